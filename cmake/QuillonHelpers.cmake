@@ -1,0 +1,39 @@
+# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <s>])
+#
+# One GoogleTest executable, its cases registered with CTest one by one.
+# Every test runs with the offscreen Qt platform and with its own settings,
+# root and program folders under the build tree, so no test ever touches the
+# user's real configuration. QT links the Qt test main (a QApplication with
+# the scripted dialogs installed) instead of GoogleTest's plain main.
+function(quillon_add_test name)
+  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_QT)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_qt_main GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(sandbox ${CMAKE_BINARY_DIR}/test-sandbox/${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${sandbox}/config;QUILLON_ROOT=${sandbox}/root;QUILLON_HOME=${sandbox}/root/Quillon;QUILLON_TEST_SANDBOX=${sandbox}")
+endfunction()
+
+# quillon_add_bench(<name> SOURCES <files...> LIBS <targets...>)
+# A benchmark program: built with the tree, run on demand (never by ctest).
+function(quillon_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT QUILLON_BENCHMARKS)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+endfunction()
