@@ -1,0 +1,39 @@
+#pragma once
+// Post-processing of downloaded instrument replies into event files.
+
+#include <QString>
+
+namespace common {
+
+// Writes Receive_Buffer from position `demPosition` (1-based, the position
+// of "DEM") on, less its final character, as one line to the work folder's
+// VANTAIN.TMP, has the library convert it into VANTAOUT.TMP and sets Done
+// true when that gave 0 and VANTAOUT.TMP exists; otherwise Done is kept.
+void Process_Raw_Reply(bool& Done, qsizetype demPosition);
+
+// What the VX300 download window offers the post-processing.
+struct DownloadTarget {
+    QString fileCode;          // Text1
+    bool useFileCodes = false; // Check2 "Use file codes"
+    QString folder;            // Path of OutFolders
+    bool useHeaders = false;   // Check1 "Use headers"
+    QString gridEventNumber;   // column 2 of KRPDataDetail at its current row
+};
+
+// Converts the event reply in Receive_Buffer into an event file in the
+// target folder, named [file code] event number ".VXZ" (VX3) or ".VX4" (VX4),
+// never overwriting an existing file, writes the details held in
+// Event_Details into it when useHeaders is set, and appends one line to the
+// download log VANTADL.LOG. `gridRow` is passed through, not used.
+void Process_Downloaded_Events(int gridRow, const QString& Instrument_Code,
+                               const DownloadTarget& target);
+
+// Saves the VX200 reply in Receive_Buffer (less its first 6 characters) as
+// `folderPath` \ `cellText` ".VXB", made unique with "(1)", "(2)" ...
+// Returns the path written (empty on failure).
+QString Save_VXB_Unique(const QString& folderPath, const QString& cellText);
+
+// Path of the download log.
+QString downloadLogPath();
+
+} // namespace common

@@ -1,0 +1,23 @@
+#pragma once
+// Program-wide buffers of the instrument link, shared by every window that
+// talks to an instrument.
+
+#include <QDateTime>
+#include <QString>
+
+namespace common {
+
+// The command the callers pass to the transport.
+extern QString Command_Buffer;
+// The reply being collected: raw bytes one character per byte (Latin-1,
+// codes 0 to 255) or upper-case hexadecimal text, as `Reply_Mode` says.
+// The event readers also empty and fill it: empty means no event is loaded.
+extern QString Receive_Buffer;
+// Date and time of the last receive event of the port.
+extern QDateTime Last_Receive_Time;
+// ".VXC" (raw bytes) or ".VXH" (hexadecimal text), learnt at unlock.
+extern QString Reply_Mode;
+// "Yes" or "No": the one cancellation signal of every long job.
+extern QString Abort_Flag;
+
+} // namespace common

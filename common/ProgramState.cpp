@@ -1,0 +1,65 @@
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace common {
+
+SettingsCache Settings_Cache;
+
+QString Command_Buffer;
+QString Receive_Buffer;
+QDateTime Last_Receive_Time;
+QString Reply_Mode;
+QString Abort_Flag = QStringLiteral("No");
+
+EventHeader Event_Header;
+EventPeaks Event_Peaks;
+EventDetails Event_Details;
+ChannelData Channel_Data;
+UnitFactors Unit_Factors;
+QString Velocity_Unit;
+
+QString Instrument_Code;
+QString Gain_Changed;
+double Conversion_Result = 0;
+
+QString Current_File;
+QString Summary_Only = QStringLiteral("No");
+QString Selection_Mode;
+int Current_Row = 0;
+int Event_List_Count = 0;
+
+void Clear_Event_Data()
+{
+    const double gain = Event_Header.Gain_Setting;
+    Event_Header = EventHeader{};
+    if (Settings_Cache.VXType == QLatin1String("VX200"))
+        Event_Header.Gain_Setting = gain;
+    Event_Peaks = EventPeaks{};
+    Event_Details = EventDetails{};
+
+    ChannelData& c = Channel_Data;
+    const std::size_t n = static_cast<std::size_t>(c.Used_Count) + 1;
+    for (ChannelArray* a : {&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A})
+        std::memset(a->data(), 0, n * sizeof(std::int32_t));
+    std::memset(c.Preview_R, 0, sizeof c.Preview_R);
+    std::memset(c.Preview_T, 0, sizeof c.Preview_T);
+    std::memset(c.Preview_V, 0, sizeof c.Preview_V);
+    std::memset(c.Preview_A, 0, sizeof c.Preview_A);
+    c.Used_Count = 0;
+
+    Receive_Buffer.clear();
+}
+
+int recordSamples()
+{
+    const double n = Event_Header.Sample_Rate * Event_Header.Record_Time;
+    if (!(n > 0)) return 0;
+    return static_cast<int>(std::min<double>(std::llround(n), MaxSamples));
+}
+
+} // namespace common
