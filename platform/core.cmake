@@ -1,0 +1,19 @@
+# platform_core: settings store, paths and files, database, clock, single instance
+# and the classic text and number functions. Qt Core and Sql only, no widgets.
+find_package(SQLite3 REQUIRED)
+
+add_library(platform_core STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fs/Paths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fs/Files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db/Database.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db/Recordset.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clock/Clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/SingleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vb/Format.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vb/Convert.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vb/Strings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vb/Dates.cpp
+)
+target_include_directories(platform_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(platform_core PUBLIC Qt6::Core Qt6::Sql PRIVATE SQLite::SQLite3)

@@ -1,0 +1,39 @@
+#pragma once
+// File-system helpers that report failure by their result and never throw.
+// File-name patterns ("*.VXZ", "EVENT*", "?") match without regard to letter case.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace platform::fs {
+
+// True when fileName matches the wildcard pattern (* any run, ? one character), any case.
+bool matchesPattern(const QString &fileName, const QString &pattern);
+
+// True when fileName ends in extension (".VX4" or "VX4"), any case.
+bool hasExtension(const QString &fileName, const QString &extension);
+
+// Names (not paths) of the files in folder matching pattern, sorted by name; empty on error.
+QStringList listFiles(const QString &folder, const QString &pattern = QStringLiteral("*"));
+
+// Names of the sub-folders of folder matching pattern (no "." or ".."), sorted.
+QStringList listFolders(const QString &folder, const QString &pattern = QStringLiteral("*"));
+
+bool fileExists(const QString &path);    // a regular file
+bool folderExists(const QString &path);  // a folder
+bool createFolder(const QString &path);  // with missing parents; true if it already exists
+
+// Copies a file; an existing target is replaced only when overwrite is true.
+bool copyFile(const QString &from, const QString &to, bool overwrite = true);
+// Moves (renames, or copies and deletes across file systems) a file.
+bool moveFile(const QString &from, const QString &to, bool overwrite = true);
+// Deletes a file; false when it does not exist or cannot be removed.
+bool deleteFile(const QString &path);
+// Deletes a folder, with its contents only when recursive is true.
+bool deleteFolder(const QString &path, bool recursive = false);
+
+qint64 fileSize(const QString &path);          // -1 when not a file
+QDateTime fileDateTime(const QString &path);   // last modification; invalid when absent
+
+} // namespace platform::fs

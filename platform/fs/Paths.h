@@ -1,0 +1,28 @@
+#pragma once
+// Fixed folder names of the programs and how drive-letter paths map onto this system.
+// Drive "C:" is the root folder ($QUILLON_ROOT, default the home folder); the program
+// folder is $QUILLON_HOME (default $QUILLON_ROOT/Quillon).
+
+#include <QString>
+
+namespace platform::fs {
+
+class Paths {
+public:
+    // The folder drive "C:" stands for.
+    static QString root();
+    // The program folder (databases, profiles, scripts, manual).
+    static QString programFolder();
+    // The work folder for temporary files and logs: root()/QUILLON.TMP.
+    static QString workFolder();
+    // Maps a drive-letter path: "C:\QUILLON.TMP\X" -> root()/QUILLON.TMP/X; another drive
+    // letter "D:\X" -> root()/D/X; backslashes become slashes; other paths are only
+    // turned to slashes (a relative path stays relative).
+    static QString fromWindows(const QString &path);
+    // Joins a folder and a name with exactly one slash.
+    static QString join(const QString &folder, const QString &name);
+    // True for "/" and for root() itself (after mapping and cleaning), which downloads refuse.
+    static bool isSystemDriveRoot(const QString &path);
+};
+
+} // namespace platform::fs
