@@ -1,0 +1,134 @@
+#include "quillon/chart/StandardsDb.h"
+
+#include "quillon/chart/ShippedStandards.h"
+
+#include "platform/db/Database.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace chart {
+
+using platform::db::Database;
+using platform::db::FieldDef;
+using platform::db::FieldType;
+
+namespace {
+
+std::vector<FieldDef> titleFields()
+{
+    return {{"BOMDEX", FieldType::Long, 0, {}},
+            {"BOMSTAND", FieldType::Text, 50, {}},
+            {"BOMTITLE", FieldType::Text, 255, {}},
+            {"SFRQ", FieldType::Double, 0, {}},
+            {"EFRQ", FieldType::Double, 0, {}}};
+}
+
+std::vector<FieldDef> lineFields()
+{
+    return {{"Index", FieldType::Long, 0, {}},
+            {"FRQ", FieldType::Double, 0, {}},
+            {"AMP", FieldType::Double, 0, {}}};
+}
+
+bool setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool writeShipped(Database &db)
+{
+    for (const ShippedStandard &s : shippedStandards()) {
+        if (!db.execute(QStringLiteral("INSERT INTO \"BOMTITLES\" (\"BOMDEX\", \"BOMSTAND\", "
+                                       "\"BOMTITLE\", \"SFRQ\", \"EFRQ\") VALUES (?, ?, ?, ?, ?)"),
+                        {s.bomdex, s.key, s.title, s.sfrq, s.efrq}))
+            return false;
+        for (int n = 0; n < s.lines.size(); ++n) {
+            const QString insert = QStringLiteral("INSERT INTO %1 (\"Index\", \"FRQ\", \"AMP\") "
+                                                  "VALUES (?, ?, ?)")
+                                       .arg(platform::db::quoteIdentifier(lineTableName(n + 1)));
+            for (const LimitPoint &p : s.lines[n])
+                if (!db.execute(insert, {s.bomdex, p.frq, p.amp}))
+                    return false;
+        }
+    }
+    return true;
+}
+
+// Creates whichever of the four tables is missing; seeds the standards only
+// when BOMTITLES itself was missing.
+bool completeSchema(Database &db, QString *error)
+{
+    platform::db::Transaction tx(db);
+    if (!tx.active())
+        return setError(error, db.lastError());
+    const bool newTitles = !db.tableExists(TitlesTable);
+    if (newTitles && !db.createTable(TitlesTable, titleFields()))
+        return setError(error, db.lastError());
+    for (int n = 1; n <= LineTableCount; ++n)
+        if (!db.tableExists(lineTableName(n)) && !db.createTable(lineTableName(n), lineFields()))
+            return setError(error, db.lastError());
+    if (newTitles && !writeShipped(db))
+        return setError(error, db.lastError());
+    if (!tx.commit())
+        return setError(error, db.lastError());
+    return true;
+}
+
+} // namespace
+
+QString standardsDbPath()
+{
+    const QString folder = platform::fs::Paths::programFolder();
+    for (const QString &name : platform::fs::listFiles(folder, StandardsFileName))
+        return platform::fs::Paths::join(folder, name);
+    return platform::fs::Paths::join(folder, StandardsFileName);
+}
+
+QString lineTableName(int line)
+{
+    return QStringLiteral("BOMSET %1").arg(line);
+}
+
+bool isLineTableName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^BOMSET [0-9]{1,9}$"));
+    return pattern.match(name).hasMatch();
+}
+
+bool ensureStandardsDb(QString *error)
+{
+    const QString path = standardsDbPath();
+    const bool existed = platform::fs::fileExists(path);
+    if (!existed && !platform::fs::createFolder(QFileInfo(path).absolutePath()))
+        return setError(error, QStringLiteral("cannot create the folder of %1").arg(path));
+    Database db;
+    if (!db.open(path, !existed))
+        return setError(error, db.lastError());
+    if (db.tableExists(TitlesTable) && db.tableExists(lineTableName(1))
+        && db.tableExists(lineTableName(2)) && db.tableExists(lineTableName(3)))
+        return true;
+    if (completeSchema(db, error))
+        return true;
+    db.close();
+    if (!existed)
+        platform::fs::deleteFile(path);  // never leave a half-made database behind
+    return false;
+}
+
+bool openStandardsDb(Database &db, QString *error)
+{
+    if (!ensureStandardsDb(error))
+        return false;
+    if (!db.open(standardsDbPath(), false))
+        return setError(error, db.lastError());
+    return true;
+}
+
+} // namespace chart
