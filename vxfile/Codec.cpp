@@ -1,0 +1,341 @@
+#include "vxfile/Codec.h"
+
+#include "vxfile/Crc32.h"
+
+#include <lzo/lzo1x.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vxfile {
+namespace {
+
+constexpr std::uint8_t CR = 0x0D, LF = 0x0A;
+constexpr std::size_t HexProbeChars = 2 * (HeaderSize + 4);  // header and marker
+
+bool isHexDigit(std::uint8_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int hexValue(std::uint8_t c)
+{
+    if (c <= '9')
+        return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+// The frame length of the header's 8 decimal digits, or -1 when they are
+// not all digits.
+long long frameLengthDigits(const std::uint8_t *header)
+{
+    long long value = 0;
+    for (std::size_t i = 0; i < FrameLengthDigits; ++i) {
+        const std::uint8_t c = header[FrameLengthAt + i];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+void copyPadded(Bytes &to, std::size_t size, const std::uint8_t *from, std::size_t available)
+{
+    to.assign(size, 0);
+    std::memcpy(to.data(), from, std::min(size, available));
+}
+
+// Binary frame: header, summary of 652..904 bytes (the part past 696 is the
+// volatile record), event block, CRC. Sets `crcAt`; the CRC is not checked.
+Code decodeFrame(const std::uint8_t *p, std::size_t n, Uncompressed &out, std::size_t &crcAt,
+                 std::string &note)
+{
+    if (n < HeaderSize + MinSummarySize)
+        return Code::VxcLayout;
+    const std::uint64_t eventLength = readBe32(p + HeaderSize + EventLengthAt);
+    long long summaryLength = SummarySize;
+    const long long frameLength = frameLengthDigits(p);
+    if (frameLength >= 0)
+        summaryLength = frameLength - static_cast<long long>(HeaderSize + CrcSize + eventLength);
+    note = "frame length " + std::to_string(frameLength) + ", summary " +
+           std::to_string(summaryLength) + ", event " + std::to_string(eventLength);
+    if (summaryLength < static_cast<long long>(MinSummarySize) ||
+        summaryLength > static_cast<long long>(SummaryBlockSize))
+        return Code::VxcLayout;
+    const std::uint64_t end = HeaderSize + summaryLength + eventLength;
+    if (eventLength == 0 || end > n)
+        return Code::VxcLayout;
+    if (eventLength > MaxEventBytes)
+        return Code::EventTooLong;
+
+    const std::size_t s = static_cast<std::size_t>(summaryLength);
+    copyPadded(out.header, HeaderSize, p, HeaderSize);
+    copyPadded(out.summary, SummarySize, p + HeaderSize, s);
+    if (s > SummarySize)
+        copyPadded(out.volatileRecord, VolatileSize, p + HeaderSize + SummarySize, s - SummarySize);
+    else
+        out.volatileRecord.assign(VolatileSize, 0);
+    out.event.assign(p + HeaderSize + s, p + end);
+    crcAt = static_cast<std::size_t>(end);
+    return Code::Ok;
+}
+
+void checkCrc(const std::uint8_t *frame, std::size_t crcAt, const std::uint8_t *stored, FrameCrc &crc)
+{
+    crc.present = true;
+    crc.frameBytes = crcAt;
+    const std::uint32_t value = readBe32(stored);
+    crc.zero = value == 0;
+    crc.matched = value == crc32(frame, crcAt);
+}
+
+// Block decompression into exactly `expected` bytes.
+Code decompressBlock(const std::uint8_t *in, std::size_t inSize, std::size_t expected, Bytes &out,
+                     Code overrun)
+{
+    out.assign(expected, 0);
+    lzo_uint outSize = expected;
+    const int r = lzo1x_decompress_safe(in, inSize, out.data(), &outSize, nullptr);
+    if (r == LZO_E_OUTPUT_OVERRUN)
+        return overrun;
+    if (r != LZO_E_OK || outSize != expected)
+        return Code::Decompress;
+    return Code::Ok;
+}
+
+// Compressed container, shared by the compressed download (lengths right
+// after the header) and the compressed event file (after its signature).
+Code decodeContainer(const std::uint8_t *p, std::size_t n, std::size_t lengthsAt, Code checkCode,
+                     std::size_t minSummary, Uncompressed &out, std::string &note)
+{
+    if (lengthsAt + LengthsSize > n)
+        return Code::Lengths;
+    const std::uint32_t us = readBe32(p + lengthsAt), ls = readBe32(p + lengthsAt + 4);
+    const std::uint32_t ue = readBe32(p + lengthsAt + 8), le = readBe32(p + lengthsAt + 12);
+    note = "summary " + std::to_string(us) + "/" + std::to_string(ls) + ", event " +
+           std::to_string(ue) + "/" + std::to_string(le);
+    const std::uint64_t blocksAt = lengthsAt + LengthsSize;
+    const std::uint64_t trailerAt = blocksAt + ls + le;
+    if (trailerAt + sizeof Trailer + CrcSize > n)
+        return Code::Lengths;
+    const std::size_t t = static_cast<std::size_t>(trailerAt);
+    if (std::memcmp(p + t, Trailer, sizeof Trailer) != 0)
+        return checkCode;
+    if (readBe32(p + t + sizeof Trailer) != crc32(p, t + sizeof Trailer))
+        return checkCode;
+    if (p[VersionFlagAt] != CompressionVersion)
+        return Code::Version;
+    if (us > SummaryBlockSize)
+        return Code::Decompress;
+
+    Bytes block;
+    Code code = decompressBlock(p + blocksAt, ls, us, block, Code::Decompress);
+    if (code != Code::Ok)
+        return code;
+    if (us < minSummary)
+        return Code::TooShort;
+    copyPadded(out.header, HeaderSize, p, HeaderSize);
+    copyPadded(out.summary, SummarySize, block.data(), us);
+    if (us > SummarySize)
+        copyPadded(out.volatileRecord, VolatileSize, block.data() + SummarySize, us - SummarySize);
+    else
+        out.volatileRecord.assign(VolatileSize, 0);
+
+    const std::uint32_t eventLength = readBe32(out.summary.data() + EventLengthAt);
+    if (ue > MaxEventBytes || eventLength > ue)
+        return Code::EventTooLong;
+    code = decompressBlock(p + blocksAt + ls, le, ue, out.event, Code::EventTooLong);
+    if (code != Code::Ok)
+        return code;
+    out.event.resize(eventLength);
+    return Code::Ok;
+}
+
+// Hex frame: the leading run of hex digit pairs is the binary frame; its
+// CRC may follow as 8 hex digits or as 4 raw bytes.
+Code decodeHex(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded &info)
+{
+    const std::size_t n = file.size();
+    std::size_t digits = 0;
+    while (digits < n && isHexDigit(file[digits]))
+        ++digits;
+    Bytes frame(digits / 2);
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = std::uint8_t(hexValue(file[2 * i]) << 4 | hexValue(file[2 * i + 1]));
+    info.note = std::to_string(frame.size()) + " bytes of hex text";
+    if (frame.size() < HeaderSize + 4)
+        return Code::VxhLayout;
+
+    if (std::memcmp(frame.data(), "DEMx01", 6) == 0 &&
+        std::memcmp(frame.data() + HeaderSize, SummaryMarker, 4) != 0)
+        return decodeContainer(frame.data(), frame.size(), DlzLengthsAt, Code::DlzCheck,
+                               MinSummarySize, out, info.note);
+    if (std::memcmp(frame.data() + HeaderSize, SummaryMarker, 4) != 0)
+        return Code::VxhLayout;
+
+    std::size_t crcAt = 0;
+    const Code code = decodeFrame(frame.data(), frame.size(), out, crcAt, info.note);
+    if (code != Code::Ok)
+        return code == Code::VxcLayout ? Code::VxhLayout : code;
+    if (crcAt + CrcSize <= frame.size()) {
+        checkCrc(frame.data(), crcAt, frame.data() + crcAt, info.crc);
+    } else if (2 * crcAt + CrcSize <= n) {
+        checkCrc(frame.data(), crcAt, file.data() + 2 * crcAt, info.crc);
+        info.crc.rawInHex = true;
+    }
+    if (purpose == Purpose::Download && info.crc.present && !info.crc.zero && !info.crc.matched)
+        return Code::DownloadCrc;
+    return Code::Ok;
+}
+
+}  // namespace
+
+const char *kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Vxh: return "hex-text frame (VXH)";
+    case Kind::Vxc: return "binary frame (VXC)";
+    case Kind::Dlz: return "compressed download (DLZ)";
+    case Kind::Vxz: return "compressed event file (VXZ)";
+    case Kind::Unknown: break;
+    }
+    return "unknown";
+}
+
+void Uncompressed::clear()
+{
+    Bytes().swap(header);
+    Bytes().swap(summary);
+    Bytes().swap(volatileRecord);
+    Bytes().swap(event);
+}
+
+Kind recognise(const std::uint8_t *p, std::size_t n)
+{
+    if (n < HeaderSize + 4)
+        return Kind::Unknown;
+    if (std::memcmp(p + HeaderSize, VxzSignature, 4) == 0)
+        return Kind::Vxz;
+    if (std::memcmp(p + HeaderSize, SummaryMarker, 4) == 0)
+        return Kind::Vxc;
+    if (std::memcmp(p, "DEMx01", 6) == 0)
+        return Kind::Dlz;
+    if (n >= HexProbeChars && std::all_of(p, p + HexProbeChars, isHexDigit))
+        return Kind::Vxh;
+    return Kind::Unknown;
+}
+
+Code decodeInput(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded &info)
+{
+    const std::uint8_t *p = file.data();
+    const std::size_t n = file.size();
+    info.kind = recognise(p, n);
+    switch (info.kind) {
+    case Kind::Vxz:
+        return decodeContainer(p, n, VxzLengthsAt, Code::VxzCheck, SummarySize, out, info.note);
+    case Kind::Dlz:
+        return decodeContainer(p, n, DlzLengthsAt, Code::DlzCheck, MinSummarySize, out, info.note);
+    case Kind::Vxh:
+        return decodeHex(file, purpose, out, info);
+    case Kind::Vxc: {
+        std::size_t crcAt = 0;
+        const Code code = decodeFrame(p, n, out, crcAt, info.note);
+        if (code != Code::Ok)
+            return code;
+        if (crcAt + CrcSize <= n)
+            checkCrc(p, crcAt, p + crcAt, info.crc);
+        if (purpose == Purpose::Download && info.crc.present && !info.crc.zero && !info.crc.matched)
+            return Code::DownloadCrc;
+        return Code::Ok;
+    }
+    case Kind::Unknown:
+        break;
+    }
+    return Code::UnknownKind;
+}
+
+Bytes outputHeader(const Uncompressed &event, char crcFlag, char versionFlag, char formatFlag)
+{
+    Bytes header = event.header;
+    header.resize(HeaderSize, 0);
+    const std::uint64_t frameLength = HeaderSize + SummarySize + event.event.size() + CrcSize;
+    std::uint64_t v = frameLength;
+    for (std::size_t i = FrameLengthDigits; i-- > 0; v /= 10)
+        header[FrameLengthAt + i] = std::uint8_t('0' + v % 10);
+    header[CrcFlagAt] = std::uint8_t(crcFlag);
+    header[VersionFlagAt] = std::uint8_t(versionFlag);
+    header[FormatFlagAt] = std::uint8_t(formatFlag);
+    return header;
+}
+
+Code buildFlat(const Uncompressed &event, Bytes &out)
+{
+    const Bytes header = outputHeader(event, '1', '1', '2');
+    out.clear();
+    out.reserve(HeaderSize + SummarySize + event.event.size() + CrcSize + 3);
+    out.insert(out.end(), header.begin(), header.end());
+    out.insert(out.end(), event.summary.begin(), event.summary.end());
+    out.insert(out.end(), event.event.begin(), event.event.end());
+    out.insert(out.end(), {0, 0, 0, 0, CR, CR, LF});
+    return Code::Ok;
+}
+
+std::size_t compressBound(std::size_t size)
+{
+    return size + size / 16 + 64 + 3;
+}
+
+Code buildVxz(const Uncompressed &event, void *workMemory, Bytes &out)
+{
+    const Bytes header = outputHeader(event, '1', CompressionVersion, '3');
+    Bytes summaryBlock(event.summary);
+    summaryBlock.insert(summaryBlock.end(), event.volatileRecord.begin(), event.volatileRecord.end());
+    summaryBlock.resize(SummaryBlockSize, 0);
+
+    const std::size_t blocksAt = VxzLengthsAt + LengthsSize;
+    out.assign(blocksAt + compressBound(summaryBlock.size()) + compressBound(event.event.size()) +
+                   sizeof Trailer + CrcSize, 0);
+    std::memcpy(out.data(), header.data(), HeaderSize);
+    std::memcpy(out.data() + HeaderSize, VxzSignature, 4);
+
+    lzo_uint ls = 0, le = 0;
+    if (lzo1x_1_compress(summaryBlock.data(), summaryBlock.size(), out.data() + blocksAt, &ls,
+                         workMemory) != LZO_E_OK)
+        return Code::Compress;
+    if (lzo1x_1_compress(event.event.data(), event.event.size(), out.data() + blocksAt + ls, &le,
+                         workMemory) != LZO_E_OK)
+        return Code::Compress;
+    std::uint8_t *lengths = out.data() + VxzLengthsAt;
+    writeBe32(lengths, std::uint32_t(summaryBlock.size()));
+    writeBe32(lengths + 4, std::uint32_t(ls));
+    writeBe32(lengths + 8, std::uint32_t(event.event.size()));
+    writeBe32(lengths + 12, std::uint32_t(le));
+    const std::size_t t = blocksAt + ls + le;
+    std::memcpy(out.data() + t, Trailer, sizeof Trailer);
+    writeBe32(out.data() + t + sizeof Trailer, crc32(out.data(), t + sizeof Trailer));
+    out.resize(t + sizeof Trailer + CrcSize);
+    return Code::Ok;
+}
+
+void patchSummary(std::uint8_t *summary, const DetailsPatch &patch)
+{
+    auto text = [summary](std::size_t at, std::size_t width, const char *value) {
+        if (value == nullptr)
+            return;
+        const std::size_t length = std::min(std::strlen(value), width);
+        std::memset(summary + at, 0, width);
+        std::memcpy(summary + at, value, length);
+        summary[at + width] = 0x00;
+        summary[at + width + 1] = 0xFF;
+    };
+    text(CompanyAt, ShortTextBytes, patch.company);
+    text(OperatorAt, ShortTextBytes, patch.operatorName);
+    text(LocationAt, ShortTextBytes, patch.location);
+    text(NotesAt, NotesBytes, patch.notes);
+    if (patch.distanceHundredths >= 0)
+        writeBe32(summary + DistanceAt, std::uint32_t(std::min<long>(patch.distanceHundredths, 0xFFFFFFFFL)));
+    if (patch.weightHundredths >= 0)
+        writeBe32(summary + WeightAt, std::uint32_t(std::min<long>(patch.weightHundredths, 0xFFFFFFFFL)));
+}
+
+}  // namespace vxfile

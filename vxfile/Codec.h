@@ -1,0 +1,75 @@
+// Decoding the four input kinds into the uncompressed event, and encoding
+// the uncompressed event as a compressed event file or a flat file. Pure
+// functions over byte buffers; the library state and the files are in
+// Library.cpp. Layouts: docs/formats.md.
+#pragma once
+
+#include "vxfile/Layout.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vxfile {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The event in its uncompressed form.
+struct Uncompressed {
+    Bytes header;          // 38 bytes
+    Bytes summary;         // 696 bytes
+    Bytes volatileRecord;  // 208 bytes, zeros when the input carried none
+    Bytes event;           // the event block, summary bytes 24-27 long
+    void clear();
+};
+
+// Why the input is decoded: a download is checked against its frame CRC,
+// a stored file is not (its CRC slot may hold zeros).
+enum class Purpose { Download, Stored };
+
+// Where the frame CRC of a binary or hex frame sits, for writing details
+// back into the file in place.
+struct FrameCrc {
+    bool present = false;   // 4 CRC bytes follow the event block
+    bool matched = false;   // they equal the CRC of the frame before them
+    bool zero = false;      // they are 00 00 00 00
+    bool rawInHex = false;  // hex frame whose CRC came as 4 raw bytes
+    std::size_t frameBytes = 0;  // bytes covered by the CRC (= CRC position)
+};
+
+struct Decoded {
+    Kind kind = Kind::Unknown;
+    FrameCrc crc;
+    std::string note;  // what the decoder found, for the debug log
+};
+
+Kind recognise(const std::uint8_t *data, std::size_t size);
+
+// Decodes a whole input file (size already checked to be at least
+// MinInputBytes). Fills `out` only as far as it gets; the caller treats
+// anything but Code::Ok as "no event".
+Code decodeInput(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded &info);
+
+// Header as written into every output: the frame length digits give the
+// length of the uncompressed frame with a 696-byte summary, 738 + L, and
+// the three flag bytes are set.
+Bytes outputHeader(const Uncompressed &event, char crcFlag, char versionFlag, char formatFlag);
+
+// The flat file (header, summary, event, 4 zero bytes, CR CR LF).
+Code buildFlat(const Uncompressed &event, Bytes &out);
+
+// The compressed event file; `workMemory` is the LZO1X-1 work area.
+Code buildVxz(const Uncompressed &event, void *workMemory, Bytes &out);
+
+// Bytes the LZO1X-1 compressor may need for `size` input bytes.
+std::size_t compressBound(std::size_t size);
+
+// The details write-back: patches the summary fields. Texts: null keeps,
+// longer texts are cut; numbers: negative keeps.
+struct DetailsPatch {
+    const char *company = nullptr, *operatorName = nullptr, *location = nullptr, *notes = nullptr;
+    long distanceHundredths = -1, weightHundredths = -1;
+};
+void patchSummary(std::uint8_t *summary, const DetailsPatch &patch);
+
+}  // namespace vxfile

@@ -1,0 +1,75 @@
+#include "vxfile/DebugLog.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <ctime>
+
+namespace vxfile {
+namespace {
+
+std::string localDateTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+}  // namespace
+
+std::string DebugLog::defaultPath()
+{
+    const char *root = std::getenv("QUILLON_ROOT");
+    if (root == nullptr || *root == '\0')
+        root = std::getenv("HOME");
+    std::string path = root != nullptr ? root : ".";
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + "QUILLON.TMP/debugLogDll.txt";
+}
+
+void DebugLog::open(const std::string &path)
+{
+    close();
+    file_ = std::fopen(path.empty() ? defaultPath().c_str() : path.c_str(), "ab");
+    if (file_ == nullptr)
+        return;
+    start_ = std::chrono::steady_clock::now();
+    std::fprintf(file_, "\n\nDebug File Open: %s\n", localDateTime().c_str());
+    std::fflush(file_);
+}
+
+void DebugLog::close()
+{
+    if (file_ == nullptr)
+        return;
+    std::fprintf(file_, "Debug File Closed: %s\n", localDateTime().c_str());
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+void DebugLog::line(const std::string &text)
+{
+    if (file_ == nullptr)
+        return;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    std::fprintf(file_, "[%9.3f] %s\n", seconds, text.c_str());
+    std::fflush(file_);
+}
+
+void DebugLog::linef(const char *format, ...)
+{
+    if (file_ == nullptr)
+        return;
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    line(text);
+}
+
+}  // namespace vxfile

@@ -1,0 +1,294 @@
+#include "vxfile/Library.h"
+
+#include "vxfile/Crc32.h"
+
+#include <lzo/lzo1x.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vxfile {
+namespace {
+
+// The compression work area: 256 KB, at least what LZO1X-1 needs.
+constexpr std::size_t WorkMemoryBytes =
+    LZO1X_1_MEM_COMPRESS > (256u << 10) ? LZO1X_1_MEM_COMPRESS : (256u << 10);
+
+bool sameFile(const std::string &a, const std::string &b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
+        return a == b;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void putHex(std::uint8_t *to, std::uint8_t byte)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    to[0] = std::uint8_t(digits[byte >> 4]);
+    to[1] = std::uint8_t(digits[byte & 0x0F]);
+}
+
+std::uint8_t getHex(const std::uint8_t *from)
+{
+    auto value = [](std::uint8_t c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    return std::uint8_t(value(from[0]) << 4 | value(from[1]));
+}
+
+mode_t fileModeFromUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+Code readWholeFile(const std::string &path, Bytes &out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Code::InputOpen;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Code::InputOpen;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > MaxInputBytes) {
+        ::close(fd);
+        return Code::EventTooLong;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (done != out.size())
+        return Code::InputOpen;
+    return Code::Ok;
+}
+
+bool writeFileAtomic(const std::string &path, const std::uint8_t *data, std::size_t size)
+{
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, fileModeFromUmask()) == 0;
+    std::size_t done = 0;
+    while (ok && done < size) {
+        const ssize_t put = ::write(fd, data + done, size - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(put);
+    }
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+Library &Library::instance()
+{
+    static Library library;
+    return library;
+}
+
+bool Library::ensureWorkMemory()
+{
+    if (!lzoReady_) {
+        if (lzo_init() != LZO_E_OK)
+            return false;
+        lzoReady_ = true;
+    }
+    if (workMemory_.empty()) {
+        try {
+            workMemory_.resize(WorkMemoryBytes);
+        } catch (const std::bad_alloc &) {
+            log_.line("work area: allocation failed");
+            return false;
+        }
+        log_.linef("work area: %zu bytes allocated", workMemory_.size());
+    }
+    return true;
+}
+
+bool Library::init(const std::string &logPath)
+{
+    clearStructures();
+    log_.open(logPath);
+    log_.line("InitVexalDll: structures cleared");
+    return ensureWorkMemory();
+}
+
+void Library::clearStructures()
+{
+    Bytes().swap(read_);
+    uncompressed_.clear();
+    Bytes().swap(write_);
+}
+
+void Library::logResult(const char *step, Code code)
+{
+    log_.linef("%s: result %u", step, unsigned(code));
+}
+
+Code Library::readInput(const char *step, const std::string &path, Purpose purpose, Decoded &info)
+{
+    if (path.empty() || path.size() > MaxPathBytes) {
+        log_.linef("%s: readDataFile: input path empty or longer than %zu bytes", step, MaxPathBytes);
+        return Code::InputOpen;
+    }
+    Code code = readWholeFile(path, read_);
+    if (code != Code::Ok) {
+        log_.linef("%s: readDataFile: cannot read %s", step, path.c_str());
+        return code;
+    }
+    log_.linef("%s: readDataFile: %zu bytes from %s", step, read_.size(), path.c_str());
+    if (read_.size() < MinInputBytes) {
+        log_.linef("%s: readDataFile: %zu bytes are too few", step, read_.size());
+        return Code::TooShort;
+    }
+    code = decodeInput(read_, purpose, uncompressed_, info);
+    log_.linef("%s: setPointers: %s; %s", step, kindName(info.kind), info.note.c_str());
+    if (info.crc.present)
+        log_.linef("%s: frame CRC %s", step,
+                   info.crc.zero ? "slot empty" : info.crc.matched ? "matches" : "does not match");
+    if (code == Code::Ok)
+        log_.linef("%s: uncompressed: summary %zu, event %zu bytes", step,
+                   uncompressed_.summary.size(), uncompressed_.event.size());
+    return code;
+}
+
+Code Library::compressOutput(const char *step)
+{
+    if (!ensureWorkMemory())
+        return Code::NoMemory;
+    const Code code = buildVxz(uncompressed_, workMemory_.data(), write_);
+    if (code == Code::Ok)
+        log_.linef("%s: compressed: %zu bytes", step, write_.size());
+    return code;
+}
+
+Code Library::processDownloads(const std::string &inPath, const std::string &outPath)
+{
+    static const char step[] = "vexal_ProcessDownloads";
+    clearStructures();
+    log_.linef("%s: %s -> %s", step, inPath.c_str(), outPath.c_str());
+    Decoded info;
+    Code code = readInput(step, inPath, Purpose::Download, info);
+    if (code == Code::Ok)
+        code = compressOutput(step);
+    if (code == Code::Ok) {
+        if (outPath.empty() || outPath.size() > MaxPathBytes ||
+            !writeFileAtomic(outPath, write_.data(), write_.size()))
+            code = Code::OutputOpen;
+        else
+            log_.linef("%s: writeVxzFile: %s written", step, outPath.c_str());
+    }
+    // A failed conversion leaves no output: an older file of that name
+    // would be taken for this reply.
+    if (code != Code::Ok && !outPath.empty() && !sameFile(inPath, outPath) &&
+        ::unlink(outPath.c_str()) == 0)
+        log_.linef("%s: older %s removed", step, outPath.c_str());
+    clearStructures();
+    logResult(step, code);
+    return code;
+}
+
+Code Library::readCreateTmp(const std::string &inPath, const std::string &tmpPath)
+{
+    static const char step[] = "vexal_ReadVexalCreateTmp";
+    clearStructures();
+    log_.linef("%s: %s -> %s", step, inPath.c_str(), tmpPath.c_str());
+    Decoded info;
+    Code code = readInput(step, inPath, Purpose::Stored, info);
+    if (code == Code::Ok) {
+        buildFlat(uncompressed_, write_);
+        if (tmpPath.empty() || tmpPath.size() > MaxPathBytes ||
+            !writeFileAtomic(tmpPath, write_.data(), write_.size()))
+            code = Code::OutputOpen;
+        else
+            log_.linef("%s: writeTmpFile: %zu bytes to %s", step, write_.size(), tmpPath.c_str());
+    }
+    Bytes().swap(read_);
+    Bytes().swap(write_);
+    logResult(step, code);
+    return code;
+}
+
+Code Library::updateDetails(const std::string &path, const DetailsPatch &patch)
+{
+    static const char step[] = "vexal_UpdateDetails";
+    clearStructures();
+    log_.linef("%s: %s", step, path.c_str());
+    Decoded info;
+    Code code = readInput(step, path, Purpose::Stored, info);
+    const FrameCrc &crc = info.crc;
+    const bool refreshCrc = crc.present && crc.matched && !crc.zero;
+    if (code == Code::Ok) {
+        switch (info.kind) {
+        case Kind::Vxz:
+            patchSummary(uncompressed_.summary.data(), patch);
+            code = compressOutput(step);
+            break;
+        case Kind::Vxc:
+            patchSummary(read_.data() + HeaderSize, patch);
+            if (refreshCrc)
+                writeBe32(read_.data() + crc.frameBytes, crc32(read_.data(), crc.frameBytes));
+            write_.swap(read_);
+            break;
+        case Kind::Vxh: {
+            Bytes summary(uncompressed_.summary);
+            patchSummary(summary.data(), patch);
+            for (std::size_t k = DistanceAt; k < NotesAt + NotesBytes + 2; ++k)
+                putHex(read_.data() + 2 * (HeaderSize + k), summary[k]);
+            if (refreshCrc) {
+                Bytes frame(crc.frameBytes);
+                for (std::size_t i = 0; i < frame.size(); ++i)
+                    frame[i] = getHex(read_.data() + 2 * i);
+                std::uint8_t value[4];
+                writeBe32(value, crc32(frame.data(), frame.size()));
+                std::uint8_t *at = read_.data() + 2 * crc.frameBytes;
+                for (int i = 0; i < 4; ++i) {
+                    if (crc.rawInHex)
+                        at[i] = value[i];
+                    else
+                        putHex(at + 2 * i, value[i]);
+                }
+            }
+            write_.swap(read_);
+            break;
+        }
+        default:
+            code = Code::UnknownKind;
+            break;
+        }
+    }
+    if (code == Code::Ok) {
+        if (!writeFileAtomic(path, write_.data(), write_.size()))
+            code = Code::OutputOpen;
+        else
+            log_.linef("%s: details written, %zu bytes", step, write_.size());
+    }
+    clearStructures();
+    logResult(step, code);
+    return code;
+}
+
+}  // namespace vxfile

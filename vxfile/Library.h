@@ -1,0 +1,53 @@
+// The library's state and its operations, behind the C exports. One state
+// per process: the debug log, the compression work area (allocated once)
+// and the three data structures (the file as read, the uncompressed event,
+// the compressed output).
+#pragma once
+
+#include "vxfile/Codec.h"
+#include "vxfile/DebugLog.h"
+
+#include <string>
+
+namespace vxfile {
+
+class Library {
+public:
+    static Library &instance();
+
+    bool init(const std::string &logPath);
+    void openLog(const std::string &path) { log_.open(path); }
+    void closeLog() { log_.close(); }
+    void clearStructures();
+
+    Code processDownloads(const std::string &inPath, const std::string &outPath);
+    Code readCreateTmp(const std::string &inPath, const std::string &tmpPath);
+    Code updateDetails(const std::string &path, const DetailsPatch &patch);
+
+    DebugLog &log() { return log_; }
+
+private:
+    Library() = default;
+    Code readInput(const char *step, const std::string &path, Purpose purpose, Decoded &info);
+    Code compressOutput(const char *step);
+    bool ensureWorkMemory();
+    void logResult(const char *step, Code code);
+
+    DebugLog log_;
+    Bytes workMemory_;
+    bool lzoReady_ = false;
+    Bytes read_;                 // the file as read
+    Uncompressed uncompressed_;  // the uncompressed summary and event
+    Bytes write_;                // the compressed output
+};
+
+// Whole-file read: Code::InputOpen when the file cannot be opened or read,
+// Code::EventTooLong when it is larger than any event the system keeps.
+Code readWholeFile(const std::string &path, Bytes &out);
+
+// Writes `data` under a temporary name in the same folder and renames it
+// into place; on any failure the temporary file is removed and `path` is
+// untouched.
+bool writeFileAtomic(const std::string &path, const std::uint8_t *data, std::size_t size);
+
+}  // namespace vxfile
