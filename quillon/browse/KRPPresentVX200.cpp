@@ -1,0 +1,6 @@
+#include "quillon/browse/KRPPresentVX200.h"
+
+void KRPPresentVX200::buildControls()
+{
+    setCaption(QStringLiteral("Quillon"));
+}

@@ -1,0 +1,51 @@
+#include "quillon/browse/KRPPresentVX300.h"
+
+#include "quillon/startup/WindowPlacement.h"
+
+#include "common/SettingsCache.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Twips.h"
+
+#include <utility>
+
+void KRPPresentVX300::buildControls()
+{
+    setCaption(QStringLiteral("Quillon"));
+    for (auto [box, name] : {std::pair{&BinCompText, "BinCompText"}, std::pair{&LROW, "LROW"},
+                             std::pair{&CROW, "CROW"}}) {
+        *box = ui::makeControl<QLineEdit>(this, QString::fromLatin1(name));
+        (*box)->hide();
+    }
+}
+
+void KRPPresentVX300::Form_Load()
+{
+    // The lists move to the folder browsed last, when there is one.
+    const QString cached = common::Settings_Cache.Folder;
+    if (!cached.isEmpty()) {
+        const QString folder = platform::fs::Paths::fromWindows(cached);
+        if (folder != lstfoldersPath)
+            lstfoldersPath = folder;
+    }
+}
+
+void KRPPresentVX300::Form_Unload(int &)
+{
+    // A minimised or maximised window keeps the size and place it had when
+    // normal, so restoring it later gives back the user's layout.
+    startup::WindowPlacement p;
+    p.state = WindowState();
+    if (p.state == ui::vbNormal) {
+        p.height = Height();
+        p.width = Width();
+        p.top = Top();
+        p.left = Left();
+    } else {
+        const QRect normal = ui::toTwips(normalGeometry());
+        p.height = normal.height();
+        p.width = normal.width();
+        p.top = normal.y();
+        p.left = normal.x();
+    }
+    startup::saveWindowPlacement(p);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// KRPPresentVX300: the main window for VX300/VX400 data.
+//
+// The start-up hand-over loads it, sets its window state (and, when normal,
+// its size and position from the settings store) and shows it; closing it
+// stores the state, size and position for the next start.
+
+#include "platform/ui/Form.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+
+class KRPPresentVX300 : public ui::Form {
+    Q_OBJECT
+public:
+    KRPPresentVX300() : Form(QStringLiteral("KRPPresentVX300")) {}
+
+    // The folder the window's drive and folder lists show.
+    QString lstfoldersPath;
+
+    // Hidden boxes shared with the download window: the reply mode learnt
+    // at unlock (".VXC" or ".VXH"), and the grid rows to show after a
+    // rebuild ("-1" in LROW asks for one).
+    QPointer<QLineEdit> BinCompText;
+    QPointer<QLineEdit> LROW;
+    QPointer<QLineEdit> CROW;
+
+protected:
+    void buildControls() override;
+    void Form_Load() override;
+    void Form_Unload(int &cancel) override;
+};
+
+namespace Forms {
+inline KRPPresentVX300 &KRPPresentVX300() { return ui::form<::KRPPresentVX300>(); }
+} // namespace Forms

@@ -1,0 +1,45 @@
+#pragma once
+// The drive list and the folder list of the settings window. Drive "c:"
+// stands for the root folder; another drive letter for the folder of that
+// letter under it (as the program maps "D:\..." paths). The folder list shows
+// the chain of folders down to its Path and the sub-folders of Path; a double
+// click opens a folder.
+
+#include <QComboBox>
+#include <QListWidget>
+
+namespace startup {
+
+class DriveListBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveListBox(QWidget *parent = nullptr);
+    QString Drive() const;                 // "c:"
+    void setDrive(const QString &drive);   // selects (adding when absent), emits Change
+    void Refresh();                        // lists the drives again
+    // The folder a drive stands for.
+    static QString driveFolder(const QString &drive);
+    // The drive of a folder path.
+    static QString driveOf(const QString &path);
+signals:
+    void Change();
+};
+
+class FolderListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FolderListBox(QWidget *parent = nullptr);
+    QString Path() const { return path_; }
+    // Moves to a folder; false (and nothing changed) when it does not exist.
+    bool setPath(const QString &path);
+signals:
+    void Change();
+    void LostFocus();
+protected:
+    void focusOutEvent(QFocusEvent *e) override;
+private:
+    void rebuild();
+    QString path_;
+};
+
+} // namespace startup

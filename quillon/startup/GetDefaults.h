@@ -1,0 +1,32 @@
+#pragma once
+// Reads the configuration row and the stored settings into Settings_Cache,
+// once per run, during the start sequence.
+
+#include <QString>
+
+#include <functional>
+
+namespace startup {
+
+// Settings store application and section of the main program.
+inline constexpr const char *SettingsApp = "Quillon";
+inline constexpr const char *SettingsSection = "Startup";
+// Default of the Folder setting: the work folder as the program names it.
+inline constexpr const char *DefaultFolder = "C:\\QUILLON.TMP";
+
+// Brings the configuration database up to date (Check_DB), repairs a stored
+// FilterT that is not a number, copies the first Configuration row and the
+// Folder setting into Settings_Cache, and calls askLanguage when the row's
+// DLang holds no value (the first run). Returns false, with a message naming
+// the file and the failure, when the database cannot be brought up to date,
+// opened or read up to the fields every row must have (comType, comPort,
+// comSpeed, optionEV, Units, Graphs); later fields that cannot be read stay
+// empty.
+bool Get_Defaults(const std::function<void()> &askLanguage, QString *error = nullptr);
+
+// The copy step alone (no Check_DB, no question): exposed for the settings
+// window, which reads the row again after saving. Returns whether DLang was
+// null through dlangNull.
+bool readSettingsCache(QString *error = nullptr, bool *dlangNull = nullptr);
+
+} // namespace startup

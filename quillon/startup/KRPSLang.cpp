@@ -1,0 +1,69 @@
+#include "quillon/startup/KRPSLang.h"
+
+#include "quillon/startup/ConfigDatabase.h"
+#include "quillon/startup/Language.h"
+
+#include "common/SettingsCache.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+void KRPSLang::buildControls()
+{
+    setCaption(startup::LoadResString(1092));
+    auto *layout = new QVBoxLayout(this);
+    auto *group = new QButtonGroup(this);
+    auto option = [&](const char *name, const QString &caption) {
+        auto *b = ui::makeControl<QRadioButton>(this, QString::fromUtf8(name));
+        b->setText(caption);
+        group->addButton(b);
+        layout->addWidget(b);
+        return b;
+    };
+    KRPEnglish = option("KRPEnglish", QStringLiteral("English"));
+    KRPSpanish = option("KRPSpanish", QString());
+    KRPGerman = option("KRPGerman", QString());
+    KRPItalian = option("KRPItalian", QString());
+    KRPFrench = option("KRPFrench", QString());
+    KRPEnglish->setChecked(true);
+
+    Command1 = ui::makeControl<QPushButton>(this, QStringLiteral("Command1"));
+    Command1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    Command1->setIconSize(QSize(32, 32));
+    Command1->setAccessibleName(startup::LoadResString(1206));
+    Command1->setDefault(true);
+    layout->addWidget(Command1, 0, Qt::AlignHCenter);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void KRPSLang::Form_Load()
+{
+    KRPSpanish->setText(QString::fromUtf8("Español"));
+    KRPGerman->setText(QStringLiteral("Deutsch"));
+    KRPItalian->setText(QStringLiteral("Italiano"));
+    KRPFrench->setText(QString::fromUtf8("Français"));
+}
+
+void KRPSLang::Command1_Click()
+{
+    const std::pair<QRadioButton *, const char *> options[] = {
+        {KRPEnglish, "English"}, {KRPSpanish, "Spanish"}, {KRPGerman, "German"},
+        {KRPItalian, "Italian"}, {KRPFrench, "French"},
+    };
+    for (const auto &[button, language] : options) {
+        if (button && button->isChecked()) {
+            common::Settings_Cache.DLang = QString::fromUtf8(language);
+            break;
+        }
+    }
+    // The choice is kept for this run even when the row cannot be written;
+    // the question then comes again at the next start.
+    QString error;
+    if (!startup::writeConfiguration({{QStringLiteral("DLang"), common::Settings_Cache.DLang}}, &error))
+        ui::MsgBox(error, ui::vbExclamation, startup::LoadResString(1212));
+    Hide();
+}

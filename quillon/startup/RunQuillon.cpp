@@ -1,0 +1,37 @@
+#include "quillon/startup/RunQuillon.h"
+
+#include "quillon/startup/KRPSplash.h"
+
+#include <QApplication>
+
+namespace startup {
+
+int runQuillon(QApplication &app)
+{
+    // Until the hand-over, closing a window (the language question) must not
+    // end the program; afterwards closing the last main window does.
+    app.setQuitOnLastWindowClosed(false);
+    KRPSplash::onProgramEnd = [] { QCoreApplication::quit(); };
+    KRPSplash::onHandedOver = [&app] { app.setQuitOnLastWindowClosed(true); };
+
+    KRPSplash &splash = Forms::KRPSplash();
+    int rc = 0;
+    switch (splash.startState()) {
+    case KRPSplash::StartState::SecondCopy:
+        rc = 0;
+        break;
+    case KRPSplash::StartState::Ready:
+        splash.Show(ui::vbModeless);
+        rc = app.exec();
+        break;
+    default:
+        rc = 1;
+        break;
+    }
+    ui::Forms::destroyAll();
+    KRPSplash::onProgramEnd = nullptr;
+    KRPSplash::onHandedOver = nullptr;
+    return rc;
+}
+
+} // namespace startup

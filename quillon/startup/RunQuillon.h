@@ -1,0 +1,14 @@
+#pragma once
+// The main program's start: the start-up window runs the start sequence,
+// counts down and hands over to the main window; the program runs until the
+// last main window closes.
+
+class QApplication;
+
+namespace startup {
+
+// Runs the program in app; returns its exit code (0 also for a second copy
+// that ended at once, 1 when start-up stopped on a failure).
+int runQuillon(QApplication &app);
+
+} // namespace startup
