@@ -1,0 +1,68 @@
+#pragma once
+// DataGrid: a grid bound to a data source, as a data control with its grid.
+// The source is one table of a database file, a selection of its columns, a
+// filter and an order, all written in code with the filter's values bound as
+// parameters. Cells show the selected columns; an edited cell is written back
+// to its row at once (rows are identified by their rowid) and the grid reads
+// the source again. Rows are neither added nor deleted.
+
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+#include <QVariantList>
+
+#include <memory>
+
+namespace platform::db {
+class Database;
+}
+
+namespace ui {
+
+class DataGridModel;
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // The database file (never created here).
+    void setDatabaseName(const QString& path);
+    QString DatabaseName() const { return dbPath_; }
+
+    // The record source: table and column names are quoted as identifiers;
+    // where and orderBy are code text, "?" placeholders take params in order.
+    void setRecordSource(const QString& table, const QStringList& columns,
+                         const QString& where = QString(), const QVariantList& params = {},
+                         const QString& orderBy = QString());
+    // Typed text in every cell is read as a number (its leading number, 0 for none).
+    void setNumericColumns(bool on) { numeric_ = on; }
+
+    // Opens the database when needed and reads the source again; false with
+    // lastError() when the file or the source cannot be read.
+    bool Refresh();
+    QString lastError() const { return error_; }
+
+    int RowCount() const;
+    int ColCount() const;
+    QVariant cellValue(int row, int col) const;  // 0-based data rows and selected columns
+    QString cellText(int row, int col) const;
+    // Writes a cell as a user's edit does; false when the write failed.
+    bool setCellText(int row, int col, const QString& text);
+
+    void Close();  // closes the database
+
+private:
+    friend class DataGridModel;
+    bool writeCell(int row, int col, const QVariant& value);
+
+    QString dbPath_, table_, where_, orderBy_, error_;
+    QStringList columns_;
+    QVariantList params_;
+    bool numeric_ = false;
+    std::unique_ptr<platform::db::Database> db_;
+    DataGridModel* model_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,285 @@
+#include "platform/ui/Form.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/ui/Twips.h"
+
+namespace ui {
+
+namespace {
+
+struct Registry {
+    std::vector<std::pair<std::type_index, std::unique_ptr<Form>>> forms;  // creation order
+    QPointer<Form> active;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+Form::Form(const QString& name) {
+    setObjectName(name);
+    setWindowTitle(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    for (QObject* c : children())
+        permanentChildren_.push_back(c);
+}
+
+Form::~Form() {
+    if (modalLoop_)
+        modalLoop_->quit();
+    Forms::noteHidden(this);
+}
+
+void Form::Load() {
+    if (loaded_ || loading_)
+        return;
+    // Marked loaded before the hooks run, so a hook that touches the window
+    // through its accessor gets this half-built window and no second load.
+    loading_ = true;
+    loaded_ = true;
+    permanentChildren_.clear();
+    for (QObject* c : children())
+        permanentChildren_.push_back(c);
+    buildControls();
+    Form_Load();
+    loading_ = false;
+}
+
+void Form::Show(int style) {
+    Load();
+    if (!loaded_)
+        return;  // Form_Load unloaded the window again
+    QWidget::setVisible(true);
+    raise();
+    Forms::activate(this);
+    if (style != vbModal || modalLoop_)
+        return;
+    const Qt::WindowModality old = windowModality();
+    if (old != Qt::ApplicationModal) {
+        // Modality only takes effect on a hidden window.
+        QWidget::setVisible(false);
+        setWindowModality(Qt::ApplicationModal);
+        QWidget::setVisible(true);
+    }
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    QPointer<Form> self(this);
+    loop.exec(QEventLoop::DialogExec);
+    if (!self)
+        return;
+    modalLoop_ = nullptr;
+    if (old != Qt::ApplicationModal) {
+        const bool wasVisible = isVisible();
+        if (wasVisible)
+            QWidget::setVisible(false);
+        setWindowModality(old);
+        if (wasVisible)
+            QWidget::setVisible(true);
+    }
+}
+
+void Form::Hide() {
+    Load();
+    setVisible(false);
+}
+
+void Form::setVisible(bool visible) {
+    if (visible) {
+        Load();
+        if (!loaded_)
+            return;
+        QWidget::setVisible(true);
+        return;
+    }
+    QWidget::setVisible(false);
+    if (modalLoop_)
+        modalLoop_->quit();
+    Forms::noteHidden(this);
+}
+
+bool Form::Unload() { return unloadWithMode(vbFormCode); }
+
+bool Form::unloadWithMode(int unloadMode, bool honourCancel) {
+    if (!loaded_ || unloading_)
+        return true;
+    int cancel = 0;
+    Form_QueryUnload(cancel, unloadMode);
+    if (cancel && honourCancel)
+        return false;
+    cancel = 0;
+    Form_Unload(cancel);
+    if (cancel && honourCancel)
+        return false;
+    unloading_ = true;
+    QWidget::setVisible(false);
+    if (modalLoop_)
+        modalLoop_->quit();
+    Forms::noteHidden(this);
+    destroyControls();
+    loaded_ = false;
+    unloading_ = false;
+    return true;
+}
+
+void Form::destroyControls() {
+    std::vector<QObject*> doomed;
+    for (QObject* c : children())
+        if (std::find(permanentChildren_.begin(), permanentChildren_.end(), c) ==
+            permanentChildren_.end())
+            doomed.push_back(c);
+    if (QLayout* l = layout(); l && std::find(doomed.begin(), doomed.end(), l) == doomed.end())
+        doomed.push_back(l);
+    for (QObject* c : doomed) {
+        QPointer<QObject> p(c);
+        if (p)
+            delete c;  // deleting one control may already have deleted another
+    }
+    setWindowTitle(objectName());
+    setWindowModality(Qt::NonModal);
+}
+
+QString Form::Caption() const { return windowTitle(); }
+
+void Form::setCaption(const QString& text) { setWindowTitle(text); }
+
+int Form::Left() const { return toTwipsX(frameGeometry().x()); }
+int Form::Top() const { return toTwipsY(frameGeometry().y()); }
+int Form::Width() const { return toTwipsX(frameGeometry().width()); }
+int Form::Height() const { return toTwipsY(frameGeometry().height()); }
+int Form::ScaleWidth() const { return toTwipsX(width()); }
+int Form::ScaleHeight() const { return toTwipsY(height()); }
+
+void Form::Move(int left, int top, int width, int height) {
+    const QRect frame = frameGeometry();
+    const int frameW = frame.width() - this->width();
+    const int frameH = frame.height() - this->height();
+    move(toPixelsX(left), toPixelsY(top));
+    if (width >= 0 || height >= 0) {
+        const int w = width >= 0 ? std::max(0, toPixelsX(width) - frameW) : this->width();
+        const int h = height >= 0 ? std::max(0, toPixelsY(height) - frameH) : this->height();
+        resize(w, h);
+    }
+}
+
+void Form::setLeft(int twips) { Move(twips, Top()); }
+void Form::setTop(int twips) { Move(Left(), twips); }
+void Form::setWidth(int twips) { Move(Left(), Top(), twips, -1); }
+void Form::setHeight(int twips) { Move(Left(), Top(), -1, twips); }
+
+int Form::WindowState() const {
+    const Qt::WindowStates s = windowState();
+    if (s & Qt::WindowMinimized)
+        return vbMinimized;
+    if (s & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return vbMaximized;
+    return vbNormal;
+}
+
+void Form::setVbWindowState(int state) {
+    switch (state) {
+    case vbMinimized: setWindowState(Qt::WindowMinimized); break;
+    case vbMaximized: setWindowState(Qt::WindowMaximized); break;
+    default: setWindowState(Qt::WindowNoState); break;
+    }
+}
+
+bool Form::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && loaded_)
+        Forms::activate(this);
+    return QWidget::event(e);
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+    // The user closed the window: the window may refuse, else it unloads.
+    if (!loaded_ || unloadWithMode(vbFormControlMenu))
+        e->accept();
+    else
+        e->ignore();
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (loaded_ && !unloading_)
+        Form_Resize();
+}
+
+// Forms ---------------------------------------------------------------------
+
+std::vector<Form*> Forms::all() {
+    std::vector<Form*> out;
+    for (auto& [type, f] : registry().forms)
+        out.push_back(f.get());
+    return out;
+}
+
+std::vector<Form*> Forms::loaded() {
+    std::vector<Form*> out;
+    for (auto& [type, f] : registry().forms)
+        if (f->isLoaded())
+            out.push_back(f.get());
+    return out;
+}
+
+void Forms::unloadAll() {
+    // Windows still get their query-unload and unload hooks (they save their
+    // places), but none can keep the program from ending.
+    for (Form* f : all())
+        f->unloadWithMode(vbFormProgramEnd, false);
+}
+
+void Forms::destroyAll() {
+    unloadAll();
+    auto forms = std::move(registry().forms);
+    registry().forms.clear();
+    registry().active = nullptr;
+    forms.clear();
+}
+
+Form* Forms::find(std::type_index type) {
+    for (auto& [t, f] : registry().forms)
+        if (t == type)
+            return f.get();
+    return nullptr;
+}
+
+Form* Forms::adopt(std::type_index type, std::unique_ptr<Form> f) {
+    Form* raw = f.get();
+    registry().forms.emplace_back(type, std::move(f));
+    return raw;
+}
+
+Form* Forms::ActiveForm() { return registry().active.data(); }
+
+void Forms::activate(Form* f) {
+    Registry& r = registry();
+    if (r.active.data() == f)
+        return;
+    QPointer<Form> old = r.active;
+    r.active = f;
+    if (old && old->isLoaded())
+        old->Form_Deactivate();
+    if (f && f->isLoaded() && r.active.data() == f)
+        f->Form_Activate();
+}
+
+void Forms::noteHidden(Form* f) {
+    if (registry().active.data() == f)
+        registry().active = nullptr;
+}
+
+}  // namespace ui
+
+namespace vb {
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+}  // namespace vb

@@ -1,0 +1,187 @@
+#pragma once
+// Form: the base class of every window of the programs.
+//
+// A window object lives from its first touch until the program ends. Loading
+// builds its controls (buildControls(), then Form_Load()); unloading destroys
+// the controls but keeps the object and its own member variables, so the next
+// load builds the controls anew in their design-time state.
+//
+// How a window class is written:
+//
+//   // KRPSplash.h
+//   class KRPSplash : public ui::Form {
+//       Q_OBJECT
+//   public:
+//       KRPSplash() : Form("KRPSplash") {}
+//       QPointer<QPushButton> DLAll;        // controls: named as the window names them
+//       QPointer<QLineEdit> text5;
+//       QPointer<ui::VbTimer> Timer1;
+//       int Download_Count = 0;             // window-level variables survive Unload
+//   protected:
+//       void buildControls() override {     // design-time state of every control
+//           setCaption("Quillon");
+//           DLAll = ui::makeControl<QPushButton>(this, "DLAll");
+//           DLAll->setText("Download All");
+//           connect(DLAll, &QPushButton::clicked, this, [this] { DLAll_Click(); });
+//           text5 = ui::makeControl<QLineEdit>(this, "text5");
+//           Timer1 = new ui::VbTimer(this, "Timer1");
+//           Timer1->Timer = [this] { Timer1_Timer(); };
+//       }
+//       void Form_Load() override { ... }
+//   public:
+//       void DLAll_Click();                 // handlers: control_event
+//       void Timer1_Timer();
+//   };
+//   // The program-wide accessor, declared in the same header:
+//   namespace Forms { inline KRPSplash& KRPSplash() { return ui::form<::KRPSplash>(); } }
+//
+// Touching a control of an unloaded window loads it: code reaches another
+// window only through its accessor (ui::form<W>() or the Forms::Name()
+// wrapper), and the accessor loads the window before returning it. Controls
+// are held in QPointer members, so a control pointer of an unloaded window is
+// null rather than dangling. ui::formIfLoaded<W>() looks without loading, and
+// ui::unload<W>() unloads only a loaded window (as unloading an unloaded
+// window does nothing).
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+class QEventLoop;
+
+namespace ui {
+
+// Show styles.
+inline constexpr int vbModeless = 0;
+inline constexpr int vbModal = 1;
+
+// Window states.
+inline constexpr int vbNormal = 0;
+inline constexpr int vbMinimized = 1;
+inline constexpr int vbMaximized = 2;
+
+// Unload modes given to Form_QueryUnload.
+inline constexpr int vbFormControlMenu = 0;  // the user closes the window
+inline constexpr int vbFormCode = 1;         // Unload from code
+inline constexpr int vbAppWindows = 2;       // the desktop session ends
+inline constexpr int vbAppTaskManager = 3;   // the program is ended from outside
+inline constexpr int vbFormProgramEnd = 4;   // the program ends (Forms::unloadAll)
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(const QString& name);  // name = objectName and the default caption
+    ~Form() override;
+
+    // Lifecycle ---------------------------------------------------------
+    bool isLoaded() const { return loaded_; }  // controls exist
+    void Load();                               // builds the controls once; no-op when loaded
+    void Show(int style = vbModeless);         // loads, shows; vbModal waits until hidden/unloaded
+    void Hide();                               // hides; ends a modal Show
+    bool Unload();                             // query-unload, unload hooks, destroy controls; false = cancelled
+    bool isModalShowing() const { return modalLoop_ != nullptr; }  // a modal Show is waiting
+
+    // Properties (geometry in twips) -----------------------------------
+    QString Caption() const;
+    void setCaption(const QString& text);
+    bool Visible() const { return isVisible(); }
+    void setVisible(bool visible) override;     // true loads first, false ends a modal Show
+    int Left() const;                            // frame position and size, twips
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void setLeft(int twips);
+    void setTop(int twips);
+    void setWidth(int twips);
+    void setHeight(int twips);
+    void Move(int left, int top, int width = -1, int height = -1);  // twips; -1 keeps
+    int ScaleWidth() const;                      // inner (client) size, twips
+    int ScaleHeight() const;
+    int WindowState() const;                     // vbNormal / vbMinimized / vbMaximized
+    void setVbWindowState(int state);
+
+    // Event hooks, called by the lifecycle and callable from code --------
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_QueryUnload(int& cancel, int unloadMode) { (void)cancel; (void)unloadMode; }
+    virtual void Form_Unload(int& cancel) { (void)cancel; }
+    virtual void Form_Resize() {}
+
+    // Unload with a given mode (as closing by the user or program end); false = cancelled.
+    bool unloadWithMode(int unloadMode, bool honourCancel = true);
+
+protected:
+    virtual void buildControls() = 0;  // creates every control in its design-time state
+
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void destroyControls();
+
+    bool loaded_ = false;
+    bool loading_ = false;
+    bool unloading_ = false;
+    QEventLoop* modalLoop_ = nullptr;
+    std::vector<QObject*> permanentChildren_;  // Qt's own children present before any load
+};
+
+// Creates a control with its objectName set, as a child of parent.
+template <class T>
+T* makeControl(QWidget* parent, const QString& name) {
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+// The program-wide register of window objects.
+class Forms {
+public:
+    static std::vector<Form*> loaded();            // loaded windows, in order of first creation
+    static std::vector<Form*> all();               // every window object created
+    static void unloadAll();                       // unloads every window (program end, no cancel)
+    static void destroyAll();                      // deletes every window object (tests, exit)
+    static Form* ActiveForm();                     // the active window of the program, or null
+    static void activate(Form* f);                 // makes f active: Form_Deactivate old, Form_Activate new
+    static void noteHidden(Form* f);               // f hid or unloaded: it is no longer active
+
+    static Form* find(std::type_index type);
+    static Form* adopt(std::type_index type, std::unique_ptr<Form> f);
+};
+
+// Accessor: the single instance of W, created on first touch and loaded.
+template <class W>
+W& form() {
+    static_assert(std::is_base_of_v<Form, W>, "windows derive from ui::Form");
+    Form* f = Forms::find(typeid(W));
+    if (!f)
+        f = Forms::adopt(typeid(W), std::make_unique<W>());
+    f->Load();
+    return static_cast<W&>(*f);
+}
+
+// The instance of W if it exists and is loaded, else null; never loads.
+template <class W>
+W* formIfLoaded() {
+    Form* f = Forms::find(typeid(W));
+    return (f && f->isLoaded()) ? static_cast<W*>(f) : nullptr;
+}
+
+// Unloads W when it is loaded; false only when a loaded W cancelled.
+template <class W>
+bool unload() {
+    W* f = formIfLoaded<W>();
+    return f ? f->Unload() : true;
+}
+
+}  // namespace ui
+
+namespace vb {
+void DoEvents();  // lets the program handle waiting window events, timers and input
+}

@@ -1,0 +1,121 @@
+// The on-screen dialogs: QMessageBox, QInputDialog and QFileDialog.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include "platform/ui/Dialogs.h"
+
+namespace ui {
+
+namespace {
+
+QMessageBox::StandardButton qtButton(int result) {
+    switch (result) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon qtIcon(int style) {
+    switch (iconOf(style)) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// "*.vxz" -> "*.[vV][xX][zZ]": file names match without regard to letter case.
+QString caseFreePattern(const QString& pattern) {
+    QString out;
+    for (QChar ch : pattern) {
+        if (ch.isLetter() && ch.toLower() != ch.toUpper())
+            out += QStringLiteral("[%1%2]").arg(ch.toLower(), ch.toUpper());
+        else
+            out += ch;
+    }
+    return out;
+}
+
+QString caseFreeFilter(const QString& vbFilter) {
+    QStringList entries = qtFilterOf(vbFilter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    static const QRegularExpression patternsRe(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    for (QString& e : entries) {
+        const QRegularExpressionMatch m = patternsRe.match(e);
+        if (!m.hasMatch())
+            continue;
+        QStringList patterns = m.captured(1).split(' ', Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            if (p != QLatin1String("*.*") && p != QLatin1String("*"))
+                p = caseFreePattern(p);
+        e = e.left(m.capturedStart(1)) + patterns.join(' ') + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString startPath(const QString& initialDir, const QString& fileName) {
+    if (fileName.isEmpty())
+        return initialDir;
+    if (initialDir.isEmpty() || QFileInfo(fileName).isAbsolute())
+        return fileName;
+    return QDir(initialDir).filePath(fileName);
+}
+
+}  // namespace
+
+int QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
+    QMessageBox box(qtIcon(style), title, prompt, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    for (int result : buttonsOf(style))
+        box.addButton(qtButton(result));
+    box.setDefaultButton(qtButton(defaultResult(style)));
+    box.setEscapeButton(box.button(qtButton(cancelResult(style))));
+    if (style & vbSystemModal)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (int result : buttonsOf(style))
+        if (clicked && clicked == box.button(qtButton(result)))
+            return result;
+    return cancelResult(style);
+}
+
+std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
+                                           const QString& defaultText, bool masked) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                              masked ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtDialogs::openFile(const QString& title, const QString& filter, const QString& initialDir,
+                            const QString& fileName) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                        startPath(initialDir, fileName), caseFreeFilter(filter));
+}
+
+QString QtDialogs::saveFile(const QString& title, const QString& filter, const QString& initialDir,
+                            const QString& fileName) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
+                                        startPath(initialDir, fileName), caseFreeFilter(filter));
+}
+
+QString QtDialogs::folder(const QString& title, const QString& initialDir) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialDir);
+}
+
+}  // namespace ui

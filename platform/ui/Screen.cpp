@@ -1,0 +1,76 @@
+#include "platform/ui/Screen.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Twips.h"
+
+namespace ui {
+
+namespace {
+
+constexpr char PointerProperty[] = "vbMousePointer";
+int programPointer = vbDefault;
+
+Qt::CursorShape shapeOf(int code) {
+    switch (code) {
+    case vbCrosshair: return Qt::CrossCursor;
+    case vbIbeam: return Qt::IBeamCursor;
+    case vbSizeNESW: return Qt::SizeBDiagCursor;
+    case vbSizeNS: return Qt::SizeVerCursor;
+    case vbSizeNWSE: return Qt::SizeFDiagCursor;
+    case vbSizeWE: return Qt::SizeHorCursor;
+    case vbUpArrow: return Qt::UpArrowCursor;
+    case vbHourglass: return Qt::WaitCursor;
+    case vbNoDrop: return Qt::ForbiddenCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+QRect screenPixels(bool available) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return QRect(0, 0, 1024, 768);
+    return available ? s->availableGeometry() : s->geometry();
+}
+
+}  // namespace
+
+int Screen::Width() { return toTwipsX(screenPixels(false).width()); }
+int Screen::Height() { return toTwipsY(screenPixels(false).height()); }
+QRect Screen::workArea() { return toTwips(screenPixels(true)); }
+
+Form* Screen::ActiveForm() { return Forms::ActiveForm(); }
+void Screen::setActiveForm(Form* f) { Forms::activate(f); }
+
+QPoint Screen::mousePosition() { return toTwips(QCursor::pos()); }
+void Screen::setMousePosition(QPoint twips) { QCursor::setPos(toPixels(twips)); }
+
+int Screen::MousePointer() { return programPointer; }
+
+void Screen::setMousePointer(int code) {
+    if (programPointer != vbDefault)
+        QApplication::restoreOverrideCursor();
+    programPointer = code;
+    if (code != vbDefault)
+        QApplication::setOverrideCursor(QCursor(shapeOf(code)));
+}
+
+int mousePointer(const QWidget* w) {
+    const QVariant v = w->property(PointerProperty);
+    return v.isValid() ? v.toInt() : vbDefault;
+}
+
+void setMousePointer(QWidget* w, int code) {
+    w->setProperty(PointerProperty, code);
+    if (code == vbDefault)
+        w->unsetCursor();
+    else
+        w->setCursor(QCursor(shapeOf(code)));
+}
+
+}  // namespace ui

@@ -1,0 +1,43 @@
+#pragma once
+// Screen: the desktop's size and work area in twips, the pointer, and the
+// program's active window.
+
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+namespace ui {
+
+class Form;
+
+// Mouse pointer codes.
+inline constexpr int vbDefault = 0;
+inline constexpr int vbArrow = 1;
+inline constexpr int vbCrosshair = 2;
+inline constexpr int vbIbeam = 3;
+inline constexpr int vbSizeNESW = 6;
+inline constexpr int vbSizeNS = 7;
+inline constexpr int vbSizeNWSE = 8;
+inline constexpr int vbSizeWE = 9;
+inline constexpr int vbUpArrow = 10;
+inline constexpr int vbHourglass = 11;
+inline constexpr int vbNoDrop = 12;
+
+class Screen {
+public:
+    static int Width();                     // primary screen, twips
+    static int Height();
+    static QRect workArea();                // available area (no panels), twips
+    static Form* ActiveForm();              // the program's active window, or null
+    static void setActiveForm(Form* f);     // makes f active (tests: offscreen activation)
+    static QPoint mousePosition();          // pointer, twips on the screen
+    static void setMousePosition(QPoint twips);
+    static int MousePointer();              // program-wide pointer code
+    static void setMousePointer(int code);  // vbHourglass while busy, vbDefault to restore
+};
+
+int mousePointer(const QWidget* w);         // a window's or control's pointer code
+void setMousePointer(QWidget* w, int code);
+
+}  // namespace ui

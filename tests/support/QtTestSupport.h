@@ -1,0 +1,35 @@
+#pragma once
+// Window tests: the scripted dialogs, virtual time for timers, and finding
+// controls by name.
+//
+// The Qt test main (quillon_test_qt_main) creates the QApplication on the
+// offscreen platform, installs ui::ScriptedDialogs and manual timer time, and
+// fails the running test on any message nobody queued an answer for, and at
+// the end of a test on any queued answer that no message took. After each
+// test it unloads and deletes every window and forgets every record.
+
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/ui/Dialogs.h"
+
+namespace testsupport {
+
+ui::ScriptedDialogs& dialogs();                        // the installed scripted dialogs
+inline void answerButton(int result) { dialogs().answerButton(result); }
+inline void answerText(const QString& text) { dialogs().answerText(text); }
+inline void answerCancel() { dialogs().answerCancel(); }
+inline void answerPath(const QString& path) { dialogs().answerPath(path); }
+inline const std::vector<ui::DialogRecord>& messages() { return dialogs().records(); }
+void clearMessages();                                  // records and queued answers
+void expectUnexpected(bool on);  // a test of a failure path: unexpected messages do not fail
+
+void advanceTimers(int ms);                            // manual time of every VbTimer
+
+// The descendant of root with this objectName (and type T), or null.
+template <class T = QWidget>
+T* findChild(QObject* root, const QString& name) {
+    return root ? root->findChild<T*>(name) : nullptr;
+}
+
+}  // namespace testsupport
