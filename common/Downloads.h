@@ -37,3 +37,32 @@ QString Save_VXB_Unique(const QString& folderPath, const QString& cellText);
 QString downloadLogPath();
 
 } // namespace common
+
+namespace common {
+
+// The unique-name rule: `fileName` itself when no file of that name is in
+// `folder`, else the name with "(1)" before its extension, or with the
+// number in the parentheses just before the extension raised, until free.
+// Only the file name is looked at, never the folder's name.
+QString uniqueFileName(const QString& folder, const QString& fileName);
+
+// The download-log text of a library result (0 success, 1-16, 17 output
+// missing, 100 version); `detail` is the file written (success) or the
+// event number (failure).
+QString downloadLogLine(int result, const QString& detail);
+
+// Details typed into the event-details editor, in the display units.
+struct EditorDetails {
+    QString company, location, operatorName, notes;
+    QString distance, weight; // metres/kilograms when the Units setting is not "IN"
+};
+
+// Writes the details into the event file named by Current_File (.VXC,
+// .VXH, .VXZ or .VX4), through the library so the file stays consistent.
+// With true the texts held in Event_Details are written and the stored
+// distance and weight are kept as recorded; with false the editor's values
+// are taken (converted to feet and pounds), stored in Event_Details and
+// written. Returns the library result (0 success).
+int Write_Event_Details(bool fromEventDetails, const EditorDetails& editor = {});
+
+} // namespace common

@@ -4,6 +4,7 @@
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "common/Units.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Format.h"
 #include "vxfile/vexal.h"
@@ -73,21 +74,11 @@ QString stampTime(const Image& im, int k)
 
 bool triggerOff(std::uint32_t v) { return v == 0x1FFF || v == 0xEFFF; }
 
-void setUnitFactors()
+void setVx300UnitFactors()
 {
-    EventHeader& h = Event_Header;
-    h.File_Units = QStringLiteral("IN");
-    UnitFactors& f = Unit_Factors;
-    const QString& units = Settings_Cache.Units;
-    if (units == h.File_Units) {
-        f = UnitFactors{};
-    } else if (units == QLatin1String("MM")) {
-        f.Vel_Factor = 25.4;
-        f.Weight_Factor = 0.4536;
-        f.Dist_Factor = 0.3048;
-        f.Air_Factor = 6.89;
-    }
-    if (Velocity_Unit == QLatin1String("MG")) f.Vel_Factor = 1; // acceleration is never converted
+    Event_Header.File_Units = QStringLiteral("IN");
+    setUnitFactors(Event_Header.File_Units, Settings_Cache.Units);
+    if (Velocity_Unit == QLatin1String("MG")) Unit_Factors.Vel_Factor = 1; // acceleration is never converted
 }
 
 // Magnifications of the seismic and air plots: larger for smaller peaks.
@@ -134,7 +125,7 @@ void readSummary(const Image& im)
     d.Details_Text = d.Company + QStringLiteral("\r\n") + d.Location + QStringLiteral("\r\n") +
                      d.Operator + QStringLiteral("\r\n") + d.Notes;
 
-    setUnitFactors();
+    setVx300UnitFactors();
 
     // Seismic counts: half the converter range stands for S in the file's unit.
     const double s = h.Sample_Kind / h.Gain_Setting / 100.0;
@@ -151,7 +142,7 @@ void readSummary(const Image& im)
     setPlotScales(s);
     p.Air_dB = p.Air_Peak == 0
                    ? QStringLiteral("0")
-                   : vb::Format(std::log10(p.Air_Peak / 0.0145 / 0.0000002) * 20, QStringLiteral("###"));
+                   : vb::Format(psiToDb(p.Air_Peak), QStringLiteral("###"));
     p.Air_Freq = im.u16(S(486)) / 10.0;
     p.Freq_R = im.u16(S(498)) / 10.0;
     p.Freq_T = im.u16(S(522)) / 10.0;

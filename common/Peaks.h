@@ -1,0 +1,48 @@
+#pragma once
+// Peak, frequency and half-cycle measures on the channel arrays of the event
+// in memory. They read the arrays as they stand (filtered samples after a
+// filter) and measure in samples; callers turn a half-cycle length n into
+// the frequency Sample_Rate / (2 n), and n = 0 into frequency 0.
+
+#include <vector>
+
+namespace common {
+
+// One half cycle: its largest absolute sample (counts) and its length (samples).
+struct HalfCyclePoint {
+    double peak = 0;
+    double length = 0;
+};
+// Entries 1..count are used; entry 0 is left as the caller had it.
+using PointList = std::vector<HalfCyclePoint>;
+
+// Half-cycle length at the absolute peak of each selected channel among
+// samples 1 to Record_Time x Sample_Rate: backwards from the peak (itself
+// included) while the sign is the peak's and the magnitude at least 2, then
+// forwards while the sign is the peak's and the sample is not 0. The vector
+// sum (not for bar graphs) takes the sample after Extra_Samples with the
+// largest vector sum of R, T, V and counts on the largest of the three there
+// (ties go to V, then T). An unselected output, and a channel of zeros, is 0.
+void Peak_And_Frequency(int& Half_R, int& Half_T, int& Half_V, int& Half_A, int& Half_VS,
+                        bool Do_R, bool Do_T, bool Do_V, bool Do_A, bool Do_VS);
+
+// Lists every half cycle of the selected channel (the last selected of R, T,
+// V, A) whose largest magnitude is at least 4 counts, in time order.
+// Point_Count becomes their number; with none, Points stays as passed.
+void Half_Cycle_Points(bool Use_R, bool Use_T, bool Use_V, bool Use_A, PointList& Points,
+                       int& Point_Count);
+
+// Length of the half cycle around the absolute peak of the selected channel
+// (the last selected), 0 when the channel holds only zeros.
+void Half_Cycle_Points_Analysis(int& Half_Length, bool Use_R, bool Use_T, bool Use_V, bool Use_A);
+
+// Keeps at most 60 points, largest peak first (ties in list order, equal
+// pairs once, peaks of 0 or less never); a slot with no point left gets
+// peak 0 and the length chosen last. Count becomes the new number.
+void Select_Top_Points(PointList& Points, int& Count);
+
+// The same measures on a plain series x[1..n] (x[0] unused), for tests and
+// for callers holding their own copies.
+int halfCycleAtPeak(const std::vector<int>& x, int n);
+
+} // namespace common

@@ -1,0 +1,30 @@
+#pragma once
+// Unit conversion of the event data. Stored values stay in the file's
+// units; these factors convert them for display. Exact factors throughout.
+
+#include <QString>
+
+namespace common {
+
+constexpr double MmPerInch = 25.4;
+constexpr double MetresPerFoot = 0.3048;
+constexpr double KgPerPound = 0.45359237;
+constexpr double KpaPerPsi = 6.894757293168361;
+constexpr double MbarPerPsi = 68.94757293168361;
+
+// Sets Unit_Factors for a file in `fileUnits` shown in `units` ("IN"/"MM"):
+// all 1 when equal, the metric or imperial factors for the two mixed pairs,
+// unchanged for any other pair.
+void setUnitFactors(const QString& fileUnits, const QString& units);
+
+// Rewrites an air value and its unit for display. is_dB: the value is a
+// level in dB; otherwise a pressure in psi. With the psimb setting 1 the
+// result is in millibar ("#.00##", "mb"); otherwise a level "###.0" "dBL"
+// (a text that is not a number stays as it is), a pressure "#.00000##" "psi"
+// when the Units setting is "IN", else kilopascal "#.00##" "kPa".
+void Convert_Air_Units(bool is_dB, QString& value, QString& unit);
+
+// Sound pressure level in dB (re 20 uPa) of a pressure in psi; 0 for 0.
+double psiToDb(double psi);
+
+} // namespace common
