@@ -8,9 +8,11 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fs/Files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db/Database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db/Recordset.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db/SqlValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock/Clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/SingleInstance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Format.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vb/NumberText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Convert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Strings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Dates.cpp

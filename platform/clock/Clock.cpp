@@ -1,33 +1,181 @@
 #include "platform/clock/Clock.h"
 
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
 namespace platform::clock {
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
-qint64 SystemClock::steadyMs() const { return 0; }
-void SystemClock::idle() {}
+namespace {
+
+constexpr double SecondsPerDay = 86400.0;
+
+SystemClock &systemClock()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+std::atomic<Clock *> currentClock{nullptr};
+
+} // namespace
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+qint64 SystemClock::steadyMs() const
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+void SystemClock::idle()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 VirtualClock::VirtualClock(const QDateTime &start) : now_(start) {}
-QDateTime VirtualClock::now() const { return now_; }
-qint64 VirtualClock::steadyMs() const { return steady_; }
-void VirtualClock::idle() { advanceMs(step_); }
-void VirtualClock::advance(double s) { advanceMs(qint64(s * 1000)); }
-void VirtualClock::advanceMs(qint64 ms) { steady_ += ms; now_ = now_.addMSecs(ms); }
-void VirtualClock::set(const QDateTime &w) { now_ = w; }
-qint64 VirtualClock::idleStepMs() const { return step_; }
-void VirtualClock::setIdleStepMs(qint64 ms) { step_ = ms; }
-static SystemClock systemClock;
-static Clock *currentClock = &systemClock;
-Clock &current() { return *currentClock; }
-void setCurrent(Clock *c) { currentClock = c ? c : &systemClock; }
-ScopedClock::ScopedClock(Clock &c) : previous_(&current()) { setCurrent(&c); }
-ScopedClock::~ScopedClock() { setCurrent(previous_); }
-QDateTime Now() { return current().now(); }
-QDate Date() { return Now().date(); }
-QTime Time() { return Now().time(); }
-double Timer() { return Time().msecsSinceStartOfDay() / 1000.0; }
-double elapsedSince(double) { return 0; }
-void waitSeconds(double, const Pump &) {}
-bool waitUntil(double, const std::function<bool()> &, const Pump &) { return false; }
-Deadline Deadline::afterMs(qint64) { return {}; }
-Deadline Deadline::afterSeconds(double) { return {}; }
-bool Deadline::expired() const { return true; }
-qint64 Deadline::remainingMs() const { return 0; }
+
+QDateTime VirtualClock::now() const
+{
+    return now_;
+}
+
+qint64 VirtualClock::steadyMs() const
+{
+    return steady_;
+}
+
+void VirtualClock::idle()
+{
+    advanceMs(step_);
+}
+
+void VirtualClock::advance(double seconds)
+{
+    advanceMs(std::llround(seconds * 1000.0));
+}
+
+void VirtualClock::advanceMs(qint64 ms)
+{
+    if (ms <= 0)
+        return;
+    steady_ += ms;
+    now_ = now_.addMSecs(ms);
+}
+
+void VirtualClock::set(const QDateTime &when)
+{
+    now_ = when;
+}
+
+qint64 VirtualClock::idleStepMs() const
+{
+    return step_;
+}
+
+void VirtualClock::setIdleStepMs(qint64 ms)
+{
+    step_ = ms > 0 ? ms : 1;
+}
+
+Clock &current()
+{
+    Clock *c = currentClock.load();
+    return c ? *c : systemClock();
+}
+
+void setCurrent(Clock *clock)
+{
+    currentClock.store(clock);
+}
+
+ScopedClock::ScopedClock(Clock &clock) : previous_(currentClock.load())
+{
+    setCurrent(&clock);
+}
+
+ScopedClock::~ScopedClock()
+{
+    setCurrent(previous_);
+}
+
+QDateTime Now()
+{
+    return current().now();
+}
+
+QDate Date()
+{
+    return Now().date();
+}
+
+QTime Time()
+{
+    return Now().time();
+}
+
+double Timer()
+{
+    return Time().msecsSinceStartOfDay() / 1000.0;
+}
+
+double elapsedSince(double start)
+{
+    double e = Timer() - start;
+    if (e < 0)
+        e += SecondsPerDay;
+    return e;
+}
+
+void waitSeconds(double seconds, const Pump &pump)
+{
+    waitUntil(seconds, [] { return false; }, pump);
+}
+
+bool waitUntil(double seconds, const std::function<bool()> &done, const Pump &pump)
+{
+    const double start = Timer();
+    for (;;) {
+        if (pump)
+            pump();
+        if (done && done())
+            return true;
+        if (elapsedSince(start) >= seconds)
+            return false;
+        current().idle();
+    }
+}
+
+Deadline Deadline::afterMs(qint64 ms)
+{
+    Deadline d;
+    d.endMs_ = current().steadyMs() + (ms > 0 ? ms : 0);
+    return d;
+}
+
+Deadline Deadline::afterSeconds(double seconds)
+{
+    return afterMs(std::llround(seconds * 1000.0));
+}
+
+bool Deadline::expired() const
+{
+    return current().steadyMs() >= endMs_;
+}
+
+qint64 Deadline::remainingMs() const
+{
+    const qint64 left = endMs_ - current().steadyMs();
+    return left > 0 ? left : 0;
+}
+
 } // namespace platform::clock

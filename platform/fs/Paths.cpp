@@ -1,10 +1,63 @@
 #include "platform/fs/Paths.h"
 
+#include <QDir>
+
 namespace platform::fs {
-QString Paths::root() { return {}; }
-QString Paths::programFolder() { return {}; }
-QString Paths::workFolder() { return {}; }
-QString Paths::fromWindows(const QString &p) { return p; }
-QString Paths::join(const QString &a, const QString &b) { return a + '/' + b; }
-bool Paths::isSystemDriveRoot(const QString &) { return false; }
+
+QString Paths::root()
+{
+    const QString r = qEnvironmentVariable("QUILLON_ROOT");
+    return QDir::cleanPath(r.isEmpty() ? QDir::homePath() : r);
+}
+
+QString Paths::programFolder()
+{
+    const QString h = qEnvironmentVariable("QUILLON_HOME");
+    return h.isEmpty() ? root() + QStringLiteral("/Quillon") : QDir::cleanPath(h);
+}
+
+QString Paths::workFolder()
+{
+    return join(root(), QStringLiteral("QUILLON.TMP"));
+}
+
+QString Paths::fromWindows(const QString &path)
+{
+    QString p = path;
+    p.replace('\\', '/');
+    const bool drive = p.size() >= 2 && p[1] == ':' && p[0].isLetter() && p[0].unicode() < 128;
+    if (!drive)
+        return p;
+    QString base = root();
+    if (p[0].toUpper() != 'C')
+        base = join(base, QString(p[0].toUpper()));
+    QString rest = p.mid(2);
+    while (rest.startsWith('/'))
+        rest.remove(0, 1);
+    return rest.isEmpty() ? base : QDir::cleanPath(base + '/' + rest);
+}
+
+QString Paths::join(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return name;
+    if (name.isEmpty())
+        return folder;
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith('/'))
+        f.chop(1);
+    QString n = name;
+    while (n.startsWith('/'))
+        n.remove(0, 1);
+    return f.endsWith('/') ? f + n : f + '/' + n;
+}
+
+bool Paths::isSystemDriveRoot(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    const QString p = QDir::cleanPath(fromWindows(path.trimmed()));
+    return p == QStringLiteral("/") || p == root();
+}
+
 } // namespace platform::fs
