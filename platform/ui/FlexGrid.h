@@ -70,9 +70,9 @@ public:
     ~FlexGrid() override;
 
     // Size ---------------------------------------------------------------
-    int Rows() const { return rowCount(); }
+    int Rows() const { return rowCount() + fixedRows_; }
     void setRows(int n);                 // keeps existing cells; at least FixedRows
-    int Cols() const { return columnCount(); }
+    int Cols() const { return columnCount() + fixedCols_; }
     void setCols(int n);
     int FixedRows() const { return fixedRows_; }
     void setFixedRows(int n);

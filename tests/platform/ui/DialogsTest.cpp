@@ -1,0 +1,118 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "platform/ui/Dialogs.h"
+#include "tests/support/QtTestSupport.h"
+
+using namespace ui;
+
+TEST(Dialogs, StyleButtonsDefaultsAndEscape) {
+    struct Case { int style; std::vector<int> buttons; int def; int esc; };
+    const Case cases[] = {
+        {vbOKOnly, {vbOK}, vbOK, vbOK},
+        {vbOKCancel + vbExclamation, {vbOK, vbCancel}, vbOK, vbCancel},
+        {vbAbortRetryIgnore + vbDefaultButton3, {vbAbort, vbRetry, vbIgnore}, vbIgnore, vbIgnore},
+        {vbYesNoCancel + vbDefaultButton2, {vbYes, vbNo, vbCancel}, vbNo, vbCancel},
+        {vbYesNo + vbQuestion + vbDefaultButton2, {vbYes, vbNo}, vbNo, vbNo},
+        {vbRetryCancel + vbCritical + vbSystemModal, {vbRetry, vbCancel}, vbRetry, vbCancel},
+        {vbOKOnly + vbDefaultButton3, {vbOK}, vbOK, vbOK},  // no third button: the only one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(buttonsOf(c.style), c.buttons);
+        EXPECT_EQ(defaultResult(c.style), c.def);
+        EXPECT_EQ(cancelResult(c.style), c.esc);
+    }
+    EXPECT_EQ(iconOf(vbYesNo + vbQuestion + vbDefaultButton2), vbQuestion);
+    EXPECT_EQ(buttonSet(vbRetryCancel + vbCritical + vbSystemModal), vbRetryCancel);
+}
+
+TEST(Dialogs, ScriptedAnswersInOrderAndRecordsEveryMessage) {
+    testsupport::answerButton(vbNo);
+    testsupport::answerText("1234");
+    testsupport::answerCancel();
+    testsupport::answerPath("/data/1.vxz");
+    EXPECT_EQ(MsgBox("Delete the file?", vbYesNo + vbQuestion, "Delete"), vbNo);
+    EXPECT_EQ(InputBoxMasked("Unlock code", "Unlock", "0000"), "1234");
+    EXPECT_EQ(InputBox("Name"), "");
+    EXPECT_EQ(OpenFileName("Open", "Events (*.vxz)|*.vxz"), "/data/1.vxz");
+
+    const auto& m = testsupport::messages();
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_EQ(m[0].kind, DialogRecord::Kind::MsgBox);
+    EXPECT_EQ(m[0].title, "Delete");
+    EXPECT_EQ(m[0].text, "Delete the file?");
+    EXPECT_EQ(m[0].style, vbYesNo + vbQuestion);
+    EXPECT_EQ(m[0].answer, QString::number(vbNo));
+    EXPECT_TRUE(m[1].masked);
+    EXPECT_EQ(m[1].defaultText, "0000");
+    EXPECT_EQ(m[2].title, "Quillon");  // no title: the program's name
+    EXPECT_FALSE(m[2].masked);
+    EXPECT_EQ(m[3].kind, DialogRecord::Kind::OpenFile);
+    EXPECT_EQ(m[3].filter, "Events (*.vxz)|*.vxz");
+    for (const auto& r : m)
+        EXPECT_FALSE(r.unexpected);
+}
+
+TEST(Dialogs, UnexpectedMessageFailsTheTestAndGetsTheDefaultButton) {
+    int result = 0;
+    EXPECT_NONFATAL_FAILURE(result = MsgBox("Overwrite?", vbYesNo + vbDefaultButton2, "Save"),
+                            "unexpected message box \"Save\": \"Overwrite?\"");
+    EXPECT_EQ(result, vbNo);
+    ASSERT_EQ(testsupport::dialogs().unexpected().size(), 1u);
+    QString text;
+    EXPECT_NONFATAL_FAILURE(text = InputBox("Code?"), "unexpected input box");
+    EXPECT_EQ(text, "");
+    EXPECT_NONFATAL_FAILURE(BrowseFolder("Folder"), "unexpected folder chooser");
+}
+
+TEST(Dialogs, AnswerOfTheWrongKindIsNotTaken) {
+    // A Retry queued for a Yes/No box means the box came with other buttons
+    // than the test expected: unexpected, and the answer stays queued.
+    testsupport::answerButton(vbRetry);
+    EXPECT_NONFATAL_FAILURE(MsgBox("Again?", vbYesNo), "unexpected message box");
+    EXPECT_EQ(testsupport::dialogs().pendingAnswers(), 1u);
+    testsupport::clearMessages();
+    testsupport::answerText("x");
+    EXPECT_NONFATAL_FAILURE(MsgBox("Hello"), "unexpected message box");
+    testsupport::clearMessages();
+}
+
+TEST(Dialogs, VbFiltersBecomeQtFilters) {
+    struct Case { const char* vb; const char* qt; };
+    const Case cases[] = {
+        {"Event files (*.vxz)|*.vxz|All files (*.*)|*.*", "Event files (*.vxz);;All files (*.*)"},
+        {"Text|*.txt;*.csv", "Text (*.txt *.csv)"},
+        {"", ""},
+        {"*.pdf", "*.pdf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qtFilterOf(c.vb), c.qt) << c.vb;
+}
+
+// The test main itself: a test that leaves a message unanswered or an answer
+// unused fails, a window waiting modally on a message does not hang.
+TEST(Dialogs, TestMainFailsLeftoverMessagesAndAnswers) {
+    struct Case { const char* test; bool passes; const char* says; };
+    const Case cases[] = {
+        {"SelfCheck.UnexpectedMessage", false, "unexpected message box"},
+        {"SelfCheck.AnswerNeverTaken", false, "never taken"},
+        {"SelfCheck.ModalWindowAsksUnexpectedly", false, "Connect now?"},
+        {"SelfCheck.Clean", true, "[  PASSED  ] 1 test"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.test);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(SELFCHECK_PROGRAM, {QStringLiteral("--gtest_filter=%1").arg(c.test)});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode() == 0, c.passes) << out.toStdString();
+        EXPECT_TRUE(out.contains(c.says)) << out.toStdString();
+        if (!c.passes)
+            EXPECT_TRUE(out.contains("[  FAILED  ] " + QString(c.test))) << out.toStdString();
+    }
+}

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QtTest/QTest>
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
+#include "tests/support/QtTestSupport.h"
+
+using namespace ui;
+
+namespace {
+
+// A shown 4-column grid with a heading row and a fixed first column.
+struct GridFixture : ::testing::Test {
+    FlexGrid grid;
+    QStringList events;
+
+    void SetUp() override {
+        grid.resize(600, 400);
+        grid.setCols(4);
+        grid.setRows(1);
+        grid.setTextMatrix(0, 1, "File");
+        grid.setTextMatrix(0, 2, "Peak");
+        grid.setTextMatrix(0, 3, "Date");
+        grid.AddItem("1\tb.vxz\t10\tX");
+        grid.AddItem("2\ta.vxz\t9\tY");
+        grid.AddItem("3\tC.vxz\t100\tZ");
+        grid.show();
+        QObject::connect(&grid, &FlexGrid::Click, [this] { events << "click"; });
+        QObject::connect(&grid, &FlexGrid::DblClick, [this] { events << "dbl"; });
+        QObject::connect(&grid, &FlexGrid::MouseDown,
+                         [this](int b, int, int, int) { events << QString("down%1").arg(b); });
+        QObject::connect(&grid, &FlexGrid::MouseUp,
+                         [this](int b, int, int, int) { events << QString("up%1").arg(b); });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+
+    QStringList column(int c) {
+        QStringList out;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+            out << grid.TextMatrix(r, c);
+        return out;
+    }
+
+    void mouse(int row, int col, Qt::MouseButton b = Qt::LeftButton, bool dbl = false) {
+        QRect rect;
+        QWidget* w = grid.cellSurface(row, col, &rect);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, b, {}, rect.center());
+        if (dbl) {  // as Qt delivers it: the second press comes as the double click
+            QTest::mouseDClick(w, b, {}, rect.center());
+            QTest::mouseRelease(w, b, {}, rect.center());
+        }
+    }
+};
+
+}  // namespace
+
+TEST(FlexGridDefaults, TwoByTwoWithOneFixedRowAndColumn) {
+    FlexGrid g;
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 2);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_EQ(g.FixedCols(), 1);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 1);
+}
+
+TEST_F(GridFixture, RowZeroIsTheHeadingRowAndCellsCountFromIt) {
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(0, 2), "Peak");
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Peak");  // shown in the heading strip
+    EXPECT_EQ(grid.TextMatrix(1, 0), "1");                    // fixed column
+    EXPECT_EQ(grid.verticalHeaderItem(0)->text(), "1");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "b.vxz");
+    EXPECT_EQ(grid.item(0, 0)->text(), "b.vxz");
+    EXPECT_EQ(grid.TextMatrix(3, 3), "Z");
+    // Outside the grid: nothing read, nothing written, no crash.
+    EXPECT_EQ(grid.TextMatrix(4, 0), "");
+    EXPECT_EQ(grid.TextMatrix(-1, 0), "");
+    grid.setTextMatrix(9, 9, "lost");
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.Cols(), 4);
+}
+
+TEST_F(GridFixture, SettingRowsKeepsExistingCells) {
+    grid.setRows(10);
+    EXPECT_EQ(grid.TextMatrix(3, 2), "100");
+    EXPECT_EQ(grid.TextMatrix(9, 1), "");
+    grid.setTextMatrix(9, 1, "last");
+    grid.setRows(3);
+    EXPECT_EQ(grid.TextMatrix(2, 1), "a.vxz");
+    grid.setRows(10);
+    EXPECT_EQ(grid.TextMatrix(9, 1), "");  // dropped rows come back empty
+    grid.setRows(1);
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.TextMatrix(0, 1), "File");
+    grid.setRows(0);
+    EXPECT_EQ(grid.Rows(), 1);  // never fewer than the fixed rows
+}
+
+TEST_F(GridFixture, ChangingFixedCountsKeepsEveryCell) {
+    grid.setFixedCols(0);
+    EXPECT_EQ(grid.TextMatrix(1, 0), "1");
+    EXPECT_EQ(grid.item(0, 0)->text(), "1");
+    grid.setFixedRows(2);
+    EXPECT_EQ(grid.TextMatrix(0, 1), "File");  // kept though not shown
+    EXPECT_EQ(grid.TextMatrix(1, 1), "b.vxz");
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "b.vxz");
+    EXPECT_EQ(grid.TextMatrix(2, 1), "a.vxz");
+    EXPECT_EQ(grid.Rows(), 4);
+}
+
+TEST_F(GridFixture, AddItemAndRemoveItem) {
+    grid.AddItem("0\tfirst", 1);
+    EXPECT_EQ(column(1), QStringList({"first", "b.vxz", "a.vxz", "C.vxz"}));
+    EXPECT_EQ(grid.TextMatrix(1, 2), "");
+    EXPECT_TRUE(grid.RemoveItem(2));
+    EXPECT_EQ(column(1), QStringList({"first", "a.vxz", "C.vxz"}));
+    EXPECT_EQ(column(0), QStringList({"0", "2", "3"}));
+    EXPECT_FALSE(grid.RemoveItem(0));  // a heading row
+    EXPECT_FALSE(grid.RemoveItem(9));
+    EXPECT_TRUE(grid.RemoveItem(1));
+    EXPECT_TRUE(grid.RemoveItem(1));
+    EXPECT_FALSE(grid.RemoveItem(1));  // the last data row stays
+    EXPECT_EQ(grid.Rows(), 2);
+}
+
+TEST_F(GridFixture, SortByColumnMovesWholeRows) {
+    grid.setRow(1);
+    grid.setCol(2);
+    grid.setCellBackColor(0xFFC0C0);  // row "b.vxz"
+    grid.setCellToolTip(1, 1, "tip b");
+    struct Case { int col; int order; QStringList files; };
+    const Case cases[] = {
+        {2, flexSortGenericAscending, {"a.vxz", "b.vxz", "C.vxz"}},      // 9, 10, 100
+        {2, flexSortNumericDescending, {"C.vxz", "b.vxz", "a.vxz"}},
+        {2, flexSortStringAscending, {"b.vxz", "C.vxz", "a.vxz"}},       // "10" < "100" < "9"
+        {1, flexSortStringNoCaseAscending, {"a.vxz", "b.vxz", "C.vxz"}},
+        {1, flexSortStringAscending, {"C.vxz", "a.vxz", "b.vxz"}},       // capitals first
+        {1, flexSortGenericDescending, {"C.vxz", "b.vxz", "a.vxz"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        grid.Sort(c.col, c.order);
+        EXPECT_EQ(column(1), c.files);
+        const int bRow = int(c.files.indexOf("b.vxz")) + 1;
+        EXPECT_EQ(grid.cellBackColorAt(bRow, 2), 0xFFC0C0);
+        EXPECT_EQ(grid.cellToolTip(bRow, 1), "tip b");
+        EXPECT_EQ(grid.TextMatrix(bRow, 0), "1");  // the fixed column moves along
+    }
+    EXPECT_EQ(grid.TextMatrix(0, 1), "File");  // headings stay put
+}
+
+TEST_F(GridFixture, SortOfTheSelectionByItsColumns) {
+    grid.setRow(2);
+    grid.setCol(2);  // setting Row or Col collapses the selection: RowSel last
+    grid.setRowSel(3);
+    grid.Sort(flexSortNumericDescending);
+    EXPECT_EQ(column(1), QStringList({"b.vxz", "C.vxz", "a.vxz"}));  // row 1 untouched
+}
+
+TEST_F(GridFixture, CellColoursAreColourNumbersOfTheCurrentCell) {
+    grid.setRow(2);
+    grid.setCol(3);
+    grid.setCellBackColor(0xFFC0C0);
+    grid.setCellForeColor(255);
+    EXPECT_EQ(grid.CellBackColor(), 0xFFC0C0);
+    EXPECT_EQ(grid.cellBackColorAt(2, 3), 0xFFC0C0);
+    EXPECT_EQ(grid.item(1, 2)->background().color(), QColor(192, 192, 255));
+    EXPECT_EQ(grid.cellForeColorAt(2, 3), 255);
+    EXPECT_EQ(grid.cellBackColorAt(2, 2), 0);  // neighbours keep the grid's colour
+    EXPECT_EQ(grid.cellBackColorAt(1, 3), 0);
+    grid.setCellBackColor(0);
+    EXPECT_EQ(grid.item(1, 2)->background().style(), Qt::NoBrush);
+
+    // Repeat fill colours the whole selection.
+    grid.setFillStyle(flexFillRepeat);
+    grid.setRow(1);
+    grid.setCol(1);
+    grid.setRowSel(3);
+    grid.setColSel(2);
+    grid.setCellBackColor(65535);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(grid.cellBackColorAt(r, 1), 65535);
+        EXPECT_EQ(grid.cellBackColorAt(r, 2), 65535);
+        EXPECT_EQ(grid.cellBackColorAt(r, 3), 0);
+    }
+}
+
+TEST_F(GridFixture, SettingRowOrColCollapsesTheSelection) {
+    grid.setRowSel(3);
+    grid.setColSel(3);
+    grid.setRow(2);
+    EXPECT_EQ(grid.RowSel(), 2);
+    EXPECT_EQ(grid.ColSel(), grid.Col());
+    EXPECT_EQ(grid.Text(), "a.vxz");
+    grid.setText("renamed");
+    EXPECT_EQ(grid.TextMatrix(2, 1), "renamed");
+}
+
+TEST_F(GridFixture, WidthsInTwipsAndAlignment) {
+    grid.setColWidth(2, 1500);
+    EXPECT_EQ(grid.ColWidth(2), 1500);
+    EXPECT_EQ(grid.columnWidth(1), 1500 / TwipsPerPixelX());
+    grid.setColWidth(0, 600);
+    EXPECT_EQ(grid.ColWidth(0), 600);
+    grid.setRowHeight(2, 480);
+    EXPECT_EQ(grid.RowHeight(2), 480);
+    EXPECT_EQ(grid.RowHeight(1), 240);  // the default row height
+    EXPECT_EQ(grid.ColAlignment(2), flexAlignGeneral);
+    EXPECT_TRUE(grid.item(0, 1)->textAlignment() & Qt::AlignRight);  // a number
+    EXPECT_TRUE(grid.item(0, 0)->textAlignment() & Qt::AlignLeft);   // a text
+    grid.setColAlignment(2, flexAlignCenterCenter);
+    EXPECT_EQ(grid.item(0, 1)->textAlignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+    grid.AddItem("4\td\t5");
+    EXPECT_EQ(grid.item(3, 1)->textAlignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+TEST_F(GridFixture, ClearEmptiesCellsButKeepsTheSize) {
+    grid.setRow(1);
+    grid.setCellBackColor(255);
+    grid.Clear();
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.Cols(), 4);
+    EXPECT_EQ(grid.TextMatrix(0, 1), "");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "");
+    EXPECT_EQ(grid.cellBackColorAt(1, 1), 0);
+}
+
+TEST_F(GridFixture, ClickOnACellMakesItCurrent) {
+    mouse(2, 3);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_EQ(grid.RowSel(), 2);
+    EXPECT_EQ(grid.MouseRow(), 2);
+    EXPECT_EQ(events, QStringList({"down1", "up1", "click"}));
+}
+
+TEST_F(GridFixture, HeadingClickSelectsTheWholeColumn) {
+    mouse(0, 2);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.RowSel(), 3);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.ColSel(), 2);
+    EXPECT_EQ(grid.MouseRow(), 0);
+    EXPECT_EQ(events.last(), "click");
+}
+
+TEST_F(GridFixture, RightClickLeavesTheCurrentCellAndReportsMouseRow) {
+    grid.setRow(1);
+    mouse(3, 2, Qt::RightButton);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.MouseRow(), 3);
+    EXPECT_EQ(grid.MouseCol(), 2);
+    EXPECT_EQ(events, QStringList({"down2", "up2"}));  // no click for the right button
+}
+
+TEST_F(GridFixture, DoubleClickRaisesOneClickAndOneDoubleClick) {
+    mouse(1, 1, Qt::LeftButton, true);
+    EXPECT_EQ(events, QStringList({"down1", "up1", "click", "dbl", "up1"}));
+}
+
+TEST_F(GridFixture, DragExtendsTheSelection) {
+    QRect from, to;
+    QWidget* w = grid.cellSurface(1, 1, &from);
+    grid.cellSurface(3, 2, &to);
+    QTest::mousePress(w, Qt::LeftButton, {}, from.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(to.center()), w->mapToGlobal(QPointF(to.center())),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to.center());
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.RowSel(), 3);
+    EXPECT_EQ(grid.ColSel(), 2);
+}

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/VbTimer.h"
+#include "tests/support/QtTestSupport.h"
+
+namespace {
+
+// A window written the way the programs write theirs.
+class KRPSample : public ui::Form {
+    Q_OBJECT
+public:
+    KRPSample() : Form("KRPSample") {}
+
+    QPointer<QLineEdit> text5;
+    QPointer<QCheckBox> Check1;
+    QPointer<QPushButton> DLAll;
+    QPointer<ui::VbTimer> Timer1;
+
+    int Download_Count = 0;  // window-level variable
+    QStringList events;      // hook calls, in order
+    int cancelQuery = 0;
+    int cancelUnload = 0;
+    int lastMode = -1;
+    int ticks = 0;
+
+    void DLAll_Click() {
+        ++Download_Count;
+        Hide();
+    }
+
+protected:
+    void buildControls() override {
+        events << "build";
+        setCaption("Sample");
+        text5 = ui::makeControl<QLineEdit>(this, "text5");
+        text5->setText("design");
+        Check1 = ui::makeControl<QCheckBox>(this, "Check1");
+        Check1->setChecked(true);
+        DLAll = ui::makeControl<QPushButton>(this, "DLAll");
+        DLAll->setEnabled(false);
+        connect(DLAll, &QPushButton::clicked, this, [this] { DLAll_Click(); });
+        Timer1 = new ui::VbTimer(this, "Timer1");
+        Timer1->setInterval(100);
+        Timer1->Timer = [this] { ++ticks; };
+    }
+    void Form_Load() override {
+        events << "load";
+        // Touching the window through its accessor while it loads must not load it twice.
+        ui::form<KRPSample>().text5->setToolTip("tip");
+    }
+    void Form_Activate() override { events << "activate"; }
+    void Form_Deactivate() override { events << "deactivate"; }
+    void Form_QueryUnload(int& cancel, int mode) override {
+        events << "query";
+        lastMode = mode;
+        cancel = cancelQuery;
+    }
+    void Form_Unload(int& cancel) override {
+        events << "unload";
+        cancel = cancelUnload;
+    }
+    void Form_Resize() override { events << "resize"; }
+};
+
+class KRPOther : public ui::Form {
+    Q_OBJECT
+public:
+    KRPOther() : Form("KRPOther") {}
+    QStringList events;
+
+protected:
+    void buildControls() override {}
+    void Form_Activate() override { events << "activate"; }
+    void Form_Deactivate() override { events << "deactivate"; }
+};
+
+}  // namespace
+
+namespace Forms {
+inline KRPSample& KRPSample() { return ui::form<::KRPSample>(); }
+}  // namespace Forms
+
+TEST(Form, AccessorCreatesOnceAndLoadsOnFirstTouch) {
+    EXPECT_EQ(ui::formIfLoaded<KRPSample>(), nullptr);
+    KRPSample& f = Forms::KRPSample();
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(&Forms::KRPSample(), &f);
+    EXPECT_EQ(f.events, QStringList({"build", "load"}));
+    EXPECT_EQ(f.text5->toolTip(), "tip");
+    EXPECT_EQ(f.objectName(), "KRPSample");
+    EXPECT_EQ(testsupport::findChild<QLineEdit>(&f, "text5"), f.text5.data());
+    EXPECT_FALSE(f.isVisible());  // loading does not show
+    ASSERT_EQ(ui::Forms::loaded().size(), 1u);
+    EXPECT_EQ(ui::Forms::loaded()[0], &f);
+}
+
+TEST(Form, UnloadKeepsVariablesAndReloadRestoresDesignState) {
+    KRPSample& f = Forms::KRPSample();
+    f.text5->setText("typed");
+    f.Check1->setChecked(false);
+    f.DLAll->setEnabled(true);
+    f.setCaption("Changed");
+    f.Download_Count = 7;
+    f.Timer1->setEnabled(false);
+
+    ASSERT_TRUE(f.Unload());
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(f.text5.isNull());  // controls are gone, not dangling
+    EXPECT_TRUE(f.Timer1.isNull());
+    EXPECT_EQ(f.findChildren<QWidget*>().size(), 0);
+    EXPECT_TRUE(ui::Forms::loaded().empty());
+    EXPECT_EQ(ui::formIfLoaded<KRPSample>(), nullptr);
+
+    // Touching a control through the accessor loads the window again.
+    EXPECT_EQ(Forms::KRPSample().text5->text(), "design");
+    EXPECT_TRUE(f.Check1->isChecked());
+    EXPECT_FALSE(f.DLAll->isEnabled());
+    EXPECT_TRUE(f.Timer1->Enabled());
+    EXPECT_EQ(f.Caption(), "Sample");
+    EXPECT_EQ(f.Download_Count, 7);
+    EXPECT_EQ(f.events.count("build"), 2);
+    EXPECT_EQ(f.events.count("load"), 2);
+    EXPECT_EQ(f.findChildren<QLineEdit*>().size(), 1);  // one set of controls, not two
+}
+
+TEST(Form, UnloadingAnUnloadedWindowDoesNothing) {
+    EXPECT_TRUE(ui::unload<KRPSample>());
+    EXPECT_EQ(ui::formIfLoaded<KRPSample>(), nullptr);  // and did not load it either
+    KRPSample& f = Forms::KRPSample();
+    ASSERT_TRUE(f.Unload());
+    f.events.clear();
+    EXPECT_TRUE(f.Unload());
+    EXPECT_TRUE(f.events.isEmpty());
+}
+
+TEST(Form, ModalShowReturnsWhenTheWindowHides) {
+    KRPSample& f = Forms::KRPSample();
+    f.DLAll->setEnabled(true);
+    bool waitedModal = false;
+    QTimer::singleShot(0, &f, [&] {
+        waitedModal = f.isModalShowing() && f.isVisible();
+        f.DLAll->click();  // the handler hides the window
+    });
+    f.Show(ui::vbModal);
+    EXPECT_TRUE(waitedModal);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.isModalShowing());
+    EXPECT_EQ(f.Download_Count, 1);
+    EXPECT_TRUE(f.isLoaded());  // hidden, not unloaded
+    EXPECT_EQ(f.windowModality(), Qt::NonModal);
+}
+
+TEST(Form, ModalShowReturnsWhenTheWindowUnloads) {
+    KRPSample& f = Forms::KRPSample();
+    QTimer::singleShot(0, &f, [&] { f.Unload(); });
+    f.Show(ui::vbModal);
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_FALSE(f.isModalShowing());
+}
+
+TEST(Form, ModelessShowReturnsAtOnce) {
+    KRPSample& f = Forms::KRPSample();
+    f.Show();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isModalShowing());
+    f.Hide();
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(Form, QueryUnloadCancelKeepsTheWindowOpen) {
+    KRPSample& f = Forms::KRPSample();
+    f.Show();
+    f.text5->setText("kept");
+    f.cancelQuery = 1;
+    f.close();  // as the user closing the window
+    EXPECT_EQ(f.lastMode, ui::vbFormControlMenu);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.text5->text(), "kept");
+    EXPECT_FALSE(f.events.contains("unload"));  // cancelled before the unload hook
+
+    EXPECT_FALSE(f.Unload());  // code is refused the same way
+    EXPECT_EQ(f.lastMode, ui::vbFormCode);
+    EXPECT_TRUE(f.isLoaded());
+
+    f.cancelQuery = 0;
+    f.cancelUnload = 1;  // the unload hook may cancel too
+    EXPECT_FALSE(f.Unload());
+    EXPECT_TRUE(f.isLoaded());
+
+    f.cancelUnload = 0;
+    f.close();
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(Form, UnloadAllEndsEveryWindowEvenWhenOneRefuses) {
+    KRPSample& f = Forms::KRPSample();
+    ui::form<KRPOther>();
+    f.cancelQuery = 1;
+    ui::Forms::unloadAll();
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(f.lastMode, ui::vbFormProgramEnd);
+    EXPECT_TRUE(f.events.contains("unload"));  // it still saved its state
+    EXPECT_TRUE(ui::Forms::loaded().empty());
+    EXPECT_EQ(ui::Forms::all().size(), 2u);  // the objects live on
+}
+
+TEST(Form, ActivationMovesBetweenWindows) {
+    KRPSample& a = Forms::KRPSample();
+    KRPOther& b = ui::form<KRPOther>();
+    a.events.clear();
+    a.Show();
+    EXPECT_EQ(ui::Screen::ActiveForm(), &a);
+    EXPECT_EQ(a.events.count("activate"), 1);
+    b.Show();
+    ui::Screen::setActiveForm(&b);  // harmless when already active
+    EXPECT_EQ(ui::Screen::ActiveForm(), &b);
+    EXPECT_EQ(a.events.count("deactivate"), 1);
+    EXPECT_EQ(b.events, QStringList({"activate"}));
+    ui::Screen::setActiveForm(&a);
+    EXPECT_EQ(b.events, QStringList({"activate", "deactivate"}));
+    EXPECT_EQ(a.events.count("activate"), 2);
+    ASSERT_TRUE(a.Unload());
+    EXPECT_EQ(ui::Screen::ActiveForm(), nullptr);
+}
+
+TEST(Form, GeometryInTwipsAndWindowState) {
+    ui::setTwipsPerPixelForTests(15, 15);
+    KRPSample& f = Forms::KRPSample();
+    f.Show();
+    f.events.clear();
+    f.Move(1500, 3000, 6000, 4500);
+    EXPECT_EQ(f.Left(), 1500);
+    EXPECT_EQ(f.Top(), 3000);
+    EXPECT_EQ(f.Width(), 6000);
+    EXPECT_EQ(f.Height(), 4500);
+    EXPECT_EQ(f.width(), 6000 / 15 - (f.frameGeometry().width() - f.width()));
+    EXPECT_TRUE(f.events.contains("resize"));
+    f.setWidth(3000);
+    EXPECT_EQ(f.Width(), 3000);
+    EXPECT_EQ(f.Left(), 1500);
+    for (int state : {ui::vbMaximized, ui::vbMinimized, ui::vbNormal}) {
+        f.setVbWindowState(state);
+        EXPECT_EQ(f.WindowState(), state);
+    }
+    ui::setTwipsPerPixelForTests(0, 0);
+}
+
+TEST(Form, DoEventsRunsQueuedWork) {
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    vb::DoEvents();
+    EXPECT_TRUE(ran);
+}
+
+#include "FormTest.moc"
