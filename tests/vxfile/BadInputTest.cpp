@@ -1,0 +1,285 @@
+// Bad input: every export, given any file, returns its code and leaves no
+// output (a stale output is removed, an earlier flat file keeps its content).
+#include "VxfileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+using namespace vxtest;
+namespace fx = vxfile::fixture;
+
+namespace {
+
+const Bytes OldFlat = {'o', 'l', 'd', ' ', 'f', 'l', 'a', 't'};
+const Bytes Stale = {'s', 't', 'a', 'l', 'e'};
+
+void putBe32(Bytes &b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = std::uint8_t(v >> (24 - 8 * i));
+}
+
+// Compressed forms: the CRC follows the trailer; `tail` bytes after it.
+void reseal(Bytes &b, std::size_t tail)
+{
+    const std::size_t crcAt = b.size() - tail - 4;
+    putBe32(b, crcAt, fx::crc32(b.data(), crcAt));
+}
+
+Bytes randomBytes(std::size_t n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes b(n);
+    for (auto &x : b)
+        x = std::uint8_t(random());
+    b[0] = 0xFF;  // not a hex digit
+    return b;
+}
+
+struct Crafted {
+    std::string name;
+    std::function<Bytes()> make;
+    int download;  // expected code of vexal_ProcessDownloads
+    int stored;    // expected code of vexal_ReadVexalCreateTmp
+};
+
+void PrintTo(const Crafted &c, std::ostream *os) { *os << c.name; }
+
+
+const fx::Event &wave()
+{
+    static const fx::Event e = smallWaveform();
+    return e;
+}
+
+std::size_t eventLength() { return wave().eventBlock.size(); }
+
+Bytes vxc() { return fx::encode(wave(), fx::Kind::Vxc); }
+Bytes vxh() { return fx::encode(wave(), fx::Kind::Vxh); }
+
+Bytes withDigits(Bytes b, const std::string &digits)
+{
+    std::copy(digits.begin(), digits.end(), b.begin() + 6);
+    return b;
+}
+
+std::string digitsFor(std::size_t summary)
+{
+    return std::to_string(100000000 + 38 + summary + eventLength() + 4).substr(1);
+}
+
+// Compressed forms with one field changed and the CRC made right again,
+// so the check after the CRC is the one that fails.
+Bytes compressed(fx::Kind kind, std::function<void(Bytes &, std::size_t lengthsAt)> change,
+                 fx::EncodeOptions options = {})
+{
+    Bytes b = fx::encode(wave(), kind, options);
+    const std::size_t tail = kind == fx::Kind::Dlz ? 3 : 0;
+    change(b, kind == fx::Kind::Dlz ? 38 : 42);
+    reseal(b, tail);
+    return b;
+}
+
+std::vector<Crafted> craftedInputs()
+{
+    using K = fx::Kind;
+    std::vector<Crafted> out = {
+        {"Empty", [] { return Bytes{}; }, 11, 11},
+        {"Only385Bytes", [] { Bytes b = vxc(); b.resize(385); return b; }, 11, 11},
+        {"RandomBytes", [] { return randomBytes(4000, 1); }, 9, 9},
+        {"PlainText", [] { std::string t(1000, 'x'); return Bytes(t.begin(), t.end()); }, 9, 9},
+        {"VxcSummary651", [] { return withDigits(vxc(), digitsFor(651)); }, 2, 2},
+        {"VxcSummary905", [] { return withDigits(vxc(), digitsFor(905)); }, 2, 2},
+        {"VxcEventLengthZero",
+         [] { Bytes b = withDigits(vxc(), "--------"); putBe32(b, 38 + 24, 0); return b; }, 2, 2},
+        {"VxcEventBeyondFile",
+         [] { Bytes b = withDigits(vxc(), "--------"); putBe32(b, 38 + 24, std::uint32_t(eventLength() + 100)); return b; }, 2, 2},
+        {"VxcHugeEventLength",
+         [] { Bytes b = withDigits(vxc(), "--------"); putBe32(b, 38 + 24, 0xFFFFFFF0u); return b; }, 2, 2},
+        {"VxcFlippedEventByte", [] { Bytes b = vxc(); b[734 + 100] ^= 0x01; return b; }, 5, 0},
+        {"VxcFlippedCrcByte", [] { Bytes b = vxc(); b[b.size() - 5] ^= 0x80; return b; }, 5, 0},
+        {"VxhNotHexInSummary", [] { Bytes b = vxh(); b[2 * (38 + 100)] = 'G'; return b; }, 1, 1},
+        {"VxhOfUnknownBytes",
+         [] {
+             Bytes r = randomBytes(800, 2), t;
+             for (auto x : r) { t.push_back("0123456789ABCDEF"[x >> 4]); t.push_back("0123456789ABCDEF"[x & 15]); }
+             return t;
+         }, 1, 1},
+        {"VxhFlippedDigit",
+         [] { Bytes b = vxh(); auto &c = b[2 * (734 + 50)]; c = c == '0' ? '1' : '0'; return b; }, 5, 0},
+        {"VxhEventBeyondText", [] { Bytes b = vxh(); b.resize(2 * (734 + 40)); return b; }, 1, 1},
+    };
+    for (K kind : {K::Dlz, K::Vxz}) {
+        const std::string p = kind == K::Dlz ? "Dlz" : "Vxz";
+        const int check = kind == K::Dlz ? 3 : 4;
+        const std::size_t tail = kind == K::Dlz ? 3 : 0;
+        out.push_back({p + "BadTrailer",
+                       [=] { return compressed(kind, [=](Bytes &b, std::size_t) { b[b.size() - 8 - tail] ^= 0xFF; }); },
+                       check, check});
+        out.push_back({p + "BadCrc", [=] { Bytes b = fx::encode(wave(), kind); b[b.size() - 1 - tail] ^= 0x01; return b; }, check, check});
+        out.push_back({p + "FlippedBlockByte", [=] { Bytes b = fx::encode(wave(), kind); b[200] ^= 0x10; return b; }, check, check});
+        out.push_back({p + "EventLengthPastEnd",
+                       [=] { return compressed(kind, [](Bytes &b, std::size_t at) { putBe32(b, at + 12, fx::be32(b, at + 12) + 100000); }); },
+                       13, 13});
+        out.push_back({p + "SummaryLengthPastEnd",
+                       [=] { return compressed(kind, [](Bytes &b, std::size_t at) { putBe32(b, at + 4, 0xFFFFFF00u); }); },
+                       13, 13});
+        out.push_back({p + "Version3", [=] { return compressed(kind, [](Bytes &b, std::size_t) { b[31] = '3'; }); }, 100, 100});
+        out.push_back({p + "SummaryBlockTooShort",
+                       [=] { fx::EncodeOptions o; o.summaryBlockLength = 600; return compressed(kind, [](Bytes &, std::size_t) {}, o); },
+                       11, 11});
+        out.push_back({p + "SummaryBlockTooLong",
+                       [=] { fx::EncodeOptions o; o.summaryBlockLength = 905; return compressed(kind, [](Bytes &, std::size_t) {}, o); },
+                       16, 16});
+        out.push_back({p + "EventLongerThanItsBuffer",
+                       [=] { return compressed(kind, [](Bytes &b, std::size_t at) { putBe32(b, at + 8, fx::be32(b, at + 8) - 8); }); },
+                       10, 10});
+        out.push_back({p + "EventBufferBeyondLimit",
+                       [=] { return compressed(kind, [](Bytes &b, std::size_t at) { putBe32(b, at + 8, 40u << 20); }); },
+                       10, 10});
+        out.push_back({p + "EventShorterThanItsLength",
+                       [=] { return compressed(kind, [](Bytes &b, std::size_t at) { putBe32(b, at + 8, fx::be32(b, at + 8) + 8); }); },
+                       16, 16});
+    }
+    return out;
+}
+
+class CraftedInput : public ::testing::TestWithParam<Crafted> {};
+
+TEST_P(CraftedInput, GivesItsCodeAndLeavesNoOutput)
+{
+    const Crafted &c = GetParam();
+    Folder folder;
+    const std::string in = folder.write("in", c.make());
+    const std::string out = folder.write("out", Stale);
+    const std::string tmp = folder.write("tmp", OldFlat);
+
+    EXPECT_EQ(int(vexal_ProcessDownloads(in.c_str(), out.c_str())), c.download);
+    if (c.download != 0) {
+        EXPECT_FALSE(exists(out)) << "a failed conversion left an output";
+    }
+    EXPECT_EQ(int(vexal_ReadVexalCreateTmp(in.c_str(), tmp.c_str())), c.stored);
+    EXPECT_EQ(vexal_ClearStructures(), 0);
+    if (c.stored != 0) {
+        EXPECT_EQ(fx::readFile(tmp), OldFlat);
+    }
+    for (const std::string &name : folder.names())
+        EXPECT_TRUE(name == "in" || name == "out" || name == "tmp") << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CraftedInput, ::testing::ValuesIn(craftedInputs()),
+                         [](const auto &info) { return info.param.name; });
+
+TEST(Paths, UnopenableInputAndOutput)
+{
+    Folder folder;
+    const std::string good = folder.write("good", vxc());
+    const std::string longPath = folder.path(std::string(300, 'a'));
+    const std::string noFolder = folder.path("missing/out");
+    const std::string o = folder.path("o");
+    struct Row { const char *in; const char *out; int code; };
+    const Row rows[] = {
+        {"", "x", 7},
+        {nullptr, nullptr, 7},
+        {"/nonexistent/absent", o.c_str(), 7},
+        {"/", o.c_str(), 7},  // a folder
+        {longPath.c_str(), o.c_str(), 7},
+        {good.c_str(), noFolder.c_str(), 8},
+        {good.c_str(), longPath.c_str(), 8},
+        {good.c_str(), "", 8},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(int(vexal_ProcessDownloads(row.in, row.out)), row.code) << (row.in ? row.in : "null");
+        EXPECT_EQ(int(vexal_ReadVexalCreateTmp(row.in, row.out)), row.code);
+    }
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"good"}));
+}
+
+TEST(DownloadCrc, ZeroCrcSlotIsNotChecked)
+{
+    // A frame without CRC (slot 00 00 00 00) cannot be checked and is taken.
+    Folder folder;
+    fx::EncodeOptions noCrc;
+    noCrc.withCrc = false;
+    const std::string in = folder.write("in", fx::encode(wave(), fx::Kind::Vxc, noCrc));
+    EXPECT_EQ(vexal_ProcessDownloads(in.c_str(), folder.path("out").c_str()), 0);
+}
+
+TEST(DownloadCrc, ConvertingAFileOntoItselfKeepsItOnFailure)
+{
+    Folder folder;
+    Bytes bad = vxc();
+    bad[734 + 3] ^= 0x40;
+    const std::string path = folder.write("e.vxc", bad);
+    EXPECT_EQ(vexal_ProcessDownloads(path.c_str(), path.c_str()), 5);
+    EXPECT_EQ(fx::readFile(path), bad);
+}
+
+// Every truncation and single-byte change of every form: either a failure
+// code with no output, or success with exactly the good event.
+struct Form {
+    std::string name;
+    fx::Kind kind;
+    bool bar;
+};
+
+void PrintTo(const Form &c, std::ostream *os) { *os << c.name; }
+
+
+class Damaged : public ::testing::TestWithParam<Form> {};
+
+TEST_P(Damaged, TruncationsAndFlipsNeverGiveACorruptedEvent)
+{
+    const Form &f = GetParam();
+    Folder folder;
+    const fx::Event event = f.bar ? smallBarGraph() : wave();
+    const Bytes full = fx::encode(event, f.kind);
+    const std::string in = folder.path("in"), out = folder.path("out"), tmp = folder.path("tmp");
+
+    ASSERT_EQ(vexal_ProcessDownloads(folder.write("in", full).c_str(), out.c_str()), 0);
+    const Bytes goodVxz = fx::readFile(out);
+    ASSERT_EQ(vexal_ReadVexalCreateTmp(in.c_str(), tmp.c_str()), 0);
+    const Bytes goodFlat = fx::readFile(tmp);
+
+    const bool stepHex = f.kind == fx::Kind::Vxh;
+    auto check = [&](const Bytes &input, const std::string &what, bool storedMayDiffer) {
+        fx::writeFile(in, input);
+        fx::writeFile(tmp, OldFlat);
+        const int pd = vexal_ProcessDownloads(in.c_str(), out.c_str());
+        if (pd == 0)
+            ASSERT_EQ(fx::readFile(out), goodVxz) << what;
+        else
+            ASSERT_FALSE(exists(out)) << what;
+        const int rt = vexal_ReadVexalCreateTmp(in.c_str(), tmp.c_str());
+        vexal_ClearStructures();
+        if (rt != 0)
+            ASSERT_EQ(fx::readFile(tmp), OldFlat) << what;
+        else if (!storedMayDiffer)
+            ASSERT_EQ(fx::readFile(tmp), goodFlat) << what;
+        else
+            ASSERT_TRUE(exists(tmp)) << what;
+    };
+    for (std::size_t cut = 0; cut < full.size(); cut += (cut < 900 ? 1 : stepHex ? 13 : 7))
+        check(Bytes(full.begin(), full.begin() + cut), "cut at " + std::to_string(cut), false);
+    // Stored binary and hex files are not checked against a CRC, so a
+    // changed byte may be read as it stands; the download never takes it.
+    const bool uncheckedWhenStored = f.kind == fx::Kind::Vxc || f.kind == fx::Kind::Vxh;
+    for (std::size_t at = 0; at < full.size(); at += (at < 800 ? 1 : 11)) {
+        Bytes changed = full;
+        changed[at] ^= (at % 2 ? 0x01 : 0xFF);
+        check(changed, "byte " + std::to_string(at), uncheckedWhenStored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Damaged,
+                         ::testing::Values(Form{"VxcWave", fx::Kind::Vxc, false},
+                                           Form{"VxhWave", fx::Kind::Vxh, false},
+                                           Form{"DlzWave", fx::Kind::Dlz, false},
+                                           Form{"VxzWave", fx::Kind::Vxz, false},
+                                           Form{"VxzBar", fx::Kind::Vxz, true},
+                                           Form{"DlzBar", fx::Kind::Dlz, true}),
+                         [](const auto &info) { return info.param.name; });
+
+}  // namespace

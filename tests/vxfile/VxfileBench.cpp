@@ -1,0 +1,95 @@
+// Converts a largest-size waveform event with the library and reads it back,
+// and in the same run times raw LZO1X-1 compression and LZO1X decompression
+// of the same bytes plus writing them to a file. Prints the ratio
+// library / raw (aim: at most 1.5).
+#include "vxfile/fixture/Fixture.h"
+#include "vxfile/vexal.h"
+
+#include <lzo/lzo1x.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+namespace fx = vxfile::fixture;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void writeBytes(const std::string &path, const unsigned char *data, std::size_t size)
+{
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vxfile-bench." + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string in = (dir / "VANTAIN.TMP").string(), vxz = (dir / "VANTAOUT.TMP").string();
+    const std::string flat = (dir / "VANTAFILE.TMP").string(), raw = (dir / "raw.bin").string();
+
+    // The longest record the arrays hold: 920000 samples per channel.
+    fx::WaveformSpec spec;
+    spec.sampleRate = 8192;
+    spec.extraSamples = 2048;
+    spec.recordSeconds = (920000 - 1 - spec.extraSamples) / spec.sampleRate;
+    spec.calFrames = 402;
+    spec.radial = {1500, 40, 1.0, 400};
+    spec.transverse = {900, 25, 1.2, 250};
+    spec.vertical = {2000, 60, 0.8, 600};
+    spec.air = {700, 15, 1.0, 150};
+    const fx::Event event = fx::makeWaveform(spec);
+    const fx::Bytes download = fx::encode(event, fx::Kind::Vxc);
+    if (!fx::writeFile(in, download))
+        return 1;
+    std::printf("event block %zu bytes (%zu frames), download file %zu bytes\n",
+                event.eventBlock.size(), event.eventBlock.size() / 8, download.size());
+
+    if (lzo_init() != LZO_E_OK)
+        return 1;
+    std::vector<unsigned char> work(LZO1X_1_MEM_COMPRESS);
+    const fx::Bytes &block = event.eventBlock;
+    std::vector<unsigned char> packed(block.size() + block.size() / 16 + 67), unpacked(block.size());
+
+    double library = 1e9, rawTime = 1e9;
+    for (int r = 0; r < rounds; ++r) {
+        const auto t0 = Clock::now();
+        if (vexal_ProcessDownloads(in.c_str(), vxz.c_str()) != 0 ||
+            vexal_ReadVexalCreateTmp(vxz.c_str(), flat.c_str()) != 0) {
+            std::fprintf(stderr, "conversion failed\n");
+            return 1;
+        }
+        vexal_ClearStructures();
+        const auto t1 = Clock::now();
+
+        lzo_uint packedSize = 0, unpackedSize = unpacked.size();
+        lzo1x_1_compress(block.data(), block.size(), packed.data(), &packedSize, work.data());
+        lzo1x_decompress_safe(packed.data(), packedSize, unpacked.data(), &unpackedSize, nullptr);
+        writeBytes(raw, unpacked.data(), unpackedSize);
+        const auto t2 = Clock::now();
+        library = std::min(library, seconds(t0, t1));
+        rawTime = std::min(rawTime, seconds(t1, t2));
+    }
+    std::printf("library (convert + read back): %.2f ms\n", library * 1e3);
+    std::printf("raw (LZO1X-1 + LZO1X + write): %.2f ms\n", rawTime * 1e3);
+    std::printf("ratio library/raw: %.2f (aim <= 1.5)\n", library / rawTime);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
