@@ -1,0 +1,157 @@
+#include "CoreTestSupport.h"
+
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace platform::fs;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(CorePaths, DriveLettersMapOntoTheRootFolder)
+{
+    coretest::ScopedEnv root("QUILLON_ROOT", "/srv/q");
+    coretest::ScopedEnv home("QUILLON_HOME", "", true);
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {{"C:\\QUILLON.TMP\\VANTADL.LOG", "/srv/q/QUILLON.TMP/VANTADL.LOG"},
+                 {"c:\\quillon.tmp\\x", "/srv/q/quillon.tmp/x"},
+                 {"C:\\", "/srv/q"},
+                 {"C:", "/srv/q"},
+                 {"C:/Data//Events\\", "/srv/q/Data/Events"},
+                 {"D:\\Backup\\A.mdb", "/srv/q/D/Backup/A.mdb"},
+                 {"Profiles\\Site1.ini", "Profiles/Site1.ini"},
+                 {"/home/user/x.vxz", "/home/user/x.vxz"},
+                 {"", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Paths::fromWindows(c.in), c.out) << c.in;
+    EXPECT_EQ(Paths::programFolder(), "/srv/q/Quillon");
+    EXPECT_EQ(Paths::workFolder(), "/srv/q/QUILLON.TMP");
+    EXPECT_EQ(Paths::join("/srv/q/", "/x"), "/srv/q/x");
+    EXPECT_EQ(Paths::join("/", "x"), "/x");
+}
+
+TEST(CorePaths, DefaultsFollowTheHomeFolder)
+{
+    coretest::ScopedEnv root("QUILLON_ROOT", "", true);
+    coretest::ScopedEnv home("QUILLON_HOME", "", true);
+    EXPECT_EQ(Paths::root(), QDir::cleanPath(QDir::homePath()));
+    EXPECT_EQ(Paths::programFolder(), QDir::cleanPath(QDir::homePath()) + "/Quillon");
+    coretest::ScopedEnv prog("QUILLON_HOME", "/opt/quillon/");
+    EXPECT_EQ(Paths::programFolder(), "/opt/quillon");
+}
+
+TEST(CorePaths, TheSystemDriveRootIsSlashAndTheRootFolder)
+{
+    coretest::ScopedEnv root("QUILLON_ROOT", "/srv/q");
+    for (const char *yes : {"/", "C:\\", "C:", "/srv/q", "/srv/q/", "/srv/q/Data/..", "//"})
+        EXPECT_TRUE(Paths::isSystemDriveRoot(yes)) << yes;
+    for (const char *no : {"", "/srv", "/srv/q/Data", "C:\\Data", "D:\\"})
+        EXPECT_FALSE(Paths::isSystemDriveRoot(no)) << no;
+}
+
+TEST(CoreFiles, PatternsMatchWithoutRegardToCase)
+{
+    const struct {
+        const char *name;
+        const char *pattern;
+        bool match;
+    } cases[] = {{"1.vxz", "*.VXZ", true},     {"EVENT001.VX4", "event*", true},
+                 {"a.vxz.bak", "*.VXZ", false}, {"README", "*.*", true},
+                 {"ab", "a?", true},            {"abc", "a?", false},
+                 {"a+b(1).vxz", "a+b(1).*", true}, {"x.vx4", "*.vx?", true},
+                 {"", "*", true},               {"x", "", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(matchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+    EXPECT_TRUE(hasExtension("E1.vx4", ".VX4"));
+    EXPECT_TRUE(hasExtension("E1.VX4", "vx4"));
+    EXPECT_FALSE(hasExtension("E1.vx40", ".vx4"));
+    EXPECT_FALSE(hasExtension(".vx4", ".vx4"));
+}
+
+TEST(CoreFiles, ListsFilesAndFoldersByPattern)
+{
+    auto dir = coretest::tempDir();
+    const QString d = dir->path();
+    for (const char *n : {"2.VXZ", "1.vxz", "EVENT7.VX4", "notes.txt", ".hidden.vxz"})
+        writeFile(d + "/" + n, "x");
+    QDir(d).mkdir("Sub.vxz");
+    QDir(d).mkdir("Site A");
+    EXPECT_EQ(listFiles(d, "*.VXZ"), (QStringList{"1.vxz", "2.VXZ"}));
+    EXPECT_EQ(listFiles(d, "event*"), QStringList{"EVENT7.VX4"});
+    EXPECT_EQ(listFiles(d).size(), 4);
+    EXPECT_EQ(listFolders(d), (QStringList{"Site A", "Sub.vxz"}));
+    EXPECT_TRUE(listFiles(d + "/absent", "*").isEmpty());
+    EXPECT_TRUE(fileExists(d + "/1.vxz"));
+    EXPECT_FALSE(fileExists(d + "/Sub.vxz"));
+    EXPECT_TRUE(folderExists(d + "/Sub.vxz"));
+    EXPECT_FALSE(folderExists(d + "/1.vxz"));
+    EXPECT_EQ(fileSize(d + "/1.vxz"), 1);
+    EXPECT_EQ(fileSize(d + "/absent"), -1);
+    EXPECT_TRUE(fileDateTime(d + "/1.vxz").isValid());
+    EXPECT_FALSE(fileDateTime(d + "/absent").isValid());
+}
+
+TEST(CoreFiles, CopyMoveAndDeleteReportFailure)
+{
+    auto dir = coretest::tempDir();
+    const QString d = dir->path();
+    writeFile(d + "/a.vxz", "new");
+    writeFile(d + "/b.vxz", "old");
+    EXPECT_FALSE(copyFile(d + "/a.vxz", d + "/b.vxz", false));
+    EXPECT_EQ(readFile(d + "/b.vxz"), "old");
+    EXPECT_TRUE(copyFile(d + "/a.vxz", d + "/b.vxz"));
+    EXPECT_EQ(readFile(d + "/b.vxz"), "new");
+    EXPECT_FALSE(copyFile(d + "/absent", d + "/c.vxz"));
+    EXPECT_FALSE(fileExists(d + "/c.vxz"));
+    EXPECT_FALSE(copyFile(d + "/a.vxz", d + "/no/such/folder/c.vxz"));
+    EXPECT_TRUE(listFiles(d, "*.part*").isEmpty());
+
+    EXPECT_TRUE(createFolder(d + "/x/y/z"));
+    EXPECT_TRUE(createFolder(d + "/x/y/z"));
+    EXPECT_TRUE(moveFile(d + "/a.vxz", d + "/x/y/z/a.vxz"));
+    EXPECT_FALSE(fileExists(d + "/a.vxz"));
+    EXPECT_EQ(readFile(d + "/x/y/z/a.vxz"), "new");
+    writeFile(d + "/a.vxz", "again");
+    EXPECT_FALSE(moveFile(d + "/a.vxz", d + "/x/y/z/a.vxz", false));
+    EXPECT_TRUE(fileExists(d + "/a.vxz"));
+    EXPECT_FALSE(moveFile(d + "/absent", d + "/q"));
+
+    EXPECT_TRUE(deleteFile(d + "/a.vxz"));
+    EXPECT_FALSE(deleteFile(d + "/a.vxz"));
+    EXPECT_FALSE(deleteFile(d + "/x"));
+    EXPECT_FALSE(deleteFolder(d + "/x"));  // not empty
+    EXPECT_TRUE(deleteFolder(d + "/x", true));
+    EXPECT_FALSE(folderExists(d + "/x"));
+}
+
+TEST(CoreFiles, NeverDeletesTheRootFolder)
+{
+    auto dir = coretest::tempDir();
+    coretest::ScopedEnv root("QUILLON_ROOT", dir->path());
+    writeFile(dir->path() + "/keep.txt", "x");
+    EXPECT_FALSE(deleteFolder(dir->path(), true));
+    EXPECT_FALSE(deleteFolder("C:\\", true));
+    EXPECT_TRUE(fileExists(dir->path() + "/keep.txt"));
+}
+
+} // namespace
