@@ -1,0 +1,80 @@
+// Air-unit conversion and the display factors, against hand-computed values.
+#include "common/EventRecord.h"
+#include "common/Helpers.h"
+#include "common/SettingsCache.h"
+#include "common/Units.h"
+#include "platform/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+using namespace common;
+
+namespace {
+void psimb(const char* v)
+{
+    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"), QStringLiteral("psimb"),
+                                    QString::fromLatin1(v));
+}
+} // namespace
+
+TEST(Units, AirConversions)
+{
+    struct Case { const char* psimb; const char* units; bool dB; const char* in; const char* out; const char* unit; };
+    const Case cases[] = {
+        // 1 psi = 6.894757 kPa = 68.94757 mb
+        {"0", "IN", false, "0.0145", ".01450", "psi"},
+        {"0", "IN", false, "0.00003625", ".0000363", "psi"},
+        {"0", "MM", false, "1", "6.8948", "kPa"},
+        {"0", "MM", false, "0.5", "3.4474", "kPa"},
+        {"0", "IN", true, "142", "142.0", "dBL"},
+        {"0", "IN", true, "<80", "<80", "dBL"},
+        {"1", "IN", false, "1", "68.9476", "mb"},
+        {"1", "MM", false, "0.0145", ".9997", "mb"},
+        // 120 dB = 10^6 x 20 uPa = 20 Pa = 0.2 mb
+        {"1", "IN", true, "120", ".20", "mb"},
+        {"1", "IN", true, "140", "2.00", "mb"},
+        {"1", "IN", true, "<80", ".00", "mb"},
+    };
+    for (const auto& c : cases) {
+        psimb(c.psimb);
+        Settings_Cache.Units = QString::fromLatin1(c.units);
+        QString value = QString::fromLatin1(c.in), unit = QStringLiteral("x");
+        Convert_Air_Units(c.dB, value, unit);
+        EXPECT_EQ(value, QLatin1String(c.out)) << c.psimb << c.units << c.in;
+        EXPECT_EQ(unit, QLatin1String(c.unit)) << c.psimb << c.units << c.in;
+    }
+    psimb("0");
+}
+
+TEST(Units, DisplayFactorsAreExact)
+{
+    setUnitFactors(QStringLiteral("IN"), QStringLiteral("MM"));
+    EXPECT_DOUBLE_EQ(Unit_Factors.Vel_Factor, 25.4);
+    EXPECT_DOUBLE_EQ(Unit_Factors.Dist_Factor, 0.3048);
+    EXPECT_DOUBLE_EQ(Unit_Factors.Weight_Factor, 0.45359237);
+    EXPECT_NEAR(Unit_Factors.Air_Factor, 6.894757, 1e-6);
+    setUnitFactors(QStringLiteral("MM"), QStringLiteral("IN"));
+    EXPECT_DOUBLE_EQ(Unit_Factors.Vel_Factor * 25.4, 1.0);
+    setUnitFactors(QStringLiteral("MM"), QStringLiteral("XX")); // unknown pair: unchanged
+    EXPECT_DOUBLE_EQ(Unit_Factors.Vel_Factor * 25.4, 1.0);
+    setUnitFactors(QStringLiteral("IN"), QStringLiteral("IN"));
+    EXPECT_DOUBLE_EQ(Unit_Factors.Vel_Factor, 1.0);
+    EXPECT_NEAR(psiToDb(0.03712), 142.14, 0.01); // 1024 air counts
+    EXPECT_EQ(psiToDb(0), 0);
+}
+
+TEST(Helpers, HexAndMonths)
+{
+    QString t = QStringLiteral("0fff");
+    EXPECT_EQ(Hex_To_Dec(t), 4095);
+    EXPECT_EQ(t, QLatin1String("0FFF"));
+    EXPECT_EQ(Conversion_Result, 4095);
+    EXPECT_EQ(Hex_To_Dec(QStringLiteral("0800")), 2048);
+    EXPECT_EQ(Hex_To_Dec(QStringLiteral("FFFFFFFF")), 4294967295.0);
+    EXPECT_EQ(Hex_To_Dec(QStringLiteral("1G")), 16); // a foreign character still takes its place
+    EXPECT_EQ(Hex_To_Dec(QString()), 0);
+    EXPECT_EQ(Month_Number(Month_Name(12)), 12);
+    EXPECT_EQ(Month_Number(QStringLiteral("MAR")), 3);
+    EXPECT_EQ(Month_Number(QStringLiteral("Xyz")), 0);
+    EXPECT_TRUE(Month_Name(13).isEmpty());
+}

@@ -1,0 +1,237 @@
+// VX200 readers on small generated files of each kind.
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Vx200Reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cstring>
+
+using namespace common;
+
+namespace {
+
+void put(QByteArray& t, int from, const QByteArray& v) // 1-based position
+{
+    t.replace(from - 1, v.size(), v);
+}
+
+int sampleValue(int i, bool runs) { return runs ? (i / 100) % 50 : i % 50; }
+
+// Event text of the documented layout: 10 s record, sample i of each
+// channel = sampleValue(i).
+QByteArray eventText(bool runs = false)
+{
+    QByteArray t(27660, ' ');
+    put(t, 1, "123-A");
+    put(t, 7, "05Jan21");
+    put(t, 15, "10:20:30");
+    put(t, 24, "1234567/H");
+    put(t, 39, "Y     ");
+    put(t, 45, "IN");
+    put(t, 47, "10 ");
+    put(t, 50, "01Dec20");
+    put(t, 58, "Quarry Co\r");
+    put(t, 88, "J. Doe");
+    put(t, 118, "East Pit");
+    put(t, 148, "Blast 7");
+    put(t, 178, "  0.250 ");
+    put(t, 186, "  0.125 ");
+    put(t, 194, "  0.500 ");
+    put(t, 210, "0.0020    ");
+    put(t, 221, "120   ");
+    put(t, 227, "  12.5 ");
+    put(t, 234, "  8.0  ");
+    put(t, 241, ">100   ");
+    put(t, 248, "  4.0  ");
+    put(t, 303, "  0.020 ");
+    put(t, 311, "N     ");
+    put(t, 317, "350 ft    ");
+    put(t, 327, "125.5     ");
+    for (int ch = 0; ch < 4; ++ch)
+        for (int i = 1; i <= 6400; ++i) t[460 + ch * 6400 + i - 1] = char(128 - sampleValue(i, runs));
+    for (int i = 1; i <= 400; ++i) t[26060 + i - 1] = char(128 - (i % 7));
+    return t;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.path() + QLatin1Char('/') + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+// Packs text into the packed-record form that unpacks back to it: the
+// 6 characters the unpacking inserts after column 38 are left out, and 8
+// filler characters stand at column 220, which the unpacking drops.
+QByteArray pack(const QByteArray& text)
+{
+    QByteArray body = text.left(38) + text.mid(44, 220 - 44) + QByteArray(8, '#') + text.mid(220);
+    QByteArray rec;
+    for (qsizetype i = 0; i < body.size();) {
+        const char c = body[i];
+        qsizetype run = 1;
+        while (i >= 460 && i + run < body.size() && body[i + run] == c && run < 255) ++run;
+        if (run >= 4 || uchar(c) == 255) {
+            rec.append(char(255)).append(char(run)).append(c);
+        } else {
+            rec.append(body.mid(i, run));
+        }
+        i += run;
+    }
+    rec.append(QByteArray(15000 - std::min<qsizetype>(rec.size(), 15000), '\0'));
+    return rec.left(15000);
+}
+
+} // namespace
+
+TEST(Vx200, UnpackRules)
+{
+    QByteArray rec = QByteArray(38, 'a') + "bc";
+    rec.append("\xFF\x05\x41", 3).append("\xFF\x03\x0D", 3).append('\r');
+    const QByteArray t = unpackVxbRecord(rec + QByteArray(15000 - rec.size() - 40, 'z'));
+    EXPECT_EQ(t.mid(38, 6), QByteArray("Y     "));
+    EXPECT_EQ(t[44], 'b');
+    EXPECT_EQ(t.mid(46, 9), QByteArray("AAAAA   \r"));
+    EXPECT_TRUE(t.endsWith(QByteArray("\xFF\xAA\x1A", 3)));
+
+    // a run of 20 starting at column 215: 5 out, 8 dropped, 7 out
+    QByteArray r2 = QByteArray(38, 'a') + QByteArray(215 - 44, 'b');
+    r2.append("\xFF\x14\x43", 3).append('d');
+    const QByteArray t2 = unpackVxbRecord(r2 + QByteArray(15000 - r2.size(), 'e'));
+    EXPECT_EQ(t2.mid(215, 12), QByteArray(12, 'C'));
+    EXPECT_EQ(t2[227], 'd');
+}
+
+TEST(Vx200, EventTextFullRead)
+{
+    QTemporaryDir dir;
+    Settings_Cache.Units = QStringLiteral("IN");
+    Settings_Cache.VXType = QStringLiteral("VX200");
+    Gain_Changed = QStringLiteral("No");
+    Current_File = writeFile(dir, QStringLiteral("EVENT123.ETB"), eventText() + "\xFF\xAA\x1A\r\n");
+    Summary_Only = QStringLiteral("No");
+    ASSERT_EQ(Read_VX200_Event(), 0);
+    const EventHeader& h = Event_Header;
+    EXPECT_EQ(h.Event_Number, QLatin1String("123-A"));
+    EXPECT_EQ(h.Event_Date, QLatin1String("05Jan21"));
+    EXPECT_EQ(h.Event_Time, QLatin1String("10:20:30"));
+    EXPECT_EQ(h.Gain_Setting, 2);
+    EXPECT_EQ(h.Sample_Rate, 512);
+    EXPECT_EQ(h.Record_Time, 10);
+    EXPECT_EQ(h.ADC_Counts, 1024);
+    EXPECT_TRUE(h.Event_Type.isEmpty());
+    EXPECT_DOUBLE_EQ(Event_Peaks.Peak_Max, 0.5);
+    EXPECT_DOUBLE_EQ(Event_Peaks.Freq_V, 0); // ">100" reads as no number
+    EXPECT_EQ(Event_Peaks.Air_dB, QLatin1String("120"));
+    EXPECT_EQ(h.Air_Trigger, QLatin1String("N"));
+    EXPECT_EQ(Event_Details.Blast_Distance, QLatin1String("350"));
+    EXPECT_EQ(Event_Details.Company, QLatin1String("Quarry Co"));
+    const QStringList lines = Event_Details.Details_Text.split(QChar(13));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QLatin1String("Quarry Co"));
+    EXPECT_EQ(lines[1].trimmed(), QLatin1String("East Pit"));
+    EXPECT_EQ(lines[2].trimmed(), QLatin1String("J. Doe"));
+    EXPECT_EQ(lines[3].trimmed(), QLatin1String("Blast 7"));
+    EXPECT_EQ(Channel_Data.Channel_R[1], 1);
+    EXPECT_EQ(Channel_Data.Channel_R[49], 49);
+    EXPECT_EQ(Channel_Data.Channel_R[5120], 5120 % 50);
+    EXPECT_EQ(Channel_Data.Channel_R[5121], 0); // after the record
+    EXPECT_EQ(Channel_Data.Preview_R[3], 3);
+    EXPECT_EQ(h.Seismic_Plot_Scale, 16); // 0.5 in/s <= 0.25 x gain 2
+    EXPECT_FALSE(Receive_Buffer.isEmpty());
+}
+
+TEST(Vx200, PackedRecordReadsLikeItsText)
+{
+    QTemporaryDir dir;
+    Settings_Cache.Units = QStringLiteral("IN");
+    const QByteArray text = eventText(true);
+    ASSERT_LT(pack(text).indexOf(QByteArray(8, '#')), 15000);
+    const QByteArray unpacked = unpackVxbRecord(pack(text));
+    EXPECT_EQ(unpacked.left(27660), text);
+
+    Current_File = writeFile(dir, QStringLiteral("E123.vxb"), pack(text));
+    Summary_Only = QStringLiteral("Yes");
+    ASSERT_EQ(Read_VX200_Event(), 0);
+    EXPECT_EQ(Event_Header.Event_Number, QLatin1String("123-A"));
+    EXPECT_EQ(Receive_Buffer.size(), 460);
+    EXPECT_EQ(Channel_Data.Channel_R[1], 0); // summary only: no samples
+    Summary_Only = QStringLiteral("No");
+    ASSERT_EQ(Read_VX200_Event(), 0);
+    EXPECT_EQ(Channel_Data.Channel_V[100], 1);
+    EXPECT_EQ(Channel_Data.Channel_V[5120], 1);
+}
+
+TEST(Vx200, BinaryRecord)
+{
+    QByteArray b(288, '\0');
+    auto be16 = [&](int off, quint16 v) { qToBigEndian(v, reinterpret_cast<uchar*>(b.data()) + off); };
+    auto f32 = [&](int off, float v) { quint32 w; std::memcpy(&w, &v, 4); qToBigEndian(w, reinterpret_cast<uchar*>(b.data()) + off); };
+    b.replace(0, 4, "ETC1");
+    be16(4, 42);
+    b.replace(6, 7, "07Feb22");
+    b.replace(13, 8, "08:09:10");
+    b.replace(44, 2, "MM");
+    be16(46, 1024);
+    be16(48, 2);
+    f32(50, 3.5f); f32(54, 1.25f); f32(58, 2.0f); f32(66, 22.5f); f32(74, 0.5f); f32(90, -1);
+    b.replace(102, 9, "Company A");
+    qToBigEndian(quint32(3), reinterpret_cast<uchar*>(b.data()) + 282);
+    be16(286, 2);
+    for (int i = 0; i < 5 * 4; ++i) b.append(char(0)).append(char(i));
+    QTemporaryDir dir;
+    Settings_Cache.Units = QStringLiteral("IN");
+    Current_File = writeFile(dir, QStringLiteral("x.ETC"), b);
+    Summary_Only = QStringLiteral("No");
+    ASSERT_EQ(Read_VX200_Event(), 0);
+    EXPECT_EQ(Event_Header.Event_Number, QLatin1String("0042"));
+    EXPECT_EQ(Event_Header.File_Units, QLatin1String("MM"));
+    EXPECT_DOUBLE_EQ(Event_Peaks.Peak_Max, 3.5);
+    EXPECT_DOUBLE_EQ(Event_Peaks.Freq_T, 22.5);
+    EXPECT_EQ(Event_Header.Air_Trigger, QLatin1String("N"));
+    EXPECT_NEAR(Unit_Factors.Vel_Factor, 1 / 25.4, 1e-12);
+    EXPECT_TRUE(Receive_Buffer.isEmpty());
+    EXPECT_EQ(Channel_Data.Channel_R[1], 0);
+    EXPECT_EQ(Channel_Data.Channel_T[1], 1);
+    EXPECT_EQ(Channel_Data.Channel_A[3], 11);
+    EXPECT_EQ(Channel_Data.Preview_R[1], 12);
+    EXPECT_EQ(Channel_Data.Preview_A[2], 19);
+}
+
+TEST(Vx200, BadFilesLeaveTheEventCleared)
+{
+    QTemporaryDir dir;
+    Current_File = writeFile(dir, QStringLiteral("EVENT1.ETB"), eventText());
+    Summary_Only = QStringLiteral("No");
+    ASSERT_EQ(Read_VX200_Event(), 0);
+    ASSERT_FALSE(Event_Details.Company.isEmpty());
+    struct Case { const char* name; QByteArray bytes; int result; };
+    const Case cases[] = {
+        {"a.ETC", QByteArray("ETC1short"), 9},
+        {"b.ETC", QByteArray(400, 'x'), 9},
+        {"c.VXB", QByteArray(), 9},
+        {"EVENT2.ETB", QByteArray(), 9},
+    };
+    for (const auto& c : cases) {
+        Current_File = writeFile(dir, QString::fromLatin1(c.name), c.bytes);
+        EXPECT_EQ(Read_VX200_Event(), c.result) << c.name;
+        EXPECT_TRUE(Event_Details.Company.isEmpty()) << c.name;
+        EXPECT_EQ(Channel_Data.Channel_R[1], 0) << c.name;
+    }
+    Current_File = dir.path() + QStringLiteral("/missing.ETB");
+    EXPECT_EQ(Read_VX200_Event(), 7);
+    // a short text: what is there is read, nothing past it
+    Current_File = writeFile(dir, QStringLiteral("EVENT3.ETB"), eventText().left(500));
+    EXPECT_EQ(Read_VX200_Event(), 0);
+    EXPECT_EQ(Channel_Data.Channel_R[40], 40);
+    EXPECT_EQ(Channel_Data.Channel_R[41], 0);
+    EXPECT_EQ(Channel_Data.Preview_R[1], 255);
+}

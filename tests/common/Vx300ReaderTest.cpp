@@ -1,0 +1,251 @@
+// The VX300/VX400 reader on events built by the fixture builder: the values
+// that come out are the synthetic input.
+#include "common/EventRecord.h"
+#include "common/Helpers.h"
+#include "common/LinkBuffers.h"
+#include "common/Peaks.h"
+#include "common/SettingsCache.h"
+#include "common/Vx300Reader.h"
+#include "vxfile/fixture/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using namespace common;
+namespace fx = vxfile::fixture;
+
+namespace {
+
+class Vx300Reader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // each test its own work folder: test processes run side by side
+        qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
+        QDir().mkpath(dir.path() + QStringLiteral("/QUILLON.TMP"));
+        Settings_Cache.Units = QStringLiteral("IN");
+        Settings_Cache.Graphs = QStringLiteral("NNN");
+        Summary_Only = QStringLiteral("No");
+    }
+    QString write(const QString& name, const fx::Bytes& bytes)
+    {
+        const QString path = dir.path() + QLatin1Char('/') + name;
+        EXPECT_TRUE(fx::writeFile(path.toStdString(), bytes));
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+void expectSamples(const fx::Expected& e)
+{
+    ASSERT_FALSE(e.r.empty());
+    for (std::size_t i = 0; i < e.r.size(); ++i) {
+        ASSERT_EQ(Channel_Data.Channel_R[int(i) + 1], e.r[i]) << i;
+        ASSERT_EQ(Channel_Data.Channel_T[int(i) + 1], e.t[i]) << i;
+        ASSERT_EQ(Channel_Data.Channel_V[int(i) + 1], e.v[i]) << i;
+        ASSERT_EQ(Channel_Data.Channel_A[int(i) + 1], e.a[i]) << i;
+    }
+    EXPECT_EQ(Channel_Data.Channel_R[int(e.r.size()) + 1], 0);
+    for (std::size_t i = 0; i < e.calR.size(); ++i) {
+        ASSERT_EQ(Channel_Data.Preview_R[i + 1], e.calR[i]) << i;
+        ASSERT_EQ(Channel_Data.Preview_A[i + 1], e.calA[i]) << i;
+    }
+}
+
+} // namespace
+
+TEST_F(Vx300Reader, WaveformOfEveryKindReadsTheSyntheticInput)
+{
+    fx::WaveformSpec spec;
+    const fx::Event ev = fx::makeWaveform(spec);
+    const double s = spec.sampleKind / 4.0 / 100; // gain byte 0: gain 4
+    struct Case { const char* name; fx::Kind kind; };
+    for (const Case& c : {Case{"1.VXZ", fx::Kind::Vxz}, Case{"1.VXC", fx::Kind::Vxc}, Case{"1.VXH", fx::Kind::Vxh}}) {
+        Current_File = write(QString::fromLatin1(c.name), fx::encode(ev, c.kind));
+        ASSERT_EQ(Read_VX300_Event(), ReadOk) << c.name << " library " << lastLibraryResult();
+        const EventHeader& h = Event_Header;
+        EXPECT_EQ(h.Event_Type, QLatin1String("0A"));
+        EXPECT_EQ(h.Event_Number, QLatin1String("1"));
+        EXPECT_EQ(h.Event_Date, QStringLiteral("10-") + Month_Name(3) + QStringLiteral("-21"));
+        EXPECT_EQ(h.Event_Time, QLatin1String("14:30:05"));
+        EXPECT_EQ(h.Sample_Rate, 1024);
+        EXPECT_EQ(h.Extra_Samples, 256);
+        EXPECT_EQ(h.Sample_Count, 2048);
+        EXPECT_DOUBLE_EQ(h.Record_Time, 2.25);
+        EXPECT_EQ(h.ADC_Counts, 4096);
+        EXPECT_EQ(h.Gain_Setting, 4);
+        EXPECT_EQ(h.Air_Trigger, QLatin1String("N"));
+        EXPECT_EQ(h.Seismic_Trigger, 0);
+        EXPECT_DOUBLE_EQ(h.Battery_Level, 6.75);
+        EXPECT_EQ(h.Serial_Text, QLatin1String("VX3-10421"));
+        EXPECT_EQ(h.File_Units, QLatin1String("IN"));
+        EXPECT_EQ(Instrument_Code, QLatin1String("VX3"));
+        EXPECT_DOUBLE_EQ(Event_Peaks.Peak_R, ev.expected.peakR / 2048.0 * s);
+        EXPECT_DOUBLE_EQ(Event_Peaks.Peak_V, ev.expected.peakV / 2048.0 * s);
+        EXPECT_DOUBLE_EQ(Event_Peaks.Peak_Max, Event_Peaks.Peak_V);
+        EXPECT_DOUBLE_EQ(Event_Peaks.Freq_R, ev.expected.freqR / 10.0);
+        EXPECT_NEAR(Event_Peaks.Air_Peak, ev.expected.peakA * 0.00003625, 1e-12);
+        EXPECT_EQ(Event_Details.Company, QLatin1String("Tremlog Test Co"));
+        EXPECT_EQ(Event_Details.Notes, QLatin1String("Synthetic event"));
+        EXPECT_EQ(Event_Details.Blast_Distance, QLatin1String("305"));
+        EXPECT_EQ(Event_Details.Charge_Weight, QLatin1String("126"));
+        expectSamples(ev.expected);
+        if (c.kind == fx::Kind::Vxh) EXPECT_TRUE(Receive_Buffer.contains(QLatin1String("AABBBBAA")));
+        else EXPECT_EQ(Receive_Buffer.size(), 1468);
+    }
+    // the frequencies measured on the decoded samples are the bursts' own
+    int r, t, v, a, vs;
+    Peak_And_Frequency(r, t, v, a, vs, true, true, true, true, false);
+    EXPECT_NEAR(1024.0 / (2 * r), spec.radial.frequencyHz, spec.radial.frequencyHz * 0.1);
+    EXPECT_NEAR(1024.0 / (2 * t), spec.transverse.frequencyHz, spec.transverse.frequencyHz * 0.1);
+    EXPECT_NEAR(1024.0 / (2 * v), spec.vertical.frequencyHz, spec.vertical.frequencyHz * 0.1);
+    EXPECT_NEAR(1024.0 / (2 * a), spec.air.frequencyHz, spec.air.frequencyHz * 0.1);
+}
+
+TEST_F(Vx300Reader, SummaryOnlyLeavesTheArraysEmpty)
+{
+    const fx::Event ev = fx::makeWaveform({});
+    Current_File = write(QStringLiteral("2.VXZ"), fx::encode(ev, fx::Kind::Vxz));
+    Read_VX300_Event();
+    int nonZero = 0;
+    for (int i = 1; i <= 3000; ++i) nonZero += Channel_Data.Channel_V[i] != 0;
+    ASSERT_GT(nonZero, 0);
+    Summary_Only = QStringLiteral("Yes");
+    ASSERT_EQ(Read_VX300_Event(), ReadOk);
+    EXPECT_EQ(Event_Header.Sample_Count, 2048);
+    for (int i = 1; i <= 3000; ++i) ASSERT_EQ(Channel_Data.Channel_V[i], 0) << i;
+    EXPECT_EQ(Event_Header.Bar_Count, 0);
+}
+
+TEST_F(Vx300Reader, Vx400WaveformWithSixteenBitSamples)
+{
+    fx::WaveformSpec spec;
+    spec.model = fx::Model::VX400;
+    spec.serial = "VX4-2001";
+    spec.sampleKind = 51200;
+    spec.radial.amplitude = 20000;
+    const fx::Event ev = fx::makeWaveform(spec);
+    Settings_Cache.Units = QStringLiteral("MM");
+    Current_File = write(QStringLiteral("3.vx4"), fx::encode(ev, fx::Kind::Vxz));
+    ASSERT_EQ(Read_VX300_Event(), ReadOk) << lastLibraryResult();
+    EXPECT_EQ(Instrument_Code, QLatin1String("VX4"));
+    EXPECT_EQ(Event_Header.ADC_Counts, 65536);
+    EXPECT_EQ(Velocity_Unit, QLatin1String("MG"));
+    EXPECT_EQ(Unit_Factors.Vel_Factor, 1); // acceleration is never converted
+    EXPECT_NEAR(Unit_Factors.Air_Factor, 6.894757, 1e-6);
+    EXPECT_DOUBLE_EQ(Event_Peaks.Peak_R, ev.expected.peakR / 32768.0 * 51200 / 4 / 100);
+    expectSamples(ev.expected);
+}
+
+TEST_F(Vx300Reader, CalibrationPulseEvent)
+{
+    fx::WaveformSpec spec;
+    spec.eventType = 0x0D;
+    spec.calFrames = 300;
+    const fx::Event ev = fx::makeWaveform(spec);
+    Current_File = write(QStringLiteral("4.VXC"), fx::encode(ev, fx::Kind::Vxc));
+    ASSERT_EQ(Read_VX300_Event(), ReadOk);
+    EXPECT_EQ(Event_Header.Event_Type, QLatin1String("0D"));
+    EXPECT_EQ(Event_Header.Sample_Count, 300);
+    EXPECT_EQ(Event_Header.Sample_Rate, 100);
+    EXPECT_EQ(Event_Header.Record_Time, 1);
+    for (int i = 1; i <= 300; ++i) ASSERT_EQ(Channel_Data.Preview_R[i], Channel_Data.Channel_R[i]);
+    expectSamples(ev.expected);
+}
+
+TEST_F(Vx300Reader, BarGraphBlocks)
+{
+    fx::BarSpec spec;
+    const fx::Event ev = fx::makeBarGraph(spec);
+    Current_File = write(QStringLiteral("5.VXZ"), fx::encode(ev, fx::Kind::Vxz));
+    ASSERT_EQ(Read_VX300_Event(), ReadOk) << lastLibraryResult();
+    const auto& e = ev.expected;
+    EXPECT_EQ(Event_Header.Event_Type, QLatin1String("0B"));
+    EXPECT_EQ(Event_Header.Bar_Count, 17);
+    EXPECT_EQ(Event_Header.Summary_Count, 2);
+    EXPECT_EQ(Event_Header.Bar_Interval, 5);
+    EXPECT_EQ(Event_Header.Summary_Interval, 5);
+    EXPECT_EQ(Event_Header.End_Time, QLatin1String("15:30:05"));
+    ASSERT_EQ(e.barSeismic.size(), 17u);
+    for (int i = 1; i <= 17; ++i) {
+        EXPECT_EQ(Channel_Data.Channel_R[i], e.barSeismic[std::size_t(i - 1)]) << i;
+        EXPECT_EQ(Channel_Data.Channel_A[i], e.barAir[std::size_t(i - 1)]) << i;
+        EXPECT_EQ(Channel_Data.Channel_V[i], std::lround(std::sqrt(double(e.barVectorSquared[std::size_t(i - 1)])))) << i;
+        EXPECT_EQ(Channel_Data.Channel_T[i], 0);
+    }
+    EXPECT_EQ(Channel_Data.Channel_R[18], 0);
+    // the third Graphs flag shows the vector sum in place of the seismic level
+    Settings_Cache.Graphs = QStringLiteral("NNS");
+    Read_VX300_Event();
+    EXPECT_EQ(Channel_Data.Channel_R[3], Channel_Data.Channel_V[3]);
+}
+
+TEST_F(Vx300Reader, BadFilesGiveFailureAndLeaveTheEventCleared)
+{
+    const fx::Event ev = fx::makeWaveform({});
+    const fx::Bytes vxz = fx::encode(ev, fx::Kind::Vxz);
+    const QString good = write(QStringLiteral("good.VXZ"), vxz);
+    std::vector<std::pair<QString, fx::Bytes>> bad = {
+        {QStringLiteral("empty.VXZ"), {}},
+        {QStringLiteral("half.VXZ"), fx::Bytes(vxz.begin(), vxz.begin() + long(vxz.size() / 2))},
+        {QStringLiteral("foreign.VXC"), fx::Bytes(2000, 0x41)},
+        {QStringLiteral("text.VXH"), fx::Bytes(1000, '7')},
+    };
+    fx::Bytes flipped = vxz;
+    flipped[flipped.size() / 2] ^= 0xFF;
+    bad.emplace_back(QStringLiteral("flipped.VXZ"), flipped);
+    for (const auto& [name, bytes] : bad) {
+        Current_File = good;
+        ASSERT_EQ(Read_VX300_Event(), ReadOk);
+        Current_File = write(name, bytes);
+        EXPECT_EQ(Read_VX300_Event(), ReadNoSummary) << name.toStdString();
+        EXPECT_TRUE(Event_Header.Event_Type.isEmpty()) << name.toStdString();
+        EXPECT_TRUE(Event_Details.Company.isEmpty());
+        EXPECT_EQ(Event_Peaks.Peak_Max, 0);
+        EXPECT_EQ(Channel_Data.Channel_R[500], 0);
+    }
+    Current_File = dir.path() + QStringLiteral("/missing.VXZ");
+    EXPECT_EQ(Read_VX300_Event(), ReadNoSummary);
+}
+
+TEST_F(Vx300Reader, EveryTruncationOfABinaryEventIsSafe)
+{
+    fx::WaveformSpec spec;
+    spec.recordSeconds = 1;
+    spec.sampleRate = 64;
+    spec.extraSamples = 16;
+    spec.calFrames = 10;
+    const fx::Bytes vxc = fx::encode(fx::makeWaveform(spec), fx::Kind::Vxc);
+    for (std::size_t n = 0; n < vxc.size(); n += 7) {
+        Current_File = write(QStringLiteral("t.VXC"), fx::Bytes(vxc.begin(), vxc.begin() + long(n)));
+        const int r = Read_VX300_Event();
+        EXPECT_TRUE(r == ReadOk || r == ReadNoSummary);
+        if (r != ReadOk) {
+            EXPECT_TRUE(Event_Header.Event_Type.isEmpty());
+        }
+    }
+}
+
+TEST_F(Vx300Reader, FlatImageWithAbsurdCountsStaysInsideTheArrays)
+{
+    QByteArray img(741, '\0');
+    img.replace(38, 4, QByteArray("\xAA\xBB\xBB\xAA", 4));
+    auto be = [&img](int k, int n, quint32 v) { for (int i = 0; i < n; ++i) img[38 + k + i] = char(v >> (8 * (n - 1 - i))); };
+    be(690, 1, 0x0A);
+    be(116, 2, 65535); // rate
+    be(168, 4, 4000000); // record time
+    be(176, 2, 65535); // pulse frames
+    be(24, 4, 0xFFFFFFFF);
+    Clear_Event_Data();
+    EXPECT_EQ(parseFlatImage(img, false), ReadOk);
+    EXPECT_LE(Event_Header.Sample_Count, MaxSamples);
+    EXPECT_LE(Event_Header.Cal_Point_Count, 402);
+    be(690, 1, 0x0B);
+    Clear_Event_Data();
+    EXPECT_EQ(parseFlatImage(img, false), ReadOk);
+    EXPECT_EQ(Event_Header.Bar_Count, 0);
+}
