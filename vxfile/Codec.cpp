@@ -75,7 +75,8 @@ Code decodeFrame(const std::uint8_t *p, std::size_t n, Uncompressed &out, std::s
         copyPadded(out.volatileRecord, VolatileSize, p + HeaderSize + SummarySize, s - SummarySize);
     else
         out.volatileRecord.assign(VolatileSize, 0);
-    out.event.assign(p + HeaderSize + s, p + end);
+    out.eventAt = HeaderSize + s;
+    out.eventSize = static_cast<std::size_t>(eventLength);
     crcAt = static_cast<std::size_t>(end);
     return Code::Ok;
 }
@@ -93,7 +94,7 @@ void checkCrc(const std::uint8_t *frame, std::size_t crcAt, const std::uint8_t *
 Code decompressBlock(const std::uint8_t *in, std::size_t inSize, std::size_t expected, Bytes &out,
                      Code overrun)
 {
-    out.assign(expected, 0);
+    out.resize(expected);
     lzo_uint outSize = expected;
     const int r = lzo1x_decompress_safe(in, inSize, out.data(), &outSize, nullptr);
     if (r == LZO_E_OUTPUT_OVERRUN)
@@ -144,10 +145,11 @@ Code decodeContainer(const std::uint8_t *p, std::size_t n, std::size_t lengthsAt
     const std::uint32_t eventLength = readBe32(out.summary.data() + EventLengthAt);
     if (ue > MaxEventBytes || eventLength > ue)
         return Code::EventTooLong;
-    code = decompressBlock(p + blocksAt + ls, le, ue, out.event, Code::EventTooLong);
+    code = decompressBlock(p + blocksAt + ls, le, ue, out.eventStore, Code::EventTooLong);
     if (code != Code::Ok)
         return code;
-    out.event.resize(eventLength);
+    out.eventAt = 0;
+    out.eventSize = eventLength;
     return Code::Ok;
 }
 
@@ -183,6 +185,7 @@ Code decodeHex(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded &i
         checkCrc(frame.data(), crcAt, file.data() + 2 * crcAt, info.crc);
         info.crc.rawInHex = true;
     }
+    out.eventStore.swap(frame);
     if (purpose == Purpose::Download && info.crc.present && !info.crc.zero && !info.crc.matched)
         return Code::DownloadCrc;
     return Code::Ok;
@@ -207,7 +210,8 @@ void Uncompressed::clear()
     Bytes().swap(header);
     Bytes().swap(summary);
     Bytes().swap(volatileRecord);
-    Bytes().swap(event);
+    Bytes().swap(eventStore);
+    eventAt = eventSize = 0;
 }
 
 Kind recognise(const std::uint8_t *p, std::size_t n)
@@ -225,7 +229,7 @@ Kind recognise(const std::uint8_t *p, std::size_t n)
     return Kind::Unknown;
 }
 
-Code decodeInput(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded &info)
+Code decodeInput(Bytes &file, Purpose purpose, Uncompressed &out, Decoded &info)
 {
     const std::uint8_t *p = file.data();
     const std::size_t n = file.size();
@@ -246,6 +250,8 @@ Code decodeInput(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded 
             checkCrc(p, crcAt, p + crcAt, info.crc);
         if (purpose == Purpose::Download && info.crc.present && !info.crc.zero && !info.crc.matched)
             return Code::DownloadCrc;
+        out.eventStore.swap(file);
+        info.fileInEvent = true;
         return Code::Ok;
     }
     case Kind::Unknown:
@@ -258,7 +264,7 @@ Bytes outputHeader(const Uncompressed &event, char crcFlag, char versionFlag, ch
 {
     Bytes header = event.header;
     header.resize(HeaderSize, 0);
-    const std::uint64_t frameLength = HeaderSize + SummarySize + event.event.size() + CrcSize;
+    const std::uint64_t frameLength = HeaderSize + SummarySize + event.eventSize + CrcSize;
     std::uint64_t v = frameLength;
     for (std::size_t i = FrameLengthDigits; i-- > 0; v /= 10)
         header[FrameLengthAt + i] = std::uint8_t('0' + v % 10);
@@ -268,16 +274,14 @@ Bytes outputHeader(const Uncompressed &event, char crcFlag, char versionFlag, ch
     return header;
 }
 
-Code buildFlat(const Uncompressed &event, Bytes &out)
+FlatPieces buildFlat(const Uncompressed &event)
 {
-    const Bytes header = outputHeader(event, '1', '1', '2');
-    out.clear();
-    out.reserve(HeaderSize + SummarySize + event.event.size() + CrcSize + 3);
-    out.insert(out.end(), header.begin(), header.end());
-    out.insert(out.end(), event.summary.begin(), event.summary.end());
-    out.insert(out.end(), event.event.begin(), event.event.end());
-    out.insert(out.end(), {0, 0, 0, 0, CR, CR, LF});
-    return Code::Ok;
+    FlatPieces flat;
+    flat.head = outputHeader(event, '1', '1', '2');
+    flat.head.insert(flat.head.end(), event.summary.begin(), event.summary.end());
+    flat.event = event.eventData();
+    flat.eventSize = event.eventSize;
+    return flat;
 }
 
 std::size_t compressBound(std::size_t size)
@@ -293,8 +297,9 @@ Code buildVxz(const Uncompressed &event, void *workMemory, Bytes &out)
     summaryBlock.resize(SummaryBlockSize, 0);
 
     const std::size_t blocksAt = VxzLengthsAt + LengthsSize;
-    out.assign(blocksAt + compressBound(summaryBlock.size()) + compressBound(event.event.size()) +
-                   sizeof Trailer + CrcSize, 0);
+    out.clear();
+    out.resize(blocksAt + compressBound(summaryBlock.size()) + compressBound(event.eventSize) +
+               sizeof Trailer + CrcSize);
     std::memcpy(out.data(), header.data(), HeaderSize);
     std::memcpy(out.data() + HeaderSize, VxzSignature, 4);
 
@@ -302,13 +307,13 @@ Code buildVxz(const Uncompressed &event, void *workMemory, Bytes &out)
     if (lzo1x_1_compress(summaryBlock.data(), summaryBlock.size(), out.data() + blocksAt, &ls,
                          workMemory) != LZO_E_OK)
         return Code::Compress;
-    if (lzo1x_1_compress(event.event.data(), event.event.size(), out.data() + blocksAt + ls, &le,
+    if (lzo1x_1_compress(event.eventData(), event.eventSize, out.data() + blocksAt + ls, &le,
                          workMemory) != LZO_E_OK)
         return Code::Compress;
     std::uint8_t *lengths = out.data() + VxzLengthsAt;
     writeBe32(lengths, std::uint32_t(summaryBlock.size()));
     writeBe32(lengths + 4, std::uint32_t(ls));
-    writeBe32(lengths + 8, std::uint32_t(event.event.size()));
+    writeBe32(lengths + 8, std::uint32_t(event.eventSize));
     writeBe32(lengths + 12, std::uint32_t(le));
     const std::size_t t = blocksAt + ls + le;
     std::memcpy(out.data() + t, Trailer, sizeof Trailer);

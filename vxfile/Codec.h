@@ -7,19 +7,49 @@
 #include "vxfile/Layout.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vxfile {
 
-using Bytes = std::vector<std::uint8_t>;
+// Byte buffers whose new elements are left uninitialised: every buffer is
+// filled right after it is sized (file read, decompression), so zeroing it
+// first would only cost a pass over several megabytes.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <typename U>
+    DefaultInitAllocator(const DefaultInitAllocator<U> &) noexcept {}
+    template <typename U>
+    void construct(U *p) noexcept
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <typename U, typename... A>
+    void construct(U *p, A &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<A>(args)...);
+    }
+};
+
+using Bytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 
 // The event in its uncompressed form.
 struct Uncompressed {
     Bytes header;          // 38 bytes
     Bytes summary;         // 696 bytes
     Bytes volatileRecord;  // 208 bytes, zeros when the input carried none
-    Bytes event;           // the event block, summary bytes 24-27 long
+    // The event block, summary bytes 24-27 long: eventSize bytes from
+    // eventAt in eventStore (a binary input keeps its block where it was
+    // read instead of copying it).
+    Bytes eventStore;
+    std::size_t eventAt = 0, eventSize = 0;
+    const std::uint8_t *eventData() const { return eventStore.data() + eventAt; }
     void clear();
 };
 
@@ -41,6 +71,7 @@ struct Decoded {
     Kind kind = Kind::Unknown;
     FrameCrc crc;
     std::string note;  // what the decoder found, for the debug log
+    bool fileInEvent = false;  // the file's bytes were moved into eventStore
 };
 
 Kind recognise(const std::uint8_t *data, std::size_t size);
@@ -48,15 +79,24 @@ Kind recognise(const std::uint8_t *data, std::size_t size);
 // Decodes a whole input file (size already checked to be at least
 // MinInputBytes). Fills `out` only as far as it gets; the caller treats
 // anything but Code::Ok as "no event".
-Code decodeInput(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded &info);
+// A binary input's bytes are moved into out.eventStore (info.fileInEvent).
+Code decodeInput(Bytes &file, Purpose purpose, Uncompressed &out, Decoded &info);
 
 // Header as written into every output: the frame length digits give the
 // length of the uncompressed frame with a 696-byte summary, 738 + L, and
 // the three flag bytes are set.
 Bytes outputHeader(const Uncompressed &event, char crcFlag, char versionFlag, char formatFlag);
 
-// The flat file (header, summary, event, 4 zero bytes, CR CR LF).
-Code buildFlat(const Uncompressed &event, Bytes &out);
+// The flat file (header, summary, event, 4 zero bytes, CR CR LF), as the
+// pieces to write one after the other: header and summary, the event
+// block, the tail.
+struct FlatPieces {
+    Bytes head;  // header and summary, 734 bytes
+    const std::uint8_t *event = nullptr;
+    std::size_t eventSize = 0;
+    std::uint8_t tail[7] = {0, 0, 0, 0, 0x0D, 0x0D, 0x0A};
+};
+FlatPieces buildFlat(const Uncompressed &event);
 
 // The compressed event file; `workMemory` is the LZO1X-1 work area.
 Code buildVxz(const Uncompressed &event, void *workMemory, Bytes &out);

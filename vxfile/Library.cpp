@@ -79,22 +79,24 @@ Code readWholeFile(const std::string &path, Bytes &out)
     return Code::Ok;
 }
 
-bool writeFileAtomic(const std::string &path, const std::uint8_t *data, std::size_t size)
+bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces)
 {
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;
     bool ok = ::fchmod(fd, fileModeFromUmask()) == 0;
-    std::size_t done = 0;
-    while (ok && done < size) {
-        const ssize_t put = ::write(fd, data + done, size - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(put);
+    for (const Piece &piece : pieces) {
+        std::size_t done = 0;
+        while (ok && done < piece.size) {
+            const ssize_t put = ::write(fd, piece.data + done, piece.size - done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                ok = false;
+            else
+                done += static_cast<std::size_t>(put);
+        }
     }
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
@@ -171,7 +173,7 @@ Code Library::readInput(const char *step, const std::string &path, Purpose purpo
                    info.crc.zero ? "slot empty" : info.crc.matched ? "matches" : "does not match");
     if (code == Code::Ok)
         log_.linef("%s: uncompressed: summary %zu, event %zu bytes", step,
-                   uncompressed_.summary.size(), uncompressed_.event.size());
+                   uncompressed_.summary.size(), uncompressed_.eventSize);
     return code;
 }
 
@@ -196,7 +198,7 @@ Code Library::processDownloads(const std::string &inPath, const std::string &out
         code = compressOutput(step);
     if (code == Code::Ok) {
         if (outPath.empty() || outPath.size() > MaxPathBytes ||
-            !writeFileAtomic(outPath, write_.data(), write_.size()))
+            !writeFileAtomic(outPath, write_))
             code = Code::OutputOpen;
         else
             log_.linef("%s: writeVxzFile: %s written", step, outPath.c_str());
@@ -219,12 +221,15 @@ Code Library::readCreateTmp(const std::string &inPath, const std::string &tmpPat
     Decoded info;
     Code code = readInput(step, inPath, Purpose::Stored, info);
     if (code == Code::Ok) {
-        buildFlat(uncompressed_, write_);
+        const FlatPieces flat = buildFlat(uncompressed_);
         if (tmpPath.empty() || tmpPath.size() > MaxPathBytes ||
-            !writeFileAtomic(tmpPath, write_.data(), write_.size()))
+            !writeFileAtomic(tmpPath, {{flat.head.data(), flat.head.size()},
+                                       {flat.event, flat.eventSize},
+                                       {flat.tail, sizeof flat.tail}}))
             code = Code::OutputOpen;
         else
-            log_.linef("%s: writeTmpFile: %zu bytes to %s", step, write_.size(), tmpPath.c_str());
+            log_.linef("%s: writeTmpFile: %zu bytes to %s", step,
+                       flat.head.size() + flat.eventSize + sizeof flat.tail, tmpPath.c_str());
     }
     Bytes().swap(read_);
     Bytes().swap(write_);
@@ -247,12 +252,14 @@ Code Library::updateDetails(const std::string &path, const DetailsPatch &patch)
             patchSummary(uncompressed_.summary.data(), patch);
             code = compressOutput(step);
             break;
-        case Kind::Vxc:
-            patchSummary(read_.data() + HeaderSize, patch);
+        case Kind::Vxc: {
+            Bytes &file = info.fileInEvent ? uncompressed_.eventStore : read_;
+            patchSummary(file.data() + HeaderSize, patch);
             if (refreshCrc)
-                writeBe32(read_.data() + crc.frameBytes, crc32(read_.data(), crc.frameBytes));
-            write_.swap(read_);
+                writeBe32(file.data() + crc.frameBytes, crc32(file.data(), crc.frameBytes));
+            write_.swap(file);
             break;
+        }
         case Kind::Vxh: {
             Bytes summary(uncompressed_.summary);
             patchSummary(summary.data(), patch);
@@ -281,7 +288,7 @@ Code Library::updateDetails(const std::string &path, const DetailsPatch &patch)
         }
     }
     if (code == Code::Ok) {
-        if (!writeFileAtomic(path, write_.data(), write_.size()))
+        if (!writeFileAtomic(path, write_))
             code = Code::OutputOpen;
         else
             log_.linef("%s: details written, %zu bytes", step, write_.size());

@@ -7,6 +7,7 @@
 #include "vxfile/Codec.h"
 #include "vxfile/DebugLog.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace vxfile {
@@ -48,6 +49,14 @@ Code readWholeFile(const std::string &path, Bytes &out);
 // Writes `data` under a temporary name in the same folder and renames it
 // into place; on any failure the temporary file is removed and `path` is
 // untouched.
-bool writeFileAtomic(const std::string &path, const std::uint8_t *data, std::size_t size);
+struct Piece {
+    const std::uint8_t *data;
+    std::size_t size;
+};
+bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces);
+inline bool writeFileAtomic(const std::string &path, const Bytes &bytes)
+{
+    return writeFileAtomic(path, {Piece{bytes.data(), bytes.size()}});
+}
 
 }  // namespace vxfile

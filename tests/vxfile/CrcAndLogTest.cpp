@@ -59,7 +59,7 @@ TEST(Crc32, EightByteLoopEqualsByteLoop)
     Bytes data(10007);
     for (auto &b : data)
         b = std::uint8_t(random());
-    for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 63u, 4096u, 10007u})
+    for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 63u, 255u, 256u, 257u, 271u, 320u, 4096u, 10000u, 10007u})
         EXPECT_EQ(vxfile::crc32(data.data(), n), fx::crc32(data.data(), n)) << n;
 }
 

@@ -90,6 +90,6 @@ int main(int argc, char **argv)
     std::printf("library (convert + read back): %.2f ms\n", library * 1e3);
     std::printf("raw (LZO1X-1 + LZO1X + write): %.2f ms\n", rawTime * 1e3);
     std::printf("ratio library/raw: %.2f (aim <= 1.5)\n", library / rawTime);
-    std::filesystem::remove_all(dir);
+    if (!std::getenv("VXBENCH_KEEP")) std::filesystem::remove_all(dir); else std::printf("kept %s\n", dir.c_str());
     return 0;
 }
