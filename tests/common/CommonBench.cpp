@@ -6,6 +6,7 @@
 #include "common/Vx300Reader.h"
 #include "platform/fs/Paths.h"
 #include "vxfile/fixture/Fixture.h"
+#include "vxfile/vexal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +66,14 @@ int main(int argc, char** argv)
     }
     const double s = t.nsecsElapsed() / 1e9;
     std::printf("  reader:   %d of %d read in %.4f s = %.0f events per second\n", ok, count, s, count / s);
+    // the part of that time spent in the library's conversion to the flat file
+    const QByteArray tmp = QFile::encodeName(flatTempPath());
+    t.restart();
+    for (const QString& f : files) {
+        vexal_ReadVexalCreateTmp(QFile::encodeName(f).constData(), tmp.constData());
+        vexal_ClearStructures();
+    }
+    std::printf("  of which the library's flat-file conversion: %.4f s\n", t.nsecsElapsed() / 1e9);
 
     fx::WaveformSpec big;
     big.sampleRate = 8192;
