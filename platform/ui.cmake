@@ -11,9 +11,6 @@ add_library(platform_ui STATIC
   ${_ui}/FlexGrid.h ${_ui}/FlexGrid.cpp
 )
 target_include_directories(platform_ui PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(platform_ui PUBLIC Qt6::Widgets)
-if(TARGET platform_core)
-  target_link_libraries(platform_ui PUBLIC platform_core)
-endif()
+target_link_libraries(platform_ui PUBLIC platform_core Qt6::Widgets)
 target_precompile_headers(platform_ui PRIVATE <QtWidgets>)
 unset(_ui)

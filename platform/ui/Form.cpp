@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/ui/Twips.h"
+#include "platform/ui/VbTimer.h"
 
 namespace ui {
 
@@ -281,5 +282,8 @@ void Forms::noteHidden(Form* f) {
 }  // namespace ui
 
 namespace vb {
-void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void DoEvents() {
+    ui::VbTimer::followClock();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 }  // namespace vb

@@ -1,5 +1,7 @@
 #include "platform/ui/VbTimer.h"
 
+#include "platform/clock/Clock.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -13,6 +15,12 @@ bool& manualFlag() {
     static bool manual = false;
     return manual;
 }
+
+struct ClockMark {
+    const platform::clock::VirtualClock* clock = nullptr;
+    qint64 steadyMs = 0;
+};
+ClockMark lastMark;
 
 std::vector<VbTimer*>& allTimers() {
     static std::vector<VbTimer*> timers;
@@ -64,9 +72,11 @@ bool VbTimer::fire() {
 }
 
 void VbTimer::tick() {
+    // The handler may unload its window, which deletes this timer: it runs
+    // from a copy, and nothing here touches the timer once it is gone.
     QPointer<VbTimer> self(this);
-    if (Timer)
-        Timer();
+    if (const std::function<void()> handler = Timer)
+        handler();
     if (self)
         emit timer();
 }
@@ -80,6 +90,19 @@ void VbTimer::setManualTime(bool manual) {
 }
 
 bool VbTimer::manualTime() { return manualFlag(); }
+
+void VbTimer::followClock() {
+    const auto* clock = dynamic_cast<const platform::clock::VirtualClock*>(&platform::clock::current());
+    if (!manualFlag() || !clock) {
+        lastMark = {};
+        return;
+    }
+    const qint64 now = clock->steadyMs();
+    const qint64 step = (lastMark.clock == clock) ? now - lastMark.steadyMs : 0;
+    lastMark = {clock, now};
+    if (step > 0)
+        advanceAll(int(std::min<qint64>(step, 24LL * 3600 * 1000)));
+}
 
 void VbTimer::advanceAll(int ms) {
     // Ticks fire in time order; a handler may start, stop or delete timers,

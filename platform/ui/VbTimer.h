@@ -3,7 +3,10 @@
 //
 // Real time by default (over QTimer). In manual time (tests) no QTimer runs:
 // VbTimer::advanceAll(ms) moves every timer's clock on and fires the ticks
-// that fall due, in order, and fire() runs one tick directly.
+// that fall due, in order, and fire() runs one tick directly. When a virtual
+// program clock is current, DoEvents() also moves the timers on by the time
+// that clock advanced since the last DoEvents(), so a wait loop in virtual
+// time sees the ticks it would see in real time.
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +38,7 @@ public:
     static void setManualTime(bool manual);  // all timers: manual (true) or real time
     static bool manualTime();
     static void advanceAll(int ms);  // manual time: fires every tick due within ms, in order
+    static void followClock();       // manual time: advanceAll by the virtual clock's progress
 
 signals:
     void timer();                    // emitted on every tick, after the handler

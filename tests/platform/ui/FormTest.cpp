@@ -257,6 +257,26 @@ TEST(Form, GeometryInTwipsAndWindowState) {
     ui::setTwipsPerPixelForTests(0, 0);
 }
 
+TEST(Form, TimerHandlerMayUnloadItsWindow) {
+    for (bool manual : {true, false}) {
+        SCOPED_TRACE(manual);
+        ui::VbTimer::setManualTime(manual);
+        KRPSample& f = Forms::KRPSample();
+        f.ticks = 0;
+        f.Timer1->Timer = [&f] {
+            ++f.ticks;
+            f.Unload();  // deletes the very timer that is ticking
+        };
+        f.Timer1->setInterval(5);
+        if (manual)
+            testsupport::advanceTimers(100);
+        else
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isLoaded(); }, 5000));
+        EXPECT_FALSE(f.isLoaded());
+        EXPECT_EQ(f.ticks, 1);
+    }
+}
+
 TEST(Form, DoEventsRunsQueuedWork) {
     bool ran = false;
     QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "platform/clock/Clock.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
@@ -147,4 +149,16 @@ TEST(Screen, SizesInTwipsAndThePointer) {
     setMousePointer(&l, vbSizeNS);
     EXPECT_EQ(mousePointer(&l), vbSizeNS);
     EXPECT_EQ(l.cursor().shape(), Qt::SizeVerCursor);
+}
+
+TEST(VbTimer, WaitLoopInVirtualTimeSeesTheTicks) {
+    platform::clock::VirtualClock clock;
+    platform::clock::ScopedClock use(clock);
+    VbTimer t;
+    int ticks = 0;
+    t.Timer = [&] { ++ticks; };
+    t.setInterval(100);
+    vb::DoEvents();  // marks where the clock stands
+    platform::clock::waitSeconds(0.35, [] { vb::DoEvents(); });
+    EXPECT_EQ(ticks, 3);
 }
