@@ -10,7 +10,6 @@
 namespace vxfile {
 namespace {
 
-constexpr std::uint8_t CR = 0x0D, LF = 0x0A;
 constexpr std::size_t HexProbeChars = 2 * (HeaderSize + 4);  // header and marker
 
 bool isHexDigit(std::uint8_t c)
