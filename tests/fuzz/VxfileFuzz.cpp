@@ -16,15 +16,16 @@
 
 namespace {
 
-std::string folder()
+const std::string &folder()
 {
-    static const std::string dir = [] {
+    // Never destroyed: the exit handler below still needs it.
+    static const std::string &dir = *new std::string([] {
         std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string d = base + "/vxfile-fuzz." + std::to_string(getpid());
         std::filesystem::create_directories(d);
         std::atexit([] { std::filesystem::remove_all(folder()); });
         return d;
-    }();
+    }());
     return dir;
 }
 
