@@ -291,6 +291,10 @@ int readThroughLibrary(bool vx400)
     const QString tmp = flatTempPath();
     const QByteArray in = QFile::encodeName(platform::fs::Paths::fromWindows(Current_File));
     const QByteArray out = QFile::encodeName(tmp);
+    // Removing the last event's flat file first: no stale file can be taken
+    // for this event, and the library's rename then replaces nothing, which
+    // spares the file system a forced write-back on every read of a listing.
+    QFile::remove(tmp);
     libraryResult = vexal_ReadVexalCreateTmp(in.constData(), out.constData());
     vexal_ClearStructures();
     if (libraryResult != 0) return ReadNoSummary;

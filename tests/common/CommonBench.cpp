@@ -70,6 +70,7 @@ int main(int argc, char** argv)
     const QByteArray tmp = QFile::encodeName(flatTempPath());
     t.restart();
     for (const QString& f : files) {
+        QFile::remove(flatTempPath());
         vexal_ReadVexalCreateTmp(QFile::encodeName(f).constData(), tmp.constData());
         vexal_ClearStructures();
     }
