@@ -1,0 +1,151 @@
+#pragma once
+// The serial-port control: a port number, a settings text such as
+// "38400,N,8,1", open and close, output, input, the input and output
+// buffers, the modem lines and one communication event.
+//
+// Port number n is the device that the settings store names under
+// section "Ports", key "COMn" (default /dev/ttyS(n-1)). A device without
+// modem lines (a pseudo-terminal) reports the carrier held while it is open
+// and the far end is there; a hang-up of the far end reports carrier lost.
+// A closed port never holds the carrier.
+//
+// Bytes of every value pass unchanged in both input modes; the input mode
+// only records what the caller asked for.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace serial {
+
+// Values of commEvent() after OnComm.
+enum CommEventCode : int {
+    comEvSend = 1,
+    comEvReceive = 2,
+    comEvCTS = 3,
+    comEvDSR = 4,
+    comEvCD = 5,
+    comEvRing = 6,
+    comEvEOF = 7,
+};
+
+// Error numbers of the failing operations, as the control reports them.
+enum CommError : int {
+    comNoError = 0,
+    comInvalidProperty = 380,   // bad settings text or port number
+    comPortInvalid = 8002,      // the device does not exist or is no terminal
+    comPortAlreadyOpen = 8005,  // the port is open (by us or another program)
+    comPortNotOpen = 8012,
+    comWriteFailed = 8020,
+};
+
+enum class InputMode { Text, Binary };
+
+struct LineSettings {
+    int speed = 9600;
+    char parity = 'N';   // N, E, O
+    int dataBits = 8;    // 5..8
+    int stopBits = 1;    // 1 or 2
+};
+
+// "38400,N,8,1" -> settings; false for anything else.
+bool parseSettings(const QString& text, LineSettings& out);
+
+class CommPort : public QObject {
+    Q_OBJECT
+public:
+    explicit CommPort(QObject* parent = nullptr);
+    ~CommPort() override;
+
+    // Maps a port number to a device path. The default reads the settings
+    // store of the running program (section "Ports", key "COMn").
+    using DeviceResolver = std::function<QString(int)>;
+    static void setDeviceResolver(DeviceResolver resolver);
+    // The application whose settings store holds the "Ports" section
+    // (default "Quillon").
+    static void setSettingsApplication(const QString& appName);
+    static QString devicePathFor(int port);
+    static QString defaultDevicePath(int port);  // /dev/ttyS(n-1)
+
+    int commPort() const { return port_; }
+    bool setCommPort(int port);                 // fails while open
+    QString settings() const { return settingsText_; }
+    bool setSettings(const QString& text);      // applied at once when open
+
+    bool portOpen() const { return fd_ >= 0; }
+    bool setPortOpen(bool open);                // false on failure, see lastError()
+    int lastError() const { return lastError_; }
+    QString lastErrorText() const { return lastErrorText_; }
+    QString devicePath() const { return path_; }
+
+    InputMode inputMode() const { return inputMode_; }
+    void setInputMode(InputMode mode) { inputMode_ = mode; }
+
+    // Writes all bytes (waiting while the device is busy); false when the
+    // port is closed or the write fails.
+    bool output(const QByteArray& bytes);
+    // All pending input, removed from the buffer.
+    QByteArray input();
+    int inBufferCount();
+    void setInBufferCount(int n);   // 0 discards pending input
+    int outBufferCount() const;
+    void setOutBufferCount(int n);  // 0 discards pending output
+
+    bool cdHolding();
+    bool ctsHolding();
+    bool dsrHolding();
+    bool setDtr(bool on);
+    bool setRts(bool on);
+
+    int commEvent() const { return commEvent_; }
+
+    // Reads what the device holds into the input buffer and checks the
+    // modem lines, raising OnComm for what changed. Wait loops call it
+    // through the event loop; tests may call it directly.
+    void pollNow();
+
+    // Totals since the port object was made (for traces and tests).
+    std::uint64_t totalBytesIn() const { return totalIn_; }
+    std::uint64_t totalBytesOut() const { return totalOut_; }
+
+signals:
+    // The communication event; read commEvent() for its value.
+    void OnComm();
+
+private:
+    void readAvailable(bool raiseEvents);
+    void checkLines(bool raiseEvents);
+    bool queryLines(int& bits);
+    void markHungUp(bool raiseEvents);
+    void raise(int code);
+    bool applySettings();
+    void closeFd();
+    void fail(int code, const QString& text);
+
+    int port_ = 1;
+    QString settingsText_ = QStringLiteral("9600,N,8,1");
+    LineSettings line_;
+    InputMode inputMode_ = InputMode::Text;
+    int fd_ = -1;
+    QString path_;
+    bool hasModemLines_ = false;
+    bool hungUp_ = false;
+    int lastBits_ = 0;
+    bool lastCd_ = false;
+    QByteArray in_;
+    int commEvent_ = 0;
+    int lastError_ = 0;
+    QString lastErrorText_;
+    QSocketNotifier* notifier_ = nullptr;
+    QTimer* lineTimer_ = nullptr;
+    std::uint64_t totalIn_ = 0;
+    std::uint64_t totalOut_ = 0;
+};
+
+} // namespace serial

@@ -1,0 +1,37 @@
+#include "quillon/instrument/KRPQNConfig.h"
+
+#include "quillon/link/KRPDialog.h"
+#include "quillon/startup/Language.h"
+
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/VbColor.h"
+
+#include <QVBoxLayout>
+
+void KRPQNConfig::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    text5 = ui::makeControl<QLineEdit>(this, QStringLiteral("text5"));
+    txtDing = ui::makeControl<QLineEdit>(this, QStringLiteral("txtDing"));
+    txtDing->setText(startup::LoadResString(1260));
+    txtDing->hide();
+    layout->addWidget(text5);
+    layout->addWidget(txtDing);
+}
+
+void KRPQNConfig::Connect_Graph()
+{
+    if (common::Settings_Cache.comType == QLatin1String("Serial")) {
+        ui::MsgBox(startup::LoadResString(1167), ui::vbOKOnly | ui::vbExclamation, startup::LoadResString(1168));
+        ui::setBackColor(text5, 65280);
+    }
+}
+
+void KRPQNConfig::UnlockandConfig()
+{
+    common::Abort_Flag = QStringLiteral("No");
+    if (Forms::KRPDialog().Unlock_VX300() != UnlockResult::Unlocked)
+        common::Abort_Flag = QStringLiteral("Yes");
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The command transport: every window talks to an instrument through these
+// few operations over the link window's port.
+
+#include <QString>
+
+#include <array>
+
+namespace vxlink {
+
+// Sends command with one CR appended and collects the reply into
+// Receive_Buffer: up to the length its header gives (14 characters after an
+// unlock), until done, until the carrier drops or until the line was silent
+// for longer than CDelay seconds. A leading "DQM" of command becomes "DQS".
+void Send_Graph_Command(QString& command, bool& done);
+// Waits, keeping the windows working; also across midnight.
+void Wait_Seconds(double seconds);
+// Tells the instrument the call ends, hangs a modem up and closes the port.
+void Disconnect_Graph();
+// ports[n] = whether port n (1 to 255) can be opened.
+void Find_Comm_Ports(std::array<bool, 256>& ports);
+// Whether the port could be selected, opened and closed again.
+bool Test_Comm_Port(int port);
+// Shows the download log; result "Y" when shown, "N" when it cannot be read.
+void Show_Download_Log(QString& result);
+
+// Bytes of a text of characters 0 to 255 and back.
+QByteArray bytesOf(const QString& text);
+QString textOf(const QByteArray& bytes);
+
+} // namespace vxlink

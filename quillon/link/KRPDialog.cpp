@@ -1,0 +1,243 @@
+#include "quillon/link/KRPDialog.h"
+
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/link/KRPComms.h"
+#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/link/VxFrames.h"
+#include "quillon/startup/Language.h"
+
+#include "common/Crc.h"
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "platform/clock/Clock.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/VbColor.h"
+
+#include <QVBoxLayout>
+
+namespace vxlink {
+bool Summary_Retry = false;
+bool Redial_Wait = false;
+int Instrument_Event_Count = 0;
+} // namespace vxlink
+
+using common::Abort_Flag;
+using common::Command_Buffer;
+using common::Receive_Buffer;
+using startup::LoadResString;
+
+namespace {
+
+constexpr int MaxTriesPerForm = 5;
+constexpr int SummaryTries = 3;
+
+// The status box of a window, found by name; null when it has none.
+QLineEdit* statusBoxOf(QWidget* w)
+{
+    return w ? w->findChild<QLineEdit*>(QStringLiteral("text5")) : nullptr;
+}
+
+} // namespace
+
+QString KRPDialog::defaultUnlockCode()
+{
+    return platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                          QStringLiteral("DefaultUnlockCode"), QStringLiteral("6194"));
+}
+
+void KRPDialog::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    text5 = ui::makeControl<QLineEdit>(this, QStringLiteral("text5"));
+    text5->setReadOnly(true);
+    UnlockCode = ui::makeControl<QLineEdit>(this, QStringLiteral("UnlockCode"));
+    UnlockCode->setEchoMode(QLineEdit::Password);
+    UnlockCode->hide();
+    vxmessages = ui::makeControl<QLabel>(this, QStringLiteral("vxmessages"));
+    vxmessages->setMinimumWidth(360);
+    Abort = ui::makeControl<QPushButton>(this, QStringLiteral("Abort"));
+    layout->addWidget(text5);
+    layout->addWidget(vxmessages);
+    layout->addWidget(Abort);
+    connect(Abort, &QPushButton::clicked, this, [this] { Abort_Click(); });
+    TimerReceive = new ui::VbTimer(this, QStringLiteral("TimerReceive"));
+    TimerReceive->setInterval(5000);
+    TimerReceive->setEnabled(false);
+    TimerReceive->Timer = [this] { TimerReceive_Timer(); };
+    Timer1 = new ui::VbTimer(this, QStringLiteral("Timer1"));
+    Timer1->setInterval(0);
+    Timer1->Timer = [this] { Timer1_Timer(); };
+    VXInstrument = new serial::CommPort(this);
+    VXInstrument->setObjectName(QStringLiteral("VXInstrument"));
+    VXInstrument->setSettings(QStringLiteral("9600,N,8,1"));
+    connect(VXInstrument, &serial::CommPort::OnComm, this, [this] { VXInstrument_OnComm(); });
+}
+
+void KRPDialog::Form_Load()
+{
+    setCaption(common::Settings_Cache.VXType + QStringLiteral(" - ") + LoadResString(1226));
+    Abort->setText(LoadResString(1214));
+}
+
+void KRPDialog::setStatus(const QString& text)
+{
+    vxmessages->setText(text);
+    vxmessages->repaint();
+}
+
+void KRPDialog::DelayTimer(double seconds)
+{
+    vxlink::Wait_Seconds(seconds);
+}
+
+void KRPDialog::VXInstrument_OnComm()
+{
+    const int ev = VXInstrument ? VXInstrument->commEvent() : 0;
+    if (ev == serial::comEvReceive) {
+        common::Last_Receive_Time = platform::clock::Now();
+        return;
+    }
+    if (ev != serial::comEvCD) return;
+    ui::Form* active = ui::Forms::ActiveForm();
+    QLineEdit* box = statusBoxOf(active);
+    const bool modem = common::Settings_Cache.comType == QLatin1String("Modem");
+    if (!VXInstrument->cdHolding()) {
+        if (box) ui::setBackColor(box, 255);
+        if (modem)
+            ui::MsgBox(LoadResString(1415), ui::vbOKOnly, LoadResString(1302));
+        return;
+    }
+    if (box) ui::setBackColor(box, 65535);
+    if (modem) return;  // a modem call is handed over by the address book
+    if (auto* w = qobject_cast<KRPPresentVX300Data*>(active)) {
+        w->Connect_Graph();
+        Abort_Flag = QStringLiteral("No");
+        w->UnlockandSummary();
+    } else if (auto* c = qobject_cast<KRPQNConfig*>(active)) {
+        c->Connect_Graph();
+        Abort_Flag = QStringLiteral("No");
+        c->UnlockandConfig();
+    }
+}
+
+void KRPDialog::Timer1_Timer()
+{
+    Timer1->setInterval(0);
+    Timer1->setEnabled(false);
+    if (VXInstrument && VXInstrument->portOpen()) VXInstrument->setPortOpen(false);
+    ui::MsgBox(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211), ui::vbOKOnly, LoadResString(1079));
+    vxlink::Summary_Retry = true;
+    Abort_Flag = QStringLiteral("Yes");
+    Hide();
+}
+
+void KRPDialog::TimerReceive_Timer()
+{
+    if (!VXInstrument || !VXInstrument->portOpen()) {
+        TimerReceive->setEnabled(false);
+        return;
+    }
+    if (!common::Last_Receive_Time.isValid()) return;
+    // Minutes counted on the clock's minute boundaries.
+    const qint64 last = common::Last_Receive_Time.toSecsSinceEpoch() / 60;
+    const qint64 now = platform::clock::Now().toSecsSinceEpoch() / 60;
+    if (now - last <= 6) return;
+    vxlink::Disconnect_Graph();
+    Abort_Flag = QStringLiteral("Yes");
+    ui::MsgBox(LoadResString(1125) + QLatin1Char(' ') + LoadResString(1079), ui::vbOKOnly);
+    if (qobject_cast<KRPQNConfig*>(ui::Forms::ActiveForm())) ui::unload<KRPQNConfig>();
+    if (qobject_cast<KRPPresentVX300Data*>(ui::Forms::ActiveForm())) ui::unload<KRPPresentVX300Data>();
+    if (TimerReceive) TimerReceive->setEnabled(false);
+}
+
+void KRPDialog::Abort_Click()
+{
+    vxlink::Summary_Retry = false;
+    Abort_Flag = QStringLiteral("Yes");
+    vxlink::Redial_Wait = false;
+    if (VXInstrument && VXInstrument->portOpen()) {
+        VXInstrument->setOutBufferCount(0);
+        VXInstrument->setPortOpen(false);
+    }
+    Unload();
+}
+
+UnlockResult KRPDialog::Unlock_VX300()
+{
+    return unlockOrLock(false);
+}
+
+UnlockResult KRPDialog::Lock_VX300()
+{
+    if (!VXInstrument->portOpen()) return UnlockResult::NotSent;
+    return unlockOrLock(true);
+}
+
+UnlockResult KRPDialog::unlockOrLock(bool lock)
+{
+    if (VXInstrument->cdHolding() && UnlockCode->text().isEmpty()) UnlockCode->setText(defaultUnlockCode());
+    if (UnlockCode->text().isEmpty()) return UnlockResult::NotSent;
+    Show();
+    setStatus(lock ? QStringLiteral("LOCKING instrument - PLEASE WAIT") : LoadResString(1171));
+    const QString code = UnlockCode->text().left(4);
+    auto setMode = [](const QString& m) {
+        common::Reply_Mode = m;
+        if (auto& b = Forms::KRPPresentVX300().BinCompText) b->setText(m);
+    };
+    // Binary form first, then hex form; each up to five times. Both forms
+    // recognise the VX300 and the VX400 answer.
+    for (int form = 0; form < 2; ++form) {
+        for (int tries = 0; tries < MaxTriesPerForm; ++tries) {
+            if (!VXInstrument->portOpen()) break;
+            Command_Buffer = QStringLiteral("UNL") + code + (form == 0 ? QStringLiteral("B") : QString());
+            bool done = false;
+            vxlink::Send_Graph_Command(Command_Buffer, done);
+            const bool vx3 = Receive_Buffer.contains(QLatin1String(vxlink::UnlockedVx300Hex));
+            const bool vx4 = Receive_Buffer.contains(QLatin1String(vxlink::UnlockedVx400Hex));
+            const bool locked = Receive_Buffer.contains(QLatin1String(vxlink::LockedHex));
+            if (lock ? locked : (vx3 || vx4)) {
+                setMode(form == 0 ? QStringLiteral(".VXC") : QStringLiteral(".VXH"));
+                if (!lock) common::Instrument_Code = vx4 ? QStringLiteral("VX4") : QStringLiteral("VX3");
+                return lock ? UnlockResult::Locked : UnlockResult::Unlocked;
+            }
+        }
+    }
+    setMode(QStringLiteral(".VXH"));
+    return UnlockResult::Failed;
+}
+
+void KRPDialog::KRPGetVX300Summary()
+{
+    setStatus(LoadResString(1172) + QStringLiteral(" ..... "));
+    if (VXInstrument->portOpen()) VXInstrument->output(QByteArrayLiteral("\r\n"));
+    bool done = false;
+    QString crc;
+    for (int kind = 0; kind < 2 && !done; ++kind) {
+        for (int tries = 0; tries < SummaryTries && !done && Abort_Flag == QLatin1String("No"); ++tries) {
+            Receive_Buffer.clear();
+            if (kind == 0) {
+                Command_Buffer = QString::fromLatin1(vxlink::DqmRequest);
+            } else {
+                setStatus(LoadResString(1412) + QStringLiteral(" ..... ") + LoadResString(1261));
+                Command_Buffer = vxlink::DsmRequest;
+            }
+            vxlink::Send_Graph_Command(Command_Buffer, done);
+            setStatus(LoadResString(1413));
+            Receive_Buffer = vxlink::replyAsHex(Receive_Buffer, common::Reply_Mode);
+            common::Check_Reply_CRC(done, Command_Buffer.left(3), crc);
+        }
+    }
+    if (!done) {
+        ui::MsgBox(QStringLiteral("Summary not received"), ui::vbOKOnly, LoadResString(1396));
+        Abort_Flag = QStringLiteral("Yes");
+        if (auto* w = ui::formIfLoaded<KRPPresentVX300Data>()) ui::setBackColor(w->text5, 255);
+        return;
+    }
+    const QString header = vxlink::hexOfText(Command_Buffer.left(5)) + QStringLiteral("31");
+    const qsizetype p = Receive_Buffer.indexOf(header);
+    if (p >= 0) Receive_Buffer = Receive_Buffer.mid(p);
+    if (!common::Settings_Cache.DisplayTime) Hide();
+}

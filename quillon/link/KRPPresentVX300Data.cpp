@@ -1,0 +1,294 @@
+#include "quillon/link/KRPPresentVX300Data.h"
+
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/link/KRPComms.h"
+#include "quillon/link/KRPDialog.h"
+#include "quillon/report/KRPMultiUse.h"
+#include "quillon/startup/Language.h"
+
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/VbColor.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using common::Abort_Flag;
+using startup::LoadResString;
+
+namespace {
+
+constexpr long Yellow = 65535, Green = 65280, Red = 255;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = ui::makeControl<QPushButton>(parent, QString::fromLatin1(name));
+    b->setText(caption);
+    return b;
+}
+
+} // namespace
+
+void KRPPresentVX300Data::buildControls()
+{
+    setCaption(QStringLiteral("Quillon - "));
+    auto* grid = new QGridLayout(this);
+    Label1 = ui::makeControl<QLabel>(this, QStringLiteral("Label1"));
+    KRPDataDetail = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("KRPDataDetail"));
+    KRPDataDetail->setCols(5);
+    KRPDataDetail->setRows(1500);
+    KRPDataDetail->setFixedRows(1);
+    KRPDataDetail->setFixedCols(1);
+    statframe = ui::makeControl<QGroupBox>(this, QStringLiteral("statframe"));
+    statframe->setTitle(QStringLiteral("Connected to:"));
+    auto* sl = new QVBoxLayout(statframe);
+    VXText = ui::makeControl<QLineEdit>(statframe, QStringLiteral("VXText"));
+    Text2 = ui::makeControl<QLineEdit>(statframe, QStringLiteral("Text2"));
+    Text2->setText(QStringLiteral("Date/Time N/A"));
+    sl->addWidget(VXText);
+    sl->addWidget(Text2);
+    text5 = ui::makeControl<QLineEdit>(this, QStringLiteral("text5"));
+    text5->setReadOnly(true);
+    Frame1 = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame1"));
+    auto* fl = new QVBoxLayout(Frame1);
+    DLAll = button(Frame1, "DLAll", LoadResString(1179));
+    DLSelected = button(Frame1, "DLSelected", LoadResString(1178));
+    DLLog = button(Frame1, "DLLog", QStringLiteral("Log"));
+    cmdSS = button(Frame1, "cmdSS", QStringLiteral("StartHalt"));
+    for (QPushButton* b : {DLAll.data(), DLSelected.data(), DLLog.data(), cmdSS.data()}) fl->addWidget(b);
+    Command1 = button(this, "Command1", LoadResString(1180));
+    Command2 = button(this, "Command2", QString());
+    Command2->setToolTip(LoadResString(1110));
+    FFiles = ui::makeControl<QGroupBox>(this, QStringLiteral("FFiles"));
+    FFiles->setTitle(LoadResString(1175));
+    auto* dl = new QVBoxLayout(FFiles);
+    OutDrives = ui::makeControl<startup::DriveListBox>(FFiles, QStringLiteral("OutDrives"));
+    OutDrives->setToolTip(QStringLiteral("Select disk drive"));
+    OutFolders = ui::makeControl<startup::FolderListBox>(FFiles, QStringLiteral("OutFolders"));
+    OutFolders->setToolTip(QStringLiteral("Choose folder"));
+    MakeDir = button(FFiles, "MakeDir", LoadResString(1176));
+    dl->addWidget(OutDrives);
+    dl->addWidget(OutFolders);
+    dl->addWidget(MakeDir);
+    Check1 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check1"));
+    Check1->setText(QStringLiteral("Use headers"));
+    Check2 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check2"));
+    Check2->setText(QStringLiteral("Use file codes"));
+    Text1 = ui::makeControl<QLineEdit>(this, QStringLiteral("Text1"));
+    // The file code becomes part of file names: letters, digits and "-",
+    // fewer than 16 characters, however it is entered.
+    Text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9-]{0,15}")), Text1));
+    Text1->hide();
+    txtDing = ui::makeControl<QLineEdit>(this, QStringLiteral("txtDing"));
+    txtDing->setText(LoadResString(1260));
+    ui::setBackColor(txtDing, Red);
+    txtDing->hide();
+
+    grid->addWidget(Label1, 0, 0, 1, 2);
+    grid->addWidget(KRPDataDetail, 1, 0, 6, 1);
+    grid->addWidget(statframe, 1, 1);
+    grid->addWidget(text5, 2, 1);
+    grid->addWidget(Frame1, 3, 1);
+    grid->addWidget(Command1, 4, 1);
+    grid->addWidget(Command2, 5, 1);
+    grid->addWidget(FFiles, 6, 1);
+    grid->addWidget(Check1, 7, 0);
+    grid->addWidget(Check2, 7, 1);
+    grid->addWidget(Text1, 8, 1);
+    grid->addWidget(txtDing, 8, 0);
+
+    connect(DLAll, &QPushButton::clicked, this, [this] { DLAll_Click(); });
+    connect(DLSelected, &QPushButton::clicked, this, [this] { DLSelected_Click(); });
+    connect(DLLog, &QPushButton::clicked, this, [this] { DLLog_Click(); });
+    connect(cmdSS, &QPushButton::clicked, this, [this] { cmdSS_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
+    connect(MakeDir, &QPushButton::clicked, this, [this] { MakeDir_Click(); });
+    connect(OutFolders, &startup::FolderListBox::Change, this, [this] { OutFolders_Change(); });
+    connect(KRPDataDetail, &ui::FlexGrid::MouseUp, this, [this](int, int, int, int) { KRPDataDetail_MouseUp(); });
+}
+
+void KRPPresentVX300Data::Form_Load()
+{
+    // The destination starts at the browser's folder.
+    KRPPresentVX300& browser = Forms::KRPPresentVX300();
+    if (!browser.lstfoldersPath.isEmpty()) {
+        const QString folder = platform::fs::Paths::fromWindows(browser.lstfoldersPath);
+        OutDrives->setDrive(startup::DriveListBox::driveOf(folder));
+        OutFolders->setPath(folder);
+    }
+    checkDestination();
+}
+
+void KRPPresentVX300Data::setCaptions()
+{
+    setCaption(QStringLiteral("Quillon - ") + LoadResString(1181));
+    Label1->setText(LoadResString(1173));
+    statframe->setTitle(LoadResString(1174));
+    Frame1->setTitle(LoadResString(1177));
+    DLAll->setText(LoadResString(1179));
+    DLSelected->setText(LoadResString(1178));
+    DLLog->setText(LoadResString(1458));
+    Command1->setText(LoadResString(1180));
+    FFiles->setTitle(LoadResString(1175));
+    MakeDir->setText(LoadResString(1176));
+}
+
+void KRPPresentVX300Data::Form_Activate()
+{
+    KRPDialog& dlg = Forms::KRPDialog();
+    if (dlg.Visible() || busy_) return;
+    if (Abort_Flag != QLatin1String("Yes") && ui::backColor(text5) == Yellow) {
+        serial::CommPort* port = dlg.VXInstrument;
+        const auto& s = common::Settings_Cache;
+        if (!port->cdHolding() && !port->portOpen()) {
+            const bool ok = port->setCommPort(s.comPort.toInt())
+                         && port->setSettings(s.comSpeed + QStringLiteral(",N,8,1"))
+                         && port->setPortOpen(true);
+            if (!ok) {
+                ui::setBackColor(text5, Red);
+                ui::MsgBox(LoadResString(1303), ui::vbOKOnly, LoadResString(1254));
+                return;
+            }
+        }
+        const bool modem = s.comType == QLatin1String("Modem");
+        const bool serialLink = s.comType == QLatin1String("Serial");
+        if ((modem && !port->cdHolding()) || (serialLink && port->cdHolding())) Connect_Graph();
+        if (port->cdHolding() && Abort_Flag != QLatin1String("Yes")) {
+            KRPDataDetail->hide();
+            UnlockandSummary();
+            if (KRPDataDetail) KRPDataDetail->show();
+        }
+    } else if (Abort_Flag == QLatin1String("Yes")) {
+        Unload();
+    }
+}
+
+void KRPPresentVX300Data::Form_Deactivate()
+{
+    text5->clear();
+    if (ui::backColor(text5) != Green) ui::setBackColor(text5, Yellow);
+}
+
+void KRPPresentVX300Data::Connect_Graph()
+{
+    const QString type = common::Settings_Cache.comType;
+    if (type == QLatin1String("Serial")) {
+        ui::MsgBox(LoadResString(1167), ui::vbOKOnly | ui::vbExclamation, LoadResString(1168));
+        ui::setBackColor(text5, Green);
+    }
+    // A modem call is started from the address book, which calls back here.
+}
+
+void KRPPresentVX300Data::Form_Unload(int&)
+{
+    text5->setText(QStringLiteral("Unloading"));
+    text5->repaint();
+    ui::unload<KRPQNConfig>();
+    KRPDialog& dlg = Forms::KRPDialog();
+    if (dlg.VXInstrument && dlg.VXInstrument->portOpen()) {
+        vxlink::Disconnect_Graph();
+        dlg.Unload();
+    } else {
+        dlg.Lock_VX300();
+        dlg.Hide();
+    }
+    KRPPresentVX300& browser = Forms::KRPPresentVX300();
+    browser.LROW->setText(QStringLiteral("-1"));
+    browser.CROW->setText(QStringLiteral("1"));
+    common::Settings_Cache.Folder = OutFolders->Path();
+}
+
+void KRPPresentVX300Data::Command1_Click()
+{
+    const int n = vxlink::Instrument_Event_Count;
+    bool any = false;
+    for (int r = 1; r <= n; ++r) any = any || KRPDataDetail->TextMatrix(r, 0) == QLatin1String("X");
+    for (int r = 1; r <= n; ++r) {
+        const bool inc = KRPDataDetail->TextMatrix(r, 3) == QLatin1String("INC");
+        KRPDataDetail->setTextMatrix(r, 0, any || inc ? QStringLiteral(" ") : QStringLiteral("X"));
+    }
+    KRPDataDetail->setCol(0);
+}
+
+void KRPPresentVX300Data::KRPDataDetail_MouseUp()
+{
+    const int row = KRPDataDetail->Row(), sel = KRPDataDetail->RowSel();
+    const int n = vxlink::Instrument_Event_Count;
+    auto markable = [&](int r) {
+        return r >= 1 && r <= n && KRPDataDetail->TextMatrix(r, 3) != QLatin1String("INC");
+    };
+    if (row == sel) {
+        if (markable(row))
+            KRPDataDetail->setTextMatrix(row, 0, KRPDataDetail->TextMatrix(row, 0) == QLatin1String("X")
+                                                     ? QStringLiteral(" ") : QStringLiteral("X"));
+        return;
+    }
+    const QString anchor = KRPDataDetail->TextMatrix(row, 0);
+    const int step = sel > row ? 1 : -1;
+    for (int r = row; r != sel + step; r += step)
+        if (markable(r)) KRPDataDetail->setTextMatrix(r, 0, anchor);
+}
+
+void KRPPresentVX300Data::Check1_Click()
+{
+    if (Check1->isChecked()) {
+        Forms::KRPMultiUse().PassVar = QStringLiteral("HeadersDL");
+        Forms::KRPMultiUse().Show();
+    } else {
+        Check1->setToolTip(QString());
+    }
+}
+
+void KRPPresentVX300Data::Check2_Click()
+{
+    Text1->setVisible(Check2->isChecked());
+}
+
+void KRPPresentVX300Data::Command2_Click()
+{
+    ui::setBackColor(Forms::KRPQNConfig().text5, Yellow);
+    Forms::KRPQNConfig().Show();
+    Hide();
+}
+
+void KRPPresentVX300Data::checkDestination()
+{
+    const bool root = platform::fs::Paths::isSystemDriveRoot(OutFolders->Path());
+    QPalette p = OutFolders->palette();
+    p.setColor(QPalette::Text, root ? QColor(Qt::red) : QColor(Qt::black));
+    OutFolders->setPalette(p);
+    FFiles->setStyleSheet(root ? QStringLiteral("QGroupBox { color: red; }") : QString());
+}
+
+void KRPPresentVX300Data::OutFolders_Change()
+{
+    checkDestination();
+    QDir::setCurrent(OutFolders->Path());
+}
+
+void KRPPresentVX300Data::MakeDir_Click()
+{
+    const QString name = ui::InputBox(LoadResString(1341));
+    if (name.isEmpty()) return;
+    // One folder level, no path of its own.
+    const bool bad = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+                  || name == QLatin1String(".") || name == QLatin1String("..");
+    const QString path = platform::fs::Paths::join(OutFolders->Path(), name);
+    if (ui::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'), ui::vbYesNo,
+                   LoadResString(1224)) != ui::vbYes)
+        return;
+    if (bad || QDir(path).exists() || !QDir().mkdir(path) || !OutFolders->setPath(path)) {
+        ui::MsgBox(LoadResString(1340), ui::vbOKOnly, LoadResString(1263));
+        return;
+    }
+    OutFolders_Change();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// KRPPresentVX300Data: the VX300/VX400 download window. It starts the
+// connection, lists the instrument's events, lets the user mark them and
+// choose the destination folder, and offers the event, log, monitoring and
+// clock commands.
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
+#include "quillon/startup/FolderLists.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+class KRPPresentVX300Data : public ui::Form {
+    Q_OBJECT
+public:
+    KRPPresentVX300Data() : Form(QStringLiteral("KRPPresentVX300Data")) {}
+
+    QPointer<ui::FlexGrid> KRPDataDetail;
+    QPointer<QLabel> Label1;
+    QPointer<QGroupBox> statframe, Frame1, FFiles;
+    QPointer<QLineEdit> VXText, Text2, text5, Text1, txtDing;
+    QPointer<QPushButton> DLAll, DLSelected, DLLog, cmdSS, Command1, Command2, MakeDir;
+    QPointer<startup::DriveListBox> OutDrives;
+    QPointer<startup::FolderListBox> OutFolders;
+    QPointer<QCheckBox> Check1, Check2;
+
+    // Public procedures.
+    void Connect_Graph();
+    void UnlockandSummary();
+    void MakeColumnWidthFitText(long col, long row);
+    void Download_VX300_Event(const QString& EventNumber);
+    void Get_Date_Time();
+
+    // Handlers.
+    void DLAll_Click();
+    void DLSelected_Click();
+    void DLLog_Click();
+    void cmdSS_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Check1_Click();
+    void Check2_Click();
+    void KRPDataDetail_MouseUp();
+    void MakeDir_Click();
+    void OutFolders_Change();
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+
+    // The destination check: red when the folder is a system drive root.
+    void checkDestination();
+    // True while a dialogue with the instrument runs: the commands are
+    // refused meanwhile, so two dialogues never share the port.
+    bool busy() const { return busy_; }
+
+protected:
+    void buildControls() override;
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    void setCaptions();
+    bool linkReady();
+    bool destinationAllowed();
+    void downloadRows(bool all);
+    void logSkipped(const QString& eventNo, const QString& why);
+    bool busy_ = false;
+};
+
+namespace Forms {
+inline KRPPresentVX300Data& KRPPresentVX300Data() { return ui::form<::KRPPresentVX300Data>(); }
+} // namespace Forms

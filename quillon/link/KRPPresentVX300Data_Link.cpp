@@ -1,0 +1,405 @@
+// The download window's dialogues with the instrument: unlock and summary,
+// event download, log, monitoring start and halt, clock.
+
+#include "quillon/link/KRPPresentVX300Data.h"
+
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/link/KRPComms.h"
+#include "quillon/link/KRPDialog.h"
+#include "quillon/link/VxFrames.h"
+#include "quillon/report/KRPExportSL.h"
+#include "quillon/startup/Language.h"
+
+#include "common/Crc.h"
+#include "common/Downloads.h"
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "platform/clock/Clock.h"
+#include "platform/fs/Paths.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/VbColor.h"
+#include "platform/vb/Convert.h"
+
+#include <QFile>
+#include <QFontMetrics>
+
+using common::Abort_Flag;
+using common::Command_Buffer;
+using common::Receive_Buffer;
+using startup::LoadResString;
+
+namespace {
+
+constexpr long Green = 65280, Red = 255;
+constexpr int EventTries = 4;
+constexpr int LogTries = 3;
+constexpr int ClockTries = 3;
+constexpr int HaltTries = 60;     // the 30-second reply timer ends it sooner
+constexpr int MinReplyChars = 35;
+
+bool aborted()
+{
+    return Abort_Flag != QLatin1String("No");
+}
+
+QString replyMode()
+{
+    auto& box = Forms::KRPPresentVX300().BinCompText;
+    return box ? box->text() : common::Reply_Mode;
+}
+
+void writeScratch(const char* name, const QString& text)
+{
+    QFile f(platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromLatin1(name)));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text.toLatin1() + "\r\n");
+}
+
+// Guards a dialogue: the commands are refused while one runs.
+struct Busy {
+    bool& flag;
+    explicit Busy(bool& f) : flag(f) { flag = true; }
+    ~Busy() { flag = false; }
+};
+
+} // namespace
+
+void KRPPresentVX300Data::MakeColumnWidthFitText(long col, long row)
+{
+    const QFontMetrics fm(KRPDataDetail->font());
+    const int px = fm.horizontalAdvance(KRPDataDetail->TextMatrix(int(row), int(col))) + 6;
+    KRPDataDetail->setColWidth(int(col), px * 15);
+}
+
+void KRPPresentVX300Data::UnlockandSummary()
+{
+    Busy guard(busy_);
+    setCaptions();
+    Abort_Flag = QStringLiteral("No");
+    KRPDialog& dlg = Forms::KRPDialog();
+    const UnlockResult unlock = dlg.Unlock_VX300();
+    if (unlock != UnlockResult::Unlocked && !aborted()) {
+        // A refused or unanswered unlock is a failure, never a connection.
+        ui::MsgBox(LoadResString(1171) + QStringLiteral(": ") + LoadResString(1211), ui::vbOKOnly | ui::vbExclamation,
+                   LoadResString(1302));
+        Abort_Flag = QStringLiteral("Yes");
+    }
+    if (!aborted()) dlg.KRPGetVX300Summary();
+    std::optional<vxlink::Summary> summary;
+    if (!aborted())
+        summary = vxlink::parseSummary(Receive_Buffer, LoadResString(1354), LoadResString(1355));
+    if (!aborted() && summary) {
+        OutFolders->setPath(platform::fs::Paths::fromWindows(Forms::KRPPresentVX300().lstfoldersPath));
+        checkDestination();
+        KRPDataDetail->setRow(0);
+        const char* const heads[] = {"XX", "T"};
+        for (int c = 0; c < 5; ++c) {
+            KRPDataDetail->setColAlignment(c, ui::flexAlignCenterCenter);
+            if (c < 2) {
+                KRPDataDetail->setColWidth(c, c == 0 ? 500 : 300);
+                KRPDataDetail->setTextMatrix(0, c, QString::fromLatin1(heads[c]));
+                continue;
+            }
+            KRPDataDetail->setTextMatrix(0, c, LoadResString(1040 + c));
+            MakeColumnWidthFitText(c, 0);
+            const int least[] = {0, 0, 700, 1100, 1000};
+            if (KRPDataDetail->ColWidth(c) < least[c]) KRPDataDetail->setColWidth(c, least[c]);
+        }
+        // A new summary replaces the list: marks and colours of the last one go.
+        const int n = int(summary->rows.size());
+        KRPDataDetail->setRows(n + 1);
+        for (int r = 1; r <= n; ++r) {
+            const vxlink::SummaryRow& row = summary->rows[size_t(r - 1)];
+            KRPDataDetail->setTextMatrix(r, 0, QString());
+            if (!row.type.isEmpty()) KRPDataDetail->setTextMatrix(r, 1, row.type);
+            KRPDataDetail->setTextMatrix(r, 2, row.number);
+            KRPDataDetail->setTextMatrix(r, 3, row.date);
+            KRPDataDetail->setTextMatrix(r, 4, row.time);
+            for (int c = 3; c <= 4; ++c) {
+                KRPDataDetail->setRow(r);
+                KRPDataDetail->setCol(c);
+                KRPDataDetail->setCellBackColor(row.incomplete ? Red : ui::vbWindowBackground);
+            }
+        }
+        VXText->setText(summary->model);
+        vxlink::Instrument_Event_Count = n;
+        text5->setText(QStringLiteral("Total = ") + QString::number(n));
+        ui::setBackColor(text5, Green);
+        cmdSS->setText(LoadResString(1107));
+        if (common::Settings_Cache.DisplayTime) Get_Date_Time();
+        else Text2->setText(QStringLiteral("Date/Time N/A"));
+    } else {
+        if (!aborted()) Abort_Flag = QStringLiteral("Yes");
+        ui::setBackColor(text5, Red);
+        text5->clear();
+    }
+    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+}
+
+bool KRPPresentVX300Data::linkReady()
+{
+    if (ui::backColor(text5) == Green) return true;
+    const QString type = common::Settings_Cache.comType;
+    if (type == QLatin1String("Serial")) {
+        ui::MsgBox(QStringLiteral("Your graph is not connected. Click OK then turn it on or re-connect it."),
+                   ui::vbOKOnly, LoadResString(1071));
+        return false;
+    }
+    if (type == QLatin1String("Modem")) {
+        KRPDialog& dlg = Forms::KRPDialog();
+        if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->setPortOpen(false);
+        return false;  // the address book dials and calls the summary again
+    }
+    return true;
+}
+
+bool KRPPresentVX300Data::destinationAllowed()
+{
+    if (!platform::fs::Paths::isSystemDriveRoot(OutFolders->Path())) return true;
+    ui::MsgBox(QStringLiteral("You cannot save event files to the root system drive."), ui::vbOKOnly,
+               LoadResString(1262));
+    return false;
+}
+
+void KRPPresentVX300Data::logSkipped(const QString& eventNo, const QString& why)
+{
+    QFile f(common::downloadLogPath());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write((why + QStringLiteral(" -----> ") + LoadResString(1042) + QLatin1Char(' ') + eventNo).toLatin1() + "\r\n");
+}
+
+void KRPPresentVX300Data::DLAll_Click()
+{
+    downloadRows(true);
+}
+
+void KRPPresentVX300Data::DLSelected_Click()
+{
+    downloadRows(false);
+}
+
+void KRPPresentVX300Data::downloadRows(bool all)
+{
+    if (busy_ || !linkReady() || !destinationAllowed()) return;
+    Busy guard(busy_);
+    Abort_Flag = QStringLiteral("No");
+    QFile::remove(common::downloadLogPath());
+    const int n = vxlink::Instrument_Event_Count;
+    auto grid = KRPDataDetail;
+    if (all)
+        for (int r = 1; r <= n; ++r)
+            if (grid->TextMatrix(r, 3) != QLatin1String("INC")) grid->setTextMatrix(r, 0, QStringLiteral("X"));
+    KRPDialog& dlg = Forms::KRPDialog();
+    dlg.setStatus(LoadResString(1356) + QStringLiteral("....."));
+    dlg.Show();
+    int marked = 0;
+    for (int r = 1; r <= n; ++r) marked += grid->TextMatrix(r, 0) == QLatin1String("X");
+    int k = 0, failed = 0, requested = 0;
+    for (int r = 1; r <= n && !aborted() && grid; ++r) {
+        if (!all && grid->TextMatrix(r, 0) != QLatin1String("X")) continue;
+        grid->setRow(r);
+        const QString eventNo = grid->TextMatrix(r, 2);
+        ++k;
+        if (auto* d = ui::formIfLoaded<KRPDialog>())
+            d->setStatus(vxlink::progressText(LoadResString(1182), eventNo, all ? r : k, all ? n : marked));
+        if (all && grid->TextMatrix(r, 3) == QLatin1String("INC")) continue;
+        ++requested;
+        Download_VX300_Event(eventNo);
+        if (aborted()) {
+            logSkipped(eventNo, LoadResString(1214));
+            ++failed;
+            break;
+        }
+        const QString mode = replyMode();
+        const QString header = mode == QLatin1String(".VXH") ? QStringLiteral("44454D783031")
+                             : QStringLiteral("DEMx01");
+        const qsizetype p = Receive_Buffer.indexOf(header);
+        if (p >= 0) Receive_Buffer = Receive_Buffer.mid(p, Receive_Buffer.size() - p - 1);
+        if (Receive_Buffer.size() < MinReplyChars) {
+            logSkipped(eventNo, QStringLiteral("No reply"));
+            ++failed;
+            continue;
+        }
+        common::DownloadTarget t;
+        t.fileCode = Text1->text();
+        t.useFileCodes = Check2->isChecked();
+        t.folder = OutFolders->Path();
+        t.useHeaders = Check1->isChecked();
+        t.gridEventNumber = eventNo;
+        common::Process_Downloaded_Events(r, common::Instrument_Code, t);
+    }
+    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+    QString shown = QStringLiteral("N");
+    vxlink::Show_Download_Log(shown);
+    if (shown == QLatin1String("N") && requested == 0)
+        ui::MsgBox(QStringLiteral("No event was downloaded."), ui::vbOKOnly, LoadResString(1378));
+    if (shown == QLatin1String("N") && cmdSS && cmdSS->text() == LoadResString(1107)) Unload();
+}
+
+void KRPPresentVX300Data::Download_VX300_Event(const QString& EventNumber)
+{
+    Abort_Flag = QStringLiteral("No");
+    KRPDialog& dlg = Forms::KRPDialog();
+    if (!dlg.VXInstrument->portOpen()) dlg.VXInstrument->setPortOpen(true);
+    Command_Buffer = vxlink::demRequest(EventNumber.toInt());
+    bool done = false;
+    for (int tries = 0; tries < EventTries && !done && !aborted(); ++tries)
+        vxlink::Send_Graph_Command(Command_Buffer, done);
+    writeScratch("event", Receive_Buffer);
+    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Timer1->setEnabled(false);
+}
+
+void KRPPresentVX300Data::DLLog_Click()
+{
+    if (busy_ || !linkReady()) return;
+    Busy guard(busy_);
+    KRPDialog& dlg = Forms::KRPDialog();
+    dlg.setStatus(QStringLiteral("Attempting retrieval of log ....."));
+    dlg.Show();
+    const double tdelay = vb::Val(common::Settings_Cache.TDelay);
+    bool passed = false;
+    QString crc;
+    for (int tries = 0; tries < LogTries && !passed; ++tries) {
+        Receive_Buffer.clear();
+        auto* d = ui::formIfLoaded<KRPDialog>();
+        if (!d) break;
+        d->Timer1->setEnabled(false);
+        Abort_Flag = QStringLiteral("No");
+        d->Timer1->setInterval(int(1000 * tdelay));
+        d->Timer1->setEnabled(true);
+        while (Receive_Buffer.size() < 60 && !aborted()) {
+            vb::DoEvents();
+            Command_Buffer = vxlink::VmlRequest;
+            bool done = false;
+            vxlink::Send_Graph_Command(Command_Buffer, done);
+        }
+        if (auto* d2 = ui::formIfLoaded<KRPDialog>()) d2->Timer1->setEnabled(false);
+        writeScratch("e.txt", Receive_Buffer);
+        Receive_Buffer = vxlink::replyAsHex(Receive_Buffer, replyMode());
+        writeScratch("e.txt", Receive_Buffer);
+        const bool extended = Receive_Buffer.contains(QLatin1String("564D4C783035"));
+        common::Check_Reply_CRC(passed, extended ? QStringLiteral("VM5") : QStringLiteral("VML"), crc);
+        if (passed) {
+            if (auto* d3 = ui::formIfLoaded<KRPDialog>()) d3->setStatus(d3->vxmessages->text() + QLatin1Char('X'));
+        }
+        // An abort by the user ends the command, not just this try.
+        if (aborted()) break;
+    }
+    if (!passed && !aborted())
+        ui::MsgBox(QStringLiteral("Three (3) successive failures - LOG not received"), ui::vbOKOnly,
+                   LoadResString(1396));
+    if (!passed || aborted()) {
+        if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+        return;
+    }
+    const QString head = Receive_Buffer.contains(QLatin1String("564D4C783035")) ? QStringLiteral("564D4C783035")
+                                                                                  : QStringLiteral("564D4C783031");
+    const QString hex = Receive_Buffer.mid(Receive_Buffer.indexOf(head));
+    vxlink::LogOptions o;
+    o.inches = common::Settings_Cache.Units == QLatin1String("IN");
+    o.psiMb = platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                             QStringLiteral("psimb"), QStringLiteral("0")) == QLatin1String("1");
+    o.instrumentCode = common::Instrument_Code;
+    o.texts.start = LoadResString(1106);
+    o.texts.end = LoadResString(1222);
+    o.texts.eventNo = LoadResString(1042);
+    o.texts.seismicTrigger = LoadResString(1051);
+    o.texts.airTrigger = LoadResString(1052);
+    o.texts.sensorType = LoadResString(1115);
+    const QDateTime now = platform::clock::Now();
+    KRPExportSL& sl = Forms::KRPExportSL();
+    sl.PassVar = QStringLiteral("L");
+    sl.SLText->setPlainText(QStringLiteral("** ") + LoadResString(1458) + QStringLiteral(" ** ")
+                            + now.date().toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" @ ")
+                            + now.time().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("\r\n\r\n")
+                            + vxlink::formatLogEntries(hex, o) + QStringLiteral("** ") + LoadResString(1230)
+                            + QStringLiteral(" **"));
+    sl.Show();
+    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+}
+
+void KRPPresentVX300Data::cmdSS_Click()
+{
+    if (busy_) return;
+    Busy guard(busy_);
+    KRPDialog& dlg = Forms::KRPDialog();
+    const QString caption = cmdSS->text();
+    if (caption == LoadResString(1107)) {
+        dlg.Timer1->setInterval(30000);
+        dlg.Timer1->setEnabled(true);
+        if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->setInBufferCount(0);
+        cmdSS->setText(QStringLiteral(" .........."));
+        Abort_Flag = QStringLiteral("No");
+        bool confirmed = false;
+        // Repeated until confirmed, the port closes, the carrier drops or
+        // the reply timer or the user aborts.
+        for (int i = 0; i < HaltTries && !confirmed && !aborted(); ++i) {
+            auto* d = ui::formIfLoaded<KRPDialog>();
+            if (!d || !d->VXInstrument->cdHolding()) break;
+            vb::DoEvents();
+            Command_Buffer = QString::fromLatin1(vxlink::HltRequest);
+            bool done = false;
+            vxlink::Send_Graph_Command(Command_Buffer, done);
+            confirmed = Receive_Buffer.contains(QLatin1String(vxlink::HltReplyHex));
+        }
+        if (cmdSS) cmdSS->setText(confirmed ? LoadResString(1106) : LoadResString(1107));
+        if (!confirmed && !aborted()) ui::MsgBox(LoadResString(1263), ui::vbOKOnly, LoadResString(1262));
+    } else if (caption == LoadResString(1106)) {
+        dlg.Timer1->setInterval(60000);
+        dlg.Timer1->setEnabled(true);
+        if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->setInBufferCount(0);
+        Command_Buffer = QString::fromLatin1(vxlink::GmnRequest);
+        cmdSS->setText(QStringLiteral(" .........."));
+        bool done = false;
+        vxlink::Send_Graph_Command(Command_Buffer, done);
+        if (Receive_Buffer.contains(QLatin1String(vxlink::GmnReplyHex))) {
+            cmdSS->setText(LoadResString(1107));
+        } else {
+            // A start that was not confirmed leaves the button able to try again.
+            cmdSS->setText(LoadResString(1106));
+            ui::MsgBox(LoadResString(1263), ui::vbOKOnly, LoadResString(1262));
+        }
+    }
+    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Timer1->setEnabled(false);
+}
+
+void KRPPresentVX300Data::Get_Date_Time()
+{
+    KRPDialog& dlg = Forms::KRPDialog();
+    if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->output(QByteArrayLiteral("\r\n"));
+    dlg.setStatus(LoadResString(1170));
+    Receive_Buffer.clear();
+    std::optional<vxlink::ClockReading> accepted;
+    QString crc;
+    for (int tries = 0; tries < ClockTries && !accepted && !aborted(); ++tries) {
+        Command_Buffer = QString::fromLatin1(vxlink::DcmRequest);
+        bool done = false;
+        vxlink::Send_Graph_Command(Command_Buffer, done);
+        Receive_Buffer = vxlink::replyAsHex(Receive_Buffer, replyMode());
+        const QString header = vxlink::hexOfText(Command_Buffer.left(5)) + QStringLiteral("31");
+        const qsizetype p = Receive_Buffer.indexOf(header);
+        if (p < 0) {
+            Text2->setText(QStringLiteral("CRC count = ") + QString::number(tries + 1));
+            continue;
+        }
+        Receive_Buffer = Receive_Buffer.mid(p);
+        const auto reading = vxlink::parseClock(Receive_Buffer);
+        if (!reading) continue;
+        if (!reading->needsCrc) {
+            accepted = reading;
+            break;
+        }
+        bool ok = false;
+        common::Check_Reply_CRC(ok, QStringLiteral("DCM"), crc);
+        if (ok) accepted = reading;
+        else if (auto* d = ui::formIfLoaded<KRPDialog>())
+            d->setStatus(QStringLiteral("CRC failure count ") + QString::number(tries) + QStringLiteral(" of 3"));
+    }
+    if (accepted) {
+        Text2->setText(accepted->text);
+    } else {
+        Text2->setText(QStringLiteral("Date/Time CRC"));
+        ui::setBackColor(Text2, Red);
+    }
+}

@@ -1,0 +1,369 @@
+#include "sim/Instrument.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace vxsim {
+
+namespace {
+
+const char* const HexDigits = "0123456789ABCDEF";
+
+std::uint32_t crcTableEntry(std::uint32_t k)
+{
+    for (int bit = 0; bit < 8; ++bit)
+        k = (k & 1u) ? (0xEDB88320u ^ (k >> 1)) : (k >> 1);
+    return k;
+}
+
+void put16(Bytes& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = static_cast<std::uint8_t>(v >> 8);
+    b[at + 1] = static_cast<std::uint8_t>(v);
+}
+
+void put32(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+
+void putBytes(Bytes& b, std::size_t at, const Bytes& v)
+{
+    std::copy(v.begin(), v.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+Bytes ascii(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+bool allDigits(const std::string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::uint8_t hexPair(const char* p)
+{
+    auto d = [](char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; };
+    return static_cast<std::uint8_t>(d(p[0]) * 16 + d(p[1]));
+}
+
+// The CRC the request of event `digits` (6 digits) must carry.
+std::uint32_t demRequestCrc(const std::string& digits)
+{
+    const std::string tpl = "DEMx000000004800000000SN123456132233XX";
+    Bytes b(tpl.begin(), tpl.end());
+    const std::string tail = digits + "9999";
+    for (std::size_t i = 0; i + 1 < tail.size(); i += 2) b.push_back(hexPair(tail.data() + i));
+    return crc32Frame(b.data(), b.size());
+}
+
+} // namespace
+
+std::uint32_t crc32Frame(const std::uint8_t* data, std::size_t n)
+{
+    static std::uint32_t table[256];
+    static bool filled = false;
+    if (!filled) {
+        for (std::uint32_t k = 0; k < 256; ++k) table[k] = crcTableEntry(k);
+        filled = true;
+    }
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ data[i]) & 0xFFu] ^ (c >> 8);
+    return c;
+}
+
+std::string hexText(const Bytes& b)
+{
+    std::string out(b.size() * 2, '0');
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        out[2 * i] = HexDigits[b[i] >> 4];
+        out[2 * i + 1] = HexDigits[b[i] & 15];
+    }
+    return out;
+}
+
+Bytes frame(const std::string& mnemonicDir, const Bytes& body)
+{
+    char len[16];
+    std::snprintf(len, sizeof len, "%08zu", 16 + body.size() + 4);
+    Bytes f = ascii(mnemonicDir + len + "FF");
+    f.insert(f.end(), body.begin(), body.end());
+    const std::uint32_t crc = crc32Frame(f.data(), f.size());
+    f.resize(f.size() + 4);
+    put32(f, f.size() - 4, crc);
+    return f;
+}
+
+Bytes Stamp::bytes() const
+{
+    return {year, month, day, 0, 0, hour, minute, second, 0};
+}
+
+void Instrument::addEvent(const vxfile::fixture::Event& e, Stamp stamp, bool incomplete)
+{
+    StoredEvent s;
+    s.number = e.expected.eventNumber;
+    s.type = e.expected.eventType;
+    s.stamp = stamp;
+    s.incomplete = incomplete;
+    vxfile::fixture::EncodeOptions o;
+    o.lineEnd = false;
+    s.frameBytes = vxfile::fixture::encode(e, vxfile::fixture::Kind::Vxc, o);
+    events.push_back(std::move(s));
+}
+
+const StoredEvent* Instrument::find(std::uint16_t number) const
+{
+    for (const auto& e : events)
+        if (e.number == number) return &e;
+    return nullptr;
+}
+
+std::size_t Instrument::replySize(std::uint16_t number) const
+{
+    const StoredEvent* e = find(number);
+    if (!e) return 0;
+    return (config.form == Form::Hex ? 2 : 1) * e->frameBytes.size() + 4;
+}
+
+Bytes Instrument::summaryQuick() const
+{
+    Bytes body;
+    bool first = true;
+    for (const auto& e : events) {
+        Bytes rec(40, 0);
+        rec[0] = 0xCC;
+        rec[1] = e.type;
+        put16(rec, 2, e.number);
+        if (first) {
+            const std::string name = config.modelName.substr(0, 19);
+            std::copy(name.begin(), name.end(), rec.begin() + 4);
+        }
+        first = false;
+        putBytes(rec, 24, e.incomplete ? Bytes(9, 0xFF) : e.stamp.bytes());
+        body.insert(body.end(), rec.begin(), rec.end());
+    }
+    body.insert(body.end(), 40, 0xCC);
+    return frame("DQSx01", body);
+}
+
+Bytes Instrument::summaryFull() const
+{
+    Bytes body;
+    for (const auto& e : events) {
+        Bytes blk(696, 0);
+        putBytes(blk, 0, {0xAA, 0xBB, 0xBB, 0xAA});
+        putBytes(blk, 440, e.incomplete ? Bytes(9, 0xFF) : e.stamp.bytes());
+        put16(blk, 688, e.number);
+        blk[690] = e.type;
+        body.insert(body.end(), blk.begin(), blk.end());
+    }
+    return frame("DSMx01", body);
+}
+
+Bytes Instrument::logFrame() const
+{
+    const std::size_t size = config.extendedLog ? 48 : 32;
+    Bytes body;
+    for (const auto& l : log) {
+        Bytes e(size, 0);
+        put16(e, 0, l.id);
+        e[2] = l.state;
+        e[3] = l.mode;
+        putBytes(e, 4, l.start.bytes());
+        putBytes(e, 16, l.end.bytes());
+        put16(e, 28, l.eventCount);
+        put16(e, 30, l.firstEvent);
+        if (config.extendedLog) {
+            put32(e, 32, l.seismicTrigger);
+            put32(e, 36, l.airTrigger);
+            e[40] = l.bits;
+            put16(e, 42, l.range);
+            put16(e, 46, l.rangeSelector);
+        }
+        body.insert(body.end(), e.begin(), e.end());
+    }
+    body.insert(body.end(), size, 0xCC);
+    return frame(config.extendedLog ? "VMLx05" : "VMLx01", body);
+}
+
+Bytes Instrument::dcmFrame() const
+{
+    Bytes rec(424, 0x11);
+    putBytes(rec, 4, config.clock.bytes());
+    rec[34] = config.dcmSkipsCrc ? 0x00 : 0x01;
+    return frame("DCMx01", rec);
+}
+
+Reply Instrument::framed(const Bytes& frameBytes, const std::string& mnemonic)
+{
+    Reply r;
+    Bytes f = frameBytes;
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        if (it->kind == FaultKind::WrongCrc && (it->mnemonic.empty() || it->mnemonic == mnemonic)) {
+            f.back() ^= 0x5A;
+            if (it->times > 0 && --it->times == 0) faults_.erase(it);
+            break;
+        }
+    }
+    r.bytes = {'\r', '\n'};
+    if (config.form == Form::Hex) {
+        const std::string h = hexText(f);
+        r.bytes.insert(r.bytes.end(), h.begin(), h.end());
+    } else {
+        r.bytes.insert(r.bytes.end(), f.begin(), f.end());
+    }
+    r.bytes.push_back('\r');
+    r.bytes.push_back('\n');
+    applyFaults(r, mnemonic, true);
+    return r;
+}
+
+Reply Instrument::plain(const std::string& text, const std::string& mnemonic)
+{
+    Reply r;
+    r.bytes = ascii(text);
+    applyFaults(r, mnemonic, false);
+    return r;
+}
+
+void Instrument::applyFaults(Reply& r, const std::string& mnemonic, bool)
+{
+    for (auto it = faults_.begin(); it != faults_.end();) {
+        Fault& f = *it;
+        if (f.kind == FaultKind::WrongCrc || !(f.mnemonic.empty() || f.mnemonic == mnemonic)) {
+            ++it;
+            continue;
+        }
+        switch (f.kind) {
+        case FaultKind::Silence: r.bytes.clear(); break;
+        case FaultKind::Delay: r.delaySeconds += f.seconds; break;
+        case FaultKind::Garble:
+            for (std::size_t i = f.at; i < f.at + f.count && i < r.bytes.size(); ++i) r.bytes[i] ^= 0xFF;
+            break;
+        case FaultKind::Drop:
+            if (f.at < r.bytes.size())
+                r.bytes.erase(r.bytes.begin() + static_cast<std::ptrdiff_t>(f.at),
+                              r.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(r.bytes.size(), f.at + f.count)));
+            break;
+        case FaultKind::Truncate:
+            if (f.at < r.bytes.size()) r.bytes.resize(f.at);
+            break;
+        case FaultKind::DropLine:
+            r.dropLine = true;
+            r.dropAfter = std::min(f.at, r.bytes.size());
+            break;
+        case FaultKind::WrongCrc: break;
+        }
+        if (f.times > 0 && --f.times == 0) it = faults_.erase(it);
+        else ++it;
+    }
+}
+
+std::vector<Reply> Instrument::feed(const std::uint8_t* data, std::size_t n)
+{
+    std::vector<Reply> out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = static_cast<char>(data[i]);
+        raw_.push_back(c);
+        pending_.push_back(c);
+        if (c != '\r') continue;
+        Request req;
+        req.raw = pending_;
+        pending_.clear();
+        std::string line = req.raw.substr(0, req.raw.size() - 1);
+        while (!line.empty() && line.front() == '\n') line.erase(line.begin());
+        if (auto r = handle(line, req)) out.push_back(std::move(*r));
+        requests_.push_back(std::move(req));
+    }
+    return out;
+}
+
+std::optional<Reply> Instrument::handle(const std::string& line, Request& req)
+{
+    if (line.empty()) {
+        req.accepted = true;
+        return std::nullopt;
+    }
+    req.mnemonic = line.substr(0, 3);
+    const std::string& m = req.mnemonic;
+    auto reject = [&req](const char* why) -> std::optional<Reply> {
+        req.problem = why;
+        return std::nullopt;
+    };
+
+    if (m == "UNL") {
+        const bool binary = line.size() == 8 && line[7] == 'B';
+        if (!binary && line.size() != 7) return reject("unlock request of wrong length");
+        req.accepted = true;
+        if (line.substr(3, 4) != config.unlockCode.substr(0, 4)) return std::nullopt;
+        if (binary != (config.form == Form::Binary)) return std::nullopt;
+        unlocked = !unlocked;
+        const char* text = !unlocked ? "UNLx011"
+                         : config.model == Model::VX400 ? "UNLx810" : "UNLx010";
+        return plain(hexText(ascii(text)), m);
+    }
+    if (m == "MRS") {
+        if (line != "MRS0000") return reject("hang-up notice of wrong form");
+        req.accepted = true;
+        unlocked = false;
+        return std::nullopt;
+    }
+
+    if (m == "DQM") {
+        if (line != "DQMx0000000016FF") return reject("quick summary request differs");
+        req.accepted = true;
+        if (!unlocked || !config.answerDqm) return std::nullopt;
+        return framed(summaryQuick(), m);
+    }
+    if (m == "DSM") {
+        if (line != "DSMx0000000042MODEL123SN123456112233XX9999") return reject("summary request differs");
+        req.accepted = true;
+        if (!unlocked) return std::nullopt;
+        return framed(summaryFull(), m);
+    }
+    if (m == "DEM") {
+        if (line.size() != 48 || line.compare(0, 14, "DEMx0000000048") != 0
+            || line.compare(22, 16, "SN123456132233XX") != 0 || line.compare(44, 4, "9999") != 0
+            || !allDigits(line.substr(38, 6)))
+            return reject("event request differs");
+        char want[16];
+        std::snprintf(want, sizeof want, "%08X", demRequestCrc(line.substr(38, 6)));
+        if (line.compare(14, 8, want) != 0) return reject("event request CRC wrong");
+        req.accepted = true;
+        if (!unlocked) return std::nullopt;
+        const StoredEvent* e = find(static_cast<std::uint16_t>(std::stoi(line.substr(38, 6))));
+        if (!e) return std::nullopt;
+        return framed(e->frameBytes, m);
+    }
+    if (m == "VML") {
+        if (line != std::string("VMLx0000000012FF\0\0", 18)) return reject("log request differs");
+        req.accepted = true;
+        if (!unlocked) return std::nullopt;
+        return framed(logFrame(), m);
+    }
+    if (m == "DCM") {
+        if (line != "DCMx0000000042FF") return reject("configuration request differs");
+        req.accepted = true;
+        if (!unlocked) return std::nullopt;
+        return framed(dcmFrame(), m);
+    }
+    if (m == "GMN" || m == "HLT") {
+        const bool start = m == "GMN";
+        if (line != (start ? "GMNx0000000018FF0A" : "HLTx0000000016FF")) return reject("monitoring request differs");
+        req.accepted = true;
+        if (!unlocked) return std::nullopt;
+        config.monitoring = start;
+        Reply r;
+        const std::string h = hexText(frame(start ? "GMNx01" : "HLTx01", {}));
+        r.bytes = ascii("\r\n" + h + "\r\n");
+        if (start) r.delaySeconds = config.monitorStartDelaySeconds;
+        applyFaults(r, m, false);
+        return r;
+    }
+    return reject("unknown command");
+}
+
+} // namespace vxsim

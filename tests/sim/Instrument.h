@@ -1,0 +1,145 @@
+#pragma once
+// The VX300/VX400 instrument as the simulator plays it: it reads the host's
+// command lines, checks each against the exact request bytes the instrument
+// accepts, records it, and answers in binary or hex form.
+//
+// Framed replies go out as CR LF, the frame, CR LF; a frame is the 16-byte
+// header (mnemonic, "x", direction, 8 decimal digits of the whole frame's
+// length, "FF"), the body and a CRC-32 of header and body (reflected table,
+// register started at all ones, no final inversion, most significant byte
+// first). In hex form every frame byte goes out as two upper-case hex digits.
+// The unlock reply is 14 hex digits and the monitoring replies the hex text
+// of their frame, in either form.
+
+#include "vxfile/fixture/Fixture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vxsim {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Model { VX300, VX400 };
+enum class Form { Binary, Hex };
+
+std::uint32_t crc32Frame(const std::uint8_t* data, std::size_t n);
+std::string hexText(const Bytes& b);
+Bytes frame(const std::string& mnemonicDir, const Bytes& body);  // "DQSx01" + body
+
+struct Stamp {
+    std::uint8_t year = 21, month = 3, day = 10, hour = 14, minute = 30, second = 5;
+    Bytes bytes() const;  // the 9-byte form
+};
+
+struct StoredEvent {
+    std::uint16_t number = 1;
+    std::uint8_t type = 0x0A;      // 0A waveform, 0B bar graph, 0C combo, 0D cal pulse
+    Stamp stamp;
+    bool incomplete = false;       // the stamp reads all FF
+    Bytes frameBytes;              // the download frame the DEM request gets
+};
+
+struct LogEntry {
+    std::uint16_t id = 1;
+    std::uint8_t state = 1;        // 00 empty .. 03 incomplete
+    std::uint8_t mode = 0x0A;
+    Stamp start, end;
+    std::uint16_t eventCount = 0, firstEvent = 0;
+    std::uint32_t seismicTrigger = 0x1FFF, airTrigger = 0x1FFF;  // extended only
+    std::uint8_t bits = 16;
+    std::uint16_t range = 1000;    // 1/100 in/s
+    std::uint16_t rangeSelector = 0;
+};
+
+enum class FaultKind {
+    Silence,    // no answer at all
+    Delay,      // the answer starts `seconds` late
+    Garble,     // `count` bytes from `at` inverted
+    Drop,       // `count` bytes from `at` left out
+    WrongCrc,   // the frame's CRC is wrong
+    Truncate,   // only the first `at` bytes go out
+    DropLine,   // the line drops after `at` bytes
+};
+
+struct Fault {
+    FaultKind kind = FaultKind::Silence;
+    std::string mnemonic;   // "" = the next answer of any command
+    int times = 1;          // -1 = every time
+    double seconds = 0;
+    std::size_t at = 0;
+    std::size_t count = 1;
+};
+
+// One command line as received.
+struct Request {
+    std::string raw;        // every byte since the previous line end, line end included
+    std::string mnemonic;   // "UNL", "DQM", ... ; "" for a bare line end
+    bool accepted = false;  // it matched the exact request form
+    std::string problem;    // why it was not accepted
+};
+
+// What the instrument sends back for one request.
+struct Reply {
+    Bytes bytes;
+    double delaySeconds = 0;
+    bool dropLine = false;          // hang up after `dropAfter` bytes
+    std::size_t dropAfter = 0;
+};
+
+struct Config {
+    Model model = Model::VX300;
+    Form form = Form::Binary;
+    std::string unlockCode = "6194";
+    std::string modelName = "VX300";
+    Stamp clock;                    // the instrument's clock, read by DCM
+    bool dcmSkipsCrc = false;       // record byte 34 = 00
+    bool extendedLog = true;        // VMLx05 (48-byte entries) or VMLx01 (32)
+    bool monitoring = true;
+    double monitorStartDelaySeconds = 2;
+    bool answerDqm = true;          // false: only the full summary answers
+};
+
+class Instrument {
+public:
+    Config config;
+    std::vector<StoredEvent> events;
+    std::vector<LogEntry> log;
+    bool unlocked = false;
+
+    void addFault(const Fault& f) { faults_.push_back(f); }
+    // Feeds host bytes; returns the answers to every line completed.
+    std::vector<Reply> feed(const std::uint8_t* data, std::size_t n);
+
+    const std::vector<Request>& requests() const { return requests_; }
+    const std::string& rawInput() const { return raw_; }
+    void clearRecord() { requests_.clear(); raw_.clear(); }
+
+    // Adds an event built by the fixture builder (number and type from it).
+    void addEvent(const vxfile::fixture::Event& e, Stamp stamp, bool incomplete = false);
+    // The payload bytes one DEM answer of event n carries on the wire.
+    std::size_t replySize(std::uint16_t number) const;
+
+    Bytes summaryQuick() const;
+    Bytes summaryFull() const;
+    Bytes logFrame() const;
+    Bytes dcmFrame() const;
+
+private:
+    std::optional<Reply> handle(const std::string& line, Request& req);
+    Reply framed(const Bytes& frameBytes, const std::string& mnemonic);
+    Reply plain(const std::string& text, const std::string& mnemonic);
+    void applyFaults(Reply& r, const std::string& mnemonic, bool isFrame);
+    const StoredEvent* find(std::uint16_t number) const;
+
+    std::vector<Fault> faults_;
+    std::vector<Request> requests_;
+    std::string raw_;
+    std::string pending_;
+};
+
+} // namespace vxsim

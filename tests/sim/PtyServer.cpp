@@ -1,0 +1,148 @@
+#include "sim/PtyServer.h"
+
+#include "platform/clock/Clock.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace vxsim {
+
+namespace {
+
+struct Pending {
+    Bytes bytes;
+    std::size_t sent = 0;
+    std::int64_t notBeforeMs = 0;
+    bool dropLine = false;
+    std::size_t dropAfter = 0;
+};
+
+} // namespace
+
+PtyServer::PtyServer(platform::clock::Clock* clock, int baud) : clock_(clock), baud_(baud) {}
+
+PtyServer::~PtyServer()
+{
+    stop();
+}
+
+std::int64_t PtyServer::nowMs() const
+{
+    return clock_ ? clock_->steadyMs() : platform::clock::SystemClock().steadyMs();
+}
+
+bool PtyServer::start()
+{
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return false;
+    const char* name = ptsname(master_);
+    if (!name) return false;
+    slavePath_ = name;
+    slaveHold_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slaveHold_ < 0) return false;
+    termios t{};
+    tcgetattr(slaveHold_, &t);
+    cfmakeraw(&t);
+    tcsetattr(slaveHold_, TCSANOW, &t);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    running_ = true;
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void PtyServer::stop()
+{
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+    if (master_ >= 0) ::close(master_);
+    if (slaveHold_ >= 0) ::close(slaveHold_);
+    master_ = slaveHold_ = -1;
+}
+
+bool PtyServer::settled(std::uint64_t hostBytesOut) const
+{
+    if (!running_ || dropped_) return true;
+    const std::uint64_t in = bytesIn_.load();
+    const bool idle = idle_.load();
+    const std::int64_t evaluated = evaluatedMs_.load();
+    return in >= hostBytesOut && idle && evaluated >= nowMs();
+}
+
+void PtyServer::run()
+{
+    std::deque<Pending> out;
+    double lineFreeAtMs = 0;  // pacing: when the line can take the next byte
+    std::uint8_t buf[65536];
+    while (running_) {
+        const std::int64_t now = nowMs();
+        pollfd p{master_, POLLIN, 0};
+        const bool waitingToSend = !out.empty() && out.front().notBeforeMs <= now;
+        ::poll(&p, 1, waitingToSend ? 0 : 1);
+        std::uint64_t readNow = 0;
+        for (;;) {
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0) break;  // EAGAIN, or EIO while the host's side is closed
+            readNow += static_cast<std::uint64_t>(n);
+            std::vector<Reply> replies;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                replies = instrument_.feed(buf, static_cast<std::size_t>(n));
+            }
+            for (auto& r : replies) {
+                if (r.bytes.empty() && !r.dropLine) continue;
+                Pending pd;
+                pd.bytes = std::move(r.bytes);
+                pd.notBeforeMs = now + static_cast<std::int64_t>(r.delaySeconds * 1000);
+                pd.dropLine = r.dropLine;
+                pd.dropAfter = r.dropAfter;
+                out.push_back(std::move(pd));
+            }
+        }
+        // Send what is due, at the line rate when pacing.
+        bool hungUp = false;
+        while (!out.empty() && out.front().notBeforeMs <= now) {
+            Pending& pd = out.front();
+            std::size_t limit = pd.dropLine ? pd.dropAfter : pd.bytes.size();
+            std::size_t chunk = limit - pd.sent;
+            if (baud_ > 0) {
+                const double real = platform::clock::SystemClock().steadyMs();
+                if (lineFreeAtMs < real) lineFreeAtMs = real;
+                const double ahead = lineFreeAtMs - real;
+                if (ahead > 4) break;  // keep at most 4 ms of bytes ahead of the line
+                const std::size_t per = std::max<std::size_t>(1, static_cast<std::size_t>(baud_ / 10 / 250));
+                chunk = std::min(chunk, per);
+            }
+            if (chunk > 0) {
+                const ssize_t n = ::write(master_, pd.bytes.data() + pd.sent, chunk);
+                if (n < 0) break;
+                pd.sent += static_cast<std::size_t>(n);
+                bytesOut_ += static_cast<std::uint64_t>(n);
+                if (baud_ > 0) lineFreeAtMs += n * 10000.0 / baud_;
+            }
+            if (pd.sent >= limit) {
+                if (pd.dropLine) {
+                    hungUp = true;
+                    break;
+                }
+                out.pop_front();
+            }
+        }
+        if (hungUp) {
+            ::close(master_);
+            master_ = -1;
+            dropped_ = true;
+            running_ = false;
+            break;
+        }
+        idle_ = out.empty() || out.front().notBeforeMs > now;
+        bytesIn_ += readNow;
+        evaluatedMs_ = now;
+    }
+}
+
+} // namespace vxsim

@@ -1,0 +1,69 @@
+#pragma once
+// Serves an Instrument on the master side of a pseudo-terminal, in a thread
+// of its own. The host opens slavePath() as its serial device.
+//
+// Time: the server reads the clock it is given (the system clock, or a
+// test's virtual clock shared with the host); reply delays and the pacing
+// at the line rate run on it. settled() tells a virtual clock when the
+// instrument has read everything the host wrote and has nothing to send
+// before the clock moves on.
+
+#include "sim/Instrument.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform::clock { class Clock; }
+
+namespace vxsim {
+
+class PtyServer {
+public:
+    // clock: nullptr for the system clock. baud 0: no pacing.
+    explicit PtyServer(platform::clock::Clock* clock = nullptr, int baud = 0);
+    ~PtyServer();
+    PtyServer(const PtyServer&) = delete;
+    PtyServer& operator=(const PtyServer&) = delete;
+
+    bool start();         // opens the pseudo-terminal and starts serving
+    void stop();
+    std::string slavePath() const { return slavePath_; }
+
+    // Runs fn on the instrument while the server is not touching it.
+    template <class F> auto with(F&& fn)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return fn(instrument_);
+    }
+
+    // True when every byte the host wrote (hostBytesOut) has been read and
+    // answered, and nothing is due to go out at the clock's present time.
+    bool settled(std::uint64_t hostBytesOut) const;
+    std::uint64_t bytesIn() const { return bytesIn_; }
+    std::uint64_t bytesOut() const { return bytesOut_; }
+    bool lineDropped() const { return dropped_; }
+
+private:
+    void run();
+    std::int64_t nowMs() const;
+
+    platform::clock::Clock* clock_;
+    int baud_;
+    int master_ = -1;
+    int slaveHold_ = -1;   // keeps the terminal alive while the host's side is closed
+    std::string slavePath_;
+    Instrument instrument_;
+    mutable std::mutex mutex_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> idle_{false};
+    std::atomic<std::int64_t> evaluatedMs_{-1};
+    std::atomic<std::uint64_t> bytesIn_{0}, bytesOut_{0};
+    std::atomic<bool> dropped_{false};
+};
+
+} // namespace vxsim
