@@ -1,0 +1,3 @@
+#include "quillon/browse/KRPDeCompress.h"
+
+void KRPDeCompress::buildControls() {}

@@ -1,0 +1,61 @@
+#include "quillon/startup/KRPDataBind.h"
+
+#include "quillon/chart/StandardsDb.h"
+#include "quillon/startup/Language.h"
+
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+void KRPDataBind::buildControls()
+{
+    setCaption(QStringLiteral("Modify Line Data"));
+    auto *layout = new QVBoxLayout(this);
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setNumericColumns(true);
+    layout->addWidget(DBGrid1);
+}
+
+void KRPDataBind::Form_Load()
+{
+    QString error;
+    if (!chart::ensureStandardsDb(&error))
+        ui::MsgBox(error, ui::vbExclamation, startup::LoadResString(1263));
+    DBGrid1->setDatabaseName(chart::standardsDbPath());
+    setLineSource(chart::lineTableName(1), 0);
+}
+
+bool KRPDataBind::setLineSource(const QString &lineTable, double index)
+{
+    if (!chart::isLineTableName(lineTable))
+        return false;
+    DBGrid1->setRecordSource(lineTable, {QStringLiteral("FRQ"), QStringLiteral("AMP")},
+                             QStringLiteral("\"Index\" = ?"), {index}, QStringLiteral("\"FRQ\", rowid"));
+    return true;
+}
+
+bool KRPDataBind::BOMData1_Refresh()
+{
+    if (DBGrid1->Refresh())
+        return true;
+    ui::MsgBox(DBGrid1->lastError(), ui::vbExclamation, startup::LoadResString(1263));
+    return false;
+}
+
+void KRPDataBind::Form_Deactivate()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (isLoaded() && ui::Forms::ActiveForm() != this)
+            Unload();
+    });
+}
+
+void KRPDataBind::Form_Unload(int &cancel)
+{
+    (void)cancel;
+    if (DBGrid1)
+        DBGrid1->Close();
+}
