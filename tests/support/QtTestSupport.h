@@ -13,6 +13,10 @@
 
 #include "platform/ui/Dialogs.h"
 
+namespace ui {
+class FlexGrid;
+}
+
 namespace testsupport {
 
 ui::ScriptedDialogs& dialogs();                        // the installed scripted dialogs
@@ -25,6 +29,12 @@ void clearMessages();                                  // records and queued ans
 void expectUnexpected(bool on);  // a test of a failure path: unexpected messages do not fail
 
 void advanceTimers(int ms);                            // manual time of every VbTimer
+
+// Clicks a grid cell as the user does (a heading cell in its heading strip):
+// press and release, or with dbl the double click after it. The grid must be
+// shown; false (and a test failure) when the cell is not on screen.
+bool clickCell(ui::FlexGrid& grid, int row, int col, Qt::MouseButton button = Qt::LeftButton,
+               bool dbl = false);
 
 // The descendant of root with this objectName (and type T), or null.
 template <class T = QWidget>

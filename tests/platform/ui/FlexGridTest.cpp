@@ -44,14 +44,7 @@ struct GridFixture : ::testing::Test {
     }
 
     void mouse(int row, int col, Qt::MouseButton b = Qt::LeftButton, bool dbl = false) {
-        QRect rect;
-        QWidget* w = grid.cellSurface(row, col, &rect);
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, b, {}, rect.center());
-        if (dbl) {  // as Qt delivers it: the second press comes as the double click
-            QTest::mouseDClick(w, b, {}, rect.center());
-            QTest::mouseRelease(w, b, {}, rect.center());
-        }
+        testsupport::clickCell(grid, row, col, b, dbl);
     }
 };
 

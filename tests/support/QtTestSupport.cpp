@@ -1,0 +1,27 @@
+#include "tests/support/QtTestSupport.h"
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/FlexGrid.h"
+
+namespace testsupport {
+
+bool clickCell(ui::FlexGrid& grid, int row, int col, Qt::MouseButton button, bool dbl) {
+    QRect rect;
+    QWidget* surface = grid.cellSurface(row, col, &rect);
+    if (!surface || !grid.isVisible() || rect.isEmpty()) {
+        ADD_FAILURE() << "grid cell (" << row << ", " << col << ") is not shown";
+        return false;
+    }
+    const QPoint at = rect.center();
+    QTest::mouseClick(surface, button, {}, at);
+    if (dbl) {  // as Qt delivers it: the second press comes as the double click
+        QTest::mouseDClick(surface, button, {}, at);
+        QTest::mouseRelease(surface, button, {}, at);
+    }
+    return true;
+}
+
+}  // namespace testsupport
