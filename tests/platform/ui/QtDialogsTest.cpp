@@ -1,0 +1,87 @@
+// The on-screen dialogs, driven as a user would: each test waits for the box
+// to come up, checks it and presses a button.
+
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <functional>
+
+#include "platform/ui/Dialogs.h"
+
+using namespace ui;
+
+namespace {
+
+// Runs act on the dialog of type D once it is the modal window.
+template <class D>
+void whenShown(std::function<void(D*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(d);
+        }
+    });
+    poll->start();
+}
+
+}  // namespace
+
+TEST(QtDialogs, MessageBoxShowsTheStyleAndReturnsThePressedButton) {
+    QtDialogs qt;
+    whenShown<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->windowTitle(), "Save");
+        EXPECT_EQ(box->text(), "Overwrite the file?");
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->buttons().size(), 3);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(qt.msgBox("Overwrite the file?", vbYesNoCancel + vbExclamation + vbDefaultButton2, "Save"),
+              vbNo);
+}
+
+TEST(QtDialogs, EscapeOnAYesNoBoxMeansNo) {
+    QtDialogs qt;
+    whenShown<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(qt.msgBox("Continue?", vbYesNo + vbQuestion, "Quillon"), vbNo);
+}
+
+TEST(QtDialogs, MaskedInputBoxHidesTheTextAndCancelGivesNothing) {
+    QtDialogs qt;
+    whenShown<QInputDialog>([](QInputDialog* d) {
+        EXPECT_EQ(d->textEchoMode(), QLineEdit::Password);
+        EXPECT_EQ(d->textValue(), "0000");
+        d->setTextValue("4711");
+        d->accept();
+    });
+    EXPECT_EQ(qt.inputBox("Unlock code", "Unlock", "0000", true), std::optional<QString>("4711"));
+    whenShown<QInputDialog>([](QInputDialog* d) {
+        EXPECT_EQ(d->textEchoMode(), QLineEdit::Normal);
+        d->reject();
+    });
+    EXPECT_EQ(qt.inputBox("Name", "Quillon", "", false), std::nullopt);
+}
+
+TEST(QtDialogs, FileFiltersMatchWithoutRegardToCase) {
+    QtDialogs qt;
+    whenShown<QFileDialog>([](QFileDialog* d) {
+        EXPECT_EQ(d->nameFilters(),
+                  QStringList({"Event files (*.[vV][xX][zZ] *.[vV][xX]4)", "All files (*.*)"}));
+        d->reject();
+    });
+    EXPECT_EQ(qt.openFile("Open", "Event files|*.vxz;*.vx4|All files (*.*)|*.*", QString(), QString()),
+              "");
+}
