@@ -121,6 +121,7 @@ extern QString Velocity_Unit;   // "in/s", "mm/s", "MG" or empty
 extern QString Instrument_Code; // "VX3"/"VX4" of the event read or instrument unlocked last
 extern QString Gain_Changed;    // "Yes": the VX200 readers keep Gain_Setting
 extern double Conversion_Result; // scratch value, result of Hex_To_Dec
+extern double AWeighting_Setting; // copy of the aWeighting setting for the CSV writers
 
 // Browser state.
 extern QString Current_File;    // event file the next reader or writer works on

@@ -26,6 +26,7 @@ QString Velocity_Unit;
 QString Instrument_Code;
 QString Gain_Changed;
 double Conversion_Result = 0;
+double AWeighting_Setting = 0;
 
 QString Current_File;
 QString Summary_Only = QStringLiteral("No");

@@ -143,3 +143,29 @@ TEST(DownloadLog, TextOfEveryCode)
         EXPECT_EQ(downloadLogLine(c.code, QStringLiteral("4")), QLatin1String(c.text) + QStringLiteral(" Event # 4"));
     EXPECT_EQ(downloadLogLine(0, QStringLiteral("/x/00004.VXZ")), QLatin1String("Success -----> /x/00004.VXZ"));
 }
+
+TEST_F(Downloads, EditorDetailsInMetresAndKilogramsAreStoredInFeetAndPounds)
+{
+    Receive_Buffer = reply(4);
+    Process_Downloaded_Events(1, QStringLiteral("VX3"), target);
+    Current_File = QDir(target.folder).filePath(QStringLiteral("00004.VXZ"));
+    Settings_Cache.Units = QStringLiteral("MM");
+    EditorDetails e;
+    e.company = QStringLiteral("Line\r\nBreak Co");
+    e.location = QStringLiteral("Pit 3");
+    e.operatorName = QStringLiteral("B. Op");
+    e.notes = QStringLiteral("n");
+    e.distance = QStringLiteral("100");  // m = 328.08 ft
+    e.weight = QStringLiteral("50");     // kg = 110.23 lb
+    ASSERT_EQ(Write_Event_Details(false, e), 0);
+    ASSERT_EQ(Read_VX300_Event(), ReadOk);
+    EXPECT_EQ(Event_Details.Company, QLatin1String("LineBreak Co"));
+    EXPECT_EQ(Event_Details.Location, QLatin1String("Pit 3"));
+    EXPECT_EQ(Event_Details.Blast_Distance, QLatin1String("328"));
+    EXPECT_EQ(Event_Details.Charge_Weight, QLatin1String("110"));
+    // a text that is not a number keeps the stored value
+    e.distance = QStringLiteral("far");
+    ASSERT_EQ(Write_Event_Details(false, e), 0);
+    ASSERT_EQ(Read_VX300_Event(), ReadOk);
+    EXPECT_EQ(Event_Details.Blast_Distance, QLatin1String("328"));
+}

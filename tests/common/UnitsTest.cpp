@@ -1,6 +1,7 @@
 // Air-unit conversion and the display factors, against hand-computed values.
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
+#include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
 #include "platform/settings/Settings.h"
@@ -77,4 +78,21 @@ TEST(Helpers, HexAndMonths)
     EXPECT_EQ(Month_Number(QStringLiteral("MAR")), 3);
     EXPECT_EQ(Month_Number(QStringLiteral("Xyz")), 0);
     EXPECT_TRUE(Month_Name(13).isEmpty());
+}
+
+TEST(Helpers, GpsLine)
+{
+    Clear_Event_Data();
+    QString position = QStringLiteral("x");
+    EXPECT_TRUE(GPS_Text(position).isEmpty());
+    EXPECT_TRUE(position.isEmpty());
+    EventHeader& h = Event_Header;
+    h.GPS_Position_Text = QStringLiteral("fix");
+    h.GPS_Lat_Deg = 51; h.GPS_Lat_Min = 7; h.GPS_Lat_Frac = 0.25; h.GPS_Lat_Hemisphere = QStringLiteral("S");
+    h.GPS_Lon_Deg = 3; h.GPS_Lon_Min = 30; h.GPS_Lon_Frac = 0.5; h.GPS_Lon_Hemisphere = QStringLiteral("W");
+    h.GPS_Year = 2021; h.GPS_Month = 3; h.GPS_Day = 9; h.GPS_Hour = 8; h.GPS_Minute = 5; h.GPS_Second = 1;
+    const QString all = GPS_Text(position);
+    EXPECT_EQ(position, QLatin1String("GPS Coordinates: -51 07.0.25, -03 30.0.5"));
+    EXPECT_EQ(h.GPS_Line, position + QStringLiteral("@ UTC: 2021/03/09 08:05:01"));
+    EXPECT_EQ(all, position + QStringLiteral("\r\n@ UTC: 2021/03/09 08:05:01"));
 }
