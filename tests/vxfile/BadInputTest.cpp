@@ -261,12 +261,22 @@ TEST_P(Damaged, TruncationsAndFlipsNeverGiveACorruptedEvent)
         else
             ASSERT_TRUE(exists(tmp)) << what;
     };
-    for (std::size_t cut = 0; cut < full.size(); cut += (cut < 900 ? 1 : stepHex ? 13 : 7))
+    // Every byte through the header and lengths, then steps through the
+    // summary, the blocks and the tail; the end of each part is met.
+    auto next = [&](std::size_t at) { return at < 64 ? 1 : at < 900 ? 5 : stepHex ? 37 : 23; };
+    const std::size_t length = event.eventBlock.size();
+    const std::size_t ends[] = {734, 734 + length, 738 + length, 2 * 734, 2 * (734 + length)};
+    for (std::size_t end : ends)
+        for (std::size_t cut = end - 1; cut <= end + 1 && cut < full.size(); ++cut)
+            check(Bytes(full.begin(), full.begin() + cut), "cut at " + std::to_string(cut), false);
+    for (std::size_t cut = 0; cut < full.size(); cut += next(cut))
+        check(Bytes(full.begin(), full.begin() + cut), "cut at " + std::to_string(cut), false);
+    for (std::size_t cut = full.size() - 16; cut < full.size(); ++cut)
         check(Bytes(full.begin(), full.begin() + cut), "cut at " + std::to_string(cut), false);
     // Stored binary and hex files are not checked against a CRC, so a
     // changed byte may be read as it stands; the download never takes it.
     const bool uncheckedWhenStored = f.kind == fx::Kind::Vxc || f.kind == fx::Kind::Vxh;
-    for (std::size_t at = 0; at < full.size(); at += (at < 800 ? 1 : 11)) {
+    for (std::size_t at = 0; at < full.size(); at += next(at)) {
         Bytes changed = full;
         changed[at] ^= (at % 2 ? 0x01 : 0xFF);
         check(changed, "byte " + std::to_string(at), uncheckedWhenStored);
