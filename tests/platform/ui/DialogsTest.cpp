@@ -112,7 +112,8 @@ TEST(Dialogs, TestMainFailsLeftoverMessagesAndAnswers) {
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode() == 0, c.passes) << out.toStdString();
         EXPECT_TRUE(out.contains(c.says)) << out.toStdString();
-        if (!c.passes)
+        if (!c.passes) {
             EXPECT_TRUE(out.contains("[  FAILED  ] " + QString(c.test))) << out.toStdString();
+        }
     }
 }
