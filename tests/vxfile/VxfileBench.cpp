@@ -68,27 +68,43 @@ int main(int argc, char **argv)
     const fx::Bytes &block = event.eventBlock;
     std::vector<unsigned char> packed(block.size() + block.size() / 16 + 67), unpacked(block.size());
 
+    // Best of `rounds` for each step; library and raw alternate, so both
+    // see the same machine load.
+    double convert = 1e9, readBack = 1e9, pack = 1e9, unpack = 1e9, store = 1e9;
     double library = 1e9, rawTime = 1e9;
     for (int r = 0; r < rounds; ++r) {
         const auto t0 = Clock::now();
-        if (vexal_ProcessDownloads(in.c_str(), vxz.c_str()) != 0 ||
-            vexal_ReadVexalCreateTmp(vxz.c_str(), flat.c_str()) != 0) {
+        if (vexal_ProcessDownloads(in.c_str(), vxz.c_str()) != 0) {
             std::fprintf(stderr, "conversion failed\n");
             return 1;
         }
-        vexal_ClearStructures();
         const auto t1 = Clock::now();
+        if (vexal_ReadVexalCreateTmp(vxz.c_str(), flat.c_str()) != 0) {
+            std::fprintf(stderr, "read-back failed\n");
+            return 1;
+        }
+        vexal_ClearStructures();
+        const auto t2 = Clock::now();
 
         lzo_uint packedSize = 0, unpackedSize = unpacked.size();
         lzo1x_1_compress(block.data(), block.size(), packed.data(), &packedSize, work.data());
+        const auto t3 = Clock::now();
         lzo1x_decompress_safe(packed.data(), packedSize, unpacked.data(), &unpackedSize, nullptr);
+        const auto t4 = Clock::now();
         writeBytes(raw, unpacked.data(), unpackedSize);
-        const auto t2 = Clock::now();
-        library = std::min(library, seconds(t0, t1));
-        rawTime = std::min(rawTime, seconds(t1, t2));
+        const auto t5 = Clock::now();
+        convert = std::min(convert, seconds(t0, t1));
+        readBack = std::min(readBack, seconds(t1, t2));
+        pack = std::min(pack, seconds(t2, t3));
+        unpack = std::min(unpack, seconds(t3, t4));
+        store = std::min(store, seconds(t4, t5));
+        library = std::min(library, seconds(t0, t2));
+        rawTime = std::min(rawTime, seconds(t2, t5));
     }
-    std::printf("library (convert + read back): %.2f ms\n", library * 1e3);
-    std::printf("raw (LZO1X-1 + LZO1X + write): %.2f ms\n", rawTime * 1e3);
+    std::printf("library: convert %.2f ms + read back %.2f ms = %.2f ms\n", convert * 1e3,
+                readBack * 1e3, library * 1e3);
+    std::printf("raw: LZO1X-1 %.2f ms + LZO1X %.2f ms + write %.2f ms = %.2f ms\n", pack * 1e3,
+                unpack * 1e3, store * 1e3, rawTime * 1e3);
     std::printf("ratio library/raw: %.2f (aim <= 1.5)\n", library / rawTime);
     if (!std::getenv("VXBENCH_KEEP")) std::filesystem::remove_all(dir); else std::printf("kept %s\n", dir.c_str());
     return 0;
