@@ -226,6 +226,13 @@ TEST(Vx200, BadFilesLeaveTheEventCleared)
         EXPECT_TRUE(Event_Details.Company.isEmpty()) << c.name;
         EXPECT_EQ(Channel_Data.Channel_R[1], 0) << c.name;
     }
+    // every cut of a record is read without reaching past what the file holds
+    const QByteArray packed = pack(eventText(true));
+    for (qsizetype n = 0; n < 4000; n += 13) {
+        Current_File = writeFile(dir, QStringLiteral("cut.VXB"), packed.left(n));
+        const int r = Read_VX200_Event();
+        EXPECT_TRUE(r == 0 || r == 9);
+    }
     Current_File = dir.path() + QStringLiteral("/missing.ETB");
     EXPECT_EQ(Read_VX200_Event(), 7);
     // a short text: what is there is read, nothing past it
