@@ -63,6 +63,7 @@ void Form::Show(int style) {
         return;  // Form_Load unloaded the window again
     QWidget::setVisible(true);
     raise();
+    activateWindow();
     Forms::activate(this);
     if (style != vbModal || modalLoop_)
         return;
@@ -100,7 +101,10 @@ void Form::setVisible(bool visible) {
         Load();
         if (!loaded_)
             return;
+        const bool wasHidden = !isVisible();
         QWidget::setVisible(true);
+        if (wasHidden)
+            Forms::activate(this);
         return;
     }
     QWidget::setVisible(false);
@@ -211,7 +215,9 @@ void Form::closeEvent(QCloseEvent* e) {
 
 void Form::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (loaded_ && !unloading_)
+    // Not while the controls are being built: the first resize comes when
+    // the window is first shown, after Form_Load.
+    if (loaded_ && !loading_ && !unloading_)
         Form_Resize();
 }
 
@@ -255,6 +261,17 @@ Form* Forms::find(std::type_index type) {
 }
 
 Form* Forms::adopt(std::type_index type, std::unique_ptr<Form> f) {
+    // Window objects must go before the application object does; a program
+    // that did not delete them itself loses them when QApplication ends.
+    static const bool cleanupRegistered = [] {
+        qAddPostRoutine([] {
+            auto forms = std::move(registry().forms);
+            registry().forms.clear();
+            registry().active = nullptr;
+        });
+        return true;
+    }();
+    (void)cleanupRegistered;
     Form* raw = f.get();
     registry().forms.emplace_back(type, std::move(f));
     return raw;

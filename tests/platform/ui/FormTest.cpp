@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -275,6 +276,15 @@ TEST(Form, TimerHandlerMayUnloadItsWindow) {
         EXPECT_FALSE(f.isLoaded());
         EXPECT_EQ(f.ticks, 1);
     }
+}
+
+TEST(Form, ProgramEndingWithLoadedWindowsEndsCleanly) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(EXITCHECK_PROGRAM, {});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 }
 
 TEST(Form, DoEventsRunsQueuedWork) {
