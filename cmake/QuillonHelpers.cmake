@@ -18,12 +18,17 @@ function(quillon_add_test name)
     set(T_TIMEOUT 120)
   endif()
   set(sandbox ${CMAKE_BINARY_DIR}/test-sandbox/${name})
+  # The sandbox environment goes in through a launcher: gtest_discover_tests
+  # flattens a list-valued ENVIRONMENT property, which would leave every
+  # variable but the first unset and the tests in the user's real folders.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+    ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${sandbox}/config
+    QUILLON_ROOT=${sandbox}/root QUILLON_HOME=${sandbox}/root/Quillon QUILLON_TEST_SANDBOX=${sandbox})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${sandbox}/config;QUILLON_ROOT=${sandbox}/root;QUILLON_HOME=${sandbox}/root/Quillon;QUILLON_TEST_SANDBOX=${sandbox}")
+      TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # quillon_add_bench(<name> SOURCES <files...> LIBS <targets...>)
