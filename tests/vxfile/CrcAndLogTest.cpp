@@ -142,3 +142,14 @@ TEST(DebugLog, ExportsWorkWithoutInitialisation)
     EXPECT_EQ(vexal_ClearStructures(), 0);
     EXPECT_NE(readText(log).find("vexal_ReadVexalCreateTmp: result 0"), std::string::npos);
 }
+
+TEST(DebugLog, WorkAreaIsAllocatedOnce)
+{
+    Folder folder;
+    EXPECT_NE(InitVexalDll(folder.path("first.log").c_str()), 0);
+    EXPECT_NE(InitVexalDll(folder.path("second.log").c_str()), 0);
+    EXPECT_EQ(vexal_CloseLogFile(), 0);
+    const std::string second = readText(folder.path("second.log"));
+    EXPECT_NE(second.find("InitVexalDll"), std::string::npos);
+    EXPECT_EQ(second.find("work area"), std::string::npos) << second;
+}
