@@ -13,16 +13,17 @@
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/KRPSLang.h"
 #include "quillon/startup/Language.h"
+#include "quillon/link/KRPComms.h"
 
 #include "common/SettingsCache.h"
-#include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QButtonGroup>
+
+#include <array>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,22 +50,17 @@ void setPortScanner(PortScanner scanner)
     portScanner() = std::move(scanner);
 }
 
-// Until the link's own scan serves here: every port whose device exists (the
-// "Ports" setting COMn, else /dev/ttyS(n-1)) and opens.
+// The link's port scan: every port 1 to 255 that can be opened.
 std::vector<int> scanCommPorts()
 {
     if (portScanner())
         return portScanner()();
+    std::array<bool, 256> open{};
+    vxlink::Find_Comm_Ports(open);
     std::vector<int> ports;
-    for (int n = 1; n <= HighestPort; ++n) {
-        if (!QFile::exists(serial::CommPort::devicePathFor(n)))
-            continue;
-        serial::CommPort port;
-        if (port.setCommPort(n) && port.setPortOpen(true)) {
-            port.setPortOpen(false);
+    for (int n = 1; n <= HighestPort; ++n)
+        if (open[n])
             ports.push_back(n);
-        }
-    }
     return ports;
 }
 
