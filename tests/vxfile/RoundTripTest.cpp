@@ -186,3 +186,26 @@ TEST(FlatBarGraph, MarkersAndIntervalRecordsWhereTheReadersLook)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Recognition, KindIsToldByContentNotByName)
+{
+    Folder folder;
+    const fx::Event event = smallWaveform(fx::Model::VX400);
+    const Bytes flat = fx::flatFile(event);
+    const std::pair<const char *, fx::Kind> misnamed[] = {
+        {"e.VXH", fx::Kind::Vxz}, {"e.VXZ", fx::Kind::Vxh}, {"e.VX4", fx::Kind::Vxc}, {"e.VXC", fx::Kind::Dlz}};
+    for (const auto &[name, kind] : misnamed) {
+        fx::Event stored = event;
+        if (kind == fx::Kind::Vxh || kind == fx::Kind::Vxc)
+            stored.volatileRecord.assign(208, 0);
+        const std::string path = folder.write(name, fx::encode(event, kind));
+        ASSERT_EQ(vexal_ReadVexalCreateTmp(path.c_str(), folder.path("flat").c_str()), 0) << name;
+        EXPECT_EQ(fx::readFile(folder.path("flat")), flat) << name;
+        ASSERT_EQ(vexal_ProcessDownloads(path.c_str(), folder.path("out").c_str()), 0) << name;
+        EXPECT_EQ(fx::readFile(folder.path("out")), fx::encode(stored, fx::Kind::Vxz)) << name;
+    }
+}
+
+}  // namespace
