@@ -249,8 +249,8 @@ TEST_F(LineDataTest, GridShowsOneLineOrderedByFrequencyAndWritesEdits)
     ASSERT_TRUE(grid->setCellText(4, 1, "1.75 in/s"));
     platform::db::Database db;
     ASSERT_TRUE(chart::openStandardsDb(db));
-    EXPECT_DOUBLE_EQ(db.scalar("SELECT AMP FROM \"BOMSET 2\" WHERE FRQ = 50").toDouble(), 1.75);
-    EXPECT_DOUBLE_EQ(db.scalar("SELECT AMP FROM \"BOMSET 2\" WHERE FRQ = 60").toDouble(), 9);
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT AMP FROM \"BOMSET 2\" WHERE FRQ = 50 AND \"Index\" = 1").toDouble(), 1.75);
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT AMP FROM \"BOMSET 2\" WHERE FRQ = 60 AND \"Index\" = 2").toDouble(), 9);
 }
 
 TEST_F(LineDataTest, OnlyLineTablesAreAccepted)
