@@ -279,3 +279,23 @@ TEST_F(KRPCONFIGTest, StandardsPageChoosesTheStandardOkStores)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KRPCONFIGTest, AFailedSaveWritesNothingAndKeepsTheWindowOpen)
+{
+    KRPCONFIG &w = Forms::KRPCONFIG();
+    sql("ALTER TABLE Configuration DROP COLUMN DDD");  // the last field OK writes
+    w.CustName->setText("Half saved?");
+    w.Check7->setChecked(true);
+    answerButton(ui::vbOK);
+    w.Command1->click();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(ui::iconOf(messages()[0].style), ui::vbCritical);
+    EXPECT_TRUE(messages()[0].text.contains("KRPCONFIG.mdb", Qt::CaseInsensitive)) << messages()[0].text.toStdString();
+    EXPECT_TRUE(w.isLoaded());
+    EXPECT_EQ(scalar("SELECT \"Customer Name\" FROM Configuration").toString(), row_.Customer_Name);
+    EXPECT_EQ(setting("ReportDA", "0"), "0");
+}
+
+} // namespace
