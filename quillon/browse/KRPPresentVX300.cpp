@@ -41,7 +41,11 @@ void KRPPresentVX300::Form_Unload(int &)
         p.top = Top();
         p.left = Left();
     } else {
-        const QRect normal = ui::toTwips(normalGeometry());
+        // normalGeometry() is the inner area: add the frame, as Height() does.
+        const QRect inner = geometry(), frame = frameGeometry();
+        const QRect normal = ui::toTwips(normalGeometry().adjusted(
+            frame.left() - inner.left(), frame.top() - inner.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()));
         p.height = normal.height();
         p.width = normal.width();
         p.top = normal.y();

@@ -164,9 +164,15 @@ std::vector<FieldDef> networkFields()
             textField("NSubnet4", 100),     textField("NSubnet5", 100)};
 }
 
+// HCode is the primary key, so unique and required.
 bool createHeaders(Database &db)
 {
-    return db.createTable(QString::fromUtf8(HeadersTable), headersFields(), QStringLiteral("HCode"));
+    QStringList columns;
+    for (const FieldDef &f : headersFields())
+        columns << platform::db::quoteIdentifier(f.name) + QLatin1Char(' ') + platform::db::sqlType(f);
+    columns[0] += QStringLiteral(" NOT NULL PRIMARY KEY");
+    return db.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                          .arg(platform::db::quoteIdentifier(QString::fromUtf8(HeadersTable)), columns.join(QStringLiteral(", "))));
 }
 
 // The network table with its one seed row; the row comes only with the

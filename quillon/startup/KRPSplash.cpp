@@ -105,6 +105,14 @@ QLineEdit *readOnlyLine(QWidget *parent, const char *name, const char *text)
     return box;
 }
 
+void applyGeometry(ui::Form &w, const startup::WindowPlacement &p)
+{
+    w.setHeight(p.height);
+    w.setWidth(p.width);
+    w.setTop(p.top);
+    w.setLeft(p.left);
+}
+
 } // namespace
 
 KRPSplash::KRPSplash() : Form(QStringLiteral("KRPSplash")) {}
@@ -300,11 +308,14 @@ void KRPSplash::mouseMoveEvent(QMouseEvent *e)
     Form::mouseMoveEvent(e);
 }
 
+void KRPSplash::Form_QueryUnload(int &, int unloadMode) { unloadMode_ = unloadMode; }
+
 void KRPSplash::Form_Unload(int &)
 {
     if (Timer1)
         Timer1->setInterval(0);
-    if (state_ == StartState::Ready)
+    // The program ending while the window still counts opens nothing.
+    if (state_ == StartState::Ready && unloadMode_ != ui::vbFormProgramEnd)
         handOver();
 }
 
@@ -318,13 +329,15 @@ void KRPSplash::handOver()
         KRPPresentVX300 &browser = Forms::KRPPresentVX300();
         const startup::WindowPlacement placement = startup::readWindowPlacement();
         browser.setVbWindowState(placement.state);
-        if (browser.WindowState() == ui::vbNormal) {
-            browser.setHeight(placement.height);
-            browser.setWidth(placement.width);
-            browser.setTop(placement.top);
-            browser.setLeft(placement.left);
-        }
+        const bool normal = browser.WindowState() == ui::vbNormal;
+        if (normal)
+            applyGeometry(browser, placement);
         browser.Show(ui::vbModeless);
+        // The stored size counts the window frame, which is known only once
+        // the window is shown: set again, so the window does not grow by its
+        // frame at every start.
+        if (normal)
+            applyGeometry(browser, placement);
     } else {
         if (onProgramEnd)
             onProgramEnd();

@@ -73,6 +73,7 @@ public:
 protected:
     void buildControls() override;
     void Form_Load() override;
+    void Form_QueryUnload(int &cancel, int unloadMode) override;
     void Form_Unload(int &cancel) override;
     void mouseMoveEvent(QMouseEvent *e) override;
 
@@ -82,6 +83,7 @@ private:
     void libraryLogSteps();
 
     StartState state_ = StartState::NotStarted;
+    int unloadMode_ = 0;
     QString failure_;
     std::unique_ptr<platform::app::SingleInstance> instance_;
 };

@@ -1,0 +1,105 @@
+#pragma once
+// A clean sandbox for every test: empty root, program and settings folders,
+// English texts, and the configuration database helpers the tests share.
+
+#include "quillon/startup/ConfigDatabase.h"
+#include "quillon/startup/Language.h"
+
+#include "common/SettingsCache.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/settings/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+namespace startuptest {
+
+inline void emptyFolder(const QString &path)
+{
+    if (!path.isEmpty())
+        QDir(path).removeRecursively();
+}
+
+inline QString workFile(const char *name)
+{
+    return platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromUtf8(name));
+}
+
+inline QString setting(const char *key, const QString &def = QString())
+{
+    return platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                          QString::fromUtf8(key), def);
+}
+
+inline void saveSetting(const char *key, const QString &value)
+{
+    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                    QString::fromUtf8(key), value);
+}
+
+// Runs SQL on the configuration database (created by the test).
+inline void sql(const QString &statement, const QVariantList &params = {})
+{
+    QDir().mkpath(platform::fs::Paths::programFolder());
+    platform::db::Database db;
+    ASSERT_TRUE(db.open(startup::configDatabasePath(), true)) << db.lastError().toStdString();
+    ASSERT_TRUE(db.execute(statement, params)) << statement.toStdString() << ": " << db.lastError().toStdString();
+}
+
+inline QVariant scalar(const QString &statement, const QVariantList &params = {})
+{
+    platform::db::Database db;
+    if (!db.open(startup::configDatabasePath(), false))
+        return {};
+    return db.scalar(statement, params);
+}
+
+// A configuration file of an old release: only the columns every file has,
+// one row, an address book with the old Phone column, no Headers, no Network.
+inline void makeOldDatabase(const QString &graphs = QStringLiteral("SSS"), const QVariant &optionEV = 0)
+{
+    sql(QStringLiteral("CREATE TABLE Configuration (comType TEXT, comPort TEXT, comSpeed TEXT, optionEV INTEGER, "
+                       "Units TEXT, Graphs TEXT, VXType TEXT, Terminal TEXT, DLang TEXT, TDelay TEXT, "
+                       "CDelay TEXT, DDD TEXT)"));
+    sql(QStringLiteral("INSERT INTO Configuration VALUES ('Modem', '3', '19200', ?, 'MM', ?, 'VX300', 'ON', "
+                       "'French', '20', '2', '/data')"),
+        {optionEV, graphs});
+    sql(QStringLiteral("CREATE TABLE \"KRP Addressbook\" (Company TEXT, Location TEXT, Phone TEXT)"));
+    sql(QStringLiteral("INSERT INTO \"KRP Addressbook\" VALUES ('Quarry A', 'North pit', '5551234'), "
+                       "('Quarry B', 'South pit', '5559876')"));
+}
+
+// Points the root, program and settings folders at a fresh folder of this
+// test inside the test sandbox, so test cases that run at the same time never
+// share files. Without a sandbox nothing runs: the tests delete what they find.
+inline bool useOwnSandbox()
+{
+    const QString sandbox = qEnvironmentVariable("QUILLON_TEST_SANDBOX");
+    if (sandbox.isEmpty())
+        return false;
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString own = sandbox + QStringLiteral("/cases/") + QString::fromUtf8(info->test_suite_name())
+        + QLatin1Char('.') + QString::fromUtf8(info->name());
+    emptyFolder(own);
+    qputenv("QUILLON_ROOT", QFile::encodeName(own + QStringLiteral("/root")));
+    qputenv("QUILLON_HOME", QFile::encodeName(own + QStringLiteral("/root/Quillon")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(own + QStringLiteral("/config")));
+    return true;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!useOwnSandbox())
+            GTEST_SKIP() << "runs only inside the test sandbox (QUILLON_TEST_SANDBOX)";
+        startup::setTableLanguage(startup::Language::English);
+        common::Settings_Cache = common::SettingsCache{};
+    }
+};
+
+} // namespace startuptest
