@@ -115,7 +115,23 @@ struct Recordset::Impl {
     {
         mode = m;
         dirty.assign(fields.size(), false);
-        buffer = m == Mode::Edit ? rows[pos].values : QVariantList(fields.size());
+        buffer = m == Mode::Edit ? rows[pos].values : defaults();
+    }
+
+    // The table's default values as a new row shows them before it is stored. Only plain
+    // literals are read; an expression default shows as null until the row is stored.
+    QVariantList defaults() const
+    {
+        QVariantList values(fields.size());
+        QSqlQuery q(db());
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table))))
+            return values;
+        while (q.next()) {
+            const int i = indexOf(q.value(1).toString());
+            if (i >= 0 && !q.value(4).isNull())
+                values[i] = detail::fromStorage(detail::literalValue(q.value(4).toString()), types[i]);
+        }
+        return values;
     }
 
     bool insert();

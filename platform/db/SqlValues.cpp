@@ -98,6 +98,21 @@ QString sqlLiteral(const QVariant &value)
     }
 }
 
+QVariant literalValue(const QString &literal)
+{
+    const QString t = literal.trimmed();
+    if (t.size() >= 2 && t.startsWith('\'') && t.endsWith('\''))
+        return t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (ok)
+        return n;
+    const double d = t.toDouble(&ok);
+    if (ok)
+        return d;
+    return {};
+}
+
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &params, QString *error)
 {
     query.setForwardOnly(true);

@@ -19,6 +19,8 @@ QVariant toStorage(const QVariant &value);
 QVariant fromStorage(const QVariant &value, const QString &declaredType);
 // A default value written into a table definition as an SQL literal.
 QString sqlLiteral(const QVariant &value);
+// The value of a plain SQL literal (number, 'text', NULL); null for anything else.
+QVariant literalValue(const QString &literal);
 // Prepares sql on db and binds params in order; false (and error set) on failure.
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &params, QString *error);
 // The SQLite handle behind a connection, nullptr when there is none.

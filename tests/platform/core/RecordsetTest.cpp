@@ -79,6 +79,10 @@ TEST_F(CoreRecordset, AddNewTakesDefaultsAndEditWritesBack)
 {
     Recordset rs = db.openTable("Instruments");
     ASSERT_TRUE(rs.AddNew());
+    EXPECT_EQ(rs.text("Unit Name"), "none");  // a new row shows the table's defaults
+    EXPECT_EQ(rs.value("Active"), QVariant(false));
+    EXPECT_EQ(rs.value("Calls"), QVariant(0LL));
+    EXPECT_TRUE(rs.value("Serial").isNull());
     ASSERT_TRUE(rs.setValue("Serial", "V400"));
     ASSERT_TRUE(rs.setValue("Last Call", QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))));
     ASSERT_TRUE(rs.Update()) << rs.lastError().toStdString();
