@@ -241,7 +241,8 @@ void FlexGrid::remap(int fixedRows, int fixedCols) {
     }
     prepareHeadings();
     for (int c = 0; c < int(widths.size()); ++c)
-        setColWidth(c, widths[size_t(c)]);
+        if (widths[size_t(c)] > 0)  // a column that was not shown keeps the default width
+            setColWidth(c, widths[size_t(c)]);
     moveCurrent(std::max(row_, fixedRows_), std::max(col_, fixedCols_),
                 std::max(row_, fixedRows_), std::max(col_, fixedCols_));
 }

@@ -43,6 +43,8 @@ QRect screenPixels(bool available) {
 int Screen::Width() { return toTwipsX(screenPixels(false).width()); }
 int Screen::Height() { return toTwipsY(screenPixels(false).height()); }
 QRect Screen::workArea() { return toTwips(screenPixels(true)); }
+int Screen::TwipsPerPixelX() { return ui::TwipsPerPixelX(); }
+int Screen::TwipsPerPixelY() { return ui::TwipsPerPixelY(); }
 
 Form* Screen::ActiveForm() { return Forms::ActiveForm(); }
 void Screen::setActiveForm(Form* f) { Forms::activate(f); }

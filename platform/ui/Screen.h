@@ -29,6 +29,8 @@ public:
     static int Width();                     // primary screen, twips
     static int Height();
     static QRect workArea();                // available area (no panels), twips
+    static int TwipsPerPixelX();            // as ui::TwipsPerPixelX()
+    static int TwipsPerPixelY();
     static Form* ActiveForm();              // the program's active window, or null
     static void setActiveForm(Form* f);     // makes f active (tests: offscreen activation)
     static QPoint mousePosition();          // pointer, twips on the screen
