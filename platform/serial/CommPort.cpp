@@ -7,11 +7,14 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -50,6 +53,8 @@ speed_t speedConstant(int speed)
     }
 }
 
+std::atomic<std::uint64_t> allIn{0}, allOut{0};
+
 // How often the modem lines are looked at while the port is open (ms).
 constexpr int LinePollMs = 100;
 
@@ -84,6 +89,9 @@ CommPort::~CommPort()
 {
     closeFd();
 }
+
+std::uint64_t CommPort::processBytesIn() { return allIn; }
+std::uint64_t CommPort::processBytesOut() { return allOut; }
 
 void CommPort::setDeviceResolver(DeviceResolver r)
 {
@@ -159,7 +167,9 @@ bool CommPort::applySettings()
     if (line_.parity == 'O') t.c_cflag |= PARODD;
     if (line_.stopBits == 2) t.c_cflag |= CSTOPB;
     t.c_iflag &= ~(IXON | IXOFF | IXANY);
-    t.c_cc[VMIN] = 0;
+    // With VMIN 1 a read of a non-blocking device that holds nothing fails
+    // with EAGAIN, so a read of 0 bytes can only mean the far end hung up.
+    t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     const speed_t sp = speedConstant(line_.speed);
     cfsetispeed(&t, sp);
@@ -212,7 +222,11 @@ bool CommPort::setPortOpen(bool open)
     hungUp_ = false;
     in_.clear();
     int bits = 0;
-    hasModemLines_ = ioctl(fd_, TIOCMGET, &bits) == 0;
+    // A pseudo-terminal answers the modem-line query with no lines at all;
+    // it has none, so its carrier is the far end being there.
+    struct stat st {};
+    const bool pty = fstat(fd_, &st) == 0 && major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
+    hasModemLines_ = !pty && ioctl(fd_, TIOCMGET, &bits) == 0;
     if (hasModemLines_) {
         bits |= TIOCM_DTR | TIOCM_RTS;
         ioctl(fd_, TIOCMSET, &bits);
@@ -274,6 +288,7 @@ void CommPort::readAvailable(bool raiseEvents)
         if (n > 0) {
             in_.append(buf, static_cast<qsizetype>(n));
             totalIn_ += static_cast<std::uint64_t>(n);
+            allIn += static_cast<std::uint64_t>(n);
             got = true;
             continue;
         }
@@ -339,6 +354,7 @@ bool CommPort::output(const QByteArray& bytes)
         if (n > 0) {
             done += n;
             totalOut_ += static_cast<std::uint64_t>(n);
+            allOut += static_cast<std::uint64_t>(n);
             idleRounds = 0;
             continue;
         }

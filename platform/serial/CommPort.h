@@ -113,6 +113,9 @@ public:
     // Totals since the port object was made (for traces and tests).
     std::uint64_t totalBytesIn() const { return totalIn_; }
     std::uint64_t totalBytesOut() const { return totalOut_; }
+    // The same over every port object of the process.
+    static std::uint64_t processBytesIn();
+    static std::uint64_t processBytesOut();
 
 signals:
     // The communication event; read commEvent() for its value.

@@ -166,7 +166,6 @@ std::optional<Summary> parseSummary(const QString& hex, const QString& incomplet
                 r.time = two(b.byte(445)) + QLatin1Char(':') + two(b.byte(446));
             }
             s.rows.push_back(r);
-            p += 2 * 695;
         }
         return s;
     }

@@ -1,0 +1,378 @@
+// The download window against the instrument simulator on a real
+// pseudo-terminal, in virtual time.
+
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/link/KRPComms.h"
+#include "quillon/link/KRPDialog.h"
+#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/link/VxFrames.h"
+#include "quillon/report/KRPExportSL.h"
+
+#include "common/Downloads.h"
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "platform/fs/Paths.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/VbColor.h"
+#include "platform/ui/VbTimer.h"
+#include "sim/PtyServer.h"
+#include "sim/SimClock.h"
+#include "support/QtTestSupport.h"
+#include "vxfile/vexal.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+namespace fx = vxfile::fixture;
+using platform::fs::Paths;
+
+struct SimSetup {
+    vxsim::Model model = vxsim::Model::VX300;
+    vxsim::Form form = vxsim::Form::Binary;
+};
+
+class LinkE2E : public ::testing::Test {
+protected:
+    void start(SimSetup s = {})
+    {
+        // Cases of this file may run at the same time: each has its own
+        // root folder and its own device.
+        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/root-") + name).toLocal8Bit());
+        QDir().mkpath(Paths::workFolder());
+        dest = Paths::join(Paths::root(), QStringLiteral("Site1"));
+        QDir(dest).removeRecursively();
+        QDir().mkpath(dest);
+        QFile::remove(common::downloadLogPath());
+        server = std::make_unique<vxsim::PtyServer>(&clock);
+        server->with([&](vxsim::Instrument& in) {
+            in.config.model = s.model;
+            in.config.form = s.form;
+            in.config.modelName = s.model == vxsim::Model::VX400 ? "VX400" : "VX300";
+            const fx::Model fm = s.model == vxsim::Model::VX400 ? fx::Model::VX400 : fx::Model::VX300;
+            for (int n = 1; n <= 3; ++n) {
+                fx::WaveformSpec w;
+                w.model = fm;
+                w.eventNumber = std::uint16_t(n);
+                w.recordSeconds = 1;
+                events.push_back(fx::makeWaveform(w));
+                in.addEvent(events.back(), vxsim::Stamp{21, 3, std::uint8_t(n), 14, 7, 0});
+            }
+            fx::BarSpec b;
+            b.model = fm;
+            b.eventNumber = 4;
+            events.push_back(fx::makeBarGraph(b));
+            in.addEvent(events.back(), vxsim::Stamp{21, 3, 9, 9, 0, 0}, true);
+            return 0;
+        });
+        ASSERT_TRUE(server->start());
+        const QString device = QString::fromStdString(server->slavePath());
+        serial::CommPort::setDeviceResolver([device](int n) { return n == 1 ? device : QString(); });
+        auto& c = common::Settings_Cache;
+        c.comType = QStringLiteral("Serial");
+        c.comPort = QStringLiteral("1");
+        c.comSpeed = QStringLiteral("38400");
+        c.CDelay = QStringLiteral("2");
+        c.TDelay = QStringLiteral("5");
+        c.Units = QStringLiteral("IN");
+        c.DisplayTime = false;
+        outBase = serial::CommPort::processBytesOut();
+        inBase = serial::CommPort::processBytesIn();
+        clock.setSettle([this] { settle(); });
+        scoped = std::make_unique<platform::clock::ScopedClock>(clock);
+        Forms::KRPPresentVX300().lstfoldersPath = dest;
+        common::Abort_Flag = QStringLiteral("No");
+    }
+
+    // Lets the simulator catch up before virtual time moves on.
+    void settle()
+    {
+        using namespace std::chrono;
+        const auto until = steady_clock::now() + seconds(2);
+        while (!server->settled(serial::CommPort::processBytesOut() - outBase) && steady_clock::now() < until)
+            std::this_thread::sleep_for(microseconds(50));
+        auto* d = ui::formIfLoaded<KRPDialog>();
+        if (d && d->VXInstrument && d->VXInstrument->portOpen() && !server->lineDropped()) {
+            auto last = steady_clock::now();
+            std::uint64_t seen = serial::CommPort::processBytesIn();
+            while (serial::CommPort::processBytesIn() - inBase < server->bytesOut()
+                   && steady_clock::now() - last < milliseconds(1000)) {
+                d->VXInstrument->inBufferCount();
+                if (serial::CommPort::processBytesIn() != seen) {
+                    seen = serial::CommPort::processBytesIn();
+                    last = steady_clock::now();
+                }
+                std::this_thread::sleep_for(microseconds(50));
+            }
+        }
+        ui::VbTimer::advanceAll(50);
+    }
+
+    void TearDown() override
+    {
+        ui::Forms::unloadAll();
+        scoped.reset();
+        if (server) server->stop();
+    }
+
+    // Opens the download window as the browser's contact command does.
+    KRPPresentVX300Data& connect()
+    {
+        testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+        KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+        ui::setBackColor(w.text5, 65535);
+        w.Form_Activate();
+        return w;
+    }
+
+    std::string raw() { return server->with([](vxsim::Instrument& in) { return in.rawInput(); }); }
+    std::vector<vxsim::Request> requests()
+    {
+        return server->with([](vxsim::Instrument& in) { return in.requests(); });
+    }
+    int count(const std::string& m)
+    {
+        int n = 0;
+        for (const auto& r : requests()) n += r.mnemonic == m;
+        return n;
+    }
+    void expectAllAccepted()
+    {
+        for (const auto& r : requests()) EXPECT_TRUE(r.accepted) << r.raw << ": " << r.problem;
+    }
+    QStringList files() { return QDir(dest).entryList(QDir::Files, QDir::Name); }
+    QStringList logLines()
+    {
+        QFile f(common::downloadLogPath());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    void fault(vxsim::Fault f)
+    {
+        server->with([&](vxsim::Instrument& in) {
+            in.addFault(f);
+            return 0;
+        });
+    }
+
+    vxsim::SimClock clock;
+    std::unique_ptr<vxsim::PtyServer> server;
+    std::unique_ptr<platform::clock::ScopedClock> scoped;
+    std::vector<fx::Event> events;
+    QString dest;
+    std::uint64_t outBase = 0, inBase = 0;
+};
+
+TEST_F(LinkE2E, UnlockAndQuickSummaryFillTheGrid)
+{
+    start();
+    KRPPresentVX300Data& w = connect();
+    EXPECT_EQ(raw().substr(0, 30), std::string("UNL6194B\r\r\nDQMx0000000016FF\r"));
+    expectAllAccepted();
+    EXPECT_EQ(common::Instrument_Code, QStringLiteral("VX3"));
+    EXPECT_EQ(Forms::KRPPresentVX300().BinCompText->text(), QStringLiteral(".VXC"));
+    EXPECT_EQ(ui::backColor(w.text5), 65280);
+    EXPECT_EQ(w.text5->text(), QStringLiteral("Total = 4"));
+    EXPECT_EQ(w.VXText->text(), QStringLiteral("VX300"));
+    ui::FlexGrid& g = *w.KRPDataDetail;
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("W"));
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("2"));
+    EXPECT_EQ(g.TextMatrix(3, 3), QStringLiteral("03-Mar-21"));
+    EXPECT_EQ(g.TextMatrix(3, 4), QStringLiteral("14:07"));
+    EXPECT_EQ(g.TextMatrix(4, 1), QStringLiteral("B"));
+    EXPECT_EQ(g.TextMatrix(4, 3), QStringLiteral("INC"));
+    EXPECT_EQ(g.cellBackColorAt(4, 3), 255);
+    EXPECT_EQ(count("DSM"), 0);
+}
+
+TEST_F(LinkE2E, UnlockInBothFormsAndModels)
+{
+    struct Case { vxsim::Model model; vxsim::Form form; const char* code; const char* mode; int unlocks; };
+    const Case cases[] = {
+        {vxsim::Model::VX400, vxsim::Form::Binary, "VX4", ".VXC", 1},
+        {vxsim::Model::VX400, vxsim::Form::Hex, "VX4", ".VXH", 6},
+        {vxsim::Model::VX300, vxsim::Form::Hex, "VX3", ".VXH", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        start({c.model, c.form});
+        KRPPresentVX300Data& w = connect();
+        EXPECT_EQ(count("UNL"), c.unlocks);
+        EXPECT_EQ(common::Instrument_Code, QString::fromLatin1(c.code));
+        EXPECT_EQ(Forms::KRPPresentVX300().BinCompText->text(), QString::fromLatin1(c.mode));
+        EXPECT_EQ(w.text5->text(), QStringLiteral("Total = 4"));
+        expectAllAccepted();
+        TearDown();
+        events.clear();
+    }
+}
+
+TEST_F(LinkE2E, FullSummaryWhenQuickOneFails)
+{
+    start();
+    server->with([](vxsim::Instrument& in) { in.config.answerDqm = false; return 0; });
+    KRPPresentVX300Data& w = connect();
+    EXPECT_EQ(count("DQM"), 3);
+    EXPECT_EQ(count("DSM"), 1);
+    EXPECT_NE(raw().find("DSMx0000000042MODEL123SN123456112233XX9999\r\n\r"), std::string::npos);
+    EXPECT_EQ(w.VXText->text(), QStringLiteral("Tremlog"));
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(4, 3), QStringLiteral("current"));
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(4, 4), QStringLiteral("record"));
+    expectAllAccepted();
+}
+
+TEST_F(LinkE2E, RefusedUnlockIsReportedAsAFailure)
+{
+    start();
+    server->with([](vxsim::Instrument& in) { in.config.unlockCode = "1111"; return 0; });
+    testsupport::answerButton(ui::vbOK);  // the unlock failure
+    KRPPresentVX300Data& w = connect();
+    EXPECT_EQ(count("UNL"), 10);
+    EXPECT_EQ(count("DQM"), 0);
+    EXPECT_EQ(ui::backColor(w.text5), 255);
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
+    for (const auto& m : testsupport::messages()) EXPECT_FALSE(m.text.contains(QStringLiteral("6194")));
+}
+
+TEST_F(LinkE2E, DownloadAllWritesOneFilePerCompleteEvent)
+{
+    start();
+    KRPPresentVX300Data& w = connect();
+    testsupport::answerButton(ui::vbOK);  // the download log
+    w.DLAll_Click();
+    EXPECT_EQ(files(), (QStringList{"00001.VXZ", "00002.VXZ", "00003.VXZ"}));
+    EXPECT_EQ(logLines().size(), 3);
+    EXPECT_EQ(count("DEM"), 3);  // the incomplete event is not requested
+    EXPECT_NE(raw().find(vxlink::demRequest(2).toStdString() + "\r"), std::string::npos);
+    expectAllAccepted();
+    // Each file holds exactly the event the instrument sent.
+    const QString flat = Paths::join(Paths::workFolder(), QStringLiteral("check.tmp"));
+    for (int n = 0; n < 3; ++n) {
+        const QString path = Paths::join(dest, files()[n]);
+        ASSERT_EQ(vexal_ReadVexalCreateTmp(QFile::encodeName(path).constData(), QFile::encodeName(flat).constData()), 0);
+        EXPECT_EQ(fx::readFile(flat.toStdString()), fx::flatFile(events[size_t(n)]));
+    }
+    // A second download keeps the first files.
+    testsupport::answerButton(ui::vbOK);
+    w.DLAll_Click();
+    EXPECT_EQ(files().size(), 6);
+    EXPECT_TRUE(files().contains(QStringLiteral("00001(1).VXZ")));
+}
+
+TEST_F(LinkE2E, DownloadMarkedEventsInHexForm)
+{
+    start({vxsim::Model::VX400, vxsim::Form::Hex});
+    KRPPresentVX300Data& w = connect();
+    w.KRPDataDetail->setTextMatrix(2, 0, QStringLiteral("X"));
+    testsupport::answerButton(ui::vbOK);
+    w.DLSelected_Click();
+    EXPECT_EQ(files(), QStringList{QStringLiteral("00002.VX4")});
+    EXPECT_EQ(count("DEM"), 1);  // complete at the first try in hex form too
+}
+
+TEST_F(LinkE2E, FaultyRepliesLeaveNoFile)
+{
+    struct Case { vxsim::Fault fault; const char* logged; };
+    const Case cases[] = {
+        {{vxsim::FaultKind::WrongCrc, "DEM", -1}, "CRC"},
+        {{vxsim::FaultKind::Silence, "DEM", -1}, "No reply"},
+        {{vxsim::FaultKind::Truncate, "DEM", -1, 0, 900}, "Partially"},
+        {{vxsim::FaultKind::Garble, "DEM", -1, 0, 800, 3}, "("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        start();
+        KRPPresentVX300Data& w = connect();
+        fault(c.fault);
+        w.KRPDataDetail->setTextMatrix(1, 0, QStringLiteral("X"));
+        testsupport::answerButton(ui::vbOK);
+        w.DLSelected_Click();
+        EXPECT_TRUE(files().isEmpty());
+        EXPECT_EQ(count("DEM"), 4);
+        ASSERT_EQ(logLines().size(), 1);
+        EXPECT_TRUE(logLines()[0].contains(QString::fromLatin1(c.logged))) << logLines()[0].toStdString();
+        TearDown();
+        events.clear();
+    }
+}
+
+TEST_F(LinkE2E, DroppedLineEndsTheDownload)
+{
+    start();
+    KRPPresentVX300Data& w = connect();
+    fault({vxsim::FaultKind::DropLine, "DEM", 1, 0, 500});
+    testsupport::answerButton(ui::vbOK);
+    w.DLAll_Click();
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_FALSE(logLines().isEmpty());
+}
+
+TEST_F(LinkE2E, LogListing)
+{
+    start();
+    server->with([](vxsim::Instrument& in) {
+        vxsim::LogEntry e;
+        e.eventCount = 3;
+        e.firstEvent = 12;
+        in.log = {e};
+        return 0;
+    });
+    KRPPresentVX300Data& w = connect();
+    w.DLLog_Click();
+    EXPECT_NE(raw().find(std::string("VMLx0000000012FF\0\0\r\n\r", 21)), std::string::npos);
+    const QString text = Forms::KRPExportSL().SLText->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Event #'s: 12-14"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("** End of Summary **")));
+    expectAllAccepted();
+}
+
+TEST_F(LinkE2E, HaltStartAndClock)
+{
+    start();
+    server->with([](vxsim::Instrument& in) {
+        in.config.clock = {9, 3, 5, 14, 7, 0};
+        in.config.monitorStartDelaySeconds = 20;  // within the 30 s the start may take
+        return 0;
+    });
+    common::Settings_Cache.DisplayTime = true;
+    KRPPresentVX300Data& w = connect();
+    EXPECT_EQ(w.Text2->text(), QStringLiteral("05-Mar-09 14:07"));
+    EXPECT_EQ(w.cmdSS->text(), QStringLiteral("Halt"));
+    w.cmdSS_Click();
+    EXPECT_EQ(w.cmdSS->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(server->with([](vxsim::Instrument& in) { return in.config.monitoring; }));
+    w.cmdSS_Click();
+    EXPECT_EQ(w.cmdSS->text(), QStringLiteral("Halt"));
+    EXPECT_TRUE(server->with([](vxsim::Instrument& in) { return in.config.monitoring; }));
+    EXPECT_NE(raw().find("\r\nHLTx0000000016FF\r\n\r"), std::string::npos);
+    EXPECT_NE(raw().find("\r\nGMNx0000000018FF0A\r\n\r"), std::string::npos);
+    EXPECT_NE(raw().find("DCMx0000000042FF\r\n\r"), std::string::npos);
+    expectAllAccepted();
+}
+
+TEST_F(LinkE2E, UnlockCodeStaysOutOfFiles)
+{
+    start();
+    KRPPresentVX300Data& w = connect();
+    testsupport::answerButton(ui::vbOK);
+    w.DLAll_Click();
+    EXPECT_EQ(Forms::KRPDialog().UnlockCode->echoMode(), QLineEdit::Password);
+    QDirIterator it(Paths::workFolder(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("UNL6194")) << f.fileName().toStdString();
+    }
+}
+
+} // namespace
