@@ -8,6 +8,8 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 
+#include "CaseSandbox.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,6 +26,7 @@ class StandardsDbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        settingstest::useCaseSandbox();
         // Only ever empty a program folder inside this test's own sandbox.
         const QString sandbox = qEnvironmentVariable("QUILLON_TEST_SANDBOX");
         const QString folder = platform::fs::Paths::programFolder();

@@ -8,6 +8,7 @@
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/FolderLists.h"
 #include "../StartupFixture.h"
+#include "CaseSandbox.h"
 #include "support/QtTestSupport.h"
 
 #include "common/SettingsCache.h"
@@ -43,6 +44,7 @@ class KRPCONFIGTest : public startuptest::StartupTest {
 protected:
     void SetUp() override
     {
+        settingstest::useCaseSandbox();
         StartupTest::SetUp();
         QDir().mkpath(platform::fs::Paths::programFolder());
         ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath()));

@@ -7,6 +7,7 @@
 #include "quillon/chart/ShippedStandards.h"
 #include "quillon/chart/StandardsDb.h"
 #include "../StartupFixture.h"
+#include "CaseSandbox.h"
 
 #include <QFile>
 
@@ -94,6 +95,7 @@ class BackupTest : public startuptest::StartupTest {
 protected:
     void SetUp() override
     {
+        settingstest::useCaseSandbox();
         StartupTest::SetUp();
         QDir().mkpath(platform::fs::Paths::programFolder());
         ASSERT_TRUE(createConfigDatabase(configDatabasePath()));

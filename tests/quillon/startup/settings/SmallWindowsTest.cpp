@@ -13,6 +13,7 @@
 #include "quillon/startup/KRPDataBind.h"
 #include "quillon/startup/KRPFilter.h"
 #include "../StartupFixture.h"
+#include "CaseSandbox.h"
 #include "support/QtTestSupport.h"
 
 #include "common/EventRecord.h"
@@ -38,6 +39,7 @@ class FilterTest : public startuptest::StartupTest {
 protected:
     void SetUp() override
     {
+        settingstest::useCaseSandbox();
         StartupTest::SetUp();
         common::Settings_Cache.VXType = "VX300";
         startup::Filter_Settings = {};
@@ -137,6 +139,7 @@ class BackupWindowTest : public startuptest::StartupTest {
 protected:
     void SetUp() override
     {
+        settingstest::useCaseSandbox();
         StartupTest::SetUp();
         QDir().mkpath(platform::fs::Paths::programFolder());
         ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath()));
@@ -180,7 +183,14 @@ TEST_F(BackupWindowTest, SettingsButtonOpensTheBackupWindow)
     startup::setPortScanner({});
 }
 
-class SensitivityTest : public startuptest::StartupTest {};
+class SensitivityTest : public startuptest::StartupTest {
+protected:
+    void SetUp() override
+    {
+        settingstest::useCaseSandbox();
+        StartupTest::SetUp();
+    }
+};
 
 TEST_F(SensitivityTest, ShowsTheGainPerModelAndSetsItOnlyForOthers)
 {
@@ -221,7 +231,14 @@ TEST_F(SensitivityTest, ShowsTheGainPerModelAndSetsItOnlyForOthers)
     }
 }
 
-class LineDataTest : public startuptest::StartupTest {};
+class LineDataTest : public startuptest::StartupTest {
+protected:
+    void SetUp() override
+    {
+        settingstest::useCaseSandbox();
+        StartupTest::SetUp();
+    }
+};
 
 TEST_F(LineDataTest, GridShowsOneLineOrderedByFrequencyAndWritesEdits)
 {

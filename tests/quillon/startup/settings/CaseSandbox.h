@@ -1,0 +1,23 @@
+#pragma once
+// Each test case of these programs gets folders of its own under the test's
+// sandbox, so cases that run at the same time never share a database or a
+// settings file.
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace settingstest {
+
+inline void useCaseSandbox()
+{
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString base = qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/cases/")
+                         + QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.')
+                         + QString::fromUtf8(info->name());
+    qputenv("QUILLON_ROOT", (base + QStringLiteral("/root")).toUtf8());
+    qputenv("QUILLON_HOME", (base + QStringLiteral("/root/Quillon")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toUtf8());
+}
+
+} // namespace settingstest
