@@ -19,6 +19,7 @@ namespace {
 struct Registry {
     std::vector<std::pair<std::type_index, std::unique_ptr<Form>>> forms;  // creation order
     QPointer<Form> active;
+    bool followSystem = true;
 };
 
 Registry& registry() {
@@ -200,7 +201,7 @@ void Form::setVbWindowState(int state) {
 }
 
 bool Form::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && loaded_)
+    if (e->type() == QEvent::WindowActivate && loaded_ && registry().followSystem)
         Forms::activate(this);
     return QWidget::event(e);
 }
@@ -276,6 +277,9 @@ Form* Forms::adopt(std::type_index type, std::unique_ptr<Form> f) {
     registry().forms.emplace_back(type, std::move(f));
     return raw;
 }
+
+void Forms::setFollowSystemActivation(bool on) { registry().followSystem = on; }
+bool Forms::followSystemActivation() { return registry().followSystem; }
 
 Form* Forms::ActiveForm() { return registry().active.data(); }
 

@@ -150,6 +150,10 @@ public:
     static Form* ActiveForm();                     // the active window of the program, or null
     static void activate(Form* f);                 // makes f active: Form_Deactivate old, Form_Activate new
     static void noteHidden(Form* f);               // f hid or unloaded: it is no longer active
+    // Whether activation by the window system moves ActiveForm (true by default;
+    // the test main turns it off, so only Show and Screen::setActiveForm do).
+    static void setFollowSystemActivation(bool on);
+    static bool followSystemActivation();
 
     static Form* find(std::type_index type);
     static Form* adopt(std::type_index type, std::unique_ptr<Form> f);

@@ -59,6 +59,7 @@ public:
             scripted->clear();
         unexpectedAllowed = false;
         ui::VbTimer::setManualTime(true);
+        ui::Forms::setFollowSystemActivation(false);
         printer_->OnTestEnd(t);
     }
     void OnTestSuiteEnd(const ::testing::TestSuite& s) override { printer_->OnTestSuiteEnd(s); }
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     });
     ui::setDialogs(std::move(scripted));
     ui::VbTimer::setManualTime(true);
+    ui::Forms::setFollowSystemActivation(false);
 
     // Our end-of-test check runs before the result line is printed.
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();

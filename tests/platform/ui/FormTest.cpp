@@ -236,6 +236,20 @@ TEST(Form, ActivationMovesBetweenWindows) {
     EXPECT_EQ(ui::Screen::ActiveForm(), nullptr);
 }
 
+TEST(Form, WindowSystemActivationCountsOnlyWhenFollowed) {
+    KRPSample& a = Forms::KRPSample();
+    KRPOther& b = ui::form<KRPOther>();
+    a.Show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&b, &activate);
+    EXPECT_EQ(ui::Screen::ActiveForm(), &a);  // tests: off
+    ui::Forms::setFollowSystemActivation(true);
+    QApplication::sendEvent(&b, &activate);
+    EXPECT_EQ(ui::Screen::ActiveForm(), &b);
+    EXPECT_EQ(b.events, QStringList({"activate"}));
+    EXPECT_EQ(a.events.count("deactivate"), 1);
+}
+
 TEST(Form, GeometryInTwipsAndWindowState) {
     ui::setTwipsPerPixelForTests(15, 15);
     KRPSample& f = Forms::KRPSample();
