@@ -88,9 +88,6 @@ void KRPCONFIG::Form_Load()
 {
     Set_Captions();
     SetFields();
-    const bool serialLink = comSerial->isChecked();
-    RedialMin->setEnabled(!serialLink);
-    RedialNum->setEnabled(!serialLink);
 }
 
 void KRPCONFIG::fillPortList()
@@ -140,6 +137,9 @@ void KRPCONFIG::showRow(const startup::ConfigRow &row)
         selectOnly(linkGroup_, nullptr);
     if (row.comType == QLatin1String("Serial") || row.comType == QLatin1String("Modem"))
         Settings_Cache.comType = row.comType;
+    // The redial lists serve modem links only (also after Cancel).
+    RedialMin->setEnabled(!comSerial->isChecked());
+    RedialNum->setEnabled(!comSerial->isChecked());
 
     fillPortList();
     const QString choose = LoadResString(1408);

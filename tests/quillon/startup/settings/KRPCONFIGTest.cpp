@@ -183,6 +183,7 @@ TEST_F(KRPCONFIGTest, CancelShowsTheStoredValuesAgain)
     w.OptionVS->setChecked(false);
     w.CustName->setText("Not saved");
     w.Check10->click();  // stored at once: stays after Cancel
+    w.comModem->click();
     answerButton(ui::vbOK);
     w.cmdCancel->click();
     ASSERT_EQ(messages().size(), 1u);
@@ -192,6 +193,8 @@ TEST_F(KRPCONFIGTest, CancelShowsTheStoredValuesAgain)
     EXPECT_TRUE(w.OptionVS->isChecked());
     EXPECT_EQ(w.CustName->text(), row_.Customer_Name);
     EXPECT_EQ(w.comport->count(), 2);  // the port list is not doubled
+    EXPECT_TRUE(w.comSerial->isChecked());
+    EXPECT_FALSE(w.RedialNum->isEnabled());
     EXPECT_TRUE(w.isLoaded());
     EXPECT_EQ(setting("psimb"), "1");
 }
