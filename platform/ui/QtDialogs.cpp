@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -77,6 +78,7 @@ QString startPath(const QString& initialDir, const QString& fileName) {
 int QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
     QMessageBox box(qtIcon(style), title, prompt, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);  // texts with "<" are messages, not markup
     for (int result : buttonsOf(style))
         box.addButton(qtButton(result));
     box.setDefaultButton(qtButton(defaultResult(style)));
@@ -93,13 +95,16 @@ int QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
 
 std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText, bool masked) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                              masked ? QLineEdit::Password : QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog d(QApplication::activeWindow());
+    d.setWindowTitle(title);
+    d.setLabelText(prompt);
+    d.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    d.setTextValue(defaultText);
+    for (QLabel* label : d.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    if (d.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return d.textValue();
 }
 
 QString QtDialogs::openFile(const QString& title, const QString& filter, const QString& initialDir,

@@ -41,6 +41,7 @@ TEST(QtDialogs, MessageBoxShowsTheStyleAndReturnsThePressedButton) {
     whenShown<QMessageBox>([](QMessageBox* box) {
         EXPECT_EQ(box->windowTitle(), "Save");
         EXPECT_EQ(box->text(), "Overwrite the file?");
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
         EXPECT_EQ(box->buttons().size(), 3);
         EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
@@ -63,6 +64,8 @@ TEST(QtDialogs, MaskedInputBoxHidesTheTextAndCancelGivesNothing) {
     QtDialogs qt;
     whenShown<QInputDialog>([](QInputDialog* d) {
         EXPECT_EQ(d->textEchoMode(), QLineEdit::Password);
+        EXPECT_EQ(d->windowTitle(), "Unlock");
+        EXPECT_EQ(d->labelText(), "Unlock code");
         EXPECT_EQ(d->textValue(), "0000");
         d->setTextValue("4711");
         d->accept();
