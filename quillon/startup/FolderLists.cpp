@@ -42,8 +42,10 @@ void DriveListBox::Refresh()
     for (const QString &name : platform::fs::listFolders(root))
         if (name.size() == 1 && name[0].isLetter() && name.compare(QLatin1String("c"), Qt::CaseInsensitive) != 0)
             addItem(name.toLower() + QLatin1Char(':'));
-    const int i = keep.isEmpty() ? 0 : findText(keep);
-    setCurrentIndex(i < 0 ? 0 : i);
+    // A drive chosen before stays listed and chosen, also while its medium is away.
+    if (!keep.isEmpty() && findText(keep) < 0)
+        addItem(keep);
+    setCurrentIndex(keep.isEmpty() ? 0 : findText(keep));
 }
 
 QString DriveListBox::driveFolder(const QString &drive)

@@ -304,3 +304,59 @@ TEST_F(KRPCONFIGTest, AFailedSaveWritesNothingAndKeepsTheWindowOpen)
 }
 
 } // namespace
+
+#include "quillon/instrument/KRPQNConfig.h"
+#include "platform/ui/VbColor.h"
+
+namespace {
+
+TEST_F(KRPCONFIGTest, DriveWithoutItsFolderAsksRetryOrCancel)
+{
+    KRPCONFIG &w = Forms::KRPCONFIG();
+    const QString before = w.lstfolders->Path();
+    const QString folder = startup::DriveListBox::driveFolder("x:");
+    QDir(folder).removeRecursively();
+    // Cancel: the drive list goes on showing the drive, the folder list keeps its folder.
+    answerButton(ui::vbCancel);
+    w.lstdrives->setDrive("x:");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, "x: is not accessible ");
+    EXPECT_EQ(ui::buttonSet(messages()[0].style), ui::vbRetryCancel);
+    EXPECT_EQ(ui::iconOf(messages()[0].style), ui::vbCritical);
+    EXPECT_EQ(w.lstfolders->Path(), before);
+    EXPECT_EQ(w.lstdrives->Drive(), "x:");
+    // With its folder there, the folder list moves to the drive.
+    QDir().mkpath(folder);
+    w.lstdrives->setDrive("c:");
+    w.lstdrives->setDrive("x:");
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(w.lstfolders->Path(), QDir::cleanPath(folder));
+}
+
+TEST_F(KRPCONFIGTest, LeavingTheFolderListSetsTheCachedFolderForTheVX300)
+{
+    common::Settings_Cache.VXType = "VX300";
+    KRPCONFIG &w = Forms::KRPCONFIG();
+    const QString folder = platform::fs::Paths::join(platform::fs::Paths::root(), "Events");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(w.lstfolders->setPath(folder));
+    w.lstfolders_LostFocus();
+    EXPECT_EQ(common::Settings_Cache.Folder, folder);
+    EXPECT_EQ(Forms::KRPPresentVX300().LROW->text(), "-1");
+    EXPECT_EQ(Forms::KRPPresentVX300().CROW->text(), "1");
+}
+
+TEST_F(KRPCONFIGTest, ConfigurationButtonShowsTheConfigurationWindowYellow)
+{
+    KRPCONFIG &w = Forms::KRPCONFIG();
+    w.Show();
+    ui::Forms::activate(&w);
+    w.Command2->click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(ui::formIfLoaded<KRPQNConfig>(), nullptr);
+    EXPECT_EQ(ui::backColor(Forms::KRPQNConfig().text5), ui::vbYellow);
+    EXPECT_TRUE(Forms::KRPQNConfig().isVisible());
+    EXPECT_FALSE(w.isLoaded() && w.isVisible());
+}
+
+} // namespace
