@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QPointer>
+#include <QTimer>
 
 namespace ui {
 
@@ -28,7 +30,15 @@ public:
     {
         if (role != Qt::EditRole || index.column() < 1)
             return false;
-        return grid_->writeCell(index.row(), index.column() - 1, value);
+        // The view is still committing its editor: read the source again
+        // once that is over.
+        if (!grid_->writeCell(index.row(), index.column() - 1, value))
+            return false;
+        QTimer::singleShot(0, grid_, [g = QPointer<DataGrid>(grid_)] {
+            if (g)
+                g->Refresh();
+        });
+        return true;
     }
 
 private:
@@ -121,7 +131,7 @@ QString DataGrid::cellText(int row, int col) const
 
 bool DataGrid::setCellText(int row, int col, const QString& text)
 {
-    return model_->setData(model_->index(row, col + 1), text, Qt::EditRole);
+    return writeCell(row, col, text) && Refresh();
 }
 
 bool DataGrid::writeCell(int row, int col, const QVariant& value)
@@ -137,7 +147,7 @@ bool DataGrid::writeCell(int row, int col, const QVariant& value)
         error_ = db_->lastError();
         return false;
     }
-    return Refresh();
+    return true;
 }
 
 void DataGrid::Close()

@@ -268,6 +268,12 @@ TEST_F(LineDataTest, GridShowsOneLineOrderedByFrequencyAndWritesEdits)
     ASSERT_TRUE(chart::openStandardsDb(db));
     EXPECT_DOUBLE_EQ(db.scalar("SELECT AMP FROM \"BOMSET 2\" WHERE FRQ = 50 AND \"Index\" = 1").toDouble(), 1.75);
     EXPECT_DOUBLE_EQ(db.scalar("SELECT AMP FROM \"BOMSET 2\" WHERE FRQ = 60 AND \"Index\" = 2").toDouble(), 9);
+
+    // An edit typed into the grid's cell goes the same way.
+    QAbstractItemModel *model = grid->model();
+    ASSERT_TRUE(model->setData(model->index(0, 2), "0.2", Qt::EditRole));
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(grid->cellValue(0, 1).toDouble(), 0.2);
 }
 
 TEST_F(LineDataTest, OnlyLineTablesAreAccepted)
