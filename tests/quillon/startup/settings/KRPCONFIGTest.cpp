@@ -360,3 +360,22 @@ TEST_F(KRPCONFIGTest, ConfigurationButtonShowsTheConfigurationWindowYellow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KRPCONFIGTest, ChangingTheModelHandsOverToItsMainWindow)
+{
+    Forms::KRPPresentVX300().Show();
+    KRPCONFIG &w = Forms::KRPCONFIG();
+    w.VX200->click();
+    w.comport->setCurrentText("3");
+    w.Command1->click();
+    EXPECT_EQ(scalar("SELECT VXType FROM Configuration").toString(), "VX200");
+    EXPECT_EQ(scalar("SELECT comSpeed FROM Configuration").toString(), "9600");
+    EXPECT_EQ(scalar("SELECT comPort FROM Configuration").toString(), "3");
+    EXPECT_EQ(common::Settings_Cache.VXType, "VX200");
+    EXPECT_FALSE(Forms::KRPPresentVX300().isVisible());
+    EXPECT_TRUE(Forms::KRPPresentVX200().isVisible());
+}
+
+} // namespace
