@@ -1,5 +1,6 @@
 #include "quillon/instrument/KRPQNConfig.h"
 
+#include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/startup/Language.h"
 
@@ -26,6 +27,8 @@ void KRPQNConfig::Connect_Graph()
     if (common::Settings_Cache.comType == QLatin1String("Serial")) {
         ui::MsgBox(startup::LoadResString(1167), ui::vbOKOnly | ui::vbExclamation, startup::LoadResString(1168));
         ui::setBackColor(text5, 65280);
+    } else if (common::Settings_Cache.comType == QLatin1String("Modem")) {
+        vxlink::handToAddressBook(QStringLiteral("RC"));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/instrument/KRPUpdater.h"
+#include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPPresentVX300Data.h"
 #include "quillon/link/VxFrames.h"
@@ -16,6 +18,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
 
+#include <QEvent>
+#include <QFocusEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vxlink {
@@ -63,6 +68,7 @@ void KRPDialog::buildControls()
     layout->addWidget(vxmessages);
     layout->addWidget(Abort);
     connect(Abort, &QPushButton::clicked, this, [this] { Abort_Click(); });
+    Abort->installEventFilter(this);
     TimerReceive = new ui::VbTimer(this, QStringLiteral("TimerReceive"));
     TimerReceive->setInterval(5000);
     TimerReceive->setEnabled(false);
@@ -111,15 +117,23 @@ void KRPDialog::VXInstrument_OnComm()
         return;
     }
     if (box) ui::setBackColor(box, 65535);
-    if (modem) return;  // a modem call is handed over by the address book
+    const bool serialLink = common::Settings_Cache.comType == QLatin1String("Serial");
     if (auto* w = qobject_cast<KRPPresentVX300Data*>(active)) {
-        w->Connect_Graph();
-        Abort_Flag = QStringLiteral("No");
-        w->UnlockandSummary();
+        if (serialLink) {
+            w->Connect_Graph();
+            Abort_Flag = QStringLiteral("No");
+            w->UnlockandSummary();
+        } else if (modem) {
+            vxlink::handToAddressBook(QStringLiteral("DL"));
+        }
     } else if (auto* c = qobject_cast<KRPQNConfig*>(active)) {
-        c->Connect_Graph();
-        Abort_Flag = QStringLiteral("No");
-        c->UnlockandConfig();
+        if (serialLink) {
+            c->Connect_Graph();
+            Abort_Flag = QStringLiteral("No");
+            c->UnlockandConfig();
+        } else if (modem) {
+            vxlink::handToAddressBook(QStringLiteral("RC"));
+        }
     }
 }
 
@@ -150,6 +164,7 @@ void KRPDialog::TimerReceive_Timer()
     ui::MsgBox(LoadResString(1125) + QLatin1Char(' ') + LoadResString(1079), ui::vbOKOnly);
     if (qobject_cast<KRPQNConfig*>(ui::Forms::ActiveForm())) ui::unload<KRPQNConfig>();
     if (qobject_cast<KRPPresentVX300Data*>(ui::Forms::ActiveForm())) ui::unload<KRPPresentVX300Data>();
+    if (qobject_cast<KRPUpdater*>(ui::Forms::ActiveForm())) ui::unload<KRPUpdater>();
     if (TimerReceive) TimerReceive->setEnabled(false);
 }
 
@@ -162,7 +177,36 @@ void KRPDialog::Abort_Click()
         VXInstrument->setOutBufferCount(0);
         VXInstrument->setPortOpen(false);
     }
+    if (auto* w = ui::formIfLoaded<KRPPresentVX300Data>(); w && w->Visible())
+        Forms::KRPAddressBook().Network_Entry = false;
     Unload();
+}
+
+bool KRPDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Abort && event->type() == QEvent::FocusOut) {
+        // Only a focus the user moved away; handled once the move is over.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why == Qt::MouseFocusReason || why == Qt::TabFocusReason || why == Qt::BacktabFocusReason
+            || why == Qt::ActiveWindowFocusReason)
+            QTimer::singleShot(0, this, [this] { Abort_LostFocus(); });
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void KRPDialog::Abort_LostFocus()
+{
+    // The link window stays in front of the windows that talk to the
+    // instrument through it.
+    if (!isLoaded() || !Visible()) return;
+    ui::Form* active = ui::Forms::ActiveForm();
+    if (!qobject_cast<KRPQNConfig*>(active) && !qobject_cast<KRPPresentVX300*>(active)
+        && !qobject_cast<KRPPresentVX300Data*>(active))
+        return;
+    ui::Forms::activate(this);
+    raise();
+    activateWindow();
+    if (Abort) Abort->setFocus();
 }
 
 UnlockResult KRPDialog::Unlock_VX300()

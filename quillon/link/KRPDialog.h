@@ -40,6 +40,7 @@ public:
     void Timer1_Timer();
     void TimerReceive_Timer();
     void Abort_Click();
+    void Abort_LostFocus();
 
     // The default unlock code: a setting (application Quillon, section
     // Startup, key DefaultUnlockCode) whose initial value is the factory code.
@@ -50,6 +51,7 @@ public:
 protected:
     void buildControls() override;
     void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     UnlockResult unlockOrLock(bool lock);

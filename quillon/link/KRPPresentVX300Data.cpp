@@ -2,6 +2,7 @@
 
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/report/KRPMultiUse.h"
@@ -184,8 +185,10 @@ void KRPPresentVX300Data::Connect_Graph()
     if (type == QLatin1String("Serial")) {
         ui::MsgBox(LoadResString(1167), ui::vbOKOnly | ui::vbExclamation, LoadResString(1168));
         ui::setBackColor(text5, Green);
+    } else if (type == QLatin1String("Modem")) {
+        // The address book dials and, once connected, reads the summary.
+        vxlink::handToAddressBook(QStringLiteral("DL"));
     }
-    // A modem call is started from the address book, which calls back here.
 }
 
 void KRPPresentVX300Data::Form_Unload(int&)
@@ -194,7 +197,8 @@ void KRPPresentVX300Data::Form_Unload(int&)
     text5->repaint();
     ui::unload<KRPQNConfig>();
     KRPDialog& dlg = Forms::KRPDialog();
-    if (dlg.VXInstrument && dlg.VXInstrument->portOpen()) {
+    const auto* book = ui::formIfLoaded<KRPAddressBook>();
+    if (dlg.VXInstrument && dlg.VXInstrument->portOpen() && !(book && book->Visible())) {
         vxlink::Disconnect_Graph();
         dlg.Unload();
     } else {

@@ -4,6 +4,7 @@
 #include "quillon/link/KRPPresentVX300Data.h"
 
 #include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/VxFrames.h"
@@ -149,7 +150,8 @@ bool KRPPresentVX300Data::linkReady()
     if (type == QLatin1String("Modem")) {
         KRPDialog& dlg = Forms::KRPDialog();
         if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->setPortOpen(false);
-        return false;  // the address book dials and calls the summary again
+        vxlink::handToAddressBook(QStringLiteral("DL"));  // it dials and reads the summary again
+        return false;
     }
     return true;
 }

@@ -64,12 +64,14 @@ void PtyServer::stop()
     master_ = slaveHold_ = -1;
 }
 
-bool PtyServer::settled(std::uint64_t hostBytesOut) const
+bool PtyServer::settled(std::uint64_t hostBytesOut, bool hostReading) const
 {
     if (!running_ || dropped_) return true;
-    const std::uint64_t in = bytesIn_.load();
-    const bool idle = idle_.load();
+    // Read in the reverse order of the stores in run(): a fresh evaluation
+    // time vouches for the flags and the count stored before it.
     const std::int64_t evaluated = evaluatedMs_.load();
+    const std::uint64_t in = bytesIn_.load();
+    const bool idle = idle_.load() || (!hostReading && blocked_.load());
     return in >= hostBytesOut && idle && evaluated >= nowMs();
 }
 
@@ -105,6 +107,7 @@ void PtyServer::run()
         }
         // Send what is due, at the line rate when pacing.
         bool hungUp = false;
+        bool full = false;
         while (!out.empty() && out.front().notBeforeMs <= now) {
             Pending& pd = out.front();
             std::size_t limit = pd.dropLine ? pd.dropAfter : pd.bytes.size();
@@ -119,7 +122,10 @@ void PtyServer::run()
             }
             if (chunk > 0) {
                 const ssize_t n = ::write(master_, pd.bytes.data() + pd.sent, chunk);
-                if (n < 0) break;
+                if (n < 0) {
+                    full = errno == EAGAIN || errno == EWOULDBLOCK;
+                    break;
+                }
                 pd.sent += static_cast<std::size_t>(n);
                 bytesOut_ += static_cast<std::uint64_t>(n);
                 if (baud_ > 0) lineFreeAtMs += n * 10000.0 / baud_;
@@ -139,6 +145,8 @@ void PtyServer::run()
             running_ = false;
             break;
         }
+        // Stored in this order; settled() loads them the other way round.
+        blocked_ = full;
         idle_ = out.empty() || out.front().notBeforeMs > now;
         bytesIn_ += readNow;
         evaluatedMs_ = now;

@@ -42,7 +42,10 @@ public:
 
     // True when every byte the host wrote (hostBytesOut) has been read and
     // answered, and nothing is due to go out at the clock's present time.
-    bool settled(std::uint64_t hostBytesOut) const;
+    // While the host does not read (hostReading false), a reply held back by
+    // a full terminal counts as settled too: it can go on only once the host
+    // reads again.
+    bool settled(std::uint64_t hostBytesOut, bool hostReading = true) const;
     std::uint64_t bytesIn() const { return bytesIn_; }
     std::uint64_t bytesOut() const { return bytesOut_; }
     bool lineDropped() const { return dropped_; }
@@ -61,6 +64,7 @@ private:
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<bool> idle_{false};
+    std::atomic<bool> blocked_{false};  // bytes are due but the terminal is full
     std::atomic<std::int64_t> evaluatedMs_{-1};
     std::atomic<std::uint64_t> bytesIn_{0}, bytesOut_{0};
     std::atomic<bool> dropped_{false};

@@ -93,26 +93,27 @@ protected:
         common::Abort_Flag = QStringLiteral("No");
     }
 
-    // Lets the simulator catch up before virtual time moves on.
+    // Lets the simulator catch up before virtual time moves on: it has read
+    // and answered all the host wrote, nothing is due at this virtual time,
+    // and the host's port holds all the simulator sent. This waits for the
+    // other thread however slow the machine is, never for a set time; only a
+    // simulator stuck for 45 seconds counts as a failure.
     void settle()
     {
         using namespace std::chrono;
-        const auto until = steady_clock::now() + seconds(2);
-        while (!server->settled(serial::CommPort::processBytesOut() - outBase) && steady_clock::now() < until)
-            std::this_thread::sleep_for(microseconds(50));
-        auto* d = ui::formIfLoaded<KRPDialog>();
-        if (d && d->VXInstrument && d->VXInstrument->portOpen() && !server->lineDropped()) {
-            auto last = steady_clock::now();
-            std::uint64_t seen = serial::CommPort::processBytesIn();
-            while (serial::CommPort::processBytesIn() - inBase < server->bytesOut()
-                   && steady_clock::now() - last < milliseconds(1000)) {
-                d->VXInstrument->inBufferCount();
-                if (serial::CommPort::processBytesIn() != seen) {
-                    seen = serial::CommPort::processBytesIn();
-                    last = steady_clock::now();
-                }
-                std::this_thread::sleep_for(microseconds(50));
+        const auto stuck = steady_clock::now() + seconds(45);
+        for (;;) {
+            auto* d = ui::formIfLoaded<KRPDialog>();
+            const bool reading = d && d->VXInstrument && d->VXInstrument->portOpen() && !server->lineDropped();
+            if (reading) d->VXInstrument->inBufferCount();  // takes in what arrived; a full terminal never blocks the simulator
+            const bool simDone = server->settled(serial::CommPort::processBytesOut() - outBase, reading);
+            const bool hostDone = !reading || serial::CommPort::processBytesIn() - inBase >= server->bytesOut();
+            if (simDone && hostDone) break;
+            if (steady_clock::now() > stuck) {
+                ADD_FAILURE() << "the simulator did not settle";
+                break;
             }
+            std::this_thread::sleep_for(microseconds(50));
         }
         ui::VbTimer::advanceAll(50);
     }
