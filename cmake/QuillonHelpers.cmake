@@ -1,10 +1,11 @@
 # quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <s>])
 #
 # One GoogleTest executable, its cases registered with CTest one by one.
-# Every test runs with the offscreen Qt platform and with its own settings,
-# root and program folders under the build tree, so no test ever touches the
-# user's real configuration. QT links the Qt test main (a QApplication with
-# the scripted dialogs installed) instead of GoogleTest's plain main.
+# Every test case runs with the offscreen Qt platform and with its own
+# settings, root and program folders under the build tree (cmake/test-sandbox.sh),
+# so no case touches the user's real configuration or another case's files.
+# QT links the Qt test main (a QApplication with the scripted dialogs
+# installed) instead of GoogleTest's plain main.
 function(quillon_add_test name)
   cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -21,9 +22,10 @@ function(quillon_add_test name)
   # The sandbox environment goes in through a launcher: gtest_discover_tests
   # flattens a list-valued ENVIRONMENT property, which would leave every
   # variable but the first unset and the tests in the user's real folders.
+  # The launcher also gives each case folders of its own (cmake/test-sandbox.sh).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${sandbox}/config
-    QUILLON_ROOT=${sandbox}/root QUILLON_HOME=${sandbox}/root/Quillon QUILLON_TEST_SANDBOX=${sandbox})
+    ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QUILLON_TEST_SANDBOX=${sandbox}
+    ${CMAKE_SOURCE_DIR}/cmake/test-sandbox.sh)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

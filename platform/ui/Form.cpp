@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -115,6 +116,14 @@ void Form::setVisible(bool visible) {
 }
 
 bool Form::Unload() { return unloadWithMode(vbFormCode); }
+
+void Form::UnloadWhenInactive()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (isLoaded() && Forms::ActiveForm() != this)
+            Unload();
+    });
+}
 
 bool Form::unloadWithMode(int unloadMode, bool honourCancel) {
     if (!loaded_ || unloading_)

@@ -84,6 +84,10 @@ public:
     void Hide();                               // hides; ends a modal Show
     bool Unload();                             // query-unload, unload hooks, destroy controls; false = cancelled
     bool isModalShowing() const { return modalLoop_ != nullptr; }  // a modal Show is waiting
+    // Unloads once the running handler has returned, unless the window has
+    // become the active one again by then (dialog-like windows close when
+    // they lose activation, but a button must not be deleted in its own click).
+    void UnloadWhenInactive();
 
     // Properties (geometry in twips) -----------------------------------
     QString Caption() const;

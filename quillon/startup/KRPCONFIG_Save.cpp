@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 
 using common::Settings_Cache;
 using startup::LoadResString;
@@ -156,8 +155,5 @@ void KRPCONFIG::Form_Deactivate()
     // Another window of the program took the activation: close unsaved. The
     // unload waits for the running handler to end, which may be the click of
     // one of this window's own buttons.
-    QTimer::singleShot(0, this, [this] {
-        if (isLoaded() && ui::Forms::ActiveForm() != this)
-            Unload();
-    });
+    UnloadWhenInactive();
 }

@@ -7,7 +7,6 @@
 #include "platform/ui/VbColor.h"
 
 #include <QGridLayout>
-#include <QTimer>
 
 using startup::LoadResString;
 
@@ -74,8 +73,5 @@ void KRPChangeAmp::Command3_Click() { choose(2, "Yes"); }
 
 void KRPChangeAmp::Form_Deactivate()
 {
-    QTimer::singleShot(0, this, [this] {
-        if (isLoaded() && ui::Forms::ActiveForm() != this)
-            Unload();
-    });
+    UnloadWhenInactive();
 }

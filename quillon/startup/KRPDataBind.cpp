@@ -6,7 +6,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 void KRPDataBind::buildControls()
@@ -47,10 +46,7 @@ bool KRPDataBind::BOMData1_Refresh()
 
 void KRPDataBind::Form_Deactivate()
 {
-    QTimer::singleShot(0, this, [this] {
-        if (isLoaded() && ui::Forms::ActiveForm() != this)
-            Unload();
-    });
+    UnloadWhenInactive();
 }
 
 void KRPDataBind::Form_Unload(int &cancel)

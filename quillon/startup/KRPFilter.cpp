@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using startup::LoadResString;
@@ -296,8 +295,5 @@ void KRPFilter::Form_Deactivate()
 {
     if (closing_)
         return;
-    QTimer::singleShot(0, this, [this] {
-        if (isLoaded() && ui::Forms::ActiveForm() != this)
-            Unload();
-    });
+    UnloadWhenInactive();
 }

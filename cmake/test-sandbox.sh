@@ -1,0 +1,18 @@
+#!/bin/sh
+# Runs one test command in a sandbox of its own: a fresh folder under
+# $QUILLON_TEST_SANDBOX that holds the settings (XDG_CONFIG_HOME), the root
+# folder standing for drive C: (QUILLON_ROOT) and the program folder
+# (QUILLON_HOME). CTest runs the cases of one test program in parallel, so
+# each case needs folders nobody else writes. The folder is removed when the
+# case passes and kept for inspection when it fails.
+base=${QUILLON_TEST_SANDBOX:-${TMPDIR:-/tmp}/quillon-tests}
+mkdir -p "$base" || exit 1
+dir=$(mktemp -d "$base/case.XXXXXX") || exit 1
+export QUILLON_TEST_SANDBOX="$dir"
+export XDG_CONFIG_HOME="$dir/config"
+export QUILLON_ROOT="$dir/root"
+export QUILLON_HOME="$dir/root/Quillon"
+"$@"
+status=$?
+if [ $status -eq 0 ]; then rm -rf "$dir"; fi
+exit $status
