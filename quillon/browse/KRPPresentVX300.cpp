@@ -1,10 +1,16 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
+#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/startup/Language.h"
 #include "quillon/startup/WindowPlacement.h"
 
+#include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/VbColor.h"
+
+#include <QAction>
 
 #include <utility>
 
@@ -15,6 +21,21 @@ void KRPPresentVX300::buildControls()
                              std::pair{&CROW, "CROW"}}) {
         *box = ui::makeControl<QLineEdit>(this, QString::fromLatin1(name));
         (*box)->hide();
+    }
+    Toolbar1 = ui::makeControl<QToolBar>(this, QStringLiteral("Toolbar1"));
+    QAction *contact = Toolbar1->addAction(startup::LoadResString(1031));
+    contact->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(ContactButton));
+    contact->setToolTip(startup::LoadResString(1039));
+    connect(contact, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(ContactButton); });
+}
+
+void KRPPresentVX300::Toolbar1_ButtonClick(int index)
+{
+    if (index == ContactButton) {
+        common::Abort_Flag = QStringLiteral("No");
+        auto &download = Forms::KRPPresentVX300Data();
+        ui::setBackColor(download.text5, 65535);
+        download.Show(ui::vbModeless);
     }
 }
 

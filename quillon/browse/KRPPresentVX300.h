@@ -8,6 +8,7 @@
 #include "platform/ui/Form.h"
 
 #include <QLineEdit>
+#include <QToolBar>
 #include <QPointer>
 #include <QString>
 
@@ -25,6 +26,13 @@ public:
     QPointer<QLineEdit> BinCompText;
     QPointer<QLineEdit> LROW;
     QPointer<QLineEdit> CROW;
+
+    // The toolbar; its buttons are numbered from 1 as the window's commands
+    // know them. Button 10 is the contact command, which opens the download
+    // window.
+    QPointer<QToolBar> Toolbar1;
+    static constexpr int ContactButton = 10;
+    void Toolbar1_ButtonClick(int index);
 
 protected:
     void buildControls() override;

@@ -2,12 +2,20 @@
 // cache and the window state and geometry it stores when it closes.
 
 #include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/startup/Language.h"
 #include "quillon/startup/WindowPlacement.h"
 
+#include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/VbColor.h"
+
+#include "tests/support/QtTestSupport.h"
+
+#include <QAction>
 
 #include "tests/quillon/startup/StartupFixture.h"
 
@@ -63,3 +71,31 @@ TEST_F(KRPPresentVX300Test, LoadingMovesTheListsToTheCachedFolder)
 }
 
 } // namespace
+
+// The contact command opens the download window with its indicator yellow;
+// the download window's activation then opens the configured port, and a port
+// that cannot be opened is reported and shown red.
+TEST_F(KRPPresentVX300Test, ContactCommandOpensTheDownloadWindow)
+{
+    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"),
+                                    QStringLiteral("COM1"),
+                                    qEnvironmentVariable("QUILLON_TEST_SANDBOX") + "/no-such-port");
+    common::Settings_Cache.comType = QStringLiteral("Serial");
+    common::Settings_Cache.comPort = QStringLiteral("1");
+    common::Settings_Cache.comSpeed = QStringLiteral("38400");
+    common::Abort_Flag = QStringLiteral("Yes");
+    testsupport::answerButton(ui::vbOK);
+
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
+    w.Show();
+    QAction *contact = w.Toolbar1->findChild<QAction *>(QStringLiteral("Toolbar1_Button10"));
+    ASSERT_NE(contact, nullptr);
+    contact->trigger();
+
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+    auto &download = Forms::KRPPresentVX300Data();
+    EXPECT_TRUE(download.Visible());
+    EXPECT_EQ(ui::backColor(download.text5), 255);
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, startup::LoadResString(1303));
+}
