@@ -8,7 +8,7 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 
-#include "CaseSandbox.h"
+#include "tests/support/CaseSandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/FolderLists.h"
 #include "../StartupFixture.h"
-#include "CaseSandbox.h"
+#include "tests/support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 
 #include "common/SettingsCache.h"

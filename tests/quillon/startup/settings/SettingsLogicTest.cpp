@@ -7,7 +7,7 @@
 #include "quillon/chart/ShippedStandards.h"
 #include "quillon/chart/StandardsDb.h"
 #include "../StartupFixture.h"
-#include "CaseSandbox.h"
+#include "tests/support/CaseSandbox.h"
 
 #include <QFile>
 

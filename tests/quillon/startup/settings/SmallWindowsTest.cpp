@@ -13,7 +13,7 @@
 #include "quillon/startup/KRPDataBind.h"
 #include "quillon/startup/KRPFilter.h"
 #include "../StartupFixture.h"
-#include "CaseSandbox.h"
+#include "tests/support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 
 #include "common/EventRecord.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Each test case of these programs gets folders of its own under the test's
-// sandbox, so cases that run at the same time never share a database or a
-// settings file.
+// Each test case gets folders of its own under the test's sandbox, also when
+// the cases of one test program run in one process one after another, so no
+// case sees the database or settings file another left behind.
 
 #include <QString>
 
