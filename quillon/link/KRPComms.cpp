@@ -137,9 +137,16 @@ void Show_Download_Log(QString& result)
         return;
     }
     const QString crlf = QStringLiteral("\r\n");
-    QString text = LoadResString(1452) + crlf + crlf + LoadResString(1229) + crlf + crlf;
     const QString content = QString::fromLatin1(f.readAll());
-    for (const QString& line : content.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts))
+    const QStringList lines = content.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+    // "Please download again." heads the log only when an event did not come
+    // in: a log of successes alone is no call to repeat.
+    const QString success = LoadResString(1347) + QStringLiteral(" -----> ");
+    bool allDownloaded = true;
+    for (const QString& line : lines) allDownloaded = allDownloaded && line.startsWith(success);
+    QString text = allDownloaded && !lines.isEmpty() ? QString() : LoadResString(1452) + crlf + crlf;
+    text += LoadResString(1229) + crlf + crlf;
+    for (const QString& line : lines)
         for (const QString& field : line.split(QLatin1Char(',')))
             text += field.trimmed() + crlf;
     text += crlf + LoadResString(1230);

@@ -12,9 +12,14 @@
 #include "common/SettingsCache.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 
 #include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
@@ -26,6 +31,10 @@ using startup::LoadResString;
 namespace {
 
 constexpr long Yellow = 65535, Green = 65280, Red = 255;
+constexpr int FoldersNarrowTwips = 1695, FoldersWideTwips = 5000;
+constexpr const char* PointerHint = "pointerHint";  // marks the controls with pointer hints
+// Error numbers of a drive change.
+constexpr int ErrDeviceUnavailable = 68, ErrPathAccess = 75;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -73,6 +82,7 @@ void KRPPresentVX300Data::buildControls()
     OutDrives->setToolTip(QStringLiteral("Select disk drive"));
     OutFolders = ui::makeControl<startup::FolderListBox>(FFiles, QStringLiteral("OutFolders"));
     OutFolders->setToolTip(QStringLiteral("Choose folder"));
+    OutFolders->setFixedWidth(ui::toPixelsX(FoldersNarrowTwips));
     MakeDir = button(FFiles, "MakeDir", LoadResString(1176));
     dl->addWidget(OutDrives);
     dl->addWidget(OutFolders);
@@ -114,17 +124,24 @@ void KRPPresentVX300Data::buildControls()
     connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
     connect(MakeDir, &QPushButton::clicked, this, [this] { MakeDir_Click(); });
     connect(OutFolders, &startup::FolderListBox::Change, this, [this] { OutFolders_Change(); });
+    connect(OutDrives, &startup::DriveListBox::Change, this, [this] { OutDrives_Change(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{this, OutFolders, MakeDir, FFiles, Frame1, KRPDataDetail, txtDing,
+                                                     Command1, DLAll, DLLog, DLSelected})
+        watchPointer(w);
     connect(KRPDataDetail, &ui::FlexGrid::MouseUp, this, [this](int, int, int, int) { KRPDataDetail_MouseUp(); });
 }
 
 void KRPPresentVX300Data::Form_Load()
 {
     // The destination starts at the browser's folder.
+    // Any failure ends these steps quietly.
     KRPPresentVX300& browser = Forms::KRPPresentVX300();
     if (!browser.lstfoldersPath.isEmpty()) {
         const QString folder = platform::fs::Paths::fromWindows(browser.lstfoldersPath);
+        settingDestination_ = true;
         OutDrives->setDrive(startup::DriveListBox::driveOf(folder));
         OutFolders->setPath(folder);
+        settingDestination_ = false;
     }
     checkDestination();
 }
@@ -277,6 +294,79 @@ void KRPPresentVX300Data::OutFolders_Change()
 {
     checkDestination();
     QDir::setCurrent(OutFolders->Path());
+    // The drive list follows the folder, without a drive change of its own.
+    const QSignalBlocker quiet(OutDrives);
+    OutDrives->setDrive(startup::DriveListBox::driveOf(OutFolders->Path()));
+}
+
+void KRPPresentVX300Data::OutDrives_Change()
+{
+    if (settingDestination_) return;
+    for (;;) {
+        const QString drive = OutDrives->Drive();
+        const QString folder = startup::DriveListBox::driveFolder(drive);
+        const QFileInfo info(folder);
+        // No folder for the drive: the device is unavailable; something
+        // there that cannot be opened as a folder: an access error.
+        const int err = !info.exists() ? ErrDeviceUnavailable
+                      : !(info.isDir() && info.isReadable() && info.isExecutable()) ? ErrPathAccess : 0;
+        if (err == 0 && OutFolders->setPath(folder)) {
+            OutFolders_Change();
+            return;
+        }
+        if (err == ErrDeviceUnavailable) {
+            const int answer = ui::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
+                                          ui::vbRetryCancel | ui::vbCritical);
+            if (answer == ui::vbRetry) continue;
+        } else {
+            ui::MsgBox(LoadResString(1332) + QLatin1Char(' ') + QString::number(err) + QStringLiteral(" : ")
+                           + QStringLiteral("Path/File access error"),
+                       ui::vbOKOnly);
+        }
+        // The chosen drive stays selected; the folder list keeps its folder.
+        const QSignalBlocker quiet(OutDrives);
+        OutDrives->setDrive(drive);
+        OutDrives->Refresh();
+        return;
+    }
+}
+
+void KRPPresentVX300Data::watchPointer(QWidget* w)
+{
+    w->setProperty(PointerHint, true);
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+        area->viewport()->setMouseTracking(true);
+        area->viewport()->installEventFilter(this);
+    }
+}
+
+bool KRPPresentVX300Data::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
+        // A move reaches the control under the pointer and, unless taken,
+        // its parents: only the innermost watched control counts.
+        const QPoint at = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        QWidget* hit = childAt(at);
+        while (hit && hit != this && !hit->property(PointerHint).toBool()) hit = hit->parentWidget();
+        if (!hit) hit = this;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(hit->parentWidget()); area && area->viewport() == hit)
+            hit = area;  // a list's viewport stands for the list
+        QWidget* w = static_cast<QWidget*>(watched);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w) w = area;
+        if (hit == w) MouseMove(w);
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void KRPPresentVX300Data::MouseMove(QWidget* over)
+{
+    if (!txtDing) return;
+    if (over == OutFolders) OutFolders->setFixedWidth(ui::toPixelsX(FoldersWideTwips));
+    else if (over == this || over == MakeDir || over == FFiles)
+        OutFolders->setFixedWidth(ui::toPixelsX(FoldersNarrowTwips));
+    txtDing->hide();
 }
 
 void KRPPresentVX300Data::MakeDir_Click()

@@ -48,6 +48,9 @@ public:
     void KRPDataDetail_MouseUp();
     void MakeDir_Click();
     void OutFolders_Change();
+    void OutDrives_Change();
+    // Pointer hints: the pointer moved over a control (or the window).
+    void MouseMove(QWidget* over);
     void Form_Activate() override;
     void Form_Deactivate() override;
 
@@ -61,6 +64,7 @@ protected:
     void buildControls() override;
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setCaptions();
@@ -68,7 +72,9 @@ private:
     bool destinationAllowed();
     void downloadRows(bool all);
     void logSkipped(const QString& eventNo, const QString& why);
+    void watchPointer(QWidget* w);
     bool busy_ = false;
+    bool settingDestination_ = false;  // the load or a handler moves the lists
 };
 
 namespace Forms {

@@ -1,7 +1,8 @@
 // Payload rate of event downloads over a pseudo-terminal paced at the line
-// rate, as a fraction of that rate: 20 small and 5 large waveform events at
-// 115200 and 38400 baud. A benchmark, run by hand:
-//   build/bin/link_download_bench
+// rate, as a fraction of that rate: 20 small (1 s) and 5 large waveform
+// events at 115200 and 38400 baud. A benchmark, run by hand:
+//   build/bin/link_download_bench [--large-seconds=N]
+// N is the record length of the large events in seconds (default 8).
 
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/link/KRPDialog.h"
@@ -19,6 +20,8 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace fx = vxfile::fixture;
 
@@ -62,13 +65,29 @@ static void run(int baud, int count, std::uint32_t seconds)
 
 int main(int argc, char** argv)
 {
+    std::uint32_t largeSeconds = 8;
+    for (int i = 1; i < argc; ++i) {
+        const char* opt = "--large-seconds=";
+        if (std::strncmp(argv[i], opt, std::strlen(opt)) == 0) {
+            const long n = std::strtol(argv[i] + std::strlen(opt), nullptr, 10);
+            if (n < 1 || n > 3600) {
+                std::fprintf(stderr, "link_download_bench: --large-seconds takes 1 to 3600\n");
+                return 2;
+            }
+            largeSeconds = std::uint32_t(n);
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("usage: link_download_bench [--large-seconds=N]  (N: large event record length, default 8)\n");
+            return 0;
+        }
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());
     QDir().mkpath(platform::fs::Paths::workFolder());
+    std::printf("large events: %u s records%s\n", largeSeconds, largeSeconds == 8 ? " (the default)" : "");
     for (int baud : {115200, 38400}) {
         run(baud, 20, 1);
-        run(baud, 5, 8);
+        run(baud, 5, largeSeconds);
     }
     return 0;
 }

@@ -1,0 +1,229 @@
+// The download window's destination picker and pointer hints, the download
+// log message, the hand-over of modem calls to the address book and the
+// link window's inactivity watchdog.
+
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/instrument/KRPUpdater.h"
+#include "quillon/link/KRPAddressBook.h"
+#include "quillon/link/KRPComms.h"
+#include "quillon/link/KRPDialog.h"
+#include "quillon/link/KRPPresentVX300Data.h"
+
+#include "common/Downloads.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "platform/clock/Clock.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/VbColor.h"
+#include "sim/PtyServer.h"
+#include "support/QtTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::fs::Paths;
+
+class DownloadWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Cases may run at the same time: each has a root folder of its own.
+        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/dw-") + name).toLocal8Bit());
+        QDir(Paths::root()).removeRecursively();
+        QDir().mkpath(Paths::workFolder());
+        site = Paths::join(Paths::root(), QStringLiteral("Site1"));
+        QDir().mkpath(site);
+        Forms::KRPPresentVX300().lstfoldersPath = site;
+        common::Settings_Cache.comType = QStringLiteral("Serial");
+        common::Abort_Flag = QStringLiteral("No");
+    }
+
+    static int twips(int pixels) { return ui::toTwipsX(pixels); }
+
+    QString site;
+};
+
+TEST_F(DownloadWindow, UnavailableDriveAsksRetryOrCancelAndKeepsTheFolder)
+{
+    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    ASSERT_EQ(w.OutFolders->Path(), site);
+    testsupport::answerButton(ui::vbRetry);
+    testsupport::answerButton(ui::vbCancel);
+    w.OutDrives->setDrive(QStringLiteral("d:"));  // no folder stands for drive d:
+    const auto& m = testsupport::messages();
+    ASSERT_EQ(m.size(), 2u);  // asked again after Retry
+    for (const auto& r : m) {
+        EXPECT_EQ(r.text, QStringLiteral("d: is not accessible "));
+        EXPECT_EQ(r.style, ui::vbRetryCancel | ui::vbCritical);
+    }
+    EXPECT_EQ(w.OutDrives->Drive(), QStringLiteral("d:"));
+    EXPECT_EQ(w.OutFolders->Path(), site);
+
+    // Once the drive is there, choosing it opens its folder.
+    const QString d = Paths::join(Paths::root(), QStringLiteral("D"));
+    QDir().mkpath(d);
+    w.OutDrives->setDrive(QStringLiteral("c:"));
+    w.OutDrives->setDrive(QStringLiteral("d:"));
+    EXPECT_EQ(w.OutFolders->Path(), QDir::cleanPath(d));
+    EXPECT_EQ(m.size(), 2u);
+    // A folder change moves the drive list along without a drive change.
+    ASSERT_TRUE(w.OutFolders->setPath(site));
+    w.OutFolders_Change();
+    EXPECT_EQ(w.OutDrives->Drive(), QStringLiteral("c:"));
+    EXPECT_EQ(w.OutFolders->Path(), site);
+}
+
+TEST_F(DownloadWindow, DriveThatIsNoFolderGivesUnexpectedError)
+{
+    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    QFile e(Paths::join(Paths::root(), QStringLiteral("E")));  // a file where drive e:'s folder would be
+    ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    e.close();
+    testsupport::answerButton(ui::vbOK);
+    w.OutDrives->setDrive(QStringLiteral("e:"));
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Unexpected Error 75 : Path/File access error"));
+    EXPECT_EQ(testsupport::messages()[0].style, ui::vbOKOnly);
+    EXPECT_EQ(w.OutFolders->Path(), site);
+    EXPECT_EQ(w.OutDrives->Drive(), QStringLiteral("e:"));
+}
+
+TEST_F(DownloadWindow, PointerHintsWidenTheFolderListAndHideTheAlert)
+{
+    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    EXPECT_EQ(twips(w.OutFolders->maximumWidth()), twips(ui::toPixelsX(1695)));
+    struct Case { QWidget* over; int widthTwips; };
+    const Case cases[] = {
+        {w.OutFolders, 5000}, {w.DLAll, 5000}, {w.KRPDataDetail, 5000}, {w.MakeDir, 1695},
+        {w.OutFolders, 5000}, {w.FFiles, 1695}, {w.OutFolders, 5000}, {&w, 1695},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.over->objectName().toStdString());
+        w.txtDing->show();
+        w.MouseMove(c.over);
+        EXPECT_FALSE(w.txtDing->isVisibleTo(&w));
+        EXPECT_EQ(w.OutFolders->maximumWidth(), ui::toPixelsX(c.widthTwips));
+    }
+    // The hints follow real pointer moves: over the list's own area.
+    w.Show();
+    w.txtDing->show();
+    QWidget* area = w.OutFolders->viewport();
+    const QPoint at(2, 2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(area->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    EXPECT_EQ(w.OutFolders->maximumWidth(), ui::toPixelsX(5000));
+    EXPECT_FALSE(w.txtDing->isVisibleTo(&w));
+}
+
+TEST_F(DownloadWindow, DownloadLogAsksToDownloadAgainOnlyAfterAFailure)
+{
+    platform::clock::VirtualClock clock;  // the 2-second pause after the message
+    platform::clock::ScopedClock scoped(clock);
+    struct Case { QStringList lines; bool again; };
+    const QString ok = common::downloadLogLine(0, Paths::join(site, QStringLiteral("00001.VXZ")));
+    const Case cases[] = {
+        {{ok, common::downloadLogLine(0, Paths::join(site, QStringLiteral("00002.VXZ")))}, false},
+        {{ok, common::downloadLogLine(4, QStringLiteral("2"))}, true},
+        {{QStringLiteral("No reply -----> Event # 3")}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.join(QLatin1Char('|')).toStdString());
+        QFile f(common::downloadLogPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((c.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        f.close();
+        testsupport::clearMessages();
+        testsupport::answerButton(ui::vbOK);
+        QString shown = QStringLiteral("N");
+        vxlink::Show_Download_Log(shown);
+        EXPECT_EQ(shown, QStringLiteral("Y"));
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        const auto& m = testsupport::messages()[0];
+        EXPECT_EQ(m.title, QStringLiteral("Important"));
+        EXPECT_EQ(m.text.startsWith(QStringLiteral("Please download again.\r\n\r\nStart of Summary\r\n\r\n")), c.again);
+        if (!c.again) EXPECT_TRUE(m.text.startsWith(QStringLiteral("Start of Summary\r\n\r\n")));
+        for (const QString& line : c.lines) EXPECT_TRUE(m.text.contains(line + QStringLiteral("\r\n")));
+        EXPECT_TRUE(m.text.endsWith(QStringLiteral("\r\n\r\nEnd of Summary")));
+    }
+}
+
+TEST_F(DownloadWindow, ModemLinkHandsTheCallToTheAddressBook)
+{
+    common::Settings_Cache.comType = QStringLiteral("Modem");
+    vxsim::PtyServer server;
+    ASSERT_TRUE(server.start());
+    const QString device = QString::fromStdString(server.slavePath());
+    serial::CommPort::setDeviceResolver([device](int) { return device; });
+    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    KRPDialog& dlg = Forms::KRPDialog();
+
+    w.Connect_Graph();
+    KRPAddressBook& book = Forms::KRPAddressBook();
+    EXPECT_TRUE(book.Visible());
+    EXPECT_EQ(book.DLorRCorFU->text(), QStringLiteral("DL"));
+    EXPECT_FALSE(book.DLorRCorFU->isVisibleTo(&book));
+
+    // The download commands on an unconnected modem link close the port and
+    // hand over again; nothing is sent.
+    for (auto click : {&KRPPresentVX300Data::DLAll_Click, &KRPPresentVX300Data::DLLog_Click}) {
+        book.Hide();
+        book.DLorRCorFU->clear();
+        ASSERT_TRUE(dlg.VXInstrument->setPortOpen(true));
+        (w.*click)();
+        EXPECT_FALSE(dlg.VXInstrument->portOpen());
+        EXPECT_TRUE(book.Visible());
+        EXPECT_EQ(book.DLorRCorFU->text(), QStringLiteral("DL"));
+    }
+    EXPECT_EQ(server.bytesIn(), 0u);
+
+    Forms::KRPQNConfig().Connect_Graph();
+    EXPECT_EQ(book.DLorRCorFU->text(), QStringLiteral("RC"));
+    server.stop();
+}
+
+TEST_F(DownloadWindow, WatchdogHangsUpAfterSevenMinuteBoundariesAndClosesTheActiveWindow)
+{
+    platform::clock::VirtualClock clock(QDateTime(QDate(2024, 1, 1), QTime(12, 0, 0)));
+    platform::clock::ScopedClock scoped(clock);
+    vxsim::PtyServer server;
+    ASSERT_TRUE(server.start());
+    const QString device = QString::fromStdString(server.slavePath());
+    serial::CommPort::setDeviceResolver([device](int) { return device; });
+    common::Settings_Cache.comType = QStringLiteral("Serial");
+    KRPDialog& dlg = Forms::KRPDialog();
+
+    // 12:00:10 to 12:06:59 crosses 6 minute boundaries: no hang-up.
+    ASSERT_TRUE(dlg.VXInstrument->setPortOpen(true));
+    dlg.TimerReceive->setEnabled(true);
+    common::Last_Receive_Time = QDateTime(QDate(2024, 1, 1), QTime(12, 0, 10));
+    clock.set(QDateTime(QDate(2024, 1, 1), QTime(12, 6, 59)));
+    Forms::KRPUpdater().Show();
+    dlg.TimerReceive_Timer();
+    EXPECT_TRUE(dlg.VXInstrument->portOpen());
+    EXPECT_TRUE(testsupport::messages().empty());
+
+    // 12:00:59 to 12:07:00 crosses 7.
+    common::Last_Receive_Time = QDateTime(QDate(2024, 1, 1), QTime(12, 0, 59));
+    clock.set(QDateTime(QDate(2024, 1, 1), QTime(12, 7, 0)));
+    testsupport::answerButton(ui::vbOK);
+    dlg.TimerReceive_Timer();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Online Timeout:"));
+    EXPECT_FALSE(dlg.VXInstrument->portOpen());
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
+    EXPECT_EQ(ui::formIfLoaded<KRPUpdater>(), nullptr);
+    EXPECT_FALSE(dlg.TimerReceive->Enabled());
+    server.stop();
+}
+
+} // namespace
