@@ -9,6 +9,8 @@ add_library(platform_ui STATIC
   ${_ui}/Twips.h ${_ui}/Twips.cpp
   ${_ui}/Screen.h ${_ui}/Screen.cpp
   ${_ui}/FlexGrid.h ${_ui}/FlexGrid.cpp
+  ${_ui}/DataGrid.h ${_ui}/DataGrid.cpp
+  ${_ui}/FolderLists.h ${_ui}/FolderLists.cpp
 )
 target_include_directories(platform_ui PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_ui PUBLIC platform_core Qt6::Widgets)

@@ -78,9 +78,9 @@ void KRPPresentVX300Data::buildControls()
     FFiles = ui::makeControl<QGroupBox>(this, QStringLiteral("FFiles"));
     FFiles->setTitle(LoadResString(1175));
     auto* dl = new QVBoxLayout(FFiles);
-    OutDrives = ui::makeControl<startup::DriveListBox>(FFiles, QStringLiteral("OutDrives"));
+    OutDrives = ui::makeControl<ui::DriveListBox>(FFiles, QStringLiteral("OutDrives"));
     OutDrives->setToolTip(QStringLiteral("Select disk drive"));
-    OutFolders = ui::makeControl<startup::FolderListBox>(FFiles, QStringLiteral("OutFolders"));
+    OutFolders = ui::makeControl<ui::FolderListBox>(FFiles, QStringLiteral("OutFolders"));
     OutFolders->setToolTip(QStringLiteral("Choose folder"));
     OutFolders->setFixedWidth(ui::toPixelsX(FoldersNarrowTwips));
     MakeDir = button(FFiles, "MakeDir", LoadResString(1176));
@@ -123,8 +123,8 @@ void KRPPresentVX300Data::buildControls()
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
     connect(MakeDir, &QPushButton::clicked, this, [this] { MakeDir_Click(); });
-    connect(OutFolders, &startup::FolderListBox::Change, this, [this] { OutFolders_Change(); });
-    connect(OutDrives, &startup::DriveListBox::Change, this, [this] { OutDrives_Change(); });
+    connect(OutFolders, &ui::FolderListBox::Change, this, [this] { OutFolders_Change(); });
+    connect(OutDrives, &ui::DriveListBox::Change, this, [this] { OutDrives_Change(); });
     for (QWidget* w : std::initializer_list<QWidget*>{this, OutFolders, MakeDir, FFiles, Frame1, KRPDataDetail, txtDing,
                                                      Command1, DLAll, DLLog, DLSelected})
         watchPointer(w);
@@ -139,7 +139,7 @@ void KRPPresentVX300Data::Form_Load()
     if (!browser.lstfoldersPath.isEmpty()) {
         const QString folder = platform::fs::Paths::fromWindows(browser.lstfoldersPath);
         settingDestination_ = true;
-        OutDrives->setDrive(startup::DriveListBox::driveOf(folder));
+        OutDrives->setDrive(ui::DriveListBox::driveOf(folder));
         OutFolders->setPath(folder);
         settingDestination_ = false;
     }
@@ -296,7 +296,7 @@ void KRPPresentVX300Data::OutFolders_Change()
     QDir::setCurrent(OutFolders->Path());
     // The drive list follows the folder, without a drive change of its own.
     const QSignalBlocker quiet(OutDrives);
-    OutDrives->setDrive(startup::DriveListBox::driveOf(OutFolders->Path()));
+    OutDrives->setDrive(ui::DriveListBox::driveOf(OutFolders->Path()));
 }
 
 void KRPPresentVX300Data::OutDrives_Change()
@@ -304,7 +304,7 @@ void KRPPresentVX300Data::OutDrives_Change()
     if (settingDestination_) return;
     for (;;) {
         const QString drive = OutDrives->Drive();
-        const QString folder = startup::DriveListBox::driveFolder(drive);
+        const QString folder = ui::DriveListBox::driveFolder(drive);
         const QFileInfo info(folder);
         // No folder for the drive: the device is unavailable; something
         // there that cannot be opened as a folder: an access error.

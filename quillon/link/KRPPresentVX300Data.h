@@ -6,7 +6,7 @@
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
-#include "quillon/startup/FolderLists.h"
+#include "platform/ui/FolderLists.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -25,8 +25,8 @@ public:
     QPointer<QGroupBox> statframe, Frame1, FFiles;
     QPointer<QLineEdit> VXText, Text2, text5, Text1, txtDing;
     QPointer<QPushButton> DLAll, DLSelected, DLLog, cmdSS, Command1, Command2, MakeDir;
-    QPointer<startup::DriveListBox> OutDrives;
-    QPointer<startup::FolderListBox> OutFolders;
+    QPointer<ui::DriveListBox> OutDrives;
+    QPointer<ui::FolderListBox> OutFolders;
     QPointer<QCheckBox> Check1, Check2;
 
     // Public procedures.

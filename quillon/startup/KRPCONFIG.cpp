@@ -3,7 +3,7 @@
 #include "quillon/startup/KRPCONFIG.h"
 
 #include "quillon/chart/StandardsPage.h"
-#include "quillon/startup/FolderLists.h"
+#include "platform/ui/FolderLists.h"
 #include "quillon/startup/Language.h"
 
 #include <QButtonGroup>
@@ -303,9 +303,9 @@ void KRPCONFIG::buildFoldersPage(QFrame *page)
 
     Frame2 = frame(page, "Frame2");
     auto *folders = new QVBoxLayout(Frame2);
-    lstdrives = new startup::DriveListBox(Frame2);
+    lstdrives = new ui::DriveListBox(Frame2);
     lstdrives->setObjectName(QStringLiteral("lstdrives"));
-    lstfolders = new startup::FolderListBox(Frame2);
+    lstfolders = new ui::FolderListBox(Frame2);
     lstfolders->setObjectName(QStringLiteral("lstfolders"));
     folders->addWidget(lstdrives);
     folders->addWidget(lstfolders);
@@ -313,12 +313,12 @@ void KRPCONFIG::buildFoldersPage(QFrame *page)
     Label5 = control<QLabel>(page, "Label5");
     layout->addWidget(Label5, 2, 0, 1, 2);
     // The lists open at the program's current folder.
-    lstdrives->setDrive(startup::DriveListBox::driveOf(QDir::currentPath()));
+    lstdrives->setDrive(ui::DriveListBox::driveOf(QDir::currentPath()));
     lstfolders->setPath(QDir::currentPath());
 
     connect(Check8, &QCheckBox::clicked, this, [this] { Check8_Click(); });
-    connect(lstdrives, &startup::DriveListBox::Change, this, [this] { lstdrives_Change(); });
-    connect(lstfolders, &startup::FolderListBox::LostFocus, this, [this] { lstfolders_LostFocus(); });
+    connect(lstdrives, &ui::DriveListBox::Change, this, [this] { lstdrives_Change(); });
+    connect(lstfolders, &ui::FolderListBox::LostFocus, this, [this] { lstfolders_LostFocus(); });
 }
 
 void KRPCONFIG::Set_Captions()

@@ -28,9 +28,12 @@ namespace chart {
 class StandardsPage;
 }
 
-namespace startup {
+namespace ui {
 class DriveListBox;
 class FolderListBox;
+}
+
+namespace startup {
 struct ConfigRow;
 
 // The serial ports that can be opened, by number, ascending. The settings
@@ -73,8 +76,8 @@ public:
     QPointer<QCheckBox> Check8;
     QPointer<QGroupBox> KRPSL, Frame2;
     QPointer<QRadioButton> KRPEnglish, KRPFrench, KRPGerman, KRPSpanish, KRPItalian;
-    QPointer<startup::DriveListBox> lstdrives;
-    QPointer<startup::FolderListBox> lstfolders;
+    QPointer<ui::DriveListBox> lstdrives;
+    QPointer<ui::FolderListBox> lstfolders;
     QPointer<QLabel> Label5;
 
     // Page 4, the standards page (its grid, chart and buttons).

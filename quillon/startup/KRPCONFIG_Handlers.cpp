@@ -7,7 +7,7 @@
 #include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/instrument/KRPUpdater.h"
 #include "quillon/startup/ConfigFields.h"
-#include "quillon/startup/FolderLists.h"
+#include "platform/ui/FolderLists.h"
 #include "quillon/startup/KRPBackups.h"
 #include "quillon/startup/KRPCONFIG_Browsers.h"
 #include "quillon/startup/Language.h"
@@ -109,7 +109,7 @@ void KRPCONFIG::lstdrives_Change()
 {
     for (;;) {
         const QString drive = lstdrives->Drive();
-        if (lstfolders->setPath(startup::DriveListBox::driveFolder(drive)))
+        if (lstfolders->setPath(ui::DriveListBox::driveFolder(drive)))
             return;
         // The drive's folder is not there: the device is not available.
         const int answer = ui::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),

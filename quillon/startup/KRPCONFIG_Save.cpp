@@ -9,7 +9,7 @@
 
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/ConfigValidation.h"
-#include "quillon/startup/FolderLists.h"
+#include "platform/ui/FolderLists.h"
 #include "quillon/startup/KRPCONFIG_Browsers.h"
 #include "quillon/startup/Language.h"
 

@@ -1,11 +1,10 @@
 # Settings window, filter, backup, sensitivity and line-data windows, with
-# their logic; the data-bound grid of the platform layer.
+# their logic.
 target_sources(quillon_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ConfigFields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConfigValidation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DatabaseBackup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FilterSettings.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FolderLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPBackups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPCONFIG.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPCONFIG_Handlers.cpp
@@ -14,7 +13,6 @@ target_sources(quillon_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KRPChangeAmp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPDataBind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPFilter.cpp
-  ${CMAKE_SOURCE_DIR}/platform/ui/DataGrid.cpp
 )
 foreach(dep platform_ui platform_serial platform_core common)
   if(TARGET ${dep})

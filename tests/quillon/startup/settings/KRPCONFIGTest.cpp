@@ -6,7 +6,7 @@
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/chart/StandardsPage.h"
 #include "quillon/startup/ConfigFields.h"
-#include "quillon/startup/FolderLists.h"
+#include "platform/ui/FolderLists.h"
 #include "../StartupFixture.h"
 #include "tests/support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
@@ -314,7 +314,7 @@ TEST_F(KRPCONFIGTest, DriveWithoutItsFolderAsksRetryOrCancel)
 {
     KRPCONFIG &w = Forms::KRPCONFIG();
     const QString before = w.lstfolders->Path();
-    const QString folder = startup::DriveListBox::driveFolder("x:");
+    const QString folder = ui::DriveListBox::driveFolder("x:");
     QDir(folder).removeRecursively();
     // Cancel: the drive list goes on showing the drive, the folder list keeps its folder.
     answerButton(ui::vbCancel);

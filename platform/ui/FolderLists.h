@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
-namespace startup {
+namespace ui {
 
 class DriveListBox : public QComboBox {
     Q_OBJECT
@@ -42,4 +42,4 @@ private:
     QString path_;
 };
 
-} // namespace startup
+} // namespace ui

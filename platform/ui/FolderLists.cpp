@@ -1,4 +1,4 @@
-#include "quillon/startup/FolderLists.h"
+#include "platform/ui/FolderLists.h"
 
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace startup {
+namespace ui {
 
 DriveListBox::DriveListBox(QWidget *parent) : QComboBox(parent)
 {
@@ -112,4 +112,4 @@ void FolderListBox::focusOutEvent(QFocusEvent *e)
     emit LostFocus();
 }
 
-} // namespace startup
+} // namespace ui
