@@ -17,6 +17,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "platform/vb/Format.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -46,6 +47,15 @@ QLineEdit* statusBoxOf(QWidget* w)
 }
 
 } // namespace
+
+void KRPDialog::showConversionProgress(qsizetype length)
+{
+    // The percentage of the reply converted, at each whole percent.
+    for (qsizetype i = 1; i <= length; ++i)
+        if (i * 100 % length == 0)
+            setStatus(LoadResString(1413) + vb::Format(double(i * 100 / length), QStringLiteral("###"))
+                      + QLatin1Char('%'));
+}
 
 QString KRPDialog::defaultUnlockCode()
 {
@@ -270,6 +280,7 @@ void KRPDialog::KRPGetVX300Summary()
             }
             vxlink::Send_Graph_Command(Command_Buffer, done);
             setStatus(LoadResString(1413));
+            showConversionProgress(Receive_Buffer.size());
             Receive_Buffer = vxlink::replyAsHex(Receive_Buffer, common::Reply_Mode);
             common::Check_Reply_CRC(done, Command_Buffer.left(3), crc);
         }

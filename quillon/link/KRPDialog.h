@@ -45,6 +45,9 @@ public:
     // The default unlock code: a setting (application Quillon, section
     // Startup, key DefaultUnlockCode) whose initial value is the factory code.
     static QString defaultUnlockCode();
+    // The status line during the conversion of a summary reply of `length`
+    // characters: text 1413 and each whole percentage.
+    void showConversionProgress(qsizetype length);
     // Sets the status line and repaints it at once.
     void setStatus(const QString& text);
 

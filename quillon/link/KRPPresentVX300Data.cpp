@@ -31,6 +31,8 @@ using startup::LoadResString;
 namespace {
 
 constexpr long Yellow = 65535, Green = 65280, Red = 255;
+// System colours of the status and clock boxes when the window loads.
+constexpr ui::ColorNumber InactiveBorderColour = 0x8000000B, MenuBarColour = 0x80000004;
 constexpr int FoldersNarrowTwips = 1695, FoldersWideTwips = 5000;
 constexpr const char* PointerHint = "pointerHint";  // marks the controls with pointer hints
 // Error numbers of a drive change.
@@ -50,6 +52,7 @@ void KRPPresentVX300Data::buildControls()
     setCaption(QStringLiteral("Quillon - "));
     auto* grid = new QGridLayout(this);
     Label1 = ui::makeControl<QLabel>(this, QStringLiteral("Label1"));
+    Label1->setText(LoadResString(1173));
     KRPDataDetail = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("KRPDataDetail"));
     KRPDataDetail->setCols(5);
     KRPDataDetail->setRows(1500);
@@ -61,11 +64,14 @@ void KRPPresentVX300Data::buildControls()
     VXText = ui::makeControl<QLineEdit>(statframe, QStringLiteral("VXText"));
     Text2 = ui::makeControl<QLineEdit>(statframe, QStringLiteral("Text2"));
     Text2->setText(QStringLiteral("Date/Time N/A"));
+    ui::setBackColor(Text2, MenuBarColour);
     sl->addWidget(VXText);
     sl->addWidget(Text2);
     text5 = ui::makeControl<QLineEdit>(this, QStringLiteral("text5"));
     text5->setReadOnly(true);
+    ui::setBackColor(text5, InactiveBorderColour);
     Frame1 = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame1"));
+    Frame1->setTitle(LoadResString(1177));
     auto* fl = new QVBoxLayout(Frame1);
     DLAll = button(Frame1, "DLAll", LoadResString(1179));
     DLSelected = button(Frame1, "DLSelected", LoadResString(1178));
@@ -284,10 +290,8 @@ void KRPPresentVX300Data::Command2_Click()
 void KRPPresentVX300Data::checkDestination()
 {
     const bool root = platform::fs::Paths::isSystemDriveRoot(OutFolders->Path());
-    QPalette p = OutFolders->palette();
-    p.setColor(QPalette::Text, root ? QColor(Qt::red) : QColor(Qt::black));
-    OutFolders->setPalette(p);
-    FFiles->setStyleSheet(root ? QStringLiteral("QGroupBox { color: red; }") : QString());
+    ui::setForeColor(OutFolders, root ? Red : ui::vbBlack);
+    ui::setForeColor(FFiles, root ? Red : ui::vbButtonText);
 }
 
 void KRPPresentVX300Data::OutFolders_Change()

@@ -97,6 +97,47 @@ TEST_F(DownloadWindow, DriveThatIsNoFolderGivesUnexpectedError)
     EXPECT_EQ(w.OutDrives->Drive(), QStringLiteral("e:"));
 }
 
+TEST_F(DownloadWindow, SystemDriveRootIsMarkedRedAndNewFoldersAreMade)
+{
+    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    EXPECT_EQ(ui::backColor(w.text5), 0x8000000B);  // neither yellow nor green: no connection starts
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("Events stored in this graph - click to select"));
+    ASSERT_TRUE(w.OutFolders->setPath(Paths::root()));
+    w.OutFolders_Change();
+    EXPECT_EQ(ui::foreColor(w.OutFolders), 255);
+    EXPECT_EQ(ui::foreColor(w.FFiles), 255);
+    ASSERT_TRUE(w.OutFolders->setPath(site));
+    w.OutFolders_Change();
+    EXPECT_EQ(ui::foreColor(w.OutFolders), 0);
+    EXPECT_EQ(ui::foreColor(w.FFiles), ui::vbButtonText);
+
+    // New folder: created and opened after Yes; nothing without a name or after No.
+    testsupport::answerText(QStringLiteral("Blast7"));
+    testsupport::answerButton(ui::vbYes);
+    w.MakeDir_Click();
+    const QString made = Paths::join(site, QStringLiteral("Blast7"));
+    EXPECT_TRUE(QFileInfo(made).isDir());
+    EXPECT_EQ(w.OutFolders->Path(), made);
+    EXPECT_EQ(testsupport::messages()[1].text, QStringLiteral("Create ") + made + QStringLiteral("?"));
+    EXPECT_EQ(testsupport::messages()[1].title, QStringLiteral("Confirm"));
+    testsupport::answerCancel();
+    w.MakeDir_Click();
+    testsupport::answerText(QStringLiteral("Other"));
+    testsupport::answerButton(ui::vbNo);
+    w.MakeDir_Click();
+    EXPECT_FALSE(QFileInfo::exists(Paths::join(made, QStringLiteral("Other"))));
+    EXPECT_EQ(testsupport::messages().size(), 5u);
+    // A folder that is there already cannot be made again.
+    ASSERT_TRUE(w.OutFolders->setPath(site));
+    testsupport::answerText(QStringLiteral("Blast7"));
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(ui::vbOK);
+    w.MakeDir_Click();
+    EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("Invalid request"));
+    EXPECT_EQ(testsupport::messages().back().title, QStringLiteral("Error!"));
+    EXPECT_EQ(w.OutFolders->Path(), site);
+}
+
 TEST_F(DownloadWindow, PointerHintsWidenTheFolderListAndHideTheAlert)
 {
     KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
