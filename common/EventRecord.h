@@ -64,7 +64,7 @@ struct EventPeaks {
     double Air_Peak = 0;      // psi (VX200: the file's pressure unit)
     QString Air_dB;           // whole-number dB text
     double Freq_R = 0, Freq_T = 0, Freq_V = 0, Air_Freq = 0; // Hz
-    QString Peak_Time_R, Peak_Time_T, Peak_Time_V, Air_Peak_Time; // bar graphs
+    QString Peak_Time_R, Peak_Time_T, Peak_Time_V, Peak_Time_A; // bar graphs
     double Disp_R = 0, Disp_T = 0, Disp_V = 0;    // VX200 event text only
     double Accel_R = 0, Accel_T = 0, Accel_V = 0;
 };
@@ -98,7 +98,8 @@ struct ChannelData {
     std::int32_t Preview_A[MaxPulsePoints + 1]{};
     // Highest channel index that may be non-zero. The readers raise it; code
     // that writes past the record it was given calls touch(). Clearing zeroes
-    // 1..Used_Count only, so a summary read of a large folder stays cheap.
+    // 1..Used_Count, and the whole record too once Used_Count is above 0, so a
+    // summary read of a large folder stays cheap.
     int Used_Count = 0;
     void touch(int n) { if (n > Used_Count) Used_Count = n > MaxSamples ? MaxSamples : n; }
 };
@@ -130,8 +131,8 @@ extern QString Selection_Mode;  // "SS" one event, "SM" the marked events
 extern int Current_Row;
 extern int Event_List_Count;
 
-// Empties every field and array of the event in memory and Receive_Buffer.
-// Gain_Setting is kept while the VXType setting is "VX200"; the unit
+// Empties every field and array of the event in memory, Velocity_Unit and
+// Receive_Buffer. Gain_Setting is kept while the VXType setting is "VX200"; the unit
 // factors, Instrument_Code and the browser state are not touched.
 void Clear_Event_Data();
 

@@ -156,7 +156,7 @@ void Half_Cycle_Points_Analysis(int& Half_Length, bool Use_R, bool Use_T, bool U
 
 void Select_Top_Points(PointList& Points, int& Count)
 {
-    const int n = std::clamp(Count, 0, int(Points.size()) - 1);
+    const int n = std::clamp(Count, 0, std::max(0, int(Points.size()) - 1));
     const int m = std::min(n, 60);
     if (m <= 0) { Count = std::max(0, m); return; }
     std::vector<bool> taken(std::size_t(n) + 1, false);

@@ -36,15 +36,23 @@ int Event_List_Count = 0;
 
 void Clear_Event_Data()
 {
+    ChannelData& c = Channel_Data;
+    // After a read that filled the arrays, the filters and the A-weighting
+    // may have written the whole record (Sample_Rate x Record_Time samples)
+    // without raising Used_Count; those entries go too, so the next event is
+    // always followed by zeros.
+    int used = c.Used_Count;
+    if (used > 0) used = std::max(used, std::min(recordSamples() + 1, MaxSamples));
+
     const double gain = Event_Header.Gain_Setting;
     Event_Header = EventHeader{};
     if (Settings_Cache.VXType == QLatin1String("VX200"))
         Event_Header.Gain_Setting = gain;
     Event_Peaks = EventPeaks{};
     Event_Details = EventDetails{};
+    Velocity_Unit.clear(); // the "MG" of an acceleration event must not outlive it
 
-    ChannelData& c = Channel_Data;
-    const std::size_t n = static_cast<std::size_t>(c.Used_Count) + 1;
+    const std::size_t n = static_cast<std::size_t>(used) + 1;
     for (ChannelArray* a : {&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A})
         std::memset(a->data(), 0, n * sizeof(std::int32_t));
     std::memset(c.Preview_R, 0, sizeof c.Preview_R);

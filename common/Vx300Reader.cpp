@@ -164,7 +164,7 @@ void readSummary(const Image& im)
         p.Freq_R = barFreq(498);
         p.Freq_T = barFreq(522);
         p.Freq_V = barFreq(510);
-        p.Air_Peak_Time = stampTime(im, 548);
+        p.Peak_Time_A = stampTime(im, 548);
         p.Peak_Time_R = stampTime(im, 560);
         p.Peak_Time_V = stampTime(im, 572);
         p.Peak_Time_T = stampTime(im, 584);
@@ -173,7 +173,8 @@ void readSummary(const Image& im)
         h.Extra_Samples = int(im.u16(S(174)));
         h.Record_Time = h.Sample_Rate > 0 ? stored + h.Extra_Samples / h.Sample_Rate : stored;
         const double count = h.Sample_Rate * stored;
-        h.Sample_Count = int(std::min<double>(count, MaxSamples));
+        // Sample_Count + Extra_Samples never names an index past the arrays
+        h.Sample_Count = int(std::min<double>(count, MaxSamples - h.Extra_Samples));
         h.Cal_Pulse_Count = int(im.u16(S(176)));
         h.Cal_Point_Count = std::min(h.Cal_Pulse_Count, MaxPulsePoints + 2);
         const std::uint32_t st = im.u32(S(160));

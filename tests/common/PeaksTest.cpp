@@ -139,4 +139,10 @@ TEST(Peaks, SelectTopPoints)
     int zero = 0;
     Select_Top_Points(empty, zero);
     EXPECT_EQ(zero, 0);
+
+    PointList none; // not even slot 0: a count beyond the list counts as none
+    int five = 5;
+    Select_Top_Points(none, five);
+    EXPECT_EQ(five, 0);
+    EXPECT_TRUE(none.empty());
 }

@@ -240,9 +240,11 @@ TEST_F(Vx300Reader, FlatImageWithAbsurdCountsStaysInsideTheArrays)
     be(168, 4, 4000000); // record time
     be(176, 2, 65535); // pulse frames
     be(24, 4, 0xFFFFFFFF);
+    be(174, 2, 30000); // pre-trigger samples
     Clear_Event_Data();
     EXPECT_EQ(parseFlatImage(img, false), ReadOk);
-    EXPECT_LE(Event_Header.Sample_Count, MaxSamples);
+    EXPECT_EQ(Event_Header.Extra_Samples, 30000);
+    EXPECT_LE(Event_Header.Sample_Count + Event_Header.Extra_Samples, MaxSamples);
     EXPECT_LE(Event_Header.Cal_Point_Count, 402);
     be(690, 1, 0x0B);
     Clear_Event_Data();
