@@ -13,6 +13,9 @@ namespace common {
 
 constexpr int MaxSamples = 920000;    // channel arrays hold indices 1..920000
 constexpr int MaxPulsePoints = 400;   // calibration-pulse arrays hold 1..400
+// A stored pulse count names up to 402 frames (Cal_Point_Count); the pulse
+// arrays keep room for them, so reading 1..Cal_Point_Count stays inside.
+constexpr int PulseArraySize = MaxPulsePoints + 3;
 
 struct EventHeader {
     QString Event_Type;        // "0A"/"0D" waveform, "0B" bar graph; empty for VX200
@@ -41,7 +44,7 @@ struct EventHeader {
     int Bar_Count = 0;         // interval records decoded
     long long Event_Hex_Length = 0; // hex digits of the event block (2 x bytes)
     int Cal_Pulse_Count = 0;   // calibration frames stored in the event
-    int Cal_Point_Count = 0;   // valid points of each pulse array (<= 400)
+    int Cal_Point_Count = 0;   // stored pulse frames (<= 402), see docs/formats.md
     double Instrument_AWeighting = 0; // 1: air recorded A-weighted
     int Combo_Event_Count = 0;
     int Combo_First_Event = 0;
@@ -92,10 +95,10 @@ private:
 
 struct ChannelData {
     ChannelArray Channel_R, Channel_T, Channel_V, Channel_A;
-    std::int32_t Preview_R[MaxPulsePoints + 1]{};
-    std::int32_t Preview_T[MaxPulsePoints + 1]{};
-    std::int32_t Preview_V[MaxPulsePoints + 1]{};
-    std::int32_t Preview_A[MaxPulsePoints + 1]{};
+    std::int32_t Preview_R[PulseArraySize]{};
+    std::int32_t Preview_T[PulseArraySize]{};
+    std::int32_t Preview_V[PulseArraySize]{};
+    std::int32_t Preview_A[PulseArraySize]{};
     // Highest channel index that may be non-zero. The readers raise it; code
     // that writes past the record it was given calls touch(). Clearing zeroes
     // 1..Used_Count, and the whole record too once Used_Count is above 0, so a

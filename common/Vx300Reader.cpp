@@ -215,7 +215,7 @@ void readWaveform(const Image& im, qsizetype end)
         const int n = int(std::min<long long>({m, frames, MaxSamples}));
         for (int j = 0; j < n; ++j) {
             frame(j, c.Channel_A[j + 1], c.Channel_R[j + 1], c.Channel_V[j + 1], c.Channel_T[j + 1]);
-            if (j < MaxPulsePoints) {
+            if (j < PulseArraySize - 1) {
                 c.Preview_A[j + 1] = c.Channel_A[j + 1];
                 c.Preview_R[j + 1] = c.Channel_R[j + 1];
                 c.Preview_V[j + 1] = c.Channel_V[j + 1];

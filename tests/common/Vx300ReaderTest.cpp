@@ -143,18 +143,23 @@ TEST_F(Vx300Reader, Vx400WaveformWithSixteenBitSamples)
 
 TEST_F(Vx300Reader, CalibrationPulseEvent)
 {
-    fx::WaveformSpec spec;
-    spec.eventType = 0x0D;
-    spec.calFrames = 300;
-    const fx::Event ev = fx::makeWaveform(spec);
-    Current_File = write(QStringLiteral("4.VXC"), fx::encode(ev, fx::Kind::Vxc));
-    ASSERT_EQ(Read_VX300_Event(), ReadOk);
-    EXPECT_EQ(Event_Header.Event_Type, QLatin1String("0D"));
-    EXPECT_EQ(Event_Header.Sample_Count, 300);
-    EXPECT_EQ(Event_Header.Sample_Rate, 100);
-    EXPECT_EQ(Event_Header.Record_Time, 1);
-    for (int i = 1; i <= 300; ++i) ASSERT_EQ(Channel_Data.Preview_R[i], Channel_Data.Channel_R[i]);
-    expectSamples(ev.expected);
+    // 402 frames: the largest stored count, every one of them in the pulse arrays
+    for (int frames : {300, 402}) {
+        fx::WaveformSpec spec;
+        spec.eventType = 0x0D;
+        spec.calFrames = std::uint16_t(frames);
+        const fx::Event ev = fx::makeWaveform(spec);
+        Current_File = write(QStringLiteral("4.VXC"), fx::encode(ev, fx::Kind::Vxc));
+        ASSERT_EQ(Read_VX300_Event(), ReadOk);
+        EXPECT_EQ(Event_Header.Event_Type, QLatin1String("0D"));
+        EXPECT_EQ(Event_Header.Sample_Count, frames);
+        EXPECT_EQ(Event_Header.Cal_Point_Count, frames);
+        EXPECT_EQ(Event_Header.Sample_Rate, 100);
+        EXPECT_EQ(Event_Header.Record_Time, 1);
+        for (int i = 1; i <= Event_Header.Cal_Point_Count; ++i)
+            ASSERT_EQ(Channel_Data.Preview_R[i], Channel_Data.Channel_R[i]) << frames << " " << i;
+        expectSamples(ev.expected);
+    }
 }
 
 TEST_F(Vx300Reader, BarGraphBlocks)
