@@ -71,8 +71,10 @@ bool PtyServer::settled(std::uint64_t hostBytesOut, bool hostReading) const
     // time vouches for the flags and the count stored before it.
     const std::int64_t evaluated = evaluatedMs_.load();
     const std::uint64_t in = bytesIn_.load();
+    if (in < hostBytesOut) return false;
+    if (empty_.load()) return true;
     const bool idle = idle_.load() || (!hostReading && blocked_.load());
-    return in >= hostBytesOut && idle && evaluated >= nowMs();
+    return idle && evaluated >= nowMs();
 }
 
 void PtyServer::run()
@@ -148,6 +150,7 @@ void PtyServer::run()
         // Stored in this order; settled() loads them the other way round.
         blocked_ = full;
         idle_ = out.empty() || out.front().notBeforeMs > now;
+        empty_ = out.empty();
         bytesIn_ += readNow;
         evaluatedMs_ = now;
     }

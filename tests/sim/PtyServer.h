@@ -65,6 +65,7 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> idle_{false};
     std::atomic<bool> blocked_{false};  // bytes are due but the terminal is full
+    std::atomic<bool> empty_{true};     // no reply waiting to go out, now or later
     std::atomic<std::int64_t> evaluatedMs_{-1};
     std::atomic<std::uint64_t> bytesIn_{0}, bytesOut_{0};
     std::atomic<bool> dropped_{false};
