@@ -110,6 +110,15 @@ bool Can_Open_File(const QString& path)
     return false;
 }
 
+void Can_Open_File(const QString& path, bool& result) { result = Can_Open_File(path); }
+
+QString Check_Printer()
+{
+    QString answer;
+    Check_Printer(answer);
+    return answer;
+}
+
 void Check_Printer(QString& Answer)
 {
     if (printerProbe && printerProbe()) {

@@ -36,10 +36,13 @@ QString GPS_Text(QString& Position);
 // locked out. PLEASE CONTACT SERVICE." The content is never changed (a
 // missing file is created empty).
 bool Can_Open_File(const QString& path);
+// The same with the answer in a flag, as the browsers call it.
+void Can_Open_File(const QString& path, bool& result);
 
 // "On" when the default printer answers; otherwise reports texts 1322/1324
 // and gives "Off".
 void Check_Printer(QString& Answer);
+QString Check_Printer();
 
 // Sets Settings_Cache.Folder to the work folder "c:\Quillon.TMP", creates
 // it and stores it as Folder, and its first two characters as Drive, in
