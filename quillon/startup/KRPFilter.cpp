@@ -75,6 +75,9 @@ void KRPFilter::buildControls()
     for (int i = 1; i <= 9; ++i)
         Combo1->addItem(QString::number(i));
     Combo1->addItem(QStringLiteral("Infinity"));
+    // The order list shows only while Advanced is ticked.
+    Label3->setVisible(false);
+    Combo1->setVisible(false);
     Check2 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check2"));
     Check2->setText(QStringLiteral("AIR ONLY"));
     auto *options = new QHBoxLayout;

@@ -61,6 +61,26 @@ TEST_F(FilterTest, StoredTypeArrangesTheBoxesAtLoad)
     EXPECT_TRUE(w.Option1[4]->isVisible());
 }
 
+TEST_F(FilterTest, OrderListShowsOnlyWithAdvanced)
+{
+    KRPFilter &w = Forms::KRPFilter();
+    w.Show();
+    EXPECT_FALSE(w.Check1->isChecked());
+    EXPECT_FALSE(w.Combo1->isVisible());
+    EXPECT_FALSE(w.Label3->isVisible());
+    w.Check1->click();
+    EXPECT_TRUE(w.Combo1->isVisible());
+    w.Unload();
+
+    saveSetting("FilterA", "1");
+    saveSetting("FilterO", "4");
+    KRPFilter &again = Forms::KRPFilter();
+    again.Show();
+    EXPECT_TRUE(again.Check1->isChecked());
+    EXPECT_TRUE(again.Combo1->isVisible());
+    EXPECT_EQ(again.Combo1->currentText(), "4");
+}
+
 TEST_F(FilterTest, ChoicesReachFilterSettingsAndTheStore)
 {
     KRPFilter &w = Forms::KRPFilter();
