@@ -105,10 +105,8 @@ void KRPCONFIG::buildControls()
     buttons->addWidget(Command1);
     buttons->addWidget(cmdCancel);
 
-    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) {
-        TabStrip1->setCurrentIndex(i);
-        TabStrip1_Click();
-    });
+    // Any change of tab, by the pointer, the keyboard or the wheel, shows its page.
+    connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });

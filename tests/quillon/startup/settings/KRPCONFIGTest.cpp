@@ -16,9 +16,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 
 using startuptest::scalar;
 using startuptest::setting;
@@ -262,6 +264,20 @@ TEST_F(KRPCONFIGTest, AnotherWindowTakingTheActivationClosesUnsaved)
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.isLoaded());
     EXPECT_NE(scalar("SELECT \"Customer Name\" FROM Configuration").toString(), "Lost");
+}
+
+TEST_F(KRPCONFIGTest, EveryChangeOfTabShowsItsPage)
+{
+    KRPCONFIG &w = Forms::KRPCONFIG();
+    w.Show();
+    // As the keyboard or the wheel changes it: no click on the tab strip.
+    w.TabStrip1->setCurrentIndex(1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w.MainFrame[i]->isVisible(), i == 1) << "page " << i;
+    w.TabStrip1->setCurrentIndex(3);
+    EXPECT_TRUE(w.MainFrame[3]->isVisible());
+    EXPECT_FALSE(w.MainFrame[1]->isVisible());
+    EXPECT_GE(w.StandardsPage->KRPBOMGrid->Rows(), 2);  // the standards are listed
 }
 
 TEST_F(KRPCONFIGTest, StandardsPageChoosesTheStandardOkStores)
