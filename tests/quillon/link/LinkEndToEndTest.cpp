@@ -2,6 +2,7 @@
 // pseudo-terminal, in virtual time.
 
 #include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX300Data.h"
@@ -359,6 +360,29 @@ TEST_F(LinkE2E, HaltStartAndClock)
     EXPECT_NE(raw().find("\r\nGMNx0000000018FF0A\r\n\r"), std::string::npos);
     EXPECT_NE(raw().find("DCMx0000000042FF\r\n\r"), std::string::npos);
     expectAllAccepted();
+}
+
+TEST_F(LinkE2E, ClosingTheWindowHangsUpOrLocksWhileTheAddressBookIsShown)
+{
+    for (const bool bookShown : {false, true}) {
+        SCOPED_TRACE(bookShown ? "address book shown" : "no address book");
+        start();
+        KRPPresentVX300Data& w = connect();
+        if (bookShown) Forms::KRPAddressBook().Show();
+        const int unlocks = count("UNL");
+        ASSERT_TRUE(w.Unload());
+        EXPECT_EQ(count("MRS") == 1, !bookShown);
+        EXPECT_EQ(count("UNL") > unlocks, bookShown);
+        EXPECT_FALSE(server->with([](vxsim::Instrument& in) { return in.unlocked; }));  // locked either way
+        // The call stays up for the address book: the link window is only hidden.
+        auto* dlg = ui::formIfLoaded<KRPDialog>();
+        EXPECT_EQ(dlg && dlg->VXInstrument->portOpen(), bookShown);
+        EXPECT_EQ(Forms::KRPPresentVX300().LROW->text(), QStringLiteral("-1"));
+        EXPECT_EQ(Forms::KRPPresentVX300().CROW->text(), QStringLiteral("1"));
+        EXPECT_EQ(common::Settings_Cache.Folder, dest);
+        TearDown();
+        events.clear();
+    }
 }
 
 TEST_F(LinkE2E, UnlockCodeStaysOutOfFiles)
