@@ -64,6 +64,17 @@ TEST(Units, DisplayFactorsAreExact)
     EXPECT_EQ(psiToDb(0), 0);
 }
 
+TEST(Units, DecibelsReferToTwentyMicropascal)
+{
+    // p0 = 20 uPa = 2e-7 mb = 2.9007548e-9 psi
+    struct Case { double psi, dB; };
+    const Case cases[] = {
+        {2.9007547546e-9, 0}, {2.9007547546e-8, 20}, {0.0145, 133.977}, {0.03712, 142.142}, {1, 170.750},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(psiToDb(c.psi), c.dB, 0.001) << c.psi;
+    EXPECT_EQ(psiToDb(-1), 0);
+}
+
 TEST(Helpers, HexAndMonths)
 {
     QString t = QStringLiteral("0fff");
