@@ -371,6 +371,7 @@ TEST_F(LinkE2E, ClosingTheWindowHangsUpOrLocksWhileTheAddressBookIsShown)
         if (bookShown) Forms::KRPAddressBook().Show();
         const int unlocks = count("UNL");
         ASSERT_TRUE(w.Unload());
+        settle();  // the hang-up notice is written without a wait for an answer
         EXPECT_EQ(count("MRS") == 1, !bookShown);
         EXPECT_EQ(count("UNL") > unlocks, bookShown);
         EXPECT_FALSE(server->with([](vxsim::Instrument& in) { return in.unlocked; }));  // locked either way
