@@ -1,5 +1,5 @@
 #pragma once
-// KRPAddressBook: the address book, which dials modem calls. This part holds
+// KRPAddressBook: the address book, which dials modem calls. This class holds
 // what the download window and the link window hand over to it: the hidden
 // purpose box DLorRCorFU ("DL" download, "RC" configuration, "FU" firmware),
 // its status box and the radio-network mark. Its list, dialling and redial
