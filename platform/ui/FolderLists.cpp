@@ -112,4 +112,36 @@ void FolderListBox::focusOutEvent(QFocusEvent *e)
     emit LostFocus();
 }
 
+void FileListBox::setPath(const QString &path)
+{
+    path_ = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    Refresh();
+}
+
+void FileListBox::setPattern(const QString &pattern)
+{
+    pattern_ = pattern;
+    Refresh();
+}
+
+void FileListBox::Refresh()
+{
+    clear();
+    if (path_.isEmpty())
+        return;
+    QStringList names;
+    for (const QString &one : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        for (const QString &name : platform::fs::listFiles(path_, one.trimmed()))
+            if (!names.contains(name))
+                names << name;
+    names.sort(Qt::CaseInsensitive);
+    addItems(names);
+}
+
+QString FileListBox::List(int index) const
+{
+    const QListWidgetItem *it = item(index);
+    return it ? it->text() : QString();
+}
+
 } // namespace ui

@@ -3,7 +3,7 @@
 // stands for the root folder; another drive letter for the folder of that
 // letter under it (as the program maps "D:\..." paths). The folder list shows
 // the chain of folders down to its Path and the sub-folders of Path; a double
-// click opens a folder.
+// click opens a folder. The file list shows the files of a folder.
 
 #include <QComboBox>
 #include <QListWidget>
@@ -40,6 +40,24 @@ protected:
 private:
     void rebuild();
     QString path_;
+};
+
+// The file list: the files of Path that match Pattern ("*.VXZ;*.VX4",
+// letters matched without regard to case), sorted by name.
+class FileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget *parent = nullptr) : QListWidget(parent) {}
+    QString Path() const { return path_; }
+    void setPath(const QString &path);        // lists that folder's files
+    QString Pattern() const { return pattern_; }
+    void setPattern(const QString &pattern);  // lists again with the new pattern
+    void Refresh();                           // lists the files again
+    int ListCount() const { return count(); }
+    QString List(int index) const;            // file name at a 0-based index; "" outside
+private:
+    QString path_;
+    QString pattern_ = QStringLiteral("*.*");
 };
 
 } // namespace ui

@@ -11,6 +11,8 @@
 #include "platform/ui/VbColor.h"
 
 #include <QAction>
+#include <QDir>
+#include <QSignalBlocker>
 
 #include <utility>
 
@@ -22,6 +24,16 @@ void KRPPresentVX300::buildControls()
         *box = ui::makeControl<QLineEdit>(this, QString::fromLatin1(name));
         (*box)->hide();
     }
+    lstdrives = ui::makeControl<ui::DriveListBox>(this, QStringLiteral("lstdrives"));
+    lstfolders = ui::makeControl<ui::FolderListBox>(this, QStringLiteral("lstfolders"));
+    lstfiles = ui::makeControl<ui::FileListBox>(this, QStringLiteral("lstfiles"));
+    moveListsTo(QDir::currentPath());
+    connect(lstdrives, &ui::DriveListBox::Change, this, [this] {
+        if (lstfolders->setPath(ui::DriveListBox::driveFolder(lstdrives->Drive())))
+            lstfiles->setPath(lstfolders->Path());
+    });
+    connect(lstfolders, &ui::FolderListBox::Change, this, [this] { lstfiles->setPath(lstfolders->Path()); });
+
     Toolbar1 = ui::makeControl<QToolBar>(this, QStringLiteral("Toolbar1"));
     QAction *contact = Toolbar1->addAction(startup::LoadResString(1031));
     contact->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(ContactButton));
@@ -45,9 +57,19 @@ void KRPPresentVX300::Form_Load()
     const QString cached = common::Settings_Cache.Folder;
     if (!cached.isEmpty()) {
         const QString folder = platform::fs::Paths::fromWindows(cached);
-        if (folder != lstfoldersPath)
-            lstfoldersPath = folder;
+        if (folder != lstfolders->Path())
+            moveListsTo(folder);
     }
+}
+
+bool KRPPresentVX300::moveListsTo(const QString &folder)
+{
+    if (!lstfolders->setPath(folder))
+        return false;
+    QSignalBlocker quiet(lstdrives);
+    lstdrives->setDrive(ui::DriveListBox::driveOf(folder));
+    lstfiles->setPath(lstfolders->Path());
+    return true;
 }
 
 void KRPPresentVX300::Form_Unload(int &)

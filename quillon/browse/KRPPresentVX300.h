@@ -5,6 +5,7 @@
 // its size and position from the settings store) and shows it; closing it
 // stores the state, size and position for the next start.
 
+#include "platform/ui/FolderLists.h"
 #include "platform/ui/Form.h"
 
 #include <QLineEdit>
@@ -17,8 +18,12 @@ class KRPPresentVX300 : public ui::Form {
 public:
     KRPPresentVX300() : Form(QStringLiteral("KRPPresentVX300")) {}
 
-    // The folder the window's drive and folder lists show.
-    QString lstfoldersPath;
+    // The drive, folder and file lists of the browsed folder.
+    QPointer<ui::DriveListBox> lstdrives;
+    QPointer<ui::FolderListBox> lstfolders;
+    QPointer<ui::FileListBox> lstfiles;
+    // Moves the drive, folder and file lists to a folder; false when it does not exist.
+    bool moveListsTo(const QString &folder);
 
     // Hidden boxes shared with the download window: the reply mode learnt
     // at unlock (".VXC" or ".VXH"), and the grid rows to show after a
@@ -36,6 +41,7 @@ public:
 
 protected:
     void buildControls() override;
+
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
 };

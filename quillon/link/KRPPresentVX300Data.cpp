@@ -142,10 +142,10 @@ void KRPPresentVX300Data::Form_Load()
     // The destination starts at the browser's folder.
     // Any failure ends these steps quietly.
     KRPPresentVX300& browser = Forms::KRPPresentVX300();
-    if (!browser.lstfoldersPath.isEmpty()) {
-        const QString folder = platform::fs::Paths::fromWindows(browser.lstfoldersPath);
+    if (!browser.lstfolders->Path().isEmpty()) {
+        const QString folder = browser.lstfolders->Path();
         settingDestination_ = true;
-        OutDrives->setDrive(ui::DriveListBox::driveOf(folder));
+        OutDrives->setDrive(browser.lstdrives->Drive());
         OutFolders->setPath(folder);
         settingDestination_ = false;
     }
@@ -231,6 +231,7 @@ void KRPPresentVX300Data::Form_Unload(int&)
     KRPPresentVX300& browser = Forms::KRPPresentVX300();
     browser.LROW->setText(QStringLiteral("-1"));
     browser.CROW->setText(QStringLiteral("1"));
+    browser.lstfiles->Refresh();  // the new event files appear in the browser
     common::Settings_Cache.Folder = OutFolders->Path();
 }
 

@@ -91,7 +91,7 @@ void KRPPresentVX300Data::UnlockandSummary()
     if (!aborted())
         summary = vxlink::parseSummary(Receive_Buffer, LoadResString(1354), LoadResString(1355));
     if (!aborted() && summary) {
-        OutFolders->setPath(platform::fs::Paths::fromWindows(Forms::KRPPresentVX300().lstfoldersPath));
+        OutFolders->setPath(Forms::KRPPresentVX300().lstfolders->Path());
         checkDestination();
         KRPDataDetail->setRow(0);
         const char* const heads[] = {"XX", "T"};

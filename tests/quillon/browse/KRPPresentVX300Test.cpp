@@ -16,6 +16,8 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 
 #include "tests/quillon/startup/StartupFixture.h"
 
@@ -61,16 +63,21 @@ TEST_F(KRPPresentVX300Test, MaximisedWindowStoresItsStateAndItsNormalPlace)
 
 TEST_F(KRPPresentVX300Test, LoadingMovesTheListsToTheCachedFolder)
 {
+    const QString north = platform::fs::Paths::fromWindows(QStringLiteral("C:\\Blasts\\North"));
+    ASSERT_TRUE(QDir().mkpath(north));
+    QFile(north + QStringLiteral("/00012.vxz")).open(QIODevice::WriteOnly);
     common::Settings_Cache.Folder = QStringLiteral("C:\\Blasts\\North");
     KRPPresentVX300 &w = Forms::KRPPresentVX300();
-    EXPECT_EQ(w.lstfoldersPath, platform::fs::Paths::fromWindows(QStringLiteral("C:\\Blasts\\North")));
+    EXPECT_EQ(w.lstfolders->Path(), north);
+    EXPECT_EQ(w.lstdrives->Drive(), QStringLiteral("c:"));
+    w.lstfiles->setPattern(QStringLiteral("*.VXZ;*.VX4"));
+    ASSERT_EQ(w.lstfiles->ListCount(), 1);
+    EXPECT_EQ(w.lstfiles->List(0), QStringLiteral("00012.vxz"));
     w.Unload();
-    common::Settings_Cache.Folder.clear();  // no folder: the lists stay where they are
+    common::Settings_Cache.Folder.clear();  // no folder: the lists show their start folder
     Forms::KRPPresentVX300();
-    EXPECT_EQ(w.lstfoldersPath, platform::fs::Paths::fromWindows(QStringLiteral("C:\\Blasts\\North")));
+    EXPECT_EQ(w.lstfolders->Path(), QDir::cleanPath(QDir::currentPath()));
 }
-
-} // namespace
 
 // The contact command opens the download window with its indicator yellow;
 // the download window's activation then opens the configured port, and a port
@@ -99,3 +106,5 @@ TEST_F(KRPPresentVX300Test, ContactCommandOpensTheDownloadWindow)
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, startup::LoadResString(1303));
 }
+
+} // namespace

@@ -42,7 +42,7 @@ protected:
         QDir().mkpath(Paths::workFolder());
         site = Paths::join(Paths::root(), QStringLiteral("Site1"));
         QDir().mkpath(site);
-        Forms::KRPPresentVX300().lstfoldersPath = site;
+        ASSERT_TRUE(Forms::KRPPresentVX300().moveListsTo(site));
         common::Settings_Cache.comType = QStringLiteral("Serial");
         common::Abort_Flag = QStringLiteral("No");
     }

@@ -90,7 +90,7 @@ protected:
         inBase = serial::CommPort::processBytesIn();
         clock.setSettle([this] { settle(); });
         scoped = std::make_unique<platform::clock::ScopedClock>(clock);
-        Forms::KRPPresentVX300().lstfoldersPath = dest;
+        ASSERT_TRUE(Forms::KRPPresentVX300().moveListsTo(dest));
         common::Abort_Flag = QStringLiteral("No");
     }
 
@@ -269,6 +269,12 @@ TEST_F(LinkE2E, DownloadAllWritesOneFilePerCompleteEvent)
     w.DLAll_Click();
     EXPECT_EQ(files().size(), 6);
     EXPECT_TRUE(files().contains(QStringLiteral("00001(1).VXZ")));
+    // Closing the window lists the new files in the browser.
+    ASSERT_TRUE(w.Unload());
+    auto& listed = *Forms::KRPPresentVX300().lstfiles;
+    QStringList names;
+    for (int i = 0; i < listed.ListCount(); ++i) names << listed.List(i);
+    EXPECT_EQ(names, files());
 }
 
 TEST_F(LinkE2E, DownloadMarkedEventsInHexForm)
