@@ -11,6 +11,7 @@
 #include "platform/ui/VbColor.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QDir>
 #include <QSignalBlocker>
 
@@ -39,6 +40,19 @@ void KRPPresentVX300::buildControls()
     contact->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(ContactButton));
     contact->setToolTip(startup::LoadResString(1039));
     connect(contact, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(ContactButton); });
+
+    // The toolbar across the top, the drive, folder and file lists down the left.
+    auto *lists = new QVBoxLayout;
+    lists->addWidget(lstdrives);
+    lists->addWidget(lstfolders, 1);
+    lists->addWidget(lstfiles, 2);
+    auto *body = new QHBoxLayout;
+    body->addLayout(lists);
+    body->addStretch(3);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(Toolbar1);
+    outer->addLayout(body, 1);
 }
 
 void KRPPresentVX300::Toolbar1_ButtonClick(int index)
