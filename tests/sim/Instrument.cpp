@@ -10,13 +10,6 @@ namespace {
 
 const char* const HexDigits = "0123456789ABCDEF";
 
-std::uint32_t crcTableEntry(std::uint32_t k)
-{
-    for (int bit = 0; bit < 8; ++bit)
-        k = (k & 1u) ? (0xEDB88320u ^ (k >> 1)) : (k >> 1);
-    return k;
-}
-
 void put16(Bytes& b, std::size_t at, std::uint16_t v)
 {
     b[at] = static_cast<std::uint8_t>(v >> 8);
@@ -56,23 +49,10 @@ std::uint32_t demRequestCrc(const std::string& digits)
     Bytes b(tpl.begin(), tpl.end());
     const std::string tail = digits + "9999";
     for (std::size_t i = 0; i + 1 < tail.size(); i += 2) b.push_back(hexPair(tail.data() + i));
-    return crc32Frame(b.data(), b.size());
+    return vxfile::fixture::crc32(b.data(), b.size());
 }
 
 } // namespace
-
-std::uint32_t crc32Frame(const std::uint8_t* data, std::size_t n)
-{
-    static std::uint32_t table[256];
-    static bool filled = false;
-    if (!filled) {
-        for (std::uint32_t k = 0; k < 256; ++k) table[k] = crcTableEntry(k);
-        filled = true;
-    }
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ data[i]) & 0xFFu] ^ (c >> 8);
-    return c;
-}
 
 std::string hexText(const Bytes& b)
 {
@@ -90,7 +70,7 @@ Bytes frame(const std::string& mnemonicDir, const Bytes& body)
     std::snprintf(len, sizeof len, "%08zu", 16 + body.size() + 4);
     Bytes f = ascii(mnemonicDir + len + "FF");
     f.insert(f.end(), body.begin(), body.end());
-    const std::uint32_t crc = crc32Frame(f.data(), f.size());
+    const std::uint32_t crc = vxfile::fixture::crc32(f.data(), f.size());
     f.resize(f.size() + 4);
     put32(f, f.size() - 4, crc);
     return f;

@@ -27,7 +27,6 @@ using Bytes = std::vector<std::uint8_t>;
 enum class Model { VX300, VX400 };
 enum class Form { Binary, Hex };
 
-std::uint32_t crc32Frame(const std::uint8_t* data, std::size_t n);
 std::string hexText(const Bytes& b);
 Bytes frame(const std::string& mnemonicDir, const Bytes& body);  // "DQSx01" + body
 
