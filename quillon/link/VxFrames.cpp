@@ -66,6 +66,21 @@ QString typeLetter(unsigned code)
     }
 }
 
+// A summary row's date and time from the stamp at byte `at` (year, month,
+// day, -, -, hour, minute); a day or hour of FF marks it incomplete.
+void readStamp(SummaryRow& r, const HexBytes& b, qsizetype at, const QString& incompleteDate,
+               const QString& incompleteTime)
+{
+    if (b.byte(at + 2) == 0xFF || b.byte(at + 5) == 0xFF) {
+        r.incomplete = true;
+        r.date = incompleteDate;
+        r.time = incompleteTime;
+        return;
+    }
+    r.date = dateOf(b, at);
+    r.time = two(b.byte(at + 5)) + QLatin1Char(':') + two(b.byte(at + 6));
+}
+
 // First occurrence of `pattern` at an even position (a byte boundary).
 qsizetype findAligned(const QString& hex, const QString& pattern, qsizetype from)
 {
@@ -157,14 +172,7 @@ std::optional<Summary> parseSummary(const QString& hex, const QString& incomplet
             SummaryRow r;
             r.type = typeLetter(b.byte(690));
             r.number = QString::number(b.word(688, 2));
-            if (b.byte(442) == 0xFF || b.byte(445) == 0xFF) {
-                r.incomplete = true;
-                r.date = incompleteDate;
-                r.time = incompleteTime;
-            } else {
-                r.date = dateOf(b, 440);
-                r.time = two(b.byte(445)) + QLatin1Char(':') + two(b.byte(446));
-            }
+            readStamp(r, b, 440, incompleteDate, incompleteTime);
             s.rows.push_back(r);
         }
         return s;
@@ -184,13 +192,7 @@ std::optional<Summary> parseSummary(const QString& hex, const QString& incomplet
         SummaryRow r;
         r.type = typeLetter(b.byte(1));
         r.number = QString::number(b.word(2, 2));
-        if (b.byte(26) == 0xFF || b.byte(29) == 0xFF) {
-            r.incomplete = true;
-            r.date = r.time = QStringLiteral("INC");
-        } else {
-            r.date = dateOf(b, 24);
-            r.time = two(b.byte(29)) + QLatin1Char(':') + two(b.byte(30));
-        }
+        readStamp(r, b, 24, QStringLiteral("INC"), QStringLiteral("INC"));
         s.rows.push_back(r);
         p = findAligned(hex, QStringLiteral("CC"), p + 80);
     }
