@@ -28,10 +28,6 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
-// Opens the file for one check; a missing file or a file that is not a
-// readable database stops start-up.
-bool openForCheck(Database &db, QString *error) { return openConfigDatabase(db, error); }
-
 bool needTable(Database &db, const char *table, QString *error)
 {
     if (db.tableExists(QString::fromUtf8(table)))
@@ -89,10 +85,9 @@ AddedColumn displayTime() { return {boolField("DisplayTime"), false}; }
 // Adds one column to Configuration when it is missing and writes its value
 // into the first row. An existing column keeps its values; an empty table
 // gets the column only; a failed write ends the check quietly.
-bool addConfigurationColumn(const AddedColumn &column, QString *error)
+bool addConfigurationColumn(Database &db, const AddedColumn &column, QString *error)
 {
-    Database db;
-    if (!openForCheck(db, error) || !needTable(db, ConfigurationTable, error))
+    if (!needTable(db, ConfigurationTable, error))
         return false;
     const QString table = QString::fromUtf8(ConfigurationTable);
     if (db.fieldExists(table, column.field.name))
@@ -262,25 +257,24 @@ bool createConfigDatabase(const QString &path, QString *error)
     return true;
 }
 
-bool Check_Customer_Name(QString *error) { return addConfigurationColumn(customerName(), error); }
-bool Check_Customer_Phone(QString *error) { return addConfigurationColumn(customerPhone(), error); }
-bool Check_Print_Mode(QString *error) { return addConfigurationColumn(printMode(), error); }
-bool Check_Freq_Plot(QString *error) { return addConfigurationColumn(freqPlot(), error); }
-bool Check_Color_Print(QString *error) { return addConfigurationColumn(colorPrint(), error); }
-bool Check_Print_VS(QString *error) { return addConfigurationColumn(printVS(), error); }
-bool Check_RedialNum(QString *error) { return addConfigurationColumn(redialNum(), error); }
-bool Check_RedialMin(QString *error) { return addConfigurationColumn(redialMin(), error); }
-bool Check_FilePath(QString *error) { return addConfigurationColumn(filePath(), error); }
-bool Check_DisplayTime(QString *error) { return addConfigurationColumn(displayTime(), error); }
+bool Check_Customer_Name(Database &db, QString *error) { return addConfigurationColumn(db, customerName(), error); }
+bool Check_Customer_Phone(Database &db, QString *error) { return addConfigurationColumn(db, customerPhone(), error); }
+bool Check_Print_Mode(Database &db, QString *error) { return addConfigurationColumn(db, printMode(), error); }
+bool Check_Freq_Plot(Database &db, QString *error) { return addConfigurationColumn(db, freqPlot(), error); }
+bool Check_Color_Print(Database &db, QString *error) { return addConfigurationColumn(db, colorPrint(), error); }
+bool Check_Print_VS(Database &db, QString *error) { return addConfigurationColumn(db, printVS(), error); }
+bool Check_RedialNum(Database &db, QString *error) { return addConfigurationColumn(db, redialNum(), error); }
+bool Check_RedialMin(Database &db, QString *error) { return addConfigurationColumn(db, redialMin(), error); }
+bool Check_FilePath(Database &db, QString *error) { return addConfigurationColumn(db, filePath(), error); }
+bool Check_DisplayTime(Database &db, QString *error) { return addConfigurationColumn(db, displayTime(), error); }
 
 // Adds PhoneNumber to the address book and fills it from the old Phone
 // column of every entry, once: at the next start the column exists and
 // nothing is copied again. Column and copy go in together, so an entry's
 // number is never left behind in the old column.
-bool Check_Phone_Number(QString *error)
+bool Check_Phone_Number(Database &db, QString *error)
 {
-    Database db;
-    if (!openForCheck(db, error) || !needTable(db, AddressBookTable, error))
+    if (!needTable(db, AddressBookTable, error))
         return false;
     const QString table = db.tableName(QString::fromUtf8(AddressBookTable));
     if (db.fieldExists(table, QStringLiteral("PhoneNumber")))
@@ -296,10 +290,9 @@ bool Check_Phone_Number(QString *error)
     return true;
 }
 
-bool Check_GraphNet(QString *error)
+bool Check_GraphNet(Database &db, QString *error)
 {
-    Database db;
-    if (!openForCheck(db, error) || !needTable(db, AddressBookTable, error))
+    if (!needTable(db, AddressBookTable, error))
         return false;
     const QString table = db.tableName(QString::fromUtf8(AddressBookTable));
     if (!db.fieldExists(table, QStringLiteral("GraphNet")))
@@ -307,11 +300,8 @@ bool Check_GraphNet(QString *error)
     return true;
 }
 
-bool Check_Headers(QString *error)
+bool Check_Headers(Database &db, QString *error)
 {
-    Database db;
-    if (!openForCheck(db, error))
-        return false;
     if (db.tableExists(QString::fromUtf8(HeadersTable)))
         return true;
     if (!createHeaders(db))
@@ -319,11 +309,8 @@ bool Check_Headers(QString *error)
     return true;
 }
 
-bool Check_Network(QString *error)
+bool Check_Network(Database &db, QString *error)
 {
-    Database db;
-    if (!openForCheck(db, error))
-        return false;
     if (db.tableExists(QString::fromUtf8(NetworkTable)))
         return true;
     Transaction t(db);
@@ -336,10 +323,9 @@ bool Check_Network(QString *error)
 // flag of Graphs (hide the air trace) is cleared, anything past the third
 // flag dropped, and optionEV set to 1. A row already migrated, or whose
 // optionEV holds no value, is left alone.
-bool Check_HideAir(QString *error)
+bool Check_HideAir(Database &db, QString *error)
 {
-    Database db;
-    if (!openForCheck(db, error) || !needTable(db, ConfigurationTable, error))
+    if (!needTable(db, ConfigurationTable, error))
         return false;
     Recordset rs = db.openTable(QString::fromUtf8(ConfigurationTable));
     if (!rs.isOpen())
@@ -368,7 +354,10 @@ bool Check_DB(QString *error)
 {
     if (!platform::fs::fileExists(configDatabasePath()) && !createConfigDatabase(configDatabasePath(), error))
         return false;
-    using Check = bool (*)(QString *);
+    Database db;  // one open serves every check
+    if (!openConfigDatabase(db, error))
+        return false;
+    using Check = bool (*)(Database &, QString *);
     static constexpr Check checks[] = {
         Check_Customer_Name, Check_Customer_Phone, Check_Print_Mode, Check_Freq_Plot,
         Check_Phone_Number,  Check_Color_Print,    Check_Print_VS,   Check_RedialNum,
@@ -376,7 +365,7 @@ bool Check_DB(QString *error)
         Check_Network,       Check_GraphNet,       Check_HideAir,
     };
     for (Check check : checks)
-        if (!check(error))
+        if (!check(db, error))
             return false;
     return true;
 }

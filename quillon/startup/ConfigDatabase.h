@@ -50,23 +50,23 @@ bool createConfigDatabase(const QString &path, QString *error = nullptr);
 // that must not fail failed); error then names the file and the failure.
 bool Check_DB(QString *error = nullptr);
 
-// The checks, each on its own open of the file. Each returns false only for
-// a failure that stops start-up; the quiet failures return true.
-bool Check_Customer_Name(QString *error = nullptr);
-bool Check_Customer_Phone(QString *error = nullptr);
-bool Check_Print_Mode(QString *error = nullptr);
-bool Check_Freq_Plot(QString *error = nullptr);
-bool Check_Phone_Number(QString *error = nullptr);
-bool Check_Color_Print(QString *error = nullptr);
-bool Check_Print_VS(QString *error = nullptr);
-bool Check_RedialNum(QString *error = nullptr);
-bool Check_RedialMin(QString *error = nullptr);
-bool Check_FilePath(QString *error = nullptr);
-bool Check_Headers(QString *error = nullptr);
-bool Check_DisplayTime(QString *error = nullptr);
-bool Check_Network(QString *error = nullptr);
-bool Check_GraphNet(QString *error = nullptr);
-bool Check_HideAir(QString *error = nullptr);
+// The checks, on the database Check_DB has opened. Each returns false only
+// for a failure that stops start-up; the quiet failures return true.
+bool Check_Customer_Name(platform::db::Database &db, QString *error = nullptr);
+bool Check_Customer_Phone(platform::db::Database &db, QString *error = nullptr);
+bool Check_Print_Mode(platform::db::Database &db, QString *error = nullptr);
+bool Check_Freq_Plot(platform::db::Database &db, QString *error = nullptr);
+bool Check_Phone_Number(platform::db::Database &db, QString *error = nullptr);
+bool Check_Color_Print(platform::db::Database &db, QString *error = nullptr);
+bool Check_Print_VS(platform::db::Database &db, QString *error = nullptr);
+bool Check_RedialNum(platform::db::Database &db, QString *error = nullptr);
+bool Check_RedialMin(platform::db::Database &db, QString *error = nullptr);
+bool Check_FilePath(platform::db::Database &db, QString *error = nullptr);
+bool Check_Headers(platform::db::Database &db, QString *error = nullptr);
+bool Check_DisplayTime(platform::db::Database &db, QString *error = nullptr);
+bool Check_Network(platform::db::Database &db, QString *error = nullptr);
+bool Check_GraphNet(platform::db::Database &db, QString *error = nullptr);
+bool Check_HideAir(platform::db::Database &db, QString *error = nullptr);
 
 // Writes values into the first row of Configuration, all or none (one
 // transaction). Field names are the column names ("Customer Name").
