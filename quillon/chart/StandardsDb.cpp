@@ -102,13 +102,12 @@ bool isLineTableName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-bool ensureStandardsDb(QString *error)
+bool openStandardsDb(Database &db, QString *error)
 {
     const QString path = standardsDbPath();
     const bool existed = platform::fs::fileExists(path);
     if (!existed && !platform::fs::createFolder(QFileInfo(path).absolutePath()))
         return setError(error, QStringLiteral("cannot create the folder of %1").arg(path));
-    Database db;
     if (!db.open(path, !existed))
         return setError(error, db.lastError());
     if (db.tableExists(TitlesTable) && db.tableExists(lineTableName(1))
@@ -122,13 +121,10 @@ bool ensureStandardsDb(QString *error)
     return false;
 }
 
-bool openStandardsDb(Database &db, QString *error)
+bool ensureStandardsDb(QString *error)
 {
-    if (!ensureStandardsDb(error))
-        return false;
-    if (!db.open(standardsDbPath(), false))
-        return setError(error, db.lastError());
-    return true;
+    Database db;
+    return openStandardsDb(db, error);
 }
 
 } // namespace chart

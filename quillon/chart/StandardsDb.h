@@ -33,7 +33,7 @@ bool isLineTableName(const QString &name);
 // False (with the reason) when the file cannot be created or written.
 bool ensureStandardsDb(QString *error = nullptr);
 
-// ensureStandardsDb, then opens the database (never creating an empty file).
+// ensureStandardsDb on db, which stays open on success (one open of the file).
 bool openStandardsDb(platform::db::Database &db, QString *error = nullptr);
 
 } // namespace chart
