@@ -99,7 +99,8 @@ constexpr int EtcHeaderSize = 288;
 int readEtc(bool summaryOnly)
 {
     bool ok = false;
-    const QByteArray b = readAll(Current_File, 64LL * 1024 * 1024, ok);
+    // a summary read needs the header only
+    const QByteArray b = readAll(Current_File, summaryOnly ? EtcHeaderSize : 64LL * 1024 * 1024, ok);
     if (!ok) return 7;
     if (b.size() < EtcHeaderSize || !b.startsWith("ETC1")) return 9;
     const auto* u = reinterpret_cast<const uchar*>(b.constData());
