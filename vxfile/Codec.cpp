@@ -44,6 +44,19 @@ void copyPadded(Bytes &to, std::size_t size, const std::uint8_t *from, std::size
     std::memcpy(to.data(), from, std::min(size, available));
 }
 
+// Header, and a summary block of `size` bytes: the summary (filled with
+// zeros to 696 bytes) and the volatile record past it (zeros when none).
+void takeSummary(Uncompressed &out, const std::uint8_t *header, const std::uint8_t *block,
+                 std::size_t size)
+{
+    copyPadded(out.header, HeaderSize, header, HeaderSize);
+    copyPadded(out.summary, SummarySize, block, size);
+    if (size > SummarySize)
+        copyPadded(out.volatileRecord, VolatileSize, block + SummarySize, size - SummarySize);
+    else
+        out.volatileRecord.assign(VolatileSize, 0);
+}
+
 // Binary frame: header, summary of 652..904 bytes (the part past 696 is the
 // volatile record), event block, CRC. Sets `crcAt`; the CRC is not checked.
 Code decodeFrame(const std::uint8_t *p, std::size_t n, Uncompressed &out, std::size_t &crcAt,
@@ -68,12 +81,7 @@ Code decodeFrame(const std::uint8_t *p, std::size_t n, Uncompressed &out, std::s
         return Code::EventTooLong;
 
     const std::size_t s = static_cast<std::size_t>(summaryLength);
-    copyPadded(out.header, HeaderSize, p, HeaderSize);
-    copyPadded(out.summary, SummarySize, p + HeaderSize, s);
-    if (s > SummarySize)
-        copyPadded(out.volatileRecord, VolatileSize, p + HeaderSize + SummarySize, s - SummarySize);
-    else
-        out.volatileRecord.assign(VolatileSize, 0);
+    takeSummary(out, p, p + HeaderSize, s);
     out.eventAt = HeaderSize + s;
     out.eventSize = static_cast<std::size_t>(eventLength);
     crcAt = static_cast<std::size_t>(end);
@@ -134,12 +142,7 @@ Code decodeContainer(const std::uint8_t *p, std::size_t n, std::size_t lengthsAt
         return code;
     if (us < minSummary)
         return Code::TooShort;
-    copyPadded(out.header, HeaderSize, p, HeaderSize);
-    copyPadded(out.summary, SummarySize, block.data(), us);
-    if (us > SummarySize)
-        copyPadded(out.volatileRecord, VolatileSize, block.data() + SummarySize, us - SummarySize);
-    else
-        out.volatileRecord.assign(VolatileSize, 0);
+    takeSummary(out, p, block.data(), us);
 
     const std::uint32_t eventLength = readBe32(out.summary.data() + EventLengthAt);
     if (ue > MaxEventBytes || eventLength > ue)
