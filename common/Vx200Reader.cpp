@@ -250,8 +250,7 @@ void parseVx200Text(const QByteArray& t, bool summaryOnly)
     p.Accel_T = num(field(t, 287, 294));
     p.Accel_V = num(field(t, 295, 302));
     h.Seismic_Trigger = num(field(t, 303, 310));
-    const QString trig = field(t, 311, 316).trimmed();
-    h.Air_Trigger = trig == QLatin1String("N") ? trig : trig;
+    h.Air_Trigger = field(t, 311, 316).trimmed();
     d.Blast_Distance = QString::number(num(field(t, 317, 326)));
     d.Charge_Weight = QString::number(num(field(t, 327, 336)));
     setGain(h.Serial_Text);
