@@ -253,7 +253,6 @@ Code decodeInput(Bytes &file, Purpose purpose, Uncompressed &out, Decoded &info)
         if (purpose == Purpose::Download && info.crc.present && !info.crc.zero && !info.crc.matched)
             return Code::DownloadCrc;
         out.eventStore.swap(file);
-        info.fileInEvent = true;
         return Code::Ok;
     }
     case Kind::Unknown:

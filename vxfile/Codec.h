@@ -71,7 +71,6 @@ struct Decoded {
     Kind kind = Kind::Unknown;
     FrameCrc crc;
     std::string note;  // what the decoder found, for the debug log
-    bool fileInEvent = false;  // the file's bytes were moved into eventStore
 };
 
 Kind recognise(const std::uint8_t *data, std::size_t size);
@@ -79,7 +78,8 @@ Kind recognise(const std::uint8_t *data, std::size_t size);
 // Decodes a whole input file (size already checked to be at least
 // MinInputBytes). Fills `out` only as far as it gets; the caller treats
 // anything but Code::Ok as "no event".
-// A binary input's bytes are moved into out.eventStore (info.fileInEvent).
+// A binary or hex frame ends up whole in out.eventStore: a binary input's
+// bytes are moved there, a hex input's decoded bytes are put there.
 Code decodeInput(Bytes &file, Purpose purpose, Uncompressed &out, Decoded &info);
 
 // Header as written into every output: the frame length digits give the

@@ -34,12 +34,6 @@ void putHex(std::uint8_t *to, std::uint8_t byte)
     to[1] = std::uint8_t(digits[byte & 0x0F]);
 }
 
-std::uint8_t getHex(const std::uint8_t *from)
-{
-    auto value = [](std::uint8_t c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-    return std::uint8_t(value(from[0]) << 4 | value(from[1]));
-}
-
 mode_t fileModeFromUmask()
 {
     const mode_t mask = ::umask(0);
@@ -253,7 +247,7 @@ Code Library::updateDetails(const std::string &path, const DetailsPatch &patch)
             code = compressOutput(step);
             break;
         case Kind::Vxc: {
-            Bytes &file = info.fileInEvent ? uncompressed_.eventStore : read_;
+            Bytes &file = uncompressed_.eventStore;  // the file as read
             patchSummary(file.data() + HeaderSize, patch);
             if (refreshCrc)
                 writeBe32(file.data() + crc.frameBytes, crc32(file.data(), crc.frameBytes));
@@ -266,11 +260,11 @@ Code Library::updateDetails(const std::string &path, const DetailsPatch &patch)
             for (std::size_t k = DistanceAt; k < NotesAt + NotesBytes + 2; ++k)
                 putHex(read_.data() + 2 * (HeaderSize + k), summary[k]);
             if (refreshCrc) {
-                Bytes frame(crc.frameBytes);
-                for (std::size_t i = 0; i < frame.size(); ++i)
-                    frame[i] = getHex(read_.data() + 2 * i);
+                // A CRC was found, so the decoded frame is in eventStore.
+                Bytes &frame = uncompressed_.eventStore;
+                patchSummary(frame.data() + HeaderSize, patch);
                 std::uint8_t value[4];
-                writeBe32(value, crc32(frame.data(), frame.size()));
+                writeBe32(value, crc32(frame.data(), crc.frameBytes));
                 std::uint8_t *at = read_.data() + 2 * crc.frameBytes;
                 for (int i = 0; i < 4; ++i) {
                     if (crc.rawInHex)
