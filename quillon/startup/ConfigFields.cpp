@@ -1,10 +1,10 @@
 #include "quillon/startup/ConfigFields.h"
 
 #include "quillon/startup/ConfigDatabase.h"
+#include "quillon/startup/GetDefaults.h"
 
 #include "common/SettingsCache.h"
 #include "platform/db/Database.h"
-#include "platform/settings/Settings.h"
 #include "platform/vb/Convert.h"
 
 namespace startup {
@@ -130,16 +130,12 @@ void cacheConfigRow(const ConfigRow &row)
 
 int storedFlag(const char *key, int defaultValue)
 {
-    const QString text = platform::settings::GetSetting(
-        QStringLiteral("Quillon"), QStringLiteral("Startup"), QString::fromUtf8(key),
-        QString::number(defaultValue));
-    return int(vb::Val(text));
+    return int(vb::Val(startupSetting(key, QString::number(defaultValue))));
 }
 
 bool storeFlag(const char *key, int value)
 {
-    return platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
-                                           QString::fromUtf8(key), QString::number(value));
+    return saveStartupSetting(key, QString::number(value));
 }
 
 } // namespace startup

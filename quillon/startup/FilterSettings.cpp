@@ -1,6 +1,7 @@
 #include "quillon/startup/FilterSettings.h"
 
-#include "platform/settings/Settings.h"
+#include "quillon/startup/GetDefaults.h"
+
 #include "platform/vb/Convert.h"
 
 #include <cmath>
@@ -34,15 +35,12 @@ int wholeOf(const QString &text)
 
 QString storedFilterValue(const char *key)
 {
-    const QString k = QString::fromUtf8(key);
-    return platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"), k,
-                                          defaultOf(k));
+    return startupSetting(key, defaultOf(QString::fromUtf8(key)));
 }
 
 bool storeFilterValue(const char *key, const QString &value)
 {
-    return platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
-                                           QString::fromUtf8(key), value);
+    return saveStartupSetting(key, value);
 }
 
 QString roundedCutoffText(const QString &text)

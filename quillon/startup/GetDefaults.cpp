@@ -13,13 +13,19 @@ using common::Settings_Cache;
 using platform::db::Database;
 using platform::db::Recordset;
 
-namespace {
-
-QString setting(const char *key, const QString &defaultValue)
+QString startupSetting(const char *key, const QString &defaultValue)
 {
     return platform::settings::GetSetting(QString::fromUtf8(SettingsApp), QString::fromUtf8(SettingsSection),
                                           QString::fromUtf8(key), defaultValue);
 }
+
+bool saveStartupSetting(const char *key, const QString &value)
+{
+    return platform::settings::SaveSetting(QString::fromUtf8(SettingsApp), QString::fromUtf8(SettingsSection),
+                                           QString::fromUtf8(key), value);
+}
+
+namespace {
 
 // A column's value as the database gives it: its text, a null text when the
 // row holds no value, an empty (not null) text when the column is missing.
@@ -94,7 +100,7 @@ bool readSettingsCache(QString *error, bool *dlangNull)
     c.Graphs = fieldText(rs, "Graphs");
 
     // From here a field that cannot be read stays empty and the rest go on.
-    c.Folder = setting("Folder", QString::fromUtf8(DefaultFolder));
+    c.Folder = startupSetting("Folder", QString::fromUtf8(DefaultFolder));
     c.VXType = fieldText(rs, "VXType");
     c.DLang = fieldText(rs, "DLang");
     c.TDelay = fieldText(rs, "TDelay");
@@ -119,9 +125,8 @@ bool Get_Defaults(const std::function<void()> &askLanguage, QString *error)
 {
     if (!Check_DB(error))
         return false;
-    if (!vb::IsNumeric(setting("FilterT", QStringLiteral("0"))))
-        platform::settings::SaveSetting(QString::fromUtf8(SettingsApp), QString::fromUtf8(SettingsSection),
-                                        QStringLiteral("FilterT"), QStringLiteral("0"));
+    if (!vb::IsNumeric(startupSetting("FilterT", QStringLiteral("0"))))
+        saveStartupSetting("FilterT", QStringLiteral("0"));
     bool askForLanguage = false;
     if (!readSettingsCache(error, &askForLanguage))
         return false;

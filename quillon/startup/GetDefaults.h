@@ -11,6 +11,10 @@ namespace startup {
 // Settings store application and section of the main program.
 inline constexpr const char *SettingsApp = "Quillon";
 inline constexpr const char *SettingsSection = "Startup";
+// A value of the settings store under SettingsApp/SettingsSection, and its save.
+QString startupSetting(const char *key, const QString &defaultValue);
+bool saveStartupSetting(const char *key, const QString &value);
+
 // Default of the Folder setting: the work folder as the program names it.
 inline constexpr const char *DefaultFolder = "C:\\QUILLON.TMP";
 

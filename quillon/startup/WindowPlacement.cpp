@@ -2,7 +2,6 @@
 
 #include "quillon/startup/GetDefaults.h"
 
-#include "platform/settings/Settings.h"
 #include "platform/vb/Convert.h"
 
 #include <cmath>
@@ -10,17 +9,9 @@
 namespace startup {
 namespace {
 
-QString read(const char *key, int defaultValue)
-{
-    return platform::settings::GetSetting(QString::fromUtf8(SettingsApp), QString::fromUtf8(SettingsSection),
-                                          QString::fromUtf8(key), QString::number(defaultValue));
-}
+QString read(const char *key, int defaultValue) { return startupSetting(key, QString::number(defaultValue)); }
 
-bool save(const char *key, int value)
-{
-    return platform::settings::SaveSetting(QString::fromUtf8(SettingsApp), QString::fromUtf8(SettingsSection),
-                                           QString::fromUtf8(key), QString::number(value));
-}
+bool save(const char *key, int value) { return saveStartupSetting(key, QString::number(value)); }
 
 // A stored number of twips; the default when the text is no number or out
 // of the range a window can take.
