@@ -197,7 +197,7 @@ Reply Instrument::framed(const Bytes& frameBytes, const std::string& mnemonic)
     }
     r.bytes.push_back('\r');
     r.bytes.push_back('\n');
-    applyFaults(r, mnemonic, true);
+    applyFaults(r, mnemonic);
     return r;
 }
 
@@ -205,11 +205,11 @@ Reply Instrument::plain(const std::string& text, const std::string& mnemonic)
 {
     Reply r;
     r.bytes = ascii(text);
-    applyFaults(r, mnemonic, false);
+    applyFaults(r, mnemonic);
     return r;
 }
 
-void Instrument::applyFaults(Reply& r, const std::string& mnemonic, bool)
+void Instrument::applyFaults(Reply& r, const std::string& mnemonic)
 {
     for (auto it = faults_.begin(); it != faults_.end();) {
         Fault& f = *it;
@@ -340,7 +340,7 @@ std::optional<Reply> Instrument::handle(const std::string& line, Request& req)
         const std::string h = hexText(frame(start ? "GMNx01" : "HLTx01", {}));
         r.bytes = ascii("\r\n" + h + "\r\n");
         if (start) r.delaySeconds = config.monitorStartDelaySeconds;
-        applyFaults(r, m, false);
+        applyFaults(r, m);
         return r;
     }
     return reject("unknown command");

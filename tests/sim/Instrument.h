@@ -132,7 +132,7 @@ private:
     std::optional<Reply> handle(const std::string& line, Request& req);
     Reply framed(const Bytes& frameBytes, const std::string& mnemonic);
     Reply plain(const std::string& text, const std::string& mnemonic);
-    void applyFaults(Reply& r, const std::string& mnemonic, bool isFrame);
+    void applyFaults(Reply& r, const std::string& mnemonic);
     const StoredEvent* find(std::uint16_t number) const;
 
     std::vector<Fault> faults_;
