@@ -67,8 +67,8 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
-} // namespace
-
+// The copy step: the first row and the Folder setting into Settings_Cache;
+// whether DLang holds no value through dlangNull.
 bool readSettingsCache(QString *error, bool *dlangNull)
 {
     if (dlangNull)
@@ -120,6 +120,8 @@ bool readSettingsCache(QString *error, bool *dlangNull)
         *dlangNull = c.DLang.isNull();
     return true;
 }
+
+} // namespace
 
 bool Get_Defaults(const std::function<void()> &askLanguage, QString *error)
 {

@@ -28,9 +28,4 @@ inline constexpr const char *DefaultFolder = "C:\\QUILLON.TMP";
 // empty.
 bool Get_Defaults(const std::function<void()> &askLanguage, QString *error = nullptr);
 
-// The copy step alone (no Check_DB, no question): exposed for the settings
-// window, which reads the row again after saving. Returns whether DLang was
-// null through dlangNull.
-bool readSettingsCache(QString *error = nullptr, bool *dlangNull = nullptr);
-
 } // namespace startup
