@@ -171,9 +171,11 @@ Code decodeHex(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded &i
         return Code::VxhLayout;
 
     if (std::memcmp(frame.data(), "DEMx01", 6) == 0 &&
-        std::memcmp(frame.data() + HeaderSize, SummaryMarker, 4) != 0)
+        std::memcmp(frame.data() + HeaderSize, SummaryMarker, 4) != 0) {
+        info.hexDownload = true;
         return decodeContainer(frame.data(), frame.size(), DlzLengthsAt, Code::DlzCheck,
                                MinSummarySize, out, info.note);
+    }
     if (std::memcmp(frame.data() + HeaderSize, SummaryMarker, 4) != 0)
         return Code::VxhLayout;
 

@@ -70,6 +70,7 @@ struct FrameCrc {
 struct Decoded {
     Kind kind = Kind::Unknown;
     FrameCrc crc;
+    bool hexDownload = false;  // hex text carrying an instrument-compressed download
     std::string note;  // what the decoder found, for the debug log
 };
 

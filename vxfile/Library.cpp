@@ -255,6 +255,12 @@ Code Library::updateDetails(const std::string &path, const DetailsPatch &patch)
             break;
         }
         case Kind::Vxh: {
+            // A download carried as hex text holds its summary compressed:
+            // like any download, it is converted first, never patched.
+            if (info.hexDownload) {
+                code = Code::UnknownKind;
+                break;
+            }
             Bytes summary(uncompressed_.summary);
             patchSummary(summary.data(), patch);
             for (std::size_t k = DistanceAt; k < NotesAt + NotesBytes + 2; ++k)

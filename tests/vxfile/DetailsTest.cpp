@@ -131,8 +131,16 @@ TEST(UpdateDetails, FailureLeavesTheFileUnchanged)
     const std::string dlz = folder.write("download", download);
     EXPECT_EQ(update(dlz), 9);
     EXPECT_EQ(fx::readFile(dlz), download);
+    // The same download carried as hex text.
+    std::string hex;
+    for (std::uint8_t b : download)
+        hex += "0123456789ABCDEF"[b >> 4], hex += "0123456789ABCDEF"[b & 15];
+    const Bytes hexDownload(hex.begin(), hex.end());
+    const std::string dlzHex = folder.write("download.hex", hexDownload);
+    EXPECT_EQ(update(dlzHex), 9);
+    EXPECT_EQ(fx::readFile(dlzHex), hexDownload);
     EXPECT_EQ(update(folder.path("absent")), 7);
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"bad.VXZ", "download"}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"bad.VXZ", "download", "download.hex"}));
 }
 
 }  // namespace
