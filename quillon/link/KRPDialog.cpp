@@ -291,7 +291,7 @@ void KRPDialog::KRPGetVX300Summary()
         if (auto* w = ui::formIfLoaded<KRPPresentVX300Data>()) ui::setBackColor(w->text5, 255);
         return;
     }
-    const QString header = vxlink::hexOfText(Command_Buffer.left(5)) + QStringLiteral("31");
+    const QString header = vxlink::replyHeaderHex(Command_Buffer);
     const qsizetype p = Receive_Buffer.indexOf(header);
     if (p >= 0) Receive_Buffer = Receive_Buffer.mid(p);
     if (!common::Settings_Cache.DisplayTime) Hide();

@@ -379,7 +379,7 @@ void KRPPresentVX300Data::Get_Date_Time()
         bool done = false;
         vxlink::Send_Graph_Command(Command_Buffer, done);
         Receive_Buffer = vxlink::replyAsHex(Receive_Buffer, replyMode());
-        const QString header = vxlink::hexOfText(Command_Buffer.left(5)) + QStringLiteral("31");
+        const QString header = vxlink::replyHeaderHex(Command_Buffer);
         const qsizetype p = Receive_Buffer.indexOf(header);
         if (p < 0) {
             Text2->setText(QStringLiteral("CRC count = ") + QString::number(tries + 1));

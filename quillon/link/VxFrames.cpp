@@ -119,6 +119,11 @@ QString replyAsHex(const QString& received, const QString& replyMode)
     return replyMode == QLatin1String(".VXH") ? cleanHexReply(received) : hexOfText(received);
 }
 
+QString replyHeaderHex(const QString& command)
+{
+    return hexOfText(command.left(5)) + QStringLiteral("31");
+}
+
 QString demRequest(int eventNumber)
 {
     const QString tpl = QStringLiteral("DEMx000000004800000000SN123456132233XX");

@@ -30,6 +30,11 @@ QString cleanHexReply(const QString& text);
 // The reply as hex text, by the reply mode learnt at unlock.
 QString replyAsHex(const QString& received, const QString& replyMode);
 
+// The hex text that starts the instrument's reply to a request: the
+// request's mnemonic, "x0" and the direction "1". (The transport already
+// turned a DQM request into DQS, the mnemonic of its reply.)
+QString replyHeaderHex(const QString& command);
+
 // The event request: "DEMx0000000048" CRC "SN123456132233XX" nnnnnn "9999" CR LF.
 QString demRequest(int eventNumber);
 
