@@ -199,7 +199,13 @@ void KRPSplash::Form_Load()
     platform::fs::createFolder(platform::fs::Paths::workFolder());
     instance_ = std::make_unique<platform::app::SingleInstance>(QStringLiteral("Quillon"));
     if (!instance_->tryLock()) {
-        state_ = StartState::SecondCopy;
+        // Only another running copy ends this one quietly; a lock that cannot
+        // be taken for any other reason stops the start with a message.
+        if (instance_->PrevInstance())
+            state_ = StartState::SecondCopy;
+        else
+            stop(QStringLiteral("The single-copy lock cannot be taken in the work folder: ")
+                 + platform::fs::Paths::workFolder());
         return;
     }
 

@@ -134,6 +134,19 @@ TEST_F(KRPSplashTest, SecondCopyEndsAtOnceWithoutAFileOrMessage)
     EXPECT_FALSE(s.isVisible());
 }
 
+TEST_F(KRPSplashTest, ALockThatCannotBeTakenStopsWithAMessage)
+{
+    // A file where the work folder should be: no lock can be made in it.
+    QDir().mkpath(platform::fs::Paths::root());
+    writeFile(platform::fs::Paths::workFolder(), QByteArray("not a folder"));
+    testsupport::answerButton(ui::vbOK);
+    KRPSplash &s = Forms::KRPSplash();
+    EXPECT_EQ(s.startState(), KRPSplash::StartState::Failed);
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages().front().title, "Fatal Error!");
+    EXPECT_TRUE(testsupport::messages().front().text.contains(platform::fs::Paths::workFolder()));
+}
+
 TEST_F(KRPSplashTest, ChoosingALanguageStoresItButTextsFollowTheLocale)
 {
     answerLanguage("KRPGerman");
