@@ -11,6 +11,13 @@
 //
 // Bytes of every value pass unchanged in both input modes; the input mode
 // only records what the caller asked for.
+//
+// The port stands on a Transport (platform/serial/Transport.h), a
+// TermiosTransport unless a factory is given. When the settings store names
+// a trace file (section "Ports", key "Trace"), a port that opens wraps its
+// transport in a TraceTransport writing to that file.
+
+#include "platform/serial/Transport.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -18,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QSocketNotifier;
 class QTimer;
@@ -47,20 +55,17 @@ enum CommError : int {
 
 enum class InputMode { Text, Binary };
 
-struct LineSettings {
-    int speed = 9600;
-    char parity = 'N';   // N, E, O
-    int dataBits = 8;    // 5..8
-    int stopBits = 1;    // 1 or 2
-};
-
-// "38400,N,8,1" -> settings; false for anything else.
-bool parseSettings(const QString& text, LineSettings& out);
+// The error number of a failed open or line setting.
+int commErrorFor(IoStatus status);
 
 class CommPort : public QObject {
     Q_OBJECT
 public:
+    // Makes the transport of each open (a fresh one every time).
+    using TransportFactory = std::function<std::unique_ptr<Transport>()>;
+
     explicit CommPort(QObject* parent = nullptr);
+    explicit CommPort(TransportFactory factory, QObject* parent = nullptr);
     ~CommPort() override;
 
     // Maps a port number to a device path. The default reads the settings
@@ -78,7 +83,7 @@ public:
     QString settings() const { return settingsText_; }
     bool setSettings(const QString& text);      // applied at once when open
 
-    bool portOpen() const { return fd_ >= 0; }
+    bool portOpen() const { return transport_ != nullptr; }
     bool setPortOpen(bool open);                // false on failure, see lastError()
     int lastError() const { return lastError_; }
     QString lastErrorText() const { return lastErrorText_; }
@@ -90,6 +95,9 @@ public:
     // Writes all bytes (waiting while the device is busy); false when the
     // port is closed or the write fails.
     bool output(const QByteArray& bytes);
+    // The same for a frame that holds a secret (an unlock code): a trace
+    // shows only its length.
+    bool outputSecret(const QByteArray& bytes);
     // All pending input, removed from the buffer.
     QByteArray input();
     int inBufferCount();
@@ -122,24 +130,28 @@ signals:
     void OnComm();
 
 private:
-    void readAvailable(bool raiseEvents);
-    void checkLines(bool raiseEvents);
-    bool queryLines(int& bits);
-    void markHungUp(bool raiseEvents);
+    void readAvailable();
+    void checkLines();
+    IoStatus queryLines(ModemLines& out);
+    bool lineHolding(bool ModemLines::*line);
+    void markHungUp();
+    void stopReading();
     void raise(int code);
     bool applySettings();
-    void closeFd();
+    bool send(const QByteArray& bytes, Secrecy secrecy);
+    std::unique_ptr<Transport> makeTransport() const;
+    void closeTransport();
     void fail(int code, const QString& text);
 
     int port_ = 1;
     QString settingsText_ = QStringLiteral("9600,N,8,1");
     LineSettings line_;
     InputMode inputMode_ = InputMode::Text;
-    int fd_ = -1;
+    TransportFactory factory_;
+    std::unique_ptr<Transport> transport_;  // set while open
     QString path_;
-    bool hasModemLines_ = false;
     bool hungUp_ = false;
-    int lastBits_ = 0;
+    ModemLines lastLines_;
     bool lastCd_ = false;
     QByteArray in_;
     int commEvent_ = 0;
