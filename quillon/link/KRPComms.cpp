@@ -1,7 +1,6 @@
 #include "quillon/link/KRPComms.h"
 
 #include "quillon/link/KRPDialog.h"
-#include "quillon/link/VxFrames.h"
 #include "quillon/startup/Language.h"
 
 #include "common/Downloads.h"
@@ -12,21 +11,14 @@
 #include "platform/vb/Convert.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace vxlink {
 
-using common::Receive_Buffer;
-using platform::clock::current;
 using startup::LoadResString;
-
-namespace {
-
-constexpr double PollSeconds = 0.5;
-constexpr double MonitorStartFirstByteSeconds = 30;
-constexpr long long NoLength = 999999999999999LL;
-
-} // namespace
 
 QByteArray bytesOf(const QString& text)
 {
@@ -43,62 +35,39 @@ void Wait_Seconds(double seconds)
     platform::clock::waitSeconds(seconds, [] { vb::DoEvents(); });
 }
 
-void Send_Graph_Command(QString& command, bool& done)
+Line dialogLine(const QString& replyMode)
 {
     KRPDialog& dlg = Forms::KRPDialog();
-    serial::CommPort* port = dlg.VXInstrument;
-    const QString caption = dlg.vxmessages->text();
-    const QString m3 = command.left(3);
-    long long expected = NoLength;
-    bool lengthSet = false;
-    int addend = 4;
-    if (m3 == QLatin1String("UNL")) {
-        expected = 14;
-        lengthSet = true;
-        addend = 0;
-    }
-    if (m3 == QLatin1String("DEM")) lengthSet = true;
+    QPointer<KRPDialog> form(&dlg);
+    // The status line shows the caller's text and one star per growth, up
+    // to ten, and gets the text back when the collection ends.
+    auto caption = std::make_shared<QString>();
+    Line line;
+    line.port = [form]() -> serial::CommPort* { return form ? form->VXInstrument.data() : nullptr; };
+    line.pump = [] { vb::DoEvents(); };
+    line.sending = [form, caption] {
+        if (form && form->vxmessages) *caption = form->vxmessages->text();
+    };
+    line.grew = [form, caption] {
+        if (!form || !form->vxmessages) return;
+        QString label = form->vxmessages->text();
+        if (label.endsWith(QLatin1String("**********"))) label = *caption;
+        form->setStatus(label + QLatin1Char('*'));
+    };
+    line.sent = [form, caption] {
+        if (form && form->vxmessages) form->vxmessages->setText(*caption);
+    };
+    line.silenceSeconds = vb::Val(common::Settings_Cache.CDelay);
+    line.replyMode = replyMode;
+    return line;
+}
 
-    if (port && port->portOpen()) {
-        port->setInBufferCount(0);
-        Receive_Buffer.clear();
-        if (port->cdHolding()) port->output(bytesOf(command + QLatin1Char('\r')));
-        if (m3 == QLatin1String("DQM")) command.replace(0, 3, QStringLiteral("DQS"));
-        const QString mnemonic = command.left(3);
-        const double silence = vb::Val(common::Settings_Cache.CDelay);
-        // The silence clock, on the steady counter so midnight does not matter.
-        qint64 lastGrowth = current().steadyMs();
-        qint64 allowMs = qint64(silence * 1000);
-        if (command.contains(QLatin1String("GMNx0000000018FF")))
-            allowMs = qint64(MonitorStartFirstByteSeconds * 1000);
-        while (port && port->cdHolding() && current().steadyMs() - lastGrowth <= allowMs && !done
-               && Receive_Buffer.size() < expected + addend) {
-            const qsizetype before = Receive_Buffer.size();
-            vb::DoEvents();
-            Wait_Seconds(PollSeconds);
-            port = dlg.VXInstrument;  // the Abort button unloads the window and its port
-            if (!port) break;
-            if (port->cdHolding()) Receive_Buffer += textOf(port->input());
-            if (Receive_Buffer.size() <= before) continue;
-            lastGrowth = current().steadyMs();
-            allowMs = qint64(silence * 1000);
-            QString label = dlg.vxmessages->text();
-            if (label.endsWith(QLatin1String("**********"))) label = caption;
-            dlg.setStatus(label + QLatin1Char('*'));
-            if (m3 == QLatin1String("DEM")) {
-                const qsizetype p = demReplyStart(Receive_Buffer);
-                if (p >= 0) common::Process_Raw_Reply(done, p + 1);
-            }
-            if (!lengthSet && Receive_Buffer.size() >= 30) {
-                const long long n = replyLengthFromHeader(Receive_Buffer, mnemonic);
-                if (n >= 0) {
-                    expected = n;
-                    lengthSet = true;
-                }
-            }
-        }
-    }
-    if (dlg.vxmessages) dlg.vxmessages->setText(caption);
+void Send_Graph_Command(QString& command, bool& done)
+{
+    const Line line = dialogLine(common::Reply_Mode);
+    line.sending();
+    if (sendAndCollect(line, command, done, false) != Ended::NotOpen) command = replyMnemonicRequest(command);
+    line.sent();
 }
 
 void Disconnect_Graph()

@@ -2,11 +2,17 @@
 // The command transport: every window talks to an instrument through these
 // few operations over the link window's port.
 
+#include "link/Exchange.h"
+
 #include <QString>
 
 #include <array>
 
 namespace vxlink {
+
+// The link window's port, window events and status line for an exchange;
+// replyMode is the form the replies come in (".VXC" or ".VXH").
+Line dialogLine(const QString& replyMode);
 
 // Sends command with one CR appended and collects the reply into
 // Receive_Buffer: up to the length its header gives (14 characters after an

@@ -6,10 +6,9 @@
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPPresentVX300Data.h"
-#include "quillon/link/VxFrames.h"
+#include "link/Requests.h"
 #include "quillon/startup/Language.h"
 
-#include "common/Crc.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -24,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace vxlink {
 bool Summary_Retry = false;
 bool Redial_Wait = false;
@@ -31,14 +32,20 @@ int Instrument_Event_Count = 0;
 } // namespace vxlink
 
 using common::Abort_Flag;
-using common::Command_Buffer;
 using common::Receive_Buffer;
 using startup::LoadResString;
 
 namespace {
 
-constexpr int MaxTriesPerForm = 5;
-constexpr int SummaryTries = 3;
+// Each summary try starts from an empty reply, after its status text.
+vxlink::Hooks withClearedReply(vxlink::Hooks hooks, std::function<void()> status)
+{
+    hooks.beforeTry = [status](int) {
+        Receive_Buffer.clear();
+        status();
+    };
+    return hooks;
+}
 
 // The status box of a window, found by name; null when it has none.
 QLineEdit* statusBoxOf(QWidget* w)
@@ -241,23 +248,16 @@ UnlockResult KRPDialog::unlockOrLock(bool lock)
         common::Reply_Mode = m;
         if (auto& b = Forms::KRPPresentVX300().BinCompText) b->setText(m);
     };
-    // Binary form first, then hex form; each up to five times. Both forms
-    // recognise the VX300 and the VX400 answer.
-    for (int form = 0; form < 2; ++form) {
-        for (int tries = 0; tries < MaxTriesPerForm; ++tries) {
-            if (!VXInstrument->portOpen()) break;
-            Command_Buffer = QStringLiteral("UNL") + code + (form == 0 ? QStringLiteral("B") : QString());
-            bool done = false;
-            vxlink::Send_Graph_Command(Command_Buffer, done);
-            const bool vx3 = Receive_Buffer.contains(QLatin1String(vxlink::UnlockedVx300Hex));
-            const bool vx4 = Receive_Buffer.contains(QLatin1String(vxlink::UnlockedVx400Hex));
-            const bool locked = Receive_Buffer.contains(QLatin1String(vxlink::LockedHex));
-            if (lock ? locked : (vx3 || vx4)) {
-                setMode(form == 0 ? QStringLiteral(".VXC") : QStringLiteral(".VXH"));
-                if (!lock) common::Instrument_Code = vx4 ? QStringLiteral("VX4") : QStringLiteral("VX3");
-                return lock ? UnlockResult::Locked : UnlockResult::Unlocked;
-            }
-        }
+    // Binary form first, then hex form. Both forms recognise the VX300 and
+    // the VX400 answer.
+    for (const bool binaryForm : {true, false}) {
+        const vxlink::Outcome o = vxlink::exchange(vxlink::dialogLine(common::Reply_Mode),
+                                                   vxlink::unlockRequest(code, binaryForm, lock));
+        if (o.status != vxlink::Status::Ok) continue;
+        setMode(binaryForm ? QStringLiteral(".VXC") : QStringLiteral(".VXH"));
+        if (lock) return UnlockResult::Locked;
+        common::Instrument_Code = o.matched == 0 ? QStringLiteral("VX4") : QStringLiteral("VX3");
+        return UnlockResult::Unlocked;
     }
     setMode(QStringLiteral(".VXH"));
     return UnlockResult::Failed;
@@ -267,32 +267,26 @@ void KRPDialog::KRPGetVX300Summary()
 {
     setStatus(LoadResString(1172) + QStringLiteral(" ..... "));
     if (VXInstrument->portOpen()) VXInstrument->output(QByteArrayLiteral("\r\n"));
-    bool done = false;
-    QString crc;
-    for (int kind = 0; kind < 2 && !done; ++kind) {
-        for (int tries = 0; tries < SummaryTries && !done && Abort_Flag == QLatin1String("No"); ++tries) {
-            Receive_Buffer.clear();
-            if (kind == 0) {
-                Command_Buffer = QString::fromLatin1(vxlink::DqmRequest);
-            } else {
-                setStatus(LoadResString(1412) + QStringLiteral(" ..... ") + LoadResString(1261));
-                Command_Buffer = vxlink::DsmRequest;
-            }
-            vxlink::Send_Graph_Command(Command_Buffer, done);
-            setStatus(LoadResString(1413));
-            showConversionProgress(Receive_Buffer.size());
-            Receive_Buffer = vxlink::replyAsHex(Receive_Buffer, common::Reply_Mode);
-            common::Check_Reply_CRC(done, Command_Buffer.left(3), crc);
-        }
-    }
+    // The short summary first, then the full one.
+    vxlink::Hooks hooks;
+    hooks.collected = [this](const QString& raw) {
+        setStatus(LoadResString(1413));
+        showConversionProgress(raw.size());
+    };
+    vxlink::Outcome o = vxlink::exchange(vxlink::dialogLine(common::Reply_Mode), vxlink::quickSummaryRequest(),
+                                         withClearedReply(hooks, [] {}));
+    if (o.status != vxlink::Status::Ok && o.status != vxlink::Status::Cancelled)
+        o = vxlink::exchange(vxlink::dialogLine(common::Reply_Mode), vxlink::fullSummaryRequest(),
+                             withClearedReply(hooks, [this] {
+                                 setStatus(LoadResString(1412) + QStringLiteral(" ..... ") + LoadResString(1261));
+                             }));
+    const bool done = o.status == vxlink::Status::Ok;
     if (!done) {
         ui::MsgBox(QStringLiteral("Summary not received"), ui::vbOKOnly, LoadResString(1396));
         Abort_Flag = QStringLiteral("Yes");
         if (auto* w = ui::formIfLoaded<KRPPresentVX300Data>()) ui::setBackColor(w->text5, 255);
         return;
     }
-    const QString header = vxlink::replyHeaderHex(Command_Buffer);
-    const qsizetype p = Receive_Buffer.indexOf(header);
-    if (p >= 0) Receive_Buffer = Receive_Buffer.mid(p);
+    Receive_Buffer = o.reply;
     if (!common::Settings_Cache.DisplayTime) Hide();
 }

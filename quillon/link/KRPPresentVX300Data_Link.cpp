@@ -7,11 +7,11 @@
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
-#include "quillon/link/VxFrames.h"
+#include "link/Requests.h"
+#include "link/VxFrames.h"
 #include "quillon/report/KRPExportSL.h"
 #include "quillon/startup/Language.h"
 
-#include "common/Crc.h"
 #include "common/Downloads.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -27,17 +27,12 @@
 #include <QFontMetrics>
 
 using common::Abort_Flag;
-using common::Command_Buffer;
 using common::Receive_Buffer;
 using startup::LoadResString;
 
 namespace {
 
 constexpr long Green = 65280, Red = 255;
-constexpr int EventTries = 4;
-constexpr int LogTries = 3;
-constexpr int ClockTries = 3;
-constexpr int HaltTries = 60;     // the 30-second reply timer ends it sooner
 constexpr int MinReplyChars = 35;
 
 bool aborted()
@@ -214,8 +209,8 @@ void KRPPresentVX300Data::downloadRows(bool all)
             break;
         }
         const QString mode = replyMode();
-        const QString header = mode == QLatin1String(".VXH") ? QStringLiteral("44454D783031")
-                             : QStringLiteral("DEMx01");
+        const QString header = QString::fromLatin1(mode == QLatin1String(".VXH") ? vxlink::DemReply.hex
+                                                                                 : vxlink::DemReply.binary);
         const qsizetype p = Receive_Buffer.indexOf(header);
         if (p >= 0) Receive_Buffer = Receive_Buffer.mid(p, Receive_Buffer.size() - p - 1);
         if (Receive_Buffer.size() < MinReplyChars) {
@@ -244,10 +239,8 @@ void KRPPresentVX300Data::Download_VX300_Event(const QString& EventNumber)
     Abort_Flag = QStringLiteral("No");
     KRPDialog& dlg = Forms::KRPDialog();
     if (!dlg.VXInstrument->portOpen()) dlg.VXInstrument->setPortOpen(true);
-    Command_Buffer = vxlink::demRequest(EventNumber.toInt());
-    bool done = false;
-    for (int tries = 0; tries < EventTries && !done && !aborted(); ++tries)
-        vxlink::Send_Graph_Command(Command_Buffer, done);
+    const QString mode = replyMode();
+    vxlink::exchange(vxlink::dialogLine(mode), vxlink::eventRequest(EventNumber.toInt(), mode));
     writeScratch("event", Receive_Buffer);
     if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Timer1->setEnabled(false);
 }
@@ -260,34 +253,32 @@ void KRPPresentVX300Data::DLLog_Click()
     dlg.setStatus(QStringLiteral("Attempting retrieval of log ....."));
     dlg.Show();
     const double tdelay = vb::Val(common::Settings_Cache.TDelay);
-    bool passed = false;
-    QString crc;
-    for (int tries = 0; tries < LogTries && !passed; ++tries) {
+    vxlink::Hooks hooks;
+    hooks.beforeTry = [tdelay](int) {
         Receive_Buffer.clear();
         auto* d = ui::formIfLoaded<KRPDialog>();
-        if (!d) break;
+        if (!d) return;
+        // Each try has TDelay seconds before the reply timer aborts it.
         d->Timer1->setEnabled(false);
         Abort_Flag = QStringLiteral("No");
         d->Timer1->setInterval(int(1000 * tdelay));
         d->Timer1->setEnabled(true);
-        while (Receive_Buffer.size() < 60 && !aborted()) {
-            vb::DoEvents();
-            Command_Buffer = vxlink::VmlRequest;
-            bool done = false;
-            vxlink::Send_Graph_Command(Command_Buffer, done);
-        }
-        if (auto* d2 = ui::formIfLoaded<KRPDialog>()) d2->Timer1->setEnabled(false);
-        writeScratch("e.txt", Receive_Buffer);
-        Receive_Buffer = vxlink::replyAsHex(Receive_Buffer, replyMode());
-        writeScratch("e.txt", Receive_Buffer);
-        const bool extended = Receive_Buffer.contains(QLatin1String("564D4C783035"));
-        common::Check_Reply_CRC(passed, extended ? QStringLiteral("VM5") : QStringLiteral("VML"), crc);
-        if (passed) {
-            if (auto* d3 = ui::formIfLoaded<KRPDialog>()) d3->setStatus(d3->vxmessages->text() + QLatin1Char('X'));
-        }
-        // An abort by the user ends the command, not just this try.
-        if (aborted()) break;
-    }
+        vb::DoEvents();
+    };
+    hooks.collected = [](const QString& raw) {
+        if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Timer1->setEnabled(false);
+        writeScratch("e.txt", raw);
+        writeScratch("e.txt", vxlink::replyAsHex(raw, replyMode()));
+    };
+    hooks.tried = [](const vxlink::TryReport& t) {
+        if (!t.crcPassed) return;
+        if (auto* d = ui::formIfLoaded<KRPDialog>()) d->setStatus(d->vxmessages->text() + QLatin1Char('X'));
+    };
+    Abort_Flag = QStringLiteral("No");
+    const vxlink::Outcome reply = ui::formIfLoaded<KRPDialog>()
+        ? vxlink::exchange(vxlink::dialogLine(replyMode()), vxlink::logRequest(), hooks)
+        : vxlink::Outcome{};
+    const bool passed = reply.status == vxlink::Status::Ok;
     if (!passed && !aborted())
         ui::MsgBox(QStringLiteral("Three (3) successive failures - LOG not received"), ui::vbOKOnly,
                    LoadResString(1396));
@@ -295,9 +286,7 @@ void KRPPresentVX300Data::DLLog_Click()
         if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
         return;
     }
-    const QString head = Receive_Buffer.contains(QLatin1String("564D4C783035")) ? QStringLiteral("564D4C783035")
-                                                                                  : QStringLiteral("564D4C783031");
-    const QString hex = Receive_Buffer.mid(Receive_Buffer.indexOf(head));
+    const QString& hex = reply.reply;
     vxlink::LogOptions o;
     o.inches = common::Settings_Cache.Units == QLatin1String("IN");
     o.psiMb = platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
@@ -333,29 +322,21 @@ void KRPPresentVX300Data::cmdSS_Click()
         if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->setInBufferCount(0);
         cmdSS->setText(QStringLiteral(" .........."));
         Abort_Flag = QStringLiteral("No");
-        bool confirmed = false;
         // Repeated until confirmed, the port closes, the carrier drops or
         // the reply timer or the user aborts.
-        for (int i = 0; i < HaltTries && !confirmed && !aborted(); ++i) {
-            auto* d = ui::formIfLoaded<KRPDialog>();
-            if (!d || !d->VXInstrument->cdHolding()) break;
-            vb::DoEvents();
-            Command_Buffer = QString::fromLatin1(vxlink::HltRequest);
-            bool done = false;
-            vxlink::Send_Graph_Command(Command_Buffer, done);
-            confirmed = Receive_Buffer.contains(QLatin1String(vxlink::HltReplyHex));
-        }
+        vxlink::Hooks hooks;
+        hooks.beforeTry = [](int) { vb::DoEvents(); };
+        const bool confirmed = ui::formIfLoaded<KRPDialog>()
+            && vxlink::exchange(vxlink::dialogLine(replyMode()), vxlink::haltRequest(), hooks).status
+                   == vxlink::Status::Ok;
         if (cmdSS) cmdSS->setText(confirmed ? LoadResString(1106) : LoadResString(1107));
         if (!confirmed && !aborted()) ui::MsgBox(LoadResString(1263), ui::vbOKOnly, LoadResString(1262));
     } else if (caption == LoadResString(1106)) {
         dlg.Timer1->setInterval(60000);
         dlg.Timer1->setEnabled(true);
         if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->setInBufferCount(0);
-        Command_Buffer = QString::fromLatin1(vxlink::GmnRequest);
         cmdSS->setText(QStringLiteral(" .........."));
-        bool done = false;
-        vxlink::Send_Graph_Command(Command_Buffer, done);
-        if (Receive_Buffer.contains(QLatin1String(vxlink::GmnReplyHex))) {
+        if (vxlink::exchange(vxlink::dialogLine(replyMode()), vxlink::startRequest()).status == vxlink::Status::Ok) {
             cmdSS->setText(LoadResString(1107));
         } else {
             // A start that was not confirmed leaves the button able to try again.
@@ -372,32 +353,18 @@ void KRPPresentVX300Data::Get_Date_Time()
     if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->output(QByteArrayLiteral("\r\n"));
     dlg.setStatus(LoadResString(1170));
     Receive_Buffer.clear();
-    std::optional<vxlink::ClockReading> accepted;
-    QString crc;
-    for (int tries = 0; tries < ClockTries && !accepted && !aborted(); ++tries) {
-        Command_Buffer = QString::fromLatin1(vxlink::DcmRequest);
-        bool done = false;
-        vxlink::Send_Graph_Command(Command_Buffer, done);
-        Receive_Buffer = vxlink::replyAsHex(Receive_Buffer, replyMode());
-        const QString header = vxlink::replyHeaderHex(Command_Buffer);
-        const qsizetype p = Receive_Buffer.indexOf(header);
-        if (p < 0) {
-            Text2->setText(QStringLiteral("CRC count = ") + QString::number(tries + 1));
-            continue;
+    vxlink::Hooks hooks;
+    hooks.tried = [this](const vxlink::TryReport& t) {
+        if (!t.headerFound) {
+            Text2->setText(QStringLiteral("CRC count = ") + QString::number(t.index + 1));
+        } else if (t.crcChecked && !t.crcPassed) {
+            if (auto* d = ui::formIfLoaded<KRPDialog>())
+                d->setStatus(QStringLiteral("CRC failure count ") + QString::number(t.index) + QStringLiteral(" of 3"));
         }
-        Receive_Buffer = Receive_Buffer.mid(p);
-        const auto reading = vxlink::parseClock(Receive_Buffer);
-        if (!reading) continue;
-        if (!reading->needsCrc) {
-            accepted = reading;
-            break;
-        }
-        bool ok = false;
-        common::Check_Reply_CRC(ok, QStringLiteral("DCM"), crc);
-        if (ok) accepted = reading;
-        else if (auto* d = ui::formIfLoaded<KRPDialog>())
-            d->setStatus(QStringLiteral("CRC failure count ") + QString::number(tries) + QStringLiteral(" of 3"));
-    }
+    };
+    const vxlink::Outcome o = vxlink::exchange(vxlink::dialogLine(replyMode()), vxlink::clockRequest(), hooks);
+    if (o.status == vxlink::Status::Ok) Receive_Buffer = o.reply;
+    const auto accepted = o.status == vxlink::Status::Ok ? vxlink::parseClock(o.reply) : std::nullopt;
     if (accepted) {
         Text2->setText(accepted->text);
     } else {

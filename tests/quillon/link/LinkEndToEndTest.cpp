@@ -6,7 +6,7 @@
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX300Data.h"
-#include "quillon/link/VxFrames.h"
+#include "link/VxFrames.h"
 #include "quillon/report/KRPExportSL.h"
 
 #include "common/Downloads.h"

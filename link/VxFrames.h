@@ -2,6 +2,8 @@
 // The VX300/VX400 framed protocol: request texts, hex text of replies, and
 // the readers of the summary, log and clock replies. Pure functions only.
 
+#include "link/ReplyHeaders.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,11 +18,6 @@ inline const QString VmlRequest = QStringLiteral("VMLx0000000012FF") + QChar(0) 
 inline constexpr const char* DcmRequest = "DCMx0000000042FF\r\n";
 inline constexpr const char* GmnRequest = "\r\nGMNx0000000018FF0A\r\n";
 inline constexpr const char* HltRequest = "\r\nHLTx0000000016FF\r\n";
-inline constexpr const char* GmnReplyHex = "474D4E78303130303030303032304646";
-inline constexpr const char* HltReplyHex = "484C5478303130303030303032304646";
-inline constexpr const char* UnlockedVx300Hex = "554E4C78303130";
-inline constexpr const char* UnlockedVx400Hex = "554E4C78383130";
-inline constexpr const char* LockedHex = "554E4C78303131";
 
 // Two upper-case hex digits per character (character code 0 to 255).
 QString hexOfText(const QString& text);

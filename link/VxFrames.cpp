@@ -1,4 +1,4 @@
-#include "quillon/link/VxFrames.h"
+#include "link/VxFrames.h"
 
 #include "common/Crc.h"
 #include "common/Helpers.h"

@@ -1,6 +1,6 @@
 // Request texts and reply readers of the VX300/VX400 protocol.
 
-#include "quillon/link/VxFrames.h"
+#include "link/VxFrames.h"
 #include "sim/Instrument.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,197 @@
+#include "link/Exchange.h"
+
+#include "link/VxFrames.h"
+
+#include "common/Crc.h"
+#include "common/Downloads.h"
+#include "common/LinkBuffers.h"
+#include "platform/serial/CommPort.h"
+
+namespace vxlink {
+
+using common::Receive_Buffer;
+using platform::clock::current;
+
+namespace {
+
+constexpr double PollSeconds = 0.5;
+
+bool aborted()
+{
+    return common::Abort_Flag == QLatin1String("Yes");
+}
+
+bool isEventRequest(const QString& request)
+{
+    return request.startsWith(QLatin1String("DEM"));
+}
+
+void pumpOnce(const Line& line)
+{
+    if (line.pump) line.pump();
+}
+
+// One send as the status line shows it: its text is kept and given back.
+Ended collectShown(const Line& line, const QString& request, bool& done, bool honoursAbort)
+{
+    if (line.sending) line.sending();
+    const Ended how = sendAndCollect(line, request, done, honoursAbort);
+    if (line.sent) line.sent();
+    return how;
+}
+
+bool lineGone(Ended how)
+{
+    return how == Ended::NotOpen || how == Ended::CarrierLost;
+}
+
+Ended collectTry(const Line& line, const Request& r, bool& done)
+{
+    Ended how = collectShown(line, r.text, done, r.honoursAbort);
+    while (r.resendBelowChars > 0 && Receive_Buffer.size() < r.resendBelowChars && !aborted()) {
+        // Without a line a resend returns at once: let the clock and the
+        // window's reply timer move on.
+        if (lineGone(how)) platform::clock::waitSeconds(PollSeconds, line.pump);
+        else pumpOnce(line);
+        how = collectShown(line, r.text, done, r.honoursAbort);
+    }
+    return how;
+}
+
+int findReply(const Request& r, qsizetype& at)
+{
+    for (size_t k = 0; k < r.replies.size(); ++k) {
+        at = Receive_Buffer.indexOf(r.replies[k].header);
+        if (at >= 0) return int(k);
+    }
+    return -1;
+}
+
+Verdict verdictOf(const Request& r, const ExpectedReply& expected, const QString& fromHeader)
+{
+    if (r.inspect) return r.inspect(fromHeader);
+    return expected.crcMnemonic.isEmpty() ? Verdict::Accept : Verdict::CheckCrc;
+}
+
+TryReport tryOnce(const Line& line, const Request& r, const Hooks& hooks, int index, Outcome& out)
+{
+    TryReport t;
+    t.index = index;
+    common::Command_Buffer = replyMnemonicRequest(r.text);
+    bool done = false;
+    const Ended how = collectTry(line, r, done);
+    if (hooks.collected) hooks.collected(Receive_Buffer);
+    if (r.asHex) Receive_Buffer = replyAsHex(Receive_Buffer, line.replyMode);
+
+    bool accepted = false;
+    qsizetype at = -1;
+    const int k = how == Ended::NotOpen ? -1 : findReply(r, at);
+    t.headerFound = k >= 0;
+    if (isEventRequest(r.text)) {
+        accepted = done;  // the event converter took the reply
+    } else if (t.headerFound) {
+        const QString fromHeader = Receive_Buffer.mid(at);
+        switch (verdictOf(r, r.replies[size_t(k)], fromHeader)) {
+        case Verdict::Accept: accepted = true; break;
+        case Verdict::Reject: break;
+        case Verdict::CheckCrc: {
+            QString crc;
+            t.crcChecked = true;
+            common::Check_Reply_CRC(t.crcPassed, r.replies[size_t(k)].crcMnemonic, crc);
+            accepted = t.crcPassed;
+            break;
+        }
+        }
+    }
+    if (accepted) {
+        out.matched = k;
+        out.reply = t.headerFound ? Receive_Buffer.mid(at) : Receive_Buffer;
+    }
+
+    if (accepted) t.status = Status::Ok;
+    else if (r.honoursAbort && aborted()) t.status = Status::Cancelled;
+    else if (lineGone(how)) t.status = Status::CarrierLost;
+    else if (!t.headerFound && how == Ended::Silence) t.status = Status::Timeout;
+    else t.status = Status::Protocol;
+    return t;
+}
+
+bool retried(Status s)
+{
+    return s == Status::Timeout || s == Status::Protocol;
+}
+
+} // namespace
+
+void writeRequest(serial::CommPort& port, const QString& request)
+{
+    const QByteArray bytes = (request + QLatin1Char('\r')).toLatin1();
+    if (request.startsWith(QLatin1String("UNL"))) {
+        port.output(bytes);  // carries the unlock code
+        return;
+    }
+    port.output(bytes);
+}
+
+Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool honoursAbort)
+{
+    serial::CommPort* port = line.port ? line.port() : nullptr;
+    if (!port || !port->portOpen()) return Ended::NotOpen;
+    port->setInBufferCount(0);
+    Receive_Buffer.clear();
+    if (port->cdHolding()) writeRequest(*port, request);
+
+    ReplyCollector reply(request);
+    const qint64 silenceMs = qint64(line.silenceSeconds * 1000);
+    qint64 allowMs = qint64(firstReplyAllowanceSeconds(request, line.silenceSeconds) * 1000);
+    // The silence clock runs on the steady counter, so midnight does not matter.
+    qint64 lastGrowth = current().steadyMs();
+    Ended how = Ended::Silence;
+    for (;;) {
+        if (!port || !port->cdHolding()) how = Ended::CarrierLost;
+        else if (current().steadyMs() - lastGrowth > allowMs) how = Ended::Silence;
+        else if (done) how = Ended::EventAccepted;
+        else if (reply.state() == Collected::Complete) how = Ended::Complete;
+        else if (honoursAbort && aborted()) how = Ended::Cancelled;
+        else {
+            pumpOnce(line);
+            platform::clock::waitSeconds(PollSeconds, line.pump);
+            port = line.port();
+            if (!port || !port->cdHolding()) continue;
+            const QString in = QString::fromLatin1(port->input());
+            if (in.isEmpty()) continue;
+            reply.feed(in);
+            lastGrowth = current().steadyMs();
+            allowMs = silenceMs;
+            if (line.grew) line.grew();
+            if (reply.state() == Collected::DemComplete) {
+                Receive_Buffer = reply.text();
+                common::Process_Raw_Reply(done, reply.demStart() + 1);
+            }
+            continue;
+        }
+        break;
+    }
+    Receive_Buffer = reply.text();
+    return how;
+}
+
+Outcome exchange(const Line& line, const Request& request, const Hooks& hooks)
+{
+    Outcome out;
+    for (int i = 0; i < request.tries; ++i) {
+        if (request.honoursAbort && aborted()) {
+            out.status = Status::Cancelled;
+            break;
+        }
+        if (hooks.beforeTry) hooks.beforeTry(i);
+        ++out.tries;
+        const TryReport t = tryOnce(line, request, hooks, i, out);
+        if (hooks.tried) hooks.tried(t);
+        out.status = t.status;
+        if (!retried(t.status)) break;
+    }
+    return out;
+}
+
+} // namespace vxlink

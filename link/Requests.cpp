@@ -1,0 +1,110 @@
+#include "link/Requests.h"
+
+#include "link/VxFrames.h"
+
+namespace vxlink {
+
+namespace {
+
+constexpr int UnlockTriesPerForm = 5;
+constexpr int SummaryTries = 3;
+constexpr int EventTries = 4;
+constexpr int LogTries = 3;
+constexpr int LogLeastChars = 60;
+constexpr int ClockTries = 3;
+constexpr int HaltTries = 60;
+
+ExpectedReply hexReply(const ReplyHeader& h, const char* crcMnemonic = "")
+{
+    return {QString::fromLatin1(h.hex), QString::fromLatin1(crcMnemonic)};
+}
+
+} // namespace
+
+Request unlockRequest(const QString& code, bool binaryForm, bool lock)
+{
+    Request r;
+    r.text = QStringLiteral("UNL") + code.left(4) + (binaryForm ? QStringLiteral("B") : QString());
+    if (lock) r.replies = {hexReply(LockedReply)};
+    else r.replies = {hexReply(UnlockedVx400), hexReply(UnlockedVx300)};
+    r.tries = UnlockTriesPerForm;
+    r.honoursAbort = false;
+    return r;
+}
+
+Request quickSummaryRequest()
+{
+    Request r;
+    r.text = QString::fromLatin1(DqmRequest);
+    r.replies = {hexReply(DqsReply, "DQS")};
+    r.tries = SummaryTries;
+    r.asHex = true;
+    return r;
+}
+
+Request fullSummaryRequest()
+{
+    Request r;
+    r.text = DsmRequest;
+    r.replies = {hexReply(DsmReply, "DSM")};
+    r.tries = SummaryTries;
+    r.asHex = true;
+    return r;
+}
+
+Request eventRequest(int eventNumber, const QString& replyMode)
+{
+    Request r;
+    r.text = demRequest(eventNumber);
+    const bool hex = replyMode == QLatin1String(".VXH");
+    r.replies = {{QString::fromLatin1(hex ? DemReply.hex : DemReply.binary), QString()}};
+    r.tries = EventTries;
+    return r;
+}
+
+Request logRequest()
+{
+    Request r;
+    r.text = VmlRequest;
+    r.replies = {hexReply(Vm5Reply, "VM5"), hexReply(VmlReply, "VML")};
+    r.tries = LogTries;
+    r.asHex = true;
+    r.resendBelowChars = LogLeastChars;
+    return r;
+}
+
+Request clockRequest()
+{
+    Request r;
+    r.text = QString::fromLatin1(DcmRequest);
+    r.replies = {hexReply(DcmReply, "DCM")};
+    r.tries = ClockTries;
+    r.asHex = true;
+    r.inspect = [](const QString& fromHeader) {
+        const auto reading = parseClock(fromHeader);
+        if (!reading) return Verdict::Reject;
+        return reading->needsCrc ? Verdict::CheckCrc : Verdict::Accept;
+    };
+    return r;
+}
+
+Request haltRequest()
+{
+    Request r;
+    r.text = QString::fromLatin1(HltRequest);
+    r.replies = {hexReply(HltReply)};
+    r.tries = HaltTries;
+    return r;
+}
+
+Request startRequest()
+{
+    Request r;
+    r.text = QString::fromLatin1(GmnRequest);
+    r.replies = {hexReply(GmnReply)};
+    r.tries = 1;
+    r.honoursAbort = false;
+    return r;
+}
+
+} // namespace vxlink

@@ -1,0 +1,268 @@
+// The exchange over a real port against the simulated instrument on a
+// pseudo-terminal, in virtual time: the tries of every request and every
+// status.
+
+#include "link/Exchange.h"
+#include "link/Requests.h"
+#include "link/VxFrames.h"
+
+#include "common/LinkBuffers.h"
+#include "platform/fs/Paths.h"
+#include "platform/serial/CommPort.h"
+#include "sim/PtyServer.h"
+#include "sim/SimClock.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+namespace fx = vxfile::fixture;
+using vxlink::Status;
+
+class Exchange : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/root-") + name).toLocal8Bit());
+        QDir().mkpath(platform::fs::Paths::workFolder());
+        server = std::make_unique<vxsim::PtyServer>(&clock);
+        server->with([](vxsim::Instrument& in) {
+            fx::WaveformSpec w;
+            w.eventNumber = 1;
+            w.recordSeconds = 1;
+            in.addEvent(fx::makeWaveform(w), vxsim::Stamp{});
+            return 0;
+        });
+        ASSERT_TRUE(server->start());
+        const QString device = QString::fromStdString(server->slavePath());
+        serial::CommPort::setDeviceResolver([device](int n) { return n == 1 ? device : QString(); });
+        port = std::make_unique<serial::CommPort>();
+        ASSERT_TRUE(port->setCommPort(1));
+        ASSERT_TRUE(port->setPortOpen(true));
+        outBase = serial::CommPort::processBytesOut();
+        inBase = serial::CommPort::processBytesIn();
+        clock.setSettle([this] { settle(); });
+        scoped = std::make_unique<platform::clock::ScopedClock>(clock);
+        line.port = [this] { return port.get(); };
+        line.pump = [this] {
+            if (pump) pump();
+        };
+        line.silenceSeconds = 2;
+        line.replyMode = QStringLiteral(".VXC");
+        common::Abort_Flag = QStringLiteral("No");
+    }
+
+    void TearDown() override
+    {
+        scoped.reset();
+        if (port) port->setPortOpen(false);
+        if (server) server->stop();
+    }
+
+    // The simulator has answered all the host wrote and the host's port
+    // holds all it sent, before virtual time moves on.
+    void settle()
+    {
+        using namespace std::chrono;
+        const auto stuck = steady_clock::now() + seconds(45);
+        for (;;) {
+            const bool reading = port && port->portOpen() && !server->lineDropped();
+            if (reading) port->inBufferCount();
+            const bool simDone = server->settled(serial::CommPort::processBytesOut() - outBase, reading);
+            const bool hostDone = !reading || serial::CommPort::processBytesIn() - inBase >= server->bytesOut();
+            if (simDone && hostDone) break;
+            if (steady_clock::now() > stuck) {
+                ADD_FAILURE() << "the simulator did not settle";
+                break;
+            }
+            std::this_thread::sleep_for(microseconds(50));
+        }
+    }
+
+    void unlock()
+    {
+        ASSERT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), true, false)).status, Status::Ok);
+        server->with([](vxsim::Instrument& in) {
+            in.clearRecord();
+            return 0;
+        });
+    }
+
+    void fault(vxsim::FaultKind kind, const std::string& mnemonic)
+    {
+        server->with([&](vxsim::Instrument& in) {
+            vxsim::Fault f;
+            f.kind = kind;
+            f.mnemonic = mnemonic;
+            f.times = -1;
+            in.addFault(f);
+            return 0;
+        });
+    }
+
+    int sent(const std::string& mnemonic)
+    {
+        return server->with([&](vxsim::Instrument& in) {
+            int n = 0;
+            for (const auto& r : in.requests()) n += r.mnemonic == mnemonic;
+            return n;
+        });
+    }
+
+    vxsim::SimClock clock;
+    std::unique_ptr<vxsim::PtyServer> server;
+    std::unique_ptr<serial::CommPort> port;
+    std::unique_ptr<platform::clock::ScopedClock> scoped;
+    std::uint64_t outBase = 0, inBase = 0;
+    vxlink::Line line;
+    std::function<void()> pump;
+};
+
+struct Tries {
+    const char* name;
+    std::function<vxlink::Request()> request;
+    std::string mnemonic;
+    int tries;
+};
+
+// An instrument that never answers gets each request as often as its window tries it.
+TEST_F(Exchange, SilenceIsTriedAsOftenAsEachRequestAllows)
+{
+    const std::vector<Tries> table = {
+        {"quick summary", vxlink::quickSummaryRequest, "DQM", 3},
+        {"full summary", vxlink::fullSummaryRequest, "DSM", 3},
+        {"event", [] { return vxlink::eventRequest(1, QStringLiteral(".VXC")); }, "DEM", 4},
+        {"clock", vxlink::clockRequest, "DCM", 3},
+        {"halt", vxlink::haltRequest, "HLT", 60},
+        {"start", vxlink::startRequest, "GMN", 1},
+    };
+    unlock();
+    for (const Tries& t : table) {
+        SCOPED_TRACE(t.name);
+        fault(vxsim::FaultKind::Silence, t.mnemonic);
+        const qint64 before = clock.steadyMs();
+        const vxlink::Outcome o = vxlink::exchange(line, t.request());
+        EXPECT_EQ(o.status, Status::Timeout);
+        EXPECT_EQ(o.tries, t.tries);
+        EXPECT_EQ(sent(t.mnemonic), t.tries);
+        EXPECT_TRUE(o.reply.isEmpty());
+        // Each try waits out the silence allowance (the start: 30 s for its first reply).
+        const qint64 allowMs = t.mnemonic == "GMN" ? 30000 : 2000;
+        EXPECT_GE(clock.steadyMs() - before, t.tries * allowMs);
+    }
+}
+
+TEST_F(Exchange, UnlockTriesFiveTimesInEachForm)
+{
+    fault(vxsim::FaultKind::Silence, "UNL");
+    for (const bool binaryForm : {true, false}) {
+        const vxlink::Outcome o = vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), binaryForm, false));
+        EXPECT_EQ(o.status, Status::Timeout);
+        EXPECT_EQ(o.tries, 5);
+    }
+    EXPECT_EQ(sent("UNL"), 10);
+}
+
+TEST_F(Exchange, AcceptedRepliesComeFromTheirHeaderOn)
+{
+    unlock();
+    const vxlink::Outcome quick = vxlink::exchange(line, vxlink::quickSummaryRequest());
+    ASSERT_EQ(quick.status, Status::Ok);
+    EXPECT_EQ(quick.tries, 1);
+    EXPECT_TRUE(quick.reply.startsWith(QLatin1String(vxlink::DqsReply.hex)));
+    EXPECT_TRUE(vxlink::parseSummary(quick.reply, QString(), QString()).has_value());
+    EXPECT_EQ(common::Command_Buffer.left(3), QStringLiteral("DQS"));
+
+    const vxlink::Outcome log = vxlink::exchange(line, vxlink::logRequest());
+    ASSERT_EQ(log.status, Status::Ok);
+    EXPECT_EQ(log.matched, 0);  // the extended log
+    EXPECT_TRUE(log.reply.startsWith(QLatin1String(vxlink::Vm5Reply.hex)));
+
+    const vxlink::Outcome event = vxlink::exchange(line, vxlink::eventRequest(1, QStringLiteral(".VXC")));
+    ASSERT_EQ(event.status, Status::Ok);
+    EXPECT_TRUE(event.reply.startsWith(QLatin1String(vxlink::DemReply.binary)));
+    EXPECT_EQ(sent("DEM"), 1);
+}
+
+TEST_F(Exchange, UnlockAnswersWhichModelItIs)
+{
+    server->with([](vxsim::Instrument& in) {
+        in.config.model = vxsim::Model::VX400;
+        return 0;
+    });
+    const vxlink::Outcome o = vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), true, false));
+    ASSERT_EQ(o.status, Status::Ok);
+    EXPECT_EQ(o.matched, 0);  // UNLx810
+    EXPECT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), true, true)).status, Status::Ok);
+    // A wrong code does not unlock.
+    EXPECT_NE(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("0000"), true, false)).status, Status::Ok);
+}
+
+TEST_F(Exchange, StatusOfEachEnding)
+{
+    unlock();
+    // A failed CRC is tried again, as often as the request allows.
+    fault(vxsim::FaultKind::WrongCrc, "DQM");
+    vxlink::Outcome o = vxlink::exchange(line, vxlink::quickSummaryRequest());
+    EXPECT_EQ(o.status, Status::Protocol);
+    EXPECT_EQ(o.tries, 3);
+    fault(vxsim::FaultKind::WrongCrc, "VML");
+    o = vxlink::exchange(line, vxlink::logRequest());
+    EXPECT_EQ(o.status, Status::Protocol);
+    EXPECT_EQ(o.tries, 3);
+
+    // An abort ends the exchange and is not tried again; a request that
+    // does not honour it goes on.
+    fault(vxsim::FaultKind::Silence, "DSM");
+    pump = [] { common::Abort_Flag = QStringLiteral("Yes"); };
+    const qint64 before = clock.steadyMs();
+    o = vxlink::exchange(line, vxlink::fullSummaryRequest());
+    EXPECT_EQ(o.status, Status::Cancelled);
+    EXPECT_EQ(o.tries, 1);
+    EXPECT_LT(clock.steadyMs() - before, 2000);  // not waited out
+    o = vxlink::exchange(line, vxlink::fullSummaryRequest());
+    EXPECT_EQ(o.tries, 0);
+    EXPECT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), true, false)).status, Status::Ok);
+    pump = nullptr;
+    common::Abort_Flag = QStringLiteral("No");
+
+    // A dropped line ends it at once.
+    fault(vxsim::FaultKind::DropLine, "DCM");
+    o = vxlink::exchange(line, vxlink::clockRequest());
+    EXPECT_EQ(o.status, Status::CarrierLost);
+    EXPECT_EQ(o.tries, 1);
+}
+
+TEST_F(Exchange, LogShortRepliesAreAskedForAgainUntilTheReplyTimer)
+{
+    unlock();
+    fault(vxsim::FaultKind::Silence, "VML");
+    const qint64 timerEnds = clock.steadyMs() + 5000;
+    pump = [&] {
+        if (clock.steadyMs() >= timerEnds) common::Abort_Flag = QStringLiteral("Yes");
+    };
+    const vxlink::Outcome o = vxlink::exchange(line, vxlink::logRequest());
+    EXPECT_EQ(o.status, Status::Cancelled);
+    EXPECT_EQ(o.tries, 1);
+    EXPECT_GE(sent("VML"), 2);
+}
+
+TEST_F(Exchange, ClosedPortSendsNothingAndKeepsTheLastReply)
+{
+    port->setPortOpen(false);
+    common::Receive_Buffer = QStringLiteral("kept");
+    bool done = false;
+    EXPECT_EQ(vxlink::sendAndCollect(line, QStringLiteral("DCMx0000000042FF\r\n"), done, true), vxlink::Ended::NotOpen);
+    EXPECT_EQ(common::Receive_Buffer, QStringLiteral("kept"));
+    EXPECT_EQ(vxlink::exchange(line, vxlink::haltRequest()).status, Status::CarrierLost);
+}
+
+} // namespace
