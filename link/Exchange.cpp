@@ -126,11 +126,9 @@ bool retried(Status s)
 void writeRequest(serial::CommPort& port, const QString& request)
 {
     const QByteArray bytes = (request + QLatin1Char('\r')).toLatin1();
-    if (request.startsWith(QLatin1String("UNL"))) {
-        port.output(bytes);  // carries the unlock code
-        return;
-    }
-    port.output(bytes);
+    // The unlock request carries the instrument's unlock code: a trace shows it masked.
+    if (request.startsWith(QLatin1String("UNL"))) port.outputSecret(bytes);
+    else port.output(bytes);
 }
 
 Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool honoursAbort)
