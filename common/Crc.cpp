@@ -1,6 +1,9 @@
 #include "common/Crc.h"
 
 #include "common/LinkBuffers.h"
+#include "platform/bytes/QtHex.h"
+
+#include <algorithm>
 
 namespace common {
 
@@ -21,29 +24,21 @@ void fillTable()
     tableFilled = true;
 }
 
-int hexDigit(QChar ch)
+// A digit of the frame rule: past the end or not a hex digit counts as 0.
+int digitOr0(const QString& hex, qsizetype at)
 {
-    const char16_t c = ch.unicode();
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return 0;
+    return at >= 0 && at < hex.size() ? std::max(0, platform::bytes::hexDigit(hex[at].unicode())) : 0;
 }
 
 std::uint8_t hexByte(const QString& hex, qsizetype at)
 {
-    const int hi = at < hex.size() ? hexDigit(hex[at]) : 0;
-    const int lo = at + 1 < hex.size() ? hexDigit(hex[at + 1]) : 0;
-    return static_cast<std::uint8_t>(hi * 16 + lo);
+    return static_cast<std::uint8_t>(digitOr0(hex, at) * 16 + digitOr0(hex, at + 1));
 }
 
 // Hexadecimal text of an ASCII text: "DSMx01" -> "44534D783031".
 QString hexOf(const QString& ascii)
 {
-    QString out;
-    for (QChar c : ascii)
-        out += QStringLiteral("%1").arg(c.unicode() & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-    return out;
+    return platform::bytes::hexOfLatin1(ascii);
 }
 
 QString headerFor(const QString& mnemonic)

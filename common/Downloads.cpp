@@ -6,9 +6,11 @@
 #include "common/SettingsCache.h"
 #include "common/Units.h"
 #include "common/Vx300Reader.h"
+#include "platform/bytes/QtHex.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "vxfile/FrameLayout.h"
 #include "vxfile/vexal.h"
 
 #include <QDir>
@@ -60,16 +62,13 @@ bool flatFacts(const QString& path, int& eventNumber, double& distance, double& 
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray b = f.read(734);
-    if (b.size() < 734 || b.mid(38, 4) != QByteArray("\xAA\xBB\xBB\xAA", 4)) return false;
-    auto u = [&b](int off, int n) {
-        double v = 0;
-        for (int i = 0; i < n; ++i) v = v * 256 + static_cast<unsigned char>(b[38 + off + i]);
-        return v;
-    };
-    eventNumber = int(u(688, 2));
-    distance = u(108, 4);
-    weight = u(112, 4);
+    const QByteArray b = f.read(qint64(vxfile::FlatEventAt));
+    if (b.size() < qsizetype(vxfile::FlatEventAt)) return false;
+    const platform::bytes::ByteReader summary = platform::bytes::byteReader(b).from(vxfile::HeaderSize);
+    if (summary.at(vxfile::summary::Marker).be32() != vxfile::SummaryMarkerWord) return false;
+    eventNumber = summary.at(vxfile::summary::EventNumber).be16();
+    distance = summary.at(vxfile::summary::Distance).be32();
+    weight = summary.at(vxfile::summary::Weight).be32();
     return true;
 }
 

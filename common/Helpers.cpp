@@ -1,6 +1,7 @@
 #include "common/Helpers.h"
 
 #include "common/EventRecord.h"
+#include "platform/bytes/QtHex.h"
 
 #include <QLocale>
 
@@ -17,10 +18,7 @@ double Hex_To_Dec(const QString& text)
     double value = 0;
     double place = 1;
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const char16_t c = text[i].toUpper().unicode();
-        int d = -1;
-        if (c >= u'0' && c <= u'9') d = c - u'0';
-        else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
+        const int d = platform::bytes::hexDigit(text[i].unicode());
         if (d > 0) value += d * place;
         place *= 16;
     }
@@ -47,15 +45,7 @@ int Month_Number(const QString& name)
 
 QString hexText(const char* data, qsizetype size)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    QString out(size * 2, Qt::Uninitialized);
-    QChar* o = out.data();
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        *o++ = QLatin1Char(digits[b >> 4]);
-        *o++ = QLatin1Char(digits[b & 15]);
-    }
-    return out;
+    return platform::bytes::hexQString({reinterpret_cast<const std::uint8_t*>(data), std::size_t(size)});
 }
 
 } // namespace common

@@ -2,16 +2,17 @@
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
+#include "common/ReadStatus.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
 #include "platform/fs/Paths.h"
+#include "platform/bytes/QtHex.h"
 #include "platform/vb/Convert.h"
 
 #include <QFile>
-#include <QtEndian>
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 namespace common {
 
@@ -96,27 +97,29 @@ QByteArray readAll(const QString& path, qint64 max, bool& ok)
 // .ETC: big-endian binary record, see docs/formats.md.
 constexpr int EtcHeaderSize = 288;
 
-int readEtc(bool summaryOnly)
+ReadStatus readEtc(bool summaryOnly)
 {
     bool ok = false;
     // a summary read needs the header only
     const QByteArray b = readAll(Current_File, summaryOnly ? EtcHeaderSize : 64LL * 1024 * 1024, ok);
-    if (!ok) return 7;
-    if (b.size() < EtcHeaderSize || !b.startsWith("ETC1")) return 9;
-    const auto* u = reinterpret_cast<const uchar*>(b.constData());
+    if (!ok) return ReadStatus::Io;
+    if (b.size() < EtcHeaderSize) return ReadStatus::Truncated;
+    if (!b.startsWith("ETC1")) return ReadStatus::BadKind;
+    const platform::bytes::ByteReader r = platform::bytes::byteReader(b);
     auto txt = [&](int off, int len) { return upToEnd(QString::fromLatin1(b.mid(off, len))); };
-    auto f32 = [&](int off) { float v; quint32 w = qFromBigEndian<quint32>(u + off); std::memcpy(&v, &w, 4); return double(v); };
+    auto u16 = [&r](std::size_t off) { return r.at(off).be16(); };
+    auto f32 = [&r](std::size_t off) { return double(std::bit_cast<float>(r.at(off).be32())); };
     EventHeader& h = Event_Header;
     EventPeaks& p = Event_Peaks;
     EventDetails& d = Event_Details;
-    h.Event_Number = QStringLiteral("%1").arg(qFromBigEndian<quint16>(u + 4), 4, 10, QLatin1Char('0'));
+    h.Event_Number = QStringLiteral("%1").arg(u16(4), 4, 10, QLatin1Char('0'));
     h.Event_Date = txt(6, 7);
     h.Event_Time = txt(13, 8);
     h.Serial_Text = txt(21, 16);
     h.Cal_Date = txt(37, 7);
     h.File_Units = txt(44, 2);
-    h.Sample_Rate = qFromBigEndian<quint16>(u + 46);
-    h.Record_Time = qFromBigEndian<quint16>(u + 48);
+    h.Sample_Rate = u16(46);
+    h.Record_Time = u16(48);
     p.Peak_R = f32(50); p.Peak_T = f32(54); p.Peak_V = f32(58);
     p.Freq_R = f32(62); p.Freq_T = f32(66); p.Freq_V = f32(70);
     p.Air_Peak = f32(74); p.Air_Freq = f32(78);
@@ -133,17 +136,17 @@ int readEtc(bool summaryOnly)
     if (Gain_Changed != QLatin1String("Yes")) h.Gain_Setting = 1;
     finishPeaks();
     setDivisors(false);
-    if (summaryOnly) return 0;
+    if (summaryOnly) return ReadStatus::Ok;
     d.Details_Text = d.Company + QChar(13) + d.Location + QChar(13) + d.Operator + QChar(13) + d.Notes +
                      QChar(13) + txt(222, 60);
-    const quint32 n = qFromBigEndian<quint32>(u + 282);
-    const quint16 pc = qFromBigEndian<quint16>(u + 286);
+    const quint32 n = r.at(282).be32();
+    const quint16 pc = u16(286);
     // counts bounded by the arrays and by what the file holds
     const qsizetype room = (b.size() - EtcHeaderSize) / 8;
     const int samples = int(std::min<qsizetype>({qsizetype(n), qsizetype(MaxSamples), room}));
     h.Sample_Count = samples;
     ChannelData& c = Channel_Data;
-    auto s16 = [&](qsizetype off) { return std::int32_t(qFromBigEndian<qint16>(u + off)); };
+    auto s16 = [&r](qsizetype off) { return std::int32_t(r.at(std::size_t(off)).sbe16()); };
     for (int i = 0; i < samples; ++i) {
         const qsizetype o = EtcHeaderSize + 8LL * i;
         c.Channel_R[i + 1] = s16(o);
@@ -163,7 +166,7 @@ int readEtc(bool summaryOnly)
         c.Preview_A[i + 1] = s16(o + 6);
     }
     h.Cal_Point_Count = points;
-    return 0;
+    return ReadStatus::Ok;
 }
 
 } // namespace
@@ -172,7 +175,9 @@ QByteArray unpackVxbRecord(const QByteArray& input, int maxChars)
 {
     const QByteArray rec = input.left(VxbRecordSize);
     const int L = VxbRecordSize;
-    auto at = [&rec](int p) -> uchar { return p >= 1 && p <= rec.size() ? uchar(rec[p - 1]) : 0; };
+    const platform::bytes::ByteReader r = platform::bytes::byteReader(rec);
+    // byte p of the record, counted from 1; 0 outside it
+    auto at = [&r](int p) -> uchar { return p >= 1 ? r.at(std::size_t(p - 1)).u8() : 0; };
     QByteArray t;
     int p = 0, k = 0, d = 8;
     auto full = [&] { return maxChars > 0 && t.size() >= maxChars; };
@@ -278,27 +283,35 @@ void parseVx200Text(const QByteArray& t, bool summaryOnly)
     h.Cal_Point_Count = MaxPulsePoints;
 }
 
-int Read_VX200_Event()
+namespace {
+
+ReadStatus readVx200(bool summaryOnly)
 {
-    Clear_Event_Data();
-    const bool summaryOnly = Summary_Only == QLatin1String("Yes");
     const QString kind = Current_File.right(3).toUpper();
     if (kind == QLatin1String("ETC")) return readEtc(summaryOnly);
     bool ok = false;
     QByteArray text;
     if (kind == QLatin1String("VXB")) {
         const QByteArray rec = readAll(Current_File, VxbRecordSize, ok);
-        if (!ok) return 7;
-        if (rec.isEmpty()) return 9;
+        if (!ok) return ReadStatus::Io;
+        if (rec.isEmpty()) return ReadStatus::Truncated;
         text = unpackVxbRecord(rec, summaryOnly ? HeaderChars : 0);
     } else {
         text = readAll(Current_File, TextMaxSize, ok);
-        if (!ok) return 7;
-        if (text.isEmpty()) return 9;
+        if (!ok) return ReadStatus::Io;
+        if (text.isEmpty()) return ReadStatus::Truncated;
     }
     Receive_Buffer = QString::fromLatin1(text);
     parseVx200Text(text, summaryOnly);
-    return 0;
+    return ReadStatus::Ok;
+}
+
+} // namespace
+
+int Read_VX200_Event()
+{
+    Clear_Event_Data();
+    return readResultCode(ReaderFamily::Vx200, readVx200(Summary_Only == QLatin1String("Yes")));
 }
 
 } // namespace common

@@ -3,10 +3,13 @@
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
+#include "common/ReadStatus.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Format.h"
+#include "platform/bytes/QtHex.h"
+#include "vxfile/Layout.h"
 #include "vxfile/vexal.h"
 
 #include <QFile>
@@ -19,39 +22,37 @@ namespace common {
 
 namespace {
 
-constexpr int HeaderSize = 38;
-constexpr int SummarySize = 696;
-constexpr int EventStart = HeaderSize + SummarySize; // 734
+namespace sm = vxfile::summary;
+namespace st = vxfile::stamp;
+namespace ev = vxfile::event;
+constexpr qsizetype HeaderSize = qsizetype(vxfile::HeaderSize);
+constexpr qsizetype EventStart = qsizetype(vxfile::FlatEventAt);
 
 std::function<void(bool)> comboHook;
 int libraryResult = 0;
 
-// Bounded big-endian access to a byte image: bytes past the end read as 0.
+// Big-endian fields of the flat image by offset, each through its own
+// bounded reader: a field that reaches past the end reads as 0.
 class Image {
 public:
-    explicit Image(const QByteArray& b) : b_(b) {}
-    unsigned u8(qsizetype off) const
-    {
-        return off >= 0 && off < b_.size() ? static_cast<unsigned char>(b_[off]) : 0u;
-    }
-    unsigned u16(qsizetype off) const { return (u8(off) << 8) | u8(off + 1); }
-    std::uint32_t u32(qsizetype off) const
-    {
-        return (std::uint32_t(u16(off)) << 16) | u16(off + 2);
-    }
+    explicit Image(const QByteArray& b) : b_(b), r_(platform::bytes::byteReader(b)) {}
+    unsigned u8(qsizetype off) const { return off < 0 ? 0u : r_.at(std::size_t(off)).u8(); }
+    unsigned u16(qsizetype off) const { return off < 0 ? 0u : r_.at(std::size_t(off)).be16(); }
+    std::uint32_t u32(qsizetype off) const { return off < 0 ? 0u : r_.at(std::size_t(off)).be32(); }
     qsizetype size() const { return b_.size(); }
     const QByteArray& bytes() const { return b_; }
 private:
     const QByteArray& b_;
+    platform::bytes::ByteReader r_;
 };
 
 // Summary byte k of the flat image.
-qsizetype S(int k) { return HeaderSize + k; }
+qsizetype S(std::size_t k) { return HeaderSize + qsizetype(k); }
 
-QString text(const Image& im, int k, int maxLen)
+QString text(const Image& im, std::size_t k, std::size_t maxLen)
 {
     QString out;
-    for (int i = 0; i < maxLen; ++i) {
+    for (std::size_t i = 0; i < maxLen; ++i) {
         const unsigned c = im.u8(S(k + i));
         if (c == 0 || S(k + i) >= im.size()) break;
         out += QChar(c);
@@ -61,15 +62,16 @@ QString text(const Image& im, int k, int maxLen)
 
 QString two(unsigned v) { return vb::Format(double(v), QStringLiteral("00")); }
 
-QString stampDate(const Image& im, int k, const QString& sep)
+QString stampDate(const Image& im, std::size_t k, const QString& sep)
 {
-    return two(im.u8(S(k + 2))) + sep + Month_Name(int(im.u8(S(k + 1)))) + sep + two(im.u8(S(k)));
+    return two(im.u8(S(k + st::Day))) + sep + Month_Name(int(im.u8(S(k + st::Month)))) + sep +
+           two(im.u8(S(k + st::Year)));
 }
 
-QString stampTime(const Image& im, int k)
+QString stampTime(const Image& im, std::size_t k)
 {
-    return two(im.u8(S(k + 5))) + QLatin1Char(':') + two(im.u8(S(k + 6))) + QLatin1Char(':') +
-           two(im.u8(S(k + 7)));
+    return two(im.u8(S(k + st::Hour))) + QLatin1Char(':') + two(im.u8(S(k + st::Minute))) + QLatin1Char(':') +
+           two(im.u8(S(k + st::Second)));
 }
 
 bool triggerOff(std::uint32_t v) { return v == 0x1FFF || v == 0xEFFF; }
@@ -100,28 +102,28 @@ void readSummary(const Image& im)
     EventPeaks& p = Event_Peaks;
     EventDetails& d = Event_Details;
 
-    h.Serial_Text = text(im, 40, 68);
-    h.Event_Number = QString::number(im.u16(S(688)));
-    h.Event_Type = QStringLiteral("%1").arg(im.u8(S(690)), 2, 16, QLatin1Char('0')).toUpper();
-    h.Event_Date = stampDate(im, 440, QStringLiteral("-"));
-    h.Event_Time = stampTime(im, 440);
-    h.Cal_Date = stampDate(im, 420, QString());
-    h.Sample_Rate = im.u16(S(116));
-    h.Sample_Kind = int(im.u16(S(118)));
+    h.Serial_Text = text(im, sm::Serial, sm::SerialBytes);
+    h.Event_Number = QString::number(im.u16(S(sm::EventNumber)));
+    h.Event_Type = QStringLiteral("%1").arg(im.u8(S(sm::EventType)), 2, 16, QLatin1Char('0')).toUpper();
+    h.Event_Date = stampDate(im, sm::EventStamp, QStringLiteral("-"));
+    h.Event_Time = stampTime(im, sm::EventStamp);
+    h.Cal_Date = stampDate(im, sm::CalStamp, QString());
+    h.Sample_Rate = im.u16(S(sm::SampleRate));
+    h.Sample_Kind = int(im.u16(S(sm::SampleKind)));
     Velocity_Unit = h.Sample_Kind == 51200 ? QStringLiteral("MG") : QString();
-    h.Gain_Setting = im.u8(S(131)) == 0 ? 4 : 2;
-    const unsigned bits = im.u8(S(122)) == 0 ? 12 : std::min(im.u8(S(122)), 24u);
+    h.Gain_Setting = im.u8(S(sm::Gain)) == 0 ? 4 : 2;
+    const unsigned bits = im.u8(S(sm::AdcBits)) == 0 ? 12 : std::min(im.u8(S(sm::AdcBits)), 24u);
     h.ADC_Counts = std::int32_t(1) << bits;
-    h.Instrument_AWeighting = im.u8(S(123));
-    if (im.u8(S(126)) || im.u8(S(127)))
-        h.Firmware_Text = QStringLiteral("%1.%2").arg(im.u8(S(126))).arg(im.u8(S(127)));
+    h.Instrument_AWeighting = im.u8(S(sm::AWeighting));
+    if (im.u8(S(sm::FirmwareMajor)) || im.u8(S(sm::FirmwareMinor)))
+        h.Firmware_Text = QStringLiteral("%1.%2").arg(im.u8(S(sm::FirmwareMajor))).arg(im.u8(S(sm::FirmwareMinor)));
 
-    d.Blast_Distance = vb::Format(im.u32(S(108)) * 0.01, QStringLiteral("####0"));
-    d.Charge_Weight = vb::Format(im.u32(S(112)) * 0.01, QStringLiteral("####0"));
-    d.Company = text(im, 182, 30);
-    d.Operator = text(im, 214, 30);
-    d.Location = text(im, 246, 30);
-    d.Notes = text(im, 278, 100);
+    d.Blast_Distance = vb::Format(im.u32(S(sm::Distance)) * 0.01, QStringLiteral("####0"));
+    d.Charge_Weight = vb::Format(im.u32(S(sm::Weight)) * 0.01, QStringLiteral("####0"));
+    d.Company = text(im, sm::Company, sm::ShortTextBytes);
+    d.Operator = text(im, sm::Operator, sm::ShortTextBytes);
+    d.Location = text(im, sm::Location, sm::ShortTextBytes);
+    d.Notes = text(im, sm::Notes, sm::NotesBytes);
     d.Details_Text = d.Company + QStringLiteral("\r\n") + d.Location + QStringLiteral("\r\n") +
                      d.Operator + QStringLiteral("\r\n") + d.Notes;
 
@@ -130,56 +132,56 @@ void readSummary(const Image& im)
     // Seismic counts: half the converter range stands for S in the file's unit.
     const double s = h.Sample_Kind / h.Gain_Setting / 100.0;
     const double half = h.ADC_Counts / 2.0;
-    p.Air_Peak = im.u16(S(484)) * 0.00003625;
-    p.Peak_R = im.u16(S(496)) / half * s;
-    p.Peak_V = im.u16(S(508)) / half * s;
-    p.Peak_T = im.u16(S(520)) / half * s;
+    p.Air_Peak = im.u16(S(sm::PeakAir)) * 0.00003625;
+    p.Peak_R = im.u16(S(sm::PeakR)) / half * s;
+    p.Peak_V = im.u16(S(sm::PeakV)) / half * s;
+    p.Peak_T = im.u16(S(sm::PeakT)) / half * s;
     if (h.Event_Type == QLatin1String("0D"))
         p.Vector_Sum = std::sqrt(p.Peak_R * p.Peak_R + p.Peak_T * p.Peak_T + p.Peak_V * p.Peak_V);
     else
-        p.Vector_Sum = std::sqrt(double(im.u32(S(544)))) / half * s;
+        p.Vector_Sum = std::sqrt(double(im.u32(S(sm::VectorSumSquared)))) / half * s;
     p.Peak_Max = std::max({p.Peak_R, p.Peak_T, p.Peak_V});
     setPlotScales(s);
     p.Air_dB = p.Air_Peak == 0
                    ? QStringLiteral("0")
                    : vb::Format(psiToDb(p.Air_Peak), QStringLiteral("###"));
-    p.Air_Freq = im.u16(S(486)) / 10.0;
-    p.Freq_R = im.u16(S(498)) / 10.0;
-    p.Freq_T = im.u16(S(522)) / 10.0;
-    p.Freq_V = im.u16(S(510)) / 10.0;
-    h.Battery_Level = im.u32(S(432)) * 0.01;
+    p.Air_Freq = im.u16(S(sm::FreqAir)) / 10.0;
+    p.Freq_R = im.u16(S(sm::FreqR)) / 10.0;
+    p.Freq_T = im.u16(S(sm::FreqT)) / 10.0;
+    p.Freq_V = im.u16(S(sm::FreqV)) / 10.0;
+    h.Battery_Level = im.u32(S(sm::Battery)) * 0.01;
 
     if (h.Event_Type == QLatin1String("0B")) {
-        h.End_Date = stampDate(im, 452, QStringLiteral("-"));
-        h.End_Time = stampTime(im, 452);
-        h.Event_Hex_Length = 2LL * im.u32(S(24));
-        h.Bar_Interval = im.u16(S(178));
-        h.Summary_Interval = im.u16(S(180)) / 60.0;
+        h.End_Date = stampDate(im, sm::EndStamp, QStringLiteral("-"));
+        h.End_Time = stampTime(im, sm::EndStamp);
+        h.Event_Hex_Length = 2LL * im.u32(S(sm::EventLength));
+        h.Bar_Interval = im.u16(S(sm::BarInterval));
+        h.Summary_Interval = im.u16(S(sm::SummaryInterval)) / 60.0;
         // bar frequencies: the rate over the interval's half-cycle count
-        auto barFreq = [&](int k) {
+        auto barFreq = [&](std::size_t k) {
             const unsigned n = im.u16(S(k));
             return n == 0 ? 0.0 : std::round(h.Sample_Rate / (2.0 * n - 1) * 10) / 10;
         };
-        p.Air_Freq = barFreq(486);
-        p.Freq_R = barFreq(498);
-        p.Freq_T = barFreq(522);
-        p.Freq_V = barFreq(510);
-        p.Peak_Time_A = stampTime(im, 548);
-        p.Peak_Time_R = stampTime(im, 560);
-        p.Peak_Time_V = stampTime(im, 572);
-        p.Peak_Time_T = stampTime(im, 584);
+        p.Air_Freq = barFreq(sm::FreqAir);
+        p.Freq_R = barFreq(sm::FreqR);
+        p.Freq_T = barFreq(sm::FreqT);
+        p.Freq_V = barFreq(sm::FreqV);
+        p.Peak_Time_A = stampTime(im, sm::PeakTimeA);
+        p.Peak_Time_R = stampTime(im, sm::PeakTimeR);
+        p.Peak_Time_V = stampTime(im, sm::PeakTimeV);
+        p.Peak_Time_T = stampTime(im, sm::PeakTimeT);
     } else {
-        const std::uint32_t stored = im.u32(S(168));
-        h.Extra_Samples = int(im.u16(S(174)));
+        const std::uint32_t stored = im.u32(S(sm::RecordSeconds));
+        h.Extra_Samples = int(im.u16(S(sm::ExtraSamples)));
         h.Record_Time = h.Sample_Rate > 0 ? stored + h.Extra_Samples / h.Sample_Rate : stored;
         const double count = h.Sample_Rate * stored;
         // Sample_Count + Extra_Samples never names an index past the arrays
         h.Sample_Count = int(std::min<double>(count, MaxSamples - h.Extra_Samples));
-        h.Cal_Pulse_Count = int(im.u16(S(176)));
+        h.Cal_Pulse_Count = int(im.u16(S(sm::CalPulses)));
         h.Cal_Point_Count = std::min(h.Cal_Pulse_Count, MaxPulsePoints + 2);
-        const std::uint32_t st = im.u32(S(160));
+        const std::uint32_t st = im.u32(S(sm::SeismicTrigger));
         h.Seismic_Trigger = triggerOff(st) ? 0 : st / half * s;
-        const std::uint32_t at = im.u32(S(164));
+        const std::uint32_t at = im.u32(S(sm::AirTrigger));
         h.Air_Trigger = triggerOff(at) ? QStringLiteral("N") : QString::number(at);
     }
 }
@@ -197,13 +199,13 @@ void readWaveform(const Image& im, qsizetype end)
     const int bits = int(std::log2(double(h.ADC_Counts)) + 0.5);
     const unsigned mask = (1u << bits) - 1;
     const std::int32_t half = h.ADC_Counts / 2;
-    const long long frames = (end - EventStart) / 8;
+    const long long frames = (end - EventStart) / qsizetype(ev::FrameBytes);
     auto frame = [&](long long j, std::int32_t& a, std::int32_t& r, std::int32_t& v, std::int32_t& t) {
-        const qsizetype o = EventStart + 8 * j;
-        a = sample(im, o, mask, half);
-        r = sample(im, o + 2, mask, half);
-        v = sample(im, o + 4, mask, half);
-        t = sample(im, o + 6, mask, half);
+        const qsizetype o = EventStart + qsizetype(ev::FrameBytes) * j;
+        a = sample(im, o + ev::A, mask, half);
+        r = sample(im, o + ev::R, mask, half);
+        v = sample(im, o + ev::V, mask, half);
+        t = sample(im, o + ev::T, mask, half);
     };
 
     if (h.Event_Type == QLatin1String("0D")) {
@@ -237,9 +239,9 @@ void readWaveform(const Image& im, qsizetype end)
 
 qsizetype findMarker(const QByteArray& b, qsizetype from, qsizetype end)
 {
-    static const QByteArray marker("\xEE\xCC\xCC\xEE", 4);
+    static const QByteArray marker(reinterpret_cast<const char*>(ev::BarMarker), sizeof ev::BarMarker);
     const qsizetype at = b.indexOf(marker, from);
-    return at >= 0 && at + 4 <= end ? at : -1;
+    return at >= 0 && at + marker.size() <= end ? at : -1;
 }
 
 void readBarGraph(const Image& im, qsizetype end)
@@ -251,24 +253,29 @@ void readBarGraph(const Image& im, qsizetype end)
     const QByteArray& b = im.bytes();
     // The first marker found from inside the summary opens the sequence;
     // every later one closes a block.
-    const qsizetype open = findMarker(b, 649, end);
+    constexpr qsizetype MarkerSize = sizeof ev::BarMarker;
+    constexpr qsizetype Record = ev::BarRecordBytes;
+    constexpr qsizetype Interval = ev::IntervalSummaryBytes;
+    const qsizetype open = findMarker(b, ev::BarSearchFrom, end);
     qsizetype m = open < 0 ? -1 : findMarker(b, open + 1, end);
-    qsizetype blockStart = open + 4;
+    qsizetype blockStart = open + MarkerSize;
     int k = 0;
     int blocks = 0;
-    while (m >= 0 && (2 * (m + 1) - 1 + 8 - 1469) <= h.Event_Hex_Length) {
-        const qsizetype room = std::max<qsizetype>(0, (m - 200 - blockStart) / 8);
-        const qsizetype v = std::min<qsizetype>(im.u32(m - 60), room);
-        const qsizetype first = m - 200 - 8 * v;
+    // a block counts while its closing marker ends inside the event's hex length
+    while (m >= 0 && 2 * (m - EventStart + MarkerSize) <= h.Event_Hex_Length) {
+        const qsizetype interval = m - Interval;
+        const qsizetype room = std::max<qsizetype>(0, (interval - blockStart) / Record);
+        const qsizetype v = std::min<qsizetype>(im.u32(interval + qsizetype(ev::IntervalRecordCount)), room);
+        const qsizetype first = interval - Record * v;
         for (qsizetype i = 0; i < v && k < MaxSamples; ++i) {
-            const qsizetype o = first + 8 * i;
+            const qsizetype o = first + Record * i;
             ++k;
-            c.Channel_A[k] = std::int32_t(im.u16(o) & mask);
-            c.Channel_R[k] = std::int32_t(im.u16(o + 2) & mask);
-            c.Channel_V[k] = std::int32_t(std::lround(std::sqrt(double(im.u32(o + 4) & 0x0FFFFFFFu))));
+            c.Channel_A[k] = std::int32_t(im.u16(o + ev::BarAir) & mask);
+            c.Channel_R[k] = std::int32_t(im.u16(o + ev::BarSeismic) & mask);
+            c.Channel_V[k] = std::int32_t(std::lround(std::sqrt(double(im.u32(o + ev::BarVector) & 0x0FFFFFFFu))));
         }
         ++blocks;
-        blockStart = m + 4;
+        blockStart = m + MarkerSize;
         m = findMarker(b, m + 1, end);
     }
     c.touch(k);
@@ -278,6 +285,35 @@ void readBarGraph(const Image& im, qsizetype end)
         for (int i = 1; i <= k; ++i) c.Channel_R[i] = c.Channel_V[i];
 }
 
+// What a failed library call means for the reader.
+ReadStatus libraryStatus(int code)
+{
+    switch (vxfile::Code(code)) {
+    case vxfile::Code::InputOpen: return ReadStatus::Io;
+    case vxfile::Code::DownloadCrc:
+    case vxfile::Code::DlzCheck:
+    case vxfile::Code::VxzCheck: return ReadStatus::BadCrc;
+    case vxfile::Code::TooShort: return ReadStatus::Truncated;
+    case vxfile::Code::UnknownKind: return ReadStatus::BadKind;
+    default: return ReadStatus::BadValue;
+    }
+}
+
+ReadStatus parseFlat(const QByteArray& image, bool summaryOnly)
+{
+    const Image im(image);
+    if (im.size() < S(sm::Marker) + qsizetype(sizeof vxfile::SummaryMarker)) return ReadStatus::Truncated;
+    if (im.u32(S(sm::Marker)) != vxfile::SummaryMarkerWord) return ReadStatus::BadKind;
+    readSummary(im);
+    if (summaryOnly) return ReadStatus::Ok;
+    // the event block never reaches past the file or its stated length
+    const qsizetype end = std::min<qsizetype>(im.size(), EventStart + qsizetype(im.u32(S(sm::EventLength))));
+    const QString& type = Event_Header.Event_Type;
+    if (type == QLatin1String("0A") || type == QLatin1String("0D")) readWaveform(im, end);
+    else if (type == QLatin1String("0B")) readBarGraph(im, end);
+    return ReadStatus::Ok;
+}
+
 QByteArray readFile(const QString& path, qint64 max)
 {
     QFile f(path);
@@ -285,7 +321,7 @@ QByteArray readFile(const QString& path, qint64 max)
     return max < 0 ? f.readAll() : f.read(max);
 }
 
-int readThroughLibrary(bool vx400)
+ReadStatus readThroughLibrary(bool vx400)
 {
     if (comboHook) comboHook(false);
     libraryResult = 0;
@@ -298,7 +334,7 @@ int readThroughLibrary(bool vx400)
     QFile::remove(tmp);
     libraryResult = vexal_ReadVexalCreateTmp(in.constData(), out.constData());
     vexal_ClearStructures();
-    if (libraryResult != 0) return ReadNoSummary;
+    if (libraryResult != 0) return libraryStatus(libraryResult);
 
     const bool summaryOnly = Summary_Only == QLatin1String("Yes");
     const QByteArray image = readFile(tmp, summaryOnly ? EventStart : -1);
@@ -307,41 +343,32 @@ int readThroughLibrary(bool vx400)
         if (f.open(QIODevice::ReadOnly))
             Receive_Buffer = QString::fromLatin1(f.readLine()).trimmed().toUpper();
     } else {
-        Receive_Buffer = hexText(image.constData(), std::min<qsizetype>(image.size(), EventStart));
+        Receive_Buffer = platform::bytes::hexQString(platform::bytes::byteSpan(image.left(EventStart)));
     }
-    const int result = parseFlatImage(image, summaryOnly);
-    if (result != ReadOk) return result;
+    const ReadStatus status = parseFlat(image, summaryOnly);
+    if (status != ReadStatus::Ok) return status;
     Instrument_Code = vx400 || Event_Header.ADC_Counts > 4096 ? QStringLiteral("VX4") : QStringLiteral("VX3");
-    return ReadOk;
+    return ReadStatus::Ok;
 }
 
 } // namespace
 
 int parseFlatImage(const QByteArray& image, bool summaryOnly)
 {
-    const Image im(image);
-    if (im.u32(S(0)) != 0xAABBBBAAu) return ReadNoSummary;
-    readSummary(im);
-    if (summaryOnly) return ReadOk;
-    // the event block never reaches past the file or its stated length
-    const qsizetype end = std::min<qsizetype>(im.size(), EventStart + qsizetype(im.u32(S(24))));
-    const QString& type = Event_Header.Event_Type;
-    if (type == QLatin1String("0A") || type == QLatin1String("0D")) readWaveform(im, end);
-    else if (type == QLatin1String("0B")) readBarGraph(im, end);
-    return ReadOk;
+    return readResultCode(ReaderFamily::Vx300, parseFlat(image, summaryOnly));
 }
 
 int Read_VX300_Event()
 {
     Clear_Event_Data();
     if (Current_File.right(3).toUpper() == QLatin1String("VX4")) return Read_VX400_Event();
-    return readThroughLibrary(false);
+    return readResultCode(ReaderFamily::Vx300, readThroughLibrary(false));
 }
 
 int Read_VX400_Event()
 {
     Clear_Event_Data();
-    const int result = readThroughLibrary(true);
+    const int result = readResultCode(ReaderFamily::Vx300, readThroughLibrary(true));
     // A combined recording would list its associated events here; the
     // summary carries no such list yet, so the count stays 0.
     if (comboHook && Event_Header.Combo_Event_Count > 0) comboHook(true);

@@ -2,7 +2,9 @@
 
 #include "common/Crc.h"
 #include "common/Helpers.h"
+#include "platform/bytes/QtHex.h"
 #include "platform/vb/Format.h"
+#include "vxfile/FrameLayout.h"
 
 #include <QByteArray>
 
@@ -12,47 +14,41 @@ namespace vxlink {
 
 namespace {
 
+namespace rp = vxfile::reply;
+namespace st = vxfile::stamp;
+namespace sm = vxfile::summary;
+
 int hexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
+    return platform::bytes::hexDigit(c);
 }
 
-// Reads bytes of a hex text by byte offset from a base character position.
-class HexBytes {
-public:
-    HexBytes(const QString& hex, qsizetype base) : hex_(hex), base_(base) {}
-    bool has(qsizetype offset, qsizetype n) const { return base_ + 2 * (offset + n) <= hex_.size(); }
-    unsigned byte(qsizetype offset) const
-    {
-        const qsizetype at = base_ + 2 * offset;
-        if (at + 2 > hex_.size()) return 0;
-        const int hi = hexValue(hex_[at].unicode()), lo = hexValue(hex_[at + 1].unicode());
-        return hi < 0 || lo < 0 ? 0 : unsigned(hi * 16 + lo);
-    }
-    unsigned long word(qsizetype offset, int n) const
-    {
-        unsigned long v = 0;
-        for (int i = 0; i < n; ++i) v = v * 256 + byte(offset + i);
-        return v;
-    }
+// The bytes of a reply held as hex text, from the record at character
+// position `at` (a byte boundary) on.
+using Record = platform::bytes::QHexReader;
+Record recordAt(const QString& hex, qsizetype at)
+{
+    return platform::bytes::hexReader(QStringView(hex)).from(std::size_t(at / 2));
+}
 
-private:
-    const QString& hex_;
-    qsizetype base_;
-};
+// Whether the record holds `n` bytes from `offset` on.
+bool has(const Record& r, std::size_t offset, std::size_t n) { return offset + n <= r.size(); }
+unsigned byteAt(const Record& r, std::size_t offset) { return r.at(offset).u8(); }
+unsigned long be16At(const Record& r, std::size_t offset) { return r.at(offset).be16(); }
+unsigned long be32At(const Record& r, std::size_t offset) { return r.at(offset).be32(); }
+
+// Character position of byte `offset` in a hex text.
+constexpr qsizetype charsOf(std::size_t bytes) { return qsizetype(2 * bytes); }
 
 QString two(unsigned v)
 {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
-QString dateOf(const HexBytes& b, qsizetype at)
+QString dateOf(const Record& b, std::size_t at)
 {
-    return two(b.byte(at + 2)) + QLatin1Char('-') + common::Month_Name(int(b.byte(at + 1)))
-         + QLatin1Char('-') + two(b.byte(at));
+    return two(byteAt(b, at + st::Day)) + QLatin1Char('-') + common::Month_Name(int(byteAt(b, at + st::Month)))
+         + QLatin1Char('-') + two(byteAt(b, at + st::Year));
 }
 
 QString typeLetter(unsigned code)
@@ -68,17 +64,17 @@ QString typeLetter(unsigned code)
 
 // A summary row's date and time from the stamp at byte `at` (year, month,
 // day, -, -, hour, minute); a day or hour of FF marks it incomplete.
-void readStamp(SummaryRow& r, const HexBytes& b, qsizetype at, const QString& incompleteDate,
+void readStamp(SummaryRow& r, const Record& b, std::size_t at, const QString& incompleteDate,
                const QString& incompleteTime)
 {
-    if (b.byte(at + 2) == 0xFF || b.byte(at + 5) == 0xFF) {
+    if (byteAt(b, at + st::Day) == 0xFF || byteAt(b, at + st::Hour) == 0xFF) {
         r.incomplete = true;
         r.date = incompleteDate;
         r.time = incompleteTime;
         return;
     }
     r.date = dateOf(b, at);
-    r.time = two(b.byte(at + 5)) + QLatin1Char(':') + two(b.byte(at + 6));
+    r.time = two(byteAt(b, at + st::Hour)) + QLatin1Char(':') + two(byteAt(b, at + st::Minute));
 }
 
 // First occurrence of `pattern` at an even position (a byte boundary).
@@ -94,15 +90,7 @@ qsizetype findAligned(const QString& hex, const QString& pattern, qsizetype from
 
 QString hexOfText(const QString& text)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    QString out(text.size() * 2, Qt::Uninitialized);
-    QChar* o = out.data();
-    for (QChar c : text) {
-        const unsigned v = c.unicode() & 0xFFu;
-        *o++ = QLatin1Char(digits[v >> 4]);
-        *o++ = QLatin1Char(digits[v & 15]);
-    }
-    return out;
+    return platform::bytes::hexOfLatin1(text);
 }
 
 QString cleanHexReply(const QString& text)
@@ -110,7 +98,7 @@ QString cleanHexReply(const QString& text)
     QString out;
     out.reserve(text.size());
     for (QChar c : text)
-        if (hexValue(c.unicode()) >= 0) out.append(c.toUpper());
+        if (platform::bytes::hexDigit(c.unicode()) >= 0) out.append(c.toUpper());
     return out;
 }
 
@@ -170,54 +158,62 @@ std::optional<Summary> parseSummary(const QString& hex, const QString& incomplet
     if (hex.startsWith(QLatin1String("44534D"))) {
         s.full = true;
         s.model = QStringLiteral("Tremlog");
-        for (qsizetype p = findAligned(hex, QStringLiteral("AABBBBAA"), 0); p >= 0;
-             p = findAligned(hex, QStringLiteral("AABBBBAA"), p + 8)) {
-            const HexBytes b(hex, p);
-            if (!b.has(0, 691)) break;
+        static const QString marker = platform::bytes::hexQString(vxfile::SummaryMarker);
+        for (qsizetype p = findAligned(hex, marker, 0); p >= 0; p = findAligned(hex, marker, p + marker.size())) {
+            const Record b = recordAt(hex, p);
+            if (!has(b, 0, sm::EventType + 1)) break;
             SummaryRow r;
-            r.type = typeLetter(b.byte(690));
-            r.number = QString::number(b.word(688, 2));
-            readStamp(r, b, 440, incompleteDate, incompleteTime);
+            r.type = typeLetter(byteAt(b, sm::EventType));
+            r.number = QString::number(be16At(b, sm::EventNumber));
+            readStamp(r, b, sm::EventStamp, incompleteDate, incompleteTime);
             s.rows.push_back(r);
         }
         return s;
     }
     if (!hex.startsWith(QLatin1String("445153"))) return std::nullopt;
     // Short summary: 40-byte records from the first CC byte after the header.
-    qsizetype p = findAligned(hex, QStringLiteral("CC"), 32);
+    static const QString open = platform::bytes::hexQString(std::span(&rp::QuickRecordOpen, 1));
+    qsizetype p = findAligned(hex, open, charsOf(rp::HeaderBytes));
     if (p < 0) return s;
     {
-        const HexBytes b(hex, p);
-        for (qsizetype i = 4; b.has(i, 1) && b.byte(i) != 0; ++i) s.model.append(QChar(char16_t(b.byte(i))));
+        const Record b = recordAt(hex, p);
+        for (std::size_t i = rp::QuickModel; has(b, i, 1) && byteAt(b, i) != 0; ++i)
+            s.model.append(QChar(char16_t(byteAt(b, i))));
     }
     while (p >= 0) {
-        const HexBytes b(hex, p);
-        if (!b.has(0, 3) || (b.byte(0) == 0xCC && b.byte(1) == 0xCC && b.byte(2) == 0xCC)) break;
-        if (!b.has(0, 33)) break;
+        const Record b = recordAt(hex, p);
+        // three CC bytes open the end record
+        if (!has(b, 0, 3) || (byteAt(b, 0) == rp::QuickRecordOpen && byteAt(b, 1) == rp::QuickRecordOpen &&
+                              byteAt(b, 2) == rp::QuickRecordOpen))
+            break;
+        if (!has(b, 0, rp::QuickStamp + st::Size)) break;
         SummaryRow r;
-        r.type = typeLetter(b.byte(1));
-        r.number = QString::number(b.word(2, 2));
-        readStamp(r, b, 24, QStringLiteral("INC"), QStringLiteral("INC"));
+        r.type = typeLetter(byteAt(b, rp::QuickType));
+        r.number = QString::number(be16At(b, rp::QuickNumber));
+        readStamp(r, b, rp::QuickStamp, QStringLiteral("INC"), QStringLiteral("INC"));
         s.rows.push_back(r);
-        p = findAligned(hex, QStringLiteral("CC"), p + 80);
+        p = findAligned(hex, open, p + charsOf(rp::QuickRecordBytes));
     }
     return s;
 }
 
 std::optional<ClockReading> parseClock(const QString& hex)
 {
-    if (!hex.startsWith(QLatin1String("44434D783031")) || hex.size() < 32 + 2 * 35) return std::nullopt;
-    const HexBytes b(hex, 32);  // the record after the 16-byte header
+    if (!hex.startsWith(QLatin1String("44434D783031")) ||
+        hex.size() < charsOf(rp::HeaderBytes + rp::ConfigCrcFlag + 1))
+        return std::nullopt;
+    const Record b = recordAt(hex, charsOf(rp::HeaderBytes));
     ClockReading c;
-    c.text = dateOf(b, 4) + QLatin1Char(' ') + two(b.byte(9)) + QLatin1Char(':') + two(b.byte(10));
-    c.needsCrc = b.byte(34) != 0;
+    c.text = dateOf(b, rp::ConfigClock) + QLatin1Char(' ') + two(byteAt(b, rp::ConfigClock + st::Hour)) +
+             QLatin1Char(':') + two(byteAt(b, rp::ConfigClock + st::Minute));
+    c.needsCrc = byteAt(b, rp::ConfigCrcFlag) != 0;
     return c;
 }
 
 QString formatLogEntries(const QString& hex, const LogOptions& o)
 {
     const bool extended = hex.startsWith(QLatin1String("564D4C783035"));
-    const qsizetype size = extended ? 48 : 32;
+    const std::size_t size = extended ? rp::ExtendedLogEntryBytes : rp::LogEntryBytes;
     const QString unit = o.inches ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
     const double f = o.inches ? 1.0 : 25.4;
     static const char* const states[] = {"Empty Log entry", "Completed entry", "Partial Log entry",
@@ -225,19 +221,24 @@ QString formatLogEntries(const QString& hex, const LogOptions& o)
     static const char* const modes[] = {"Waveform Mode", "BarGraph Mode", "Combo Mode", "Cal Pulse Mode"};
     const QString crlf = QStringLiteral("\r\n");
     QString out;
-    for (qsizetype p = 32; p + 2 * size + 8 <= hex.size(); p += 2 * size) {
-        const HexBytes b(hex, p);
-        if (b.byte(0) == 0xCC && b.byte(1) == 0xCC) break;  // the end record
-        auto time = [&](qsizetype at) {
-            return two(b.byte(at + 5)) + QLatin1Char(':') + two(b.byte(at + 6)) + QLatin1Char(':') + two(b.byte(at + 7));
+    // every entry is followed at least by the CRC
+    for (qsizetype p = charsOf(rp::HeaderBytes); p + charsOf(size + vxfile::CrcSize) <= hex.size();
+         p += charsOf(size)) {
+        const Record b = recordAt(hex, p);
+        if (byteAt(b, rp::LogId) == 0xCC && byteAt(b, rp::LogId + 1) == 0xCC) break;  // the end record
+        auto time = [&](std::size_t at) {
+            return two(byteAt(b, at + st::Hour)) + QLatin1Char(':') + two(byteAt(b, at + st::Minute)) +
+                   QLatin1Char(':') + two(byteAt(b, at + st::Second));
         };
-        const unsigned state = b.byte(2), mode = b.byte(3);
-        out += QStringLiteral("ID = ") + QString::number(b.word(0, 2)) + crlf;
-        out += o.texts.start + QStringLiteral(": ") + dateOf(b, 4) + QStringLiteral(" / ") + time(4) + crlf;
-        out += o.texts.end + QStringLiteral(": ") + dateOf(b, 16) + QStringLiteral(" / ") + time(16) + crlf;
+        const unsigned state = byteAt(b, rp::LogState), mode = byteAt(b, rp::LogMode);
+        out += QStringLiteral("ID = ") + QString::number(be16At(b, rp::LogId)) + crlf;
+        out += o.texts.start + QStringLiteral(": ") + dateOf(b, rp::LogStart) + QStringLiteral(" / ") +
+               time(rp::LogStart) + crlf;
+        out += o.texts.end + QStringLiteral(": ") + dateOf(b, rp::LogEnd) + QStringLiteral(" / ") +
+               time(rp::LogEnd) + crlf;
         out += QLatin1String(state < 4 ? states[state] : "UNRECOGNIZED Log entry") + QStringLiteral(" in ")
              + QLatin1String(mode >= 0x0A && mode <= 0x0D ? modes[mode - 0x0A] : "UNRECOGNIZED Mode") + crlf;
-        const unsigned long count = b.word(28, 2), first = b.word(30, 2);
+        const unsigned long count = be16At(b, rp::LogEventCount), first = be16At(b, rp::LogFirstEvent);
         if (count == 0 || first == 0) {
             out += QStringLiteral("NO EVENTS RECORDED") + crlf + crlf;
             continue;
@@ -251,13 +252,13 @@ QString formatLogEntries(const QString& hex, const LogOptions& o)
             out += crlf;
             continue;
         }
-        const int bits = o.instrumentCode == QLatin1String("VX3") ? 12 : int(b.byte(40));
+        const int bits = o.instrumentCode == QLatin1String("VX3") ? 12 : int(byteAt(b, rp::LogBits));
         const double half = std::pow(2.0, bits) / 2.0;
-        const double r = double(b.word(42, 2));
-        const bool low = b.word(46, 2) == 0;
+        const double r = double(be16At(b, rp::LogRange));
+        const bool low = be16At(b, rp::LogRangeSelector) == 0;
         const double d = low ? 2.0 : 4.0;
         auto none = [](unsigned long v) { return v == 0x1FFF || v == 0xEFFF; };
-        const unsigned long seis = b.word(32, 4), air = b.word(36, 4);
+        const unsigned long seis = be32At(b, rp::LogSeismicTrigger), air = be32At(b, rp::LogAirTrigger);
         const double seisValue = none(seis) || half == 0 ? 0.0 : f * (double(seis) / half) * ((r / d) / 100.0);
         QString airText;
         if (none(air)) {

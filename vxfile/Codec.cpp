@@ -1,6 +1,7 @@
 #include "vxfile/Codec.h"
 
 #include "vxfile/Crc32.h"
+#include "platform/bytes/Hex.h"
 
 #include <lzo/lzo1x.h>
 
@@ -14,14 +15,7 @@ constexpr std::size_t HexProbeChars = 2 * (HeaderSize + 4);  // header and marke
 
 bool isHexDigit(std::uint8_t c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-int hexValue(std::uint8_t c)
-{
-    if (c <= '9')
-        return c - '0';
-    return (c | 0x20) - 'a' + 10;
+    return platform::bytes::hexDigit(c) >= 0;
 }
 
 // The frame length of the header's 8 decimal digits, or -1 when they are
@@ -165,7 +159,7 @@ Code decodeHex(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded &i
         ++digits;
     Bytes frame(digits / 2);
     for (std::size_t i = 0; i < frame.size(); ++i)
-        frame[i] = std::uint8_t(hexValue(file[2 * i]) << 4 | hexValue(file[2 * i + 1]));
+        frame[i] = std::uint8_t(platform::bytes::hexDigit(file[2 * i]) << 4 | platform::bytes::hexDigit(file[2 * i + 1]));
     info.note = std::to_string(frame.size()) + " bytes of hex text";
     if (frame.size() < HeaderSize + 4)
         return Code::VxhLayout;

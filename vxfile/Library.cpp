@@ -1,6 +1,7 @@
 #include "vxfile/Library.h"
 
 #include "vxfile/Crc32.h"
+#include "platform/bytes/Hex.h"
 
 #include <lzo/lzo1x.h>
 
@@ -29,9 +30,7 @@ bool sameFile(const std::string &a, const std::string &b)
 
 void putHex(std::uint8_t *to, std::uint8_t byte)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    to[0] = std::uint8_t(digits[byte >> 4]);
-    to[1] = std::uint8_t(digits[byte & 0x0F]);
+    platform::bytes::encodeHexByte(byte, to);
 }
 
 mode_t fileModeFromUmask()

@@ -1,5 +1,8 @@
 #include "sim/Instrument.h"
 
+#include "platform/bytes/Hex.h"
+#include "vxfile/FrameLayout.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +11,8 @@ namespace vxsim {
 
 namespace {
 
-const char* const HexDigits = "0123456789ABCDEF";
+namespace rp = vxfile::reply;
+namespace sm = vxfile::summary;
 
 void put16(Bytes& b, std::size_t at, std::uint16_t v)
 {
@@ -36,19 +40,15 @@ bool allDigits(const std::string& s)
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::uint8_t hexPair(const char* p)
-{
-    auto d = [](char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; };
-    return static_cast<std::uint8_t>(d(p[0]) * 16 + d(p[1]));
-}
-
 // The CRC the request of event `digits` (6 digits) must carry.
 std::uint32_t demRequestCrc(const std::string& digits)
 {
     const std::string tpl = "DEMx000000004800000000SN123456132233XX";
     Bytes b(tpl.begin(), tpl.end());
     const std::string tail = digits + "9999";
-    for (std::size_t i = 0; i + 1 < tail.size(); i += 2) b.push_back(hexPair(tail.data() + i));
+    // the digits of the request read as the bytes they spell
+    for (std::size_t i = 0; i + 1 < tail.size(); i += 2)
+        b.push_back(platform::bytes::hexByteAt(std::string_view(tail), i).value_or(0));
     return vxfile::fixture::crc32(b.data(), b.size());
 }
 
@@ -56,18 +56,13 @@ std::uint32_t demRequestCrc(const std::string& digits)
 
 std::string hexText(const Bytes& b)
 {
-    std::string out(b.size() * 2, '0');
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        out[2 * i] = HexDigits[b[i] >> 4];
-        out[2 * i + 1] = HexDigits[b[i] & 15];
-    }
-    return out;
+    return platform::bytes::toHex(b);
 }
 
 Bytes frame(const std::string& mnemonicDir, const Bytes& body)
 {
     char len[16];
-    std::snprintf(len, sizeof len, "%08zu", 16 + body.size() + 4);
+    std::snprintf(len, sizeof len, "%08zu", rp::HeaderBytes + body.size() + vxfile::CrcSize);
     Bytes f = ascii(mnemonicDir + len + "FF");
     f.insert(f.end(), body.begin(), body.end());
     const std::uint32_t crc = vxfile::fixture::crc32(f.data(), f.size());
@@ -113,19 +108,19 @@ Bytes Instrument::summaryQuick() const
     Bytes body;
     bool first = true;
     for (const auto& e : events) {
-        Bytes rec(40, 0);
-        rec[0] = 0xCC;
-        rec[1] = e.type;
-        put16(rec, 2, e.number);
+        Bytes rec(rp::QuickRecordBytes, 0);
+        rec[0] = rp::QuickRecordOpen;
+        rec[rp::QuickType] = e.type;
+        put16(rec, rp::QuickNumber, e.number);
         if (first) {
-            const std::string name = config.modelName.substr(0, 19);
-            std::copy(name.begin(), name.end(), rec.begin() + 4);
+            const std::string name = config.modelName.substr(0, rp::QuickModelChars);
+            std::copy(name.begin(), name.end(), rec.begin() + rp::QuickModel);
         }
         first = false;
-        putBytes(rec, 24, e.incomplete ? Bytes(9, 0xFF) : e.stamp.bytes());
+        putBytes(rec, rp::QuickStamp, e.incomplete ? Bytes(vxfile::stamp::Size, 0xFF) : e.stamp.bytes());
         body.insert(body.end(), rec.begin(), rec.end());
     }
-    body.insert(body.end(), 40, 0xCC);
+    body.insert(body.end(), rp::QuickRecordBytes, rp::QuickRecordOpen);
     return frame("DQSx01", body);
 }
 
@@ -133,11 +128,11 @@ Bytes Instrument::summaryFull() const
 {
     Bytes body;
     for (const auto& e : events) {
-        Bytes blk(696, 0);
-        putBytes(blk, 0, {0xAA, 0xBB, 0xBB, 0xAA});
-        putBytes(blk, 440, e.incomplete ? Bytes(9, 0xFF) : e.stamp.bytes());
-        put16(blk, 688, e.number);
-        blk[690] = e.type;
+        Bytes blk(vxfile::SummarySize, 0);
+        putBytes(blk, sm::Marker, Bytes(std::begin(vxfile::SummaryMarker), std::end(vxfile::SummaryMarker)));
+        putBytes(blk, sm::EventStamp, e.incomplete ? Bytes(vxfile::stamp::Size, 0xFF) : e.stamp.bytes());
+        put16(blk, sm::EventNumber, e.number);
+        blk[sm::EventType] = e.type;
         body.insert(body.end(), blk.begin(), blk.end());
     }
     return frame("DSMx01", body);
@@ -145,23 +140,23 @@ Bytes Instrument::summaryFull() const
 
 Bytes Instrument::logFrame() const
 {
-    const std::size_t size = config.extendedLog ? 48 : 32;
+    const std::size_t size = config.extendedLog ? rp::ExtendedLogEntryBytes : rp::LogEntryBytes;
     Bytes body;
     for (const auto& l : log) {
         Bytes e(size, 0);
-        put16(e, 0, l.id);
-        e[2] = l.state;
-        e[3] = l.mode;
-        putBytes(e, 4, l.start.bytes());
-        putBytes(e, 16, l.end.bytes());
-        put16(e, 28, l.eventCount);
-        put16(e, 30, l.firstEvent);
+        put16(e, rp::LogId, l.id);
+        e[rp::LogState] = l.state;
+        e[rp::LogMode] = l.mode;
+        putBytes(e, rp::LogStart, l.start.bytes());
+        putBytes(e, rp::LogEnd, l.end.bytes());
+        put16(e, rp::LogEventCount, l.eventCount);
+        put16(e, rp::LogFirstEvent, l.firstEvent);
         if (config.extendedLog) {
-            put32(e, 32, l.seismicTrigger);
-            put32(e, 36, l.airTrigger);
-            e[40] = l.bits;
-            put16(e, 42, l.range);
-            put16(e, 46, l.rangeSelector);
+            put32(e, rp::LogSeismicTrigger, l.seismicTrigger);
+            put32(e, rp::LogAirTrigger, l.airTrigger);
+            e[rp::LogBits] = l.bits;
+            put16(e, rp::LogRange, l.range);
+            put16(e, rp::LogRangeSelector, l.rangeSelector);
         }
         body.insert(body.end(), e.begin(), e.end());
     }
@@ -171,9 +166,9 @@ Bytes Instrument::logFrame() const
 
 Bytes Instrument::dcmFrame() const
 {
-    Bytes rec(424, 0x11);
-    putBytes(rec, 4, config.clock.bytes());
-    rec[34] = config.dcmSkipsCrc ? 0x00 : 0x01;
+    Bytes rec(rp::ConfigRecordBytes, 0x11);
+    putBytes(rec, rp::ConfigClock, config.clock.bytes());
+    rec[rp::ConfigCrcFlag] = config.dcmSkipsCrc ? 0x00 : 0x01;
     return frame("DCMx01", rec);
 }
 

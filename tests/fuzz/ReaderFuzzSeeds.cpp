@@ -1,0 +1,111 @@
+// Writes the seed corpora of the event readers' fuzz targets:
+//   flat   flat temporary files of events of every model and type;
+//   vx200  event text, a packed record and a binary record;
+//   link   the simulator's summary, log and clock replies as hex text.
+#include "sim/Instrument.h"
+#include "vxfile/fixture/Fixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fx = vxfile::fixture;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::vector<fx::Event> events()
+{
+    std::vector<fx::Event> out;
+    for (fx::Model model : {fx::Model::VX300, fx::Model::VX400}) {
+        fx::WaveformSpec wave;
+        wave.model = model;
+        wave.sampleRate = 64;
+        wave.recordSeconds = 1;
+        wave.extraSamples = 4;
+        wave.calFrames = 8;
+        fx::WaveformSpec pulse = wave;
+        pulse.eventType = 0x0D;
+        fx::BarSpec bar;
+        bar.model = model;
+        bar.blocks = {{3}, {2}};
+        out.push_back(fx::makeWaveform(wave));
+        out.push_back(fx::makeWaveform(pulse));
+        out.push_back(fx::makeBarGraph(bar));
+    }
+    return out;
+}
+
+std::vector<Bytes> flatSeeds()
+{
+    std::vector<Bytes> out;
+    for (const fx::Event &e : events()) out.push_back(fx::flatFile(e));
+    return out;
+}
+
+Bytes text(const std::string &s) { return Bytes(s.begin(), s.end()); }
+
+std::vector<Bytes> vx200Seeds()
+{
+    // Event text: header fields, then samples and pulse points.
+    std::string t(27660, ' ');
+    const std::string head = "00042 07FEB22 08:09:10 VX200-1234/H    IN 10 01JAN22 Company";
+    t.replace(0, head.size(), head);
+    for (std::size_t i = 460; i < t.size(); ++i) t[i] = char(100 + i % 50);
+    // Packed record: runs of 255, count, byte.
+    Bytes packed = text("00042 07FEB22 08:09:10 VX200-1234");
+    for (int k = 0; k < 60; ++k) packed.insert(packed.end(), {255, 40, std::uint8_t(120 + k % 8), 'a', 'b'});
+    // Binary record: the 288-byte header, three samples and two pulse points.
+    Bytes etc(288, 0);
+    std::memcpy(etc.data(), "ETC1", 4);
+    etc[5] = 42;
+    std::memcpy(etc.data() + 44, "MM", 2);
+    etc[46] = 4, etc[49] = 2, etc[285] = 3, etc[287] = 2;
+    for (int i = 0; i < 40; ++i) etc.push_back(std::uint8_t(i));
+    return {text(t), packed, etc};
+}
+
+std::vector<Bytes> linkSeeds()
+{
+    std::vector<Bytes> out;
+    for (bool extended : {true, false}) {
+        vxsim::Instrument in;
+        in.config.extendedLog = extended;
+        in.config.model = extended ? vxsim::Model::VX400 : vxsim::Model::VX300;
+        const vxsim::Stamp at{22, 2, 7, 8, 9, 10};
+        std::uint16_t n = 1;
+        for (const fx::Event &e : events()) in.addEvent(e, at, n++ == 3);
+        vxsim::LogEntry entry;
+        entry.id = 7, entry.state = 1, entry.mode = 0x0A, entry.eventCount = 3, entry.firstEvent = 1;
+        entry.start = entry.end = at;
+        entry.seismicTrigger = 200, entry.airTrigger = 120, entry.bits = 16, entry.range = 254;
+        in.log = {entry, entry};
+        for (const Bytes &frame : {in.summaryQuick(), in.summaryFull(), in.logFrame(), in.dcmFrame()})
+            out.push_back(text(vxsim::hexText(frame)));
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s flat|vx200|link corpus-folder\n", argv[0]);
+        return 2;
+    }
+    const std::string kind = argv[1];
+    const std::vector<Bytes> seeds = kind == "flat" ? flatSeeds() : kind == "vx200" ? vx200Seeds()
+                                   : kind == "link" ? linkSeeds() : std::vector<Bytes>();
+    if (seeds.empty()) return 2;
+    const std::filesystem::path dir = argv[2];
+    std::filesystem::create_directories(dir);
+    int written = 0;
+    for (const Bytes &seed : seeds)
+        if (!fx::writeFile((dir / ("seed-" + std::to_string(written++))).string(), seed)) return 1;
+    std::printf("%d seeds in %s\n", written, dir.c_str());
+    return 0;
+}
