@@ -3,7 +3,7 @@
 #include "quillon/startup/ConfigDatabase.h"
 #include "quillon/startup/GetDefaults.h"
 #include "quillon/startup/KRPSLang.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 #include "quillon/startup/StartupValues.h"
 #include "quillon/startup/WindowPlacement.h"
 #include "quillon/browse/KRPPresentVX200.h"
@@ -14,7 +14,7 @@
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/VbTimer.h"
 #include "vxfile/vexal.h"
@@ -46,7 +46,7 @@ float Work_Area_Width = 0;
 float Work_Area_Height = 0;
 } // namespace startup
 
-using startup::LoadResString;
+using common::LoadResString;
 
 std::function<void()> KRPSplash::onProgramEnd;
 std::function<void()> KRPSplash::onHandedOver;
