@@ -10,6 +10,7 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "common/Crc.h"
+#include "common/DownloadLog.h"
 #include "common/SettingsCache.h"
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Files.h"
@@ -256,9 +257,7 @@ void KRPSplash::libraryLogSteps()
 {
     const QByteArray libraryLog = QFile::encodeName(workFile("VANTADLL.LOG"));
     InitVexalDll(libraryLog.constData());
-    const QString downloadLog = workFile("VANTADL.LOG");
-    if (platform::fs::fileExists(downloadLog))
-        platform::fs::deleteFile(downloadLog);
+    common::removeDownloadLog();
     vexal_CloseLogFile();
     // A log the library could not create is simply not there to delete.
     if (platform::fs::fileExists(workFile("VANTADLL.LOG")))
