@@ -4,15 +4,16 @@
 # Every test case runs with the offscreen Qt platform and with its own
 # settings, root and program folders under the build tree (cmake/test-sandbox.sh),
 # so no case touches the user's real configuration or another case's files.
-# QT links the Qt test main (a QApplication with the scripted dialogs
-# installed) instead of GoogleTest's plain main.
+# Every test main installs the scripted dialogs and fails a test on any
+# unexpected message (tests/support/DialogCheck.h); QT links the Qt test main
+# (with a QApplication) instead of the plain one.
 function(quillon_add_test name)
   cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_qt_main GTest::gtest GTest::gmock)
   else()
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_main GTest::gtest GTest::gmock)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   if(NOT T_TIMEOUT)

@@ -1,12 +1,14 @@
 #include "common/Downloads.h"
 
+#include "common/DownloadLog.h"
+
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
 #include "common/Vx300Reader.h"
 #include "platform/bytes/QtHex.h"
+#include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
@@ -19,6 +21,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <functional>
 
 namespace common {
 
@@ -32,10 +35,21 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 bool writeLine(const QString& path, const QString& line)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray bytes = line.toLatin1() + "\r\n";
-    return f.write(bytes) == bytes.size() && f.flush();
+    return platform::fs::writeFileAtomic(path, line.toLatin1() + "\r\n");
+}
+
+// Saves under `fileName` made unique in `folder` through `save`, which never
+// replaces a file: a name taken meanwhile gets the next free one. The path
+// saved, or empty.
+QString saveUnique(const QString& folder, const QString& fileName, const std::function<bool(const QString&)>& save)
+{
+    QDir().mkpath(folder);
+    QString path = Paths::join(folder, uniqueFileName(folder, fileName));
+    for (int tries = 0; !save(path); ++tries) {
+        if (tries == 3 || !QFileInfo::exists(path)) return QString();
+        path = Paths::join(folder, uniqueFileName(folder, QFileInfo(path).fileName()));
+    }
+    return path;
 }
 
 // Library conversion of VANTAIN.TMP into VANTAOUT.TMP; 17 when it reports
@@ -48,12 +62,6 @@ int convertReply()
     vexal_ClearStructures();
     if (r == 0 && !QFileInfo::exists(out)) r = 17;
     return r;
-}
-
-void appendLog(const QString& line)
-{
-    QFile f(downloadLogPath());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(line.toLatin1() + "\r\n");
 }
 
 // Number of a flat file's event (summary byte 688), and its stored distance
@@ -89,8 +97,6 @@ QString clean(const QString& s)
 
 } // namespace
 
-QString downloadLogPath() { return work("VANTADL.LOG"); }
-
 QString uniqueFileName(const QString& folder, const QString& fileName)
 {
     const QDir dir(Paths::fromWindows(folder));
@@ -112,26 +118,6 @@ QString uniqueFileName(const QString& folder, const QString& fileName)
     return candidate;
 }
 
-QString downloadLogLine(int result, const QString& detail)
-{
-    const QString arrow = QStringLiteral(" -----> ");
-    if (result == 0) return languageText(1347) + arrow + detail;
-    QString head;
-    switch (result) {
-    case 1: head = QStringLiteral("VXH file Partially received (1)"); break;
-    case 2: head = QStringLiteral("VXC file Partially received (2)"); break;
-    case 3: case 4: case 5: head = QStringLiteral("CRC (%1)").arg(result); break;
-    case 6: head = QStringLiteral("RAM (6)"); break;
-    case 7: case 8: case 9: case 14: case 15: case 16:
-        head = languageText(1285) + QStringLiteral(" (%1)").arg(result); break;
-    case 10: case 11: case 12: case 13:
-        head = languageText(1288) + QStringLiteral(" (%1)").arg(result); break;
-    case 17: head = languageText(1285) + QStringLiteral(" INIT (17)"); break;
-    default: head = languageText(1257) + QStringLiteral(" (%1)").arg(result); break;
-    }
-    return head + arrow + QLatin1Char(' ') + languageText(1042) + QLatin1Char(' ') + detail;
-}
-
 void Process_Raw_Reply(bool& Done, qsizetype demPosition)
 {
     const QString reply = Receive_Buffer.mid(std::max<qsizetype>(demPosition, 1) - 1);
@@ -151,7 +137,7 @@ void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& t
         if (result == 0 && !flatFacts(flat, number, distance, weight)) result = 17;
     }
     if (result != 0) {
-        appendLog(downloadLogLine(result, target.gridEventNumber));
+        appendDownloadResult(result, target.gridEventNumber);
         return;
     }
     Event_Details.Blast_Distance = vb::Format(distance * 0.01, QStringLiteral("####0"));
@@ -160,17 +146,11 @@ void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& t
     const QString ext = code == QLatin1String("VX4") ? QStringLiteral(".VX4") : QStringLiteral(".VXZ");
     const QString name = (target.useFileCodes ? target.fileCode.trimmed() : QString()) +
                          vb::Format(number, QStringLiteral("00000")) + ext;
-    const QString folder = Paths::fromWindows(target.folder);
-    QDir().mkpath(folder);
-    // QFile::copy never replaces an existing file
-    QString path = Paths::join(folder, uniqueFileName(folder, name));
-    bool copied = QFile::copy(work("VANTAOUT.TMP"), path);
-    for (int tries = 0; !copied && tries < 3 && QFileInfo::exists(path); ++tries) {
-        path = Paths::join(folder, uniqueFileName(folder, QFileInfo(path).fileName()));
-        copied = QFile::copy(work("VANTAOUT.TMP"), path);
-    }
-    if (!copied) {
-        appendLog(downloadLogLine(8, target.gridEventNumber));
+    const QString out = work("VANTAOUT.TMP");
+    const QString path = saveUnique(Paths::fromWindows(target.folder), name,
+                                    [&out](const QString& to) { return platform::fs::copyFileNew(out, to); });
+    if (path.isEmpty()) {
+        appendDownloadResult(8, target.gridEventNumber);
         return;
     }
     if (target.useHeaders) {
@@ -179,19 +159,14 @@ void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& t
         Write_Event_Details(true);
         Current_File = keep;
     }
-    appendLog(downloadLogLine(0, path));
+    appendDownloadResult(0, path);
 }
 
 QString Save_VXB_Unique(const QString& folderPath, const QString& cellText)
 {
-    const QString folder = Paths::fromWindows(folderPath);
-    QDir().mkpath(folder);
-    const QString path = Paths::join(folder, uniqueFileName(folder, cellText + QStringLiteral(".VXB")));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return QString();
     const QByteArray bytes = Receive_Buffer.mid(6).toLatin1() + "\r\n";
-    if (f.write(bytes) != bytes.size()) return QString();
-    return path;
+    return saveUnique(Paths::fromWindows(folderPath), cellText + QStringLiteral(".VXB"),
+                      [&bytes](const QString& to) { return platform::fs::writeFileNew(to, bytes); });
 }
 
 int Write_Event_Details(bool fromEventDetails, const EditorDetails& editor)

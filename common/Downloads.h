@@ -1,6 +1,8 @@
 #pragma once
 // Post-processing of downloaded instrument replies into event files.
 
+#include "common/DownloadLog.h"
+
 #include <QString>
 
 namespace common {
@@ -24,7 +26,7 @@ struct DownloadTarget {
 // target folder, named [file code] event number ".VXZ" (VX3) or ".VX4" (VX4),
 // never overwriting an existing file, writes the details held in
 // Event_Details into it when useHeaders is set, and appends one line to the
-// download log VANTADL.LOG. `gridRow` is passed through, not used.
+// download log (common/DownloadLog.h). `gridRow` is passed through, not used.
 void Process_Downloaded_Events(int gridRow, const QString& Instrument_Code,
                                const DownloadTarget& target);
 
@@ -32,9 +34,6 @@ void Process_Downloaded_Events(int gridRow, const QString& Instrument_Code,
 // `folderPath` \ `cellText` ".VXB", made unique with "(1)", "(2)" ...
 // Returns the path written (empty on failure).
 QString Save_VXB_Unique(const QString& folderPath, const QString& cellText);
-
-// Path of the download log.
-QString downloadLogPath();
 
 } // namespace common
 
@@ -45,11 +44,6 @@ namespace common {
 // number in the parentheses just before the extension raised, until free.
 // Only the file name is looked at, never the folder's name.
 QString uniqueFileName(const QString& folder, const QString& fileName);
-
-// The download-log text of a library result (0 success, 1-16, 17 output
-// missing, 100 version); `detail` is the file written (success) or the
-// event number (failure).
-QString downloadLogLine(int result, const QString& detail);
 
 // Details typed into the event-details editor, in the display units.
 struct EditorDetails {

@@ -2,6 +2,8 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
@@ -9,55 +11,17 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QMap>
 
 namespace common {
 
 namespace {
 
-std::function<QString(int)> textLookup;
-std::function<void(const QString&, const QString&)> messageSink;
-std::function<bool()> printerProbe;
-
-const QMap<int, QString>& englishTexts()
-{
-    static const QMap<int, QString> t = {
-        {1042, QStringLiteral("Event #")},
-        {1257, QStringLiteral("Urgent warning!")},
-        {1285, QStringLiteral("Invalid file!")},
-        {1288, QStringLiteral("Incorrect data length")},
-        {1319, QStringLiteral("Version")},
-        {1322, QStringLiteral("You have no default printer, use Print Setup to select one.")},
-        {1324, QStringLiteral("Printer error")},
-        {1347, QStringLiteral("Success")},
-        {1488, QStringLiteral("GPS Coordinates")},
-    };
-    return t;
-}
+// An OK box, as every message of these helpers is.
+void message(const QString& text, const QString& title = QString()) { ui::MsgBox(text, ui::vbOKOnly, title); }
 
 QString two(double v) { return vb::Format(v, QStringLiteral("00")); }
 
 } // namespace
-
-void setTextLookup(std::function<QString(int)> lookup) { textLookup = std::move(lookup); }
-
-QString languageText(int number)
-{
-    if (textLookup) {
-        const QString t = textLookup(number);
-        if (!t.isEmpty()) return t;
-    }
-    return englishTexts().value(number);
-}
-
-void setMessageSink(std::function<void(const QString&, const QString&)> sink) { messageSink = std::move(sink); }
-
-void showMessage(const QString& text, const QString& title)
-{
-    if (messageSink) messageSink(text, title);
-}
-
-void setPrinterProbe(std::function<bool()> probe) { printerProbe = std::move(probe); }
 
 void Get_Print_Colors(bool& Use_Color, long& Color_1, long& Color_2, long& Color_3)
 {
@@ -82,7 +46,7 @@ QString GPS_Text(QString& Position)
     }
     const int lat = h.GPS_Lat_Hemisphere == QLatin1String("N") ? h.GPS_Lat_Deg : -h.GPS_Lat_Deg;
     const int lon = h.GPS_Lon_Hemisphere == QLatin1String("W") ? -h.GPS_Lon_Deg : h.GPS_Lon_Deg;
-    Position = languageText(1488) + QStringLiteral(": ") + two(lat) + QLatin1Char(' ') + two(h.GPS_Lat_Min) +
+    Position = LoadResString(1488) + QStringLiteral(": ") + two(lat) + QLatin1Char(' ') + two(h.GPS_Lat_Min) +
                QLatin1Char('.') + vb::Format(h.GPS_Lat_Frac, QStringLiteral("#0.0##")) + QStringLiteral(", ") +
                two(lon) + QLatin1Char(' ') + two(h.GPS_Lon_Min) + QLatin1Char('.') +
                vb::Format(h.GPS_Lon_Frac, QStringLiteral("#0.0##"));
@@ -106,28 +70,11 @@ bool Can_Open_File(const QString& path)
     if (tryOpen()) return true;
     QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     if (tryOpen()) return true;
-    showMessage(QStringLiteral("The file ---> ") + path + QStringLiteral(" is locked out. PLEASE CONTACT SERVICE."));
+    message(QStringLiteral("The file ---> ") + path + QStringLiteral(" is locked out. PLEASE CONTACT SERVICE."));
     return false;
 }
 
 void Can_Open_File(const QString& path, bool& result) { result = Can_Open_File(path); }
-
-QString Check_Printer()
-{
-    QString answer;
-    Check_Printer(answer);
-    return answer;
-}
-
-void Check_Printer(QString& Answer)
-{
-    if (printerProbe && printerProbe()) {
-        Answer = QStringLiteral("On");
-        return;
-    }
-    showMessage(languageText(1322), languageText(1324));
-    Answer = QStringLiteral("Off");
-}
 
 void Save_Folder_Setting(bool for_firmware_updater)
 {
@@ -154,12 +101,12 @@ bool Get_Command_File(const QString& commandLine, QString& folder, QString& file
 
 QString aboutText()
 {
-    return languageText(1319) + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
+    return LoadResString(1319) + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
            QStringLiteral("\r\n\r\nQuillon: vibration and air overpressure event workbench for the "
                           "Tremlog VX200, VX300 and VX400.");
 }
 
-void Show_About() { showMessage(aboutText(), QStringLiteral("Quillon")); }
+void Show_About() { message(aboutText(), QStringLiteral("Quillon")); }
 
 QString contactText()
 {
@@ -167,7 +114,7 @@ QString contactText()
                           "calibration and support.");
 }
 
-void Show_Contact() { showMessage(contactText(), QStringLiteral("Quillon")); }
+void Show_Contact() { message(contactText(), QStringLiteral("Quillon")); }
 
 QString eventInfoText()
 {
@@ -192,6 +139,6 @@ QString eventInfoText()
     return t;
 }
 
-void Show_Event_Info() { showMessage(eventInfoText(), QStringLiteral("Event")); }
+void Show_Event_Info() { message(eventInfoText(), QStringLiteral("Event")); }
 
 } // namespace common

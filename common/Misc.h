@@ -1,26 +1,13 @@
 #pragma once
 // Small shared helpers: print colours, the GPS line, file and folder checks,
 // the command line, and the about, contact and event-information messages.
-// Messages and the printer probe go through hooks that the windows layer
-// installs, so nothing here needs a window.
+// Texts come from the text table (common/Texts.h), messages go through the
+// dialogs of platform core (platform/dialogs/Dialogs.h): nothing here needs a
+// window.
 
 #include <QString>
 
-#include <functional>
-
 namespace common {
-
-// Text of the language table by number; English texts stand in until the
-// program installs its table.
-void setTextLookup(std::function<QString(int)> lookup);
-QString languageText(int number);
-
-// Shows a message (OK button); without a sink the message is dropped.
-void setMessageSink(std::function<void(const QString& text, const QString& title)> sink);
-void showMessage(const QString& text, const QString& title = QString());
-
-// Reports whether the default printer answers; without a probe: none does.
-void setPrinterProbe(std::function<bool()> probe);
 
 // Color "Y": true, blue 16711680, red 255, green 2263842; "N": false and 0s;
 // any other value leaves the outputs as they were.
@@ -38,11 +25,6 @@ QString GPS_Text(QString& Position);
 bool Can_Open_File(const QString& path);
 // The same with the answer in a flag, as the browsers call it.
 void Can_Open_File(const QString& path, bool& result);
-
-// "On" when the default printer answers; otherwise reports texts 1322/1324
-// and gives "Off".
-void Check_Printer(QString& Answer);
-QString Check_Printer();
 
 // Sets Settings_Cache.Folder to the work folder "c:\Quillon.TMP", creates
 // it and stores it as Folder, and its first two characters as Drive, in

@@ -1,4 +1,5 @@
 # platform_core: settings store, paths and files, database, clock, single instance
+# the dialog interface (message and input boxes, choosers; scripted for tests)
 # and the classic text and number functions. Qt Core and Sql only, no widgets.
 find_package(SQLite3 REQUIRED)
 
@@ -11,6 +12,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/db/SqlValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock/Clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/SingleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/Dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/NumberText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Convert.cpp

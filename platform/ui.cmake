@@ -1,9 +1,9 @@
-# platform_ui: windows, dialogs, timers, colour numbers, twips, screen and
+# platform_ui: windows, the on-screen dialogs, timers, colour numbers, twips, screen and
 # grids over Qt Widgets.
 set(_ui ${CMAKE_CURRENT_LIST_DIR}/ui)
 add_library(platform_ui STATIC
   ${_ui}/Form.h ${_ui}/Form.cpp
-  ${_ui}/Dialogs.h ${_ui}/Dialogs.cpp ${_ui}/QtDialogs.cpp
+  ${_ui}/QtDialogs.h ${_ui}/QtDialogs.cpp
   ${_ui}/VbTimer.h ${_ui}/VbTimer.cpp
   ${_ui}/VbColor.h ${_ui}/VbColor.cpp
   ${_ui}/Twips.h ${_ui}/Twips.cpp
@@ -15,4 +15,9 @@ add_library(platform_ui STATIC
 target_include_directories(platform_ui PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_ui PUBLIC platform_core Qt6::Widgets)
 target_precompile_headers(platform_ui PRIVATE <QtWidgets>)
+
+# platform_print: the printer question over Qt PrintSupport (which needs
+# Widgets), with its messages from the programs' text table.
+add_library(platform_print STATIC ${_ui}/Printers.h ${_ui}/Printers.cpp)
+target_link_libraries(platform_print PUBLIC platform_ui common Qt6::PrintSupport)
 unset(_ui)

@@ -26,6 +26,16 @@ bool createFolder(const QString &path);  // with missing parents; true if it alr
 
 // Copies a file; an existing target is replaced only when overwrite is true.
 bool copyFile(const QString &from, const QString &to, bool overwrite = true);
+// Atomic writes. The bytes go to a temporary name in the target's folder;
+// every write, the flush to disk and the close are checked, and only then
+// is the file renamed into place. A failure leaves no partial file, and the
+// file that was there (if any) as it was.
+// writeFileAtomic replaces an existing target; writeFileNew and copyFileNew
+// never do (false when the target exists, even one created a moment before).
+bool writeFileAtomic(const QString &path, const QByteArray &bytes);
+bool writeFileNew(const QString &path, const QByteArray &bytes);
+bool copyFileNew(const QString &from, const QString &to);
+
 // Moves (renames, or copies and deletes across file systems) a file.
 bool moveFile(const QString &from, const QString &to, bool overwrite = true);
 // Deletes a file; false when it does not exist or cannot be removed.

@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/QtDialogs.h"
 
 namespace ui {
 

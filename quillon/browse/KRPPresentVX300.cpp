@@ -1,7 +1,7 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "quillon/link/KRPPresentVX300Data.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 #include "quillon/startup/WindowPlacement.h"
 
 #include "common/LinkBuffers.h"
@@ -36,9 +36,9 @@ void KRPPresentVX300::buildControls()
     connect(lstfolders, &ui::FolderListBox::Change, this, [this] { lstfiles->setPath(lstfolders->Path()); });
 
     Toolbar1 = ui::makeControl<QToolBar>(this, QStringLiteral("Toolbar1"));
-    QAction *contact = Toolbar1->addAction(startup::LoadResString(1031));
+    QAction *contact = Toolbar1->addAction(common::LoadResString(1031));
     contact->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(ContactButton));
-    contact->setToolTip(startup::LoadResString(1039));
+    contact->setToolTip(common::LoadResString(1039));
     connect(contact, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(ContactButton); });
 
     // The toolbar across the top, the drive, folder and file lists down the left.

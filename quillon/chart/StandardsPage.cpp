@@ -2,7 +2,7 @@
 
 #include "quillon/chart/StandardsDb.h"
 #include "quillon/startup/KRPDataBind.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/db/Database.h"
@@ -88,8 +88,8 @@ void StandardsPage::FillGrid()
 {
     KRPBOMGrid->Clear();
     KRPBOMGrid->setRows(1);
-    const QString headings[Columns] = {startup::LoadResString(1098), startup::LoadResString(1099),
-                                       startup::LoadResString(1100), QStringLiteral("S-FRQ"),
+    const QString headings[Columns] = {common::LoadResString(1098), common::LoadResString(1099),
+                                       common::LoadResString(1100), QStringLiteral("S-FRQ"),
                                        QStringLiteral("E-FRQ")};
     const int widths[Columns] = {700, 2500, 2500, 800, 800};
     for (int c = 0; c < Columns; ++c) {

@@ -2,11 +2,11 @@
 
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPDialog.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
 
 #include <QVBoxLayout>
@@ -16,7 +16,7 @@ void KRPQNConfig::buildControls()
     auto* layout = new QVBoxLayout(this);
     text5 = ui::makeControl<QLineEdit>(this, QStringLiteral("text5"));
     txtDing = ui::makeControl<QLineEdit>(this, QStringLiteral("txtDing"));
-    txtDing->setText(startup::LoadResString(1260));
+    txtDing->setText(common::LoadResString(1260));
     txtDing->hide();
     layout->addWidget(text5);
     layout->addWidget(txtDing);
@@ -25,7 +25,7 @@ void KRPQNConfig::buildControls()
 void KRPQNConfig::Connect_Graph()
 {
     if (common::Settings_Cache.comType == QLatin1String("Serial")) {
-        ui::MsgBox(startup::LoadResString(1167), ui::vbOKOnly | ui::vbExclamation, startup::LoadResString(1168));
+        ui::MsgBox(common::LoadResString(1167), ui::vbOKOnly | ui::vbExclamation, common::LoadResString(1168));
         ui::setBackColor(text5, 65280);
     } else if (common::Settings_Cache.comType == QLatin1String("Modem")) {
         vxlink::handToAddressBook(QStringLiteral("RC"));

@@ -1,13 +1,14 @@
 #include "quillon/link/KRPComms.h"
 
 #include "quillon/link/KRPDialog.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
+#include "common/DownloadLog.h"
 #include "common/Downloads.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "platform/clock/Clock.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/vb/Convert.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@
 
 namespace vxlink {
 
-using startup::LoadResString;
+using common::LoadResString;
 
 QByteArray bytesOf(const QString& text)
 {
@@ -100,22 +101,19 @@ void Find_Comm_Ports(std::array<bool, 256>& ports)
 
 void Show_Download_Log(QString& result)
 {
-    QFile f(common::downloadLogPath());
-    if (!f.open(QIODevice::ReadOnly)) {
+    const std::optional<QStringList> lines = common::readDownloadLog();
+    if (!lines) {
         result = QStringLiteral("N");
         return;
     }
     const QString crlf = QStringLiteral("\r\n");
-    const QString content = QString::fromLatin1(f.readAll());
-    const QStringList lines = content.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     // "Please download again." heads the log only when an event did not come
     // in: a log of successes alone is no call to repeat.
-    const QString success = LoadResString(1347) + QStringLiteral(" -----> ");
-    bool allDownloaded = true;
-    for (const QString& line : lines) allDownloaded = allDownloaded && line.startsWith(success);
-    QString text = allDownloaded && !lines.isEmpty() ? QString() : LoadResString(1452) + crlf + crlf;
+    const bool allDownloaded =
+        !lines->isEmpty() && std::all_of(lines->begin(), lines->end(), common::isDownloadSuccess);
+    QString text = allDownloaded ? QString() : LoadResString(1452) + crlf + crlf;
     text += LoadResString(1229) + crlf + crlf;
-    for (const QString& line : lines)
+    for (const QString& line : *lines)
         for (const QString& field : line.split(QLatin1Char(',')))
             text += field.trimmed() + crlf;
     text += crlf + LoadResString(1230);

@@ -7,14 +7,14 @@
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPPresentVX300Data.h"
 #include "link/Requests.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "platform/clock/Clock.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Format.h"
 
@@ -33,7 +33,7 @@ int Instrument_Event_Count = 0;
 
 using common::Abort_Flag;
 using common::Receive_Buffer;
-using startup::LoadResString;
+using common::LoadResString;
 
 namespace {
 

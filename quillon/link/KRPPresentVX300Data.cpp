@@ -6,12 +6,12 @@
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/report/KRPMultiUse.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "platform/fs/Paths.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 
@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 using common::Abort_Flag;
-using startup::LoadResString;
+using common::LoadResString;
 
 namespace {
 

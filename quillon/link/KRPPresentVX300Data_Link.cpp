@@ -10,16 +10,18 @@
 #include "link/Requests.h"
 #include "link/VxFrames.h"
 #include "quillon/report/KRPExportSL.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
+#include "common/DownloadLog.h"
 #include "common/Downloads.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "platform/clock/Clock.h"
+#include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
 
@@ -28,7 +30,7 @@
 
 using common::Abort_Flag;
 using common::Receive_Buffer;
-using startup::LoadResString;
+using common::LoadResString;
 
 namespace {
 
@@ -48,8 +50,8 @@ QString replyMode()
 
 void writeScratch(const char* name, const QString& text)
 {
-    QFile f(platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromLatin1(name)));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text.toLatin1() + "\r\n");
+    platform::fs::writeFileAtomic(platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromLatin1(name)),
+                                  text.toLatin1() + "\r\n");
 }
 
 // Guards a dialogue: the commands are refused while one runs.
@@ -161,9 +163,7 @@ bool KRPPresentVX300Data::destinationAllowed()
 
 void KRPPresentVX300Data::logSkipped(const QString& eventNo, const QString& why)
 {
-    QFile f(common::downloadLogPath());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-        f.write((why + QStringLiteral(" -----> ") + LoadResString(1042) + QLatin1Char(' ') + eventNo).toLatin1() + "\r\n");
+    common::appendDownloadSkipped(why, eventNo);
 }
 
 void KRPPresentVX300Data::DLAll_Click()

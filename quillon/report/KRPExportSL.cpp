@@ -1,6 +1,6 @@
 #include "quillon/report/KRPExportSL.h"
 
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include <QVBoxLayout>
 
@@ -14,5 +14,5 @@ void KRPExportSL::buildControls()
 
 void KRPExportSL::Form_Load()
 {
-    if (PassVar == QLatin1String("L")) setCaption(startup::LoadResString(1458));
+    if (PassVar == QLatin1String("L")) setCaption(common::LoadResString(1458));
 }

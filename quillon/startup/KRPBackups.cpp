@@ -2,14 +2,14 @@
 
 #include "quillon/chart/StandardsDb.h"
 #include "quillon/startup/DatabaseBackup.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
 
-using startup::LoadResString;
+using common::LoadResString;
 
 void KRPBackups::buildControls()
 {

@@ -4,7 +4,7 @@
 
 #include "quillon/chart/StandardsPage.h"
 #include "platform/ui/FolderLists.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,7 +23,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-using startup::LoadResString;
+using common::LoadResString;
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "platform/ui/FolderLists.h"
 #include "quillon/startup/KRPBackups.h"
 #include "quillon/startup/KRPCONFIG_Browsers.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/fs/Files.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
 
 #include <QCheckBox>
@@ -24,7 +24,7 @@
 #include <QRadioButton>
 
 using common::Settings_Cache;
-using startup::LoadResString;
+using common::LoadResString;
 
 namespace {
 int state(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }

@@ -12,12 +12,12 @@
 #include "quillon/chart/StandardsPage.h"
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/KRPSLang.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 #include "quillon/link/KRPComms.h"
 
 #include "common/SettingsCache.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <QButtonGroup>
 
@@ -31,7 +31,7 @@
 #include <QTabBar>
 
 using common::Settings_Cache;
-using startup::LoadResString;
+using common::LoadResString;
 
 namespace startup {
 

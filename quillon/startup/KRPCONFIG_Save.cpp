@@ -11,11 +11,11 @@
 #include "quillon/startup/ConfigValidation.h"
 #include "platform/ui/FolderLists.h"
 #include "quillon/startup/KRPCONFIG_Browsers.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +24,7 @@
 #include <QRadioButton>
 
 using common::Settings_Cache;
-using startup::LoadResString;
+using common::LoadResString;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "quillon/startup/KRPChangeAmp.h"
 
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -8,7 +8,7 @@
 
 #include <QGridLayout>
 
-using startup::LoadResString;
+using common::LoadResString;
 
 void KRPChangeAmp::buildControls()
 {

@@ -1,10 +1,10 @@
 #include "quillon/startup/KRPDataBind.h"
 
 #include "quillon/chart/StandardsDb.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <QVBoxLayout>
 
@@ -22,7 +22,7 @@ void KRPDataBind::Form_Load()
 {
     QString error;
     if (!chart::ensureStandardsDb(&error))
-        ui::MsgBox(error, ui::vbExclamation, startup::LoadResString(1263));
+        ui::MsgBox(error, ui::vbExclamation, common::LoadResString(1263));
     DBGrid1->setDatabaseName(chart::standardsDbPath());
     setLineSource(chart::lineTableName(1), 0);
 }
@@ -40,7 +40,7 @@ bool KRPDataBind::BOMData1_Refresh()
 {
     if (DBGrid1->Refresh())
         return true;
-    ui::MsgBox(DBGrid1->lastError(), ui::vbExclamation, startup::LoadResString(1263));
+    ui::MsgBox(DBGrid1->lastError(), ui::vbExclamation, common::LoadResString(1263));
     return false;
 }
 

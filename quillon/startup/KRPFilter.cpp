@@ -3,10 +3,10 @@
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/startup/FilterSettings.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include "common/SettingsCache.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/vb/Convert.h"
 
 #include <QCheckBox>
@@ -20,7 +20,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using startup::LoadResString;
+using common::LoadResString;
 using startup::storedFilterValue;
 using startup::storeFilterValue;
 

@@ -1,6 +1,6 @@
 #include "quillon/startup/KRPProgressBar.h"
 
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using startup::LoadResString;
+using common::LoadResString;
 
 void KRPProgressBar::buildControls()
 {

@@ -1,10 +1,10 @@
 #include "quillon/startup/KRPSLang.h"
 
 #include "quillon/startup/ConfigDatabase.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include "common/SettingsCache.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -14,7 +14,7 @@
 
 void KRPSLang::buildControls()
 {
-    setCaption(startup::LoadResString(1092));
+    setCaption(common::LoadResString(1092));
     auto *layout = new QVBoxLayout(this);
     auto *group = new QButtonGroup(this);
     auto option = [&](const char *name, const QString &caption) {
@@ -34,7 +34,7 @@ void KRPSLang::buildControls()
     Command1 = ui::makeControl<QPushButton>(this, QStringLiteral("Command1"));
     Command1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     Command1->setIconSize(QSize(32, 32));
-    Command1->setAccessibleName(startup::LoadResString(1206));
+    Command1->setAccessibleName(common::LoadResString(1206));
     Command1->setDefault(true);
     layout->addWidget(Command1, 0, Qt::AlignHCenter);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -64,6 +64,6 @@ void KRPSLang::Command1_Click()
     // the question then comes again at the next start.
     QString error;
     if (!startup::writeConfiguration({{QStringLiteral("DLang"), common::Settings_Cache.DLang}}, &error))
-        ui::MsgBox(error, ui::vbExclamation, startup::LoadResString(1212));
+        ui::MsgBox(error, ui::vbExclamation, common::LoadResString(1212));
     Hide();
 }

@@ -3,18 +3,19 @@
 #include "quillon/startup/ConfigDatabase.h"
 #include "quillon/startup/GetDefaults.h"
 #include "quillon/startup/KRPSLang.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 #include "quillon/startup/StartupValues.h"
 #include "quillon/startup/WindowPlacement.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "common/Crc.h"
+#include "common/DownloadLog.h"
 #include "common/SettingsCache.h"
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/VbTimer.h"
 #include "vxfile/vexal.h"
@@ -46,7 +47,7 @@ float Work_Area_Width = 0;
 float Work_Area_Height = 0;
 } // namespace startup
 
-using startup::LoadResString;
+using common::LoadResString;
 
 std::function<void()> KRPSplash::onProgramEnd;
 std::function<void()> KRPSplash::onHandedOver;
@@ -256,9 +257,7 @@ void KRPSplash::libraryLogSteps()
 {
     const QByteArray libraryLog = QFile::encodeName(workFile("VANTADLL.LOG"));
     InitVexalDll(libraryLog.constData());
-    const QString downloadLog = workFile("VANTADL.LOG");
-    if (platform::fs::fileExists(downloadLog))
-        platform::fs::deleteFile(downloadLog);
+    common::removeDownloadLog();
     vexal_CloseLogFile();
     // A log the library could not create is simply not there to delete.
     if (platform::fs::fileExists(workFile("VANTADLL.LOG")))

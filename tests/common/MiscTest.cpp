@@ -1,5 +1,8 @@
-// The file and printer checks of the shared helpers, with the messages they give.
+// The file checks and messages of the shared helpers, in the user's language.
 #include "common/Misc.h"
+
+#include "common/Texts.h"
+#include "tests/support/DialogCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +10,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-using namespace common;
+#include <cstdlib>
 
-namespace {
-struct Messages {
-    Messages() { setMessageSink([this](const QString& t, const QString& c) { shown << t << c; }); }
-    ~Messages() { setMessageSink({}); setPrinterProbe({}); }
-    QStringList shown;
-};
-} // namespace
+using namespace common;
 
 TEST(Misc, CanOpenFileKeepsTheContentAndReportsALockedFile)
 {
     QTemporaryDir dir;
-    Messages m;
     const QString existing = dir.path() + QStringLiteral("/E1.VXZ");
     {
         QFile f(existing);
@@ -33,31 +29,49 @@ TEST(Misc, CanOpenFileKeepsTheContentAndReportsALockedFile)
 
     struct Case { QString path; bool ok; };
     for (const Case& c : {Case{existing, true}, Case{fresh, true}, Case{unreachable, false}}) {
-        m.shown.clear();
+        testsupport::clearMessages();
+        if (!c.ok) {
+            testsupport::answerButton(ui::vbOK);
+            testsupport::answerButton(ui::vbOK);
+        }
         bool flag = !c.ok;
         Can_Open_File(c.path, flag);
         EXPECT_EQ(flag, c.ok) << c.path.toStdString();
         EXPECT_EQ(Can_Open_File(c.path), c.ok);
-        EXPECT_EQ(m.shown.isEmpty(), c.ok);
+        EXPECT_EQ(testsupport::messages().empty(), c.ok);
     }
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("event"));
     EXPECT_EQ(QFile(fresh).size(), 0);
-    EXPECT_EQ(m.shown.value(0), QStringLiteral("The file ---> ") + unreachable +
-                                    QStringLiteral(" is locked out. PLEASE CONTACT SERVICE."));
+    ASSERT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("The file ---> ") + unreachable +
+                                                   QStringLiteral(" is locked out. PLEASE CONTACT SERVICE."));
+    EXPECT_EQ(testsupport::messages()[0].style, ui::vbOKOnly);
 }
 
-TEST(Misc, CheckPrinterAnswersInBothForms)
+// The helpers' messages reach the user whatever the locale, with the texts of
+// the locale's table (the locked-out text has no translation).
+TEST(Misc, MessagesFollowTheLocale)
 {
-    Messages m;
-    setPrinterProbe([] { return true; });
-    EXPECT_EQ(Check_Printer(), QLatin1String("On"));
-    EXPECT_TRUE(m.shown.isEmpty());
-    setPrinterProbe([] { return false; });
-    QString answer;
-    Check_Printer(answer);
-    EXPECT_EQ(answer, QLatin1String("Off"));
-    EXPECT_EQ(m.shown, (QStringList{QStringLiteral("You have no default printer, use Print Setup to select one."),
-                                    QStringLiteral("Printer error")}));
+    QTemporaryDir dir;
+    const QString unreachable = dir.path() + QStringLiteral("/no folder/E2.VXZ");
+    struct Case { const char* locale; const char* version; };
+    const Case cases[] = {{"de_DE.UTF-8", "Version"}, {"fr_FR.UTF-8", "Version"},
+                          {"en_US.UTF-8", "Version"}, {"it_IT.UTF-8", "Versione"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ::setenv("LANG", c.locale, 1);
+        setTableLanguage(userLanguage());
+        testsupport::clearMessages();
+        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(ui::vbOK);
+        EXPECT_FALSE(Can_Open_File(unreachable));
+        Show_About();
+        ASSERT_EQ(testsupport::messages().size(), 2u);
+        EXPECT_TRUE(testsupport::messages()[0].text.endsWith(QStringLiteral(" is locked out. PLEASE CONTACT SERVICE.")));
+        EXPECT_TRUE(testsupport::messages()[1].text.startsWith(QString::fromUtf8(c.version) + QLatin1Char(' ')));
+    }
+    ::unsetenv("LANG");
+    setTableLanguage(Language::English);
 }

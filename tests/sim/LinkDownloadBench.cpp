@@ -11,7 +11,7 @@
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "platform/fs/Paths.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "sim/PtyServer.h"
 

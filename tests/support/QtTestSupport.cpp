@@ -1,5 +1,7 @@
 #include "tests/support/QtTestSupport.h"
 
+#include "platform/ui/VbTimer.h"
+
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,8 @@
 #include "platform/ui/FlexGrid.h"
 
 namespace testsupport {
+
+void advanceTimers(int ms) { ui::VbTimer::advanceAll(ms); }
 
 bool clickCell(ui::FlexGrid& grid, int row, int col, Qt::MouseButton button, bool dbl) {
     QRect rect;

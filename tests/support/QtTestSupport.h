@@ -1,6 +1,6 @@
 #pragma once
-// Window tests: the scripted dialogs, virtual time for timers, and finding
-// controls by name.
+// Window tests: the scripted dialogs (tests/support/DialogCheck.h), virtual
+// time for timers, and finding controls by name.
 //
 // The Qt test main (quillon_test_qt_main) creates the QApplication on the
 // offscreen platform, installs ui::ScriptedDialogs and manual timer time,
@@ -13,22 +13,13 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/ui/Dialogs.h"
+#include "tests/support/DialogCheck.h"
 
 namespace ui {
 class FlexGrid;
 }
 
 namespace testsupport {
-
-ui::ScriptedDialogs& dialogs();                        // the installed scripted dialogs
-inline void answerButton(int result) { dialogs().answerButton(result); }
-inline void answerText(const QString& text) { dialogs().answerText(text); }
-inline void answerCancel() { dialogs().answerCancel(); }
-inline void answerPath(const QString& path) { dialogs().answerPath(path); }
-inline const std::vector<ui::DialogRecord>& messages() { return dialogs().records(); }
-void clearMessages();                                  // records and queued answers
-void expectUnexpected(bool on);  // a test of a failure path: unexpected messages do not fail
 
 void advanceTimers(int ms);                            // manual time of every VbTimer
 

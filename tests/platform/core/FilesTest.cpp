@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace platform::fs;
 
 namespace {
@@ -155,3 +157,41 @@ TEST(CoreFiles, NeverDeletesTheRootFolder)
 }
 
 } // namespace
+
+TEST(CoreFiles, AtomicWritesReplaceOnlyWhenAskedAndLeaveNothingHalfDone)
+{
+    auto dir = coretest::tempDir();
+    const QString d = dir->path();
+    writeFile(d + "/old.vxz", "old");
+
+    EXPECT_TRUE(writeFileAtomic(d + "/old.vxz", "replaced"));
+    EXPECT_EQ(readFile(d + "/old.vxz"), "replaced");
+    EXPECT_TRUE(writeFileAtomic(d + "/empty.tmp", QByteArray()));
+    EXPECT_EQ(fileSize(d + "/empty.tmp"), 0);
+
+    // The never-replacing forms: an existing target stays as it was.
+    EXPECT_FALSE(writeFileNew(d + "/old.vxz", "new"));
+    EXPECT_FALSE(copyFileNew(d + "/empty.tmp", d + "/old.vxz"));
+    EXPECT_EQ(readFile(d + "/old.vxz"), "replaced");
+    EXPECT_TRUE(writeFileNew(d + "/fresh.vxz", "fresh"));
+    EXPECT_TRUE(copyFileNew(d + "/fresh.vxz", d + "/copy.vxz"));
+    EXPECT_EQ(readFile(d + "/copy.vxz"), "fresh");
+    EXPECT_FALSE(copyFileNew(d + "/absent.vxz", d + "/other.vxz"));
+    EXPECT_FALSE(fileExists(d + "/other.vxz"));
+
+    // Failures: a folder in the way, a missing folder, a folder that cannot be written.
+    createFolder(d + "/sub");
+    EXPECT_FALSE(writeFileAtomic(d + "/sub", "x"));
+    EXPECT_FALSE(writeFileAtomic(d + "/no/such/folder/x.tmp", "x"));
+    if (::geteuid() != 0) {  // root writes into any folder
+        writeFile(d + "/sub/kept.vxz", "kept");
+        QFile::setPermissions(d + "/sub", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_FALSE(writeFileAtomic(d + "/sub/kept.vxz", "lost"));
+        EXPECT_FALSE(writeFileNew(d + "/sub/new.vxz", "lost"));
+        QFile::setPermissions(d + "/sub", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(readFile(d + "/sub/kept.vxz"), "kept");
+        EXPECT_FALSE(fileExists(d + "/sub/new.vxz"));
+    }
+    EXPECT_TRUE(listFiles(d, "*.part*").isEmpty());
+    EXPECT_TRUE(listFiles(d + "/sub", "*.part*").isEmpty());
+}

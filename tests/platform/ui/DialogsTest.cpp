@@ -3,7 +3,7 @@
 
 #include <QProcess>
 
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "tests/support/QtTestSupport.h"
 
 using namespace ui;

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/QtDialogs.h"
 
 using namespace ui;
 

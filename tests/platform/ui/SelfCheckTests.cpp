@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "tests/support/QtTestSupport.h"
 

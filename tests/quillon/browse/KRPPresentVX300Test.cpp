@@ -3,7 +3,7 @@
 
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/link/KRPPresentVX300Data.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 #include "quillon/startup/WindowPlacement.h"
 
 #include "common/LinkBuffers.h"
@@ -104,7 +104,7 @@ TEST_F(KRPPresentVX300Test, ContactCommandOpensTheDownloadWindow)
     EXPECT_TRUE(download.Visible());
     EXPECT_EQ(ui::backColor(download.text5), 255);
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, startup::LoadResString(1303));
+    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1303));
 }
 
 } // namespace

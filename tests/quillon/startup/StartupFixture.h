@@ -3,7 +3,7 @@
 // English texts, and the configuration database helpers the tests share.
 
 #include "quillon/startup/ConfigDatabase.h"
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/db/Database.h"
@@ -97,7 +97,7 @@ protected:
     {
         if (!useOwnSandbox())
             GTEST_SKIP() << "runs only inside the test sandbox (QUILLON_TEST_SANDBOX)";
-        startup::setTableLanguage(startup::Language::English);
+        common::setTableLanguage(common::Language::English);
         common::Settings_Cache = common::SettingsCache{};
     }
 };

@@ -1,4 +1,4 @@
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include <QFile>
 #include <QStringList>
@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-namespace startup {
+namespace common {
 namespace {
 
 constexpr int LanguageCount = 5;
@@ -45,7 +45,7 @@ const QHash<int, QString> &table(Language language)
 {
     auto &slot = tables().loaded[indexOf(language)];
     if (!slot) {
-        QFile f(QStringLiteral(":/quillon/lang/%1.txt").arg(languageCode(language)));
+        QFile f(QStringLiteral(":/common/lang/%1.txt").arg(languageCode(language)));
         slot = f.open(QIODevice::ReadOnly) ? parseTable(QString::fromUtf8(f.readAll()))
                                            : QHash<int, QString>{};
     }
@@ -164,4 +164,4 @@ QString tableText(Language language, int number)
 
 QString LoadResString(int number) { return tableText(tableLanguage(), number); }
 
-} // namespace startup
+} // namespace common

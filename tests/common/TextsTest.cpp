@@ -1,13 +1,13 @@
 // The text tables: the table of the user's locale, English for any other,
 // and the English text for a number a translation lacks.
 
-#include "quillon/startup/Language.h"
+#include "common/Texts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-using startup::Language;
+using common::Language;
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST(LanguageTest, LocaleChoosesTheTable)
         {"ast_ES", Language::English},     {"DE_de", Language::German},
     };
     for (const auto &[locale, expected] : cases)
-        EXPECT_EQ(startup::languageOfLocale(QString::fromUtf8(locale)), expected) << locale;
+        EXPECT_EQ(common::languageOfLocale(QString::fromUtf8(locale)), expected) << locale;
 }
 
 TEST(LanguageTest, EnvironmentOrderIsAllThenMessagesThenLang)
@@ -29,13 +29,13 @@ TEST(LanguageTest, EnvironmentOrderIsAllThenMessagesThenLang)
     ::setenv("LANG", "fr_FR.UTF-8", 1);
     ::setenv("LC_MESSAGES", "it_IT.UTF-8", 1);
     ::setenv("LC_ALL", "de_DE.UTF-8", 1);
-    EXPECT_EQ(startup::userLanguage(), Language::German);
+    EXPECT_EQ(common::userLanguage(), Language::German);
     ::unsetenv("LC_ALL");
-    EXPECT_EQ(startup::userLanguage(), Language::Italian);
+    EXPECT_EQ(common::userLanguage(), Language::Italian);
     ::unsetenv("LC_MESSAGES");
-    EXPECT_EQ(startup::userLanguage(), Language::French);
+    EXPECT_EQ(common::userLanguage(), Language::French);
     ::unsetenv("LANG");
-    EXPECT_EQ(startup::userLanguage(), Language::English);
+    EXPECT_EQ(common::userLanguage(), Language::English);
 }
 
 TEST(LanguageTest, TableNumbersAndStoredNames)
@@ -46,19 +46,19 @@ TEST(LanguageTest, TableNumbersAndStoredNames)
         {Language::Spanish, 2058, "Spanish", "Español"},
     };
     for (const auto &[language, id, stored, ownName] : cases) {
-        EXPECT_EQ(startup::tableId(language), id);
-        EXPECT_EQ(startup::displayLanguageName(language), QString::fromUtf8(stored));
+        EXPECT_EQ(common::tableId(language), id);
+        EXPECT_EQ(common::displayLanguageName(language), QString::fromUtf8(stored));
         // Text 1000 is the language's own name; a table not yet built in reads English.
-        const QString expected = startup::hasTable(language) ? QString::fromUtf8(ownName) : QStringLiteral("English");
-        EXPECT_EQ(startup::tableText(language, 1000), expected) << stored;
+        const QString expected = common::hasTable(language) ? QString::fromUtf8(ownName) : QStringLiteral("English");
+        EXPECT_EQ(common::tableText(language, 1000), expected) << stored;
     }
 }
 
 TEST(LanguageTest, EnglishTableIsCompleteAndExact)
 {
-    ASSERT_TRUE(startup::hasTable(Language::English));
+    ASSERT_TRUE(common::hasTable(Language::English));
     for (int n = 1000; n <= 1492; ++n)
-        EXPECT_FALSE(startup::tableText(Language::English, n).isEmpty()) << n;
+        EXPECT_FALSE(common::tableText(Language::English, n).isEmpty()) << n;
     const std::pair<int, const char *> exact[] = {
         {1002, "Licensed by"}, {1214, "Abort"}, {1216, " at "}, {1234, "Important"},
         {1325, "Aborting"}, {1326, "Aborted. Finishing last command."}, {1270, "Fatal Error!"},
@@ -66,9 +66,9 @@ TEST(LanguageTest, EnglishTableIsCompleteAndExact)
         {1492, "Display Location in Google Maps?"},
     };
     for (const auto &[n, text] : exact)
-        EXPECT_EQ(startup::tableText(Language::English, n), QString::fromUtf8(text)) << n;
-    EXPECT_TRUE(startup::tableText(Language::English, 999).isEmpty());
-    EXPECT_TRUE(startup::tableText(Language::English, 1493).isEmpty());
+        EXPECT_EQ(common::tableText(Language::English, n), QString::fromUtf8(text)) << n;
+    EXPECT_TRUE(common::tableText(Language::English, 999).isEmpty());
+    EXPECT_TRUE(common::tableText(Language::English, 1493).isEmpty());
 }
 
 TEST(LanguageTest, EveryTableAnswersEveryNumber)
@@ -78,25 +78,25 @@ TEST(LanguageTest, EveryTableAnswersEveryNumber)
     for (Language l : {Language::German, Language::French, Language::Italian, Language::Spanish})
         for (int n = 1000; n <= 1492; ++n) {
             if (l == Language::Italian && n == 1210)
-                EXPECT_TRUE(startup::tableText(l, n).isEmpty());
+                EXPECT_TRUE(common::tableText(l, n).isEmpty());
             else
-                EXPECT_FALSE(startup::tableText(l, n).isEmpty()) << startup::languageCode(l).toStdString() << n;
+                EXPECT_FALSE(common::tableText(l, n).isEmpty()) << common::languageCode(l).toStdString() << n;
         }
 }
 
 TEST(LanguageTest, LookupFollowsTheChosenTable)
 {
-    startup::setTableLanguage(Language::English);
-    EXPECT_EQ(startup::LoadResString(1214), "Abort");
-    startup::setTableLanguage(Language::German);
-    EXPECT_EQ(startup::LoadResString(1000), startup::tableText(Language::German, 1000));
-    startup::setTableLanguage(Language::Italian);
-    EXPECT_TRUE(startup::LoadResString(1210).isEmpty());
+    common::setTableLanguage(Language::English);
+    EXPECT_EQ(common::LoadResString(1214), "Abort");
+    common::setTableLanguage(Language::German);
+    EXPECT_EQ(common::LoadResString(1000), common::tableText(Language::German, 1000));
+    common::setTableLanguage(Language::Italian);
+    EXPECT_TRUE(common::LoadResString(1210).isEmpty());
 }
 
 TEST(LanguageTest, TableFileFormat)
 {
-    const auto t = startup::parseTable(QString::fromUtf8("1001\tA\\nB\\tC\\\\D\\x\r\n"
+    const auto t = common::parseTable(QString::fromUtf8("1001\tA\\nB\\tC\\\\D\\x\r\n"
                                                          "junk line\n"
                                                          "\tno number\n"
                                                          "1002\t\n"

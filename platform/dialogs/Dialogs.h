@@ -1,9 +1,13 @@
 #pragma once
 // Dialogs: message boxes, input boxes and file and folder choosers.
 //
-// Every message of the programs goes through these functions. They call the
-// installed implementation: QtDialogs on screen, ScriptedDialogs in tests
-// (records every message and answers from a queue).
+// Every message of the programs goes through these functions, from windows
+// and logic alike; nothing here needs a widget. They call the installed
+// implementation: every program's main installs the on-screen one (ui::QtDialogs,
+// platform/ui/QtDialogs.h), every test main ScriptedDialogs (records every
+// message and answers from a queue). A dialog asked for while none is
+// installed ends the program with a fatal error naming it: a message is
+// never dropped unseen.
 
 #include <QString>
 #include <QStringList>
@@ -101,22 +105,10 @@ public:
     virtual QString folder(const QString& title, const QString& initialDir) = 0;
 };
 
-// Installs an implementation (null = the Qt one); returns the previous one.
+// Installs an implementation (null = none); returns the previous one.
 std::unique_ptr<DialogsImpl> setDialogs(std::unique_ptr<DialogsImpl> impl);
-DialogsImpl& dialogs();  // the installed implementation (the Qt one by default)
-
-// On screen: QMessageBox, QInputDialog, QFileDialog.
-class QtDialogs : public DialogsImpl {
-public:
-    int msgBox(const QString& prompt, int style, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText, bool masked) override;
-    QString openFile(const QString& title, const QString& filter, const QString& initialDir,
-                     const QString& fileName) override;
-    QString saveFile(const QString& title, const QString& filter, const QString& initialDir,
-                     const QString& fileName) override;
-    QString folder(const QString& title, const QString& initialDir) override;
-};
+bool hasDialogs();       // an implementation is installed
+DialogsImpl& dialogs();  // the installed implementation; fatal error when none is
 
 // For tests: records every dialog and answers from a queue. A dialog with no
 // fitting answer queued (none left, wrong kind, or a button the box does not

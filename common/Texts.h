@@ -1,8 +1,10 @@
 #pragma once
-// The text tables of the main program: every caption, tool tip and most
+// The text tables of every program: every caption, tool tip and most
 // messages are looked up by a fixed number (1000 to 1492) in the table of the
-// user's language. The tables are compiled into the program; each language is
-// one file of lines "NNNN<TAB>text" with the escapes \n, \t and \\.
+// user's language. The tables are compiled into the common library as Qt
+// resources (":/common/lang/<code>.txt"), so whatever links common has them;
+// each language is one file of lines "NNNN<TAB>text" with the escapes \n, \t
+// and \\.
 //
 // The table follows the user's locale (LC_ALL, LC_MESSAGES, then LANG), not
 // the display language stored in the configuration row; a locale of none of
@@ -12,7 +14,7 @@
 #include <QHash>
 #include <QString>
 
-namespace startup {
+namespace common {
 
 enum class Language { English, German, French, Italian, Spanish };
 
@@ -48,4 +50,4 @@ bool hasTable(Language language);
 // start with a number and a tab are skipped.
 QHash<int, QString> parseTable(const QString &content);
 
-} // namespace startup
+} // namespace common

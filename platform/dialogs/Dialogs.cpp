@@ -1,7 +1,7 @@
-#include "platform/ui/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 
-#include <QApplication>
 #include <QCoreApplication>
+#include <QtGlobal>
 
 #include <algorithm>
 
@@ -65,13 +65,19 @@ std::unique_ptr<DialogsImpl> setDialogs(std::unique_ptr<DialogsImpl> impl) {
     return old;
 }
 
+bool hasDialogs() { return installed() != nullptr; }
+
 DialogsImpl& dialogs() {
     if (!installed())
-        installed() = std::make_unique<QtDialogs>();
+        qFatal("A dialog was asked for but no dialogs are installed (a program's main installs "
+               "ui::QtDialogs, a test main ui::ScriptedDialogs)");
     return *installed();
 }
 
 int MsgBox(const QString& prompt, int style, const QString& title) {
+    if (!hasDialogs())
+        qFatal("Message box with no dialogs installed: \"%s\": \"%s\"", qUtf8Printable(title),
+               qUtf8Printable(prompt));
     return dialogs().msgBox(prompt, style, effectiveTitle(title));
 }
 

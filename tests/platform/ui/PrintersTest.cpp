@@ -1,0 +1,33 @@
+// The printer question: "On" with a default printer, otherwise the printer
+// message in the user's language and "Off".
+#include <gtest/gtest.h>
+
+#include "common/Texts.h"
+#include "platform/ui/Printers.h"
+#include "tests/support/QtTestSupport.h"
+
+TEST(Printers, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters) {
+    for (common::Language language : {common::Language::English, common::Language::German}) {
+        common::setTableLanguage(language);
+        testsupport::clearMessages();
+        const bool printer = ui::hasDefaultPrinter();
+        if (!printer) {
+            testsupport::answerButton(ui::vbOK);
+            testsupport::answerButton(ui::vbOK);
+        }
+        QString answer;
+        ui::Check_Printer(answer);
+        EXPECT_EQ(answer, printer ? QLatin1String("On") : QLatin1String("Off"));
+        EXPECT_EQ(ui::Check_Printer(), answer);
+        if (printer) {
+            EXPECT_TRUE(testsupport::messages().empty());
+            continue;
+        }
+        ASSERT_EQ(testsupport::messages().size(), 2u);
+        const ui::DialogRecord& m = testsupport::messages()[0];
+        EXPECT_EQ(m.text, common::tableText(language, 1322));
+        EXPECT_EQ(m.title, common::tableText(language, 1324));
+        EXPECT_EQ(m.style, ui::vbOKOnly);
+    }
+    common::setTableLanguage(common::Language::English);
+}
