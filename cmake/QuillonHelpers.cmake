@@ -13,7 +13,7 @@ function(quillon_add_test name)
   add_executable(${name} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_qt_main GTest::gtest GTest::gmock)
-    target_precompile_headers(${name} REUSE_FROM quillon_test_qt_main)
+    quillon_reuse_window_pch(${name})
   elseif(T_NO_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   else()
@@ -54,11 +54,12 @@ endfunction()
 # Precompiled headers. A window file preprocesses to about 160k lines, most
 # of it Qt Widgets, so the Qt-heavy targets share a few precompiled headers
 # instead of parsing Qt again in every file:
-#   platform_ui                <QtWidgets>            the window libraries reuse it
-#   quillon_test_qt_main       + <QtTest>, GoogleTest the window tests reuse it
+#   platform_ui                <QtWidgets>            the window libraries and window tests reuse it
 #   quillon_test_main          <QtCore>, GoogleTest   the other tests with Qt reuse it
 # Reuse needs the same compiler flags as the header was built with; gcc's
-# -Winvalid-pch (added by CMake) reports a header it had to skip.
+# -Winvalid-pch (added by CMake) reports a header it had to skip. The window
+# header holds no Qt Test: Qt Test defines QT_TESTCASE_BUILDDIR per test
+# folder, and a macro the header was built with must not differ.
 
 # quillon_reuse_window_pch(<target>): a library of windows reuses platform_ui's header.
 function(quillon_reuse_window_pch target)
