@@ -1,19 +1,25 @@
-# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <s>])
+# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT | NO_QT] [TIMEOUT <s>])
 #
 # One GoogleTest executable, its cases registered with CTest one by one.
 # Every test case runs with the offscreen Qt platform and with its own
 # settings, root and program folders under the build tree (cmake/test-sandbox.sh),
 # so no case touches the user's real configuration or another case's files.
 # Every test main installs the scripted dialogs and fails a test on any
-# unexpected message (tests/support/DialogCheck.h); QT links the Qt test main
-# (with a QApplication) instead of the plain one.
+# unexpected message (tests/support/DialogCheck.h). QT links the Qt test main
+# (with a QApplication on the offscreen platform); other tests get the plain
+# test main of tests/support, or with NO_QT, for a test that links nothing
+# of Qt (it builds in the sanitizer build too), GoogleTest's own.
 function(quillon_add_test name)
-  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;NO_QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_qt_main GTest::gtest GTest::gmock)
+    quillon_reuse_window_pch(${name})
+  elseif(T_NO_QT)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   else()
-    target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_main GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_main)
+    target_precompile_headers(${name} REUSE_FROM quillon_test_main)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   if(NOT T_TIMEOUT)
@@ -44,4 +50,19 @@ function(quillon_add_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+endfunction()
+
+# Precompiled headers. A window file preprocesses to about 160k lines, most
+# of it Qt Widgets, so the Qt-heavy targets share a few precompiled headers
+# instead of parsing Qt again in every file:
+#   platform_ui                <QtWidgets>            the window libraries and window tests reuse it
+#   quillon_test_main          <QtCore>, GoogleTest   the other tests with Qt reuse it
+# Reuse needs the same compiler flags as the header was built with; gcc's
+# -Winvalid-pch (added by CMake) reports a header it had to skip. The window
+# header holds no Qt Test: Qt Test defines QT_TESTCASE_BUILDDIR per test
+# folder, and a macro the header was built with must not differ.
+
+# quillon_reuse_window_pch(<target>): a library of windows reuses platform_ui's header.
+function(quillon_reuse_window_pch target)
+  target_precompile_headers(${target} REUSE_FROM platform_ui)
 endfunction()

@@ -1,10 +1,12 @@
 # Settings window, filter, backup, sensitivity and line-data windows, with
 # their logic.
-target_sources(quillon_lib PRIVATE
+target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ConfigFields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConfigValidation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DatabaseBackup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FilterSettings.cpp
+)
+target_sources(quillon_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KRPBackups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPCONFIG.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPCONFIG_Handlers.cpp
@@ -14,8 +16,4 @@ target_sources(quillon_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KRPDataBind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPFilter.cpp
 )
-foreach(dep platform_ui platform_serial platform_core common)
-  if(TARGET ${dep})
-    target_link_libraries(quillon_lib PUBLIC ${dep})
-  endif()
-endforeach()
+target_link_libraries(quillon_lib PUBLIC platform_serial)

@@ -1,20 +1,56 @@
 #!/bin/sh
-# Logic files hold no window code, so they can be tested without a window
-# system: they include nothing from platform/ui and no Qt Widgets header.
-# Window files are the windows (KRP...), the standards page of the settings
-# window, the program start (RunQuillon) and the thin UI parts (*/ui/).
+# Layer rules over #include lines, checked on the source tree:
+#   logic-includes.sh [source root]
+# Exits 0 when every rule holds, 1 when a file breaks a rule (each such file
+# is listed under its rule), 2 when the tree is not as the rules expect.
+#
+# Each rule is one call of `rule` in the table at the end:
+#   rule "<what must hold>" "<folders it covers>" "<files exempt, ERE>" "<forbidden include, ERE>"
+# A folder named by a rule must exist: a misspelt or moved folder stops the
+# check instead of passing it unseen.
 root=${1:-.}
 cd "$root" || exit 2
-pattern='#include *[<"](platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox)'
-found=$(find common vxfile platform quillon dunmere marrowby portwick \
-          \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null \
-        | grep -v -e '^platform/ui/' -e '/ui/' -e '/KRP[^/]*$' \
-                  -e '^quillon/chart/StandardsPage\.' -e '^quillon/startup/RunQuillon\.' \
-                  -e '/main\.cpp$' \
-        | xargs -r grep -lE "$pattern")
-if [ -n "$found" ]; then
-  echo "logic files that include window code:"
-  echo "$found"
-  exit 1
-fi
-echo "no logic file includes window code"
+status=0
+
+rule() {
+    title=$1 folders=$2 exempt=$3 forbidden=$4
+    for folder in $folders; do
+        if [ ! -d "$folder" ]; then
+            echo "rule \"$title\": no folder $folder in $(pwd)"
+            status=2
+            return
+        fi
+    done
+    # shellcheck disable=SC2086 # the folder list is split on purpose
+    found=$(find $folders \( -name '*.cpp' -o -name '*.h' \) \
+            | grep -vE "$exempt" \
+            | sort \
+            | xargs -r grep -lE "#include *[<\"]($forbidden)")
+    if [ -n "$found" ]; then
+        echo "rule \"$title\" broken by:"
+        echo "$found" | sed 's/^/  /'
+        [ $status -eq 0 ] && status=1
+    fi
+}
+
+# Logic files hold no window code, so they build without Qt Widgets and are
+# tested without a window system. Window files are the windows (KRP...), the
+# standards page of the settings window, the program start (RunQuillon), the
+# program mains and the thin window parts (platform/ui, */ui/).
+rule "logic files include no window code" \
+    "common vxfile platform link quillon" \
+    '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/startup/RunQuillon\.|/main\.cpp$' \
+    'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox'
+
+# A lower layer never includes a higher one: platform and the file library
+# know nothing of the instruments' programs, event data nothing of the link,
+# the link library nothing of the main program, the file library no Qt.
+rule "lower layers include no higher one" \
+    "platform vxfile common" '^$' 'link/|quillon/'
+rule "the link library includes no program" \
+    "link" '^$' 'quillon/'
+rule "the file library stays free of Qt" \
+    "vxfile" '^$' 'Q[A-Za-z]*|common/|platform/(ui|db|settings|fs|dialogs|serial)/'
+
+[ $status -eq 0 ] && echo "every layer rule holds"
+exit $status

@@ -1,12 +1,18 @@
-// main() of every logic test: the scripted dialogs, so a message raised by
-// logic code fails the running test unless the test expected it.
+// main() of every test without windows: a QCoreApplication (ports and
+// timers need an event loop to pump) and the scripted dialogs, so a message
+// raised by logic code fails the running test unless the test expected it.
 
+#include <QCoreApplication>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/DialogCheck.h"
 
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleMock(&argc, argv);
     testsupport::installDialogCheck();
     const int rc = RUN_ALL_TESTS();
     testsupport::removeDialogCheck();

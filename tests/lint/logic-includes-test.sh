@@ -1,0 +1,50 @@
+#!/bin/sh
+# The layer check on small trees of its own: it must pass a clean tree, fail
+# one where a logic file includes a window header (naming that file), leave
+# window files alone, and stop on a tree that lacks a folder it checks.
+#   logic-includes-test.sh <path of logic-includes.sh> <scratch folder>
+lint=$1
+scratch=$2
+failures=0
+
+# A tree with every checked folder and one logic and one window file.
+make_tree() {
+    rm -rf "$scratch" && mkdir -p "$scratch"
+    for folder in common vxfile platform/ui quillon/startup; do
+        mkdir -p "$scratch/$folder"
+    done
+    printf '#include <QString>\n' > "$scratch/common/Units.cpp"
+    printf '#include <QWidget>\n' > "$scratch/quillon/startup/KRPSplash.cpp"
+    printf '#include <QtWidgets>\n' > "$scratch/platform/ui/Form.h"
+}
+
+# expect <case> <exit code> [text the output must hold]
+expect() {
+    output=$(sh "$lint" "$scratch")
+    code=$?
+    if [ "$code" -ne "$2" ]; then
+        echo "FAIL $1: exit $code, expected $2"; echo "$output"; failures=$((failures + 1))
+    elif [ -n "${3:-}" ] && ! echo "$output" | grep -qF "$3"; then
+        echo "FAIL $1: output lacks \"$3\""; echo "$output"; failures=$((failures + 1))
+    else
+        echo "ok   $1"
+    fi
+}
+
+make_tree
+expect "clean tree passes, window files may include widgets" 0
+
+make_tree
+printf '#include "platform/db/Database.h"\n#include <QMessageBox>\n' > "$scratch/quillon/startup/GetDefaults.cpp"
+expect "logic file with a message box fails" 1 "quillon/startup/GetDefaults.cpp"
+
+make_tree
+printf '#include "platform/ui/Dialogs.h"\n' > "$scratch/common/Downloads.h"
+expect "logic header with a platform/ui include fails" 1 "common/Downloads.h"
+
+make_tree
+rm -r "$scratch/vxfile"
+expect "missing folder stops the check" 2 "no folder vxfile"
+
+rm -rf "$scratch"
+[ $failures -eq 0 ]
