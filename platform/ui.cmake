@@ -1,5 +1,5 @@
 # platform_ui: windows, the on-screen dialogs, timers, colour numbers, twips, screen and
-# grids over Qt Widgets.
+# grids over Qt Widgets; the default-printer question over Qt PrintSupport.
 set(_ui ${CMAKE_CURRENT_LIST_DIR}/ui)
 add_library(platform_ui STATIC
   ${_ui}/Form.h ${_ui}/Form.cpp
@@ -11,13 +11,9 @@ add_library(platform_ui STATIC
   ${_ui}/FlexGrid.h ${_ui}/FlexGrid.cpp
   ${_ui}/DataGrid.h ${_ui}/DataGrid.cpp
   ${_ui}/FolderLists.h ${_ui}/FolderLists.cpp
+  ${_ui}/Printers.h ${_ui}/Printers.cpp
 )
 target_include_directories(platform_ui PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(platform_ui PUBLIC platform_core Qt6::Widgets)
+target_link_libraries(platform_ui PUBLIC platform_core Qt6::Widgets Qt6::PrintSupport)
 target_precompile_headers(platform_ui PRIVATE <QtWidgets>)
-
-# platform_print: the printer question over Qt PrintSupport (which needs
-# Widgets), with its messages from the programs' text table.
-add_library(platform_print STATIC ${_ui}/Printers.h ${_ui}/Printers.cpp)
-target_link_libraries(platform_print PUBLIC platform_ui common Qt6::PrintSupport)
 unset(_ui)

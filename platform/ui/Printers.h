@@ -1,16 +1,9 @@
 #pragma once
-// The printer question asked before printing.
-
-#include <QString>
+// The system's printers, as Qt's printer list knows them.
 
 namespace ui {
 
 // True when the system has a default printer.
 bool hasDefaultPrinter();
-
-// "On" when there is a default printer; otherwise shows text 1322 titled
-// text 1324 (OK button) and gives "Off".
-void Check_Printer(QString& Answer);
-QString Check_Printer();
 
 }  // namespace ui

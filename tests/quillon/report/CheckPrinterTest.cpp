@@ -4,9 +4,10 @@
 
 #include "common/Texts.h"
 #include "platform/ui/Printers.h"
+#include "quillon/report/CheckPrinter.h"
 #include "tests/support/QtTestSupport.h"
 
-TEST(Printers, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters) {
+TEST(CheckPrinter, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters) {
     for (common::Language language : {common::Language::English, common::Language::German}) {
         common::setTableLanguage(language);
         testsupport::clearMessages();
@@ -16,9 +17,9 @@ TEST(Printers, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters) {
             testsupport::answerButton(ui::vbOK);
         }
         QString answer;
-        ui::Check_Printer(answer);
+        report::Check_Printer(answer);
         EXPECT_EQ(answer, printer ? QLatin1String("On") : QLatin1String("Off"));
-        EXPECT_EQ(ui::Check_Printer(), answer);
+        EXPECT_EQ(report::Check_Printer(), answer);
         if (printer) {
             EXPECT_TRUE(testsupport::messages().empty());
             continue;

@@ -1,0 +1,26 @@
+#include "quillon/report/CheckPrinter.h"
+
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Printers.h"
+
+namespace report {
+
+void Check_Printer(QString &Answer)
+{
+    if (ui::hasDefaultPrinter()) {
+        Answer = QStringLiteral("On");
+        return;
+    }
+    ui::MsgBox(common::LoadResString(1322), ui::vbOKOnly, common::LoadResString(1324));
+    Answer = QStringLiteral("Off");
+}
+
+QString Check_Printer()
+{
+    QString answer;
+    Check_Printer(answer);
+    return answer;
+}
+
+}  // namespace report
