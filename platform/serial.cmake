@@ -3,6 +3,8 @@
 add_library(platform_serial STATIC
   ${CMAKE_CURRENT_LIST_DIR}/serial/CommPort.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serial/CommPort.h
+  ${CMAKE_CURRENT_LIST_DIR}/serial/SerialDevices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/serial/SerialDevices.h
   ${CMAKE_CURRENT_LIST_DIR}/serial/Transport.h
   ${CMAKE_CURRENT_LIST_DIR}/serial/TermiosTransport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/serial/TermiosTransport.h

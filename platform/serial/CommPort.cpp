@@ -1,5 +1,6 @@
 #include "platform/serial/CommPort.h"
 
+#include "platform/serial/SerialDevices.h"
 #include "platform/serial/TermiosTransport.h"
 #include "platform/serial/TraceTransport.h"
 #include "platform/settings/Settings.h"
@@ -18,6 +19,12 @@ CommPort::DeviceResolver& resolver()
 {
     static CommPort::DeviceResolver r;
     return r;
+}
+
+QString& deviceRoot()
+{
+    static QString root = QStringLiteral("/dev");
+    return root;
 }
 
 QString& settingsApp()
@@ -73,7 +80,12 @@ void CommPort::setDeviceResolver(DeviceResolver r)
 
 QString CommPort::defaultDevicePath(int port)
 {
-    return QStringLiteral("/dev/ttyS%1").arg(port - 1);
+    return port >= 1 ? listSerialDevices(deviceRoot()).value(port - 1) : QString();
+}
+
+void CommPort::setDeviceRoot(const QString& root)
+{
+    deviceRoot() = root;
 }
 
 void CommPort::setSettingsApplication(const QString& appName)

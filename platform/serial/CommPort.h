@@ -4,7 +4,9 @@
 // buffers, the modem lines and one communication event.
 //
 // Port number n is the device that the settings store names under
-// section "Ports", key "COMn" (default /dev/ttyS(n-1)). A device without
+// section "Ports", key "COMn". Without that key, port n is the n-th of the
+// serial devices the machine has (platform/serial/SerialDevices.h: the
+// by-id names, then ttyUSB*, ttyACM*, ttyS*). A device without
 // modem lines (a pseudo-terminal) reports the carrier held while it is open
 // and the far end is there; a hang-up of the far end reports carrier lost.
 // A closed port never holds the carrier.
@@ -76,7 +78,11 @@ public:
     // (default "Quillon").
     static void setSettingsApplication(const QString& appName);
     static QString devicePathFor(int port);
-    static QString defaultDevicePath(int port);  // /dev/ttyS(n-1)
+    // The n-th serial device under the device folder; empty when the
+    // machine has fewer devices (the port then does not open).
+    static QString defaultDevicePath(int port);
+    // The device folder the default mapping lists (default "/dev").
+    static void setDeviceRoot(const QString& root);
 
     int commPort() const { return port_; }
     bool setCommPort(int port);                 // fails while open

@@ -86,6 +86,7 @@ void KRPDialog::buildControls()
     layout->addWidget(Abort);
     connect(Abort, &QPushButton::clicked, this, [this] { Abort_Click(); });
     Abort->installEventFilter(this);
+    abortButton_ = Abort;
     TimerReceive = new ui::VbTimer(this, QStringLiteral("TimerReceive"));
     TimerReceive->setInterval(5000);
     TimerReceive->setEnabled(false);
@@ -201,7 +202,9 @@ void KRPDialog::Abort_Click()
 
 bool KRPDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Abort && event->type() == QEvent::FocusOut) {
+    // Compared as plain objects: the button's destructor still sends events,
+    // and a QPointer<QPushButton> would cast an object that is no longer one.
+    if (watched == abortButton_ && event->type() == QEvent::FocusOut) {
         // Only a focus the user moved away; handled once the move is over.
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
         if (why == Qt::MouseFocusReason || why == Qt::TabFocusReason || why == Qt::BacktabFocusReason

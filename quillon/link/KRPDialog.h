@@ -58,6 +58,8 @@ protected:
 
 private:
     UnlockResult unlockOrLock(bool lock);
+
+    const QObject* abortButton_ = nullptr;  // the Abort button the filter watches
 };
 
 namespace Forms {

@@ -219,15 +219,7 @@ void KRPPresentVX300Data::Form_Unload(int&)
     text5->setText(QStringLiteral("Unloading"));
     text5->repaint();
     ui::unload<KRPQNConfig>();
-    KRPDialog& dlg = Forms::KRPDialog();
-    const auto* book = ui::formIfLoaded<KRPAddressBook>();
-    if (dlg.VXInstrument && dlg.VXInstrument->portOpen() && !(book && book->Visible())) {
-        vxlink::Disconnect_Graph();
-        dlg.Unload();
-    } else {
-        dlg.Lock_VX300();
-        dlg.Hide();
-    }
+    releaseLink();
     KRPPresentVX300& browser = Forms::KRPPresentVX300();
     browser.LROW->setText(QStringLiteral("-1"));
     browser.CROW->setText(QStringLiteral("1"));
@@ -281,8 +273,24 @@ void KRPPresentVX300Data::Check2_Click()
     Text1->setVisible(Check2->isChecked());
 }
 
+void KRPPresentVX300Data::releaseLink()
+{
+    KRPDialog& dlg = Forms::KRPDialog();
+    const auto* book = ui::formIfLoaded<KRPAddressBook>();
+    if (dlg.VXInstrument && dlg.VXInstrument->portOpen() && !(book && book->Visible())) {
+        vxlink::Disconnect_Graph();
+        dlg.Unload();
+    } else {
+        dlg.Lock_VX300();
+        dlg.Hide();
+    }
+}
+
 void KRPPresentVX300Data::Command2_Click()
 {
+    // The configuration window opens its own connection with the settings of
+    // that moment, so this window's connection ends here.
+    releaseLink();
     ui::setBackColor(Forms::KRPQNConfig().text5, Yellow);
     Forms::KRPQNConfig().Show();
     Hide();

@@ -68,6 +68,9 @@ protected:
 
 private:
     void setCaptions();
+    // Ends this window's connection: hangs up and closes the port, unless the
+    // address book holds the call (then the instrument is only locked).
+    void releaseLink();
     bool linkReady();
     bool destinationAllowed();
     void downloadRows(bool all);

@@ -3,6 +3,7 @@
 #include "quillon/startup/KRPCONFIG.h"
 
 #include "quillon/chart/StandardsPage.h"
+#include "quillon/startup/PortChoice.h"
 #include "platform/ui/FolderLists.h"
 #include "common/Texts.h"
 
@@ -170,6 +171,7 @@ void KRPCONFIG::buildGeneralPage(QFrame *page)
     comSerial->setChecked(true);
     comAuto->setEnabled(false);
     comport = list(Frame1, "comport", {});
+    comport->setItemDelegate(new startup::PortDeviceDelegate(comport));
     comspeed = list(Frame1, "comspeed", {"9600", "19200", "38400", "57600", "115200"});
     TDelayE = list(Frame1, "TDelayE", {"5", "10", "20", "30", "60"});
     CDelayE = list(Frame1, "CDelayE", QStringList{".25", ".50"} + numbers(1, 10)

@@ -12,10 +12,12 @@
 #include "quillon/chart/StandardsPage.h"
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/KRPSLang.h"
+#include "quillon/startup/PortChoice.h"
 #include "common/Texts.h"
 #include "quillon/link/KRPComms.h"
 
 #include "common/SettingsCache.h"
+#include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -94,7 +96,7 @@ void KRPCONFIG::fillPortList()
 {
     comport->clear();  // rebuilt from empty at every load
     for (int n : startup::scanCommPorts())
-        comport->addItem(QString::number(n));
+        startup::addPortChoice(comport, n, serial::CommPort::devicePathFor(n));
 }
 
 void KRPCONFIG::showTypeOption(const QString &vxType)

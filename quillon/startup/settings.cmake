@@ -15,5 +15,6 @@ target_sources(quillon_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KRPChangeAmp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPDataBind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPFilter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PortChoice.cpp
 )
 target_link_libraries(quillon_lib PUBLIC platform_serial)

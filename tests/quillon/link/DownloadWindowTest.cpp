@@ -25,6 +25,9 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -264,6 +267,37 @@ TEST_F(DownloadWindow, WatchdogHangsUpAfterSevenMinuteBoundariesAndClosesTheActi
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
     EXPECT_EQ(ui::formIfLoaded<KRPUpdater>(), nullptr);
     EXPECT_FALSE(dlg.TimerReceive->Enabled());
+    server.stop();
+}
+
+// Each way out of the download window frees the device: another program (a
+// second port object here) can open it at once.
+TEST_F(DownloadWindow, EveryWayOutClosesThePort)
+{
+    vxsim::PtyServer server;
+    ASSERT_TRUE(server.start());
+    const QString device = QString::fromStdString(server.slavePath());
+    serial::CommPort::setDeviceResolver([device](int) { return device; });
+    const auto deviceIsFree = [] {
+        serial::CommPort other;
+        return other.setPortOpen(true);
+    };
+    const std::pair<const char*, std::function<void(KRPPresentVX300Data&)>> waysOut[] = {
+        {"configuration button", [](KRPPresentVX300Data& w) { w.Command2_Click(); }},
+        {"unload", [](KRPPresentVX300Data& w) { w.Unload(); }},
+        {"program end", [](KRPPresentVX300Data&) { ui::Forms::unloadAll(); }},
+    };
+    for (const auto& [name, leave] : waysOut) {
+        SCOPED_TRACE(name);
+        KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+        w.Show();
+        ASSERT_TRUE(Forms::KRPDialog().VXInstrument->setPortOpen(true));
+        ASSERT_FALSE(deviceIsFree());
+        leave(w);
+        EXPECT_TRUE(deviceIsFree());
+        ui::Forms::unloadAll();
+    }
+    EXPECT_TRUE(testsupport::messages().empty());
     server.stop();
 }
 

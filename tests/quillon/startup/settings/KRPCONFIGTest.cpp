@@ -13,9 +13,14 @@
 
 #include "common/SettingsCache.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/serial/CommPort.h"
+#include "tests/platform/serial/PtyPair.h"
+#include "quillon/startup/PortChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -392,6 +397,32 @@ TEST_F(KRPCONFIGTest, ChangingTheModelHandsOverToItsMainWindow)
     EXPECT_EQ(common::Settings_Cache.VXType, "VX200");
     EXPECT_FALSE(Forms::KRPPresentVX300().isVisible());
     EXPECT_TRUE(Forms::KRPPresentVX200().isVisible());
+}
+
+TEST_F(KRPCONFIGTest, PortListShowsThePluggedInAdapterOnceWithItsDevice)
+{
+    // A USB adapter (a pseudo-terminal here) seen as ttyUSB0 and under its
+    // by-id name, and an on-board port that is no terminal.
+    serialtest::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    QTemporaryDir dev;
+    ASSERT_TRUE(QDir(dev.path()).mkpath(QStringLiteral("serial/by-id")));
+    ASSERT_TRUE(QFile::link(pty.slave(), dev.filePath(QStringLiteral("ttyUSB0"))));
+    const QString byId = dev.filePath(QStringLiteral("serial/by-id/usb-Maker_Adapter-if00-port0"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../ttyUSB0"), byId));
+    QFile onBoard(dev.filePath(QStringLiteral("ttyS0")));
+    ASSERT_TRUE(onBoard.open(QIODevice::WriteOnly));
+    serial::CommPort::setDeviceRoot(dev.path());
+    startup::setPortScanner({});  // the link's own scan
+
+    KRPCONFIG &w = Forms::KRPCONFIG();
+    ASSERT_EQ(w.comport->count(), 1);
+    EXPECT_EQ(w.comport->itemText(0), "1");
+    EXPECT_EQ(w.comport->itemData(0, startup::PortDeviceDelegate::DeviceRole).toString(), byId);
+    EXPECT_EQ(startup::PortDeviceDelegate::shownText(w.comport->model()->index(0, 0)), "1   " + byId);
+    EXPECT_EQ(w.comport->currentText(), "1");  // the stored value is still the number
+    ui::unload<KRPCONFIG>();
+    serial::CommPort::setDeviceRoot(QStringLiteral("/dev"));
 }
 
 } // namespace
