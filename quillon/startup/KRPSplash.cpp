@@ -344,6 +344,11 @@ void KRPSplash::handOver()
         if (normal)
             applyGeometry(browser, placement);
     } else {
+        // No main window for this model: say so, then end with a failure code.
+        const QString value = type.isNull() ? QStringLiteral("VXType holds no value")
+                                             : QStringLiteral("VXType is \"%1\"").arg(type);
+        stop(startup::configDatabaseMessage(QStringLiteral("The configuration database names no known instrument model"),
+                                            value));
         if (onProgramEnd)
             onProgramEnd();
         return;
