@@ -125,8 +125,21 @@ void Process_Raw_Reply(bool& Done, qsizetype demPosition)
     if (convertReply() == 0) Done = true;
 }
 
+bool isSafeNamePart(const QString& part)
+{
+    if (part.contains(QLatin1String(".."))) return false;
+    for (const QChar c : part)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
 void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& target)
 {
+    const QString fileCode = target.useFileCodes ? target.fileCode.trimmed() : QString();
+    if (!isSafeNamePart(fileCode)) {
+        appendDownloadResult(8, target.gridEventNumber);
+        return;
+    }
     int result = writeLine(work("VANTAIN.TMP"), Receive_Buffer) ? convertReply() : 8;
     int number = 0;
     double distance = 0, weight = 0;
@@ -144,8 +157,7 @@ void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& t
     Event_Details.Charge_Weight = vb::Format(weight * 0.01, QStringLiteral("####0"));
 
     const QString ext = code == QLatin1String("VX4") ? QStringLiteral(".VX4") : QStringLiteral(".VXZ");
-    const QString name = (target.useFileCodes ? target.fileCode.trimmed() : QString()) +
-                         vb::Format(number, QStringLiteral("00000")) + ext;
+    const QString name = fileCode + vb::Format(number, QStringLiteral("00000")) + ext;
     const QString out = work("VANTAOUT.TMP");
     const QString path = saveUnique(Paths::fromWindows(target.folder), name,
                                     [&out](const QString& to) { return platform::fs::copyFileNew(out, to); });
@@ -164,6 +176,7 @@ void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& t
 
 QString Save_VXB_Unique(const QString& folderPath, const QString& cellText)
 {
+    if (!isSafeNamePart(cellText)) return QString();
     const QByteArray bytes = Receive_Buffer.mid(6).toLatin1() + "\r\n";
     return saveUnique(Paths::fromWindows(folderPath), cellText + QStringLiteral(".VXB"),
                       [&bytes](const QString& to) { return platform::fs::writeFileNew(to, bytes); });

@@ -169,3 +169,28 @@ TEST_F(Downloads, EditorDetailsInMetresAndKilogramsAreStoredInFeetAndPounds)
     ASSERT_EQ(Read_VX300_Event(), ReadOk);
     EXPECT_EQ(Event_Details.Blast_Distance, QLatin1String("328"));
 }
+
+TEST_F(Downloads, NamePartsThatWouldLeaveTheFolderAreRefused)
+{
+    // The folder holds a sub-folder "a/b" two levels down, so "../" codes have
+    // somewhere to land if they were let through.
+    target.folder = dir.path() + QStringLiteral("/a/b");
+    target.useFileCodes = true;
+    Receive_Buffer = reply(12);
+    const char* codes[] = {"../../x-", "..", "sub/x", "sub\\x", "tab\tx", "nl\nx", "del\x7fx"};
+    for (const char* code : codes) {
+        target.fileCode = QString::fromLatin1(code);
+        Process_Downloaded_Events(1, QStringLiteral("VX3"), target);
+        EXPECT_EQ(Save_VXB_Unique(target.folder, target.fileCode), QString()) << code;
+    }
+    QDir root(dir.path());
+    EXPECT_FALSE(root.exists(QStringLiteral("x-00012.VXZ")));
+    EXPECT_FALSE(root.exists(QStringLiteral("x-.VXB")));
+    EXPECT_TRUE(QDir(target.folder).entryList(QDir::Files).isEmpty());
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), int(std::size(codes)));
+    for (const QString& line : lines) EXPECT_FALSE(line.startsWith(QLatin1String("Success"))) << line.toStdString();
+
+    // A single dot, spaces and letters of any script stay allowed.
+    for (const char* ok : {"N.", "Site 4", "\xc3\x9c" "ber-", ""}) EXPECT_TRUE(isSafeNamePart(QString::fromUtf8(ok))) << ok;
+}
