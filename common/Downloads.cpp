@@ -32,10 +32,18 @@ using platform::fs::Paths;
 QString work(const char* name) { return Paths::join(Paths::workFolder(), QString::fromLatin1(name)); }
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
+// Scratch files in the work folder are the user's alone, whoever wrote them.
+void ownerOnly(const QString& path)
+{
+    if (QFileInfo::exists(path)) Paths::makeOwnerOnly(path);
+}
+
 bool writeLine(const QString& path, const QString& line)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return platform::fs::writeFileAtomic(path, line.toLatin1() + "\r\n");
+    const bool written = platform::fs::writeFileAtomic(path, line.toLatin1() + "\r\n");
+    ownerOnly(path);
+    return written;
 }
 
 // Saves under `fileName` made unique in `folder` through `save`, which never
@@ -60,6 +68,7 @@ int convertReply()
     vexal_ClearStructures();
     int r = vexal_ProcessDownloads(native(work("VANTAIN.TMP")).constData(), native(out).constData());
     vexal_ClearStructures();
+    ownerOnly(out);
     if (r == 0 && !QFileInfo::exists(out)) r = 17;
     return r;
 }
@@ -146,6 +155,7 @@ void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& t
     if (result == 0) {
         const QString flat = flatTempPath();
         result = vexal_ReadVexalCreateTmp(native(work("VANTAOUT.TMP")).constData(), native(flat).constData());
+        ownerOnly(flat);
         vexal_ClearStructures();
         if (result == 0 && !flatFacts(flat, number, distance, weight)) result = 17;
     }

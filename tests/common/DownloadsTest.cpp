@@ -12,7 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace common;
 namespace fx = vxfile::fixture;
@@ -46,6 +49,7 @@ protected:
     {
         // each test its own work folder: test processes run side by side
         qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
+        ::umask(022);
         QDir().mkpath(platform::fs::Paths::workFolder());
         QFile::remove(downloadLogPath());
         target.folder = dir.path() + QStringLiteral("/Site (2).north");
@@ -83,6 +87,13 @@ TEST_F(Downloads, NamesEventFilesUniquelyAndLogsEachOne)
     ASSERT_EQ(Read_VX300_Event(), ReadOk);
     EXPECT_EQ(Event_Header.Event_Number, QLatin1String("7"));
     EXPECT_EQ(Instrument_Code, QLatin1String("VX4"));
+
+    // The log and the scratch files of the work folder are owner-only.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    for (const QString& name : {QStringLiteral("VANTADL.LOG"), QStringLiteral("VANTAIN.TMP"),
+                                QStringLiteral("VANTAOUT.TMP"), QStringLiteral("VANTAFILE.TMP")})
+        EXPECT_EQ(QFileInfo(QDir(platform::fs::Paths::workFolder()).filePath(name)).permissions(), ownerOnly)
+            << name.toStdString();
 }
 
 TEST_F(Downloads, HeaderDetailsAreWrittenIntoTheNewFile)

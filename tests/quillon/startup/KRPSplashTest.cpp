@@ -119,6 +119,14 @@ TEST_F(KRPSplashTest, FirstStartOnAnEmptyRoot)
     EXPECT_EQ(s.Frame2->title(), "Important!");
     EXPECT_GT(startup::Work_Area_Width, 0);
     EXPECT_TRUE(s.isVisible());
+
+    // The work folder and what the start put into it are the user's alone.
+    const auto mode = [](const QString &path) { return int(QFileInfo(path).permissions() & 0x7777); };
+    const int ownerRW = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(mode(platform::fs::Paths::workFolder()),
+              ownerRW | int(QFileDevice::ExeOwner | QFileDevice::ExeUser));
+    EXPECT_EQ(mode(workFile("VANTADLL.LOG")), ownerRW);
+    EXPECT_EQ(mode(workFile("Quillon.lock")), ownerRW);
 }
 
 TEST_F(KRPSplashTest, SecondCopyEndsAtOnceWithoutAFileOrMessage)
