@@ -17,7 +17,8 @@ const QString Arrow = QStringLiteral(" -----> ");
 bool appendLine(const QString& line)
 {
     QFile f(downloadLogPath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
     const QByteArray bytes = line.toLatin1() + "\r\n";
     const bool written = f.write(bytes) == bytes.size();
     f.close();

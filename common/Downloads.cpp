@@ -32,10 +32,18 @@ using platform::fs::Paths;
 QString work(const char* name) { return Paths::join(Paths::workFolder(), QString::fromLatin1(name)); }
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
+// Scratch files in the work folder are the user's alone, whoever wrote them.
+void ownerOnly(const QString& path)
+{
+    if (QFileInfo::exists(path)) Paths::makeOwnerOnly(path);
+}
+
 bool writeLine(const QString& path, const QString& line)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return platform::fs::writeFileAtomic(path, line.toLatin1() + "\r\n");
+    const bool written = platform::fs::writeFileAtomic(path, line.toLatin1() + "\r\n");
+    ownerOnly(path);
+    return written;
 }
 
 // Saves under `fileName` made unique in `folder` through `save`, which never
@@ -60,6 +68,7 @@ int convertReply()
     vexal_ClearStructures();
     int r = vexal_ProcessDownloads(native(work("VANTAIN.TMP")).constData(), native(out).constData());
     vexal_ClearStructures();
+    ownerOnly(out);
     if (r == 0 && !QFileInfo::exists(out)) r = 17;
     return r;
 }
@@ -125,14 +134,28 @@ void Process_Raw_Reply(bool& Done, qsizetype demPosition)
     if (convertReply() == 0) Done = true;
 }
 
+bool isSafeNamePart(const QString& part)
+{
+    if (part.contains(QLatin1String(".."))) return false;
+    for (const QChar c : part)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
 void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& target)
 {
+    const QString fileCode = target.useFileCodes ? target.fileCode.trimmed() : QString();
+    if (!isSafeNamePart(fileCode)) {
+        appendDownloadResult(8, target.gridEventNumber);
+        return;
+    }
     int result = writeLine(work("VANTAIN.TMP"), Receive_Buffer) ? convertReply() : 8;
     int number = 0;
     double distance = 0, weight = 0;
     if (result == 0) {
         const QString flat = flatTempPath();
         result = vexal_ReadVexalCreateTmp(native(work("VANTAOUT.TMP")).constData(), native(flat).constData());
+        ownerOnly(flat);
         vexal_ClearStructures();
         if (result == 0 && !flatFacts(flat, number, distance, weight)) result = 17;
     }
@@ -144,8 +167,7 @@ void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& t
     Event_Details.Charge_Weight = vb::Format(weight * 0.01, QStringLiteral("####0"));
 
     const QString ext = code == QLatin1String("VX4") ? QStringLiteral(".VX4") : QStringLiteral(".VXZ");
-    const QString name = (target.useFileCodes ? target.fileCode.trimmed() : QString()) +
-                         vb::Format(number, QStringLiteral("00000")) + ext;
+    const QString name = fileCode + vb::Format(number, QStringLiteral("00000")) + ext;
     const QString out = work("VANTAOUT.TMP");
     const QString path = saveUnique(Paths::fromWindows(target.folder), name,
                                     [&out](const QString& to) { return platform::fs::copyFileNew(out, to); });
@@ -164,6 +186,7 @@ void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& t
 
 QString Save_VXB_Unique(const QString& folderPath, const QString& cellText)
 {
+    if (!isSafeNamePart(cellText)) return QString();
     const QByteArray bytes = Receive_Buffer.mid(6).toLatin1() + "\r\n";
     return saveUnique(Paths::fromWindows(folderPath), cellText + QStringLiteral(".VXB"),
                       [&bytes](const QString& to) { return platform::fs::writeFileNew(to, bytes); });

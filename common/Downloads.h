@@ -30,9 +30,14 @@ struct DownloadTarget {
 void Process_Downloaded_Events(int gridRow, const QString& Instrument_Code,
                                const DownloadTarget& target);
 
+// True when `part` can stand in a file name without leaving its folder: no
+// path separator ("/" or "\\"), no "..", no control character. Every name
+// part that comes from outside (file codes, grid texts) is checked here.
+bool isSafeNamePart(const QString& part);
+
 // Saves the VX200 reply in Receive_Buffer (less its first 6 characters) as
 // `folderPath` \ `cellText` ".VXB", made unique with "(1)", "(2)" ...
-// Returns the path written (empty on failure).
+// Returns the path written (empty on failure, and for an unsafe cellText).
 QString Save_VXB_Unique(const QString& folderPath, const QString& cellText);
 
 } // namespace common

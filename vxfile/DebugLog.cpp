@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace vxfile {
 namespace {
 
@@ -33,9 +36,16 @@ std::string DebugLog::defaultPath()
 void DebugLog::open(const std::string &path)
 {
     close();
-    file_ = std::fopen(path.empty() ? defaultPath().c_str() : path.c_str(), "ab");
-    if (file_ == nullptr)
+    // Owner-only: the log names the user's files and folders.
+    const int fd = ::open(path.empty() ? defaultPath().c_str() : path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
         return;
+    file_ = ::fdopen(fd, "ab");
+    if (file_ == nullptr) {
+        ::close(fd);
+        return;
+    }
     start_ = std::chrono::steady_clock::now();
     std::fprintf(file_, "\n\nDebug File Open: %s\n", localDateTime().c_str());
     std::fflush(file_);

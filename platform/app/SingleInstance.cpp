@@ -30,6 +30,7 @@ bool SingleInstance::tryLock()
     // Only a lock whose process has ended counts as stale, never one that is merely old.
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0)) {
+        fs::Paths::makeOwnerOnly(path_);
         prev_ = false;
         return true;
     }

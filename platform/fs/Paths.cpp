@@ -1,6 +1,9 @@
 #include "platform/fs/Paths.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace platform::fs {
 
@@ -19,6 +22,17 @@ QString Paths::programFolder()
 QString Paths::workFolder()
 {
     return join(root(), QStringLiteral("QUILLON.TMP"));
+}
+
+bool Paths::makeWorkFolder()
+{
+    const QString folder = workFolder();
+    return QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), S_IRWXU) == 0;
+}
+
+bool Paths::makeOwnerOnly(const QString &file)
+{
+    return ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR) == 0;
 }
 
 QString Paths::fromWindows(const QString &path)

@@ -15,6 +15,11 @@ public:
     static QString programFolder();
     // The work folder for temporary files and logs: root()/QUILLON.TMP.
     static QString workFolder();
+    // Creates the work folder when missing and makes it owner-only (0700), so
+    // the logs, scratch files and lock in it are the user's alone.
+    static bool makeWorkFolder();
+    // Makes an existing file owner-only (0600); false when that fails.
+    static bool makeOwnerOnly(const QString &file);
     // Maps a drive-letter path: "C:\QUILLON.TMP\X" -> root()/QUILLON.TMP/X; another drive
     // letter "D:\X" -> root()/D/X; backslashes become slashes; other paths are only
     // turned to slashes (a relative path stays relative).

@@ -154,6 +154,11 @@ Store readStore(const QString &file)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
+    // A store others can read (written by an older program or by hand) is
+    // made owner-only at once, not only at its next save.
+    if (f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                           | QFileDevice::WriteOther))
+        ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR);
     return parse(QString::fromUtf8(f.readAll()));
 }
 

@@ -197,7 +197,7 @@ void KRPSplash::Form_Load()
     // 1. One copy only: a second start ends at once, with no window and no
     // message. The lock lives in the work folder, so a missing work folder
     // is made first.
-    platform::fs::createFolder(platform::fs::Paths::workFolder());
+    platform::fs::Paths::makeWorkFolder();
     instance_ = std::make_unique<platform::app::SingleInstance>(QStringLiteral("Quillon"));
     if (!instance_->tryLock()) {
         // Only another running copy ends this one quietly; a lock that cannot
@@ -235,8 +235,7 @@ void KRPSplash::Form_Load()
     Frame2->setTitle(LoadResString(1234) + QStringLiteral("!"));
 
     // 7. Work folder.
-    if (!platform::fs::folderExists(platform::fs::Paths::workFolder())
-        && !platform::fs::createFolder(platform::fs::Paths::workFolder())) {
+    if (!platform::fs::Paths::makeWorkFolder()) {
         stop(QStringLiteral("The work folder cannot be created: ") + platform::fs::Paths::workFolder());
         return;
     }
@@ -344,6 +343,11 @@ void KRPSplash::handOver()
         if (normal)
             applyGeometry(browser, placement);
     } else {
+        // No main window for this model: say so, then end with a failure code.
+        const QString value = type.isNull() ? QStringLiteral("VXType holds no value")
+                                             : QStringLiteral("VXType is \"%1\"").arg(type);
+        stop(startup::configDatabaseMessage(QStringLiteral("The configuration database names no known instrument model"),
+                                            value));
         if (onProgramEnd)
             onProgramEnd();
         return;

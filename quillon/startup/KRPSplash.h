@@ -65,7 +65,8 @@ public:
     void Timer1_Timer();
     void Form_MouseMove(int button, int shift, float x, float y);
 
-    // Called when the hand-over opens no window: the program then ends.
+    // Called when the hand-over opens no window (the configured model has
+    // none; a message has said so): the program then ends with code 1.
     static std::function<void()> onProgramEnd;
     // Called after the hand-over has shown a main window.
     static std::function<void()> onHandedOver;

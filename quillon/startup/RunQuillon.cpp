@@ -11,7 +11,7 @@ int runQuillon(QApplication &app)
     // Until the hand-over, closing a window (the language question) must not
     // end the program; afterwards closing the last main window does.
     app.setQuitOnLastWindowClosed(false);
-    KRPSplash::onProgramEnd = [] { QCoreApplication::quit(); };
+    KRPSplash::onProgramEnd = [] { QCoreApplication::exit(1); };
     KRPSplash::onHandedOver = [&app] { app.setQuitOnLastWindowClosed(true); };
 
     KRPSplash &splash = Forms::KRPSplash();

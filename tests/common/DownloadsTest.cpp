@@ -12,7 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace common;
 namespace fx = vxfile::fixture;
@@ -46,6 +49,7 @@ protected:
     {
         // each test its own work folder: test processes run side by side
         qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
+        ::umask(022);
         QDir().mkpath(platform::fs::Paths::workFolder());
         QFile::remove(downloadLogPath());
         target.folder = dir.path() + QStringLiteral("/Site (2).north");
@@ -83,6 +87,13 @@ TEST_F(Downloads, NamesEventFilesUniquelyAndLogsEachOne)
     ASSERT_EQ(Read_VX300_Event(), ReadOk);
     EXPECT_EQ(Event_Header.Event_Number, QLatin1String("7"));
     EXPECT_EQ(Instrument_Code, QLatin1String("VX4"));
+
+    // The log and the scratch files of the work folder are owner-only.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    for (const QString& name : {QStringLiteral("VANTADL.LOG"), QStringLiteral("VANTAIN.TMP"),
+                                QStringLiteral("VANTAOUT.TMP"), QStringLiteral("VANTAFILE.TMP")})
+        EXPECT_EQ(QFileInfo(QDir(platform::fs::Paths::workFolder()).filePath(name)).permissions(), ownerOnly)
+            << name.toStdString();
 }
 
 TEST_F(Downloads, HeaderDetailsAreWrittenIntoTheNewFile)
@@ -168,4 +179,29 @@ TEST_F(Downloads, EditorDetailsInMetresAndKilogramsAreStoredInFeetAndPounds)
     ASSERT_EQ(Write_Event_Details(false, e), 0);
     ASSERT_EQ(Read_VX300_Event(), ReadOk);
     EXPECT_EQ(Event_Details.Blast_Distance, QLatin1String("328"));
+}
+
+TEST_F(Downloads, NamePartsThatWouldLeaveTheFolderAreRefused)
+{
+    // The folder holds a sub-folder "a/b" two levels down, so "../" codes have
+    // somewhere to land if they were let through.
+    target.folder = dir.path() + QStringLiteral("/a/b");
+    target.useFileCodes = true;
+    Receive_Buffer = reply(12);
+    const char* codes[] = {"../../x-", "..", "sub/x", "sub\\x", "tab\tx", "nl\nx", "del\x7fx"};
+    for (const char* code : codes) {
+        target.fileCode = QString::fromLatin1(code);
+        Process_Downloaded_Events(1, QStringLiteral("VX3"), target);
+        EXPECT_EQ(Save_VXB_Unique(target.folder, target.fileCode), QString()) << code;
+    }
+    QDir root(dir.path());
+    EXPECT_FALSE(root.exists(QStringLiteral("x-00012.VXZ")));
+    EXPECT_FALSE(root.exists(QStringLiteral("x-.VXB")));
+    EXPECT_TRUE(QDir(target.folder).entryList(QDir::Files).isEmpty());
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), int(std::size(codes)));
+    for (const QString& line : lines) EXPECT_FALSE(line.startsWith(QLatin1String("Success"))) << line.toStdString();
+
+    // A single dot, spaces and letters of any script stay allowed.
+    for (const char* ok : {"N.", "Site 4", "\xc3\x9c" "ber-", ""}) EXPECT_TRUE(isSafeNamePart(QString::fromUtf8(ok))) << ok;
 }

@@ -19,12 +19,22 @@ volatile std::sig_atomic_t stopping = 0;
 
 void onSignal(int) { stopping = 1; }
 
+constexpr const char* Usage =
+    "usage: vxsim-pty [--model vx300|vx400] [--form binary|hex] [--code 6194]\n"
+    "                 [--events N] [--baud N]\n"
+    "Plays an instrument on a pseudo-terminal until interrupted; prints the device path.\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string model = "vx300", form = "binary", code = "6194";
     int events = 4, baud = 0;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
         if (k == "--model") model = v;

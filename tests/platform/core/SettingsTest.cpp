@@ -103,6 +103,16 @@ TEST_F(CoreSettings, ReadsAHandWrittenFile)
     EXPECT_EQ(GetSetting("Portwick", "Empty", "noequals", "d"), "d");
 }
 
+TEST_F(CoreSettings, AStoreFoundReadableByOthersIsMadeOwnerOnlyWhenRead)
+{
+    ASSERT_TRUE(SaveSetting("Portwick", "A", "x", "1"));
+    const QString file = storeFile("Portwick");
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther));
+    EXPECT_EQ(GetSetting("Portwick", "A", "x"), "1");
+    EXPECT_EQ(coretest::modeOf(file), 0600);
+}
+
 TEST_F(CoreSettings, WritersInTwoProcessesLoseNothing)
 {
     constexpr int Writes = 40;

@@ -119,6 +119,14 @@ TEST_F(KRPSplashTest, FirstStartOnAnEmptyRoot)
     EXPECT_EQ(s.Frame2->title(), "Important!");
     EXPECT_GT(startup::Work_Area_Width, 0);
     EXPECT_TRUE(s.isVisible());
+
+    // The work folder and what the start put into it are the user's alone.
+    const auto mode = [](const QString &path) { return int(QFileInfo(path).permissions() & 0x7777); };
+    const int ownerRW = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(mode(platform::fs::Paths::workFolder()),
+              ownerRW | int(QFileDevice::ExeOwner | QFileDevice::ExeUser));
+    EXPECT_EQ(mode(workFile("VANTADLL.LOG")), ownerRW);
+    EXPECT_EQ(mode(workFile("Quillon.lock")), ownerRW);
 }
 
 TEST_F(KRPSplashTest, SecondCopyEndsAtOnceWithoutAFileOrMessage)
@@ -224,14 +232,29 @@ TEST_F(KRPSplashTest, HandOverByModel)
     EXPECT_EQ(ui::formIfLoaded<KRPPresentVX300>(), nullptr);
     ui::Forms::destroyAll();
 
-    // A hidden instrument type opens no main window: the program ends.
-    sql(QStringLiteral("UPDATE Configuration SET VXType = 'VX120'"));
-    KRPSplash &s = start();
-    testsupport::advanceTimers(5100);
-    EXPECT_FALSE(s.isLoaded());
-    EXPECT_EQ(programEnds, 1);
-    EXPECT_EQ(ui::formIfLoaded<KRPPresentVX200>(), nullptr);
-    EXPECT_EQ(ui::formIfLoaded<KRPPresentVX300>(), nullptr);
+    // A model without a main window (unknown text or no value) opens none:
+    // a message names the file and the value, and the program ends.
+    const struct {
+        const char *sqlValue, *shown;
+    } unknown[] = {{"'VX120'", "VXType is \"VX120\""}, {"NULL", "VXType holds no value"}};
+    for (const auto &c : unknown) {
+        sql(QStringLiteral("UPDATE Configuration SET VXType = %1").arg(QString::fromUtf8(c.sqlValue)));
+        testsupport::answerButton(ui::vbOK);
+        KRPSplash &s = start();
+        testsupport::advanceTimers(5100);
+        EXPECT_FALSE(s.isLoaded());
+        EXPECT_EQ(programEnds, 1);
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        const ui::DialogRecord &m = testsupport::messages().front();
+        EXPECT_EQ(m.title, "Fatal Error!");
+        EXPECT_TRUE(m.text.contains(startup::configDatabasePath())) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.shown))) << m.text.toStdString();
+        EXPECT_EQ(ui::formIfLoaded<KRPPresentVX200>(), nullptr);
+        EXPECT_EQ(ui::formIfLoaded<KRPPresentVX300>(), nullptr);
+        ui::Forms::destroyAll();
+        testsupport::clearMessages();
+        programEnds = 0;
+    }
 }
 
 TEST_F(KRPSplashTest, StoredGeometryIsRestoredForEachWindowState)

@@ -35,15 +35,22 @@ TEST_F(StartProcessTest, SecondCopyEndsAtOnce)
     EXPECT_FALSE(QFile::exists(workFile("VANTADLL.LOG")));
 }
 
-TEST_F(StartProcessTest, StartsCountsDownAndEndsWhenNoMainWindowIsConfigured)
+TEST_F(StartProcessTest, StartsCountsDownAndWaitsAtAMessageWhenNoMainWindowIsConfigured)
 {
-    // A hidden instrument type opens no main window, so the program ends by
-    // itself after the countdown.
+    // A model without a main window no longer ends the program silently
+    // after the countdown: it stays at the message that says why (which
+    // ends it with code 1 once answered).
     ASSERT_TRUE(startup::Check_DB());
     sql(QStringLiteral("UPDATE Configuration SET DLang = 'English', VXType = 'VX270'"));
     QProcess p;
-    EXPECT_EQ(run(p, 30000), 0);
+    p.setProgram(QStringLiteral(QUILLON_PROGRAM));
+    p.start();
+    ASSERT_TRUE(p.waitForStarted());
+    EXPECT_FALSE(p.waitForFinished(9000));
+    EXPECT_EQ(p.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(workFile("VANTADLL.LOG")));
+    p.kill();
+    p.waitForFinished();
 }
 
 } // namespace
