@@ -36,11 +36,11 @@ rule() {
 # Logic files hold no window code, so they build without Qt Widgets and are
 # tested without a window system. Window files are the windows (KRP...), the
 # standards page of the settings window, the program start (RunQuillon), the
-# printer question asked before printing, the program mains and the thin
-# window parts (platform/ui, */ui/).
+# printer question asked before printing, the settings window's port list,
+# the program mains and the thin window parts (platform/ui, */ui/).
 rule "logic files include no window code" \
     "common vxfile platform link quillon" \
-    '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|/main\.cpp$' \
+    '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox'
 
 # A lower layer never includes a higher one: platform and the file library
