@@ -138,10 +138,12 @@ Form::BusyScope::BusyScope(Form& form, std::function<void()> cancel) : form_(&fo
 
 Form::BusyScope::~BusyScope() {
     auto& busy = registry().busy;
-    auto it = std::find(busy.rbegin(), busy.rend(), form_);
-    if (it != busy.rend())
-        busy.erase(std::next(it).base());
-    busy.erase(std::remove(busy.begin(), busy.end(), nullptr), busy.end());
+    const auto mine = std::find_if(busy.rbegin(), busy.rend(),
+                                   [this](const QPointer<Form>& f) { return f.data() == form_.data(); });
+    if (mine != busy.rend())
+        busy.erase(std::next(mine).base());
+    busy.erase(std::remove_if(busy.begin(), busy.end(), [](const QPointer<Form>& f) { return f.isNull(); }),
+               busy.end());
     if (!form_)
         return;
     form_->cancels_.pop_back();
