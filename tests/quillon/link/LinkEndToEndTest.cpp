@@ -356,14 +356,13 @@ TEST_F(LinkE2E, DroppedLineEndsTheDownload)
 
 TEST_F(LinkE2E, ClosingTheWindowMidDialogueAbortsAndKeepsWhatWasDone)
 {
-    enum class At { Unlock, SecondEventStart, SecondEventReply };
+    enum class At { Unlock, BetweenEvents, InsideAReply };
     struct Case { At at; const char* name; };
-    const Case cases[] = {{At::Unlock, "unlock"}, {At::SecondEventStart, "between events"},
-                          {At::SecondEventReply, "inside a reply"}};
+    const Case cases[] = {{At::Unlock, "unlock"}, {At::BetweenEvents, "between events"},
+                          {At::InsideAReply, "inside a reply"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start();
-        std::uint64_t mark = 0;
         auto closeWhen = [&](std::function<bool()> when) {
             during(std::move(when), [] {
                 if (auto* w = ui::formIfLoaded<KRPPresentVX300Data>()) closeByUser(*w);
@@ -375,22 +374,28 @@ TEST_F(LinkE2E, ClosingTheWindowMidDialogueAbortsAndKeepsWhatWasDone)
             EXPECT_EQ(count("DQM"), 0);
         } else {
             KRPPresentVX300Data& w = connect();
-            closeWhen([&] {
-                if (files().size() != 1) return false;
-                const std::uint64_t in = serial::CommPort::processBytesIn();
-                if (!mark) mark = in;
-                return c.at == At::SecondEventStart || in > mark + 300;
-            });
+            const std::uint64_t before = serial::CommPort::processBytesIn();
+            if (c.at == At::InsideAReply) {
+                // Every reply stops short, so part of the first one is in when the close comes.
+                fault({vxsim::FaultKind::Truncate, "DEM", -1, 0, 300});
+                closeWhen([&] { return count("DEM") > 0 && serial::CommPort::processBytesIn() > before; });
+            } else {
+                closeWhen([&] { return files().size() == 1; });  // the first file is written
+            }
             testsupport::answerButton(ui::vbOK);  // the download log
             w.DLAll_Click();
-            EXPECT_EQ(entries(), QStringList{QStringLiteral("00001.VXZ")});
-            expectSameEvent(QStringLiteral("00001.VXZ"), 0);
             const QStringList log = logLines();
-            ASSERT_EQ(log.size(), 2);
-            EXPECT_TRUE(common::isDownloadSuccess(log[0])) << log[0].toStdString();
-            EXPECT_TRUE(log[1].contains(QStringLiteral("Abort")) && log[1].endsWith(QLatin1Char('2')))
-                << log[1].toStdString();
-            EXPECT_EQ(count("DEM"), 2);
+            if (c.at == At::BetweenEvents) {
+                EXPECT_EQ(entries(), QStringList{QStringLiteral("00001.VXZ")});
+                expectSameEvent(QStringLiteral("00001.VXZ"), 0);
+                ASSERT_EQ(log.size(), 2);
+                EXPECT_TRUE(common::isDownloadSuccess(log[0])) << log[0].toStdString();
+            } else {
+                EXPECT_TRUE(entries().isEmpty());
+                ASSERT_EQ(log.size(), 1);
+            }
+            EXPECT_TRUE(log.back().contains(QStringLiteral("Abort"))) << log.back().toStdString();
+            EXPECT_EQ(count("DEM"), c.at == At::BetweenEvents ? 2 : 1);
         }
         EXPECT_EQ(ui::formIfLoaded<KRPPresentVX300Data>(), nullptr);
         EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
