@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "platform/ui/Twips.h"
@@ -20,6 +21,7 @@ namespace {
 struct Registry {
     std::vector<std::pair<std::type_index, std::unique_ptr<Form>>> forms;  // creation order
     QPointer<Form> active;
+    std::vector<QPointer<Form>> busy;  // windows of the running busy scopes, innermost last
     bool followSystem = true;
 };
 
@@ -60,6 +62,8 @@ void Form::Load() {
 }
 
 void Form::Show(int style) {
+    if (unloadPending_)
+        return;  // closed while busy: it only waits for its handler to return
     Load();
     if (!loaded_)
         return;  // Form_Load unloaded the window again
@@ -100,6 +104,8 @@ void Form::Hide() {
 
 void Form::setVisible(bool visible) {
     if (visible) {
+        if (unloadPending_)
+            return;
         Load();
         if (!loaded_)
             return;
@@ -125,8 +131,37 @@ void Form::UnloadWhenInactive()
     });
 }
 
+Form::BusyScope::BusyScope(Form& form, std::function<void()> cancel) : form_(&form) {
+    form.cancels_.push_back(std::move(cancel));
+    registry().busy.push_back(form_);
+}
+
+Form::BusyScope::~BusyScope() {
+    auto& busy = registry().busy;
+    const auto mine = std::find_if(busy.rbegin(), busy.rend(),
+                                   [this](const QPointer<Form>& f) { return f.data() == form_.data(); });
+    if (mine != busy.rend())
+        busy.erase(std::next(mine).base());
+    busy.erase(std::remove_if(busy.begin(), busy.end(), [](const QPointer<Form>& f) { return f.isNull(); }),
+               busy.end());
+    if (!form_)
+        return;
+    form_->cancels_.pop_back();
+    if (form_->cancels_.empty() && form_->unloadPending_)
+        form_->finishUnload();
+}
+
+void Form::bringToFront() {
+    if (!loaded_ || unloadPending_)
+        return;
+    QWidget::setVisible(true);
+    raise();
+    activateWindow();
+    Forms::activate(this);
+}
+
 bool Form::unloadWithMode(int unloadMode, bool honourCancel) {
-    if (!loaded_ || unloading_)
+    if (!loaded_ || unloading_ || unloadPending_)
         return true;
     int cancel = 0;
     Form_QueryUnload(cancel, unloadMode);
@@ -136,6 +171,23 @@ bool Form::unloadWithMode(int unloadMode, bool honourCancel) {
     Form_Unload(cancel);
     if (cancel && honourCancel)
         return false;
+    if (isBusy()) {
+        unloadPending_ = true;
+        QWidget::setVisible(false);
+        if (modalLoop_)
+            modalLoop_->quit();
+        Forms::noteHidden(this);
+        const auto cancels = cancels_;  // a cancel action may end a scope
+        for (const auto& c : cancels)
+            if (c)
+                c();
+        return true;
+    }
+    finishUnload();
+    return true;
+}
+
+void Form::finishUnload() {
     unloading_ = true;
     QWidget::setVisible(false);
     if (modalLoop_)
@@ -144,7 +196,7 @@ bool Form::unloadWithMode(int unloadMode, bool honourCancel) {
     destroyControls();
     loaded_ = false;
     unloading_ = false;
-    return true;
+    unloadPending_ = false;
 }
 
 void Form::destroyControls() {
@@ -292,6 +344,13 @@ bool Forms::followSystemActivation() { return registry().followSystem; }
 
 Form* Forms::ActiveForm() { return registry().active.data(); }
 
+Form* Forms::busyForm() {
+    for (auto it = registry().busy.rbegin(); it != registry().busy.rend(); ++it)
+        if (*it && (*it)->isLoaded() && !(*it)->isUnloadPending())
+            return it->data();
+    return nullptr;
+}
+
 void Forms::activate(Form* f) {
     Registry& r = registry();
     if (r.active.data() == f)
@@ -300,7 +359,7 @@ void Forms::activate(Form* f) {
     r.active = f;
     if (old && old->isLoaded())
         old->Form_Deactivate();
-    if (f && f->isLoaded() && r.active.data() == f)
+    if (f && f->isLoaded() && !f->isUnloadPending() && r.active.data() == f)
         f->Form_Activate();
 }
 

@@ -47,6 +47,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -89,6 +90,27 @@ public:
     // they lose activation, but a button must not be deleted in its own click).
     void UnloadWhenInactive();
 
+    // A handler that keeps the windows alive while it works (an instrument
+    // dialogue, a download, printing) marks its window busy for its length.
+    // Unloading the window meanwhile runs query-unload and unload at once,
+    // hides the window and calls the scope's cancel action, which tells the
+    // job to stop; the controls are destroyed only once the outermost busy
+    // handler has returned, so the handler never touches a deleted control.
+    class BusyScope {
+    public:
+        BusyScope(Form& form, std::function<void()> cancel);
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        QPointer<Form> form_;
+    };
+    bool isBusy() const { return !cancels_.empty(); }
+    // Unloaded while busy: the controls go when the busy handler returns.
+    bool isUnloadPending() const { return unloadPending_; }
+    void bringToFront();  // shows, raises and activates the window
+
     // Properties (geometry in twips) -----------------------------------
     QString Caption() const;
     void setCaption(const QString& text);
@@ -128,8 +150,11 @@ protected:
 
 private:
     void destroyControls();
+    void finishUnload();
 
     bool loaded_ = false;
+    bool unloadPending_ = false;
+    std::vector<std::function<void()>> cancels_;  // one per running busy scope
     bool loading_ = false;
     bool unloading_ = false;
     QEventLoop* modalLoop_ = nullptr;
@@ -152,6 +177,7 @@ public:
     static void unloadAll();                       // unloads every window (program end, no cancel)
     static void destroyAll();                      // deletes every window object (tests, exit)
     static Form* ActiveForm();                     // the active window of the program, or null
+    static Form* busyForm();                       // the window whose busy handler began last, or null
     static void activate(Form* f);                 // makes f active: Form_Deactivate old, Form_Activate new
     static void noteHidden(Form* f);               // f hid or unloaded: it is no longer active
     // Whether activation by the window system moves ActiveForm (true by default;

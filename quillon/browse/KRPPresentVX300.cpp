@@ -58,6 +58,11 @@ void KRPPresentVX300::buildControls()
 void KRPPresentVX300::Toolbar1_ButtonClick(int index)
 {
     if (index == ContactButton) {
+        // While an instrument dialogue runs, contact only shows its window.
+        if (ui::Form* running = ui::Forms::busyForm()) {
+            running->bringToFront();
+            return;
+        }
         common::Abort_Flag = QStringLiteral("No");
         auto &download = Forms::KRPPresentVX300Data();
         ui::setBackColor(download.text5, 65535);

@@ -31,6 +31,11 @@ QString textOf(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
+Dialogue::Dialogue(ui::Form& window)
+    : BusyScope(window, [] { common::Abort_Flag = QStringLiteral("Yes"); })
+{
+}
+
 void Wait_Seconds(double seconds)
 {
     platform::clock::waitSeconds(seconds, [] { vb::DoEvents(); });

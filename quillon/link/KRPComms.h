@@ -3,6 +3,7 @@
 // few operations over the link window's port.
 
 #include "link/Exchange.h"
+#include "platform/ui/Form.h"
 
 #include <QString>
 
@@ -29,6 +30,14 @@ void Find_Comm_Ports(std::array<bool, 256>& ports);
 bool Test_Comm_Port(int port);
 // Shows the download log; result "Y" when shown, "N" when it cannot be read.
 void Show_Download_Log(QString& result);
+
+// Marks window busy for one instrument dialogue. Closing the window
+// meanwhile aborts the dialogue (Abort_Flag "Yes"); its controls go once the
+// dialogue's handler has returned.
+class Dialogue : public ui::Form::BusyScope {
+public:
+    explicit Dialogue(ui::Form& window);
+};
 
 // Bytes of a text of characters 0 to 255 and back.
 QByteArray bytesOf(const QString& text);

@@ -126,7 +126,9 @@ void KRPDialog::VXInstrument_OnComm()
     }
     if (ev != serial::comEvCD) return;
     ui::Form* active = ui::Forms::ActiveForm();
-    QLineEdit* box = statusBoxOf(active);
+    // While a dialogue runs this window is in front of its caller: the
+    // caller is then the window whose dialogue it is.
+    QLineEdit* box = statusBoxOf(active && active != this ? active : ui::Forms::busyForm());
     const bool modem = common::Settings_Cache.comType == QLatin1String("Modem");
     if (!VXInstrument->cdHolding()) {
         if (box) ui::setBackColor(box, 255);
@@ -135,6 +137,7 @@ void KRPDialog::VXInstrument_OnComm()
         return;
     }
     if (box) ui::setBackColor(box, 65535);
+    if (active && active->isBusy()) return;  // its dialogue runs already
     const bool serialLink = common::Settings_Cache.comType == QLatin1String("Serial");
     if (auto* w = qobject_cast<KRPPresentVX300Data*>(active)) {
         if (serialLink) {

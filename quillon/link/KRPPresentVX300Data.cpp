@@ -169,7 +169,7 @@ void KRPPresentVX300Data::setCaptions()
 void KRPPresentVX300Data::Form_Activate()
 {
     KRPDialog& dlg = Forms::KRPDialog();
-    if (dlg.Visible() || busy_) return;
+    if (dlg.Visible() || isBusy()) return;
     if (Abort_Flag != QLatin1String("Yes") && ui::backColor(text5) == Yellow) {
         serial::CommPort* port = dlg.VXInstrument;
         const auto& s = common::Settings_Cache;

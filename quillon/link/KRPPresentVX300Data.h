@@ -58,7 +58,7 @@ public:
     void checkDestination();
     // True while a dialogue with the instrument runs: the commands are
     // refused meanwhile, so two dialogues never share the port.
-    bool busy() const { return busy_; }
+    bool busy() const { return isBusy(); }
 
 protected:
     void buildControls() override;
@@ -76,7 +76,6 @@ private:
     void downloadRows(bool all);
     void logSkipped(const QString& eventNo, const QString& why);
     void watchPointer(QWidget* w);
-    bool busy_ = false;
     bool settingDestination_ = false;  // the load or a handler moves the lists
 };
 

@@ -28,6 +28,8 @@
 #include <QFile>
 #include <QFontMetrics>
 
+#include <optional>
+
 using common::Abort_Flag;
 using common::Receive_Buffer;
 using common::LoadResString;
@@ -54,13 +56,6 @@ void writeScratch(const char* name, const QString& text)
                                   text.toLatin1() + "\r\n");
 }
 
-// Guards a dialogue: the commands are refused while one runs.
-struct Busy {
-    bool& flag;
-    explicit Busy(bool& f) : flag(f) { flag = true; }
-    ~Busy() { flag = false; }
-};
-
 } // namespace
 
 void KRPPresentVX300Data::MakeColumnWidthFitText(long col, long row)
@@ -72,7 +67,7 @@ void KRPPresentVX300Data::MakeColumnWidthFitText(long col, long row)
 
 void KRPPresentVX300Data::UnlockandSummary()
 {
-    Busy guard(busy_);
+    vxlink::Dialogue guard(*this);
     setCaptions();
     Abort_Flag = QStringLiteral("No");
     KRPDialog& dlg = Forms::KRPDialog();
@@ -178,8 +173,8 @@ void KRPPresentVX300Data::DLSelected_Click()
 
 void KRPPresentVX300Data::downloadRows(bool all)
 {
-    if (busy_ || !linkReady() || !destinationAllowed()) return;
-    Busy guard(busy_);
+    if (isBusy() || !linkReady() || !destinationAllowed()) return;
+    std::optional<vxlink::Dialogue> guard(std::in_place, *this);
     Abort_Flag = QStringLiteral("No");
     QFile::remove(common::downloadLogPath());
     const int n = vxlink::Instrument_Event_Count;
@@ -231,6 +226,7 @@ void KRPPresentVX300Data::downloadRows(bool all)
     vxlink::Show_Download_Log(shown);
     if (shown == QLatin1String("N") && requested == 0)
         ui::MsgBox(QStringLiteral("No event was downloaded."), ui::vbOKOnly, LoadResString(1378));
+    guard.reset();  // the run is over: this unload closes the window, it aborts nothing
     if (shown == QLatin1String("N") && cmdSS && cmdSS->text() == LoadResString(1107)) Unload();
 }
 
@@ -247,8 +243,8 @@ void KRPPresentVX300Data::Download_VX300_Event(const QString& EventNumber)
 
 void KRPPresentVX300Data::DLLog_Click()
 {
-    if (busy_ || !linkReady()) return;
-    Busy guard(busy_);
+    if (isBusy() || !linkReady()) return;
+    vxlink::Dialogue guard(*this);
     KRPDialog& dlg = Forms::KRPDialog();
     dlg.setStatus(QStringLiteral("Attempting retrieval of log ....."));
     dlg.Show();
@@ -312,8 +308,8 @@ void KRPPresentVX300Data::DLLog_Click()
 
 void KRPPresentVX300Data::cmdSS_Click()
 {
-    if (busy_) return;
-    Busy guard(busy_);
+    if (isBusy()) return;
+    vxlink::Dialogue guard(*this);
     KRPDialog& dlg = Forms::KRPDialog();
     const QString caption = cmdSS->text();
     if (caption == LoadResString(1107)) {

@@ -309,3 +309,44 @@ TEST(Form, DoEventsRunsQueuedWork) {
 }
 
 #include "FormTest.moc"
+
+TEST(Form, ClosedWhileBusyCancelsAndKeepsControlsUntilTheHandlerReturns) {
+    KRPSample& f = Forms::KRPSample();
+    f.Show();
+    int cancels = 0;
+    QPointer<QLineEdit> box = f.text5;
+    {
+        ui::Form::BusyScope outer(f, [&] { ++cancels; });
+        {
+            ui::Form::BusyScope inner(f, [&] { cancels += 10; });
+            EXPECT_EQ(ui::Forms::busyForm(), &f);
+            f.events.clear();
+            f.close();  // the user closes the window inside the running handler
+            EXPECT_EQ(f.events, QStringList({"query", "unload"}));
+            EXPECT_EQ(cancels, 11);  // every running scope hears of it
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_TRUE(f.isUnloadPending());
+            EXPECT_EQ(ui::Forms::busyForm(), nullptr);  // closing: no longer the running window
+            EXPECT_TRUE(f.Unload());  // a second unload (the handler's own) does nothing more
+            f.Show();                  // nor does showing it again
+            EXPECT_FALSE(f.isVisible());
+        }
+        ASSERT_TRUE(box);  // the outer handler still reads its controls
+        EXPECT_EQ(box->text(), "design");
+    }
+    EXPECT_FALSE(box);
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_FALSE(f.isUnloadPending());
+    EXPECT_EQ(f.events.count("unload"), 1);
+
+    // A busy window whose close is refused stays as it was.
+    f.Show();
+    f.cancelQuery = 1;
+    {
+        ui::Form::BusyScope scope(f, [&] { ++cancels; });
+        f.close();
+    }
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(cancels, 11);
+    f.cancelQuery = 0;
+}

@@ -9,6 +9,7 @@
 #include "link/VxFrames.h"
 #include "quillon/report/KRPExportSL.h"
 
+#include "common/DownloadLog.h"
 #include "common/Downloads.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -22,6 +23,8 @@
 #include "support/QtTestSupport.h"
 #include "vxfile/vexal.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -101,6 +105,11 @@ protected:
     // simulator stuck for 45 seconds counts as a failure.
     void settle()
     {
+        if (step.when && step.when()) {
+            // Queued, so it comes in through the running handler's event pump.
+            QMetaObject::invokeMethod(qApp, std::move(step.what), Qt::QueuedConnection);
+            step = {};
+        }
         using namespace std::chrono;
         const auto stuck = steady_clock::now() + seconds(45);
         for (;;) {
@@ -119,8 +128,27 @@ protected:
         ui::VbTimer::advanceAll(50);
     }
 
+    // Runs what once, in the middle of the running dialogue, as soon as
+    // when() holds: a click or a close that comes in meanwhile.
+    void during(std::function<bool()> when, std::function<void()> what) { step = {std::move(when), std::move(what)}; }
+    static void closeByUser(QWidget& w)
+    {
+        QCloseEvent e;
+        QApplication::sendEvent(&w, &e);
+    }
+    // Every entry of the destination folder, hidden and temporary ones too.
+    QStringList entries() { return QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); }
+    void expectSameEvent(const QString& file, size_t n)
+    {
+        const QString flat = Paths::join(Paths::workFolder(), QStringLiteral("check.tmp"));
+        ASSERT_EQ(vexal_ReadVexalCreateTmp(QFile::encodeName(Paths::join(dest, file)).constData(),
+                                           QFile::encodeName(flat).constData()), 0);
+        EXPECT_EQ(fx::readFile(flat.toStdString()), fx::flatFile(events[n]));
+    }
+
     void TearDown() override
     {
+        step = {};
         ui::Forms::unloadAll();
         scoped.reset();
         if (server) server->stop();
@@ -172,6 +200,7 @@ protected:
     std::vector<fx::Event> events;
     QString dest;
     std::uint64_t outBase = 0, inBase = 0;
+    struct Step { std::function<bool()> when; std::function<void()> what; } step;
 };
 
 TEST_F(LinkE2E, UnlockAndQuickSummaryFillTheGrid)
@@ -323,6 +352,100 @@ TEST_F(LinkE2E, DroppedLineEndsTheDownload)
     w.DLAll_Click();
     EXPECT_TRUE(files().isEmpty());
     EXPECT_FALSE(logLines().isEmpty());
+}
+
+TEST_F(LinkE2E, ClosingTheWindowMidDialogueAbortsAndKeepsWhatWasDone)
+{
+    enum class At { Unlock, BetweenEvents, InsideAReply };
+    struct Case { At at; const char* name; };
+    const Case cases[] = {{At::Unlock, "unlock"}, {At::BetweenEvents, "between events"},
+                          {At::InsideAReply, "inside a reply"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        auto closeWhen = [&](std::function<bool()> when) {
+            during(std::move(when), [] {
+                if (auto* w = ui::formIfLoaded<KRPPresentVX300Data>()) closeByUser(*w);
+            });
+        };
+        if (c.at == At::Unlock) {
+            closeWhen([&] { return count("UNL") > 0; });
+            connect();
+            EXPECT_EQ(count("DQM"), 0);
+        } else {
+            KRPPresentVX300Data& w = connect();
+            const std::uint64_t before = serial::CommPort::processBytesIn();
+            if (c.at == At::InsideAReply) {
+                // Every reply stops short, so part of the first one is in when the close comes.
+                fault({vxsim::FaultKind::Truncate, "DEM", -1, 0, 300});
+                closeWhen([&] { return count("DEM") > 0 && serial::CommPort::processBytesIn() > before; });
+            } else {
+                closeWhen([&] { return files().size() == 1; });  // the first file is written
+            }
+            testsupport::answerButton(ui::vbOK);  // the download log
+            w.DLAll_Click();
+            const QStringList log = logLines();
+            if (c.at == At::BetweenEvents) {
+                EXPECT_EQ(entries(), QStringList{QStringLiteral("00001.VXZ")});
+                expectSameEvent(QStringLiteral("00001.VXZ"), 0);
+                ASSERT_EQ(log.size(), 2);
+                EXPECT_TRUE(common::isDownloadSuccess(log[0])) << log[0].toStdString();
+            } else {
+                EXPECT_TRUE(entries().isEmpty());
+                ASSERT_EQ(log.size(), 1);
+            }
+            EXPECT_TRUE(log.back().contains(QStringLiteral("Abort"))) << log.back().toStdString();
+            EXPECT_EQ(count("DEM"), c.at == At::BetweenEvents ? 2 : 1);
+        }
+        EXPECT_EQ(ui::formIfLoaded<KRPPresentVX300Data>(), nullptr);
+        EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
+        settle();
+        EXPECT_EQ(count("MRS"), 1);  // the close still ends the call
+        TearDown();
+        events.clear();
+    }
+}
+
+TEST_F(LinkE2E, ContactDuringADownloadOnlyShowsTheRunningWindow)
+{
+    start();
+    KRPPresentVX300Data& w = connect();
+    const int unlocks = count("UNL");
+    during([&] { return files().size() == 1; },
+           [] { Forms::KRPPresentVX300().Toolbar1_ButtonClick(KRPPresentVX300::ContactButton); });
+    testsupport::answerButton(ui::vbOK);
+    w.DLAll_Click();
+    EXPECT_EQ(files().size(), 3);
+    EXPECT_EQ(count("UNL"), unlocks);
+    EXPECT_EQ(w.KRPDataDetail->Cols(), 5);
+    EXPECT_EQ(ui::backColor(w.text5), 65280);
+    testsupport::answerButton(ui::vbOK);
+    w.DLAll_Click();
+    EXPECT_EQ(files().size(), 6);
+}
+
+TEST_F(LinkE2E, LostLineShowsRedAndTheNextDownloadIsRefused)
+{
+    struct Case { std::size_t dropAfter; const char* name; };
+    const Case cases[] = {{0, "before the event's reply"}, {500, "inside the event's reply"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        KRPPresentVX300Data& w = connect();
+        fault({vxsim::FaultKind::DropLine, "DEM", 1, 0, c.dropAfter});
+        testsupport::answerButton(ui::vbOK);
+        w.DLAll_Click();
+        EXPECT_TRUE(files().isEmpty());
+        EXPECT_EQ(ui::backColor(w.text5), 255);
+        const int tried = count("DEM");
+        testsupport::answerButton(ui::vbOK);
+        w.DLAll_Click();
+        EXPECT_EQ(testsupport::messages().back().text,
+                  QStringLiteral("Your graph is not connected. Click OK then turn it on or re-connect it."));
+        EXPECT_EQ(count("DEM"), tried);
+        TearDown();
+        events.clear();
+    }
 }
 
 TEST_F(LinkE2E, LogListing)
