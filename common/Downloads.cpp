@@ -125,6 +125,17 @@ void Process_Raw_Reply(bool& Done, qsizetype demPosition)
     if (convertReply() == 0) Done = true;
 }
 
+int convertedEventNumber()
+{
+    const QString flat = flatTempPath();
+    int number = -1;
+    double distance = 0, weight = 0;
+    const bool read = vexal_ReadVexalCreateTmp(native(work("VANTAOUT.TMP")).constData(), native(flat).constData()) == 0;
+    vexal_ClearStructures();
+    if (!read || !flatFacts(flat, number, distance, weight)) return -1;
+    return number;
+}
+
 void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& target)
 {
     int result = writeLine(work("VANTAIN.TMP"), Receive_Buffer) ? convertReply() : 8;
@@ -135,6 +146,8 @@ void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& t
         result = vexal_ReadVexalCreateTmp(native(work("VANTAOUT.TMP")).constData(), native(flat).constData());
         vexal_ClearStructures();
         if (result == 0 && !flatFacts(flat, number, distance, weight)) result = 17;
+        // Only the row's own event is stored under it.
+        if (result == 0 && number != target.gridEventNumber.toInt()) result = WrongEventResult;
     }
     if (result != 0) {
         appendDownloadResult(result, target.gridEventNumber);

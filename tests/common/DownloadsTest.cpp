@@ -68,6 +68,7 @@ TEST_F(Downloads, NamesEventFilesUniquelyAndLogsEachOne)
     target.fileCode = QStringLiteral("N");
     Process_Downloaded_Events(1, QStringLiteral("VX3"), target);
     Receive_Buffer = reply(7, fx::Kind::Vxh, fx::Model::VX400);
+    target.gridEventNumber = QStringLiteral("7");
     Process_Downloaded_Events(1, QStringLiteral("VX4"), target);
 
     const QDir out(target.folder);
