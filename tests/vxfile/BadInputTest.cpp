@@ -221,7 +221,7 @@ TEST(DownloadCrc, LostBytesOrCutCrcAreNeverStored)
         const Bytes full = fx::encode(wave(), kind);
         const std::size_t scale = kind == fx::Kind::Vxh ? 2 : 1;  // characters per frame byte
         const std::size_t lineEnd = 3, crcChars = 4 * scale;
-        for (const std::size_t at : {std::size_t(800), std::size_t(5000), 734 + eventLength() - 2}) {
+        for (const std::size_t at : {std::size_t(800), std::size_t(5000), 734 + eventLength() - 8}) {
             for (std::size_t n = 1; n <= 12; ++n) {
                 SCOPED_TRACE(testing::Message() << (scale == 2 ? "hex" : "binary") << ": " << n
                                                 << " bytes lost at " << at);
