@@ -142,6 +142,18 @@ bool isSafeNamePart(const QString& part)
     return true;
 }
 
+int convertedEventNumber()
+{
+    const QString flat = flatTempPath();
+    int number = -1;
+    double distance = 0, weight = 0;
+    const bool read = vexal_ReadVexalCreateTmp(native(work("VANTAOUT.TMP")).constData(), native(flat).constData()) == 0;
+    vexal_ClearStructures();
+    ownerOnly(flat);
+    if (!read || !flatFacts(flat, number, distance, weight)) return -1;
+    return number;
+}
+
 void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& target)
 {
     const QString fileCode = target.useFileCodes ? target.fileCode.trimmed() : QString();
@@ -158,6 +170,8 @@ void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& t
         ownerOnly(flat);
         vexal_ClearStructures();
         if (result == 0 && !flatFacts(flat, number, distance, weight)) result = 17;
+        // Only the row's own event is stored under it.
+        if (result == 0 && number != target.gridEventNumber.toInt()) result = WrongEventResult;
     }
     if (result != 0) {
         appendDownloadResult(result, target.gridEventNumber);

@@ -13,6 +13,14 @@ namespace common {
 // true when that gave 0 and VANTAOUT.TMP exists; otherwise Done is kept.
 void Process_Raw_Reply(bool& Done, qsizetype demPosition);
 
+// The event number (summary byte 688) of the event the last conversion left
+// in VANTAOUT.TMP, or -1 when it holds none.
+int convertedEventNumber();
+
+// The download log code of a converted reply that holds another event than
+// its grid row names (a late reply to an earlier request).
+inline constexpr int WrongEventResult = 18;
+
 // What the VX300 download window offers the post-processing.
 struct DownloadTarget {
     QString fileCode;          // Text1

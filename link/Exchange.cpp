@@ -121,6 +121,26 @@ bool retried(Status s)
     return s == Status::Timeout || s == Status::Protocol;
 }
 
+// An event reply at its completion point goes to the converter; one that
+// names another event than the request (a late answer to an earlier
+// request) is dropped, and collection goes on for the event asked for.
+void takeEventReply(const QString& request, ReplyCollector& reply, bool& done)
+{
+    Receive_Buffer = reply.text();
+    common::Process_Raw_Reply(done, reply.demStart() + 1);
+    if (!done || common::convertedEventNumber() == demRequestEventNumber(request)) return;
+    done = false;
+    reply = ReplyCollector(request);
+    Receive_Buffer.clear();
+}
+
+// Input still arriving from an earlier request (a late reply) is read and
+// dropped before a new request goes out, so its reply starts clean.
+void drainLateInput(serial::CommPort& port)
+{
+    port.setInBufferCount(0);
+}
+
 } // namespace
 
 void writeRequest(serial::CommPort& port, const QString& request)
@@ -135,7 +155,7 @@ Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool 
 {
     serial::CommPort* port = line.port ? line.port() : nullptr;
     if (!port || !port->portOpen()) return Ended::NotOpen;
-    port->setInBufferCount(0);
+    drainLateInput(*port);
     Receive_Buffer.clear();
     if (port->cdHolding()) writeRequest(*port, request);
 
@@ -162,10 +182,7 @@ Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool 
             lastGrowth = current().steadyMs();
             allowMs = silenceMs;
             if (line.grew) line.grew();
-            if (reply.state() == Collected::DemComplete) {
-                Receive_Buffer = reply.text();
-                common::Process_Raw_Reply(done, reply.demStart() + 1);
-            }
+            if (reply.state() == Collected::DemComplete) takeEventReply(request, reply, done);
             continue;
         }
         break;

@@ -90,9 +90,12 @@ Outcome exchange(const Line& line, const Request& request, const Hooks& hooks = 
 enum class Ended { NotOpen, Complete, EventAccepted, Silence, CarrierLost, Cancelled };
 
 // One send and collection into common::Receive_Buffer. With the port closed
-// nothing is sent and the buffer keeps its content. An event reply at its
-// completion point goes to common::Process_Raw_Reply, which sets done when
-// the converter accepts it; a done flag already true ends the collection.
+// nothing is sent and the buffer keeps its content. Input of earlier
+// requests is dropped before the send. An event reply at its completion
+// point goes to common::Process_Raw_Reply, which sets done when the
+// converter accepts it and the event converted is the one requested (a
+// late reply naming another event is dropped and collection goes on); a
+// done flag already true ends the collection.
 Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool honoursAbort);
 
 // Writes a request with its CR. Every unlock frame goes through here.

@@ -143,6 +143,15 @@ long long replyLengthFromHeader(const QString& buffer, const QString& mnemonic)
     return 2 * n;
 }
 
+int demRequestEventNumber(const QString& request)
+{
+    constexpr qsizetype NumberAt = 38, NumberDigits = 6;
+    if (!request.startsWith(QLatin1String("DEMx")) || request.size() < NumberAt + NumberDigits) return -1;
+    bool ok = false;
+    const int n = request.mid(NumberAt, NumberDigits).toInt(&ok);
+    return ok ? n : -1;
+}
+
 qsizetype demReplyStart(const QString& buffer)
 {
     if (!buffer.endsWith(QLatin1String("\r\n"))) return -1;

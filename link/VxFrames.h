@@ -34,6 +34,9 @@ QString replyHeaderHex(const QString& command);
 
 // The event request: "DEMx0000000048" CRC "SN123456132233XX" nnnnnn "9999" CR LF.
 QString demRequest(int eventNumber);
+// The event number an event request asks for (its 6 digits), or -1 for
+// any other request.
+int demRequestEventNumber(const QString& request);
 
 // The expected length of a reply to `mnemonic` from its header, in
 // characters of the collected text, or -1 while the header is not in yet.

@@ -91,6 +91,20 @@ void checkCrc(const std::uint8_t *frame, std::size_t crcAt, const std::uint8_t *
     crc.matched = value == crc32(frame, crcAt);
 }
 
+// The CRC rule of the two purposes, kept apart on purpose. A download is a
+// reply frame, and a reply frame always carries its CRC: a missing slot
+// (the frame came shorter than its length) or one that does not match,
+// zeros included, means bytes were lost or changed on the line, so the
+// reply is incomplete and asked for again. A stored file is read without
+// the test: its slot may hold zeros, or a CRC that details written back
+// without a new CRC no longer match.
+Code frameCrcVerdict(Purpose purpose, const FrameCrc &crc)
+{
+    if (purpose == Purpose::Download && !(crc.present && crc.matched))
+        return Code::DownloadCrc;
+    return Code::Ok;
+}
+
 // Block decompression into exactly `expected` bytes.
 Code decompressBlock(const std::uint8_t *in, std::size_t inSize, std::size_t expected, Bytes &out,
                      Code overrun)
@@ -184,9 +198,7 @@ Code decodeHex(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded &i
         info.crc.rawInHex = true;
     }
     out.eventStore.swap(frame);
-    if (purpose == Purpose::Download && info.crc.present && !info.crc.zero && !info.crc.matched)
-        return Code::DownloadCrc;
-    return Code::Ok;
+    return frameCrcVerdict(purpose, info.crc);
 }
 
 }  // namespace
@@ -246,10 +258,10 @@ Code decodeInput(Bytes &file, Purpose purpose, Uncompressed &out, Decoded &info)
             return code;
         if (crcAt + CrcSize <= n)
             checkCrc(p, crcAt, p + crcAt, info.crc);
-        if (purpose == Purpose::Download && info.crc.present && !info.crc.zero && !info.crc.matched)
-            return Code::DownloadCrc;
-        out.eventStore.swap(file);
-        return Code::Ok;
+        const Code verdict = frameCrcVerdict(purpose, info.crc);
+        if (verdict == Code::Ok)
+            out.eventStore.swap(file);
+        return verdict;
     }
     case Kind::Unknown:
         break;

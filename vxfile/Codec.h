@@ -53,8 +53,9 @@ struct Uncompressed {
     void clear();
 };
 
-// Why the input is decoded: a download is checked against its frame CRC,
-// a stored file is not (its CRC slot may hold zeros).
+// Why the input is decoded: a download must carry its whole frame with a
+// matching CRC; a stored file is read without the CRC test (its CRC slot
+// may hold zeros).
 enum class Purpose { Download, Stored };
 
 // Where the frame CRC of a binary or hex frame sits, for writing details

@@ -72,6 +72,7 @@ TEST_F(Downloads, NamesEventFilesUniquelyAndLogsEachOne)
     target.fileCode = QStringLiteral("N");
     Process_Downloaded_Events(1, QStringLiteral("VX3"), target);
     Receive_Buffer = reply(7, fx::Kind::Vxh, fx::Model::VX400);
+    target.gridEventNumber = QStringLiteral("7");
     Process_Downloaded_Events(1, QStringLiteral("VX4"), target);
 
     const QDir out(target.folder);
@@ -99,6 +100,7 @@ TEST_F(Downloads, NamesEventFilesUniquelyAndLogsEachOne)
 TEST_F(Downloads, HeaderDetailsAreWrittenIntoTheNewFile)
 {
     Receive_Buffer = reply(3);
+    target.gridEventNumber = QStringLiteral("3");
     Event_Details.Company = QStringLiteral("Preset Co");
     Event_Details.Operator = QStringLiteral("A. Operator");
     Event_Details.Location = QStringLiteral("West Bench");
@@ -125,6 +127,14 @@ TEST_F(Downloads, ABadReplyLogsItsCodeAndWritesNoFile)
     EXPECT_TRUE(lines[0].endsWith(QLatin1String(" ----->  Event # 12"))) << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("CRC (5) -----> ") + QStringLiteral(" Event # 12"));
     EXPECT_TRUE(QDir(target.folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Downloads, AReplyOfAnotherEventThanTheRowsIsNotStored)
+{
+    Receive_Buffer = reply(7);  // a late reply to the request of event 7; the row is event 12
+    Process_Downloaded_Events(1, QStringLiteral("VX3"), target);
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("Urgent warning! (18) ----->  Event # 12")});
+    EXPECT_TRUE(QDir(target.folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(Downloads, RawReplyCompletionTest)
@@ -158,6 +168,7 @@ TEST(DownloadLog, TextOfEveryCode)
 TEST_F(Downloads, EditorDetailsInMetresAndKilogramsAreStoredInFeetAndPounds)
 {
     Receive_Buffer = reply(4);
+    target.gridEventNumber = QStringLiteral("4");
     Process_Downloaded_Events(1, QStringLiteral("VX3"), target);
     Current_File = QDir(target.folder).filePath(QStringLiteral("00004.VXZ"));
     Settings_Cache.Units = QStringLiteral("MM");

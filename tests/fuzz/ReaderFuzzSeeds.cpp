@@ -77,7 +77,7 @@ std::vector<Bytes> linkSeeds()
         in.config.model = extended ? vxsim::Model::VX400 : vxsim::Model::VX300;
         const vxsim::Stamp at{22, 2, 7, 8, 9, 10};
         std::uint16_t n = 1;
-        for (const fx::Event &e : events()) in.addEvent(e, at, n++ == 3);
+        for (const fx::Event &e : events()) in.addEvent(e, n++ == 3);
         vxsim::LogEntry entry;
         entry.id = 7, entry.state = 1, entry.mode = 0x0A, entry.eventCount = 3, entry.firstEvent = 1;
         entry.start = entry.end = at;

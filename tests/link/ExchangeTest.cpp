@@ -38,7 +38,7 @@ protected:
             fx::WaveformSpec w;
             w.eventNumber = 1;
             w.recordSeconds = 1;
-            in.addEvent(fx::makeWaveform(w), vxsim::Stamp{});
+            in.addEvent(fx::makeWaveform(w));
             return 0;
         });
         ASSERT_TRUE(server->start());

@@ -37,7 +37,7 @@ QString replyTo(const Case& c)
     fx::WaveformSpec w;
     w.eventNumber = 1;
     w.recordSeconds = 1;
-    in.addEvent(fx::makeWaveform(w), vxsim::Stamp{});
+    in.addEvent(fx::makeWaveform(w));
     const std::string unlock = c.form == vxsim::Form::Binary ? "UNL6194B\r" : "UNL6194\r";
     in.feed(reinterpret_cast<const std::uint8_t*>(unlock.data()), unlock.size());
     const QByteArray line = (c.request + QLatin1Char('\r')).toLatin1();

@@ -45,14 +45,20 @@ TEST(VxFrames, EventReplyCompleteInBothForms)
     EXPECT_EQ(vxlink::demReplyStart(QStringLiteral("\r\nDEMx01...\r")), -1);
 }
 
-vxsim::Instrument threeEvents()
+// The lists read number, type and stamp from each event's own frame.
+vxsim::Instrument threeEvents(std::uint8_t firstMinute = 7)
 {
+    namespace fx = vxfile::fixture;
     vxsim::Instrument in;
-    vxsim::StoredEvent a, b, c;
-    a.number = 42; a.type = 0x0A; a.stamp = {9, 3, 5, 14, 7, 0};
-    b.number = 291; b.type = 0x0B; b.stamp = {7, 12, 31, 0, 5, 0};
-    c.number = 3; c.type = 0x0C; c.incomplete = true;
-    in.events = {a, b, c};
+    fx::WaveformSpec a;
+    a.eventNumber = 42, a.recordSeconds = 1, a.eventTime = {9, 3, 5, 14, firstMinute, 0};
+    in.addEvent(fx::makeWaveform(a));
+    fx::BarSpec b;
+    b.eventNumber = 291, b.eventTime = {7, 12, 31, 0, 5, 0};
+    in.addEvent(fx::makeBarGraph(b));
+    fx::WaveformSpec c;
+    c.eventNumber = 3, c.eventType = 0x0C, c.recordSeconds = 1;
+    in.addEvent(fx::makeWaveform(c), true);
     in.config.modelName = "VX400";
     return in;
 }
@@ -76,8 +82,7 @@ TEST(VxFrames, ShortSummaryRows)
 
 TEST(VxFrames, ShortSummaryIgnoresMarkerByteInsideRecord)
 {
-    vxsim::Instrument in = threeEvents();
-    in.events[0].stamp.minute = 0xCC;  // a CC byte 30 bytes into the first record
+    vxsim::Instrument in = threeEvents(0xCC);  // a CC byte 30 bytes into the first record
     const auto s = vxlink::parseSummary(hexOf(in.summaryQuick()), "current", "record");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->rows.size(), 3u);

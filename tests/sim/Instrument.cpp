@@ -76,12 +76,16 @@ Bytes Stamp::bytes() const
     return {year, month, day, 0, 0, hour, minute, second, 0};
 }
 
-void Instrument::addEvent(const vxfile::fixture::Event& e, Stamp stamp, bool incomplete)
+Bytes StoredEvent::summaryBlock() const
+{
+    const auto from = frameBytes.begin() + std::ptrdiff_t(vxfile::HeaderSize);
+    return Bytes(from, from + std::ptrdiff_t(vxfile::SummarySize));
+}
+
+void Instrument::addEvent(const vxfile::fixture::Event& e, bool incomplete)
 {
     StoredEvent s;
     s.number = e.expected.eventNumber;
-    s.type = e.expected.eventType;
-    s.stamp = stamp;
     s.incomplete = incomplete;
     vxfile::fixture::EncodeOptions o;
     o.lineEnd = false;
@@ -108,16 +112,20 @@ Bytes Instrument::summaryQuick() const
     Bytes body;
     bool first = true;
     for (const auto& e : events) {
+        const Bytes own = e.summaryBlock();
         Bytes rec(rp::QuickRecordBytes, 0);
         rec[0] = rp::QuickRecordOpen;
-        rec[rp::QuickType] = e.type;
-        put16(rec, rp::QuickNumber, e.number);
+        rec[rp::QuickType] = own[sm::EventType];
+        rec[rp::QuickNumber] = own[sm::EventNumber];
+        rec[rp::QuickNumber + 1] = own[sm::EventNumber + 1];
         if (first) {
             const std::string name = config.modelName.substr(0, rp::QuickModelChars);
             std::copy(name.begin(), name.end(), rec.begin() + rp::QuickModel);
         }
         first = false;
-        putBytes(rec, rp::QuickStamp, e.incomplete ? Bytes(vxfile::stamp::Size, 0xFF) : e.stamp.bytes());
+        const auto stamp = own.begin() + std::ptrdiff_t(sm::EventStamp);
+        putBytes(rec, rp::QuickStamp, e.incomplete ? Bytes(vxfile::stamp::Size, 0xFF)
+                                                   : Bytes(stamp, stamp + std::ptrdiff_t(vxfile::stamp::Size)));
         body.insert(body.end(), rec.begin(), rec.end());
     }
     body.insert(body.end(), rp::QuickRecordBytes, rp::QuickRecordOpen);
@@ -128,11 +136,8 @@ Bytes Instrument::summaryFull() const
 {
     Bytes body;
     for (const auto& e : events) {
-        Bytes blk(vxfile::SummarySize, 0);
-        putBytes(blk, sm::Marker, Bytes(std::begin(vxfile::SummaryMarker), std::end(vxfile::SummaryMarker)));
-        putBytes(blk, sm::EventStamp, e.incomplete ? Bytes(vxfile::stamp::Size, 0xFF) : e.stamp.bytes());
-        put16(blk, sm::EventNumber, e.number);
-        blk[sm::EventType] = e.type;
+        Bytes blk = e.summaryBlock();
+        if (e.incomplete) putBytes(blk, sm::EventStamp, Bytes(vxfile::stamp::Size, 0xFF));
         body.insert(body.end(), blk.begin(), blk.end());
     }
     return frame("DSMx01", body);
@@ -177,8 +182,10 @@ Reply Instrument::framed(const Bytes& frameBytes, const std::string& mnemonic)
     Reply r;
     Bytes f = frameBytes;
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        if (it->kind == FaultKind::WrongCrc && (it->mnemonic.empty() || it->mnemonic == mnemonic)) {
-            f.back() ^= 0x5A;
+        const bool onFrame = it->kind == FaultKind::WrongCrc || it->kind == FaultKind::CutCrc;
+        if (onFrame && (it->mnemonic.empty() || it->mnemonic == mnemonic)) {
+            if (it->kind == FaultKind::WrongCrc) f.back() ^= 0x5A;
+            else f.resize(f.size() - vxfile::CrcSize);
             if (it->times > 0 && --it->times == 0) faults_.erase(it);
             break;
         }
@@ -208,7 +215,8 @@ void Instrument::applyFaults(Reply& r, const std::string& mnemonic)
 {
     for (auto it = faults_.begin(); it != faults_.end();) {
         Fault& f = *it;
-        if (f.kind == FaultKind::WrongCrc || !(f.mnemonic.empty() || f.mnemonic == mnemonic)) {
+        const bool onFrame = f.kind == FaultKind::WrongCrc || f.kind == FaultKind::CutCrc;
+        if (onFrame || !(f.mnemonic.empty() || f.mnemonic == mnemonic)) {
             ++it;
             continue;
         }
@@ -230,7 +238,7 @@ void Instrument::applyFaults(Reply& r, const std::string& mnemonic)
             r.dropLine = true;
             r.dropAfter = std::min(f.at, r.bytes.size());
             break;
-        case FaultKind::WrongCrc: break;
+        case FaultKind::WrongCrc: case FaultKind::CutCrc: break;
         }
         if (f.times > 0 && --f.times == 0) it = faults_.erase(it);
         else ++it;
@@ -282,8 +290,7 @@ std::optional<Reply> Instrument::handle(const std::string& line, Request& req)
     }
     if (m == "MRS") {
         if (line != "MRS0000") return reject("hang-up notice of wrong form");
-        req.accepted = true;
-        unlocked = false;
+        req.accepted = true;  // back to the main menu; the lock state stays
         return std::nullopt;
     }
 

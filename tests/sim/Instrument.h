@@ -35,12 +35,14 @@ struct Stamp {
     Bytes bytes() const;  // the 9-byte form
 };
 
+// An event in the instrument's memory: its download frame is the truth; the
+// summary lists read number, type and time stamp from the frame's summary.
 struct StoredEvent {
     std::uint16_t number = 1;
-    std::uint8_t type = 0x0A;      // 0A waveform, 0B bar graph, 0C combo, 0D cal pulse
-    Stamp stamp;
-    bool incomplete = false;       // the stamp reads all FF
+    bool incomplete = false;       // still recording: the lists show a stamp of FF bytes
     Bytes frameBytes;              // the download frame the DEM request gets
+    // The event's own 696-byte summary block, from its frame.
+    Bytes summaryBlock() const;
 };
 
 struct LogEntry {
@@ -63,6 +65,7 @@ enum class FaultKind {
     WrongCrc,   // the frame's CRC is wrong
     Truncate,   // only the first `at` bytes go out
     DropLine,   // the line drops after `at` bytes
+    CutCrc,     // the frame goes out without its CRC
 };
 
 struct Fault {
@@ -118,8 +121,9 @@ public:
     const std::string& rawInput() const { return raw_; }
     void clearRecord() { requests_.clear(); raw_.clear(); }
 
-    // Adds an event built by the fixture builder (number and type from it).
-    void addEvent(const vxfile::fixture::Event& e, Stamp stamp, bool incomplete = false);
+    // Adds an event built by the fixture builder; the lists show its own
+    // number, type and time stamp.
+    void addEvent(const vxfile::fixture::Event& e, bool incomplete = false);
     // The payload bytes one DEM answer of event n carries on the wire.
     std::size_t replySize(std::uint16_t number) const;
 

@@ -34,7 +34,7 @@ static void run(int baud, int count, std::uint32_t seconds)
             fx::WaveformSpec w;
             w.eventNumber = std::uint16_t(n);
             w.recordSeconds = seconds;
-            in.addEvent(fx::makeWaveform(w), vxsim::Stamp{});
+            in.addEvent(fx::makeWaveform(w));
             payload += in.replySize(std::uint16_t(n));
         }
         return 0;

@@ -1,16 +1,28 @@
 // vxsim-pty: plays a VX300 or VX400 on a pseudo-terminal until interrupted.
 //
 //   vxsim-pty [--model vx300|vx400] [--form binary|hex] [--code 6194]
-//             [--events N] [--baud N]
+//             [--events N] [--baud N] [--fault KIND[:MNEMONIC[:TIMES[:AT[:COUNT|SECONDS]]]]]...
+//
+// --fault injects a line fault, as often as given: KIND is silence, delay,
+// garble, drop, wrongcrc, cutcrc, truncate or dropline; MNEMONIC the command
+// it hits (default DEM, "any" for every command); TIMES how often (default
+// 1, -1 every time); AT the reply byte it starts at; the last field is the
+// byte count, or for delay the seconds. "drop:DEM:-1:5000:6" leaves 6 bytes
+// out of every event reply from byte 5000 on.
 //
 // It prints the device path; point the COM port setting at it.
 
 #include "sim/PtyServer.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -22,7 +34,32 @@ void onSignal(int) { stopping = 1; }
 constexpr const char* Usage =
     "usage: vxsim-pty [--model vx300|vx400] [--form binary|hex] [--code 6194]\n"
     "                 [--events N] [--baud N]\n"
+    "                 [--fault KIND[:MNEMONIC[:TIMES[:AT[:COUNT|SECONDS]]]]] ...\n"
     "Plays an instrument on a pseudo-terminal until interrupted; prints the device path.\n";
+
+std::optional<vxsim::Fault> parseFault(const std::string& spec)
+{
+    static const std::map<std::string, vxsim::FaultKind> kinds = {
+        {"silence", vxsim::FaultKind::Silence}, {"delay", vxsim::FaultKind::Delay},
+        {"garble", vxsim::FaultKind::Garble},   {"drop", vxsim::FaultKind::Drop},
+        {"wrongcrc", vxsim::FaultKind::WrongCrc}, {"cutcrc", vxsim::FaultKind::CutCrc},
+        {"truncate", vxsim::FaultKind::Truncate}, {"dropline", vxsim::FaultKind::DropLine},
+    };
+    std::vector<std::string> field;
+    std::stringstream in(spec);
+    for (std::string f; std::getline(in, f, ':');) field.push_back(f);
+    field.resize(5);
+    const auto kind = kinds.find(field[0]);
+    if (kind == kinds.end()) return std::nullopt;
+    vxsim::Fault f;
+    f.kind = kind->second;
+    f.mnemonic = field[1].empty() ? "DEM" : field[1] == "any" ? "" : field[1];
+    f.times = field[2].empty() ? 1 : std::atoi(field[2].c_str());
+    f.at = std::strtoul(field[3].c_str(), nullptr, 10);
+    if (f.kind == vxsim::FaultKind::Delay) f.seconds = std::atof(field[4].c_str());
+    else if (!field[4].empty()) f.count = std::strtoul(field[4].c_str(), nullptr, 10);
+    return f;
+}
 
 } // namespace
 
@@ -35,6 +72,7 @@ int main(int argc, char** argv)
             std::fputs(Usage, stdout);
             return 0;
         }
+    std::vector<vxsim::Fault> faults;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
         if (k == "--model") model = v;
@@ -42,8 +80,9 @@ int main(int argc, char** argv)
         else if (k == "--code") code = v;
         else if (k == "--events") events = std::stoi(v);
         else if (k == "--baud") baud = std::stoi(v);
+        else if (k == "--fault" && parseFault(v)) faults.push_back(*parseFault(v));
         else {
-            std::fprintf(stderr, "unknown option %s\n", k.c_str());
+            std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
             return 2;
         }
     }
@@ -53,8 +92,9 @@ int main(int argc, char** argv)
         in.config.modelName = model == "vx400" ? "VX400" : "VX300";
         in.config.form = form == "hex" ? vxsim::Form::Hex : vxsim::Form::Binary;
         in.config.unlockCode = code;
+        for (const vxsim::Fault& f : faults) in.addFault(f);
         for (int n = 1; n <= events; ++n) {
-            vxsim::Stamp st;
+            vxfile::fixture::Stamp st;
             st.day = static_cast<std::uint8_t>(1 + n % 28);
             st.hour = static_cast<std::uint8_t>(8 + n % 10);
             const auto fxModel = model == "vx400" ? vxfile::fixture::Model::VX400 : vxfile::fixture::Model::VX300;
@@ -62,12 +102,14 @@ int main(int argc, char** argv)
                 vxfile::fixture::BarSpec b;
                 b.model = fxModel;
                 b.eventNumber = static_cast<std::uint16_t>(n);
-                in.addEvent(vxfile::fixture::makeBarGraph(b), st);
+                b.eventTime = st;
+                in.addEvent(vxfile::fixture::makeBarGraph(b));
             } else {
                 vxfile::fixture::WaveformSpec w;
                 w.model = fxModel;
                 w.eventNumber = static_cast<std::uint16_t>(n);
-                in.addEvent(vxfile::fixture::makeWaveform(w), st);
+                w.eventTime = st;
+                in.addEvent(vxfile::fixture::makeWaveform(w));
             }
         }
         vxsim::LogEntry l;

@@ -197,14 +197,50 @@ TEST(Paths, UnopenableInputAndOutput)
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"good"}));
 }
 
-TEST(DownloadCrc, ZeroCrcSlotIsNotChecked)
+TEST(DownloadCrc, ZeroCrcSlotIsRefusedForADownloadAndReadInAStoredFile)
 {
-    // A frame without CRC (slot 00 00 00 00) cannot be checked and is taken.
+    // A reply frame always carries its CRC; a stored file may hold zeros there.
     Folder folder;
     fx::EncodeOptions noCrc;
     noCrc.withCrc = false;
-    const std::string in = folder.write("in", fx::encode(wave(), fx::Kind::Vxc, noCrc));
-    EXPECT_EQ(vexal_ProcessDownloads(in.c_str(), folder.path("out").c_str()), 0);
+    for (const fx::Kind kind : {fx::Kind::Vxc, fx::Kind::Vxh}) {
+        const std::string in = folder.write("in", fx::encode(wave(), kind, noCrc));
+        EXPECT_EQ(vexal_ProcessDownloads(in.c_str(), folder.path("out").c_str()), 5);
+        EXPECT_FALSE(exists(folder.path("out")));
+        EXPECT_EQ(vexal_ReadVexalCreateTmp(in.c_str(), folder.path("tmp").c_str()), 0);
+    }
+}
+
+// Bytes lost on the line (a UART overrun) or a CRC cut off: the shortened
+// frame is never taken as an event, though it may still "fit" its lengths.
+TEST(DownloadCrc, LostBytesOrCutCrcAreNeverStored)
+{
+    Folder folder;
+    const std::string in = folder.path("in"), out = folder.path("out");
+    for (const fx::Kind kind : {fx::Kind::Vxc, fx::Kind::Vxh}) {
+        const Bytes full = fx::encode(wave(), kind);
+        const std::size_t scale = kind == fx::Kind::Vxh ? 2 : 1;  // characters per frame byte
+        const std::size_t lineEnd = 3, crcChars = 4 * scale;
+        for (const std::size_t at : {std::size_t(800), std::size_t(5000), 734 + eventLength() - 8}) {
+            for (std::size_t n = 1; n <= 12; ++n) {
+                SCOPED_TRACE(testing::Message() << (scale == 2 ? "hex" : "binary") << ": " << n
+                                                << " bytes lost at " << at);
+                Bytes lost = full;
+                const auto from = lost.begin() + std::ptrdiff_t(scale * at);
+                lost.erase(from, from + std::ptrdiff_t(scale * n));
+                fx::writeFile(in, lost);
+                EXPECT_NE(vexal_ProcessDownloads(in.c_str(), out.c_str()), 0);
+                EXPECT_FALSE(exists(out));
+            }
+        }
+        SCOPED_TRACE("CRC cut");
+        Bytes cut = full;
+        cut.erase(cut.end() - std::ptrdiff_t(lineEnd + crcChars), cut.end() - std::ptrdiff_t(lineEnd));
+        fx::writeFile(in, cut);
+        EXPECT_EQ(vexal_ProcessDownloads(in.c_str(), out.c_str()), 5);
+        EXPECT_FALSE(exists(out));
+        EXPECT_EQ(vexal_ReadVexalCreateTmp(in.c_str(), folder.path("tmp").c_str()), 0);  // a stored file needs no CRC
+    }
 }
 
 TEST(DownloadCrc, ConvertingAFileOntoItselfKeepsItOnFailure)

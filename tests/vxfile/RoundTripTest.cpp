@@ -82,6 +82,14 @@ TEST_P(RoundTrip, SameEventThroughEveryStep)
     const std::string in = folder.write("VANTAIN.TMP", fx::encode(event, c.kind, c.options));
     const std::string vxz = folder.path("VANTAOUT.TMP");
 
+    if (!c.options.withCrc) {
+        // A reply frame always carries its CRC: without one it is no
+        // download; as a stored file it reads as the same event.
+        EXPECT_EQ(vexal_ProcessDownloads(in.c_str(), vxz.c_str()), 5);
+        ASSERT_EQ(vexal_ReadVexalCreateTmp(in.c_str(), folder.path("direct.tmp").c_str()), 0);
+        EXPECT_EQ(fx::readFile(folder.path("direct.tmp")), fx::flatFile(stored));
+        return;
+    }
     ASSERT_EQ(vexal_ProcessDownloads(in.c_str(), vxz.c_str()), 0);
     EXPECT_EQ(fx::readFile(vxz), fx::encode(stored, fx::Kind::Vxz)) << "compressed event file";
 

@@ -69,14 +69,16 @@ protected:
                 w.model = fm;
                 w.eventNumber = std::uint16_t(n);
                 w.recordSeconds = 1;
+                w.eventTime = fx::Stamp{21, 3, std::uint8_t(n), 14, 7, 0};
                 events.push_back(fx::makeWaveform(w));
-                in.addEvent(events.back(), vxsim::Stamp{21, 3, std::uint8_t(n), 14, 7, 0});
+                in.addEvent(events.back());
             }
             fx::BarSpec b;
             b.model = fm;
             b.eventNumber = 4;
+            b.eventTime = fx::Stamp{21, 3, 9, 9, 0, 0};
             events.push_back(fx::makeBarGraph(b));
-            in.addEvent(events.back(), vxsim::Stamp{21, 3, 9, 9, 0, 0}, true);
+            in.addEvent(events.back(), true);
             return 0;
         });
         ASSERT_TRUE(server->start());
@@ -179,7 +181,7 @@ protected:
     {
         for (const auto& r : requests()) EXPECT_TRUE(r.accepted) << r.raw << ": " << r.problem;
     }
-    QStringList files() { return QDir(dest).entryList(QDir::Files, QDir::Name); }
+    QStringList files() { return QDir(dest).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     QStringList logLines()
     {
         QFile f(common::downloadLogPath());
@@ -192,6 +194,32 @@ protected:
             in.addFault(f);
             return 0;
         });
+    }
+
+    // Downloads all events and checks that every file the log calls a
+    // success holds exactly the event of its row, and that no other file
+    // was stored. Returns the rows logged "Success".
+    int downloadAllAndCheckFiles(KRPPresentVX300Data& w)
+    {
+        testsupport::answerButton(ui::vbOK);  // the download log
+        w.DLAll_Click();
+        const QStringList lines = logLines();
+        EXPECT_EQ(lines.size(), 3);  // one per complete event
+        QStringList stored;
+        const QString flat = Paths::join(Paths::workFolder(), QStringLiteral("check.tmp"));
+        const QString success = QStringLiteral("Success -----> ");
+        for (int row = 0; row < lines.size() && row < 3; ++row) {
+            if (!lines[row].startsWith(success)) continue;
+            const QString path = lines[row].mid(success.size());
+            stored << QFileInfo(path).fileName();
+            EXPECT_TRUE(stored.last().startsWith(QStringLiteral("%1").arg(row + 1, 5, 10, QLatin1Char('0'))))
+                << path.toStdString();
+            EXPECT_EQ(vexal_ReadVexalCreateTmp(QFile::encodeName(path).constData(), QFile::encodeName(flat).constData()), 0);
+            EXPECT_EQ(fx::readFile(flat.toStdString()), fx::flatFile(events[size_t(row)])) << path.toStdString();
+        }
+        stored.sort();
+        EXPECT_EQ(files(), stored);
+        return int(stored.size());
     }
 
     vxsim::SimClock clock;
@@ -340,6 +368,54 @@ TEST_F(LinkE2E, FaultyRepliesLeaveNoFile)
         EXPECT_TRUE(logLines()[0].contains(QString::fromLatin1(c.logged))) << logLines()[0].toStdString();
         TearDown();
         events.clear();
+    }
+}
+
+// Line faults on the event reply, once (the next try gets a good reply) or
+// every time: no scenario may store a file that is not its row's event.
+TEST_F(LinkE2E, FaultSweepStoresOnlyTheRowsOwnEvents)
+{
+    using K = vxsim::FaultKind;
+    struct Case { const char* name; vxsim::Form form; K kind; int times; std::size_t at; std::size_t count; double seconds; int stored; };
+    // Offsets count reply bytes (CR LF, frame, CR LF); "from the end" cases
+    // are placed by the reply size below (at = 0 there means the CRC region).
+    const Case cases[] = {
+        {"late 0.5 s every time", vxsim::Form::Binary, K::Delay, -1, 0, 0, 0.5, 3},
+        {"late 2.5 s every time", vxsim::Form::Binary, K::Delay, -1, 0, 0, 2.5, 3},
+        {"late 2.5 s once", vxsim::Form::Binary, K::Delay, 1, 0, 0, 2.5, 3},
+        {"late 4 s every time, hex", vxsim::Form::Hex, K::Delay, -1, 0, 0, 4, -1},
+        {"CRC cut every time", vxsim::Form::Binary, K::CutCrc, -1, 0, 0, 0, 0},
+        {"CRC cut every time, hex", vxsim::Form::Hex, K::CutCrc, -1, 0, 0, 0, 0},
+        {"CRC cut once", vxsim::Form::Binary, K::CutCrc, 1, 0, 0, 0, 3},
+    };
+    auto run = [&](const Case& c, std::size_t at, std::size_t count) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << at << " count " << count);
+        start({vxsim::Model::VX300, c.form});
+        common::Settings_Cache.CDelay = QStringLiteral("1");
+        KRPPresentVX300Data& w = connect();
+        fault({c.kind, "DEM", c.times, c.seconds, at, count});
+        const int stored = downloadAllAndCheckFiles(w);
+        if (c.stored >= 0) EXPECT_EQ(stored, c.stored);
+        TearDown();
+        events.clear();
+    };
+    for (const Case& c : cases) run(c, c.at, c.count);
+
+    // Bytes lost at the start, in the samples and next to the CRC, in both
+    // forms: 1 to 12 bytes (twice as many hex digits), once and every time.
+    start();
+    const std::size_t binaryReply = server->with([](vxsim::Instrument& in) { return in.replySize(1); });
+    TearDown();
+    events.clear();
+    for (const vxsim::Form form : {vxsim::Form::Binary, vxsim::Form::Hex}) {
+        const std::size_t scale = form == vxsim::Form::Hex ? 2 : 1;
+        const std::size_t nearCrc = scale * (binaryReply - 4 - 4 - 6);
+        for (const std::size_t at : {scale * 300, scale * 2000, nearCrc})
+            for (const std::size_t n : {1, 3, 4, 7, 8, 12})
+                for (const int times : {1, -1}) {
+                    const Case c{"drop", form, K::Drop, times, at, scale * n, 0, times == 1 ? 3 : 0};
+                    run(c, at, scale * n);
+                }
     }
 }
 
@@ -503,7 +579,9 @@ TEST_F(LinkE2E, ClosingTheWindowHangsUpOrLocksWhileTheAddressBookIsShown)
         settle();  // the hang-up notice is written without a wait for an answer
         EXPECT_EQ(count("MRS") == 1, !bookShown);
         EXPECT_EQ(count("UNL") > unlocks, bookShown);
-        EXPECT_FALSE(server->with([](vxsim::Instrument& in) { return in.unlocked; }));  // locked either way
+        // The hang-up notice only returns to the main menu; the address book's
+        // stay locks the instrument.
+        EXPECT_EQ(server->with([](vxsim::Instrument& in) { return in.unlocked; }), !bookShown);
         // The call stays up for the address book: the link window is only hidden.
         auto* dlg = ui::formIfLoaded<KRPDialog>();
         EXPECT_EQ(dlg && dlg->VXInstrument->portOpen(), bookShown);
