@@ -2,7 +2,7 @@
 
 #include "vxfile/Crc32.h"
 #include "platform/bytes/Hex.h"
-#include "platform/fs/PosixFile.h"
+#include "platform/posix/File.h"
 
 #include <lzo/lzo1x.h>
 
@@ -52,7 +52,7 @@ void putHex(std::uint8_t *to, std::uint8_t byte)
 
 Code readWholeFile(const std::string &path, Bytes &out)
 {
-    const platform::fs::posix::Opened opened = platform::fs::posix::openRegularForReading(path.c_str());
+    const platform::posix::Opened opened = platform::posix::openRegularForReading(path.c_str());
     if (opened.fd < 0)
         return Code::InputOpen;
     const int fd = opened.fd;
@@ -83,7 +83,7 @@ Code readWholeFile(const std::string &path, Bytes &out)
 
 bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces, Sync sync)
 {
-    return platform::fs::posix::putFile(path, pieces, platform::fs::posix::Existing::Replace, sync);
+    return platform::posix::putFile(path, pieces, platform::posix::Existing::Replace, sync);
 }
 
 Library &Library::instance()

@@ -6,7 +6,7 @@
 
 #include "vxfile/Codec.h"
 #include "vxfile/DebugLog.h"
-#include "platform/fs/PosixFile.h"
+#include "platform/posix/File.h"
 
 #include <initializer_list>
 #include <string>
@@ -53,8 +53,8 @@ Code readWholeFile(const std::string &path, Bytes &out);
 // rebuilt on every read, is not); on any failure the temporary file is
 // removed and `path` is untouched. A target that is not a regular file is
 // refused.
-using Piece = platform::fs::posix::Piece;
-using Sync = platform::fs::posix::Sync;
+using Piece = platform::posix::Piece;
+using Sync = platform::posix::Sync;
 bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces,
                      Sync sync = Sync::Durable);
 inline bool writeFileAtomic(const std::string &path, const Bytes &bytes)

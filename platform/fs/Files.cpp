@@ -1,7 +1,7 @@
 #include "platform/fs/Files.h"
 
 #include "platform/fs/Paths.h"
-#include "platform/fs/PosixFile.h"
+#include "platform/posix/File.h"
 
 #include <QDir>
 #include <QFile>

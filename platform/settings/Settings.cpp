@@ -1,6 +1,6 @@
 #include "platform/settings/Settings.h"
 
-#include "platform/fs/PosixFile.h"
+#include "platform/posix/File.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,7 +176,7 @@ bool writeStore(const QString &file, const Store &store)
                     QFile::encodeName(file).constData()) != 0)
         return false;
     tmp.setAutoRemove(false);
-    platform::fs::posix::syncFolderOf(QFile::encodeName(file).toStdString());
+    platform::posix::syncFolderOf(QFile::encodeName(file).toStdString());
     ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR);
     return true;
 }

@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform::fs::posix {
+namespace platform::posix {
 
 struct Opened {
     int fd = -1;             // open for reading, or -1
@@ -152,4 +152,4 @@ inline bool putFile(const std::string &path, std::initializer_list<Piece> pieces
     return true;
 }
 
-} // namespace platform::fs::posix
+} // namespace platform::posix
