@@ -5,6 +5,7 @@
 #include "common/ReadStatus.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
+#include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/vb/Convert.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace common {
 
@@ -89,13 +91,19 @@ void finishPeaks()
 
 QByteArray readAll(const QString& path, qint64 max, bool& ok)
 {
-    QFile f(platform::fs::Paths::fromWindows(path));
-    ok = f.open(QIODevice::ReadOnly);
+    QFile f;
+    ok = platform::fs::openForReading(f, platform::fs::Paths::fromWindows(path));
     return ok ? f.read(max) : QByteArray();
 }
 
 // .ETC: big-endian binary record, see docs/formats.md.
 constexpr int EtcHeaderSize = 288;
+constexpr std::size_t EtcFirstFloat = 50; // peaks, frequencies, air, triggers, distance, weight
+constexpr std::size_t EtcFloatsEnd = 102;
+// Far beyond any reading or distance, and well inside an int once rounded.
+constexpr double EtcFloatLimit = 1e9;
+
+bool usableFloat(double v) { return std::isfinite(v) && std::fabs(v) <= EtcFloatLimit; }
 
 ReadStatus readEtc(bool summaryOnly)
 {
@@ -109,6 +117,10 @@ ReadStatus readEtc(bool summaryOnly)
     auto txt = [&](int off, int len) { return upToEnd(QString::fromLatin1(b.mid(off, len))); };
     auto u16 = [&r](std::size_t off) { return r.at(off).be16(); };
     auto f32 = [&r](std::size_t off) { return double(std::bit_cast<float>(r.at(off).be32())); };
+    // Every float is checked before any is used: a damaged record is refused
+    // whole rather than shown with a made-up value.
+    for (std::size_t off = EtcFirstFloat; off < EtcFloatsEnd; off += 4)
+        if (!usableFloat(f32(off))) return ReadStatus::BadValue;
     EventHeader& h = Event_Header;
     EventPeaks& p = Event_Peaks;
     EventDetails& d = Event_Details;

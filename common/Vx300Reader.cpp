@@ -6,6 +6,7 @@
 #include "common/ReadStatus.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
+#include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Format.h"
 #include "platform/bytes/QtHex.h"
@@ -316,8 +317,8 @@ ReadStatus parseFlat(const QByteArray& image, bool summaryOnly)
 
 QByteArray readFile(const QString& path, qint64 max)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    QFile f;
+    if (!platform::fs::openForReading(f, path)) return {};
     return max < 0 ? f.readAll() : f.read(max);
 }
 
@@ -340,8 +341,8 @@ ReadStatus readThroughLibrary(bool vx400)
     const bool summaryOnly = Summary_Only == QLatin1String("Yes");
     const QByteArray image = readFile(tmp, summaryOnly ? EventStart : -1);
     if (Current_File.right(3).toUpper() == QLatin1String("VXH")) {
-        QFile f(platform::fs::Paths::fromWindows(Current_File));
-        if (f.open(QIODevice::ReadOnly))
+        QFile f;
+        if (platform::fs::openForReading(f, platform::fs::Paths::fromWindows(Current_File)))
             Receive_Buffer = QString::fromLatin1(f.readLine()).trimmed().toUpper();
     } else {
         Receive_Buffer = platform::bytes::hexQString(platform::bytes::byteSpan(image.left(EventStart)));

@@ -2,6 +2,7 @@
 
 #include "vxfile/Crc32.h"
 #include "platform/bytes/Hex.h"
+#include "platform/posix/File.h"
 
 #include <lzo/lzo1x.h>
 
@@ -28,27 +29,35 @@ bool sameFile(const std::string &a, const std::string &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Something other than a regular file (a FIFO, a device, a folder) at path.
+bool isOtherThanFile(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+// A regular file itself (a link is not followed) at path.
+bool isRegularEntry(const std::string &path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void putHex(std::uint8_t *to, std::uint8_t byte)
 {
     platform::bytes::encodeHexByte(byte, to);
-}
-
-mode_t fileModeFromUmask()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 }  // namespace
 
 Code readWholeFile(const std::string &path, Bytes &out)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const platform::posix::Opened opened = platform::posix::openRegularForReading(path.c_str());
+    if (opened.fd < 0)
         return Code::InputOpen;
+    const int fd = opened.fd;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return Code::InputOpen;
     }
@@ -72,30 +81,9 @@ Code readWholeFile(const std::string &path, Bytes &out)
     return Code::Ok;
 }
 
-bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces)
+bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces, Sync sync)
 {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, fileModeFromUmask()) == 0;
-    for (const Piece &piece : pieces) {
-        std::size_t done = 0;
-        while (ok && done < piece.size) {
-            const ssize_t put = ::write(fd, piece.data + done, piece.size - done);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                ok = false;
-            else
-                done += static_cast<std::size_t>(put);
-        }
-    }
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    return platform::posix::putFile(path, pieces, platform::posix::Existing::Replace, sync);
 }
 
 Library &Library::instance()
@@ -151,7 +139,8 @@ Code Library::readInput(const char *step, const std::string &path, Purpose purpo
     }
     Code code = readWholeFile(path, read_);
     if (code != Code::Ok) {
-        log_.linef("%s: readDataFile: cannot read %s", step, path.c_str());
+        log_.linef("%s: readDataFile: cannot read %s%s", step, path.c_str(),
+                   isOtherThanFile(path) ? ": not a regular file" : "");
         return code;
     }
     log_.linef("%s: readDataFile: %zu bytes from %s", step, read_.size(), path.c_str());
@@ -197,9 +186,10 @@ Code Library::processDownloads(const std::string &inPath, const std::string &out
             log_.linef("%s: writeVxzFile: %s written", step, outPath.c_str());
     }
     // A failed conversion leaves no output: an older file of that name
-    // would be taken for this reply.
+    // would be taken for this reply. Only a file: a device, FIFO or link
+    // standing there is never removed.
     if (code != Code::Ok && !outPath.empty() && !sameFile(inPath, outPath) &&
-        ::unlink(outPath.c_str()) == 0)
+        isRegularEntry(outPath) && ::unlink(outPath.c_str()) == 0)
         log_.linef("%s: older %s removed", step, outPath.c_str());
     clearStructures();
     logResult(step, code);
@@ -218,7 +208,8 @@ Code Library::readCreateTmp(const std::string &inPath, const std::string &tmpPat
         if (tmpPath.empty() || tmpPath.size() > MaxPathBytes ||
             !writeFileAtomic(tmpPath, {{flat.head.data(), flat.head.size()},
                                        {flat.event, flat.eventSize},
-                                       {flat.tail, sizeof flat.tail}}))
+                                       {flat.tail, sizeof flat.tail}},
+                            Sync::Scratch))
             code = Code::OutputOpen;
         else
             log_.linef("%s: writeTmpFile: %zu bytes to %s", step,

@@ -6,6 +6,7 @@
 
 #include "vxfile/Codec.h"
 #include "vxfile/DebugLog.h"
+#include "platform/posix/File.h"
 
 #include <initializer_list>
 #include <string>
@@ -42,18 +43,20 @@ private:
     Bytes write_;                // the compressed output
 };
 
-// Whole-file read: Code::InputOpen when the file cannot be opened or read,
+// Whole-file read: Code::InputOpen when the file cannot be opened or read or
+// is not a regular file (a FIFO or a device is refused without blocking),
 // Code::EventTooLong when it is larger than any event the system keeps.
 Code readWholeFile(const std::string &path, Bytes &out);
 
 // Writes `data` under a temporary name in the same folder and renames it
-// into place; on any failure the temporary file is removed and `path` is
-// untouched.
-struct Piece {
-    const std::uint8_t *data;
-    std::size_t size;
-};
-bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces);
+// into place, synced to disk before and after the rename (a Scratch file,
+// rebuilt on every read, is not); on any failure the temporary file is
+// removed and `path` is untouched. A target that is not a regular file is
+// refused.
+using Piece = platform::posix::Piece;
+using Sync = platform::posix::Sync;
+bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces,
+                     Sync sync = Sync::Durable);
 inline bool writeFileAtomic(const std::string &path, const Bytes &bytes)
 {
     return writeFileAtomic(path, {Piece{bytes.data(), bytes.size()}});

@@ -1,6 +1,7 @@
 #include "platform/fs/Files.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/posix/File.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,66 +71,49 @@ QString partName(const QString &target)
     }
 }
 
-// Writes bytes under a fresh temporary name next to target; the name, or
-// empty when any step failed (nothing is left behind then).
-QString writeTemporary(const QString &target, const QByteArray &bytes)
+bool writeFileAs(const QString &path, const QByteArray &bytes, posix::Existing existing)
 {
-    const QString part = partName(target);
-    QFile f(part);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return QString();
-    const bool written = f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    if (!written || f.error() != QFileDevice::NoError) {
-        QFile::remove(part);
-        return QString();
-    }
-    return part;
-}
-
-// Gives part the target's name; with replace false only while no file has
-// it, decided by the file system in one step.
-bool commit(const QString &part, const QString &target, bool replace)
-{
-    bool ok = false;
-    if (replace) {
-        std::error_code ec;
-        std::filesystem::rename(fsPath(part), fsPath(target), ec);
-        ok = !ec;
-    } else {
-        const QByteArray from = QFile::encodeName(part), to = QFile::encodeName(target);
-        ok = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
-        // A file system without the flag: a hard link fails just as surely on an existing name.
-        if (!ok && (errno == EINVAL || errno == ENOSYS))
-            ok = ::link(from.constData(), to.constData()) == 0;
-    }
-    QFile::remove(part);  // gone after a rename; the second name after a link
-    return ok;
-}
-
-bool writeFileAs(const QString &path, const QByteArray &bytes, bool replace)
-{
-    if (path.isEmpty() || folderExists(path) || (!replace && QFileInfo::exists(path)))
+    if (path.isEmpty())
         return false;
-    const QString part = writeTemporary(path, bytes);
-    return !part.isEmpty() && commit(part, path, replace);
+    return posix::putFile(QFile::encodeName(path).toStdString(),
+                          {posix::Piece{bytes.constData(), std::size_t(bytes.size())}}, existing);
 }
 
 } // namespace
 
-bool writeFileAtomic(const QString &path, const QByteArray &bytes) { return writeFileAs(path, bytes, true); }
+bool writeFileAtomic(const QString &path, const QByteArray &bytes)
+{
+    return writeFileAs(path, bytes, posix::Existing::Replace);
+}
 
-bool writeFileNew(const QString &path, const QByteArray &bytes) { return writeFileAs(path, bytes, false); }
+bool writeFileNew(const QString &path, const QByteArray &bytes)
+{
+    return writeFileAs(path, bytes, posix::Existing::Keep);
+}
 
 bool copyFileNew(const QString &from, const QString &to)
 {
-    QFile source(from);
-    if (!fileExists(from) || !source.open(QIODevice::ReadOnly))
+    QFile source;
+    if (!openForReading(source, from))
         return false;
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return false;
     return writeFileNew(to, bytes);
+}
+
+bool openForReading(QFile &file, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const posix::Opened opened = posix::openRegularForReading(QFile::encodeName(path).constData());
+    if (opened.fd < 0)
+        return false;
+    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        return false;
+    }
+    return true;
 }
 
 bool matchesPattern(const QString &fileName, const QString &pattern)

@@ -3,6 +3,7 @@
 // File-name patterns ("*.VXZ", "EVENT*", "?") match without regard to letter case.
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -26,10 +27,16 @@ bool createFolder(const QString &path);  // with missing parents; true if it alr
 
 // Copies a file; an existing target is replaced only when overwrite is true.
 bool copyFile(const QString &from, const QString &to, bool overwrite = true);
-// Atomic writes. The bytes go to a temporary name in the target's folder;
-// every write, the flush to disk and the close are checked, and only then
-// is the file renamed into place. A failure leaves no partial file, and the
-// file that was there (if any) as it was.
+// Opens file (unopened) for reading path, only when path is a regular file;
+// never blocks, so a FIFO or a device with an event file's name is refused.
+bool openForReading(QFile &file, const QString &path);
+
+// Atomic, durable writes. The bytes go to a temporary name in the target's
+// folder; every write, the sync to disk and the close are checked, and only
+// then is the file renamed into place and its folder synced. A failure leaves
+// no partial file, and the file that was there (if any) as it was; a power cut
+// leaves the old file or the new one. An existing target that is not a
+// regular file (a device, a FIFO, a folder, a link) is refused.
 // writeFileAtomic replaces an existing target; writeFileNew and copyFileNew
 // never do (false when the target exists, even one created a moment before).
 bool writeFileAtomic(const QString &path, const QByteArray &bytes);

@@ -1,5 +1,7 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/posix/File.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -163,7 +165,8 @@ Store readStore(const QString &file)
 }
 
 // Writes the whole store under a temporary name (created 0600) and renames it into place,
-// so a reader never sees half a file.
+// so a reader never sees half a file; the file is synced before the rename and its folder
+// after it, so a power cut leaves the old store or the new one, never an empty file.
 bool writeStore(const QString &file, const Store &store)
 {
     QTemporaryFile tmp(file + QStringLiteral(".XXXXXX"));
@@ -171,13 +174,14 @@ bool writeStore(const QString &file, const Store &store)
     if (!tmp.open())
         return false;
     const QByteArray data = serialise(store).toUtf8();
-    if (tmp.write(data) != data.size() || !tmp.flush())
+    if (tmp.write(data) != data.size() || !tmp.flush() || ::fsync(tmp.handle()) != 0)
         return false;
     tmp.close();
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
                     QFile::encodeName(file).constData()) != 0)
         return false;
     tmp.setAutoRemove(false);
+    platform::posix::syncFolderOf(QFile::encodeName(file).toStdString());
     ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR);
     return true;
 }

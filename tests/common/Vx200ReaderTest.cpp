@@ -3,6 +3,7 @@
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Vx200Reader.h"
+#include "support/FifoWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -241,4 +242,61 @@ TEST(Vx200, BadFilesLeaveTheEventCleared)
     EXPECT_EQ(Channel_Data.Channel_R[40], 40);
     EXPECT_EQ(Channel_Data.Channel_R[41], 0);
     EXPECT_EQ(Channel_Data.Preview_R[1], 255);
+}
+
+namespace {
+
+// A binary record header whose float at offset `at` holds the raw word.
+QByteArray etcWithFloatWord(int at, quint32 word)
+{
+    QByteArray b(288, '\0');
+    b.replace(0, 4, "ETC1");
+    b.replace(102, 9, "Company A");
+    qToBigEndian(word, reinterpret_cast<uchar*>(b.data()) + at);
+    return b;
+}
+
+} // namespace
+
+// A float that is not finite or far out of range refuses the record whole:
+// nothing made up from it (the air level was once shown as "-2147483648").
+TEST(Vx200, BinaryRecordWithAnUnusableFloatIsRefused)
+{
+    struct Case { const char* what; int at; quint32 word; };
+    const Case cases[] = {
+        {"air level 1e30", 82, 0x7149F2CA},
+        {"air level NaN", 82, 0x7FC00000},
+        {"air level -inf", 82, 0xFF800000},
+        {"peak R inf", 50, 0x7F800000},
+        {"charge weight -1e30", 98, 0xF149F2CA},
+    };
+    QTemporaryDir dir;
+    for (const char* summary : {"Yes", "No"}) {
+        Summary_Only = QLatin1String(summary);
+        for (const auto& c : cases) {
+            Current_File = writeFile(dir, QStringLiteral("x.ETC"), etcWithFloatWord(c.at, c.word));
+            EXPECT_EQ(Read_VX200_Event(), 9) << c.what;
+            EXPECT_TRUE(Event_Peaks.Air_dB.isEmpty()) << c.what;
+            EXPECT_TRUE(Event_Details.Company.isEmpty()) << c.what;
+        }
+    }
+    // an ordinary air level still reads, rounded
+    Current_File = writeFile(dir, QStringLiteral("x.ETC"), etcWithFloatWord(82, 0x42FB0000)); // 125.5
+    ASSERT_EQ(Read_VX200_Event(), 0);
+    EXPECT_EQ(Event_Peaks.Air_dB, QLatin1String("126"));
+}
+
+// A FIFO named like an event file gives "cannot open" at once, never a hang.
+TEST(Vx200, FifoWithAnEventNameIsRefusedWithoutBlocking)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"f.ETB", "f.VXB", "f.ETC"}) {
+        const QString path = dir.path() + QLatin1Char('/') + QLatin1String(name);
+        fifotest::FifoWatch fifo(QFile::encodeName(path).toStdString());
+        ASSERT_TRUE(fifo.made());
+        Current_File = path;
+        Summary_Only = QStringLiteral("No");
+        EXPECT_EQ(Read_VX200_Event(), 7) << name;
+        EXPECT_FALSE(fifo.blocked()) << name;
+    }
 }

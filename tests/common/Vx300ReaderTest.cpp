@@ -8,6 +8,8 @@
 #include "common/Vx300Reader.h"
 #include "vxfile/fixture/Fixture.h"
 
+#include "support/FifoWatch.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -215,6 +217,19 @@ TEST_F(Vx300Reader, BadFilesGiveFailureAndLeaveTheEventCleared)
     }
     Current_File = dir.path() + QStringLiteral("/missing.VXZ");
     EXPECT_EQ(Read_VX300_Event(), ReadNoSummary);
+}
+
+TEST_F(Vx300Reader, FifoWithAnEventNameIsRefusedWithoutBlocking)
+{
+    for (const char* name : {"f.VXZ", "f.VX4", "f.VXH"}) {
+        const QString path = dir.path() + QLatin1Char('/') + QLatin1String(name);
+        fifotest::FifoWatch fifo(QFile::encodeName(path).toStdString());
+        ASSERT_TRUE(fifo.made());
+        Current_File = path;
+        EXPECT_EQ(Read_VX300_Event(), ReadNoSummary) << name;
+        EXPECT_EQ(lastLibraryResult(), 7) << name;
+        EXPECT_FALSE(fifo.blocked()) << name;
+    }
 }
 
 TEST_F(Vx300Reader, EveryTruncationOfABinaryEventIsSafe)

@@ -1,8 +1,14 @@
 // Bad input: every export, given any file, returns its code and leaves no
 // output (a stale output is removed, an earlier flat file keeps its content).
 #include "VxfileTestSupport.h"
+#include "support/FifoWatch.h"
+#include "support/SyncRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <random>
@@ -329,3 +335,65 @@ INSTANTIATE_TEST_SUITE_P(Forms, Damaged,
                          [](const auto &info) { return info.param.name; });
 
 }  // namespace
+
+// A FIFO named like an event file is refused at once by every export that
+// reads, and a FIFO or link standing at the output is neither replaced nor removed.
+TEST(Paths, NonRegularFilesAreRefusedWithoutBlocking)
+{
+    Folder folder;
+    const std::string good = folder.write("good", vxc());
+    const std::string out = folder.path("out");
+    {
+        fifotest::FifoWatch fifo(folder.path("f.VXZ"));
+        ASSERT_TRUE(fifo.made());
+        const char *in = fifo.path().c_str();
+        EXPECT_EQ(int(vexal_ProcessDownloads(in, out.c_str())), 7);
+        EXPECT_EQ(int(vexal_ReadVexalCreateTmp(in, out.c_str())), 7);
+        EXPECT_EQ(int(vexal_UpdateDetails(in, "C", "O", "L", "N", 100, 200)), 7);
+        EXPECT_FALSE(fifo.blocked());
+    }
+    {
+        fifotest::FifoWatch fifo(folder.path("target.VXZ"));
+        ASSERT_TRUE(fifo.made());
+        EXPECT_EQ(int(vexal_ProcessDownloads(good.c_str(), fifo.path().c_str())), 8);
+        EXPECT_EQ(int(vexal_ReadVexalCreateTmp(good.c_str(), fifo.path().c_str())), 8);
+        EXPECT_TRUE(fifo.intact());
+        EXPECT_FALSE(fifo.blocked());
+    }
+    const std::string link = folder.path("link.VXZ");
+    ASSERT_EQ(::symlink(good.c_str(), link.c_str()), 0);
+    EXPECT_EQ(int(vexal_ProcessDownloads(good.c_str(), link.c_str())), 8);
+    struct stat st {};
+    EXPECT_TRUE(::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+    EXPECT_EQ(fx::readFile(good), vxc());
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"good", "link.VXZ"}));
+}
+
+// Outputs are created with the umask applied, and every event written is on
+// disk before its name is: the file is synced under its temporary name, then
+// the folder after the rename. The flat file rebuilt on every read is not.
+TEST(Paths, OutputsTakeTheUmaskAndAreSyncedAroundTheRename)
+{
+    Folder folder;
+    const std::string good = folder.write("good", vxc());
+    const std::string out = folder.path("out.VXZ");
+    const mode_t old = ::umask(027);
+    synctest::clear();
+    ASSERT_EQ(int(vexal_ProcessDownloads(good.c_str(), out.c_str())), 0);
+    const std::vector<std::string> synced = synctest::synced();
+    EXPECT_EQ(::umask(old), mode_t(027));  // read, never changed
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    const std::filesystem::path where = std::filesystem::canonical(std::filesystem::path(out).parent_path());
+    ASSERT_EQ(synced.size(), 2u);
+    EXPECT_EQ(synced[0], (where / "out.VXZ.part0").string());
+    EXPECT_EQ(synced[1], where.string());
+
+    synctest::clear();
+    ASSERT_EQ(int(vexal_UpdateDetails(out.c_str(), "C", "O", "L", "N", 100, 200)), 0);
+    EXPECT_EQ(synctest::synced().size(), 2u);
+    synctest::clear();
+    ASSERT_EQ(int(vexal_ReadVexalCreateTmp(out.c_str(), folder.path("flat.TMP").c_str())), 0);
+    EXPECT_TRUE(synctest::synced().empty());
+}

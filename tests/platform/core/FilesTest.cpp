@@ -6,8 +6,13 @@
 #include <QDir>
 #include <QFile>
 
+#include "support/FifoWatch.h"
+#include "support/SyncRecorder.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform::fs;
@@ -194,4 +199,51 @@ TEST(CoreFiles, AtomicWritesReplaceOnlyWhenAskedAndLeaveNothingHalfDone)
     }
     EXPECT_TRUE(listFiles(d, "*.part*").isEmpty());
     EXPECT_TRUE(listFiles(d + "/sub", "*.part*").isEmpty());
+}
+
+// Whatever stands at a target and is not a regular file stays as it is: the
+// writes refuse it, and reading one never blocks.
+TEST(CoreFiles, NonRegularTargetsAreRefusedAndNeverBlockAReader)
+{
+    auto dir = coretest::tempDir();
+    const QString d = dir->path();
+    fifotest::FifoWatch fifo(QFile::encodeName(d + "/f.VXZ").toStdString());
+    ASSERT_TRUE(fifo.made());
+    const QString f = d + "/f.VXZ";
+    EXPECT_FALSE(writeFileAtomic(f, "x"));
+    EXPECT_FALSE(writeFileNew(f, "x"));
+    writeFile(d + "/a.vxz", "a");
+    EXPECT_FALSE(copyFileNew(f, d + "/b.vxz"));
+    EXPECT_FALSE(copyFileNew(d + "/a.vxz", f));
+    QFile reader;
+    EXPECT_FALSE(openForReading(reader, f));
+    EXPECT_TRUE(fifo.intact());
+    EXPECT_FALSE(fifo.blocked());
+    ASSERT_TRUE(QFile::link(d + "/a.vxz", d + "/link.vxz"));
+    EXPECT_FALSE(writeFileAtomic(d + "/link.vxz", "through"));
+    EXPECT_TRUE(QFileInfo(d + "/link.vxz").isSymLink());
+    EXPECT_EQ(readFile(d + "/a.vxz"), "a");
+    ASSERT_TRUE(openForReading(reader, d + "/a.vxz"));
+    EXPECT_EQ(reader.readAll(), "a");
+    EXPECT_TRUE(listFiles(d, "*.part*").isEmpty());
+}
+
+// A written file takes the umask (left as it was) and is on disk before its
+// name: synced under its temporary name, then its folder after the rename.
+TEST(CoreFiles, WritesTakeTheUmaskAndAreSyncedAroundTheRename)
+{
+    auto dir = coretest::tempDir();
+    const std::string d = std::filesystem::canonical(QFile::encodeName(dir->path()).toStdString()).string();
+    const QString target = QString::fromStdString(d + "/e.vxz");
+    const mode_t old = ::umask(027);
+    synctest::clear();
+    ASSERT_TRUE(writeFileNew(target, "event"));
+    EXPECT_EQ(::umask(old), mode_t(027));
+    EXPECT_EQ(synctest::synced(), (std::vector<std::string>{d + "/e.vxz.part0", d}));
+    struct stat st {};
+    ASSERT_EQ(::stat((d + "/e.vxz").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    synctest::clear();
+    ASSERT_TRUE(writeFileAtomic(target, "again"));
+    EXPECT_EQ(synctest::synced(), (std::vector<std::string>{d + "/e.vxz.part0", d}));
 }

@@ -2,9 +2,14 @@
 
 #include "platform/settings/Settings.h"
 
+#include "support/SyncRecorder.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -146,6 +151,26 @@ TEST_F(CoreSettings, InstallPathsStandInForRegistryReads)
               "/opt/suite/dunmere");
     EXPECT_EQ(readRegistryString(0x80000002L, key, "Path"), "");
     EXPECT_EQ(readRegistryString(0x80000002L, "SOFTWARE\\Other\\Key", ""), "");
+}
+
+} // namespace
+
+namespace {
+
+// A power cut right after a save leaves the old store or the new one: the
+// new file is synced before its rename, the folder after it.
+TEST_F(CoreSettings, ASaveIsOnDiskBeforeItsNameIs)
+{
+    ASSERT_TRUE(SaveSetting("Quillon", "Startup", "DLang", "English"));
+    synctest::clear();
+    ASSERT_TRUE(SaveSetting("Quillon", "Startup", "DLang", "Deutsch"));
+    const std::vector<std::string> synced = synctest::synced();
+    const std::string folder = QFile::encodeName(QFileInfo(storeFolder()).canonicalFilePath()).toStdString();
+    const auto temporary = std::find_if(synced.begin(), synced.end(), [&](const std::string &p) {
+        return p.rfind(folder + "/", 0) == 0;  // named or not yet named (O_TMPFILE)
+    });
+    ASSERT_NE(temporary, synced.end()) << ::testing::PrintToString(synced) << folder;
+    EXPECT_NE(std::find(temporary, synced.end(), folder), synced.end());
 }
 
 } // namespace

@@ -1,0 +1,155 @@
+#pragma once
+// The two file operations every writer and reader of event and settings
+// files shares, in plain POSIX (no Qt: the VX300 file library uses them too):
+//  - opening a file for reading that never blocks and takes only a regular
+//    file (a FIFO or a device named like an event file is refused at once);
+//  - putting a whole file in place so that a power cut leaves either the old
+//    file or the new one, never a partial or zero-length file.
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::posix {
+
+struct Opened {
+    int fd = -1;             // open for reading, or -1
+    bool notRegular = false; // something other than a regular file stands there
+};
+
+// Opens path read-only. Anything but a regular file is refused before it is
+// opened (opening a device can act on it); the open itself never blocks and
+// the descriptor is checked again, so a FIFO swapped in meanwhile is refused too.
+inline Opened openRegularForReading(const char *path)
+{
+    Opened result;
+    struct stat st {};
+    if (::stat(path, &st) != 0)
+        return result;
+    if (!S_ISREG(st.st_mode)) {
+        result.notRegular = true;
+        return result;
+    }
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return result;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.notRegular = true;
+        return result;
+    }
+    result.fd = fd;
+    return result;
+}
+
+// True when nothing stands at path, or a regular file (a link is not followed:
+// a device, FIFO, folder or link there is never replaced).
+inline bool mayPutAt(const char *path)
+{
+    struct stat st {};
+    if (::lstat(path, &st) == 0)
+        return S_ISREG(st.st_mode);
+    return errno == ENOENT;
+}
+
+inline bool writeAll(int fd, const void *data, std::size_t size)
+{
+    const auto *bytes = static_cast<const std::uint8_t *>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Flushes the folder holding path, so a rename or a new name in it is on disk.
+inline bool syncFolderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0                ? std::string("/")
+                                                           : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+struct Piece {
+    const void *data;
+    std::size_t size;
+};
+
+enum class Existing { Replace, Keep };  // Keep: fail when the name is taken
+enum class Sync { Durable, Scratch };   // Scratch: a file rebuilt on every use
+
+// Gives temp the name path in one step; with Keep only while no file has it.
+inline bool renameInto(const std::string &temp, const std::string &path, Existing existing)
+{
+    if (existing == Existing::Replace)
+        return ::rename(temp.c_str(), path.c_str()) == 0;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system without the flag: a hard link fails just as surely on an existing name.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    const bool linked = ::link(temp.c_str(), path.c_str()) == 0;
+    ::unlink(temp.c_str());
+    return linked;
+}
+
+// Writes pieces under a fresh name <path>.partN beside path, then renames it
+// into place. The file is created with `mode` less the umask (applied by the
+// kernel: the umask is never read or changed). Durable: the file is synced
+// before the rename and its folder after it. Any failure up to the rename removes the
+// temporary file and leaves whatever stood at path as it was; an existing
+// path that is not a regular file is refused before anything is written.
+inline bool putFile(const std::string &path, std::initializer_list<Piece> pieces,
+                    Existing existing = Existing::Replace, Sync sync = Sync::Durable,
+                    mode_t mode = 0666)
+{
+    if (path.empty() || !mayPutAt(path.c_str()))
+        return false;
+    if (existing == Existing::Keep && ::access(path.c_str(), F_OK) == 0)
+        return false;
+    std::string temp;
+    int fd = -1;
+    for (int i = 0; fd < 0; ++i) {
+        temp = path + ".part" + std::to_string(i);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    bool ok = true;
+    for (const Piece &piece : pieces)
+        ok = ok && writeAll(fd, piece.data, piece.size);
+    ok = ok && (sync == Sync::Scratch || ::fsync(fd) == 0);
+    ok = ::close(fd) == 0 && ok;
+    // checked again just before the rename: a device put there meanwhile stays
+    ok = ok && mayPutAt(path.c_str()) && renameInto(temp, path, existing);
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The new file is in place now; a failed folder flush cannot undo that,
+    // and reporting a failure would make a caller discard a good file.
+    if (sync == Sync::Durable)
+        syncFolderOf(path);
+    return true;
+}
+
+} // namespace platform::posix
