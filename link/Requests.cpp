@@ -19,6 +19,17 @@ ExpectedReply hexReply(const ReplyHeader& h, const char* crcMnemonic = "")
     return {QString::fromLatin1(h.hex), QString::fromLatin1(crcMnemonic)};
 }
 
+// A request whose reply is read as hex text and accepted by its CRC.
+Request crcCheckedRequest(const QString& text, std::vector<ExpectedReply> replies, int tries)
+{
+    Request r;
+    r.text = text;
+    r.replies = std::move(replies);
+    r.tries = tries;
+    r.asHex = true;
+    return r;
+}
+
 } // namespace
 
 Request unlockRequest(const QString& code, bool binaryForm, bool lock)
@@ -34,22 +45,12 @@ Request unlockRequest(const QString& code, bool binaryForm, bool lock)
 
 Request quickSummaryRequest()
 {
-    Request r;
-    r.text = QString::fromLatin1(DqmRequest);
-    r.replies = {hexReply(DqsReply, "DQS")};
-    r.tries = SummaryTries;
-    r.asHex = true;
-    return r;
+    return crcCheckedRequest(QString::fromLatin1(DqmRequest), {hexReply(DqsReply, "DQS")}, SummaryTries);
 }
 
 Request fullSummaryRequest()
 {
-    Request r;
-    r.text = DsmRequest;
-    r.replies = {hexReply(DsmReply, "DSM")};
-    r.tries = SummaryTries;
-    r.asHex = true;
-    return r;
+    return crcCheckedRequest(DsmRequest, {hexReply(DsmReply, "DSM")}, SummaryTries);
 }
 
 Request eventRequest(int eventNumber, const QString& replyMode)
@@ -64,22 +65,14 @@ Request eventRequest(int eventNumber, const QString& replyMode)
 
 Request logRequest()
 {
-    Request r;
-    r.text = VmlRequest;
-    r.replies = {hexReply(Vm5Reply, "VM5"), hexReply(VmlReply, "VML")};
-    r.tries = LogTries;
-    r.asHex = true;
+    Request r = crcCheckedRequest(VmlRequest, {hexReply(Vm5Reply, "VM5"), hexReply(VmlReply, "VML")}, LogTries);
     r.resendBelowChars = LogLeastChars;
     return r;
 }
 
 Request clockRequest()
 {
-    Request r;
-    r.text = QString::fromLatin1(DcmRequest);
-    r.replies = {hexReply(DcmReply, "DCM")};
-    r.tries = ClockTries;
-    r.asHex = true;
+    Request r = crcCheckedRequest(QString::fromLatin1(DcmRequest), {hexReply(DcmReply, "DCM")}, ClockTries);
     r.inspect = [](const QString& fromHeader) {
         const auto reading = parseClock(fromHeader);
         if (!reading) return Verdict::Reject;

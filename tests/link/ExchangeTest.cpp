@@ -9,6 +9,7 @@
 #include "common/LinkBuffers.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
+#include "sim/HostSettle.h"
 #include "sim/PtyServer.h"
 #include "sim/SimClock.h"
 
@@ -71,20 +72,7 @@ protected:
     // holds all it sent, before virtual time moves on.
     void settle()
     {
-        using namespace std::chrono;
-        const auto stuck = steady_clock::now() + seconds(45);
-        for (;;) {
-            const bool reading = port && port->portOpen() && !server->lineDropped();
-            if (reading) port->inBufferCount();
-            const bool simDone = server->settled(serial::CommPort::processBytesOut() - outBase, reading);
-            const bool hostDone = !reading || serial::CommPort::processBytesIn() - inBase >= server->bytesOut();
-            if (simDone && hostDone) break;
-            if (steady_clock::now() > stuck) {
-                ADD_FAILURE() << "the simulator did not settle";
-                break;
-            }
-            std::this_thread::sleep_for(microseconds(50));
-        }
+        if (!vxsim::settleHost(*server, port.get(), outBase, inBase)) ADD_FAILURE() << "the simulator did not settle";
     }
 
     void unlock()

@@ -18,6 +18,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
+#include "sim/HostSettle.h"
 #include "sim/PtyServer.h"
 #include "sim/SimClock.h"
 #include "support/QtTestSupport.h"
@@ -100,11 +101,8 @@ protected:
         common::Abort_Flag = QStringLiteral("No");
     }
 
-    // Lets the simulator catch up before virtual time moves on: it has read
-    // and answered all the host wrote, nothing is due at this virtual time,
-    // and the host's port holds all the simulator sent. This waits for the
-    // other thread however slow the machine is, never for a set time; only a
-    // simulator stuck for 45 seconds counts as a failure.
+    // Lets the simulator catch up before virtual time moves on, after a step
+    // due in the middle of the dialogue has been queued.
     void settle()
     {
         if (step.when && step.when()) {
@@ -112,21 +110,9 @@ protected:
             QMetaObject::invokeMethod(qApp, std::move(step.what), Qt::QueuedConnection);
             step = {};
         }
-        using namespace std::chrono;
-        const auto stuck = steady_clock::now() + seconds(45);
-        for (;;) {
-            auto* d = ui::formIfLoaded<KRPDialog>();
-            const bool reading = d && d->VXInstrument && d->VXInstrument->portOpen() && !server->lineDropped();
-            if (reading) d->VXInstrument->inBufferCount();  // takes in what arrived; a full terminal never blocks the simulator
-            const bool simDone = server->settled(serial::CommPort::processBytesOut() - outBase, reading);
-            const bool hostDone = !reading || serial::CommPort::processBytesIn() - inBase >= server->bytesOut();
-            if (simDone && hostDone) break;
-            if (steady_clock::now() > stuck) {
-                ADD_FAILURE() << "the simulator did not settle";
-                break;
-            }
-            std::this_thread::sleep_for(microseconds(50));
-        }
+        auto* d = ui::formIfLoaded<KRPDialog>();
+        if (!vxsim::settleHost(*server, d ? d->VXInstrument.data() : nullptr, outBase, inBase))
+            ADD_FAILURE() << "the simulator did not settle";
         ui::VbTimer::advanceAll(50);
     }
 
