@@ -29,7 +29,8 @@ double Hex_To_Dec(const QString& text)
 QString Month_Name(int month)
 {
     if (month < 1 || month > 12) return QString();
-    return QLocale::system().monthName(month, QLocale::ShortFormat);
+    // The default locale is the user's (the system locale) unless set otherwise.
+    return QLocale().monthName(month, QLocale::ShortFormat);
 }
 
 int Month_Number(const QString& name)

@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <iterator>
@@ -220,23 +222,71 @@ QString Form::Caption() const { return windowTitle(); }
 
 void Form::setCaption(const QString& text) { setWindowTitle(text); }
 
+namespace {
+
+std::optional<QMargins>& frameForTests() {
+    static std::optional<QMargins> margins;
+    return margins;
+}
+
+bool drawsFrame(const QWidget& w) {
+    const Qt::WindowType type = w.windowType();
+    return w.isWindow() && !(w.windowFlags() & Qt::FramelessWindowHint) && type != Qt::SplashScreen &&
+           type != Qt::Popup && type != Qt::ToolTip;
+}
+
+}  // namespace
+
+QMargins Form::frameMargins() const {
+    if (frameForTests() && drawsFrame(*this))
+        return *frameForTests();
+    const QWindow* handle = windowHandle();
+    return handle && isWindow() ? handle->frameMargins() : QMargins();
+}
+
+void Form::setFrameMarginsForTests(std::optional<QMargins> margins) {
+    frameForTests() = margins;
+    for (Form* f : Forms::all()) {
+        if (!f->isVisible())
+            continue;
+        QMoveEvent moved(f->pos(), f->pos());
+        QCoreApplication::sendEvent(f, &moved);
+    }
+}
+
 int Form::Left() const { return toTwipsX(frameGeometry().x()); }
 int Form::Top() const { return toTwipsY(frameGeometry().y()); }
-int Form::Width() const { return toTwipsX(frameGeometry().width()); }
-int Form::Height() const { return toTwipsY(frameGeometry().height()); }
+int Form::Width() const {
+    const QMargins m = frameMargins();
+    return toTwipsX(width() + m.left() + m.right());
+}
+int Form::Height() const {
+    const QMargins m = frameMargins();
+    return toTwipsY(height() + m.top() + m.bottom());
+}
 int Form::ScaleWidth() const { return toTwipsX(width()); }
 int Form::ScaleHeight() const { return toTwipsY(height()); }
 
 void Form::Move(int left, int top, int width, int height) {
-    const QRect frame = frameGeometry();
-    const int frameW = frame.width() - this->width();
-    const int frameH = frame.height() - this->height();
     move(toPixelsX(left), toPixelsY(top));
-    if (width >= 0 || height >= 0) {
-        const int w = width >= 0 ? std::max(0, toPixelsX(width) - frameW) : this->width();
-        const int h = height >= 0 ? std::max(0, toPixelsY(height) - frameH) : this->height();
-        resize(w, h);
-    }
+    if (width < 0 && height < 0)
+        return;
+    const QMargins m = frameMargins();
+    const QSize frame = size().grownBy(m);
+    askedFrameSize_ = QSize(width >= 0 ? toPixelsX(width) : frame.width(),
+                            height >= 0 ? toPixelsY(height) : frame.height());
+    sizedWithFrame_ = m;
+    resize(askedFrameSize_->shrunkBy(m).expandedTo(QSize(0, 0)));
+}
+
+void Form::followFrame() {
+    if (!askedFrameSize_ || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QMargins m = frameMargins();
+    if (m == sizedWithFrame_)
+        return;
+    sizedWithFrame_ = m;
+    resize(askedFrameSize_->shrunkBy(m).expandedTo(QSize(0, 0)));
 }
 
 void Form::setLeft(int twips) { Move(twips, Top()); }
@@ -264,7 +314,18 @@ void Form::setVbWindowState(int state) {
 bool Form::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && loaded_ && registry().followSystem)
         Forms::activate(this);
-    return QWidget::event(e);
+    const bool handled = QWidget::event(e);
+    // The window system announces the frame it drew by moving or resizing
+    // the window, or by showing it.
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Expose:
+        followFrame();
+        break;
+    default: break;
+    }
+    return handled;
 }
 
 void Form::closeEvent(QCloseEvent* e) {
@@ -277,6 +338,12 @@ void Form::closeEvent(QCloseEvent* e) {
 
 void Form::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    // Resized to another size than asked (by the user or the window system):
+    // that size is the window's now.
+    if (askedFrameSize_ && e->size() != askedFrameSize_->shrunkBy(sizedWithFrame_).expandedTo(QSize(0, 0)))
+        askedFrameSize_.reset();
+    else
+        followFrame();
     // Not while the controls are being built: the first resize comes when
     // the window is first shown, after Form_Load.
     if (loaded_ && !loading_ && !unloading_)

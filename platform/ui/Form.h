@@ -43,12 +43,14 @@
 // ui::unload<W>() unloads only a loaded window (as unloading an unloaded
 // window does nothing).
 
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
@@ -127,6 +129,15 @@ public:
     void Move(int left, int top, int width = -1, int height = -1);  // twips; -1 keeps
     int ScaleWidth() const;                      // inner (client) size, twips
     int ScaleHeight() const;
+    // The frame the window system draws around the inner area, pixels; none
+    // until the window system has framed the window. A size asked for before
+    // then is kept: once the frame is known the inner area shrinks by it, so
+    // the outer size is the one asked for.
+    QMargins frameMargins() const;
+    // Every framed top-level window reports this frame from now on (nullopt =
+    // the window system's own again); windows shown get it announced by a
+    // move, as a window manager framing them does.
+    static void setFrameMarginsForTests(std::optional<QMargins> margins);
     int WindowState() const;                     // vbNormal / vbMinimized / vbMaximized
     void setVbWindowState(int state);
 
@@ -151,6 +162,10 @@ protected:
 private:
     void destroyControls();
     void finishUnload();
+    void followFrame();  // a frame that changed since the last sizing sizes again
+
+    std::optional<QSize> askedFrameSize_;  // outer size asked for, pixels
+    QMargins sizedWithFrame_;              // the frame known when it was applied
 
     bool loaded_ = false;
     bool unloadPending_ = false;

@@ -104,10 +104,7 @@ void KRPPresentVX300::Form_Unload(int &)
         p.left = Left();
     } else {
         // normalGeometry() is the inner area: add the frame, as Height() does.
-        const QRect inner = geometry(), frame = frameGeometry();
-        const QRect normal = ui::toTwips(normalGeometry().adjusted(
-            frame.left() - inner.left(), frame.top() - inner.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()));
+        const QRect normal = ui::toTwips(normalGeometry().marginsAdded(frameMargins()));
         p.height = normal.height();
         p.width = normal.width();
         p.top = normal.y();

@@ -68,6 +68,8 @@ protected:
 
 private:
     void setCaptions();
+    int textWidth(int row, int col) const;
+    void fitColumnToWidestText(int col, int least);
     // Ends this window's connection: hangs up and closes the port, unless the
     // address book holds the call (then the instrument is only locked).
     void releaseLink();

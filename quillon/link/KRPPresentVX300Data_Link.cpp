@@ -22,12 +22,14 @@
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
 
 #include <QFile>
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <optional>
 
 using common::Abort_Flag;
@@ -38,6 +40,8 @@ namespace {
 
 constexpr long Green = 65280, Red = 255;
 constexpr int MinReplyChars = 35;
+// Least widths (twips) of the number, date and time columns of the grid.
+constexpr int leastColumnWidth[] = {0, 0, 700, 1100, 1000};
 
 bool aborted()
 {
@@ -60,9 +64,26 @@ void writeScratch(const char* name, const QString& text)
 
 void KRPPresentVX300Data::MakeColumnWidthFitText(long col, long row)
 {
+    KRPDataDetail->setColWidth(int(col), textWidth(int(row), int(col)));
+}
+
+// Twips the text of one cell takes in the grid's own font, with a small
+// margin either side.
+int KRPPresentVX300Data::textWidth(int row, int col) const
+{
     const QFontMetrics fm(KRPDataDetail->font());
-    const int px = fm.horizontalAdvance(KRPDataDetail->TextMatrix(int(row), int(col))) + 6;
-    KRPDataDetail->setColWidth(int(col), px * 15);
+    return ui::toTwipsX(fm.horizontalAdvance(KRPDataDetail->TextMatrix(row, col)) + 6);
+}
+
+// Dates carry the month name of the user's language ("02-März-21"): the
+// column takes the widest of its header and every row, never less than the
+// least width.
+void KRPPresentVX300Data::fitColumnToWidestText(int col, int least)
+{
+    int widest = least;
+    for (int r = 0; r < KRPDataDetail->Rows(); ++r)
+        widest = std::max(widest, textWidth(r, col));
+    KRPDataDetail->setColWidth(col, widest);
 }
 
 void KRPPresentVX300Data::UnlockandSummary()
@@ -96,8 +117,7 @@ void KRPPresentVX300Data::UnlockandSummary()
             }
             KRPDataDetail->setTextMatrix(0, c, LoadResString(1040 + c));
             MakeColumnWidthFitText(c, 0);
-            const int least[] = {0, 0, 700, 1100, 1000};
-            if (KRPDataDetail->ColWidth(c) < least[c]) KRPDataDetail->setColWidth(c, least[c]);
+            if (KRPDataDetail->ColWidth(c) < leastColumnWidth[c]) KRPDataDetail->setColWidth(c, leastColumnWidth[c]);
         }
         // A new summary replaces the list: marks and colours of the last one go.
         const int n = int(summary->rows.size());
@@ -115,6 +135,7 @@ void KRPPresentVX300Data::UnlockandSummary()
                 KRPDataDetail->setCellBackColor(row.incomplete ? Red : ui::vbWindowBackground);
             }
         }
+        for (int c = 3; c <= 4; ++c) fitColumnToWidestText(c, leastColumnWidth[c]);
         VXText->setText(summary->model);
         vxlink::Instrument_Event_Count = n;
         text5->setText(QStringLiteral("Total = ") + QString::number(n));

@@ -334,14 +334,11 @@ void KRPSplash::handOver()
         const startup::WindowPlacement placement = startup::readWindowPlacement();
         browser.setVbWindowState(placement.state);
         const bool normal = browser.WindowState() == ui::vbNormal;
+        // The stored size counts the window frame; the window keeps that
+        // outer size once the window system has framed it.
         if (normal)
             applyGeometry(browser, placement);
         browser.Show(ui::vbModeless);
-        // The stored size counts the window frame, which is known only once
-        // the window is shown: set again, so the window does not grow by its
-        // frame at every start.
-        if (normal)
-            applyGeometry(browser, placement);
     } else {
         // No main window for this model: say so, then end with a failure code.
         const QString value = type.isNull() ? QStringLiteral("VXType holds no value")

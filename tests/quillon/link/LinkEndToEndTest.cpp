@@ -16,6 +16,7 @@
 #include "common/SettingsCache.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/HostSettle.h"
@@ -29,6 +30,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocale>
+#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +241,39 @@ TEST_F(LinkE2E, UnlockAndQuickSummaryFillTheGrid)
     EXPECT_EQ(g.TextMatrix(4, 3), QStringLiteral("INC"));
     EXPECT_EQ(g.cellBackColorAt(4, 3), 255);
     EXPECT_EQ(count("DSM"), 0);
+}
+
+// Month names follow the user's language; the date and time columns fit the
+// widest text they show, in the grid's own font.
+TEST_F(LinkE2E, DateAndTimeColumnsFitTheTextShownInEveryLanguage)
+{
+    struct LocaleGuard {
+        ~LocaleGuard() { QLocale::setDefault(QLocale::system()); }
+    } guard;
+    const struct { const char* locale; const char* march; } cases[] = {
+        {"de_DE", "03-M\u00e4rz-21"}, {"fr_FR", "03-mars-21"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        start();
+        testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+        KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+        QFont large = w.KRPDataDetail->font();
+        large.setPointSize(18);
+        w.KRPDataDetail->setFont(large);
+        ui::setBackColor(w.text5, 65535);
+        w.Form_Activate();
+        const ui::FlexGrid& g = *w.KRPDataDetail;
+        ASSERT_EQ(g.Rows(), 5);
+        EXPECT_EQ(g.TextMatrix(3, 3), QString::fromUtf8(c.march));
+        const QFontMetrics fm(large);
+        for (int col = 3; col <= 4; ++col)
+            for (int row = 0; row < g.Rows(); ++row)
+                EXPECT_LE(ui::toTwipsX(fm.horizontalAdvance(g.TextMatrix(row, col))), g.ColWidth(col))
+                    << g.TextMatrix(row, col).toStdString();
+        TearDown();
+        events.clear();
+    }
 }
 
 TEST_F(LinkE2E, UnlockInBothFormsAndModels)

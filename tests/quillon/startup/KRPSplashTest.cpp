@@ -10,6 +10,7 @@
 #include "quillon/startup/KRPSLang.h"
 #include "quillon/startup/KRPSplash.h"
 #include "quillon/startup/StartupValues.h"
+#include "quillon/startup/WindowPlacement.h"
 
 #include "platform/app/SingleInstance.h"
 #include "platform/ui/Twips.h"
@@ -293,6 +294,45 @@ TEST_F(KRPSplashTest, StoredGeometryIsRestoredForEachWindowState)
             EXPECT_EQ(b->Left(), onPixels(c.expectLeft));
         }
         ui::Forms::destroyAll();
+    }
+}
+
+// The stored size is the outer one: start-close cycles leave the stored
+// geometry as it was, whether the window system frames the window before it
+// shows or only some time after.
+TEST_F(KRPSplashTest, StartCloseCyclesKeepTheStoredGeometry)
+{
+    struct FrameGuard {
+        ~FrameGuard() { ui::Form::setFrameMarginsForTests(std::nullopt); }
+    } guard;
+    const QMargins frame(1, 24, 1, 1);  // pixels, 15 twips each
+    configured("VX300");
+    for (const bool framedLater : {true, false}) {
+        SCOPED_TRACE(framedLater ? "framed after showing" : "framed before showing");
+        startup::WindowPlacement stored;
+        stored.width = 15000;
+        stored.height = 10500;
+        stored.top = 900;
+        stored.left = 1200;
+        ASSERT_TRUE(startup::saveWindowPlacement(stored));
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            SCOPED_TRACE(cycle);
+            ui::Form::setFrameMarginsForTests(framedLater ? std::nullopt : std::optional<QMargins>(frame));
+            start().Unload();
+            KRPPresentVX300 *b = ui::formIfLoaded<KRPPresentVX300>();
+            ASSERT_NE(b, nullptr);
+            ui::Form::setFrameMarginsForTests(frame);
+            EXPECT_EQ(b->ScaleWidth(), stored.width - 2 * 15);
+            EXPECT_EQ(b->ScaleHeight(), stored.height - 25 * 15);
+            b->close();  // the user closes the window
+            const startup::WindowPlacement p = startup::readWindowPlacement();
+            EXPECT_EQ(p.state, ui::vbNormal);
+            EXPECT_EQ(p.width, stored.width);
+            EXPECT_EQ(p.height, stored.height);
+            EXPECT_EQ(p.top, stored.top);
+            EXPECT_EQ(p.left, stored.left);
+            ui::Forms::destroyAll();
+        }
     }
 }
 
