@@ -327,7 +327,7 @@ ReadStatus readThroughLibrary(bool vx400)
     if (comboHook) comboHook(false);
     libraryResult = 0;
     const QString tmp = flatTempPath();
-    const QByteArray in = QFile::encodeName(platform::fs::Paths::fromWindows(Current_File));
+    const QByteArray in = platform::fs::nativeName(platform::fs::Paths::fromWindows(Current_File));
     const QByteArray out = QFile::encodeName(tmp);
     // Removing the last event's flat file first: no stale file can be taken
     // for this event, and the library's rename then replaces nothing, which

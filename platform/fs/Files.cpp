@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUtf8StringView>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,9 @@
 #include <system_error>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::fs {
@@ -39,6 +42,81 @@ QRegularExpression patternRegex(const QString &pattern)
                                   QRegularExpression::DotMatchesEverythingOption);
 }
 
+// A byte of an invalid UTF-8 sequence, kept as a lone low surrogate.
+constexpr char16_t EscapeBase = 0xDC00;
+constexpr char16_t EscapeFirst = 0xDC80;
+constexpr char16_t EscapeLast = 0xDCFF;
+
+// Length of the UTF-8 sequence that lead starts; 0 when no sequence starts so.
+int sequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+bool isEscapedByte(const QString &text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    return c >= EscapeFirst && c <= EscapeLast && (i == 0 || !text[i - 1].isHighSurrogate());
+}
+
+bool hasEscapedBytes(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isEscapedByte(text, i))
+            return true;
+    return false;
+}
+
+bool statPath(const QString &path, struct stat &st)
+{
+    return !path.isEmpty() && ::stat(nativeName(path).constData(), &st) == 0;
+}
+
+// The name as the pattern sees it: an escaped byte is one character, U+FFFD
+// (the regular expression refuses lone surrogates).
+QString matchable(const QString &name)
+{
+    if (!hasEscapedBytes(name))
+        return name;
+    QString text = name;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (isEscapedByte(name, i))
+            text[i] = QChar::ReplacementCharacter;
+    return text;
+}
+
+// Names in folder that are not valid UTF-8, which QDir leaves out of its
+// lists, filtered as QDir filters: no hidden names, files or folders only
+// (links followed).
+QStringList nonUtf8Entries(const QString &folder, QDir::Filters filters)
+{
+    QStringList names;
+    DIR *dir = ::opendir(nativeName(folder).constData());
+    if (!dir)
+        return names;
+    const bool wantFolders = filters.testFlag(QDir::Dirs);
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || QUtf8StringView(name).isValidUtf8())
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0)
+            continue;
+        if (wantFolders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
+            names << fromNativeName(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 QStringList listEntries(const QString &folder, const QString &pattern, QDir::Filters filters)
 {
     QDir dir(folder);
@@ -46,8 +124,9 @@ QStringList listEntries(const QString &folder, const QString &pattern, QDir::Fil
         return {};
     const QRegularExpression rx = patternRegex(pattern);
     QStringList names;
-    for (const QString &name : dir.entryList(filters | QDir::NoDotAndDotDot))
-        if (rx.match(name).hasMatch())
+    for (const QString &name : dir.entryList(filters | QDir::NoDotAndDotDot) +
+                                   nonUtf8Entries(folder, filters))
+        if (rx.match(matchable(name)).hasMatch())
             names << name;
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         int c = a.compare(b, Qt::CaseInsensitive);
@@ -58,7 +137,7 @@ QStringList listEntries(const QString &folder, const QString &pattern, QDir::Fil
 
 std::filesystem::path fsPath(const QString &p)
 {
-    return std::filesystem::path(QFile::encodeName(p).toStdString());
+    return std::filesystem::path(nativeName(p).toStdString());
 }
 
 // A name beside target, free at the moment, for writing before the rename.
@@ -75,11 +154,47 @@ bool writeFileAs(const QString &path, const QByteArray &bytes, posix::Existing e
 {
     if (path.isEmpty())
         return false;
-    return posix::putFile(QFile::encodeName(path).toStdString(),
+    return posix::putFile(nativeName(path).toStdString(),
                           {posix::Piece{bytes.constData(), std::size_t(bytes.size())}}, existing);
 }
 
 } // namespace
+
+QString fromNativeName(const QByteArray &bytes)
+{
+    if (QUtf8StringView(bytes).isValidUtf8())
+        return QFile::decodeName(bytes);
+    QString text;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int length = sequenceLength(static_cast<unsigned char>(bytes[i]));
+        const QByteArrayView sequence = QByteArrayView(bytes).sliced(i, std::min<qsizetype>(length, bytes.size() - i));
+        if (length > 0 && sequence.size() == length && QUtf8StringView(sequence).isValidUtf8()) {
+            text += QString::fromUtf8(sequence);
+            i += length;
+        } else {
+            text += QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[i])));
+            ++i;
+        }
+    }
+    return text;
+}
+
+QByteArray nativeName(const QString &path)
+{
+    if (!hasEscapedBytes(path))
+        return QFile::encodeName(path);
+    QByteArray bytes;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (!isEscapedByte(path, i))
+            continue;
+        bytes += QFile::encodeName(path.sliced(runStart, i - runStart));
+        bytes += char(path[i].unicode() - EscapeBase);
+        runStart = i + 1;
+    }
+    bytes += QFile::encodeName(path.sliced(runStart));
+    return bytes;
+}
 
 bool writeFileAtomic(const QString &path, const QByteArray &bytes)
 {
@@ -106,7 +221,7 @@ bool openForReading(QFile &file, const QString &path)
 {
     if (path.isEmpty())
         return false;
-    const posix::Opened opened = posix::openRegularForReading(QFile::encodeName(path).constData());
+    const posix::Opened opened = posix::openRegularForReading(nativeName(path).constData());
     if (opened.fd < 0)
         return false;
     if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -118,7 +233,7 @@ bool openForReading(QFile &file, const QString &path)
 
 bool matchesPattern(const QString &fileName, const QString &pattern)
 {
-    return patternRegex(pattern).match(fileName).hasMatch();
+    return patternRegex(pattern).match(matchable(fileName)).hasMatch();
 }
 
 bool hasExtension(const QString &fileName, const QString &extension)
@@ -141,11 +256,17 @@ QStringList listFolders(const QString &folder, const QString &pattern)
 
 bool fileExists(const QString &path)
 {
+    struct stat st {};
+    if (hasEscapedBytes(path))
+        return statPath(path, st) && S_ISREG(st.st_mode);
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
 bool folderExists(const QString &path)
 {
+    struct stat st {};
+    if (hasEscapedBytes(path))
+        return statPath(path, st) && S_ISDIR(st.st_mode);
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
@@ -194,6 +315,8 @@ bool moveFile(const QString &from, const QString &to, bool overwrite)
 
 bool deleteFile(const QString &path)
 {
+    if (hasEscapedBytes(path))
+        return fileExists(path) && ::unlink(nativeName(path).constData()) == 0;
     return fileExists(path) && QFile::remove(path);
 }
 
@@ -209,11 +332,19 @@ bool deleteFolder(const QString &path, bool recursive)
 
 qint64 fileSize(const QString &path)
 {
+    struct stat st {};
+    if (hasEscapedBytes(path))
+        return statPath(path, st) && S_ISREG(st.st_mode) ? qint64(st.st_size) : -1;
     return fileExists(path) ? QFileInfo(path).size() : -1;
 }
 
 QDateTime fileDateTime(const QString &path)
 {
+    struct stat st {};
+    if (hasEscapedBytes(path))
+        return statPath(path, st) ? QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                                   st.st_mtim.tv_nsec / 1000000)
+                                  : QDateTime();
     QFileInfo fi(path);
     return fi.exists() ? fi.lastModified() : QDateTime();
 }

@@ -9,6 +9,17 @@
 
 namespace platform::fs {
 
+// File names are bytes on Linux and need not be UTF-8 (a name written by an
+// older system, "caf\xe9.VXZ"). fromNativeName decodes a name losslessly: a
+// valid UTF-8 name exactly as QFile::decodeName does, every byte of an invalid
+// sequence as the lone low surrogate U+DC80..U+DCFF. nativeName turns such a
+// text back into the same bytes; for any other text it is QFile::encodeName.
+// The lists, openForReading, the writes, fileExists, folderExists, fileSize,
+// fileDateTime and deleteFile take such names; copyFile and moveFile across
+// file systems go through QFile and do not.
+QString fromNativeName(const QByteArray &bytes);
+QByteArray nativeName(const QString &path);
+
 // True when fileName matches the wildcard pattern (* any run, ? one character), any case.
 bool matchesPattern(const QString &fileName, const QString &pattern);
 

@@ -1,11 +1,5 @@
-# Settings window, filter, backup, sensitivity and line-data windows, with
-# their logic.
-target_sources(quillon_logic PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/ConfigFields.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ConfigValidation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DatabaseBackup.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FilterSettings.cpp
-)
+# Settings window, filter, backup, sensitivity and line-data windows (their
+# logic is in logic.cmake).
 target_sources(quillon_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KRPBackups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPCONFIG.cpp

@@ -6,6 +6,7 @@
 #include "common/Peaks.h"
 #include "common/SettingsCache.h"
 #include "common/Vx300Reader.h"
+#include "platform/fs/Files.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include "support/FifoWatch.h"
@@ -217,6 +218,25 @@ TEST_F(Vx300Reader, BadFilesGiveFailureAndLeaveTheEventCleared)
     }
     Current_File = dir.path() + QStringLiteral("/missing.VXZ");
     EXPECT_EQ(Read_VX300_Event(), ReadNoSummary);
+}
+
+TEST_F(Vx300Reader, EventNamedInAnOlderEncodingIsListedAndRead)
+{
+    // Names as an older system wrote them: Latin-1 bytes, not UTF-8.
+    const fx::Event ev = fx::makeWaveform({});
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    ASSERT_TRUE(fx::writeFile(folder + "/caf\xe9.VXZ", fx::encode(ev, fx::Kind::Vxz)));
+    ASSERT_TRUE(fx::writeFile(folder + "/d\xe9p\xf4t.VXH", fx::encode(ev, fx::Kind::Vxh)));
+    const QStringList listed = platform::fs::listFiles(dir.path(), QStringLiteral("*.VX?"));
+    ASSERT_EQ(listed.size(), 2);
+    for (const QString& name : listed) {
+        Current_File = dir.path() + QLatin1Char('/') + name;
+        ASSERT_EQ(Read_VX300_Event(), ReadOk) << platform::fs::nativeName(name).toHex().constData();
+        EXPECT_EQ(Event_Header.Serial_Text, QLatin1String("VX3-10421"));
+        expectSamples(ev.expected);
+    }
+    EXPECT_TRUE(Receive_Buffer.contains(QLatin1String("AABBBBAA")));  // the VXH text line, read again by name
+    for (const QString& name : listed) EXPECT_TRUE(platform::fs::deleteFile(dir.path() + QLatin1Char('/') + name));
 }
 
 TEST_F(Vx300Reader, FifoWithAnEventNameIsRefusedWithoutBlocking)

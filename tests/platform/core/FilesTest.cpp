@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +117,61 @@ TEST(CoreFiles, ListsFilesAndFoldersByPattern)
     EXPECT_EQ(fileSize(d + "/absent"), -1);
     EXPECT_TRUE(fileDateTime(d + "/1.vxz").isValid());
     EXPECT_FALSE(fileDateTime(d + "/absent").isValid());
+}
+
+TEST(CoreFiles, NativeNamesKeepEveryByte)
+{
+    // Valid UTF-8 decodes as Qt decodes it; any other byte survives the round trip.
+    for (const char *valid : {"1.VXZ", "Site A", "caf\xc3\xa9.VXZ", "\xf0\x9f\x98\x80.vx4", ""}) {
+        EXPECT_EQ(fromNativeName(valid), QFile::decodeName(valid)) << valid;
+        EXPECT_EQ(nativeName(QFile::decodeName(valid)), QByteArray(valid)) << valid;
+    }
+    for (const char *invalid : {"caf\xe9.VXZ", "\xff", "end\xc3", "\xc0\xaf", "\xed\xa0\x80",
+                                "\xc3\xa9\xe9", "\xf0\x9f\x98\x80\x80", "\xf4\x90\x80\x80"}) {
+        const QString text = fromNativeName(invalid);
+        EXPECT_EQ(nativeName(text), QByteArray(invalid)) << QByteArray(invalid).toHex().constData();
+        EXPECT_NE(QFile::encodeName(text), QByteArray(invalid));
+    }
+    EXPECT_EQ(fromNativeName("caf\xe9.VXZ"), QString::fromUtf16(u"caf\xdce9.VXZ"));
+    EXPECT_EQ(fromNativeName("\xc3\xa9\xe9"), QString::fromUtf16(u"\u00e9\xdce9"));
+}
+
+TEST(CoreFiles, NamesThatAreNotUtf8AreListedAndOpened)
+{
+    auto dir = coretest::tempDir();
+    const QByteArray d = QFile::encodeName(dir->path());
+    auto create = [&](const QByteArray &name, const QByteArray &bytes) {
+        const int fd = ::open((d + '/' + name).constData(), O_CREAT | O_WRONLY | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << name.toHex().constData();
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    };
+    create("caf\xe9.VXZ", "event bytes");
+    create("b.vxz", "x");
+    create(".\xe9.VXZ", "hidden");
+    ASSERT_EQ(::mkdir((d + "/Site \xe9").constData(), 0755), 0);
+    ASSERT_EQ(::mkfifo((d + "/pipe\xe9.VXZ").constData(), 0644), 0);
+
+    const QString folder = dir->path();
+    const QString odd = fromNativeName("caf\xe9.VXZ");
+    EXPECT_EQ(listFiles(folder, "*.VXZ"), (QStringList{"b.vxz", odd}));
+    EXPECT_EQ(listFiles(folder, "caf?.vxz"), QStringList{odd});  // one byte, one character
+    EXPECT_EQ(listFolders(folder), QStringList{fromNativeName("Site \xe9")});
+    const QString path = folder + '/' + odd;
+    EXPECT_TRUE(fileExists(path));
+    EXPECT_TRUE(folderExists(folder + '/' + fromNativeName("Site \xe9")));
+    EXPECT_EQ(fileSize(path), 11);
+    EXPECT_TRUE(fileDateTime(path).isValid());
+    QFile f;
+    ASSERT_TRUE(openForReading(f, path));
+    EXPECT_EQ(f.readAll(), "event bytes");
+    f.close();
+    EXPECT_FALSE(openForReading(f, folder + '/' + fromNativeName("pipe\xe9.VXZ")));
+    EXPECT_TRUE(deleteFile(path));
+    EXPECT_FALSE(fileExists(path));
+    EXPECT_EQ(listFiles(folder, "*.VXZ"), QStringList{"b.vxz"});
+    for (const char *name : {".\xe9.VXZ", "Site \xe9", "pipe\xe9.VXZ"})  // QTemporaryDir cannot
+        std::filesystem::remove((d + '/' + name).toStdString());
 }
 
 TEST(CoreFiles, CopyMoveAndDeleteReportFailure)
