@@ -89,6 +89,19 @@ bool flatFacts(const QString& path, int& eventNumber, double& distance, double& 
     return true;
 }
 
+// Has the library turn VANTAOUT.TMP into the flat file and reads the
+// event's number, distance and weight from it: the library's result, 17
+// when the flat file holds no summary.
+int readConvertedFacts(int& number, double& distance, double& weight)
+{
+    const QString flat = flatTempPath();
+    int r = vexal_ReadVexalCreateTmp(native(work("VANTAOUT.TMP")).constData(), native(flat).constData());
+    vexal_ClearStructures();
+    ownerOnly(flat);
+    if (r == 0 && !flatFacts(flat, number, distance, weight)) r = 17;
+    return r;
+}
+
 long hundredths(const QString& text, double factor)
 {
     if (!vb::IsNumeric(text)) return -1;
@@ -144,14 +157,9 @@ bool isSafeNamePart(const QString& part)
 
 int convertedEventNumber()
 {
-    const QString flat = flatTempPath();
     int number = -1;
     double distance = 0, weight = 0;
-    const bool read = vexal_ReadVexalCreateTmp(native(work("VANTAOUT.TMP")).constData(), native(flat).constData()) == 0;
-    vexal_ClearStructures();
-    ownerOnly(flat);
-    if (!read || !flatFacts(flat, number, distance, weight)) return -1;
-    return number;
+    return readConvertedFacts(number, distance, weight) == 0 ? number : -1;
 }
 
 void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& target)
@@ -165,11 +173,7 @@ void Process_Downloaded_Events(int, const QString& code, const DownloadTarget& t
     int number = 0;
     double distance = 0, weight = 0;
     if (result == 0) {
-        const QString flat = flatTempPath();
-        result = vexal_ReadVexalCreateTmp(native(work("VANTAOUT.TMP")).constData(), native(flat).constData());
-        ownerOnly(flat);
-        vexal_ClearStructures();
-        if (result == 0 && !flatFacts(flat, number, distance, weight)) result = 17;
+        result = readConvertedFacts(number, distance, weight);
         // Only the row's own event is stored under it.
         if (result == 0 && number != target.gridEventNumber.toInt()) result = WrongEventResult;
     }
