@@ -1,6 +1,7 @@
 #include "quillon/link/KRPComms.h"
 
 #include "quillon/link/KRPDialog.h"
+#include "quillon/link/Vx200Dialogue.h"
 #include "common/Texts.h"
 
 #include "common/DownloadLog.h"
@@ -56,9 +57,7 @@ Line dialogLine(const QString& replyMode)
     };
     line.grew = [form, caption] {
         if (!form || !form->vxmessages) return;
-        QString label = form->vxmessages->text();
-        if (label.endsWith(QLatin1String("**********"))) label = *caption;
-        form->setStatus(label + QLatin1Char('*'));
+        form->setStatus(vx200::withProgressStar(form->vxmessages->text(), *caption));
     };
     line.sent = [form, caption] {
         if (form && form->vxmessages) form->vxmessages->setText(*caption);
@@ -81,13 +80,19 @@ void Disconnect_Graph()
     KRPDialog& dlg = Forms::KRPDialog();
     serial::CommPort* port = dlg.VXInstrument;
     port->output(QByteArrayLiteral("\r\nMRS0000\r\n"));
-    if (common::Settings_Cache.comType == QLatin1String("Modem")) {
-        platform::clock::waitSeconds(1);
-        port->output(QByteArrayLiteral("\r\n+++"));
-        platform::clock::waitSeconds(3);
-        port->output(QByteArrayLiteral("\r\nATH\r\n"));
-    }
+    if (common::Settings_Cache.comType == QLatin1String("Modem")) hangUpModem();
     port->setPortOpen(false);
+}
+
+void hangUpModem()
+{
+    serial::CommPort* port = Forms::KRPDialog().VXInstrument;
+    // The escape counts only after a full second of silence (the guard time).
+    port->output(QByteArrayLiteral("\r\n"));
+    platform::clock::waitSeconds(1);
+    port->output(QByteArrayLiteral("+++"));
+    platform::clock::waitSeconds(3);
+    port->output(QByteArrayLiteral("\r\nATH\r\n"));
 }
 
 bool Test_Comm_Port(int n)

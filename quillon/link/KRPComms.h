@@ -24,6 +24,9 @@ void Send_Graph_Command(QString& command, bool& done);
 void Wait_Seconds(double seconds);
 // Tells the instrument the call ends, hangs a modem up and closes the port.
 void Disconnect_Graph();
+// Hangs a modem up: a second of silence, "+++", three seconds, "ATH". The
+// port stays open.
+void hangUpModem();
 // ports[n] = whether port n (1 to 255) can be opened.
 void Find_Comm_Ports(std::array<bool, 256>& ports);
 // Whether the port could be selected, opened and closed again.

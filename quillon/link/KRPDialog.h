@@ -35,6 +35,19 @@ public:
     void KRPGetVX300Summary();
     void DelayTimer(double seconds);
 
+    // The VX200 text dialogue (KRPDialog_Vx200.cpp). KRPGetVX200Summary wakes
+    // the instrument and reads its directory into the shared VX200 state;
+    // InstructVX200 types Command_Buffer with its echo checked and collects
+    // the answer up to the prompt into Receive_Buffer (Abort_Flag "Yes" when
+    // it failed).
+    void KRPGetVX200Summary();
+    void InstructVX200();
+    // Up to three directory reads while Summary_Retry stays true, as the
+    // contact command and the terminal do. True when one found its listing.
+    // Otherwise, unless the reply timer reported a time-out meanwhile, the
+    // user is told "Communications failed!".
+    bool ReadVX200Directory();
+
     // Handlers.
     void VXInstrument_OnComm();
     void Timer1_Timer();
@@ -58,6 +71,10 @@ protected:
 
 private:
     UnlockResult unlockOrLock(bool lock);
+    bool openVx200Port();
+    void wakeVx200();
+    bool typeVx200Command(double echoWait);
+    void collectVx200Answer(const QString& caption);
 
     const QObject* abortButton_ = nullptr;  // the Abort button the filter watches
 };
@@ -71,4 +88,11 @@ namespace vxlink {
 extern bool Summary_Retry;
 extern bool Redial_Wait;
 extern int Instrument_Event_Count;
+// The last VX200 directory read: its event lines, the instrument's name (15
+// characters) and whether it found its listing. Each read clears them first.
+extern QString VX200_Listing;
+extern QString VX200_Instrument_Name;
+extern bool VX200_Directory_Found;
+// Reply time-outs the link window's timer has reported since the start.
+extern int Reply_Timeouts;
 } // namespace vxlink

@@ -10,8 +10,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "sim/HostSettle.h"
-#include "sim/PtyServer.h"
-#include "sim/SimClock.h"
+#include "sim/SimSession.h"
 
 #include <QDir>
 
@@ -34,7 +33,8 @@ protected:
         const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
         qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/root-") + name).toLocal8Bit());
         QDir().mkpath(platform::fs::Paths::workFolder());
-        server = std::make_unique<vxsim::PtyServer>(&clock);
+        sim = std::make_unique<vxsim::SimSession>();
+        server = sim->server.get();
         server->with([](vxsim::Instrument& in) {
             fx::WaveformSpec w;
             w.eventNumber = 1;
@@ -42,16 +42,11 @@ protected:
             in.addEvent(fx::makeWaveform(w));
             return 0;
         });
-        ASSERT_TRUE(server->start());
-        const QString device = QString::fromStdString(server->slavePath());
-        serial::CommPort::setDeviceResolver([device](int n) { return n == 1 ? device : QString(); });
+        sim->hostPort = [this] { return port.get(); };
+        ASSERT_TRUE(sim->start());
         port = std::make_unique<serial::CommPort>();
         ASSERT_TRUE(port->setCommPort(1));
         ASSERT_TRUE(port->setPortOpen(true));
-        outBase = serial::CommPort::processBytesOut();
-        inBase = serial::CommPort::processBytesIn();
-        clock.setSettle([this] { settle(); });
-        scoped = std::make_unique<platform::clock::ScopedClock>(clock);
         line.port = [this] { return port.get(); };
         line.pump = [this] {
             if (pump) pump();
@@ -63,16 +58,8 @@ protected:
 
     void TearDown() override
     {
-        scoped.reset();
         if (port) port->setPortOpen(false);
-        if (server) server->stop();
-    }
-
-    // The simulator has answered all the host wrote and the host's port
-    // holds all it sent, before virtual time moves on.
-    void settle()
-    {
-        if (!vxsim::settleHost(*server, port.get(), outBase, inBase)) ADD_FAILURE() << "the simulator did not settle";
+        if (sim) sim->stop();
     }
 
     void unlock()
@@ -105,11 +92,9 @@ protected:
         });
     }
 
-    vxsim::SimClock clock;
-    std::unique_ptr<vxsim::PtyServer> server;
+    std::unique_ptr<vxsim::SimSession> sim;
+    vxsim::PtyServer* server = nullptr;
     std::unique_ptr<serial::CommPort> port;
-    std::unique_ptr<platform::clock::ScopedClock> scoped;
-    std::uint64_t outBase = 0, inBase = 0;
     vxlink::Line line;
     std::function<void()> pump;
 };
@@ -136,7 +121,7 @@ TEST_F(Exchange, SilenceIsTriedAsOftenAsEachRequestAllows)
     for (const Tries& t : table) {
         SCOPED_TRACE(t.name);
         fault(vxsim::FaultKind::Silence, t.mnemonic);
-        const qint64 before = clock.steadyMs();
+        const qint64 before = sim->clock.steadyMs();
         const vxlink::Outcome o = vxlink::exchange(line, t.request());
         EXPECT_EQ(o.status, Status::Timeout);
         EXPECT_EQ(o.tries, t.tries);
@@ -144,7 +129,7 @@ TEST_F(Exchange, SilenceIsTriedAsOftenAsEachRequestAllows)
         EXPECT_TRUE(o.reply.isEmpty());
         // Each try waits out the silence allowance (the start: 30 s for its first reply).
         const qint64 allowMs = t.mnemonic == "GMN" ? 30000 : 2000;
-        EXPECT_GE(clock.steadyMs() - before, t.tries * allowMs);
+        EXPECT_GE(sim->clock.steadyMs() - before, t.tries * allowMs);
     }
 }
 
@@ -211,11 +196,11 @@ TEST_F(Exchange, StatusOfEachEnding)
     // does not honour it goes on.
     fault(vxsim::FaultKind::Silence, "DSM");
     pump = [] { common::Abort_Flag = QStringLiteral("Yes"); };
-    const qint64 before = clock.steadyMs();
+    const qint64 before = sim->clock.steadyMs();
     o = vxlink::exchange(line, vxlink::fullSummaryRequest());
     EXPECT_EQ(o.status, Status::Cancelled);
     EXPECT_EQ(o.tries, 1);
-    EXPECT_LT(clock.steadyMs() - before, 2000);  // not waited out
+    EXPECT_LT(sim->clock.steadyMs() - before, 2000);  // not waited out
     o = vxlink::exchange(line, vxlink::fullSummaryRequest());
     EXPECT_EQ(o.tries, 0);
     EXPECT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), true, false)).status, Status::Ok);
@@ -233,9 +218,9 @@ TEST_F(Exchange, LogShortRepliesAreAskedForAgainUntilTheReplyTimer)
 {
     unlock();
     fault(vxsim::FaultKind::Silence, "VML");
-    const qint64 timerEnds = clock.steadyMs() + 5000;
+    const qint64 timerEnds = sim->clock.steadyMs() + 5000;
     pump = [&] {
-        if (clock.steadyMs() >= timerEnds) common::Abort_Flag = QStringLiteral("Yes");
+        if (sim->clock.steadyMs() >= timerEnds) common::Abort_Flag = QStringLiteral("Yes");
     };
     const vxlink::Outcome o = vxlink::exchange(line, vxlink::logRequest());
     EXPECT_EQ(o.status, Status::Cancelled);

@@ -11,6 +11,7 @@
 // The unlock reply is 14 hex digits and the monitoring replies the hex text
 // of their frame, in either form.
 
+#include "sim/Device.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <cstddef>
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace vxsim {
-
-using Bytes = std::vector<std::uint8_t>;
 
 enum class Model { VX300, VX400 };
 enum class Form { Binary, Hex };
@@ -85,14 +84,6 @@ struct Request {
     std::string problem;    // why it was not accepted
 };
 
-// What the instrument sends back for one request.
-struct Reply {
-    Bytes bytes;
-    double delaySeconds = 0;
-    bool dropLine = false;          // hang up after `dropAfter` bytes
-    std::size_t dropAfter = 0;
-};
-
 struct Config {
     Model model = Model::VX300;
     Form form = Form::Binary;
@@ -106,7 +97,7 @@ struct Config {
     bool answerDqm = true;          // false: only the full summary answers
 };
 
-class Instrument {
+class Instrument : public Device {
 public:
     Config config;
     std::vector<StoredEvent> events;
@@ -116,6 +107,10 @@ public:
     void addFault(const Fault& f) { faults_.push_back(f); }
     // Feeds host bytes; returns the answers to every line completed.
     std::vector<Reply> feed(const std::uint8_t* data, std::size_t n);
+    std::vector<Reply> receive(const std::uint8_t* data, std::size_t n, std::int64_t) override
+    {
+        return feed(data, n);
+    }
 
     const std::vector<Request>& requests() const { return requests_; }
     const std::string& rawInput() const { return raw_; }

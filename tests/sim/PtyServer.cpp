@@ -24,7 +24,10 @@ struct Pending {
 
 } // namespace
 
-PtyServer::PtyServer(platform::clock::Clock* clock, int baud) : clock_(clock), baud_(baud) {}
+PtyServer::PtyServer(platform::clock::Clock* clock, int baud, std::unique_ptr<Device> device)
+    : clock_(clock), baud_(baud), device_(device ? std::move(device) : std::make_unique<Instrument>())
+{
+}
 
 PtyServer::~PtyServer()
 {
@@ -88,15 +91,7 @@ void PtyServer::run()
         const bool waitingToSend = !out.empty() && out.front().notBeforeMs <= now;
         ::poll(&p, 1, waitingToSend ? 0 : 1);
         std::uint64_t readNow = 0;
-        for (;;) {
-            const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n <= 0) break;  // EAGAIN, or EIO while the host's side is closed
-            readNow += static_cast<std::uint64_t>(n);
-            std::vector<Reply> replies;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                replies = instrument_.feed(buf, static_cast<std::size_t>(n));
-            }
+        auto queue = [&out, now](std::vector<Reply> replies) {
             for (auto& r : replies) {
                 if (r.bytes.empty() && !r.dropLine) continue;
                 Pending pd;
@@ -106,6 +101,17 @@ void PtyServer::run()
                 pd.dropAfter = r.dropAfter;
                 out.push_back(std::move(pd));
             }
+        };
+        for (;;) {
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0) break;  // EAGAIN, or EIO while the host's side is closed
+            readNow += static_cast<std::uint64_t>(n);
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue(device_->receive(buf, static_cast<std::size_t>(n), now));
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue(device_->tick(now));
         }
         // Send what is due, at the line rate when pacing.
         bool hungUp = false;

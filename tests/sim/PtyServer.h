@@ -1,18 +1,25 @@
 #pragma once
-// Serves an Instrument on the master side of a pseudo-terminal, in a thread
-// of its own. The host opens slavePath() as its serial device.
+// Serves a device (the VX300/VX400 Instrument unless another is given) on
+// the master side of a pseudo-terminal, in a thread of its own. The host
+// opens slavePath() as its serial device.
 //
 // Time: the server reads the clock it is given (the system clock, or a
 // test's virtual clock shared with the host); reply delays and the pacing
 // at the line rate run on it. settled() tells a virtual clock when the
 // instrument has read everything the host wrote and has nothing to send
 // before the clock moves on.
+//
+// with() runs a function on the device under the server's lock:
+// server.with([](Instrument& in) { ... }) for the default device,
+// server.with<Vx200Instrument>([](Vx200Instrument& d) { ... }) for another.
 
+#include "sim/Device.h"
 #include "sim/Instrument.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,8 +30,10 @@ namespace vxsim {
 
 class PtyServer {
 public:
-    // clock: nullptr for the system clock. baud 0: no pacing.
-    explicit PtyServer(platform::clock::Clock* clock = nullptr, int baud = 0);
+    // clock: nullptr for the system clock. baud 0: no pacing. device:
+    // null for a VX300/VX400 Instrument.
+    explicit PtyServer(platform::clock::Clock* clock = nullptr, int baud = 0,
+                       std::unique_ptr<Device> device = nullptr);
     ~PtyServer();
     PtyServer(const PtyServer&) = delete;
     PtyServer& operator=(const PtyServer&) = delete;
@@ -33,11 +42,11 @@ public:
     void stop();
     std::string slavePath() const { return slavePath_; }
 
-    // Runs fn on the instrument while the server is not touching it.
-    template <class F> auto with(F&& fn)
+    // Runs fn on the device while the server is not touching it.
+    template <class D = Instrument, class F> auto with(F&& fn)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        return fn(instrument_);
+        return fn(dynamic_cast<D&>(*device_));
     }
 
     // True when every byte the host wrote (hostBytesOut) has been read and
@@ -59,7 +68,7 @@ private:
     int master_ = -1;
     int slaveHold_ = -1;   // keeps the terminal alive while the host's side is closed
     std::string slavePath_;
-    Instrument instrument_;
+    std::unique_ptr<Device> device_;
     mutable std::mutex mutex_;
     std::thread thread_;
     std::atomic<bool> running_{false};

@@ -19,9 +19,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
-#include "sim/HostSettle.h"
-#include "sim/PtyServer.h"
-#include "sim/SimClock.h"
+#include "sim/SimSession.h"
 #include "support/QtTestSupport.h"
 #include "vxfile/vexal.h"
 
@@ -62,7 +60,8 @@ protected:
         QDir(dest).removeRecursively();
         QDir().mkpath(dest);
         QFile::remove(common::downloadLogPath());
-        server = std::make_unique<vxsim::PtyServer>(&clock);
+        sim = std::make_unique<vxsim::SimSession>();
+        server = sim->server.get();
         server->with([&](vxsim::Instrument& in) {
             in.config.model = s.model;
             in.config.form = s.form;
@@ -85,9 +84,12 @@ protected:
             in.addEvent(events.back(), true);
             return 0;
         });
-        ASSERT_TRUE(server->start());
-        const QString device = QString::fromStdString(server->slavePath());
-        serial::CommPort::setDeviceResolver([device](int n) { return n == 1 ? device : QString(); });
+        sim->hostPort = [] {
+            auto* d = ui::formIfLoaded<KRPDialog>();
+            return d ? d->VXInstrument.data() : nullptr;
+        };
+        sim->afterSettle = [] { ui::VbTimer::advanceAll(50); };
+        ASSERT_TRUE(sim->start());
         auto& c = common::Settings_Cache;
         c.comType = QStringLiteral("Serial");
         c.comPort = QStringLiteral("1");
@@ -96,32 +98,13 @@ protected:
         c.TDelay = QStringLiteral("5");
         c.Units = QStringLiteral("IN");
         c.DisplayTime = false;
-        outBase = serial::CommPort::processBytesOut();
-        inBase = serial::CommPort::processBytesIn();
-        clock.setSettle([this] { settle(); });
-        scoped = std::make_unique<platform::clock::ScopedClock>(clock);
         ASSERT_TRUE(Forms::KRPPresentVX300().moveListsTo(dest));
         common::Abort_Flag = QStringLiteral("No");
     }
 
-    // Lets the simulator catch up before virtual time moves on, after a step
-    // due in the middle of the dialogue has been queued.
-    void settle()
-    {
-        if (step.when && step.when()) {
-            // Queued, so it comes in through the running handler's event pump.
-            QMetaObject::invokeMethod(qApp, std::move(step.what), Qt::QueuedConnection);
-            step = {};
-        }
-        auto* d = ui::formIfLoaded<KRPDialog>();
-        if (!vxsim::settleHost(*server, d ? d->VXInstrument.data() : nullptr, outBase, inBase))
-            ADD_FAILURE() << "the simulator did not settle";
-        ui::VbTimer::advanceAll(50);
-    }
-
     // Runs what once, in the middle of the running dialogue, as soon as
     // when() holds: a click or a close that comes in meanwhile.
-    void during(std::function<bool()> when, std::function<void()> what) { step = {std::move(when), std::move(what)}; }
+    void during(std::function<bool()> when, std::function<void()> what) { sim->during(std::move(when), std::move(what)); }
     static void closeByUser(QWidget& w)
     {
         QCloseEvent e;
@@ -139,10 +122,8 @@ protected:
 
     void TearDown() override
     {
-        step = {};
         ui::Forms::unloadAll();
-        scoped.reset();
-        if (server) server->stop();
+        if (sim) sim->stop();
     }
 
     // Opens the download window as the browser's contact command does.
@@ -211,13 +192,10 @@ protected:
         return int(stored.size());
     }
 
-    vxsim::SimClock clock;
-    std::unique_ptr<vxsim::PtyServer> server;
-    std::unique_ptr<platform::clock::ScopedClock> scoped;
+    std::unique_ptr<vxsim::SimSession> sim;
+    vxsim::PtyServer* server = nullptr;
     std::vector<fx::Event> events;
     QString dest;
-    std::uint64_t outBase = 0, inBase = 0;
-    struct Step { std::function<bool()> when; std::function<void()> what; } step;
 };
 
 TEST_F(LinkE2E, UnlockAndQuickSummaryFillTheGrid)
@@ -497,7 +475,7 @@ TEST_F(LinkE2E, ClosingTheWindowMidDialogueAbortsAndKeepsWhatWasDone)
         }
         EXPECT_EQ(ui::formIfLoaded<KRPPresentVX300Data>(), nullptr);
         EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
-        settle();
+        sim->settle();
         EXPECT_EQ(count("MRS"), 1);  // the close still ends the call
         TearDown();
         events.clear();
@@ -598,7 +576,7 @@ TEST_F(LinkE2E, ClosingTheWindowHangsUpOrLocksWhileTheAddressBookIsShown)
         if (bookShown) Forms::KRPAddressBook().Show();
         const int unlocks = count("UNL");
         ASSERT_TRUE(w.Unload());
-        settle();  // the hang-up notice is written without a wait for an answer
+        sim->settle();  // the hang-up notice is written without a wait for an answer
         EXPECT_EQ(count("MRS") == 1, !bookShown);
         EXPECT_EQ(count("UNL") > unlocks, bookShown);
         // The hang-up notice only returns to the main menu; the address book's

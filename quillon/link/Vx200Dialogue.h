@@ -1,0 +1,72 @@
+#pragma once
+// The VX200 text dialogue as pure rules, without a port or a window: the
+// directory answer in both firmware languages, the listing's records, the
+// echo check, the progress stars of the status line, the terminal's text
+// rules and the file name of a downloaded event.
+
+#include <QString>
+
+#include <vector>
+
+namespace vx200 {
+
+inline constexpr char Prompt[] = "TQD>";
+
+// What a directory answer says.
+struct Directory {
+    QString name;           // the 15 characters after the name marker; empty without one
+    int count = 0;          // the 3 characters before the count marker, read as a number
+    QString listing;        // from position 35 up to 6 before the count marker
+    bool found = false;     // a count marker that reads as a number and a listing end at 35 or later
+};
+
+// Parses the collected answer to "DIR" or "REP". Without a usable count
+// marker (none, a count that is not a number, a marker closer than 4
+// characters to the start) or with a listing end before position 35,
+// found is false: the caller may try again (Summary_Retry).
+Directory parseDirectory(const QString& answer);
+
+// The answer of French firmware to "DIR": it asks for "REP" instead.
+bool asksForFrenchCommand(const QString& dirAnswer);
+
+// One event line of the listing.
+struct ListingRecord {
+    QString name;  // 8 characters at offset 0: the operand of "OUTD "
+    QString date;  // 9 at offset 9
+    QString time;  // 8 at offset 20
+};
+
+// Records 29 characters apart from the listing's first "E"; always `count`
+// records (short or empty texts where the listing ends early or has no "E").
+std::vector<ListingRecord> splitListing(const QString& listing, int count);
+
+// Whether the echo so far equals the first `typed` characters of command
+// (an empty echo never does).
+bool echoMatches(const QString& echo, const QString& command, int typed);
+
+// The status line after one more growth of a reply: back to the remembered
+// caption after ten stars, then one star more.
+QString withProgressStar(const QString& status, const QString& caption);
+
+// Whether a download reply can be saved: it ended with the prompt and holds
+// more than its first 6 characters.
+bool isCompleteEventReply(const QString& reply);
+
+// The event name as a file name part: '/', '\\', control characters and a
+// leading '.' become '_', so the file always lands in its folder.
+QString eventFileName(const QString& eventName);
+
+// The terminal's text rules for one piece of received text.
+inline constexpr int TerminalTrimAbove = 16000;  // a box holding more is trimmed first
+inline constexpr int TerminalTrimmedChars = 4096;  // ... of its first 4096 characters
+
+struct TerminalAppend {
+    bool trim = false;     // drop the box's first 4096 characters first
+    bool replaceLast = false;  // the text replaces the box's last character
+    QString insert;        // appended at the end
+};
+TerminalAppend terminalAppend(qsizetype boxLength, const QString& received);
+// The box's text after the append.
+QString applyTerminalAppend(const QString& box, const TerminalAppend& append);
+
+} // namespace vx200

@@ -1,0 +1,100 @@
+#pragma once
+// One end-to-end run of the host's real port against a simulated device on a
+// pseudo-terminal, in virtual time: the server, the virtual clock the two
+// share, port 1 mapped onto the device, and the settle step that runs before
+// virtual time moves on (settleHost, then the test's own afterSettle, such as
+// moving the window timers on). during() queues a step (a click, a close) to
+// come in through the running handler's event pump as soon as its condition
+// holds.
+//
+//   vxsim::SimSession sim;                      // or SimSession(std::make_unique<Vx200Instrument>())
+//   sim.hostPort = [] { return thePortTheProgramUses(); };
+//   sim.afterSettle = [] { ui::VbTimer::advanceAll(50); };
+//   ASSERT_TRUE(sim.start());
+//   ... the program's dialogue runs; every wait settles ...
+//   sim.stop();                                 // also on destruction
+
+#include "platform/clock/Clock.h"
+#include "platform/serial/CommPort.h"
+#include "sim/HostSettle.h"
+#include "sim/PtyServer.h"
+#include "sim/SimClock.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace vxsim {
+
+class SimSession {
+public:
+    explicit SimSession(std::unique_ptr<Device> device = nullptr)
+        : server(std::make_unique<PtyServer>(&clock, 0, std::move(device)))
+    {
+    }
+    ~SimSession() { stop(); }
+    SimSession(const SimSession&) = delete;
+    SimSession& operator=(const SimSession&) = delete;
+
+    // Starts serving, maps port number `port` onto the device and makes the
+    // virtual clock current.
+    bool start(int port = 1)
+    {
+        if (!server->start()) return false;
+        const QString device = QString::fromStdString(server->slavePath());
+        serial::CommPort::setDeviceResolver([device, port](int n) { return n == port ? device : QString(); });
+        outBase = serial::CommPort::processBytesOut();
+        inBase = serial::CommPort::processBytesIn();
+        clock.setSettle([this] { settle(); });
+        scoped = std::make_unique<platform::clock::ScopedClock>(clock);
+        return true;
+    }
+
+    void stop()
+    {
+        step = {};
+        scoped.reset();
+        if (server) server->stop();
+    }
+
+    QString devicePath() const { return QString::fromStdString(server->slavePath()); }
+
+    // Runs what once, in the middle of the running dialogue, as soon as
+    // when() holds.
+    void during(std::function<bool()> when, std::function<void()> what)
+    {
+        step = {std::move(when), std::move(what)};
+    }
+
+    // The simulator has read and answered all the host wrote, nothing is due
+    // at this virtual time, and the host's port holds all it sent.
+    void settle()
+    {
+        if (step.when && step.when()) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step.what), Qt::QueuedConnection);
+            step = {};
+        }
+        if (!settleHost(*server, hostPort ? hostPort() : nullptr, outBase, inBase))
+            ADD_FAILURE() << "the simulator did not settle";
+        if (afterSettle) afterSettle();
+    }
+
+    SimClock clock;
+    std::unique_ptr<PtyServer> server;
+    std::function<serial::CommPort*()> hostPort;  // the port the host reads; null: none
+    std::function<void()> afterSettle;
+    std::uint64_t outBase = 0, inBase = 0;
+
+private:
+    struct Step {
+        std::function<bool()> when;
+        std::function<void()> what;
+    } step;
+    std::unique_ptr<platform::clock::ScopedClock> scoped;
+};
+
+} // namespace vxsim
