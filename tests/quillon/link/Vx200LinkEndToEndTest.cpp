@@ -2,6 +2,7 @@
 // a real pseudo-terminal, in virtual time: the bytes and their times, the
 // directory read in both firmware languages, and the line's faults.
 
+#include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/Vx200Dialogue.h"
 
@@ -282,4 +283,23 @@ TEST_F(Vx200Link, APortThatCannotBeOpenedIsReported)
     EXPECT_EQ(shown(), QStringList{LoadResString(1254) + QStringLiteral(": ") + LoadResString(1303)});
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
     EXPECT_TRUE(receivedText().empty());
+}
+
+// The modem hang-up: the escape follows a full second of silence (the line
+// end goes before the pause), then three seconds, then the hang-up command.
+TEST_F(Vx200Link, TheModemHangUpKeepsTheEscapeGuardTime)
+{
+    start({}, QStringLiteral("Modem"));
+    ASSERT_TRUE(Forms::KRPDialog().OpenConfiguredPort());
+    vxlink::hangUpModem();
+    sim->settle();  // the last bytes were written without a wait after them
+    const auto bytes = received();
+    std::string text;
+    for (const auto& b : bytes) text += char(b.byte);
+    ASSERT_EQ(text, "\r\n+++\r\nATH\r\n");
+    EXPECT_EQ(bytes[1].ms, bytes[0].ms);
+    EXPECT_EQ(bytes[2].ms - bytes[1].ms, 1000);  // silence before the first '+'
+    EXPECT_EQ(bytes[4].ms, bytes[2].ms);
+    EXPECT_EQ(bytes[5].ms - bytes[4].ms, 3000);
+    EXPECT_TRUE(Forms::KRPDialog().VXInstrument->portOpen());
 }
