@@ -11,7 +11,14 @@
 // out of every event reply from byte 5000 on.
 //
 // It prints the device path; point the COM port setting at it.
+//
+//   vxsim-pty --device ip-console [--call STRING] [--answer MODE] [--menu MODE] [--baud N]
+//
+// plays the console of an IP device instead (tests/sim/IpConsole.h), with
+// modem lines: --call the one call string it accepts (default any), --answer
+// connect|silent|no-carrier|no-dcd|dcd-later, --menu prompt|silent|late|split.
 
+#include "sim/IpConsole.h"
 #include "sim/PtyServer.h"
 
 #include <csignal>
@@ -35,7 +42,10 @@ constexpr const char* Usage =
     "usage: vxsim-pty [--model vx300|vx400] [--form binary|hex] [--code 6194]\n"
     "                 [--events N] [--baud N]\n"
     "                 [--fault KIND[:MNEMONIC[:TIMES[:AT[:COUNT|SECONDS]]]]] ...\n"
-    "Plays an instrument on a pseudo-terminal until interrupted; prints the device path.\n";
+    "       vxsim-pty --device ip-console [--call STRING] [--answer connect|silent|no-carrier|no-dcd|dcd-later]\n"
+    "                 [--menu prompt|silent|late|split] [--baud N]\n"
+    "Plays an instrument (or an IP device's console) on a pseudo-terminal until interrupted;\n"
+    "prints the device path.\n";
 
 std::optional<vxsim::Fault> parseFault(const std::string& spec)
 {
@@ -61,6 +71,54 @@ std::optional<vxsim::Fault> parseFault(const std::string& spec)
     return f;
 }
 
+// Serves the IP device console until interrupted.
+int serveIpConsole(int argc, char** argv)
+{
+    using Script = vxsim::IpConsoleScript;
+    static const std::map<std::string, Script::Call> answers = {
+        {"connect", Script::Call::Connect}, {"silent", Script::Call::Silent},
+        {"no-carrier", Script::Call::NoCarrier}, {"no-dcd", Script::Call::ConnectWithoutCarrier},
+        {"dcd-later", Script::Call::CarrierLater},
+    };
+    static const std::map<std::string, Script::Menu> menus = {
+        {"prompt", Script::Menu::Prompt}, {"silent", Script::Menu::Silent},
+        {"late", Script::Menu::Late}, {"split", Script::Menu::Split},
+    };
+    Script script;
+    int baud = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string k = argv[i], v = argv[i + 1];
+        if (k == "--device") continue;
+        if (k == "--call") script.callString = v;
+        else if (k == "--answer" && answers.count(v)) script.call = answers.at(v);
+        else if (k == "--menu" && menus.count(v)) script.menu = menus.at(v);
+        else if (k == "--baud") baud = std::stoi(v);
+        else {
+            std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
+            return 2;
+        }
+    }
+    vxsim::PtyServer server(nullptr, baud, std::make_unique<vxsim::IpConsole>(script));
+    if (!server.start()) {
+        std::perror("pseudo-terminal");
+        return 1;
+    }
+    std::printf("%s\n", server.slavePath().c_str());
+    std::fflush(stdout);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server.stop();
+    return 0;
+}
+
+bool wantsIpConsole(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--device") == 0) return std::strcmp(argv[i + 1], "ip-console") == 0;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +130,7 @@ int main(int argc, char** argv)
             std::fputs(Usage, stdout);
             return 0;
         }
+    if (wantsIpConsole(argc, argv)) return serveIpConsole(argc, argv);
     std::vector<vxsim::Fault> faults;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
