@@ -20,6 +20,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -193,8 +194,7 @@ void Form1::UserUpdate(const QString& state)
     if (!s) return;
     Command2->setText(s->command2Caption);
     Command1->setEnabled(s->menuEnabled);
-    for (QWidget* w : {static_cast<QWidget*>(Text2), static_cast<QWidget*>(Label3), static_cast<QWidget*>(Command3)})
-        w->setEnabled(s->commandLineEnabled);
+    for (QWidget* w : std::initializer_list<QWidget*>{Text2, Label3, Command3}) w->setEnabled(s->commandLineEnabled);
     Combo1->setEnabled(s->portListEnabled);
     Label1->setEnabled(s->portListEnabled);
     if (s->receiveText) setReceiveText(*s->receiveText);
