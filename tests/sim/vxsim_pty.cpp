@@ -148,8 +148,6 @@ int serveVx200(int argc, char** argv)
     return serve(server);
 }
 
-} // namespace
-
 // Serves the IP device console until interrupted.
 int serveIpConsole(int argc, char** argv)
 {
