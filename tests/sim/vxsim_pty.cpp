@@ -60,6 +60,16 @@ constexpr const char* Usage =
     "Plays an instrument (or an IP device's console) on a pseudo-terminal until interrupted;\n"
     "prints the device path.\n";
 
+// The five colon-separated fields of a --fault value, missing ones empty.
+std::vector<std::string> faultFields(const std::string& spec)
+{
+    std::vector<std::string> field;
+    std::stringstream in(spec);
+    for (std::string f; std::getline(in, f, ':');) field.push_back(f);
+    field.resize(5);
+    return field;
+}
+
 std::optional<vxsim::Fault> parseFault(const std::string& spec)
 {
     static const std::map<std::string, vxsim::FaultKind> kinds = {
@@ -68,10 +78,7 @@ std::optional<vxsim::Fault> parseFault(const std::string& spec)
         {"wrongcrc", vxsim::FaultKind::WrongCrc}, {"cutcrc", vxsim::FaultKind::CutCrc},
         {"truncate", vxsim::FaultKind::Truncate}, {"dropline", vxsim::FaultKind::DropLine},
     };
-    std::vector<std::string> field;
-    std::stringstream in(spec);
-    for (std::string f; std::getline(in, f, ':');) field.push_back(f);
-    field.resize(5);
+    const std::vector<std::string> field = faultFields(spec);
     const auto kind = kinds.find(field[0]);
     if (kind == kinds.end()) return std::nullopt;
     vxsim::Fault f;
@@ -108,10 +115,7 @@ std::optional<vxsim::Vx200Instrument::Fault> parseVx200Fault(const std::string& 
         {"lateecho", K::LateEcho}, {"silence", K::Silence},           {"noprompt", K::NoPrompt},
         {"chunks", K::Chunks},     {"shortlisting", K::ShortListing}, {"dropline", K::DropLine},
     };
-    std::vector<std::string> field;
-    std::stringstream in(spec);
-    for (std::string f; std::getline(in, f, ':');) field.push_back(f);
-    field.resize(5);
+    const std::vector<std::string> field = faultFields(spec);
     const auto kind = kinds.find(field[0]);
     if (kind == kinds.end()) return std::nullopt;
     vxsim::Vx200Instrument::Fault f;
