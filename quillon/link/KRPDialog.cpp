@@ -108,6 +108,7 @@ void KRPDialog::Form_Load()
 
 void KRPDialog::setStatus(const QString& text)
 {
+    if (!vxmessages) return;  // unloaded by Abort in the middle of a dialogue
     vxmessages->setText(text);
     vxmessages->repaint();
 }
@@ -163,6 +164,7 @@ void KRPDialog::Timer1_Timer()
     Timer1->setInterval(0);
     Timer1->setEnabled(false);
     if (VXInstrument && VXInstrument->portOpen()) VXInstrument->setPortOpen(false);
+    ++linkEndNotices_;
     ui::MsgBox(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211), ui::vbOKOnly, LoadResString(1079));
     vxlink::Summary_Retry = true;
     Abort_Flag = QStringLiteral("Yes");
@@ -191,6 +193,7 @@ void KRPDialog::TimerReceive_Timer()
 
 void KRPDialog::Abort_Click()
 {
+    ++linkEndNotices_;
     vxlink::Summary_Retry = false;
     Abort_Flag = QStringLiteral("Yes");
     vxlink::Redial_Wait = false;

@@ -47,6 +47,9 @@ public:
     // Otherwise, unless the reply timer reported a time-out meanwhile, the
     // user is told "Communications failed!".
     bool ReadVX200Directory();
+    // Opens the port with the configured number and speed; when it cannot be
+    // opened, says so (text 1303) and returns false.
+    bool OpenConfiguredPort();
 
     // Handlers.
     void VXInstrument_OnComm();
@@ -71,10 +74,16 @@ protected:
 
 private:
     UnlockResult unlockOrLock(bool lock);
-    bool openVx200Port();
+    bool portIsOpen() const;
+    void writeToPort(const QByteArray& bytes);
+    void armReplyTimer();
     void wakeVx200();
-    bool typeVx200Command(double echoWait);
-    void collectVx200Answer(const QString& caption);
+    QString typeVx200Command(double echoWait);
+    void collectVx200Answer();
+
+    // How often the user was told that the link ended (a reply time-out, a
+    // port that would not open) or ended it (Abort).
+    int linkEndNotices_ = 0;
 
     const QObject* abortButton_ = nullptr;  // the Abort button the filter watches
 };
@@ -93,6 +102,4 @@ extern int Instrument_Event_Count;
 extern QString VX200_Listing;
 extern QString VX200_Instrument_Name;
 extern bool VX200_Directory_Found;
-// Reply time-outs the link window's timer has reported since the start.
-extern int Reply_Timeouts;
 } // namespace vxlink

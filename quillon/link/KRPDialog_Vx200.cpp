@@ -1,0 +1,232 @@
+// The VX200 text dialogue of the link window: wake the instrument, read its
+// directory, type a command with its echo checked and collect the answer up
+// to the prompt. Every wait runs on the platform clock with the window
+// events going on, so the reply timer, Abort and the port events act.
+#include "quillon/link/KRPDialog.h"
+
+#include "quillon/link/KRPComms.h"
+#include "quillon/link/Vx200Dialogue.h"
+
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/clock/Clock.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/vb/Convert.h"
+
+namespace vxlink {
+QString VX200_Listing;
+QString VX200_Instrument_Name;
+bool VX200_Directory_Found = false;
+} // namespace vxlink
+
+using common::Abort_Flag;
+using common::Command_Buffer;
+using common::LoadResString;
+using common::Receive_Buffer;
+
+namespace {
+
+const QByteArray CR = QByteArrayLiteral("\r");
+constexpr double TypingPause = 0.25;  // between typed characters and wake-up keys
+constexpr double CollectionPoll = 3;  // seconds between looks at an answer
+constexpr int Tries = 3;
+
+bool isModemLink()
+{
+    return common::Settings_Cache.comType == QLatin1String("Modem");
+}
+
+bool aborted()
+{
+    return Abort_Flag == QLatin1String("Yes");
+}
+
+void pause(double seconds)
+{
+    vxlink::Wait_Seconds(seconds);
+}
+
+void clearDirectory()
+{
+    vxlink::VX200_Listing.clear();
+    vxlink::VX200_Instrument_Name.clear();
+    vxlink::Instrument_Event_Count = 0;
+    vxlink::VX200_Directory_Found = false;
+}
+
+} // namespace
+
+bool KRPDialog::portIsOpen() const
+{
+    return VXInstrument && VXInstrument->portOpen();
+}
+
+void KRPDialog::writeToPort(const QByteArray& bytes)
+{
+    if (portIsOpen()) VXInstrument->output(bytes);
+}
+
+void KRPDialog::armReplyTimer()
+{
+    // Arming a running timer again does not restart its count: only
+    // received data does, by switching it off first.
+    const int interval = int(1000 * vb::Val(common::Settings_Cache.TDelay));
+    if (!Timer1 || (Timer1->isRunning() && Timer1->Interval() == interval)) return;
+    Timer1->setInterval(interval);
+    Timer1->setEnabled(true);
+}
+
+bool KRPDialog::OpenConfiguredPort()
+{
+    Load();
+    const auto& s = common::Settings_Cache;
+    const bool ok = VXInstrument->setCommPort(int(vb::Val(s.comPort)))
+                 && VXInstrument->setSettings(s.comSpeed + QStringLiteral(",N,8,1"))
+                 && VXInstrument->setPortOpen(true);
+    if (!ok) {
+        ++linkEndNotices_;
+        ui::MsgBox(LoadResString(1303), ui::vbOKOnly, LoadResString(1254));
+    }
+    return ok;
+}
+
+void KRPDialog::KRPGetVX200Summary()
+{
+    Load();
+    Abort_Flag = QStringLiteral("No");
+    vxlink::Summary_Retry = false;
+    Receive_Buffer.clear();
+    clearDirectory();
+    Abort->hide();
+    if (common::Settings_Cache.comType == QLatin1String("Serial")) {
+        Show();
+        setStatus(LoadResString(1227) + QLatin1Char(' ') + common::Settings_Cache.comPort + QStringLiteral(" - ")
+                  + LoadResString(1261) + QStringLiteral(" ....."));
+    }
+    Abort->show();
+    if (!portIsOpen() && !OpenConfiguredPort()) {
+        Abort_Flag = QStringLiteral("Yes");
+        return;
+    }
+    VXInstrument->setInBufferCount(0);
+    wakeVx200();
+    setStatus(LoadResString(1411) + QStringLiteral("....."));
+    Command_Buffer = QStringLiteral("DIR");
+    InstructVX200();
+    if (vx200::asksForFrenchCommand(Receive_Buffer)) {
+        Command_Buffer = QStringLiteral("REP");
+        InstructVX200();
+    }
+    if (!portIsOpen()) return;
+    pause(CollectionPoll);
+    const vx200::Directory d = vx200::parseDirectory(Receive_Buffer);
+    if (!d.name.isEmpty()) vxlink::VX200_Instrument_Name = d.name;
+    if (!d.found) {
+        vxlink::Summary_Retry = true;
+        return;
+    }
+    vxlink::Instrument_Event_Count = d.count;
+    vxlink::VX200_Listing = d.listing;
+    vxlink::VX200_Directory_Found = true;
+}
+
+void KRPDialog::wakeVx200()
+{
+    if (!portIsOpen()) return;
+    writeToPort(CR);
+    pause(TypingPause);
+    QByteArray answer;
+    armReplyTimer();
+    // A silent instrument: the reply timer closes the port after TDelay.
+    while (!aborted() && portIsOpen() && answer.size() <= 5) {
+        writeToPort(QByteArrayLiteral("\x03"));
+        pause(TypingPause);
+        writeToPort(CR);
+        pause(TypingPause);
+        if (portIsOpen()) answer += VXInstrument->input();
+    }
+    if (Timer1) Timer1->setEnabled(false);
+}
+
+void KRPDialog::InstructVX200()
+{
+    Receive_Buffer.clear();
+    Abort_Flag = QStringLiteral("No");
+    const QString command = Command_Buffer;
+    const double echoWait = isModemLink() ? 3 : 1;
+    bool echoed = false;
+    for (int attempt = 1; attempt <= Tries && !echoed; ++attempt) {
+        const QString attempts = LoadResString(1460) + QStringLiteral(" #") + QString::number(attempt);
+        if (portIsOpen()) {
+            writeToPort(QByteArrayLiteral("\n\r"));
+            pause(echoWait);
+            if (portIsOpen()) VXInstrument->setInBufferCount(0);
+            setStatus(LoadResString(1476) + QLatin1Char(' ') + attempts);
+        }
+        if (!portIsOpen()) break;
+        const QString echo = typeVx200Command(echoWait);
+        echoed = portIsOpen() && echo == command;
+        if (echoed) {
+            QString caption = LoadResString(1477) + QLatin1Char(' ');
+            if (command.startsWith(QLatin1String("OUTD"))) caption += command.mid(5) + QStringLiteral(" ..... ");
+            setStatus(caption + attempts);
+            collectVx200Answer();
+        } else if (echo.isEmpty()) {
+            break;  // no echo at all: the instrument does not listen
+        }
+    }
+    // Typed three times without its echo, or never echoed at all.
+    if (!echoed) Abort_Flag = QStringLiteral("Yes");
+}
+
+QString KRPDialog::typeVx200Command(double echoWait)
+{
+    const QString command = Command_Buffer;
+    QString echo;
+    for (int typed = 1; typed <= command.size() && portIsOpen(); ++typed) {
+        writeToPort(vxlink::bytesOf(command.mid(typed - 1, 1)));
+        platform::clock::waitUntil(
+            echoWait, [this] { return !portIsOpen() || VXInstrument->inBufferCount() > 0; }, [] { vb::DoEvents(); });
+        if (portIsOpen()) echo += vxlink::textOf(VXInstrument->input());
+        if (!vx200::echoMatches(echo, command, typed)) break;
+        pause(TypingPause);
+    }
+    return echo;
+}
+
+void KRPDialog::collectVx200Answer()
+{
+    const QString caption = vxmessages ? vxmessages->text() : QString();
+    VXInstrument->setInBufferCount(0);
+    Receive_Buffer.clear();
+    writeToPort(CR);
+    const QLatin1String prompt(vx200::Prompt);
+    qsizetype searchFrom = 0;  // the prompt is looked for in what came since the last look
+    while (!aborted()) {
+        armReplyTimer();
+        if (!portIsOpen()) break;
+        if (VXInstrument->inBufferCount() > 0) {
+            if (vxmessages) setStatus(vx200::withProgressStar(vxmessages->text(), caption));
+            Timer1->setEnabled(false);
+            Receive_Buffer += vxlink::textOf(VXInstrument->input());
+        }
+        const bool complete = Receive_Buffer.indexOf(prompt, searchFrom) >= 0;
+        searchFrom = std::max<qsizetype>(0, Receive_Buffer.size() - (prompt.size() - 1));
+        pause(CollectionPoll);
+        vb::DoEvents();
+        if (complete) break;
+    }
+    if (Timer1) Timer1->setEnabled(false);
+}
+
+bool KRPDialog::ReadVX200Directory()
+{
+    const int noticesBefore = linkEndNotices_;
+    vxlink::Summary_Retry = true;
+    for (int attempt = 0; attempt < Tries && vxlink::Summary_Retry; ++attempt) KRPGetVX200Summary();
+    if (vxlink::VX200_Directory_Found) return true;
+    if (linkEndNotices_ == noticesBefore)
+        ui::MsgBox(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211), ui::vbOKOnly, LoadResString(1212));
+    return false;
+}
