@@ -214,14 +214,9 @@ void KRPTerm::DC_Click()
 
 void KRPTerm::connectPort()
 {
-    serial::CommPort* port = Forms::KRPDialog().VXInstrument;
-    const auto& s = common::Settings_Cache;
-    const bool opened = port->setCommPort(s.comPort.toInt()) && port->setSettings(s.comSpeed + QStringLiteral(",N,8,1"))
-                     && port->setPortOpen(true);
-    if (!opened) {
-        ui::MsgBox(LoadResString(1303), ui::vbOKOnly, LoadResString(1254));
-        return;
-    }
+    KRPDialog& dlg = Forms::KRPDialog();
+    if (!dlg.OpenConfiguredPort()) return;  // told; the terminal stays disconnected
+    serial::CommPort* port = dlg.VXInstrument;
     showLinkState(true);
     port->setInBufferCount(0);  // a connect starts from fresh input
     setTerminalText(LoadResString(1429) + QStringLiteral("\r\n"));

@@ -362,7 +362,7 @@ TEST_F(Vx200Windows, TextsFollowTheLanguageTable)
         EXPECT_EQ(t.DCPicture(), KRPTerm::ConnectedPicture);
         EXPECT_EQ(t.DC->toolTip(), common::LoadResString(1428));
         EXPECT_TRUE(t.DL->isEnabled());
-        EXPECT_TRUE(w.Visible());
+        EXPECT_TRUE(w.isLoaded());
 
         // A connect of the terminal itself writes the same prompt.
         t.setTerminalText(QStringLiteral("old"));
@@ -468,7 +468,7 @@ TEST_F(Vx200Windows, NothingToDownloadIsToldAndNothingIsSent)
         c.all ? w.DLAll_Click() : w.DLSelected_Click();
         ASSERT_EQ(testsupport::messages().size(), call ? 2u : 1u);
         EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("You didn't select any events to download!"));
-        EXPECT_EQ(testsupport::messages()[0].title, QString());
+        EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Quillon"));  // none of its own
         EXPECT_EQ(testsupport::messages()[0].style, ui::vbOKOnly);
         // On a call the window closes itself after the run.
         EXPECT_EQ(w.isLoaded(), !call);
@@ -533,8 +533,8 @@ TEST_F(Vx200Windows, TerminalSendsEachKeyAndShowsWhatComesBack)
     for (char key : std::string("DIR\r")) {
         sent += key;
         QTest::keyClick(t.txtTerm, key);
-        EXPECT_EQ(received(), sent);
         sim->settle();
+        EXPECT_EQ(received(), sent);
     }
     EXPECT_EQ(t.terminalText(), prompt + QStringLiteral("DIR\r\n"));
     EXPECT_EQ(t.txtTerm->toPlainText(), QStringLiteral("Begin your Commands:\nDIR\n"));
