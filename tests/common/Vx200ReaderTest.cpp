@@ -4,6 +4,7 @@
 #include "common/SettingsCache.h"
 #include "common/Vx200Reader.h"
 #include "support/FifoWatch.h"
+#include "vxfile/fixture/Vx200Fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,50 +15,36 @@
 #include <cstring>
 
 using namespace common;
+namespace fx = vxfile::fixture;
 
 namespace {
 
-void put(QByteArray& t, int from, const QByteArray& v) // 1-based position
-{
-    t.replace(from - 1, v.size(), v);
-}
-
 int sampleValue(int i, bool runs) { return runs ? (i / 100) % 50 : i % 50; }
 
-// Event text of the documented layout: 10 s record, sample i of each
-// channel = sampleValue(i).
+// The fixture's event with sample i of each channel = sampleValue(i) over
+// all 6400 characters and pulse point i of R = i % 7.
+fx::Vx200Event testEvent(bool runs)
+{
+    fx::Vx200Event e;
+    for (auto& channel : e.samples)
+        channel = fx::vx200Series(fx::Vx200SampleChars, [runs](int i) { return sampleValue(i, runs); });
+    e.pulse[0] = fx::vx200Series(fx::Vx200PulsePoints, [](int i) { return i % 7; });
+    return e;
+}
+
 QByteArray eventText(bool runs = false)
 {
-    QByteArray t(27660, ' ');
-    put(t, 1, "123-A");
-    put(t, 7, "05Jan21");
-    put(t, 15, "10:20:30");
-    put(t, 24, "1234567/H");
-    put(t, 39, "Y     ");
-    put(t, 45, "IN");
-    put(t, 47, "10 ");
-    put(t, 50, "01Dec20");
-    put(t, 58, "Quarry Co\r");
-    put(t, 88, "J. Doe");
-    put(t, 118, "East Pit");
-    put(t, 148, "Blast 7");
-    put(t, 178, "  0.250 ");
-    put(t, 186, "  0.125 ");
-    put(t, 194, "  0.500 ");
-    put(t, 210, "0.0020    ");
-    put(t, 221, "120   ");
-    put(t, 227, "  12.5 ");
-    put(t, 234, "  8.0  ");
-    put(t, 241, ">100   ");
-    put(t, 248, "  4.0  ");
-    put(t, 303, "  0.020 ");
-    put(t, 311, "N     ");
-    put(t, 317, "350 ft    ");
-    put(t, 327, "125.5     ");
-    for (int ch = 0; ch < 4; ++ch)
-        for (int i = 1; i <= 6400; ++i) t[460 + ch * 6400 + i - 1] = char(128 - sampleValue(i, runs));
-    for (int i = 1; i <= 400; ++i) t[26060 + i - 1] = char(128 - (i % 7));
-    return t;
+    return QByteArray::fromStdString(fx::vx200Text(testEvent(runs)));
+}
+
+QByteArray bytes(const fx::Bytes& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+}
+
+QByteArray pack(const QByteArray& text)
+{
+    return bytes(fx::packVx200(text.toStdString()));
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
@@ -67,28 +54,6 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     return path;
-}
-
-// Packs text into the packed-record form that unpacks back to it: the
-// 6 characters the unpacking inserts after column 38 are left out, and 8
-// filler characters stand at column 220, which the unpacking drops.
-QByteArray pack(const QByteArray& text)
-{
-    QByteArray body = text.left(38) + text.mid(44, 220 - 44) + QByteArray(8, '#') + text.mid(220);
-    QByteArray rec;
-    for (qsizetype i = 0; i < body.size();) {
-        const char c = body[i];
-        qsizetype run = 1;
-        while (i >= 460 && i + run < body.size() && body[i + run] == c && run < 255) ++run;
-        if (run >= 4 || uchar(c) == 255) {
-            rec.append(char(255)).append(char(run)).append(c);
-        } else {
-            rec.append(body.mid(i, run));
-        }
-        i += run;
-    }
-    rec.append(QByteArray(15000 - std::min<qsizetype>(rec.size(), 15000), '\0'));
-    return rec.left(15000);
 }
 
 } // namespace
@@ -169,6 +134,59 @@ TEST(Vx200, PackedRecordReadsLikeItsText)
     ASSERT_EQ(Read_VX200_Event(), 0);
     EXPECT_EQ(Channel_Data.Channel_V[100], 1);
     EXPECT_EQ(Channel_Data.Channel_V[5120], 1);
+}
+
+// The instrument ends every answer with "TQD>", so a record holding it would
+// end a download early: the packing keeps it out, wherever the text or the
+// run encoding would spell it, and still unpacks to the text.
+TEST(Vx200, PackedRecordNeverHoldsThePrompt)
+{
+    fx::Vx200Event e;
+    e.notes = "TQD> at the start";
+    auto value = [](char c) { return 128 - int(uchar(c)); };  // the sample stored as c
+    std::vector<int>& r = e.samples[0];
+    r = {value('T'), value('Q'), value('D'), value('>')};               // literal
+    r.insert(r.end(), 84, value('Q'));                                  // a run of 84 = "T" "Q" ...
+    r.insert(r.end(), {value('D'), value('>')});                       // ... then "D>"
+    const QByteArray text = QByteArray::fromStdString(fx::vx200Text(e));
+    ASSERT_TRUE(text.contains("TQD>"));
+    const QByteArray record = pack(text);
+    EXPECT_EQ(record.size(), qsizetype(fx::Vx200RecordBytes));
+    EXPECT_FALSE(record.contains(fx::Vx200Prompt));
+    EXPECT_EQ(unpackVxbRecord(record).left(qsizetype(fx::Vx200TextChars)), text);
+
+    // a text without runs does not fit: the builder says so
+    EXPECT_THROW(fx::packVx200(eventText(false).toStdString()), std::length_error);
+}
+
+// A downloaded file is the reply less its first 6 characters: the record,
+// the prompt, CR LF. The reader gives back what the fixture says it holds.
+TEST(Vx200, DownloadedRecordReadsAsTheFixtureSays)
+{
+    QTemporaryDir dir;
+    Settings_Cache.Units = QStringLiteral("IN");
+    Gain_Changed = QStringLiteral("No");
+    const fx::Vx200Event e = fx::numberedVx200Event(7);
+    const fx::Vx200Reading want = fx::vx200Reading(e);
+    Current_File = writeFile(dir, QStringLiteral("EVENT007.VXB"), bytes(fx::vx200Record(e)) + "TQD>\r\n");
+    Summary_Only = QStringLiteral("No");
+    ASSERT_EQ(Read_VX200_Event(), 0);
+    EXPECT_EQ(Event_Header.Event_Number.toStdString(), want.eventNumber);
+    EXPECT_EQ(Event_Header.Event_Date.toStdString(), want.date);
+    EXPECT_EQ(Event_Header.Event_Time.toStdString(), want.time);
+    EXPECT_DOUBLE_EQ(Event_Peaks.Peak_R, want.peakR);
+    EXPECT_DOUBLE_EQ(Event_Peaks.Peak_V, want.peakV);
+    EXPECT_DOUBLE_EQ(Event_Peaks.Peak_Max, want.peakMax);
+    EXPECT_GT(want.peakMax, 0);
+    EXPECT_EQ(Event_Header.Sample_Rate, want.sampleRate);
+    EXPECT_EQ(Event_Header.Sample_Count, want.sampleCount);
+    const ChannelArray* channels[] = {&Channel_Data.Channel_R, &Channel_Data.Channel_T,
+                                      &Channel_Data.Channel_V, &Channel_Data.Channel_A};
+    for (std::size_t c = 0; c < 4; ++c)
+        for (int i = 1; i <= want.sampleCount; ++i)
+            ASSERT_EQ((*channels[c])[i], want.samples[c][std::size_t(i - 1)]) << "channel " << c << " sample " << i;
+    for (int i = 1; i <= fx::Vx200PulsePoints; ++i)
+        ASSERT_EQ(Channel_Data.Preview_A[i], want.pulse[3][std::size_t(i - 1)]) << "pulse point " << i;
 }
 
 TEST(Vx200, BinaryRecord)

@@ -11,14 +11,24 @@
 // out of every event reply from byte 5000 on.
 //
 // It prints the device path; point the COM port setting at it.
+//
+//   vxsim-pty --model vx200 [--name TEXT] [--events N] [--firmware english|french]
+//             [--count TEXT] [--baud N] [--fault KIND[:COMMAND[:TIMES[:AT[:SECONDS]]]]]...
+//
+// plays a VX200 (sim/Vx200Instrument.h): KIND is noecho, echofirst,
+// wrongecho, lateecho, silence, noprompt, shortlisting, chunks or dropline;
+// COMMAND the lines it hits (default OUTD, "any" for every line); AT the
+// character, byte or event count; SECONDS the delay or the pause.
 
 #include "sim/PtyServer.h"
+#include "sim/Vx200Instrument.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,6 +45,9 @@ constexpr const char* Usage =
     "usage: vxsim-pty [--model vx300|vx400] [--form binary|hex] [--code 6194]\n"
     "                 [--events N] [--baud N]\n"
     "                 [--fault KIND[:MNEMONIC[:TIMES[:AT[:COUNT|SECONDS]]]]] ...\n"
+    "       vxsim-pty --model vx200 [--name TEXT] [--events N] [--firmware english|french]\n"
+    "                 [--count TEXT] [--baud N]\n"
+    "                 [--fault KIND[:COMMAND[:TIMES[:AT[:SECONDS]]]]] ...\n"
     "Plays an instrument on a pseudo-terminal until interrupted; prints the device path.\n";
 
 std::optional<vxsim::Fault> parseFault(const std::string& spec)
@@ -61,6 +74,70 @@ std::optional<vxsim::Fault> parseFault(const std::string& spec)
     return f;
 }
 
+// Serves until interrupted or until the device drops the line.
+int serve(vxsim::PtyServer& server)
+{
+    if (!server.start()) {
+        std::perror("pseudo-terminal");
+        return 1;
+    }
+    std::printf("%s\n", server.slavePath().c_str());
+    std::fflush(stdout);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!stopping && !server.lineDropped()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server.stop();
+    return 0;
+}
+
+std::optional<vxsim::Vx200Instrument::Fault> parseVx200Fault(const std::string& spec)
+{
+    using K = vxsim::Vx200Instrument::FaultKind;
+    static const std::map<std::string, K> kinds = {
+        {"noecho", K::NoEcho},     {"echofirst", K::EchoFirst},       {"wrongecho", K::WrongEcho},
+        {"lateecho", K::LateEcho}, {"silence", K::Silence},           {"noprompt", K::NoPrompt},
+        {"chunks", K::Chunks},     {"shortlisting", K::ShortListing}, {"dropline", K::DropLine},
+    };
+    std::vector<std::string> field;
+    std::stringstream in(spec);
+    for (std::string f; std::getline(in, f, ':');) field.push_back(f);
+    field.resize(5);
+    const auto kind = kinds.find(field[0]);
+    if (kind == kinds.end()) return std::nullopt;
+    vxsim::Vx200Instrument::Fault f;
+    f.kind = kind->second;
+    f.command = field[1].empty() ? "OUTD" : field[1] == "any" ? "" : field[1];
+    f.times = field[2].empty() ? 1 : std::atoi(field[2].c_str());
+    f.at = std::strtoul(field[3].c_str(), nullptr, 10);
+    f.seconds = std::atof(field[4].c_str());
+    return f;
+}
+
+int serveVx200(int argc, char** argv)
+{
+    auto device = std::make_unique<vxsim::Vx200Instrument>();
+    int events = 4, baud = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string k = argv[i], v = argv[i + 1];
+        if (k == "--model") continue;
+        else if (k == "--name") device->name = v;
+        else if (k == "--events") events = std::stoi(v);
+        else if (k == "--firmware" && (v == "english" || v == "french"))
+            device->firmware = v == "french" ? vxsim::Vx200Instrument::Firmware::French
+                                             : vxsim::Vx200Instrument::Firmware::English;
+        else if (k == "--count") device->countText = v;
+        else if (k == "--baud") baud = std::stoi(v);
+        else if (k == "--fault" && parseVx200Fault(v)) device->addFault(*parseVx200Fault(v));
+        else {
+            std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
+            return 2;
+        }
+    }
+    device->addNumberedEvents(events);
+    vxsim::PtyServer server(nullptr, baud, std::move(device));
+    return serve(server);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +149,8 @@ int main(int argc, char** argv)
             std::fputs(Usage, stdout);
             return 0;
         }
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--model") == 0 && std::strcmp(argv[i + 1], "vx200") == 0) return serveVx200(argc, argv);
     std::vector<vxsim::Fault> faults;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
@@ -118,15 +197,5 @@ int main(int argc, char** argv)
         in.log.push_back(l);
         return 0;
     });
-    if (!server.start()) {
-        std::perror("pseudo-terminal");
-        return 1;
-    }
-    std::printf("%s\n", server.slavePath().c_str());
-    std::fflush(stdout);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    while (!stopping && !server.lineDropped()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    server.stop();
-    return 0;
+    return serve(server);
 }
