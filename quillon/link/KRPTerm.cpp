@@ -150,6 +150,7 @@ void KRPTerm::Show_Terminal_Text(const QString& received)
 
 void KRPTerm::InputMode()
 {
+    if (!receivePump_) return;  // unloaded
     receivePump_->setEnabled(false);
     receivePump_->setEnabled(true);
     pumpOnce();

@@ -562,6 +562,31 @@ TEST_F(Vx200Windows, TerminalSendsEachKeyAndShowsWhatComesBack)
     EXPECT_EQ(received(), "DIR\rx");
 }
 
+// The box shows what the terminal holds, whether a piece is appended or the
+// box is set again (a trim, a backspace that takes the box's last character).
+TEST_F(Vx200Windows, TerminalBoxShowsItsTextAfterEveryKindOfAppend)
+{
+    KRPTerm& t = Forms::KRPTerm();
+    const QString bs(QChar(8));
+    const QString full = QString(16001, QLatin1Char('a')) + QStringLiteral("\r\nb");
+    struct Case {
+        const char* what;
+        QString box, received, held;
+    } cases[] = {
+        {"appended", QStringLiteral("x\r\n"), QStringLiteral("AB\rC\n"), QStringLiteral("x\r\nAB\r\nC")},
+        {"a backspace first", QStringLiteral("xy"), bs + QStringLiteral("Q"), QStringLiteral("xQ")},
+        {"trimmed", full, QStringLiteral("c"), full.mid(4096) + QStringLiteral("c")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.setTerminalText(c.box);
+        t.Show_Terminal_Text(c.received);
+        EXPECT_EQ(t.terminalText(), c.held);
+        EXPECT_EQ(t.txtTerm->toPlainText(), QString(c.held).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_EQ(t.txtTerm->textCursor().position(), t.txtTerm->document()->characterCount() - 1);
+    }
+}
+
 TEST_F(Vx200Windows, TerminalThatCannotOpenThePortStaysDisconnected)
 {
     serial::CommPort::setDeviceResolver([](int) { return QStringLiteral("/nonexistent/tty-none"); });
