@@ -86,10 +86,12 @@ void PtyServer::run()
     double lineFreeAtMs = 0;  // pacing: when the line can take the next byte
     std::uint8_t buf[65536];
     while (running_) {
-        const std::int64_t now = nowMs();
         pollfd p{master_, POLLIN, 0};
-        const bool waitingToSend = !out.empty() && out.front().notBeforeMs <= now;
+        const bool waitingToSend = !out.empty() && out.front().notBeforeMs <= nowMs();
         ::poll(&p, 1, waitingToSend ? 0 : 1);
+        // Read after the wait: the host moves its clock on only once this pass
+        // has taken what it wrote, so input is stamped with the time it was sent.
+        const std::int64_t now = nowMs();
         std::uint64_t readNow = 0;
         auto queue = [&out, now](std::vector<Reply> replies) {
             for (auto& r : replies) {

@@ -150,7 +150,8 @@ int main(int argc, char** argv)
             return 0;
         }
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--model") == 0 && std::strcmp(argv[i + 1], "vx200") == 0) return serveVx200(argc, argv);
+        if (std::strcmp(argv[i], "--model") == 0 && std::strcmp(argv[i + 1], "vx200") == 0)
+            return serveVx200(argc, argv);
     std::vector<vxsim::Fault> faults;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];

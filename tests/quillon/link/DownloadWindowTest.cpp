@@ -1,6 +1,6 @@
 // The download window's destination picker and pointer hints, the download
-// log message, the hand-over of modem calls to the address book and the
-// link window's inactivity watchdog.
+// log message, the hand-over of modem calls to the address book, the link
+// window's inactivity watchdog and its Abort button's focus.
 
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/instrument/KRPQNConfig.h"
@@ -15,14 +15,17 @@
 #include "common/SettingsCache.h"
 #include "platform/clock/Clock.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "sim/PtyServer.h"
 #include "support/QtTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QMouseEvent>
 
 #include <functional>
@@ -299,6 +302,72 @@ TEST_F(DownloadWindow, EveryWayOutClosesThePort)
     }
     EXPECT_TRUE(testsupport::messages().empty());
     server.stop();
+}
+
+// Delivers the window system's late activations, then what they scheduled.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// The link window shown over the download window, the focus on its Abort
+// button; the user has just gone to the download window.
+KRPDialog& linkWindowOverDownloadWindow()
+{
+    KRPPresentVX300Data& downloads = Forms::KRPPresentVX300Data();
+    downloads.Show();
+    KRPDialog& dlg = Forms::KRPDialog();
+    dlg.Show();
+    dlg.Abort->setFocus();
+    settle();
+    ui::Screen::setActiveForm(&downloads);
+    return dlg;
+}
+
+TEST_F(DownloadWindow, FocusMovedOffAbortByTheUserBringsTheLinkWindowBack)
+{
+    const std::pair<Qt::FocusReason, bool> moves[] = {
+        {Qt::TabFocusReason, true}, {Qt::MouseFocusReason, true}, {Qt::OtherFocusReason, false}};
+    for (const auto& [reason, comesBack] : moves) {
+        SCOPED_TRACE(reason);
+        KRPDialog& dlg = linkWindowOverDownloadWindow();
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(dlg.Abort, &out);
+        settle();
+        EXPECT_EQ(ui::Screen::ActiveForm() == &dlg, comesBack);
+        ui::Forms::unloadAll();
+        settle();
+    }
+}
+
+// The Abort button goes while it has the focus: the filter sees its last
+// events (the focus leaving as the window hides, then its destruction), and
+// nothing it schedules acts once the window is gone.
+TEST_F(DownloadWindow, LinkWindowGoesWithTheFocusOnAbort)
+{
+    const std::pair<const char*, std::function<void()>> waysOut[] = {
+        {"unload", [] { Forms::KRPDialog().Unload(); }},
+        {"program end", [] { ui::Forms::destroyAll(); }},
+    };
+    for (const auto& [name, leave] : waysOut) {
+        SCOPED_TRACE(name);
+        KRPDialog& dlg = linkWindowOverDownloadWindow();
+        ASSERT_EQ(QApplication::focusWidget(), dlg.Abort.data());
+        const QPointer<QPushButton> abort(dlg.Abort);
+        const QPointer<KRPDialog> window(&dlg);
+        const QPointer<KRPPresentVX300Data> downloads(ui::formIfLoaded<KRPPresentVX300Data>());
+        leave();
+        settle();
+        EXPECT_TRUE(abort.isNull());
+        EXPECT_EQ(ui::formIfLoaded<KRPDialog>(), nullptr);
+        EXPECT_FALSE(window && window->isVisible());
+        // The download window, where one is left, stays in front.
+        EXPECT_EQ(ui::Screen::ActiveForm(), downloads.data());
+        ui::Forms::unloadAll();
+        settle();
+    }
+    EXPECT_TRUE(testsupport::messages().empty());
 }
 
 } // namespace

@@ -57,13 +57,6 @@ void answerLanguage(const char *option, std::function<void()> whileOpen = {})
     });
 }
 
-// A configuration with a stored language, so no question comes up.
-void configured(const char *vxType)
-{
-    ASSERT_TRUE(startup::Check_DB());
-    sql(QStringLiteral("UPDATE Configuration SET DLang = 'English', VXType = ?"), {QString::fromUtf8(vxType)});
-}
-
 class KRPSplashTest : public StartupTest {
 protected:
     void SetUp() override

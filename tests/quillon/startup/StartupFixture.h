@@ -58,6 +58,13 @@ inline QVariant scalar(const QString &statement, const QVariantList &params = {}
     return db.scalar(statement, params);
 }
 
+// A configuration with a stored language, so no question comes up.
+inline void configured(const char *vxType)
+{
+    ASSERT_TRUE(startup::Check_DB());
+    sql(QStringLiteral("UPDATE Configuration SET DLang = 'English', VXType = ?"), {QString::fromUtf8(vxType)});
+}
+
 // A configuration file of an old release: only the columns every file has,
 // one row, an address book with the old Phone column, no Headers, no Network.
 inline void makeOldDatabase(const QString &graphs = QStringLiteral("SSS"), const QVariant &optionEV = 0)
