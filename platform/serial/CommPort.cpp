@@ -239,16 +239,23 @@ void CommPort::markHungUp()
     checkLines();  // reports the carrier lost
 }
 
+// The lines are read each time data is taken in, as a real port's driver
+// does: a change the far end made before bytes not yet read is reported
+// before them, one it made after bytes just read comes after them.
 void CommPort::readAvailable()
 {
     if (!transport_ || hungUp_) return;
+    checkLines();
+    if (hungUp_) return;
     const qsizetype before = in_.size();
     const IoStatus s = transport_->read(in_);
     const auto got = static_cast<std::uint64_t>(in_.size() - before);
     totalIn_ += got;
     allIn += got;
     if (s == IoStatus::CarrierLost) markHungUp();
-    if (got) raise(comEvReceive);
+    if (!got) return;
+    raise(comEvReceive);
+    checkLines();
 }
 
 // The lines now; none is held once the port is closed or the far end gone.

@@ -9,7 +9,11 @@
 // by-id names, then ttyUSB*, ttyACM*, ttyS*). A device without
 // modem lines (a pseudo-terminal) reports the carrier held while it is open
 // and the far end is there; a hang-up of the far end reports carrier lost.
-// A closed port never holds the carrier.
+// A pseudo-terminal whose far end drives lines over a line channel
+// (platform/serial/LineChannel.h) reports them as a real port does. The
+// lines are read each time data comes in and every 100 ms; a change made
+// before bytes is reported before them. Closing drops DTR. A closed port
+// never holds the carrier.
 //
 // Bytes of every value pass unchanged in both input modes; the input mode
 // only records what the caller asked for.

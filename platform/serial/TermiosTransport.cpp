@@ -1,5 +1,7 @@
 #include "platform/serial/TermiosTransport.h"
 
+#include "platform/serial/LineChannel.h"
+
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -110,20 +112,29 @@ IoStatus TermiosTransport::open(const QString& path)
     }
     fd_ = fd;
     hungUp_ = false;
+    bytesRead_ = 0;
     // A pseudo-terminal answers the modem-line query with no lines at all;
-    // it has none, so its carrier is the far end being there.
+    // it has none, so its carrier is the far end being there, unless the far
+    // end drives lines over a line channel.
+    const bool pseudo = isPseudoTerminal(fd_);
+    if (pseudo) channel_ = LineChannelHost::connect(fd_);
     int bits = 0;
-    hasModemLines_ = !isPseudoTerminal(fd_) && ioctl(fd_, TIOCMGET, &bits) == 0;
+    hasModemLines_ = !pseudo && ioctl(fd_, TIOCMGET, &bits) == 0;
     if (hasModemLines_) {
         bits |= TIOCM_DTR | TIOCM_RTS;
         ioctl(fd_, TIOCMSET, &bits);
     }
+    if (channel_) channel_->setHostLines({true, true});
     return IoStatus::Ok;
 }
 
 void TermiosTransport::close()
 {
     if (fd_ < 0) return;
+    if (channel_) {
+        channel_->setHostLines({});  // closing drops DTR, as HUPCL does on a real port
+        channel_.reset();
+    }
     ioctl(fd_, TIOCNXCL);  // the device may stay open elsewhere
     ::close(fd_);          // also drops the lock
     fd_ = -1;
@@ -139,6 +150,9 @@ IoStatus TermiosTransport::configure(const LineSettings& line)
     if (sp == 0) return failWith(IoStatus::BadSettings, QStringLiteral("Invalid speed"));
     cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;  // the carrier is watched, never waited for
+    // The last close drops DTR (a modem hangs up on it); raw mode keeps
+    // whatever the driver had, so it is set here.
+    t.c_cflag |= HUPCL;
     t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
     t.c_cflag |= line.dataBits == 5 ? CS5 : line.dataBits == 6 ? CS6
                : line.dataBits == 7 ? CS7 : CS8;
@@ -206,6 +220,7 @@ IoStatus TermiosTransport::read(QByteArray& into)
         const ssize_t n = ::read(fd_, buf, sizeof buf);
         if (n > 0) {
             into.append(buf, static_cast<qsizetype>(n));
+            bytesRead_ += static_cast<std::uint64_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -242,6 +257,15 @@ IoStatus TermiosTransport::lines(ModemLines& out)
     if (fd_ < 0) return failWith(IoStatus::NotOpen, QStringLiteral("Port is closed"));
     if (!hungUp_ && !hasModemLines_ && farEndGone()) hungUp_ = true;
     if (hungUp_) return IoStatus::CarrierLost;
+    if (channel_) {
+        FarEndLines far;
+        if (!channel_->lines(bytesRead_, far)) {
+            hungUp_ = true;
+            return failWith(IoStatus::CarrierLost, QStringLiteral("The far end's lines went away"));
+        }
+        out = ModemLines{far.dcd, far.cts, far.dsr, far.ri, true};
+        return IoStatus::Ok;
+    }
     if (!hasModemLines_) {
         out = ModemLines{true, true, true, false, false};
         return IoStatus::Ok;
@@ -257,7 +281,13 @@ IoStatus TermiosTransport::lines(ModemLines& out)
 
 bool TermiosTransport::setLine(int bit, bool on)
 {
-    if (fd_ < 0 || !hasModemLines_) return false;
+    if (fd_ < 0) return false;
+    if (channel_) {
+        HostLines h = channel_->hostLines();
+        (bit == TIOCM_DTR ? h.dtr : h.rts) = on;
+        return channel_->setHostLines(h);
+    }
+    if (!hasModemLines_) return false;
     return ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) == 0;
 }
 

@@ -3,11 +3,18 @@
 // the host side of a pseudo-terminal. The device is opened non-blocking and
 // exclusive (TIOCEXCL and an flock, so a second open fails also for root
 // and from the same process), raw, with the carrier watched but never waited
-// for.
+// for; closing drops DTR. A pseudo-terminal whose far end drives modem lines
+// over a line channel (platform/serial/LineChannel.h) reports them as a real
+// port does.
 
 #include "platform/serial/Transport.h"
 
+#include <cstdint>
+#include <memory>
+
 namespace serial {
+
+class LineChannelHost;
 
 class TermiosTransport : public Transport {
 public:
@@ -40,7 +47,9 @@ private:
 
     int writeStallMs_;
     int fd_ = -1;
-    bool hasModemLines_ = false;
+    bool hasModemLines_ = false;               // a real port's own lines
+    std::unique_ptr<LineChannelHost> channel_;  // a far end's lines
+    std::uint64_t bytesRead_ = 0;
     bool hungUp_ = false;
     QString errorText_;
 };

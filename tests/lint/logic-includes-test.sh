@@ -10,12 +10,14 @@ failures=0
 # A tree with every checked folder and one logic and one window file.
 make_tree() {
     rm -rf "$scratch" && mkdir -p "$scratch"
-    for folder in common vxfile platform/ui link quillon/startup; do
+    for folder in common vxfile platform/ui link quillon/startup portwick/ui; do
         mkdir -p "$scratch/$folder"
     done
     printf '#include <QString>\n' > "$scratch/common/Units.cpp"
     printf '#include <QWidget>\n' > "$scratch/quillon/startup/KRPSplash.cpp"
     printf '#include <QtWidgets>\n' > "$scratch/platform/ui/Form.h"
+    printf '#include <QPlainTextEdit>\n' > "$scratch/portwick/Form1.cpp"
+    printf '#include <QPainter>\n' > "$scratch/portwick/ui/Artwork.cpp"
 }
 
 # expect <case> <exit code> [text the output must hold]
@@ -41,6 +43,14 @@ expect "logic file with a message box fails" 1 "quillon/startup/GetDefaults.cpp"
 make_tree
 printf '#include "platform/ui/Dialogs.h"\n' > "$scratch/common/Downloads.h"
 expect "logic header with a platform/ui include fails" 1 "common/Downloads.h"
+
+make_tree
+printf '#include <QPlainTextEdit>\n' > "$scratch/portwick/TerminalLogic.cpp"
+expect "terminal logic with a text box fails" 1 "portwick/TerminalLogic.cpp"
+
+make_tree
+printf '#include "common/Texts.h"\n' > "$scratch/portwick/Form1.h"
+expect "terminal window reaching into the event data fails" 1 "portwick/Form1.h"
 
 make_tree
 rm -r "$scratch/vxfile"

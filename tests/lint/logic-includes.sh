@@ -53,5 +53,13 @@ rule "the link library includes no program" \
 rule "the file library stays free of Qt" \
     "vxfile" '^$' 'Q[A-Za-z]*|common/|platform/(ui|db|settings|fs|dialogs|serial)/'
 
+# The terminal program: its logic holds no window code, and it stands on the
+# platform alone, sharing nothing with the other programs.
+rule "the terminal's logic includes no window code" \
+    "portwick" '^portwick/(Form1\.|main\.cpp$|ui/)' \
+    'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox|QPlainTextEdit'
+rule "the terminal shares nothing with the other programs" \
+    "portwick" '^$' 'common/|link/|quillon/|vxfile/'
+
 [ $status -eq 0 ] && echo "every layer rule holds"
 exit $status

@@ -4,11 +4,20 @@
 // piece with its delay. tick() is asked on every pass of the server, for
 // output that no input starts (a boot banner, a line dropped at a time).
 //
+// Modem lines: a device whose lines() answers at the server's start drives
+// DCD, CTS, DSR and RI for good; the server asks on every pass, before it
+// sends what is due, and publishes each change over the terminal's line
+// channel (platform/serial/LineChannel.h), so a change made before bytes
+// reaches the host before them. hostLines() tells the device the host's DTR
+// and RTS (both off when the host closes the port). A device that answers
+// nothing has no lines: the host sees the carrier held while it runs.
+//
 // Time is milliseconds on the server's steady clock (the test's virtual
 // clock, or the system's).
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vxsim {
@@ -23,6 +32,14 @@ struct Reply {
     std::size_t dropAfter = 0;
 };
 
+// The lines a device drives.
+struct DeviceLines {
+    bool dcd = false;
+    bool cts = false;
+    bool dsr = false;
+    bool ri = false;
+};
+
 class Device {
 public:
     virtual ~Device() = default;
@@ -33,6 +50,19 @@ public:
     {
         (void)nowMs;
         return {};
+    }
+    // The lines at nowMs; none for a device without modem lines.
+    virtual std::optional<DeviceLines> lines(std::int64_t nowMs)
+    {
+        (void)nowMs;
+        return std::nullopt;
+    }
+    // The host set its DTR and RTS, at nowMs.
+    virtual void hostLines(bool dtr, bool rts, std::int64_t nowMs)
+    {
+        (void)dtr;
+        (void)rts;
+        (void)nowMs;
     }
 };
 

@@ -2,9 +2,10 @@
 // The settle step of tests that run the host's real port against the
 // simulator: it waits until the simulator has read and answered all the host
 // wrote, nothing is due at this virtual time, and the host's port holds all
-// the simulator sent. It waits for the other thread however slow the machine
-// is, never for a set time; only a simulator stuck for 45 seconds counts as a
-// failure (false).
+// the simulator sent. With a device that drives modem lines, line changes
+// count like bytes: the host takes in every one before the clock moves on.
+// It waits for the other thread however slow the machine is, never for a
+// set time; only a simulator stuck for 45 seconds counts as a failure (false).
 
 #include "platform/serial/CommPort.h"
 #include "sim/PtyServer.h"
@@ -24,7 +25,10 @@ inline bool settleHost(const PtyServer &server, serial::CommPort *port, std::uin
     const auto stuck = steady_clock::now() + seconds(45);
     for (;;) {
         const bool reading = port && port->portOpen() && !server.lineDropped();
-        if (reading) port->inBufferCount();  // takes in what arrived; a full terminal never blocks the simulator
+        // Takes in what arrived (and the lines), so a full terminal never
+        // blocks the simulator.
+        if (reading && server.publishesLines()) port->pollNow();
+        else if (reading) port->inBufferCount();
         const bool simDone = server.settled(serial::CommPort::processBytesOut() - outBase, reading);
         const bool hostDone = !reading || serial::CommPort::processBytesIn() - inBase >= server.bytesOut();
         if (simDone && hostDone) return true;

@@ -1,6 +1,7 @@
 #include "sim/PtyServer.h"
 
 #include "platform/clock/Clock.h"
+#include "platform/serial/LineChannel.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,6 +22,11 @@ struct Pending {
     bool dropLine = false;
     std::size_t dropAfter = 0;
 };
+
+serial::FarEndLines farEndLines(const DeviceLines& l)
+{
+    return {l.dcd, l.cts, l.dsr, l.ri};
+}
 
 } // namespace
 
@@ -53,6 +59,10 @@ bool PtyServer::start()
     cfmakeraw(&t);
     tcsetattr(slaveHold_, TCSANOW, &t);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    if (const auto lines = device_->lines(nowMs())) {
+        lines_ = std::make_unique<serial::LineChannelFarEnd>();
+        if (!lines_->listen(master_, farEndLines(*lines), slaveHold_)) return false;
+    }
     running_ = true;
     thread_ = std::thread([this] { run(); });
     return true;
@@ -62,6 +72,7 @@ void PtyServer::stop()
 {
     running_ = false;
     if (thread_.joinable()) thread_.join();
+    if (lines_) lines_->stop();
     if (master_ >= 0) ::close(master_);
     if (slaveHold_ >= 0) ::close(slaveHold_);
     master_ = slaveHold_ = -1;
@@ -75,6 +86,10 @@ bool PtyServer::settled(std::uint64_t hostBytesOut, bool hostReading) const
     const std::int64_t evaluated = evaluatedMs_.load();
     const std::uint64_t in = bytesIn_.load();
     if (in < hostBytesOut) return false;
+    if (lines_) {
+        const bool seenNow = evaluated >= nowMs() && evaluatedChanges_.load() >= changes_.load();
+        if (!seenNow || !lines_->drained()) return false;
+    }
     if (empty_.load()) return true;
     const bool idle = idle_.load() || (!hostReading && blocked_.load());
     return idle && evaluated >= nowMs();
@@ -86,6 +101,7 @@ void PtyServer::run()
     double lineFreeAtMs = 0;  // pacing: when the line can take the next byte
     std::uint8_t buf[65536];
     while (running_) {
+        const std::uint64_t changesSeen = changes_.load();
         pollfd p{master_, POLLIN, 0};
         const bool waitingToSend = !out.empty() && out.front().notBeforeMs <= nowMs();
         ::poll(&p, 1, waitingToSend ? 0 : 1);
@@ -114,6 +130,11 @@ void PtyServer::run()
         {
             std::lock_guard<std::mutex> lock(mutex_);
             queue(device_->tick(now));
+            // Line changes go out before the bytes due now.
+            if (lines_) {
+                for (const serial::HostLines& h : lines_->takeHostChanges()) device_->hostLines(h.dtr, h.rts, now);
+                if (const auto l = device_->lines(now)) lines_->setLines(farEndLines(*l));
+            }
         }
         // Send what is due, at the line rate when pacing.
         bool hungUp = false;
@@ -138,6 +159,7 @@ void PtyServer::run()
                 }
                 pd.sent += static_cast<std::size_t>(n);
                 bytesOut_ += static_cast<std::uint64_t>(n);
+                if (lines_) lines_->noteWritten(static_cast<std::size_t>(n));
                 if (baud_ > 0) lineFreeAtMs += n * 10000.0 / baud_;
             }
             if (pd.sent >= limit) {
@@ -160,6 +182,7 @@ void PtyServer::run()
         idle_ = out.empty() || out.front().notBeforeMs > now;
         empty_ = out.empty();
         bytesIn_ += readNow;
+        evaluatedChanges_ = changesSeen;
         evaluatedMs_ = now;
     }
 }

@@ -9,6 +9,12 @@
 // instrument has read everything the host wrote and has nothing to send
 // before the clock moves on.
 //
+// A device with modem lines (Device::lines) gets a line channel on its
+// terminal: the server publishes the lines the device drives and tells it
+// the host's DTR and RTS. settled() then also waits until the device has
+// been asked at the clock's present time, after every change made through
+// with(), and until every line state has reached the other side.
+//
 // with() runs a function on the device under the server's lock:
 // server.with([](Instrument& in) { ... }) for the default device,
 // server.with<Vx200Instrument>([](Vx200Instrument& d) { ... }) for another.
@@ -25,6 +31,7 @@
 #include <thread>
 
 namespace platform::clock { class Clock; }
+namespace serial { class LineChannelFarEnd; }
 
 namespace vxsim {
 
@@ -46,6 +53,7 @@ public:
     template <class D = Instrument, class F> auto with(F&& fn)
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        ++changes_;  // the device may change: settled() waits for a pass that saw it
         return fn(dynamic_cast<D&>(*device_));
     }
 
@@ -58,6 +66,8 @@ public:
     std::uint64_t bytesIn() const { return bytesIn_; }
     std::uint64_t bytesOut() const { return bytesOut_; }
     bool lineDropped() const { return dropped_; }
+    // The device drives modem lines over the terminal's line channel.
+    bool publishesLines() const { return lines_ != nullptr; }
 
 private:
     void run();
@@ -69,6 +79,7 @@ private:
     int slaveHold_ = -1;   // keeps the terminal alive while the host's side is closed
     std::string slavePath_;
     std::unique_ptr<Device> device_;
+    std::unique_ptr<serial::LineChannelFarEnd> lines_;  // set for a device with lines
     mutable std::mutex mutex_;
     std::thread thread_;
     std::atomic<bool> running_{false};
@@ -76,6 +87,8 @@ private:
     std::atomic<bool> blocked_{false};  // bytes are due but the terminal is full
     std::atomic<bool> empty_{true};     // no reply waiting to go out, now or later
     std::atomic<std::int64_t> evaluatedMs_{-1};
+    std::atomic<std::uint64_t> changes_{0};           // calls of with()
+    std::atomic<std::uint64_t> evaluatedChanges_{0};  // of them, seen by a finished pass
     std::atomic<std::uint64_t> bytesIn_{0}, bytesOut_{0};
     std::atomic<bool> dropped_{false};
 };

@@ -19,7 +19,14 @@
 // wrongecho, lateecho, silence, noprompt, shortlisting, chunks or dropline;
 // COMMAND the lines it hits (default OUTD, "any" for every line); AT the
 // character, byte or event count; SECONDS the delay or the pause.
+//
+//   vxsim-pty --device ip-console [--call STRING] [--answer MODE] [--menu MODE] [--baud N]
+//
+// plays the console of an IP device instead (tests/sim/IpConsole.h), with
+// modem lines: --call the one call string it accepts (default any), --answer
+// connect|silent|no-carrier|no-dcd|dcd-later, --menu prompt|silent|late|split.
 
+#include "sim/IpConsole.h"
 #include "sim/PtyServer.h"
 #include "sim/Vx200Instrument.h"
 
@@ -48,7 +55,20 @@ constexpr const char* Usage =
     "       vxsim-pty --model vx200 [--name TEXT] [--events N] [--firmware english|french]\n"
     "                 [--count TEXT] [--baud N]\n"
     "                 [--fault KIND[:COMMAND[:TIMES[:AT[:SECONDS]]]]] ...\n"
-    "Plays an instrument on a pseudo-terminal until interrupted; prints the device path.\n";
+    "       vxsim-pty --device ip-console [--call STRING] [--answer connect|silent|no-carrier|no-dcd|dcd-later]\n"
+    "                 [--menu prompt|silent|late|split] [--baud N]\n"
+    "Plays an instrument (or an IP device's console) on a pseudo-terminal until interrupted;\n"
+    "prints the device path.\n";
+
+// The five colon-separated fields of a --fault value, missing ones empty.
+std::vector<std::string> faultFields(const std::string& spec)
+{
+    std::vector<std::string> field;
+    std::stringstream in(spec);
+    for (std::string f; std::getline(in, f, ':');) field.push_back(f);
+    field.resize(5);
+    return field;
+}
 
 std::optional<vxsim::Fault> parseFault(const std::string& spec)
 {
@@ -58,10 +78,7 @@ std::optional<vxsim::Fault> parseFault(const std::string& spec)
         {"wrongcrc", vxsim::FaultKind::WrongCrc}, {"cutcrc", vxsim::FaultKind::CutCrc},
         {"truncate", vxsim::FaultKind::Truncate}, {"dropline", vxsim::FaultKind::DropLine},
     };
-    std::vector<std::string> field;
-    std::stringstream in(spec);
-    for (std::string f; std::getline(in, f, ':');) field.push_back(f);
-    field.resize(5);
+    const std::vector<std::string> field = faultFields(spec);
     const auto kind = kinds.find(field[0]);
     if (kind == kinds.end()) return std::nullopt;
     vxsim::Fault f;
@@ -98,10 +115,7 @@ std::optional<vxsim::Vx200Instrument::Fault> parseVx200Fault(const std::string& 
         {"lateecho", K::LateEcho}, {"silence", K::Silence},           {"noprompt", K::NoPrompt},
         {"chunks", K::Chunks},     {"shortlisting", K::ShortListing}, {"dropline", K::DropLine},
     };
-    std::vector<std::string> field;
-    std::stringstream in(spec);
-    for (std::string f; std::getline(in, f, ':');) field.push_back(f);
-    field.resize(5);
+    const std::vector<std::string> field = faultFields(spec);
     const auto kind = kinds.find(field[0]);
     if (kind == kinds.end()) return std::nullopt;
     vxsim::Vx200Instrument::Fault f;
@@ -138,6 +152,44 @@ int serveVx200(int argc, char** argv)
     return serve(server);
 }
 
+// Serves the IP device console until interrupted.
+int serveIpConsole(int argc, char** argv)
+{
+    using Script = vxsim::IpConsoleScript;
+    static const std::map<std::string, Script::Call> answers = {
+        {"connect", Script::Call::Connect}, {"silent", Script::Call::Silent},
+        {"no-carrier", Script::Call::NoCarrier}, {"no-dcd", Script::Call::ConnectWithoutCarrier},
+        {"dcd-later", Script::Call::CarrierLater},
+    };
+    static const std::map<std::string, Script::Menu> menus = {
+        {"prompt", Script::Menu::Prompt}, {"silent", Script::Menu::Silent},
+        {"late", Script::Menu::Late}, {"split", Script::Menu::Split},
+    };
+    Script script;
+    int baud = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string k = argv[i], v = argv[i + 1];
+        if (k == "--device") continue;
+        if (k == "--call") script.callString = v;
+        else if (k == "--answer" && answers.count(v)) script.call = answers.at(v);
+        else if (k == "--menu" && menus.count(v)) script.menu = menus.at(v);
+        else if (k == "--baud") baud = std::stoi(v);
+        else {
+            std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
+            return 2;
+        }
+    }
+    vxsim::PtyServer server(nullptr, baud, std::make_unique<vxsim::IpConsole>(script));
+    return serve(server);
+}
+
+bool wantsIpConsole(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--device") == 0) return std::strcmp(argv[i + 1], "ip-console") == 0;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,6 +201,7 @@ int main(int argc, char** argv)
             std::fputs(Usage, stdout);
             return 0;
         }
+    if (wantsIpConsole(argc, argv)) return serveIpConsole(argc, argv);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--model") == 0 && std::strcmp(argv[i + 1], "vx200") == 0)
             return serveVx200(argc, argv);

@@ -1,0 +1,22 @@
+// The terminal program Portwick: one window, Form1. Its settings and the
+// mapping of its port numbers live in its own store, application "VexalDR".
+#include "platform/serial/CommPort.h"
+#include "platform/ui/QtDialogs.h"
+#include "portwick/Form1.h"
+#include "portwick/TerminalLogic.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Portwick"));
+    ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    serial::CommPort::setSettingsApplication(QString::fromLatin1(portwick::SettingsApp));
+    Forms::Form1().Show();
+    const int rc = app.exec();
+    ui::Forms::unloadAll();
+    return rc;
+}
