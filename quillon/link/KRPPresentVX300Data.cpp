@@ -5,6 +5,7 @@
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
+#include "quillon/link/ui/DestinationPicker.h"
 #include "quillon/report/KRPMultiUse.h"
 #include "common/Texts.h"
 
@@ -15,11 +16,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
@@ -35,8 +33,6 @@ constexpr long Yellow = 65535, Green = 65280, Red = 255;
 constexpr ui::ColorNumber InactiveBorderColour = 0x8000000B, MenuBarColour = 0x80000004;
 constexpr int FoldersNarrowTwips = 1695, FoldersWideTwips = 5000;
 constexpr const char* PointerHint = "pointerHint";  // marks the controls with pointer hints
-// Error numbers of a drive change.
-constexpr int ErrDeviceUnavailable = 68, ErrPathAccess = 75;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -306,42 +302,13 @@ void KRPPresentVX300Data::checkDestination()
 void KRPPresentVX300Data::OutFolders_Change()
 {
     checkDestination();
-    QDir::setCurrent(OutFolders->Path());
-    // The drive list follows the folder, without a drive change of its own.
-    const QSignalBlocker quiet(OutDrives);
-    OutDrives->setDrive(ui::DriveListBox::driveOf(OutFolders->Path()));
+    vxlink::followFolder(*OutFolders, *OutDrives);
 }
 
 void KRPPresentVX300Data::OutDrives_Change()
 {
     if (settingDestination_) return;
-    for (;;) {
-        const QString drive = OutDrives->Drive();
-        const QString folder = ui::DriveListBox::driveFolder(drive);
-        const QFileInfo info(folder);
-        // No folder for the drive: the device is unavailable; something
-        // there that cannot be opened as a folder: an access error.
-        const int err = !info.exists() ? ErrDeviceUnavailable
-                      : !(info.isDir() && info.isReadable() && info.isExecutable()) ? ErrPathAccess : 0;
-        if (err == 0 && OutFolders->setPath(folder)) {
-            OutFolders_Change();
-            return;
-        }
-        if (err == ErrDeviceUnavailable) {
-            const int answer = ui::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
-                                          ui::vbRetryCancel | ui::vbCritical);
-            if (answer == ui::vbRetry) continue;
-        } else {
-            ui::MsgBox(LoadResString(1332) + QLatin1Char(' ') + QString::number(err) + QStringLiteral(" : ")
-                           + QStringLiteral("Path/File access error"),
-                       ui::vbOKOnly);
-        }
-        // The chosen drive stays selected; the folder list keeps its folder.
-        const QSignalBlocker quiet(OutDrives);
-        OutDrives->setDrive(drive);
-        OutDrives->Refresh();
-        return;
-    }
+    if (vxlink::changeDrive(*OutDrives, *OutFolders, QStringLiteral(" : "))) OutFolders_Change();
 }
 
 void KRPPresentVX300Data::watchPointer(QWidget* w)
@@ -384,18 +351,5 @@ void KRPPresentVX300Data::MouseMove(QWidget* over)
 
 void KRPPresentVX300Data::MakeDir_Click()
 {
-    const QString name = ui::InputBox(LoadResString(1341));
-    if (name.isEmpty()) return;
-    // One folder level, no path of its own.
-    const bool bad = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-                  || name == QLatin1String(".") || name == QLatin1String("..");
-    const QString path = platform::fs::Paths::join(OutFolders->Path(), name);
-    if (ui::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'), ui::vbYesNo,
-                   LoadResString(1224)) != ui::vbYes)
-        return;
-    if (bad || QDir(path).exists() || !QDir().mkdir(path) || !OutFolders->setPath(path)) {
-        ui::MsgBox(LoadResString(1340), ui::vbOKOnly, LoadResString(1263));
-        return;
-    }
-    OutFolders_Change();
+    if (vxlink::makeFolder(*OutFolders)) OutFolders_Change();
 }

@@ -1,0 +1,268 @@
+#include "quillon/link/KRPPresentVX200Data.h"
+
+#include "quillon/link/KRPComms.h"
+#include "quillon/link/KRPDialog.h"
+#include "quillon/link/KRPTerm.h"
+#include "quillon/link/Vx200Dialogue.h"
+#include "quillon/link/ui/DestinationPicker.h"
+
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Twips.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using common::LoadResString;
+
+namespace {
+
+// The grid: the mark column and the event's name, date and time (twips).
+constexpr int MarkColumnTwips = 500, TextColumnTwips = 1600;
+constexpr const char* Headings[] = {"XX", "Event", "Date", "Time"};
+// A closing response shorter than this is no response.
+constexpr int LeastResponseChars = 25;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = ui::makeControl<QPushButton>(parent, QString::fromLatin1(name));
+    b->setText(caption);
+    return b;
+}
+
+int eventCount()
+{
+    return std::max(0, vxlink::Instrument_Event_Count);
+}
+
+} // namespace
+
+namespace vxlink {
+
+serial::CommPort* openLinkPort()
+{
+    auto* dlg = ui::formIfLoaded<KRPDialog>();
+    serial::CommPort* port = dlg ? dlg->VXInstrument.data() : nullptr;
+    return port && port->portOpen() ? port : nullptr;
+}
+
+} // namespace vxlink
+
+void KRPPresentVX200Data::buildControls()
+{
+    setCaption(QStringLiteral("Quillon - Downloadable Events"));
+    Label1 = ui::makeControl<QLabel>(this, QStringLiteral("Label1"));
+    Label1->setText(QStringLiteral("Events stored in this graph - click to select"));
+    KRPDataDetail = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("KRPDataDetail"));
+    KRPDataDetail->setCols(4);
+    KRPDataDetail->setRows(1);
+    KRPDataDetail->setFixedRows(1);
+    KRPDataDetail->setFixedCols(1);
+    KRPDataDetail->setMinimumWidth(ui::toPixelsX(MarkColumnTwips + 3 * TextColumnTwips) + 24);
+
+    EventCount = ui::makeControl<QLineEdit>(this, QStringLiteral("EventCount"));
+    EventCount->setReadOnly(true);
+    statframe = ui::makeControl<QGroupBox>(this, QStringLiteral("statframe"));
+    statframe->setTitle(QStringLiteral("Connected to:"));
+    vxtext = ui::makeControl<QLineEdit>(statframe, QStringLiteral("vxtext"));
+    vxtext->setReadOnly(true);
+    (new QVBoxLayout(statframe))->addWidget(vxtext);
+
+    Frame1 = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame1"));
+    Frame1->setTitle(QStringLiteral("Download"));
+    DLAll = button(Frame1, "DLAll", QStringLiteral("All"));
+    DLSelected = button(Frame1, "DLSelected", QStringLiteral("Selected"));
+    auto* fl = new QVBoxLayout(Frame1);
+    fl->addWidget(DLAll);
+    fl->addWidget(DLSelected);
+    Command1 = button(this, "Command1", QStringLiteral("(De)Select All"));
+
+    FFiles = ui::makeControl<QGroupBox>(this, QStringLiteral("FFiles"));
+    FFiles->setTitle(QStringLiteral("Destination"));
+    lstdrives = ui::makeControl<ui::DriveListBox>(FFiles, QStringLiteral("lstdrives"));
+    lstdrives->setToolTip(QStringLiteral("Select disk drive"));
+    lstfolders = ui::makeControl<ui::FolderListBox>(FFiles, QStringLiteral("lstfolders"));
+    lstfolders->setToolTip(QStringLiteral("Choose folder"));
+    MakeDir = button(FFiles, "MakeDir", QStringLiteral("Create Folder"));
+    auto* dl = new QVBoxLayout(FFiles);
+    dl->addWidget(lstdrives);
+    dl->addWidget(lstfolders);
+    dl->addWidget(MakeDir);
+    // A new folder list shows the process's current folder.
+    lstfolders->setPath(QDir::currentPath());
+    {
+        const QSignalBlocker quiet(lstdrives);
+        lstdrives->setDrive(ui::DriveListBox::driveOf(lstfolders->Path()));
+    }
+
+    cmdTerm = button(this, "cmdTerm", QStringLiteral("Terminal Mode"));
+    Command2 = button(this, "Command2", QStringLiteral("Exit"));
+    Command2->setToolTip(QStringLiteral("Bring up your address book"));
+    Image1 = ui::makeControl<QLabel>(this, QStringLiteral("Image1"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(KRPDataDetail, 1, 0, 7, 1);
+    grid->addWidget(statframe, 0, 1, 2, 1);
+    grid->addWidget(EventCount, 2, 1);
+    grid->addWidget(Frame1, 3, 1);
+    grid->addWidget(Command1, 4, 1);
+    grid->addWidget(FFiles, 5, 1);
+    grid->addWidget(cmdTerm, 6, 1);
+    grid->addWidget(Command2, 7, 1);
+    grid->addWidget(Image1, 8, 1);
+
+    connect(DLAll, &QPushButton::clicked, this, [this] { DLAll_Click(); });
+    connect(DLSelected, &QPushButton::clicked, this, [this] { DLSelected_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(cmdTerm, &QPushButton::clicked, this, [this] { cmdTerm_Click(); });
+    connect(MakeDir, &QPushButton::clicked, this, [this] { MakeDir_Click(); });
+    connect(lstdrives, &ui::DriveListBox::Change, this, [this] { lstdrives_Change(); });
+    connect(lstfolders, &ui::FolderListBox::Change, this, [this] { lstfolders_Change(); });
+    connect(KRPDataDetail, &ui::FlexGrid::Click, this, [this] { KRPDataDetail_Click(); });
+    connect(KRPDataDetail, &ui::FlexGrid::MouseUp, this, [this](int, int, int, int) { KRPDataDetail_MouseUp(); });
+}
+
+void KRPPresentVX200Data::Form_Load()
+{
+    ChangeLanguage();
+    if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->Hide();
+    fillFromListing();
+}
+
+QString KRPPresentVX200Data::ChangeLanguage()
+{
+    cmdTerm->setText(LoadResString(1475));
+    Command2->setText(LoadResString(1478));
+    return QString();
+}
+
+void KRPPresentVX200Data::fillFromListing()
+{
+    vxtext->setText(vxlink::VX200_Instrument_Name);
+    for (int c = 0; c < 4; ++c) {
+        KRPDataDetail->setColAlignment(c, ui::flexAlignCenterCenter);
+        KRPDataDetail->setColWidth(c, c == 0 ? MarkColumnTwips : TextColumnTwips);
+        KRPDataDetail->setTextMatrix(0, c, QString::fromLatin1(Headings[c]));
+    }
+    const int n = eventCount();
+    const std::vector<vx200::ListingRecord> records = vx200::splitListing(vxlink::VX200_Listing, n);
+    KRPDataDetail->setRows(n + 1);
+    for (int r = 1; r <= n; ++r) {
+        const vx200::ListingRecord& record = records[size_t(r - 1)];
+        KRPDataDetail->setTextMatrix(r, 0, QString());
+        KRPDataDetail->setTextMatrix(r, 1, record.name);
+        KRPDataDetail->setTextMatrix(r, 2, record.date);
+        KRPDataDetail->setTextMatrix(r, 3, record.time);
+    }
+    EventCount->setText(QString::number(vxlink::Instrument_Event_Count));
+}
+
+void KRPPresentVX200Data::showFreshListing()
+{
+    if (auto* open = ui::formIfLoaded<KRPPresentVX200Data>()) {
+        if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->Hide();
+        open->fillFromListing();
+    }
+    Forms::KRPPresentVX200Data().Show(ui::vbModeless);
+}
+
+bool KRPPresentVX200Data::isMarked(int row) const
+{
+    return KRPDataDetail->TextMatrix(row, 0) == QLatin1String("X");
+}
+
+void KRPPresentVX200Data::flipMark(int row)
+{
+    KRPDataDetail->setTextMatrix(row, 0, isMarked(row) ? QStringLiteral(" ") : QStringLiteral("X"));
+}
+
+void KRPPresentVX200Data::KRPDataDetail_Click()
+{
+    // The grid reports a click after the mouse-up of every release; after a
+    // drag over several rows the mouse-up has marked them already.
+    if (KRPDataDetail->RowSel() != KRPDataDetail->Row()) return;
+    KRPDataDetail->setCol(0);
+    const int row = KRPDataDetail->Row();
+    if (row >= 1 && row <= eventCount()) flipMark(row);
+}
+
+void KRPPresentVX200Data::KRPDataDetail_MouseUp()
+{
+    // A drag gives every row it spans, both ends included, the mark its
+    // first row had.
+    const int anchor = KRPDataDetail->Row(), end = KRPDataDetail->RowSel();
+    if (anchor == end) return;
+    const QString mark = KRPDataDetail->TextMatrix(anchor, 0);
+    const int first = std::max(1, std::min(anchor, end)), last = std::min(eventCount(), std::max(anchor, end));
+    for (int r = first; r <= last; ++r) KRPDataDetail->setTextMatrix(r, 0, mark);
+}
+
+void KRPPresentVX200Data::Command1_Click()
+{
+    for (int r = 1; r <= eventCount(); ++r) KRPDataDetail->setTextMatrix(r, 0, QStringLiteral(" "));
+}
+
+void KRPPresentVX200Data::cmdTerm_Click()
+{
+    KRPTerm& term = Forms::KRPTerm();
+    term.showLinkState(true);
+    term.setTerminalText(LoadResString(1429) + QStringLiteral("\r\n"));
+    term.Show(ui::vbModeless);
+}
+
+void KRPPresentVX200Data::Command2_Click()
+{
+    Unload();
+}
+
+void KRPPresentVX200Data::lstdrives_Change()
+{
+    if (vxlink::changeDrive(*lstdrives, *lstfolders, QStringLiteral(" "))) lstfolders_Change();
+}
+
+void KRPPresentVX200Data::lstfolders_Change()
+{
+    vxlink::followFolder(*lstfolders, *lstdrives);
+}
+
+void KRPPresentVX200Data::MakeDir_Click()
+{
+    if (vxlink::makeFolder(*lstfolders)) lstfolders_Change();
+}
+
+void KRPPresentVX200Data::Form_Unload(int&)
+{
+    releaseLink();
+}
+
+// Closing ends the link without a command to the instrument: on a serial
+// cable the user switches it off; on a call, closing the port drops DTR,
+// which ends the call, and the user sees what the instrument sent last.
+void KRPPresentVX200Data::releaseLink()
+{
+    if (common::Settings_Cache.comType == QLatin1String("Serial")) {
+        ui::MsgBox(LoadResString(1424), ui::vbOKOnly, LoadResString(1232));
+        if (serial::CommPort* port = vxlink::openLinkPort()) port->setPortOpen(false);
+    } else if (serial::CommPort* port = vxlink::openLinkPort()) {
+        KRPDialog& dlg = Forms::KRPDialog();
+        dlg.Show();
+        dlg.setStatus(LoadResString(1388));
+        // Only what the port holds now: an event reply read earlier is data,
+        // not a response.
+        QString response = vxlink::textOf(port->input());
+        if (response.size() < LeastResponseChars) response = LoadResString(1479);
+        port->setPortOpen(false);
+        ui::MsgBox(response, ui::vbOKOnly, LoadResString(1390));
+    }
+    ui::unload<KRPTerm>();
+    if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->Hide();
+    common::Receive_Buffer.clear();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// KRPPresentVX200Data: the VX200 download window. It lists the events of the
+// instrument's last directory read, lets the user mark them and choose the
+// destination folder, downloads all or the marked events as .VXB files,
+// opens the terminal window, and on closing releases the link.
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FolderLists.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+
+namespace serial {
+class CommPort;
+}
+
+class KRPPresentVX200Data : public ui::Form {
+    Q_OBJECT
+public:
+    KRPPresentVX200Data() : Form(QStringLiteral("KRPPresentVX200Data")) {}
+
+    QPointer<QLineEdit> EventCount, vxtext;
+    QPointer<QGroupBox> statframe, Frame1, FFiles;
+    QPointer<ui::FlexGrid> KRPDataDetail;
+    QPointer<QLabel> Label1, Image1;
+    QPointer<QPushButton> DLAll, DLSelected, Command1, MakeDir, cmdTerm, Command2;
+    QPointer<ui::DriveListBox> lstdrives;
+    QPointer<ui::FolderListBox> lstfolders;
+
+    // Public procedures.
+    QString ChangeLanguage();
+    // Fills the grid, the name and the count from the shared listing of the
+    // last directory read; every mark starts cleared.
+    void fillFromListing();
+    // Shows the window on the listing just read: a window already open
+    // replaces its rows (and marks) by the fresh ones.
+    static void showFreshListing();
+
+    // Handlers.
+    void DLAll_Click();
+    void DLSelected_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void cmdTerm_Click();
+    void MakeDir_Click();
+    void lstdrives_Change();
+    void lstfolders_Change();
+    void KRPDataDetail_Click();
+    void KRPDataDetail_MouseUp();
+
+protected:
+    void buildControls() override;
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    bool isMarked(int row) const;
+    void flipMark(int row);
+    void downloadEvents(bool all);
+    void downloadRow(int row, bool& saveFailed);
+    void releaseLink();
+};
+
+namespace Forms {
+inline KRPPresentVX200Data& KRPPresentVX200Data() { return ui::form<::KRPPresentVX200Data>(); }
+} // namespace Forms
+
+namespace vxlink {
+// The link window's port while the window is loaded and the port open, else
+// null; it never loads the link window.
+serial::CommPort* openLinkPort();
+} // namespace vxlink
