@@ -5,7 +5,9 @@
 #include "quillon/instrument/KRPUpdater.h"
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
+#include "quillon/link/KRPPresentVX200Data.h"
 #include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/link/KRPTerm.h"
 #include "link/Requests.h"
 #include "common/Texts.h"
 
@@ -169,6 +171,7 @@ void KRPDialog::Timer1_Timer()
     vxlink::Summary_Retry = true;
     Abort_Flag = QStringLiteral("Yes");
     Hide();
+    if (auto* w = qobject_cast<KRPPresentVX200Data*>(ui::Forms::ActiveForm())) w->Hide();
 }
 
 void KRPDialog::TimerReceive_Timer()
@@ -201,6 +204,8 @@ void KRPDialog::Abort_Click()
         VXInstrument->setOutBufferCount(0);
         VXInstrument->setPortOpen(false);
     }
+    if (common::Settings_Cache.VXType == QLatin1String("VX200"))
+        if (auto* t = ui::formIfLoaded<KRPTerm>()) t->showLinkState(false);
     if (auto* w = ui::formIfLoaded<KRPPresentVX300Data>(); w && w->Visible())
         Forms::KRPAddressBook().Network_Entry = false;
     Unload();

@@ -101,11 +101,13 @@ bool isCompleteEventReply(const QString& reply)
 
 QString eventFileName(const QString& eventName)
 {
+    // A '.' that leads the name or follows another would make a hidden file
+    // or a "..".
     QString name = eventName;
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || isControl(c) || (i == 0 && c == QLatin1Char('.')))
-            name[i] = QLatin1Char('_');
+        const QChar c = eventName[i];
+        const bool dotRun = c == QLatin1Char('.') && (i == 0 || eventName[i - 1] == QLatin1Char('.'));
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || isControl(c) || dotRun) name[i] = QLatin1Char('_');
     }
     return name;
 }

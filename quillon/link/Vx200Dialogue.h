@@ -1,8 +1,9 @@
 #pragma once
 // The VX200 text dialogue as pure rules, without a port or a window: the
 // directory answer in both firmware languages, the listing's records, the
-// echo check, the progress stars of the status line, the terminal's text
-// rules and the file name of a downloaded event.
+// echo check, the progress stars of the status line, the download command
+// and its wake-up, the terminal's text rules and the file name of a
+// downloaded event.
 
 #include <QString>
 
@@ -48,12 +49,29 @@ bool echoMatches(const QString& echo, const QString& command, int typed);
 // caption after ten stars, then one star more.
 QString withProgressStar(const QString& status, const QString& caption);
 
+// "OUTD " and the event's name exactly as the listing gives it, trailing
+// blanks too.
+inline QString downloadCommand(const QString& eventName)
+{
+    return QStringLiteral("OUTD ") + eventName;
+}
+
+// Before each download command the wake-up pass runs twice: CR, a pause, LF,
+// a pause.
+struct WakeStep {
+    char byte;
+    double pauseSeconds;
+};
+inline constexpr int WakePasses = 2;
+inline constexpr WakeStep WakePass[] = {{'\r', 0.25}, {'\n', 0.25}};
+
 // Whether a download reply can be saved: it ended with the prompt and holds
 // more than its first 6 characters.
 bool isCompleteEventReply(const QString& reply);
 
-// The event name as a file name part: '/', '\\', control characters and a
-// leading '.' become '_', so the file always lands in its folder.
+// The event name as a file name part: '/', '\\', control characters, a
+// leading '.' and a '.' after another become '_', so the file always lands in
+// its folder under a name the saving accepts.
 QString eventFileName(const QString& eventName);
 
 // The terminal's text rules for one piece of received text.

@@ -105,16 +105,14 @@ void PtyServer::run()
         pollfd p{master_, POLLIN, 0};
         const bool waitingToSend = !out.empty() && out.front().notBeforeMs <= nowMs();
         ::poll(&p, 1, waitingToSend ? 0 : 1);
-        // Read after the wait: the host moves its clock on only once this pass
-        // has taken what it wrote, so input is stamped with the time it was sent.
-        const std::int64_t now = nowMs();
+        std::int64_t now = nowMs();
         std::uint64_t readNow = 0;
-        auto queue = [&out, now](std::vector<Reply> replies) {
+        auto queue = [&out](std::vector<Reply> replies, std::int64_t at) {
             for (auto& r : replies) {
                 if (r.bytes.empty() && !r.dropLine) continue;
                 Pending pd;
                 pd.bytes = std::move(r.bytes);
-                pd.notBeforeMs = now + static_cast<std::int64_t>(r.delaySeconds * 1000);
+                pd.notBeforeMs = at + static_cast<std::int64_t>(r.delaySeconds * 1000);
                 pd.dropLine = r.dropLine;
                 pd.dropAfter = r.dropAfter;
                 out.push_back(std::move(pd));
@@ -123,13 +121,16 @@ void PtyServer::run()
         for (;;) {
             const ssize_t n = ::read(master_, buf, sizeof buf);
             if (n <= 0) break;  // EAGAIN, or EIO while the host's side is closed
+            // The host moves its clock on only once this pass has counted what
+            // it wrote, so the time right after the read is the time it was sent.
+            now = nowMs();
             readNow += static_cast<std::uint64_t>(n);
             std::lock_guard<std::mutex> lock(mutex_);
-            queue(device_->receive(buf, static_cast<std::size_t>(n), now));
+            queue(device_->receive(buf, static_cast<std::size_t>(n), now), now);
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            queue(device_->tick(now));
+            queue(device_->tick(now), now);
             // Line changes go out before the bytes due now.
             if (lines_) {
                 for (const serial::HostLines& h : lines_->takeHostChanges()) device_->hostLines(h.dtr, h.rts, now);

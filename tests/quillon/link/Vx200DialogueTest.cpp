@@ -153,7 +153,7 @@ TEST(Vx200Reply, IsSavedOnlyWithThePromptAndData)
 TEST(Vx200Reply, EventNamesStayInTheirFolder)
 {
     const struct { const char* name; const char* file; } cases[] = {
-        {"E0000001", "E0000001"}, {"E/../x  ", "E_.._x  "}, {"..\\up", "_._up"},
+        {"E0000001", "E0000001"}, {"E/../x  ", "E_.__x  "}, {"..\\up", "___up"}, {"a.b", "a.b"},
         {".hidden", "_hidden"},   {"E\t1\r", "E_1_"},       {"E 01 A  ", "E 01 A  "},
     };
     for (const auto& c : cases) EXPECT_EQ(eventFileName(QString::fromLatin1(c.name)), QString::fromLatin1(c.file)) << c.name;

@@ -331,8 +331,8 @@ TEST_F(Vx200DownloadE2E, AnEventNameWithAPathStaysInTheFolder)
     ASSERT_EQ(w.KRPDataDetail->TextMatrix(2, 1), QStringLiteral("../A/B  "));
     w.DLAll_Click();
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), "OUTD ../A/B  "}));
-    EXPECT_EQ(files(), QStringList({"EVENT001.VXB", "_._A_B  .VXB"}));
-    expectEventFile(QStringLiteral("_._A_B  .VXB"), 2);
+    EXPECT_EQ(files(), QStringList({"EVENT001.VXB", "___A_B  .VXB"}));
+    expectEventFile(QStringLiteral("___A_B  .VXB"), 2);
     EXPECT_EQ(QDir(Paths::root()).entryList(QDir::Files), QStringList());
     EXPECT_EQ(marks(w), QStringList(2, QString()));
 }

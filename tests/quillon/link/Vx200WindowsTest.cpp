@@ -14,6 +14,7 @@
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "sim/SimSession.h"
@@ -603,6 +604,29 @@ TEST_F(Vx200Windows, TerminalThatCannotOpenThePortStaysDisconnected)
     t.DL_Click();
     EXPECT_EQ(ui::formIfLoaded<KRPPresentVX200Data>(), nullptr);
     EXPECT_EQ(testsupport::messages().size(), 1u);
+}
+
+// The link window's Abort ends the terminal's connected state on a VX200;
+// its reply timer also hides the download window when that is in front.
+TEST_F(Vx200Windows, AbortAndTheReplyTimerReachTheVx200Windows)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    KRPTerm& t = Forms::KRPTerm();
+    t.Show();
+    t.showLinkState(true);
+    ASSERT_TRUE(t.DL->isEnabled());
+    Forms::KRPDialog().Abort_Click();
+    EXPECT_EQ(t.DCPicture(), KRPTerm::DisconnectedPicture);
+    EXPECT_FALSE(t.DL->isEnabled());
+
+    setDirectory(listingOf(2), 2);
+    KRPPresentVX200Data& w = Forms::KRPPresentVX200Data();
+    w.Show();
+    ui::Screen::setActiveForm(&w);
+    testsupport::answerButton(ui::vbOK);  // the time-out
+    Forms::KRPDialog().Timer1_Timer();
+    EXPECT_FALSE(w.Visible());
+    EXPECT_TRUE(w.isLoaded());
 }
 
 TEST_F(Vx200Windows, ContactOnACallHandsItToTheAddressBook)
