@@ -20,6 +20,7 @@
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/SimSession.h"
+#include "tests/quillon/link/LinkWindowSim.h"
 #include "support/QtTestSupport.h"
 #include "vxfile/vexal.h"
 
@@ -84,11 +85,7 @@ protected:
             in.addEvent(events.back(), true);
             return 0;
         });
-        sim->hostPort = [] {
-            auto* d = ui::formIfLoaded<KRPDialog>();
-            return d ? d->VXInstrument.data() : nullptr;
-        };
-        sim->afterSettle = [] { ui::VbTimer::advanceAll(50); };
+        testsupport::hostOnLinkWindow(*sim);
         ASSERT_TRUE(sim->start());
         auto& c = common::Settings_Cache;
         c.comType = QStringLiteral("Serial");

@@ -16,6 +16,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/SimSession.h"
+#include "tests/quillon/link/LinkWindowSim.h"
 #include "sim/Vx200Instrument.h"
 #include "support/QtTestSupport.h"
 #include "vxfile/fixture/Vx200Fixture.h"
@@ -53,11 +54,7 @@ protected:
             if (script) script(in);
             return 0;
         });
-        sim->hostPort = [] {
-            auto* d = ui::formIfLoaded<KRPDialog>();
-            return d ? d->VXInstrument.data() : nullptr;
-        };
-        sim->afterSettle = [] { ui::VbTimer::advanceAll(50); };
+        testsupport::hostOnLinkWindow(*sim);
         ASSERT_TRUE(sim->start());
         auto& c = common::Settings_Cache;
         c.comType = QStringLiteral("Serial");

@@ -12,6 +12,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/SimSession.h"
+#include "tests/quillon/link/LinkWindowSim.h"
 #include "sim/Vx200Instrument.h"
 #include "support/QtTestSupport.h"
 
@@ -44,12 +45,7 @@ protected:
             if (setUp) setUp(in);
             return 0;
         });
-        sim->hostPort = [] {
-            auto* d = ui::formIfLoaded<KRPDialog>();
-            return d ? d->VXInstrument.data() : nullptr;
-        };
-        sim->afterSettle = [] { ui::VbTimer::advanceAll(int(StepMs)); };
-        sim->clock.setStepMs(StepMs);
+        testsupport::hostOnLinkWindow(*sim, int(StepMs));
         ASSERT_TRUE(sim->start());
         auto& c = common::Settings_Cache;
         c.comType = comType;
