@@ -39,7 +39,9 @@ TEST(Hex, DecodesEitherCaseAndReportsTheFirstBadDigit)
         std::size_t bad = 99;
         const auto bytes = decodeHex(c.text, &bad);
         EXPECT_EQ(bytes.has_value(), c.ok);
-        if (!c.ok) EXPECT_EQ(bad, c.badAt);
+        if (!c.ok) {
+            EXPECT_EQ(bad, c.badAt);
+        }
     }
     EXPECT_EQ(*decodeHex("00fFa5"), (std::vector<std::uint8_t>{0x00, 0xFF, 0xA5}));
     EXPECT_EQ(*decodeHex(std::u16string_view(u"0A")), (std::vector<std::uint8_t>{0x0A}));

@@ -198,7 +198,9 @@ TEST_F(DownloadWindow, DownloadLogAsksToDownloadAgainOnlyAfterAFailure)
         const auto& m = testsupport::messages()[0];
         EXPECT_EQ(m.title, QStringLiteral("Important"));
         EXPECT_EQ(m.text.startsWith(QStringLiteral("Please download again.\r\n\r\nStart of Summary\r\n\r\n")), c.again);
-        if (!c.again) EXPECT_TRUE(m.text.startsWith(QStringLiteral("Start of Summary\r\n\r\n")));
+        if (!c.again) {
+            EXPECT_TRUE(m.text.startsWith(QStringLiteral("Start of Summary\r\n\r\n")));
+        }
         for (const QString& line : c.lines) EXPECT_TRUE(m.text.contains(line + QStringLiteral("\r\n")));
         EXPECT_TRUE(m.text.endsWith(QStringLiteral("\r\n\r\nEnd of Summary")));
     }

@@ -392,7 +392,9 @@ TEST_F(LinkE2E, FaultSweepStoresOnlyTheRowsOwnEvents)
         KRPPresentVX300Data& w = connect();
         fault({c.kind, "DEM", c.times, c.seconds, at, count});
         const int stored = downloadAllAndCheckFiles(w);
-        if (c.stored >= 0) EXPECT_EQ(stored, c.stored);
+        if (c.stored >= 0) {
+            EXPECT_EQ(stored, c.stored);
+        }
         TearDown();
         events.clear();
     };

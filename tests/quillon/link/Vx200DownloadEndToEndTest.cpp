@@ -85,7 +85,9 @@ protected:
         Forms::KRPPresentVX200().Toolbar1_ButtonClick(KRPPresentVX200::ContactButton);
         KRPPresentVX200Data* w = ui::formIfLoaded<KRPPresentVX200Data>();
         EXPECT_TRUE(w && w->Visible());
-        if (w) EXPECT_TRUE(w->lstfolders->setPath(dest));
+        if (w) {
+            EXPECT_TRUE(w->lstfolders->setPath(dest));
+        }
         return Forms::KRPPresentVX200Data();
     }
 
