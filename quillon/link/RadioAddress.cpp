@@ -1,0 +1,38 @@
+#include "quillon/link/RadioAddress.h"
+
+#include "quillon/link/ModemReplies.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace vxlink {
+
+bool isValidRadioEscape(const QString& escape)
+{
+    return escape.size() == RadioEscapeLength && isModemText(escape);
+}
+
+bool isValidCallAddress(const QString& address)
+{
+    return !address.isEmpty() && isModemText(address) && !address.contains(QLatin1Char(' '))
+           && !address.contains(QLatin1Char(';'));
+}
+
+QString reportedCallAddress(const QString& answer)
+{
+    const QStringList lines = answer.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const QString address = line.trimmed();
+        if (!address.isEmpty())
+            return address;
+    }
+    return {};
+}
+
+bool confirmsCallAddress(const QString& answer, const QString& address)
+{
+    const QString wanted = address.trimmed();
+    return !wanted.isEmpty() && reportedCallAddress(answer).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace vxlink
