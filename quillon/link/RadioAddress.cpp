@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace vxlink {
 
 bool isValidRadioEscape(const QString& escape)
@@ -27,6 +29,13 @@ QString reportedCallAddress(const QString& answer)
             return address;
     }
     return {};
+}
+
+bool holdsReportedLine(const QString& answer)
+{
+    const auto isLineEnd = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    const auto text = std::find_if(answer.begin(), answer.end(), [&](QChar c) { return !c.isSpace(); });
+    return std::any_of(text, answer.end(), isLineEnd);
 }
 
 bool confirmsCallAddress(const QString& answer, const QString& address)

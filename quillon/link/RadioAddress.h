@@ -20,6 +20,11 @@ bool isValidCallAddress(const QString& address);
 // not empty, blanks trimmed. Empty when the answer holds no such line.
 QString reportedCallAddress(const QString& answer);
 
+// Whether the answer already holds its reported line, ended by CR or LF: a
+// wait for the address can end there instead of after any four characters,
+// which may cut a longer address short.
+bool holdsReportedLine(const QString& answer);
+
 // Whether the modem's answer reports exactly `address`, letter case ignored:
 // "12" is not confirmed by "0123", and an empty address never is.
 bool confirmsCallAddress(const QString& answer, const QString& address);

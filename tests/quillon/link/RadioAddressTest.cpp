@@ -68,6 +68,25 @@ TEST(RadioAddress, ReportedAddressIsTheFirstLineTrimmed)
     }
 }
 
+TEST(RadioAddress, ReportedLineIsWholeOnceItEnds)
+{
+    struct Case {
+        const char* answer;
+        bool whole;
+    } cases[] = {
+        {"0123\r\n", true},
+        {"\r\n0123\r", true},
+        {"12345678", false},  // four characters and more, but no line yet
+        {"\r\n0123", false},
+        {"\r\n  \r\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        EXPECT_EQ(holdsReportedLine(QLatin1String(c.answer)), c.whole);
+    }
+}
+
 TEST(RadioAddress, OnlyTheExactAddressIsConfirmed)
 {
     struct Case {
