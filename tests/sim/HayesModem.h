@@ -41,35 +41,44 @@
 
 namespace vxsim {
 
-enum class DialResult { Connect, NoCarrier, NoDialtone, NoDialTone, Busy, NoAnswer, Error, Silence };
+enum class DialResult {
+    Connect,
+    NoCarrier,
+    NoDialtone,
+    NoDialTone,
+    Busy,
+    NoAnswer,
+    Error,
+    Silence
+};
 
 // The result line the modem sends ("" for Silence; "CONNECT 9600" with a speed).
-std::string resultText(DialResult r, const std::string& speed = {});
+std::string resultText(DialResult r, const std::string &speed = {});
 
 struct DialOutcome {
     DialResult result = DialResult::Connect;
-    double seconds = 20;  // from the dial command to the result
-    std::string speed;    // "9600": "CONNECT 9600"; empty: "CONNECT"
+    double seconds = 20; // from the dial command to the result
+    std::string speed;   // "9600": "CONNECT 9600"; empty: "CONNECT"
 };
 
 enum class HangUpCause { Ath, Dtr, Remote };
 
 struct CommandRecord {
     std::int64_t ms;
-    std::string line;  // without its CR
+    std::string line; // without its CR
 };
 
 struct DialRecord {
     std::int64_t ms;
     std::string number;
     DialResult result;
-    bool cancelled = false;  // a byte from the host ended the dial first
+    bool cancelled = false; // a byte from the host ended the dial first
 };
 
 struct HangUpRecord {
     std::int64_t ms;
     HangUpCause cause;
-    bool lineWasUp;  // connected, or dialling, when it came
+    bool lineWasUp; // connected, or dialling, when it came
 };
 
 class HayesModem : public Device {
@@ -77,16 +86,21 @@ public:
     struct Settings {
         bool echo = true;
         bool ignoreDtr = false;
-        DialOutcome unknownNumber{DialResult::NoCarrier, 30, {}};  // a number not in the plan
+        DialOutcome unknownNumber{DialResult::NoCarrier, 30, {}}; // a number not in the plan
     };
 
     // The outcomes of the attempts to dial number (the last repeats), and
     // the device that answers it (none: nothing answers the data).
-    void plan(const std::string& number, std::vector<DialOutcome> outcomes, std::unique_ptr<Device> device = nullptr);
+    void plan(const std::string &number, std::vector<DialOutcome> outcomes,
+              std::unique_ptr<Device> device = nullptr);
     // The device behind number (for its record and its faults).
-    template <class D> D& device(const std::string& number) { return dynamic_cast<D&>(*numbers_.at(number).device); }
+    template <class D> D &device(const std::string &number)
+    {
+        return dynamic_cast<D &>(*numbers_.at(number).device);
+    }
 
-    std::vector<Reply> receive(const std::uint8_t* data, std::size_t n, std::int64_t nowMs) override;
+    std::vector<Reply> receive(const std::uint8_t *data, std::size_t n,
+                               std::int64_t nowMs) override;
     std::vector<Reply> tick(std::int64_t nowMs) override;
     std::optional<DeviceLines> lines(std::int64_t nowMs) override;
     void hostLines(bool dtr, bool rts, std::int64_t nowMs) override;
@@ -101,11 +115,11 @@ public:
     bool lineUp() const { return state_ == State::Data || state_ == State::OnlineCommand; }
     bool onHook() const { return state_ == State::OnHook; }
     bool inDataMode() const { return state_ == State::Data; }
-    const std::vector<CommandRecord>& commands() const { return commands_; }
-    const std::vector<DialRecord>& dials() const { return dials_; }
-    const std::vector<HangUpRecord>& hangUps() const { return hangUps_; }
+    const std::vector<CommandRecord> &commands() const { return commands_; }
+    const std::vector<DialRecord> &dials() const { return dials_; }
+    const std::vector<HangUpRecord> &hangUps() const { return hangUps_; }
     // Dial attempts of number.
-    std::size_t attempts(const std::string& number) const;
+    std::size_t attempts(const std::string &number) const;
 
     Settings settings;
 
@@ -119,19 +133,19 @@ private:
     };
 
     std::vector<Reply> commandByte(std::uint8_t b, std::int64_t nowMs);
-    std::vector<Reply> runCommand(const std::string& line, std::int64_t nowMs);
-    std::vector<Reply> dial(const std::string& number, std::int64_t nowMs);
-    std::vector<Reply> dataBytes(const std::uint8_t* data, std::size_t n, std::int64_t nowMs);
-    std::vector<Reply> toDevice(const Bytes& bytes, std::int64_t nowMs);
+    std::vector<Reply> runCommand(const std::string &line, std::int64_t nowMs);
+    std::vector<Reply> dial(const std::string &number, std::int64_t nowMs);
+    std::vector<Reply> dataBytes(const std::uint8_t *data, std::size_t n, std::int64_t nowMs);
+    std::vector<Reply> toDevice(const Bytes &bytes, std::int64_t nowMs);
     std::vector<Reply> fromDevice(std::vector<Reply> replies, std::int64_t nowMs);
     std::vector<Reply> connect(std::int64_t nowMs);
     void hangUp(HangUpCause cause, std::int64_t nowMs);
-    Device* connectedDevice() const;
+    Device *connectedDevice() const;
 
     State state_ = State::OnHook;
     std::string line_;
-    bool skipLf_ = false;  // the LF after a dial command's CR is no cancel
-    std::string dialled_;  // the number of the dial or call in progress
+    bool skipLf_ = false; // the LF after a dial command's CR is no cancel
+    std::string dialled_; // the number of the dial or call in progress
     DialOutcome pending_;
     std::int64_t resultAtMs_ = 0;
     std::map<std::string, Number> numbers_;

@@ -36,16 +36,21 @@ std::string joined(const std::vector<vxsim::Reply> &replies)
 
 std::string feed(vxsim::Device &d, const std::string &bytes, std::int64_t ms = 0)
 {
-    return joined(d.receive(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size(), ms));
+    return joined(
+        d.receive(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size(), ms));
 }
 
-bool dcd(vxsim::Device &d, std::int64_t ms) { return d.lines(ms)->dcd; }
+bool dcd(vxsim::Device &d, std::int64_t ms)
+{
+    return d.lines(ms)->dcd;
+}
 
 // The far end: records what reached it with the times, answers every read
 // with "ack" half a second later.
 class FarEnd : public vxsim::Device {
 public:
-    std::vector<vxsim::Reply> receive(const std::uint8_t *data, std::size_t n, std::int64_t ms) override
+    std::vector<vxsim::Reply> receive(const std::uint8_t *data, std::size_t n,
+                                      std::int64_t ms) override
     {
         got.append(reinterpret_cast<const char *>(data), n);
         times.push_back(ms);
@@ -64,7 +69,7 @@ public:
 constexpr const char *Number = "5551234";
 
 // A modem whose number connects after 20 s, echo off; connected at 20 s.
-struct Connected : ::testing::Test {
+struct HayesModemConnected : ::testing::Test {
     void SetUp() override
     {
         auto end = std::make_unique<FarEnd>();
@@ -82,8 +87,8 @@ struct Connected : ::testing::Test {
 TEST(HayesModem, CommandModeAnswersAndEchoes)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"AT", "OK"},  {"ATZ", "OK"},    {"ATH", "OK"},    {"AT&F", "OK"},
-        {"at", "OK"},  {"ATX4", "ERROR"}, {"ATO", "ERROR"}, {"HELLO", "ERROR"},
+        {"AT", "OK"}, {"ATZ", "OK"},     {"ATH", "OK"},    {"AT&F", "OK"},
+        {"at", "OK"}, {"ATX4", "ERROR"}, {"ATO", "ERROR"}, {"HELLO", "ERROR"},
     };
     for (const auto &[command, result] : cases) {
         HayesModem modem;
@@ -143,7 +148,7 @@ TEST(HayesModem, EachAttemptTakesTheNextOutcomeAndTheLastRepeats)
     modem.plan(Number, {{DialResult::Busy, 5, ""}, {DialResult::NoAnswer, 5, ""}});
     std::string results;
     for (std::int64_t start : {0, 100000, 200000}) {
-        feed(modem, "ATDT 5551234\r\n", start);  // blanks around the number do not count
+        feed(modem, "ATDT 5551234\r\n", start); // blanks around the number do not count
         results += joined(modem.tick(start + 5000));
     }
     EXPECT_EQ(results, "\r\nBUSY\r\n\r\nNO ANSWER\r\n\r\nNO ANSWER\r\n");
@@ -157,12 +162,14 @@ TEST(HayesModem, EachAttemptTakesTheNextOutcomeAndTheLastRepeats)
 TEST(HayesModem, AByteWhileDiallingCancelsButTheLfAfterTheCommandDoesNot)
 {
     // CR LF in one read, CR alone, and the LF in a read of its own.
-    for (const std::vector<std::string> &reads :
-         {std::vector<std::string>{"ATDT5551234\r\n"}, {"ATDT5551234\r"}, {"ATDT5551234\r", "\n"}}) {
+    for (const std::vector<std::string> &reads : {std::vector<std::string>{"ATDT5551234\r\n"},
+                                                  {"ATDT5551234\r"},
+                                                  {"ATDT5551234\r", "\n"}}) {
         HayesModem modem;
         modem.settings.echo = false;
         modem.plan(Number, {{DialResult::Connect, 20, ""}});
-        for (const std::string &r : reads) EXPECT_EQ(feed(modem, r, 0), "");
+        for (const std::string &r : reads)
+            EXPECT_EQ(feed(modem, r, 0), "");
         EXPECT_EQ(joined(modem.tick(20000)), "\r\nCONNECT\r\n");
     }
     HayesModem modem;
@@ -177,7 +184,7 @@ TEST(HayesModem, AByteWhileDiallingCancelsButTheLfAfterTheCommandDoesNot)
     EXPECT_EQ(feed(modem, "AT\r", 6000), "\r\nOK\r\n");
 }
 
-TEST_F(Connected, DataPassesBothWaysWithTheDevicesDelays)
+TEST_F(HayesModemConnected, DataPassesBothWaysWithTheDevicesDelays)
 {
     EXPECT_TRUE(dcd(modem, 20000));
     const auto replies = modem.receive(reinterpret_cast<const std::uint8_t *>("DQM\r\n"), 5, 21000);
@@ -189,7 +196,7 @@ TEST_F(Connected, DataPassesBothWaysWithTheDevicesDelays)
     EXPECT_TRUE(modem.lineUp());
 }
 
-TEST_F(Connected, GuardedEscapeThenHangUpOrBackToData)
+TEST_F(HayesModemConnected, GuardedEscapeThenHangUpOrBackToData)
 {
     EXPECT_EQ(feed(modem, "+++", 25000), "");
     EXPECT_EQ(joined(modem.tick(25999)), "");
@@ -212,7 +219,7 @@ TEST_F(Connected, GuardedEscapeThenHangUpOrBackToData)
     EXPECT_EQ(modem.hangUps()[0].ms, 29500);
 }
 
-TEST_F(Connected, AnUnguardedEscapeIsData)
+TEST_F(HayesModemConnected, AnUnguardedEscapeIsData)
 {
     // Less than a second after other data.
     feed(modem, "MRS0000\r\n", 25000);
@@ -227,7 +234,7 @@ TEST_F(Connected, AnUnguardedEscapeIsData)
     EXPECT_TRUE(modem.inDataMode());
 }
 
-TEST_F(Connected, DtrDropHangsUpUnlessIgnored)
+TEST_F(HayesModemConnected, DtrDropHangsUpUnlessIgnored)
 {
     modem.settings.ignoreDtr = true;
     modem.hostLines(false, true, 21000);
@@ -240,7 +247,7 @@ TEST_F(Connected, DtrDropHangsUpUnlessIgnored)
     EXPECT_EQ(modem.hangUps()[0].cause, HangUpCause::Dtr);
 }
 
-TEST_F(Connected, RemoteHangUpAtATime)
+TEST_F(HayesModemConnected, RemoteHangUpAtATime)
 {
     modem.hangUpRemoteAt(30000);
     EXPECT_EQ(joined(modem.tick(29999)), "");
@@ -251,7 +258,7 @@ TEST_F(Connected, RemoteHangUpAtATime)
     EXPECT_EQ(feed(modem, "AT\r", 31000), "\r\nOK\r\n") << "back in command mode";
 }
 
-TEST_F(Connected, RemoteHangUpAfterBytesOfTheAnswer)
+TEST_F(HayesModemConnected, RemoteHangUpAfterBytesOfTheAnswer)
 {
     // Armed for 4 bytes: the first "ack" whole, one byte of the second.
     modem.hangUpRemoteAfter(4);
@@ -292,16 +299,17 @@ TEST(HayesModem, RingsOnlyOnHook)
 }
 
 // A radio modem with instruments at addresses that contain one another.
-struct Radio : ::testing::Test {
+struct RadioModemNetwork : ::testing::Test {
     void SetUp() override
     {
         radio.settings.escape = "###";
-        for (const char *a : {"0012", "12", "0123"}) radio.add(a).config.unlockCode = a;
+        for (const char *a : {"0012", "12", "0123"})
+            radio.add(a).config.unlockCode = a;
     }
     RadioModem radio;
 };
 
-TEST_F(Radio, SelectsAnAddressAndPassesDataToItsInstrument)
+TEST_F(RadioModemNetwork, SelectsAnAddressAndPassesDataToItsInstrument)
 {
     EXPECT_EQ(radio.currentAddress(), "0012");
     EXPECT_EQ(feed(radio, "#"), "");
@@ -316,7 +324,7 @@ TEST_F(Radio, SelectsAnAddressAndPassesDataToItsInstrument)
     EXPECT_EQ(feed(radio, "ATCN\r\n"), "OK\r\n");
     EXPECT_FALSE(radio.inCommandMode());
 
-    feed(radio, "#x#\r\n");  // escape characters that are no escape are data
+    feed(radio, "#x#\r\n"); // escape characters that are no escape are data
     EXPECT_EQ(radio.instrument("12").rawInput(), "#x#\r\n");
     EXPECT_EQ(radio.instrument("0012").rawInput(), "") << "the escape never reached an instrument";
     EXPECT_EQ(radio.instrument("0123").rawInput(), "");
@@ -326,7 +334,7 @@ TEST_F(Radio, SelectsAnAddressAndPassesDataToItsInstrument)
     EXPECT_TRUE(radio.lines(0)->dcd) << "on the terminal itself it holds the carrier";
 }
 
-TEST_F(Radio, Faults)
+TEST_F(RadioModemNetwork, Faults)
 {
     radio.settings.answerEscape = false;
     EXPECT_EQ(feed(radio, "###"), "");
@@ -389,10 +397,14 @@ TEST(HayesModemOnATerminal, CarrierFollowsTheCallAndDtrHangsUp)
 
     QStringList log;
     QObject::connect(&port, &serial::CommPort::OnComm, [&] {
-        if (port.commEvent() == serial::comEvCD) log << QStringLiteral("CD %1").arg(int(port.cdHolding()));
-        if (port.commEvent() == serial::comEvReceive) log << QString::fromLatin1(port.input()).trimmed();
+        if (port.commEvent() == serial::comEvCD)
+            log << QStringLiteral("CD %1").arg(int(port.cdHolding()));
+        if (port.commEvent() == serial::comEvReceive)
+            log << QString::fromLatin1(port.input()).trimmed();
     });
-    const auto runFor = [&port](double s) { platform::clock::waitSeconds(s, [] { QCoreApplication::processEvents(); }); };
+    const auto runFor = [&port](double s) {
+        platform::clock::waitSeconds(s, [] { QCoreApplication::processEvents(); });
+    };
     const auto hangUps = [&server] {
         return server.with<HayesModem>([](HayesModem &m) { return m.hangUps(); });
     };
