@@ -245,6 +245,16 @@ TEST_F(HayesModemConnected, DtrDropHangsUpUnlessIgnored)
     EXPECT_FALSE(dcd(modem, 22000));
     ASSERT_EQ(modem.hangUps().size(), 1u);
     EXPECT_EQ(modem.hangUps()[0].cause, HangUpCause::Dtr);
+
+    // Dropped while dialling: the dial ends with no result.
+    modem.hostLines(true, true, 23000);
+    feed(modem, "ATDT5551234\r", 23000);
+    modem.hostLines(false, true, 30000);
+    EXPECT_TRUE(modem.onHook());
+    EXPECT_EQ(joined(modem.tick(43000)), "");
+    ASSERT_EQ(modem.hangUps().size(), 2u);
+    EXPECT_EQ(modem.hangUps()[1].cause, HangUpCause::Dtr);
+    EXPECT_TRUE(modem.hangUps()[1].lineWasUp);
 }
 
 TEST_F(HayesModemConnected, RemoteHangUpAtATime)
