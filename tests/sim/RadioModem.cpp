@@ -63,7 +63,7 @@ std::vector<Reply> RadioModem::networkByte(std::uint8_t b, Bytes &pass, std::int
     skipLf_ = false;
     if (lfOfCommand)
         return {};
-    if (b == std::uint8_t(settings.escape[held_.size()])) {
+    if (held_.size() < settings.escape.size() && b == std::uint8_t(settings.escape[held_.size()])) {
         held_.push_back(b);
         if (held_.size() < settings.escape.size())
             return {};
@@ -78,7 +78,7 @@ std::vector<Reply> RadioModem::networkByte(std::uint8_t b, Bytes &pass, std::int
     }
     pass.insert(pass.end(), held_.begin(), held_.end());
     held_.clear();
-    if (b == std::uint8_t(settings.escape[0]))
+    if (!settings.escape.empty() && b == std::uint8_t(settings.escape[0]))
         held_.push_back(b);
     else
         pass.push_back(b);

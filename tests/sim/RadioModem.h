@@ -46,7 +46,7 @@ struct RadioCommand {
 class RadioModem : public Device {
 public:
     struct Settings {
-        std::string escape = "+++";    // the three escape characters
+        std::string escape = "+++";    // the three escape characters; empty: none
         bool holdsCarrier = true;      // DCD, CTS and DSR on when on the terminal itself
         bool answerEscape = true;      // false: no "OK" to the escape
         bool answerQuery = true;       // false: nothing to "ATDT"
