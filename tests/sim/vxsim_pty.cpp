@@ -25,9 +25,23 @@
 // plays the console of an IP device instead (tests/sim/IpConsole.h), with
 // modem lines: --call the one call string it accepts (default any), --answer
 // connect|silent|no-carrier|no-dcd|dcd-later, --menu prompt|silent|late|split.
+//
+//   vxsim-pty --device hayes [--dial NUMBER=PLAN[@vx300|vx400|vx200|radio]]...
+//             [--radio ADDRESS[:CODE]]... [--escape XYZ] [--echo on|off] [--dtr obey|ignore]
+//   vxsim-pty --device radio [--radio ADDRESS[:CODE]]... [--escape XYZ]
+//
+// plays a Hayes modem (sim/HayesModem.h) in front of a device per number,
+// or a radio modem on the terminal itself (the local network). PLAN is the
+// outcome of each attempt, comma-separated, the last repeating: RESULT[/SECONDS[/SPEED]]
+// with RESULT connect, no-carrier, no-dialtone, no-dial-tone, busy,
+// no-answer, error or silence ("busy/8,connect/20/9600"). "radio" behind a
+// number is the radio network the --radio options fill (4 events each; the
+// first address is the current one).
 
+#include "sim/HayesModem.h"
 #include "sim/IpConsole.h"
 #include "sim/PtyServer.h"
+#include "sim/RadioModem.h"
 #include "sim/Vx200Instrument.h"
 
 #include <csignal>
@@ -57,6 +71,9 @@ constexpr const char* Usage =
     "                 [--fault KIND[:COMMAND[:TIMES[:AT[:SECONDS]]]]] ...\n"
     "       vxsim-pty --device ip-console [--call STRING] [--answer connect|silent|no-carrier|no-dcd|dcd-later]\n"
     "                 [--menu prompt|silent|late|split] [--baud N]\n"
+    "       vxsim-pty --device hayes [--dial NUMBER=RESULT[/SECONDS[/SPEED]][,...][@vx300|vx400|vx200|radio]] ...\n"
+    "                 [--radio ADDRESS[:CODE]] ... [--escape XYZ] [--echo on|off] [--dtr obey|ignore]\n"
+    "       vxsim-pty --device radio [--radio ADDRESS[:CODE]] ... [--escape XYZ]\n"
     "Plays an instrument (or an IP device's console) on a pseudo-terminal until interrupted;\n"
     "prints the device path.\n";
 
@@ -89,6 +106,36 @@ std::optional<vxsim::Fault> parseFault(const std::string& spec)
     if (f.kind == vxsim::FaultKind::Delay) f.seconds = std::atof(field[4].c_str());
     else if (!field[4].empty()) f.count = std::strtoul(field[4].c_str(), nullptr, 10);
     return f;
+}
+
+// Stores events 1..count, every third a bar graph, and the log entry of
+// their recording.
+void addEvents(vxsim::Instrument& in, int count)
+{
+    const auto fxModel =
+        in.config.model == vxsim::Model::VX400 ? vxfile::fixture::Model::VX400 : vxfile::fixture::Model::VX300;
+    for (int n = 1; n <= count; ++n) {
+        vxfile::fixture::Stamp st;
+        st.day = static_cast<std::uint8_t>(1 + n % 28);
+        st.hour = static_cast<std::uint8_t>(8 + n % 10);
+        if (n % 3 == 0) {
+            vxfile::fixture::BarSpec b;
+            b.model = fxModel;
+            b.eventNumber = static_cast<std::uint16_t>(n);
+            b.eventTime = st;
+            in.addEvent(vxfile::fixture::makeBarGraph(b));
+        } else {
+            vxfile::fixture::WaveformSpec w;
+            w.model = fxModel;
+            w.eventNumber = static_cast<std::uint16_t>(n);
+            w.eventTime = st;
+            in.addEvent(vxfile::fixture::makeWaveform(w));
+        }
+    }
+    vxsim::LogEntry l;
+    l.eventCount = static_cast<std::uint16_t>(count);
+    l.firstEvent = count > 0 ? 1 : 0;
+    in.log.push_back(l);
 }
 
 // Serves until interrupted or until the device drops the line.
@@ -183,11 +230,119 @@ int serveIpConsole(int argc, char** argv)
     return serve(server);
 }
 
-bool wantsIpConsole(int argc, char** argv)
+std::string deviceOption(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--device") == 0) return std::strcmp(argv[i + 1], "ip-console") == 0;
-    return false;
+        if (std::strcmp(argv[i], "--device") == 0) return argv[i + 1];
+    return {};
+}
+
+std::vector<std::string> split(const std::string& text, char sep)
+{
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string p; std::getline(in, p, sep);) parts.push_back(p);
+    return parts;
+}
+
+// "busy/8,connect/20/9600": the outcome of each attempt.
+std::optional<std::vector<vxsim::DialOutcome>> parsePlan(const std::string& plan)
+{
+    static const std::map<std::string, vxsim::DialResult> results = {
+        {"connect", vxsim::DialResult::Connect},         {"no-carrier", vxsim::DialResult::NoCarrier},
+        {"no-dialtone", vxsim::DialResult::NoDialtone},  {"no-dial-tone", vxsim::DialResult::NoDialTone},
+        {"busy", vxsim::DialResult::Busy},               {"no-answer", vxsim::DialResult::NoAnswer},
+        {"error", vxsim::DialResult::Error},             {"silence", vxsim::DialResult::Silence},
+    };
+    std::vector<vxsim::DialOutcome> outcomes;
+    for (const std::string& attempt : split(plan, ',')) {
+        std::vector<std::string> field = split(attempt, '/');
+        field.resize(3);
+        const auto result = results.find(field[0]);
+        if (result == results.end()) return std::nullopt;
+        vxsim::DialOutcome o;
+        o.result = result->second;
+        if (!field[1].empty()) o.seconds = std::atof(field[1].c_str());
+        o.speed = field[2];
+        outcomes.push_back(o);
+    }
+    if (outcomes.empty()) return std::nullopt;
+    return outcomes;
+}
+
+struct RadioOptions {
+    std::vector<std::pair<std::string, std::string>> stations;  // address, unlock code
+    std::string escape = "+++";
+};
+
+std::unique_ptr<vxsim::RadioModem> makeRadio(const RadioOptions& o)
+{
+    auto radio = std::make_unique<vxsim::RadioModem>();
+    radio->settings.escape = o.escape;
+    for (const auto& [address, code] : o.stations) {
+        vxsim::Instrument& in = radio->add(address);
+        if (!code.empty()) in.config.unlockCode = code;
+        addEvents(in, 4);
+    }
+    return radio;
+}
+
+std::unique_ptr<vxsim::Device> makeTarget(const std::string& target, const RadioOptions& radio)
+{
+    if (target == "vx200") {
+        auto d = std::make_unique<vxsim::Vx200Instrument>();
+        d->addNumberedEvents(4);
+        return d;
+    }
+    if (target == "radio") return makeRadio(radio);
+    auto in = std::make_unique<vxsim::Instrument>();
+    if (target == "vx400") {
+        in->config.model = vxsim::Model::VX400;
+        in->config.modelName = "VX400";
+    }
+    addEvents(*in, 4);
+    return in;
+}
+
+// Serves a Hayes modem with its dial plan, or a radio modem alone.
+int serveModem(int argc, char** argv, bool hayes)
+{
+    vxsim::HayesModem::Settings settings;
+    RadioOptions radio;
+    std::vector<std::pair<std::string, std::string>> dials;  // NUMBER=PLAN@TARGET, split at '='
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string k = argv[i], v = argv[i + 1];
+        if (k == "--device") continue;
+        if (k == "--dial" && hayes && v.find('=') != std::string::npos)
+            dials.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
+        else if (k == "--radio") {
+            const auto colon = v.find(':');
+            radio.stations.emplace_back(v.substr(0, colon), colon == std::string::npos ? "" : v.substr(colon + 1));
+        } else if (k == "--escape" && v.size() == 3) radio.escape = v;
+        else if (k == "--echo" && hayes && (v == "on" || v == "off")) settings.echo = v == "on";
+        else if (k == "--dtr" && hayes && (v == "obey" || v == "ignore")) settings.ignoreDtr = v == "ignore";
+        else {
+            std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
+            return 2;
+        }
+    }
+    if (!hayes) {
+        vxsim::PtyServer server(nullptr, 0, makeRadio(radio));
+        return serve(server);
+    }
+    auto modem = std::make_unique<vxsim::HayesModem>();
+    modem->settings = settings;
+    for (const auto& [number, rest] : dials) {
+        const auto at = rest.find('@');
+        const auto plan = parsePlan(rest.substr(0, at));
+        if (!plan) {
+            std::fprintf(stderr, "bad dial plan %s\n", rest.c_str());
+            return 2;
+        }
+        modem->plan(number, *plan, makeTarget(at == std::string::npos ? "vx300" : rest.substr(at + 1), radio));
+    }
+    vxsim::PtyServer server(nullptr, 0, std::move(modem));
+    return serve(server);
 }
 
 } // namespace
@@ -201,7 +356,9 @@ int main(int argc, char** argv)
             std::fputs(Usage, stdout);
             return 0;
         }
-    if (wantsIpConsole(argc, argv)) return serveIpConsole(argc, argv);
+    const std::string device = deviceOption(argc, argv);
+    if (device == "ip-console") return serveIpConsole(argc, argv);
+    if (device == "hayes" || device == "radio") return serveModem(argc, argv, device == "hayes");
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--model") == 0 && std::strcmp(argv[i + 1], "vx200") == 0)
             return serveVx200(argc, argv);
@@ -226,29 +383,7 @@ int main(int argc, char** argv)
         in.config.form = form == "hex" ? vxsim::Form::Hex : vxsim::Form::Binary;
         in.config.unlockCode = code;
         for (const vxsim::Fault& f : faults) in.addFault(f);
-        for (int n = 1; n <= events; ++n) {
-            vxfile::fixture::Stamp st;
-            st.day = static_cast<std::uint8_t>(1 + n % 28);
-            st.hour = static_cast<std::uint8_t>(8 + n % 10);
-            const auto fxModel = model == "vx400" ? vxfile::fixture::Model::VX400 : vxfile::fixture::Model::VX300;
-            if (n % 3 == 0) {
-                vxfile::fixture::BarSpec b;
-                b.model = fxModel;
-                b.eventNumber = static_cast<std::uint16_t>(n);
-                b.eventTime = st;
-                in.addEvent(vxfile::fixture::makeBarGraph(b));
-            } else {
-                vxfile::fixture::WaveformSpec w;
-                w.model = fxModel;
-                w.eventNumber = static_cast<std::uint16_t>(n);
-                w.eventTime = st;
-                in.addEvent(vxfile::fixture::makeWaveform(w));
-            }
-        }
-        vxsim::LogEntry l;
-        l.eventCount = static_cast<std::uint16_t>(events);
-        l.firstEvent = events > 0 ? 1 : 0;
-        in.log.push_back(l);
+        addEvents(in, events);
         return 0;
     });
     return serve(server);

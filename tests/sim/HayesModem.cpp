@@ -1,0 +1,315 @@
+#include "sim/HayesModem.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vxsim {
+
+namespace {
+
+constexpr std::uint8_t CR = '\r';
+constexpr std::uint8_t LF = '\n';
+constexpr std::uint8_t Plus = '+';
+constexpr std::size_t EscapeLength = 3;
+constexpr std::int64_t GuardMs = 1000; // silence before and after "+++"
+constexpr std::int64_t RiPulseMs = 1000;
+constexpr std::int64_t CarrierLossMs =
+    50; // from the last byte of the far end to the carrier's loss
+constexpr const char *DialCommand = "ATDT";
+
+Reply result(const std::string &text, double delaySeconds = 0)
+{
+    const std::string s = "\r\n" + text + "\r\n";
+    Reply r;
+    r.bytes.assign(s.begin(), s.end());
+    r.delaySeconds = delaySeconds;
+    return r;
+}
+
+Reply bytesReply(Bytes bytes)
+{
+    Reply r;
+    r.bytes = std::move(bytes);
+    return r;
+}
+
+std::string upper(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool startsWith(const std::string &s, const std::string &prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string trimmed(const std::string &s)
+{
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+void append(std::vector<Reply> &to, std::vector<Reply> more)
+{
+    for (Reply &r : more)
+        to.push_back(std::move(r));
+}
+
+} // namespace
+
+std::string resultText(DialResult r, const std::string &speed)
+{
+    switch (r) {
+    case DialResult::Connect:
+        return speed.empty() ? "CONNECT" : "CONNECT " + speed;
+    case DialResult::NoCarrier:
+        return "NO CARRIER";
+    case DialResult::NoDialtone:
+        return "NO DIALTONE";
+    case DialResult::NoDialTone:
+        return "NO DIAL TONE";
+    case DialResult::Busy:
+        return "BUSY";
+    case DialResult::NoAnswer:
+        return "NO ANSWER";
+    case DialResult::Error:
+        return "ERROR";
+    case DialResult::Silence:
+        return {};
+    }
+    return {};
+}
+
+void HayesModem::plan(const std::string &number, std::vector<DialOutcome> outcomes,
+                      std::unique_ptr<Device> device)
+{
+    Number &n = numbers_[number];
+    n.outcomes = std::move(outcomes);
+    n.device = std::move(device);
+}
+
+std::size_t HayesModem::attempts(const std::string &number) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(dials_.begin(), dials_.end(),
+                      [&number](const DialRecord &d) { return d.number == number; }));
+}
+
+std::vector<Reply> HayesModem::receive(const std::uint8_t *data, std::size_t n, std::int64_t nowMs)
+{
+    std::vector<Reply> out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t b = data[i];
+        if (state_ == State::Data) {
+            append(out, dataBytes(data + i, n - i, nowMs));
+            break;
+        }
+        if (state_ == State::Dialling) {
+            if (skipLf_ && b == LF) {
+                skipLf_ = false;
+                continue;
+            }
+            dials_.back().cancelled = true;
+            state_ = State::OnHook;
+            out.push_back(result("NO CARRIER"));
+            continue; // the byte that cancels is not a command
+        }
+        append(out, commandByte(b, nowMs));
+    }
+    return out;
+}
+
+// A byte in command mode (on hook or online).
+std::vector<Reply> HayesModem::commandByte(std::uint8_t b, std::int64_t nowMs)
+{
+    std::vector<Reply> out;
+    if (settings.echo)
+        out.push_back(bytesReply({b}));
+    if (b == LF)
+        return out;
+    if (b != CR) {
+        line_ += char(b);
+        return out;
+    }
+    const std::string line = line_;
+    line_.clear();
+    if (line.empty())
+        return out;
+    commands_.push_back({nowMs, line});
+    append(out, runCommand(line, nowMs));
+    return out;
+}
+
+std::vector<Reply> HayesModem::runCommand(const std::string &line, std::int64_t nowMs)
+{
+    const std::string command = upper(line);
+    if (startsWith(command, DialCommand) && state_ == State::OnHook)
+        return dial(trimmed(line.substr(std::string(DialCommand).size())), nowMs);
+    if (command == "ATH") {
+        hangUp(HangUpCause::Ath, nowMs);
+        return {result("OK")};
+    }
+    if (command == "ATO" && state_ == State::OnlineCommand) {
+        state_ = State::Data;
+        lastDataMs_ = nowMs;
+        return {result(resultText(DialResult::Connect, pending_.speed))};
+    }
+    if (command == "AT" || command == "ATZ" || startsWith(command, "AT&"))
+        return {result("OK")};
+    return {result("ERROR")};
+}
+
+std::vector<Reply> HayesModem::dial(const std::string &number, std::int64_t nowMs)
+{
+    const auto it = numbers_.find(number);
+    if (it == numbers_.end() || it->second.outcomes.empty()) {
+        pending_ = settings.unknownNumber;
+    } else {
+        Number &n = it->second;
+        pending_ = n.outcomes[std::min(n.attempts, n.outcomes.size() - 1)];
+        ++n.attempts;
+    }
+    dials_.push_back({nowMs, number, pending_.result, false});
+    dialled_ = number;
+    state_ = State::Dialling;
+    skipLf_ = true;
+    resultAtMs_ = nowMs + static_cast<std::int64_t>(pending_.seconds * 1000);
+    return {};
+}
+
+// Data mode: bytes go to the device, except a "+++" that may be the escape.
+std::vector<Reply> HayesModem::dataBytes(const std::uint8_t *data, std::size_t n,
+                                         std::int64_t nowMs)
+{
+    Bytes pass;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t b = data[i];
+        const bool guarded = heldPluses_.empty() ? nowMs - lastDataMs_ >= GuardMs : true;
+        if (b == Plus && guarded && heldPluses_.size() < EscapeLength) {
+            heldPluses_.push_back(b);
+            lastPlusMs_ = nowMs;
+        } else {
+            pass.insert(pass.end(), heldPluses_.begin(), heldPluses_.end());
+            heldPluses_.clear();
+            pass.push_back(b);
+        }
+        lastDataMs_ = nowMs;
+    }
+    return toDevice(pass, nowMs);
+}
+
+std::vector<Reply> HayesModem::toDevice(const Bytes &bytes, std::int64_t nowMs)
+{
+    Device *d = connectedDevice();
+    if (!d || bytes.empty())
+        return {};
+    return fromDevice(d->receive(bytes.data(), bytes.size(), nowMs), nowMs);
+}
+
+// The device's answers go out as they are, up to a hang-up of the far end.
+std::vector<Reply> HayesModem::fromDevice(std::vector<Reply> replies, std::int64_t nowMs)
+{
+    std::vector<Reply> out;
+    for (Reply &r : replies) {
+        std::optional<std::size_t> cut;
+        if (r.dropLine)
+            cut = std::min(r.dropAfter, r.bytes.size());
+        if (remoteAfterBytes_ && *remoteAfterBytes_ <= r.bytes.size())
+            cut = std::min(cut.value_or(r.bytes.size()), *remoteAfterBytes_);
+        if (remoteAfterBytes_)
+            *remoteAfterBytes_ -= std::min(*remoteAfterBytes_, r.bytes.size());
+        if (!cut) {
+            out.push_back(std::move(r));
+            continue;
+        }
+        r.bytes.resize(*cut);
+        r.dropLine = false;
+        remoteAfterBytes_.reset();
+        remoteAtMs_ = nowMs + static_cast<std::int64_t>(r.delaySeconds * 1000) + CarrierLossMs;
+        out.push_back(std::move(r));
+        break;
+    }
+    return out;
+}
+
+std::vector<Reply> HayesModem::tick(std::int64_t nowMs)
+{
+    std::vector<Reply> out;
+    if (state_ == State::Dialling && pending_.result != DialResult::Silence &&
+        nowMs >= resultAtMs_) {
+        if (pending_.result == DialResult::Connect)
+            return connect(nowMs);
+        state_ = State::OnHook;
+        out.push_back(result(resultText(pending_.result)));
+    }
+    if (state_ == State::Data && heldPluses_.size() == EscapeLength &&
+        nowMs - lastPlusMs_ >= GuardMs) {
+        heldPluses_.clear();
+        state_ = State::OnlineCommand;
+        out.push_back(result("OK"));
+    }
+    if (remoteAtMs_ && nowMs >= *remoteAtMs_) {
+        remoteAtMs_.reset();
+        if (lineUp()) {
+            hangUp(HangUpCause::Remote, nowMs);
+            out.push_back(result("NO CARRIER"));
+        }
+    }
+    if (ringAtMs_ && nowMs >= *ringAtMs_) {
+        ringAtMs_.reset();
+        if (onHook()) {
+            riUntilMs_ = nowMs + RiPulseMs;
+            out.push_back(result("RING"));
+        }
+    }
+    if (state_ == State::Data)
+        if (Device *d = connectedDevice())
+            append(out, fromDevice(d->tick(nowMs), nowMs));
+    return out;
+}
+
+// The carrier is up from here on: lines() shows DCD before the CONNECT line
+// goes out.
+std::vector<Reply> HayesModem::connect(std::int64_t nowMs)
+{
+    state_ = State::Data;
+    lastDataMs_ = nowMs;
+    heldPluses_.clear();
+    return {result(resultText(DialResult::Connect, pending_.speed))};
+}
+
+void HayesModem::hangUp(HangUpCause cause, std::int64_t nowMs)
+{
+    hangUps_.push_back({nowMs, cause, state_ != State::OnHook});
+    state_ = State::OnHook;
+    heldPluses_.clear();
+    line_.clear();
+}
+
+Device *HayesModem::connectedDevice() const
+{
+    if (!lineUp())
+        return nullptr;
+    const auto it = numbers_.find(dialled_);
+    return it == numbers_.end() ? nullptr : it->second.device.get();
+}
+
+std::optional<DeviceLines> HayesModem::lines(std::int64_t nowMs)
+{
+    const bool ri = riUntilMs_ && nowMs < *riUntilMs_;
+    return DeviceLines{lineUp(), true, true, ri};
+}
+
+void HayesModem::hostLines(bool dtr, bool rts, std::int64_t nowMs)
+{
+    (void)rts;
+    if (dtr_ && !dtr && !settings.ignoreDtr && state_ != State::OnHook)
+        hangUp(HangUpCause::Dtr, nowMs);
+    dtr_ = dtr;
+}
+
+} // namespace vxsim
