@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,14 @@ struct DeviceLines {
     bool dsr = false;
     bool ri = false;
 };
+
+// The bytes of replies one after the other, as text (for tests).
+inline std::string joinedBytes(const std::vector<Reply>& replies)
+{
+    std::string s;
+    for (const Reply& r : replies) s.append(r.bytes.begin(), r.bytes.end());
+    return s;
+}
 
 class Device {
 public:

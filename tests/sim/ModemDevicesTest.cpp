@@ -26,17 +26,10 @@ using vxsim::RadioModem;
 
 namespace {
 
-std::string joined(const std::vector<vxsim::Reply> &replies)
-{
-    std::string s;
-    for (const vxsim::Reply &r : replies)
-        s.append(r.bytes.begin(), r.bytes.end());
-    return s;
-}
 
 std::string feed(vxsim::Device &d, const std::string &bytes, std::int64_t ms = 0)
 {
-    return joined(
+    return vxsim::joinedBytes(
         d.receive(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size(), ms));
 }
 
@@ -78,7 +71,7 @@ struct HayesModemConnected : ::testing::Test {
         modem.plan(Number, {{DialResult::Connect, 20, "9600"}}, std::move(end));
         modem.hostLines(true, true, 0);
         feed(modem, "ATDT5551234\r\n", 0);
-        ASSERT_EQ(joined(modem.tick(20000)), "\r\nCONNECT 9600\r\n");
+        ASSERT_EQ(vxsim::joinedBytes(modem.tick(20000)), "\r\nCONNECT 9600\r\n");
     }
     HayesModem modem;
     FarEnd *far = nullptr;
@@ -124,8 +117,8 @@ TEST(HayesModem, EveryDialOutcomeComesAfterItsDelay)
         modem.plan(Number, {outcome});
         const auto at = static_cast<std::int64_t>(outcome.seconds * 1000);
         EXPECT_EQ(feed(modem, "ATDT5551234\r\n", 0), "") << text;
-        EXPECT_EQ(joined(modem.tick(at - 1)), "") << text;
-        EXPECT_EQ(joined(modem.tick(at)), "\r\n" + text + "\r\n");
+        EXPECT_EQ(vxsim::joinedBytes(modem.tick(at - 1)), "") << text;
+        EXPECT_EQ(vxsim::joinedBytes(modem.tick(at)), "\r\n" + text + "\r\n");
         const bool connect = outcome.result == DialResult::Connect;
         EXPECT_EQ(dcd(modem, at), connect) << text;
         EXPECT_EQ(modem.lineUp(), connect) << text;
@@ -137,7 +130,7 @@ TEST(HayesModem, EveryDialOutcomeComesAfterItsDelay)
     HayesModem silent;
     silent.plan(Number, {{DialResult::Silence, 0, ""}});
     feed(silent, "ATDT5551234\r\n", 0);
-    EXPECT_EQ(joined(silent.tick(600000)), "");
+    EXPECT_EQ(vxsim::joinedBytes(silent.tick(600000)), "");
     EXPECT_FALSE(silent.onHook());
 }
 
@@ -149,14 +142,14 @@ TEST(HayesModem, EachAttemptTakesTheNextOutcomeAndTheLastRepeats)
     std::string results;
     for (std::int64_t start : {0, 100000, 200000}) {
         feed(modem, "ATDT 5551234\r\n", start); // blanks around the number do not count
-        results += joined(modem.tick(start + 5000));
+        results += vxsim::joinedBytes(modem.tick(start + 5000));
     }
     EXPECT_EQ(results, "\r\nBUSY\r\n\r\nNO ANSWER\r\n\r\nNO ANSWER\r\n");
     EXPECT_EQ(modem.attempts(Number), 3u);
     EXPECT_EQ(modem.dials()[1].ms, 100000);
     // A number without a plan gets the modem's default.
     feed(modem, "ATDT999\r", 300000);
-    EXPECT_EQ(joined(modem.tick(330000)), "\r\nNO CARRIER\r\n");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(330000)), "\r\nNO CARRIER\r\n");
 }
 
 TEST(HayesModem, AByteWhileDiallingCancelsButTheLfAfterTheCommandDoesNot)
@@ -170,7 +163,7 @@ TEST(HayesModem, AByteWhileDiallingCancelsButTheLfAfterTheCommandDoesNot)
         modem.plan(Number, {{DialResult::Connect, 20, ""}});
         for (const std::string &r : reads)
             EXPECT_EQ(feed(modem, r, 0), "");
-        EXPECT_EQ(joined(modem.tick(20000)), "\r\nCONNECT\r\n");
+        EXPECT_EQ(vxsim::joinedBytes(modem.tick(20000)), "\r\nCONNECT\r\n");
     }
     HayesModem modem;
     modem.settings.echo = false;
@@ -178,7 +171,7 @@ TEST(HayesModem, AByteWhileDiallingCancelsButTheLfAfterTheCommandDoesNot)
     feed(modem, "ATDT5551234\r\n", 0);
     EXPECT_EQ(feed(modem, "\n", 5000), "\r\nNO CARRIER\r\n") << "a second LF cancels";
     EXPECT_TRUE(modem.onHook());
-    EXPECT_EQ(joined(modem.tick(20000)), "");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(20000)), "");
     EXPECT_TRUE(modem.dials()[0].cancelled);
     // The modem takes commands again at once.
     EXPECT_EQ(feed(modem, "AT\r", 6000), "\r\nOK\r\n");
@@ -189,7 +182,7 @@ TEST_F(HayesModemConnected, DataPassesBothWaysWithTheDevicesDelays)
     EXPECT_TRUE(dcd(modem, 20000));
     const auto replies = modem.receive(reinterpret_cast<const std::uint8_t *>("DQM\r\n"), 5, 21000);
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(joined(replies), "ack");
+    EXPECT_EQ(vxsim::joinedBytes(replies), "ack");
     EXPECT_EQ(replies[0].delaySeconds, 0.5);
     EXPECT_EQ(far->got, "DQM\r\n");
     EXPECT_EQ(feed(modem, "ATH\r", 22000), "ack") << "commands are data while connected";
@@ -199,8 +192,8 @@ TEST_F(HayesModemConnected, DataPassesBothWaysWithTheDevicesDelays)
 TEST_F(HayesModemConnected, GuardedEscapeThenHangUpOrBackToData)
 {
     EXPECT_EQ(feed(modem, "+++", 25000), "");
-    EXPECT_EQ(joined(modem.tick(25999)), "");
-    EXPECT_EQ(joined(modem.tick(26000)), "\r\nOK\r\n");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(25999)), "");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(26000)), "\r\nOK\r\n");
     EXPECT_TRUE(dcd(modem, 26000)) << "online command mode keeps the line";
     EXPECT_EQ(far->got, "") << "the escape stays in the modem";
     EXPECT_EQ(feed(modem, "ATO\r", 26500), "\r\nCONNECT 9600\r\n");
@@ -224,12 +217,12 @@ TEST_F(HayesModemConnected, AnUnguardedEscapeIsData)
     // Less than a second after other data.
     feed(modem, "MRS0000\r\n", 25000);
     EXPECT_EQ(feed(modem, "+++", 25500), "ack") << "the device answers the +++";
-    EXPECT_EQ(joined(modem.tick(27000)), "") << "no OK";
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(27000)), "") << "no OK";
     EXPECT_EQ(far->got, "MRS0000\r\n+++");
     // Guarded before, but more data within the second after.
     feed(modem, "+++", 30000);
     feed(modem, "ATDT\r\n", 30400);
-    EXPECT_EQ(joined(modem.tick(32000)), "");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(32000)), "");
     EXPECT_EQ(far->got, "MRS0000\r\n++++++ATDT\r\n");
     EXPECT_TRUE(modem.inDataMode());
 }
@@ -251,7 +244,7 @@ TEST_F(HayesModemConnected, DtrDropHangsUpUnlessIgnored)
     feed(modem, "ATDT5551234\r", 23000);
     modem.hostLines(false, true, 30000);
     EXPECT_TRUE(modem.onHook());
-    EXPECT_EQ(joined(modem.tick(43000)), "");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(43000)), "");
     ASSERT_EQ(modem.hangUps().size(), 2u);
     EXPECT_EQ(modem.hangUps()[1].cause, HangUpCause::Dtr);
     EXPECT_TRUE(modem.hangUps()[1].lineWasUp);
@@ -260,8 +253,8 @@ TEST_F(HayesModemConnected, DtrDropHangsUpUnlessIgnored)
 TEST_F(HayesModemConnected, RemoteHangUpAtATime)
 {
     modem.hangUpRemoteAt(30000);
-    EXPECT_EQ(joined(modem.tick(29999)), "");
-    EXPECT_EQ(joined(modem.tick(30000)), "\r\nNO CARRIER\r\n");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(29999)), "");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(30000)), "\r\nNO CARRIER\r\n");
     EXPECT_FALSE(dcd(modem, 30000));
     ASSERT_EQ(modem.hangUps().size(), 1u);
     EXPECT_EQ(modem.hangUps()[0].cause, HangUpCause::Remote);
@@ -274,9 +267,9 @@ TEST_F(HayesModemConnected, RemoteHangUpAfterBytesOfTheAnswer)
     modem.hangUpRemoteAfter(4);
     EXPECT_EQ(feed(modem, "a", 21000), "ack");
     const auto cut = modem.receive(reinterpret_cast<const std::uint8_t *>("b"), 1, 22000);
-    EXPECT_EQ(joined(cut), "a");
+    EXPECT_EQ(vxsim::joinedBytes(cut), "a");
     EXPECT_TRUE(dcd(modem, 22500)) << "the carrier lasts until the last byte is out";
-    const std::string after = joined(modem.tick(22600));
+    const std::string after = vxsim::joinedBytes(modem.tick(22600));
     EXPECT_EQ(after, "\r\nNO CARRIER\r\n");
     EXPECT_FALSE(dcd(modem, 22600));
     // A device that drops its line is the far end hanging up too.
@@ -287,7 +280,7 @@ TEST_F(HayesModemConnected, RemoteHangUpAfterBytesOfTheAnswer)
     feed(other, "ATDT5551234\r", 0);
     other.tick(1000);
     EXPECT_EQ(feed(other, "q", 2000), "ac");
-    EXPECT_EQ(joined(other.tick(3000)), "\r\nNO CARRIER\r\n");
+    EXPECT_EQ(vxsim::joinedBytes(other.tick(3000)), "\r\nNO CARRIER\r\n");
     EXPECT_EQ(other.hangUps().at(0).cause, HangUpCause::Remote);
 }
 
@@ -296,7 +289,7 @@ TEST(HayesModem, RingsOnlyOnHook)
     HayesModem modem;
     modem.ringAt(5000);
     EXPECT_FALSE(modem.lines(4999)->ri);
-    EXPECT_EQ(joined(modem.tick(5000)), "\r\nRING\r\n");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(5000)), "\r\nRING\r\n");
     EXPECT_TRUE(modem.lines(5000)->ri);
     EXPECT_FALSE(modem.lines(6000)->ri) << "a pulse";
 
@@ -304,7 +297,7 @@ TEST(HayesModem, RingsOnlyOnHook)
     feed(modem, "ATDT5551234\r", 7000);
     modem.tick(8000);
     modem.ringAt(9000);
-    EXPECT_EQ(joined(modem.tick(9000)), "");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(9000)), "");
     EXPECT_FALSE(modem.lines(9000)->ri);
 }
 
@@ -382,7 +375,7 @@ TEST(RadioBehindModem, EscapesThroughTheTelephoneCall)
     radio.settings.escape = "+++";
     EXPECT_EQ(feed(modem, "+++", 30000), "");
     EXPECT_EQ(feed(modem, "ATDT\r\n", 30300), "OK\r\n0123\r\nOK\r\n");
-    EXPECT_EQ(joined(modem.tick(32000)), "") << "no escape of the telephone modem";
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(32000)), "") << "no escape of the telephone modem";
     EXPECT_TRUE(modem.inDataMode());
 }
 

@@ -15,17 +15,10 @@ using Kind = Vx200Instrument::FaultKind;
 
 namespace {
 
-std::string joined(const std::vector<vxsim::Reply> &replies)
-{
-    std::string s;
-    for (const vxsim::Reply &r : replies)
-        s.append(r.bytes.begin(), r.bytes.end());
-    return s;
-}
 
 std::string feed(Vx200Instrument &d, const std::string &bytes, std::int64_t ms = 0)
 {
-    return joined(
+    return vxsim::joinedBytes(
         d.receive(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size(), ms));
 }
 
@@ -233,13 +226,13 @@ TEST(Vx200Instrument, AnswerFaults)
         EXPECT_EQ(replies[j].delaySeconds, 2.5 * double(j));
         EXPECT_LE(replies[j].bytes.size(), 100u);
     }
-    EXPECT_TRUE(endsWithPrompt(joined(replies)));
+    EXPECT_TRUE(endsWithPrompt(vxsim::joinedBytes(replies)));
 
     // the line drops after 50 bytes, behind them
     auto dropping = instrument({Kind::DropLine, "DIR", 1, 50});
     type(*dropping, "DIR");
     const auto dropped = dropping->receive(reinterpret_cast<const std::uint8_t *>("\r"), 1, 0);
-    EXPECT_EQ(joined(dropped), normal.substr(0, 50));
+    EXPECT_EQ(vxsim::joinedBytes(dropped), normal.substr(0, 50));
     ASSERT_FALSE(dropped.empty());
     EXPECT_TRUE(dropped.back().dropLine);
     EXPECT_EQ(dropped.back().dropAfter, 0u);
