@@ -16,3 +16,8 @@ quillon_add_test(link_address_book_sort_test
 quillon_add_bench(address_book_sort_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AddressBookSortBench.cpp
   LIBS quillon_logic)
+
+# The address book's rows in a real KRPCONFIG.mdb.
+quillon_add_test(link_address_book_store_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AddressBookStoreTest.cpp
+  LIBS quillon_logic)
