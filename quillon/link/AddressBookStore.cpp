@@ -81,9 +81,12 @@ std::optional<WriteResult> openFailure(Database &db)
     return WriteResult{Outcome::DatabaseError, error};
 }
 
-bool recordExists(Database &db, const QString &table, qint64 rowid)
+// "Record not found." when table has no record rowid, the reason when it cannot be read.
+std::optional<WriteResult> missingRecord(Database &db, const QString &table, qint64 rowid)
 {
-    return !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(table), {rowid}).isNull();
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(table), {rowid}).isNull())
+        return std::nullopt;
+    return db.lastError().isEmpty() ? recordNotFound() : saveFailed(db);
 }
 
 // The declared text sizes of a table's columns ("VARCHAR(100)" gives 100).
@@ -204,8 +207,8 @@ WriteResult writeNetwork(NetworkRow &row, const QString &selectedPhone, bool isN
         stored.keyPhone = selectedPhone;
         if (auto refusal = checkNetworkRow(db, stored))
             return *refusal;
-        if (!isNew && !recordExists(db, networkTable(), row.rowid))
-            return recordNotFound();
+        if (auto missing = isNew ? std::nullopt : missingRecord(db, networkTable(), row.rowid))
+            return *missing;
         if (isNew) {
             stored.rowid = insertRow(db, networkTable(), networkColumns(), networkValues(stored));
             if (stored.rowid == 0)
@@ -328,8 +331,8 @@ WriteResult editDial(DialRow &row)
 WriteResult deleteDial(qint64 rowid)
 {
     return inTransaction([&](Database &db) {
-        if (!recordExists(db, dialTable(), rowid))
-            return recordNotFound();
+        if (auto missing = missingRecord(db, dialTable(), rowid))
+            return *missing;
         if (!db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(dialTable()), {rowid}))
             return saveFailed(db);
         return WriteResult{};
@@ -349,8 +352,8 @@ WriteResult editNetwork(NetworkRow &row, const QString &selectedPhone)
 WriteResult deleteNetwork(qint64 rowid, const QString &selectedPhone)
 {
     return inTransaction([&](Database &db) {
-        if (!recordExists(db, networkTable(), rowid))
-            return recordNotFound();
+        if (auto missing = missingRecord(db, networkTable(), rowid))
+            return *missing;
         if (!db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(networkTable()), {rowid}))
             return saveFailed(db);
         bool ok = false;
