@@ -181,6 +181,8 @@ std::optional<WriteResult> checkNetworkRow(Database &db, const NetworkRow &row)
         return refused(QStringLiteral("the serial number is missing"));
     if (row.callAddress.isEmpty())
         return refused(QStringLiteral("the call address is missing"));
+    if (row.escape.isEmpty())
+        return refused(QStringLiteral("the escape is missing"));
     return tooLong(db, startup::NetworkTable, networkColumns(), networkValues(row));
 }
 

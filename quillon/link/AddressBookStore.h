@@ -84,7 +84,7 @@ WriteResult deleteDial(qint64 rowid);
 
 // Adds row under selectedPhone and sets row.rowid and row.keyPhone; unless
 // the key is "LOCAL", the first dial row of that number becomes a gateway.
-// Serial and call address are required; every text must fit its column.
+// Serial, call address and escape are required; every text must fit its column.
 WriteResult addNetwork(NetworkRow &row, const QString &selectedPhone);
 // Rewrites the record of row.rowid under selectedPhone, as addNetwork.
 WriteResult editNetwork(NetworkRow &row, const QString &selectedPhone);

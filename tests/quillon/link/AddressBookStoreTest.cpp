@@ -215,12 +215,15 @@ TEST_F(AddressBookStoreTest, RefusedValuesWriteNothing)
     NetworkRow noSerial = radioRow("");
     NetworkRow noAddress = radioRow("S2");
     noAddress.callAddress.clear();
+    NetworkRow noEscape = radioRow("S4");
+    noEscape.escape.clear();
     NetworkRow longLocation = radioRow("S3");
     longLocation.location = QString(101, QChar(0x00e9));  // characters, not bytes
     const Case cases[] = {
         {"unlock code too long", longUnlock, "NUnlock is longer than 25 characters"},
         {"serial missing", noSerial, "serial number is missing"},
         {"call address missing", noAddress, "call address is missing"},
+        {"escape missing", noEscape, "escape is missing"},
         {"location too long", longLocation, "NLocation is longer than 100 characters"},
     };
     for (const Case &c : cases) {
