@@ -42,22 +42,17 @@ void KRPPresentVX200::contactInstrument()
         return;
     }
     const auto &s = common::Settings_Cache;
-    serial::CommPort *port = Forms::KRPDialog().VXInstrument;
-    if (!port->portOpen()) {
-        // Only a test of the port: whatever fails here, the directory read
-        // below reports.
-        if (port->setCommPort(s.comPort.toInt()) && port->setSettings(s.comSpeed + QStringLiteral(",N,8,1"))
-            && port->setPortOpen(true))
-            port->setPortOpen(false);
-    }
+    KRPDialog &dlg = Forms::KRPDialog();
+    // Only a test of the port: whatever fails here, the directory read below
+    // reports.
+    if (!dlg.VXInstrument->portOpen() && dlg.openConfiguredPortSilently()) dlg.VXInstrument->setPortOpen(false);
     if (s.comType == QLatin1String("Serial")) {
         ui::MsgBox(LoadResString(1425), ui::vbOKOnly | ui::vbExclamation, LoadResString(1426));
         common::Abort_Flag = QStringLiteral("No");
-        vxlink::Summary_Retry = true;
         bool found = false;
         {
             vxlink::Dialogue guard(*this);
-            found = Forms::KRPDialog().ReadVX200Directory();
+            found = dlg.ReadVX200Directory();
         }
         if (found && common::Abort_Flag == QLatin1String("No")) KRPPresentVX200Data::showFreshListing();
     } else if (s.comType == QLatin1String("Modem")) {

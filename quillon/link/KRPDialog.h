@@ -50,6 +50,8 @@ public:
     // Opens the port with the configured number and speed; when it cannot be
     // opened, says so (text 1303) and returns false.
     bool OpenConfiguredPort();
+    // The same without a word: false when the port would not open.
+    bool openConfiguredPortSilently();
 
     // Handlers.
     void VXInstrument_OnComm();

@@ -77,13 +77,17 @@ void KRPDialog::armReplyTimer()
     Timer1->setEnabled(true);
 }
 
-bool KRPDialog::OpenConfiguredPort()
+bool KRPDialog::openConfiguredPortSilently()
 {
     Load();
     const auto& s = common::Settings_Cache;
-    const bool ok = VXInstrument->setCommPort(int(vb::Val(s.comPort)))
-                 && VXInstrument->setSettings(s.comSpeed + QStringLiteral(",N,8,1"))
-                 && VXInstrument->setPortOpen(true);
+    return VXInstrument->setCommPort(int(vb::Val(s.comPort)))
+        && VXInstrument->setSettings(s.comSpeed + QStringLiteral(",N,8,1")) && VXInstrument->setPortOpen(true);
+}
+
+bool KRPDialog::OpenConfiguredPort()
+{
+    const bool ok = openConfiguredPortSilently();
     if (!ok) {
         ++linkEndNotices_;
         ui::MsgBox(LoadResString(1303), ui::vbOKOnly, LoadResString(1254));

@@ -170,10 +170,7 @@ void KRPPresentVX300Data::Form_Activate()
         serial::CommPort* port = dlg.VXInstrument;
         const auto& s = common::Settings_Cache;
         if (!port->cdHolding() && !port->portOpen()) {
-            const bool ok = port->setCommPort(s.comPort.toInt())
-                         && port->setSettings(s.comSpeed + QStringLiteral(",N,8,1"))
-                         && port->setPortOpen(true);
-            if (!ok) {
+            if (!dlg.openConfiguredPortSilently()) {
                 ui::setBackColor(text5, Red);
                 ui::MsgBox(LoadResString(1303), ui::vbOKOnly, LoadResString(1254));
                 return;

@@ -242,7 +242,6 @@ void KRPTerm::DL_Click()
     for (const char* known : {"VX200", "VX270", "VX300"})
         if (type == QLatin1String(known)) dlg.setCaption(QStringLiteral("KRP - ") + type + QStringLiteral(" Communications"));
     if (type != QLatin1String("VX200")) return;
-    vxlink::Summary_Retry = true;
     bool found = false;
     {
         vxlink::Dialogue guard(*this);
