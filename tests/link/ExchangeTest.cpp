@@ -11,6 +11,7 @@
 #include "platform/serial/CommPort.h"
 #include "sim/HostSettle.h"
 #include "sim/SimSession.h"
+#include "support/CaseSandbox.h"
 
 #include <QDir>
 
@@ -30,8 +31,7 @@ class Exchange : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/root-") + name).toLocal8Bit());
+        settingstest::useCaseRoot(QStringLiteral("root-"));
         QDir().mkpath(platform::fs::Paths::workFolder());
         sim = std::make_unique<vxsim::SimSession>();
         server = sim->server.get();

@@ -20,4 +20,13 @@ inline void useCaseSandbox()
     qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toUtf8());
 }
 
+// QUILLON_ROOT alone: a root folder of the case's own, named prefix and the
+// case's name, under the test's sandbox (the cases of one file may run at the
+// same time).
+inline void useCaseRoot(const QString &prefix)
+{
+    const QString name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QLatin1Char('/') + prefix + name).toLocal8Bit());
+}
+
 } // namespace settingstest

@@ -20,6 +20,7 @@
 #include "platform/ui/VbColor.h"
 #include "sim/PtyServer.h"
 #include "support/QtTestSupport.h"
+#include "support/CaseSandbox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,8 +43,7 @@ protected:
     void SetUp() override
     {
         // Cases may run at the same time: each has a root folder of its own.
-        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/dw-") + name).toLocal8Bit());
+        settingstest::useCaseRoot(QStringLiteral("dw-"));
         QDir(Paths::root()).removeRecursively();
         QDir().mkpath(Paths::workFolder());
         site = Paths::join(Paths::root(), QStringLiteral("Site1"));

@@ -20,6 +20,7 @@
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/SimSession.h"
+#include "support/CaseSandbox.h"
 #include "tests/quillon/link/LinkWindowSim.h"
 #include "support/QtTestSupport.h"
 #include "vxfile/vexal.h"
@@ -54,8 +55,7 @@ protected:
     {
         // Cases of this file may run at the same time: each has its own
         // root folder and its own device.
-        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/root-") + name).toLocal8Bit());
+        settingstest::useCaseRoot(QStringLiteral("root-"));
         QDir().mkpath(Paths::workFolder());
         dest = Paths::join(Paths::root(), QStringLiteral("Site1"));
         QDir(dest).removeRecursively();

@@ -16,6 +16,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/SimSession.h"
+#include "support/CaseSandbox.h"
 #include "tests/quillon/link/LinkWindowSim.h"
 #include "sim/Vx200Instrument.h"
 #include "support/QtTestSupport.h"
@@ -42,8 +43,7 @@ class Vx200DownloadE2E : public ::testing::Test {
 protected:
     void start(int events, std::function<void(Vx200Instrument&)> script = {})
     {
-        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/e2e-") + name).toLocal8Bit());
+        settingstest::useCaseRoot(QStringLiteral("e2e-"));
         QDir(Paths::root()).removeRecursively();
         dest = Paths::join(Paths::root(), QStringLiteral("Site1"));
         QDir().mkpath(dest);

@@ -12,6 +12,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/SimSession.h"
+#include "support/CaseSandbox.h"
 #include "tests/quillon/link/LinkWindowSim.h"
 #include "sim/Vx200Instrument.h"
 #include "support/QtTestSupport.h"
@@ -35,8 +36,7 @@ class Vx200Link : public ::testing::Test {
 protected:
     void start(const std::function<void(Vx200Instrument&)>& setUp = {}, const QString& comType = QStringLiteral("Serial"))
     {
-        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/root-") + name).toLocal8Bit());
+        settingstest::useCaseRoot(QStringLiteral("root-"));
         QDir().mkpath(platform::fs::Paths::workFolder());
         sim = std::make_unique<vxsim::SimSession>(std::make_unique<Vx200Instrument>());
         sim->server->with<Vx200Instrument>([&](Vx200Instrument& in) {

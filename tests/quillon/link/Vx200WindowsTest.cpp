@@ -18,6 +18,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "sim/SimSession.h"
+#include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 
 #include <QApplication>
@@ -99,8 +100,7 @@ class Vx200Windows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/v2-") + name).toLocal8Bit());
+        settingstest::useCaseRoot(QStringLiteral("v2-"));
         QDir(Paths::root()).removeRecursively();
         site = Paths::join(Paths::root(), QStringLiteral("Site1"));
         QDir().mkpath(site);
