@@ -104,4 +104,7 @@ extern int Instrument_Event_Count;
 extern QString VX200_Listing;
 extern QString VX200_Instrument_Name;
 extern bool VX200_Directory_Found;
+// The link window's port while the window is loaded and the port open, else
+// null; it never loads the link window.
+serial::CommPort* openLinkPort();
 } // namespace vxlink

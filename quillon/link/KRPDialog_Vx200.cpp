@@ -18,6 +18,13 @@ namespace vxlink {
 QString VX200_Listing;
 QString VX200_Instrument_Name;
 bool VX200_Directory_Found = false;
+
+serial::CommPort* openLinkPort()
+{
+    auto* dlg = ui::formIfLoaded<KRPDialog>();
+    serial::CommPort* port = dlg ? dlg->VXInstrument.data() : nullptr;
+    return port && port->portOpen() ? port : nullptr;
+}
 } // namespace vxlink
 
 using common::Abort_Flag;

@@ -43,17 +43,6 @@ int eventCount()
 
 } // namespace
 
-namespace vxlink {
-
-serial::CommPort* openLinkPort()
-{
-    auto* dlg = ui::formIfLoaded<KRPDialog>();
-    serial::CommPort* port = dlg ? dlg->VXInstrument.data() : nullptr;
-    return port && port->portOpen() ? port : nullptr;
-}
-
-} // namespace vxlink
-
 void KRPPresentVX200Data::buildControls()
 {
     setCaption(QStringLiteral("Quillon - Downloadable Events"));

@@ -15,10 +15,6 @@
 #include <QPushButton>
 #include <QString>
 
-namespace serial {
-class CommPort;
-}
-
 class KRPPresentVX200Data : public ui::Form {
     Q_OBJECT
 public:
@@ -69,9 +65,3 @@ private:
 namespace Forms {
 inline KRPPresentVX200Data& KRPPresentVX200Data() { return ui::form<::KRPPresentVX200Data>(); }
 } // namespace Forms
-
-namespace vxlink {
-// The link window's port while the window is loaded and the port open, else
-// null; it never loads the link window.
-serial::CommPort* openLinkPort();
-} // namespace vxlink
