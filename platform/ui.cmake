@@ -17,3 +17,9 @@ target_include_directories(platform_ui PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_ui PUBLIC platform_core Qt6::Widgets Qt6::PrintSupport)
 target_precompile_headers(platform_ui PRIVATE <QtWidgets>)
 unset(_ui)
+
+# platform_sound: a sound file played by name, over Qt Multimedia.
+add_library(platform_sound STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/sound/Sound.h ${CMAKE_CURRENT_LIST_DIR}/sound/Sound.cpp)
+target_include_directories(platform_sound PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(platform_sound PUBLIC Qt6::Core Qt6::Multimedia)

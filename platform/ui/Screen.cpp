@@ -15,6 +15,8 @@ namespace {
 
 constexpr char PointerProperty[] = "vbMousePointer";
 int programPointer = vbDefault;
+std::function<void(int, int)> absoluteMoveRecorder;
+constexpr double AbsoluteScale = 65535;
 
 Qt::CursorShape shapeOf(int code) {
     switch (code) {
@@ -51,6 +53,26 @@ void Screen::setActiveForm(Form* f) { Forms::activate(f); }
 
 QPoint Screen::mousePosition() { return toTwips(QCursor::pos()); }
 void Screen::setMousePosition(QPoint twips) { QCursor::setPos(toPixels(twips)); }
+
+QSize Screen::pixelSize() { return screenPixels(false).size(); }
+
+void Screen::moveMouseAbsolute(int x, int y) {
+    if (absoluteMoveRecorder) {
+        absoluteMoveRecorder(x, y);
+        return;
+    }
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;  // the pointer is the user's alone there
+    const QRect screen = screenPixels(false);
+    const auto toPixel = [](int absolute, int origin, int size) {
+        return origin + static_cast<int>(absolute * (size - 1) / AbsoluteScale + 0.5);
+    };
+    QCursor::setPos(toPixel(x, screen.left(), screen.width()), toPixel(y, screen.top(), screen.height()));
+}
+
+void Screen::setAbsoluteMoveRecorder(std::function<void(int, int)> recorder) {
+    absoluteMoveRecorder = std::move(recorder);
+}
 
 int Screen::MousePointer() { return programPointer; }
 

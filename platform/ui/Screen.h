@@ -4,6 +4,9 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+
+#include <functional>
 
 class QWidget;
 
@@ -35,6 +38,13 @@ public:
     static void setActiveForm(Form* f);     // makes f active (tests: offscreen activation)
     static QPoint mousePosition();          // pointer, twips on the screen
     static void setMousePosition(QPoint twips);
+    static QSize pixelSize();               // primary screen, pixels
+    // A synthetic pointer move to (x, y) on the absolute scale, which runs
+    // from 0 to 65535 across the primary screen on each axis. Does nothing
+    // where the window system refuses to move the pointer (as on Wayland).
+    static void moveMouseAbsolute(int x, int y);
+    // Tests: every absolute move goes to recorder instead (empty: real moves).
+    static void setAbsoluteMoveRecorder(std::function<void(int x, int y)> recorder);
     static int MousePointer();              // program-wide pointer code
     static void setMousePointer(int code);  // vbHourglass while busy, vbDefault to restore
 };

@@ -34,6 +34,10 @@ public:
     UnlockResult Lock_VX300();
     void KRPGetVX300Summary();
     void DelayTimer(double seconds);
+    // Dials phone through a Hayes modem (KRPDialog_Modem.cpp). Connected:
+    // Abort_Flag "No", the port open and the inactivity watchdog on. Failed:
+    // Abort_Flag "Yes", the port closed and result the failure's text.
+    void KRPDialVX300(const QString& phone, QString& result);
 
     // The VX200 text dialogue (KRPDialog_Vx200.cpp). KRPGetVX200Summary wakes
     // the instrument and reads its directory into the shared VX200 state;
