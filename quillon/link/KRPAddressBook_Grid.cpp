@@ -10,6 +10,7 @@
 #include <QMenu>
 
 #include <cmath>
+#include <utility>
 
 using common::LoadResString;
 
@@ -50,6 +51,10 @@ void KRPAddressBook::Set_Book_Captions()
     for (int i : {2, 6}) Command2[i]->setToolTip(addressBookTip(1006));
     for (int i : {1, 5}) Command2[i]->setToolTip(addressBookTip(1097));
     Command2[3]->setToolTip(LoadResString(networkView() ? 1039 : 1463));
+    // The buttons' own words: the tool tips without their prefix.
+    const std::pair<int, int> words[] = {{0, 1096}, {1, 1097}, {2, 1006}, {4, 1096}, {5, 1097}, {6, 1006}};
+    for (auto [i, text] : words) Command2[i]->setText(LoadResString(text));
+    Command2[3]->setText(Command2[3]->toolTip());
 }
 
 void KRPAddressBook::Sort_Grid(int column)

@@ -715,7 +715,7 @@ TEST_F(AddressBookWindow, WindowIsDrawnWithItsList)
     ASSERT_TRUE(testsupport::clickCell(*book.KRPVXData, 1, 2));
     const QImage shot = book.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(shot.save(QDir(qEnvironmentVariable("QUILLON_TEST_SANDBOX")).filePath(q("KRPAddressBook.png"))));
+    ASSERT_TRUE(shot.save(QDir(QStringLiteral(ADDRESS_BOOK_SCREENSHOT_DIR)).filePath(q("KRPAddressBook.png"))));
     const qreal scale = shot.devicePixelRatio();
     for (QWidget* control : std::initializer_list<QWidget*>{book.KRPVXData, book.Text1, book.Command2[3]}) {
         SCOPED_TRACE(control->objectName().toStdString());
