@@ -117,8 +117,10 @@ void benchWindow(KRPAddressBook& book, bool network)
 {
     const char* list = network ? "network" : "dial";
     const double build = secondsOf([&] { network ? book.BuildNetGrid() : book.BuildGrid(); });
-    report(QStringLiteral("window: %1 list build").arg(QLatin1String(list)).toUtf8().constData(), build,
-           BuildAimSeconds);
+    report(QStringLiteral("window: %1 list build, %2 rows").arg(QLatin1String(list)).arg(vxlink::Grid_Row_Count)
+               .toUtf8()
+               .constData(),
+           build, BuildAimSeconds);
     const int columns = network ? NetworkColumns : DialColumns;
     for (int column = 1; column <= columns; ++column) {
         for (bool descending : {false, true}) {
