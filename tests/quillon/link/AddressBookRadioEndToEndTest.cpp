@@ -1,0 +1,290 @@
+// The address book's radio network connections, the VX200 modem call and
+// the configuration hand-over, against the simulated modems and instruments
+// on a real pseudo-terminal, in virtual time.
+
+#include "tests/quillon/link/AddressBookCallSim.h"
+
+namespace {
+
+using namespace callsim;
+using vxsim::DialResult;
+using vxsim::HangUpCause;
+
+struct NetRow {
+    QString address, escape;
+};
+
+class RadioCall : public AddressBookCall {
+protected:
+    // The local network: the radio modem on the terminal itself, with an
+    // instrument at "12" (events 5 and 6) and one at "0123" (events 1 and 2),
+    // "0123" current.
+    void startLocal(const std::function<void(vxsim::RadioModem&)>& setUp = {})
+    {
+        auto radio = std::make_unique<vxsim::RadioModem>();
+        radio->settings.escape = "+++";
+        addInstruments(*radio);
+        if (setUp) setUp(*radio);
+        startWith(std::move(radio));
+    }
+    static void addInstruments(vxsim::RadioModem& radio)
+    {
+        for (const auto& [address, first] : {std::pair{"0123", 1}, std::pair{"12", 5}}) {
+            vxsim::Instrument& in = radio.add(address);
+            auto made = instrument("6194", first);
+            in.config = made->config;
+            in.events = made->events;
+        }
+        radio.setCurrentAddress("0123");
+    }
+    template <class F> auto local(F&& f) { return sim->server->with<vxsim::RadioModem>(std::forward<F>(f)); }
+
+    // The network view of key with rows, row 1 current.
+    KRPAddressBook& netRows(const QString& key, const std::vector<NetRow>& rows)
+    {
+        KRPAddressBook& book = Forms::KRPAddressBook();
+        book.DLorRCorFU->setText(QStringLiteral("DL"));
+        book.setPassVar(QStringLiteral("Net"));
+        ui::FlexGrid& g = *book.KRPVXData;
+        g.setCols(6);
+        g.setRows(int(rows.size()) + 1);
+        for (int r = 1; r <= int(rows.size()); ++r) {
+            g.setTextMatrix(r, 1, QStringLiteral("SN%1").arg(r));
+            g.setTextMatrix(r, 2, QStringLiteral("Bench %1").arg(r));
+            g.setTextMatrix(r, 3, rows[size_t(r - 1)].address);
+            g.setTextMatrix(r, 4, QStringLiteral("****"));
+            g.setTextMatrix(r, 5, rows[size_t(r - 1)].escape);
+        }
+        g.setRow(1);
+        vxlink::Selected_Phone = key;
+        book.Show();
+        return book;
+    }
+    static std::vector<std::string> lines(const std::vector<vxsim::RadioCommand>& commands)
+    {
+        std::vector<std::string> out;
+        for (const auto& c : commands) out.push_back(c.line);
+        return out;
+    }
+};
+
+// "LOCAL": an address contained in the modem's current one is set, the
+// instrument at it unlocks and gives the summary, and the alert follows.
+TEST_F(RadioCall, LocalNetworkSelectsTheRowsExactAddress)
+{
+    startLocal();
+    KRPPresentVX300Data& w = askingWindow();
+    KRPAddressBook& book = netRows(QStringLiteral("LOCAL"), {{QStringLiteral("12"), QStringLiteral("+++")}});
+    sim->during([this] { return plays() >= 2; }, [&w] { movePointerOver(w); });
+    book.Connect_Net();
+
+    EXPECT_TRUE(testsupport::messages().empty());
+    EXPECT_EQ(lines(local([](vxsim::RadioModem& r) { return r.commands(); })),
+              (std::vector<std::string>{"ATDT", "ATDT12", "ATCN"}));
+    EXPECT_EQ(local([](vxsim::RadioModem& r) { return r.currentAddress(); }), "12");
+    ASSERT_EQ(w.KRPDataDetail->Rows(), 3);
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 2), QStringLiteral("5"));
+    EXPECT_EQ(ui::backColor(w.text5), 65280);
+    EXPECT_EQ(w.VXText->toolTip(), QStringLiteral("Bench 1"));
+    EXPECT_TRUE(local([](vxsim::RadioModem& r) { return r.instrument("12").unlocked; }));
+    EXPECT_FALSE(local([](vxsim::RadioModem& r) { return r.instrument("0123").unlocked; }));
+    EXPECT_EQ(pointerMoves.size(), 1u);
+    EXPECT_TRUE(sounds.back().path.isEmpty());
+    EXPECT_TRUE(Forms::KRPDialog().VXInstrument->portOpen()) << "the port stays open";
+}
+
+// A modem that already has the address goes straight back to the network;
+// one that never answers the escape still gets the question after CDelay.
+TEST_F(RadioCall, TheAddressQuestionDecidesWhetherTheAddressIsSet)
+{
+    for (const bool answerEscape : {true, false}) {
+        SCOPED_TRACE(answerEscape ? "escape answered" : "escape not answered");
+        startLocal([&](vxsim::RadioModem& r) { r.settings.answerEscape = answerEscape; });
+        KRPPresentVX300Data& w = askingWindow();
+        KRPAddressBook& book = netRows(QStringLiteral("LOCAL"), {{QStringLiteral("0123"), QStringLiteral("+++")}});
+        sim->during([this] { return plays() >= 1; }, [&w] { movePointerOver(w); });
+        const std::int64_t begin = nowMs();
+        book.Connect_Net();
+        const auto commands = local([](vxsim::RadioModem& r) { return r.commands(); });
+        EXPECT_EQ(lines(commands), (std::vector<std::string>{"ATDT", "ATCN"}));
+        ASSERT_FALSE(commands.empty());
+        if (!answerEscape) EXPECT_GE(commands[0].ms - begin, 2000);
+        EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 2), QStringLiteral("1"));
+        nextCase();
+    }
+}
+
+// No connection within TDelay: "Communications failed!", the status box red,
+// the link window hidden, and the code of the row gone from it.
+TEST_F(RadioCall, AnAddressThatIsNeverTakenFailsWithinTheBound)
+{
+    startLocal([](vxsim::RadioModem& r) { r.settings.refused = {"12"}; });
+    common::Settings_Cache.TDelay = QStringLiteral("10");
+    KRPPresentVX300Data& w = askingWindow();
+    KRPAddressBook& book = netRows(QStringLiteral("LOCAL"), {{QStringLiteral("12"), QStringLiteral("+++")}});
+    testsupport::answerButton(ui::vbOK);
+    const std::int64_t begin = nowMs();
+    book.Connect_Net();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1302));
+    EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1396));
+    EXPECT_EQ(ui::backColor(w.text5), 255);
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
+    EXPECT_LT(nowMs() - begin, 10000 + 3 * 2000 + 500);
+    const auto commands = lines(local([](vxsim::RadioModem& r) { return r.commands(); }));
+    EXPECT_GE(std::count(commands.begin(), commands.end(), "ATDT12"), 2) << "each attempt asks again";
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "ATCN"), 0);
+    EXPECT_FALSE(Forms::KRPDialog().Visible());
+}
+
+// Stored values that would reach the modem unchecked are refused before
+// anything is sent; so is a connection on a port that will not open.
+TEST_F(RadioCall, BadStoredValuesAndAClosedPortSendNothing)
+{
+    const NetRow bad[] = {{QString(), QStringLiteral("+++")},
+                          {QStringLiteral("12 3"), QStringLiteral("+++")},
+                          {QStringLiteral("12;ATZ"), QStringLiteral("+++")},
+                          {QStringLiteral("12"), QStringLiteral("++")},
+                          {QStringLiteral("12"), QStringLiteral("++++")}};
+    for (const NetRow& row : bad) {
+        SCOPED_TRACE((row.address + QLatin1Char('/') + row.escape).toStdString());
+        startLocal();
+        KRPAddressBook& book = netRows(QStringLiteral("LOCAL"), {row});
+        testsupport::answerButton(ui::vbOK);
+        book.Connect_Net();
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1410));
+        EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1263));
+        EXPECT_TRUE(local([](vxsim::RadioModem& r) { return r.escapes(); }).empty());
+        nextCase();
+    }
+    startLocal();
+    serial::CommPort::setDeviceResolver([](int) { return QStringLiteral("/nonexistent/tty"); });
+    KRPAddressBook& book = netRows(QStringLiteral("LOCAL"), {{QStringLiteral("12"), QStringLiteral("+++")}});
+    testsupport::answerButton(ui::vbOK);
+    book.Connect_Net();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1303));
+    EXPECT_TRUE(local([](vxsim::RadioModem& r) { return r.commands(); }).empty());
+}
+
+// A gateway: the "Y" row dials without an unlock prompt and leaves the book
+// open; each network row then connects to its own instrument.
+TEST_F(RadioCall, AGatewayCallReachesEachInstrumentOfItsNetwork)
+{
+    start([](vxsim::HayesModem& m) {
+        auto radio = std::make_unique<vxsim::RadioModem>();
+        radio->settings.escape = "###";
+        addInstruments(*radio);
+        m.plan(Number, {{DialResult::Connect, 20, "9600"}}, std::move(radio));
+    });
+    KRPPresentVX300Data& w = askingWindow();
+    KRPAddressBook& book = dialRow(QStringLiteral("DL"), QString::fromLatin1(Number), true);
+    testsupport::answerButton(ui::vbYes);
+    book.Dial_Graph();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_TRUE(ui::formIfLoaded<KRPAddressBook>());
+    EXPECT_FALSE(Forms::KRPDialog().Visible());
+    EXPECT_TRUE(Forms::KRPDialog().VXInstrument->cdHolding());
+
+    netRows(Number, {{QStringLiteral("12"), QStringLiteral("###")}, {QStringLiteral("0123"), QStringLiteral("###")}});
+    for (const auto& [row, firstEvent] : {std::pair{1, "5"}, std::pair{2, "1"}}) {
+        SCOPED_TRACE(row);
+        book.KRPVXData->setRow(row);
+        sim->during([this] { return plays() >= 1; }, [&w] { movePointerOver(w); });
+        sounds.clear();
+        book.Connect_Net();
+        EXPECT_EQ(testsupport::messages().size(), 1u);
+        EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 2), QString::fromLatin1(firstEvent));
+    }
+    const auto radio = [this](auto f) {
+        return modem([&](vxsim::HayesModem& m) { return f(m.device<vxsim::RadioModem>(Number)); });
+    };
+    EXPECT_EQ(radio([](vxsim::RadioModem& r) { return r.currentAddress(); }), "0123");
+    EXPECT_EQ(radio([](vxsim::RadioModem& r) { return r.escapes().size(); }), 2u);
+    EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.lineUp(); }));
+}
+
+// The VX200 call: "AT" CR, "ATDT" and the number CR, the book unloaded, the
+// directory read and the VX200 download window.
+TEST_F(AddressBookCall, Vx200CallReadsTheDirectoryIntoItsDownloadWindow)
+{
+    start([](vxsim::HayesModem& m) {
+        auto in = std::make_unique<vxsim::Vx200Instrument>();
+        in->name = "NORTH QUARRY 2";
+        in->addNumberedEvents(3);
+        m.plan(Number, {{DialResult::Connect, 20, "9600"}}, std::move(in));
+    });
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    common::Settings_Cache.TDelay = QStringLiteral("5");
+    KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+    testsupport::answerButton(ui::vbOK);  // "make sure your modem is turned ON"
+    book.Dial_Graph();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1427));
+    EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1418) + LoadResString(1072));
+    std::vector<std::string> commands;
+    for (const auto& c : modem([](vxsim::HayesModem& m) { return m.commands(); })) commands.push_back(c.line);
+    EXPECT_EQ(commands, (std::vector<std::string>{"AT", "ATDT5551234"}));
+    EXPECT_FALSE(ui::formIfLoaded<KRPAddressBook>());
+    EXPECT_EQ(vxlink::Instrument_Event_Count, 3);
+    auto* w = ui::formIfLoaded<KRPPresentVX200Data>();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.lineUp(); }));
+}
+
+// The VX200 call's waits are bounded: no "OK" within 10 s, no result within
+// the dial's bound; each failure is reported and the port closed.
+TEST_F(AddressBookCall, Vx200CallWaitsAreBounded)
+{
+    // No modem at all: an instrument answers "AT" with no "OK".
+    startWith(std::make_unique<vxsim::Vx200Instrument>());
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    std::int64_t begin = nowMs();
+    book.Dial_Graph();
+    ASSERT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1079));
+    EXPECT_EQ(testsupport::messages()[1].title, LoadResString(1302));
+    EXPECT_LE(nowMs() - begin, 10000 + 500);
+    EXPECT_FALSE(vxlink::openLinkPort());
+    nextCase();
+
+    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Silence, 0, ""}}); });
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    KRPAddressBook& again = dialRow(QStringLiteral("DL"));
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    begin = nowMs();
+    again.Dial_Graph();
+    ASSERT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1079));
+    EXPECT_GE(nowMs() - begin, 90000);
+    EXPECT_LE(nowMs() - begin, 96000);
+    sim->settle();
+    EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.onHook(); }));
+}
+
+// "RC": the configuration window is unlocked over the call and called back.
+TEST_F(AddressBookCall, ConfigurationCallUnlocksAndAlerts)
+{
+    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("4321")); });
+    KRPQNConfig& c = Forms::KRPQNConfig();
+    c.Show();
+    KRPAddressBook& book = dialRow(QStringLiteral("RC"));
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerText(QStringLiteral("4321"));
+    sim->during([this] { return plays() >= 2; }, [&c] { c.txtDing->hide(); });
+    book.Dial_Graph();
+    EXPECT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(ui::backColor(c.text5), 65280);
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+    EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.device<vxsim::Instrument>(Number).unlocked; }));
+    EXPECT_GE(plays(), 2);
+    EXPECT_TRUE(sounds.back().path.isEmpty());
+}
+
+} // namespace
