@@ -9,6 +9,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 void KRPQNConfig::buildControls()
@@ -20,6 +21,25 @@ void KRPQNConfig::buildControls()
     txtDing->hide();
     layout->addWidget(text5);
     layout->addWidget(txtDing);
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(text5), static_cast<QWidget*>(txtDing)})
+        watchPointer(w);
+}
+
+void KRPQNConfig::watchPointer(QWidget* w)
+{
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+}
+
+bool KRPQNConfig::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType()) MouseMove();
+    return Form::eventFilter(watched, event);
+}
+
+void KRPQNConfig::MouseMove()
+{
+    if (txtDing) txtDing->hide();
 }
 
 void KRPQNConfig::Connect_Graph()

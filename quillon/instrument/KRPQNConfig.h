@@ -20,9 +20,16 @@ public:
     void Connect_Graph();
     // Unlocks the instrument; Abort_Flag "No" afterwards means it can be read.
     void UnlockandConfig();
+    // The pointer moved over the window or one of its controls: hides
+    // txtDing, which ends the connection-ready alert.
+    void MouseMove();
 
 protected:
     void buildControls() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchPointer(QWidget* w);
 };
 
 namespace Forms {

@@ -1,0 +1,124 @@
+// The firmware updater's states and its request for the instrument's upload
+// mode, against a small device on a real pseudo-terminal in virtual time.
+#include "quillon/instrument/KRPUpdater.h"
+#include "quillon/link/KRPDialog.h"
+
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "sim/SimSession.h"
+#include "support/QtTestSupport.h"
+#include "tests/quillon/link/LinkWindowSim.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* Request = "\r\nDAI00000";
+
+// An instrument's boot loader: counts the requests for the upload mode and,
+// from the answerAt-th on (0: never), answers that it waits for the file.
+class BootLoader : public vxsim::Device {
+public:
+    std::vector<vxsim::Reply> receive(const std::uint8_t* data, std::size_t n, std::int64_t ms) override
+    {
+        got.append(reinterpret_cast<const char*>(data), n);
+        std::vector<vxsim::Reply> out;
+        for (std::size_t at = got.find(Request, counted); at != std::string::npos; at = got.find(Request, counted)) {
+            counted = at + std::char_traits<char>::length(Request);
+            times.push_back(ms);
+            if (answerAt > 0 && int(times.size()) == answerAt) {
+                const std::string text = "\r\nReady: send file...\r\n";
+                out.push_back({vxsim::Bytes(text.begin(), text.end()), 0.3});
+            }
+        }
+        return out;
+    }
+    int answerAt = 0;
+    std::string got;
+    std::size_t counted = 0;
+    std::vector<std::int64_t> times;  // of each request
+};
+
+class Updater : public ::testing::Test {
+protected:
+    void start(int answerAt)
+    {
+        auto device = std::make_unique<BootLoader>();
+        device->answerAt = answerAt;
+        sim = std::make_unique<vxsim::SimSession>(std::move(device));
+        testsupport::hostOnLinkWindow(*sim);
+        ASSERT_TRUE(sim->start());
+        auto& c = common::Settings_Cache;
+        c.comType = QStringLiteral("Modem");
+        c.comPort = QStringLiteral("1");
+        c.comSpeed = QStringLiteral("38400");
+        ASSERT_TRUE(Forms::KRPDialog().openConfiguredPortSilently());
+        common::Abort_Flag = QStringLiteral("No");
+        Forms::KRPUpdater().Show();
+    }
+    void TearDown() override
+    {
+        ui::Forms::unloadAll();
+        if (sim) sim->stop();
+    }
+    template <class F> auto loader(F&& f) { return sim->server->with<BootLoader>(std::forward<F>(f)); }
+
+    std::unique_ptr<vxsim::SimSession> sim;
+};
+
+TEST_F(Updater, DisplayFunctionsShowsEachStateOrSaysItIsNotSpecified)
+{
+    KRPUpdater& w = Forms::KRPUpdater();
+    struct Case { common::Language language; QString state, status; };
+    const Case cases[] = {
+        {common::Language::English, QStringLiteral("GraphUnlocked"), QStringLiteral("Graph is unlocked")},
+        {common::Language::English, QStringLiteral("FirmConf"), QStringLiteral("Select Graph location")},
+        {common::Language::German, QStringLiteral("GraphUnlocked"), QStringLiteral("Das Gerät ist entsperrt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state.toStdString());
+        common::setTableLanguage(c.language);
+        w.Display_Functions(c.state);
+        EXPECT_EQ(w.text5->text(), c.status);
+    }
+    common::setTableLanguage(common::Language::English);
+    testsupport::answerButton(ui::vbOK);
+    w.Display_Functions(QStringLiteral("Uploading"));
+    EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("Did not specify: Uploading"));
+    EXPECT_EQ(w.text5->text(), QStringLiteral("Das Gerät ist entsperrt")) << "the status stays";
+}
+
+TEST_F(Updater, TheRequestRepeatsEverySecondUntilTheInstrumentWaitsForTheFile)
+{
+    start(3);
+    Forms::KRPUpdater().Display_Functions(QStringLiteral("GraphUnlocked"));
+    Forms::KRPUpdater().InstructULVX300();
+    const auto times = loader([](BootLoader& d) { return d.times; });
+    ASSERT_EQ(times.size(), 3u);
+    std::string three;
+    for (int i = 0; i < 3; ++i) three += Request;
+    EXPECT_EQ(loader([](BootLoader& d) { return d.got; }), three);
+    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 1000, 100);
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+    EXPECT_TRUE(Forms::KRPDialog().VXInstrument->portOpen()) << "the upload goes on over the call";
+    EXPECT_EQ(Forms::KRPUpdater().text5->text(), QStringLiteral("Graph is unlocked"));
+}
+
+TEST_F(Updater, AbortClosesThePortAndGoesBackToChoosingTheLink)
+{
+    start(0);
+    sim->during([this] { return loader([](BootLoader& d) { return d.times.size(); }) >= 2; },
+                [] { Forms::KRPDialog().Abort_Click(); });
+    Forms::KRPUpdater().InstructULVX300();
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
+    EXPECT_EQ(ui::formIfLoaded<KRPDialog>(), nullptr) << "Abort unloads the link window, its port closed";
+    EXPECT_EQ(Forms::KRPUpdater().text5->text(), QStringLiteral("Select Graph location"));
+    const std::size_t sent = loader([](BootLoader& d) { return d.times.size(); });
+    EXPECT_GE(sent, 2u);
+    EXPECT_LE(sent, 3u);
+}
+
+} // namespace
