@@ -7,6 +7,7 @@
 
 #include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/instrument/KRPUpdater.h"
+#include "quillon/link/AlertSound.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX200Data.h"
@@ -21,7 +22,6 @@
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/sound/Sound.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
@@ -141,20 +141,6 @@ vxlink::DialOutcome awaitVx200Dial()
     return outcome;
 }
 
-// Interim until the updater's and the alert's parts land.
-QString alertSoundPathShim()
-{
-    return QStringLiteral("ding.wav");
-}
-void setMousePositionShim(int x, int y)
-{
-    const QSize px = ui::Screen::pixelSize();
-    ui::Screen::moveMouseAbsolute(MousePosition::Pixel_To_Absolute_X(x, px.width()),
-                                  MousePosition::Pixel_To_Absolute_Y(y, px.height()));
-}
-void displayFunctionsShim(const QString&) {}
-void instructShim() {}
-
 } // namespace
 
 void KRPAddressBook::DelayTimer(double& seconds)
@@ -179,14 +165,14 @@ void KRPAddressBook::alertOn(ui::Form* target)
 {
     if (!aborted() && target) target->bringToFront();
     if (Abort_Flag != QLatin1String("No")) return;
-    setMousePositionShim(AlertPointerPixel, AlertPointerPixel);
+    MousePosition::Set_Mouse_Position(AlertPointerPixel, AlertPointerPixel);
     ui::Form* active = ui::Forms::ActiveForm();
     // The box goes with its window: an unloaded window ends the alert.
     QPointer<QLineEdit> box = active ? active->findChild<QLineEdit*>(QStringLiteral("txtDing")) : nullptr;
     if (!box) return;
     box->show();
     auto ringing = [&box] { return box && box->isVisible() && !aborted(); };
-    const QString sound = alertSoundPathShim();
+    const QString sound = vxlink::alertSoundPath();
     while (ringing()) {
         platform::sound::play(sound, true);
         platform::clock::waitUntil(AlertPauseSeconds, [&] { return !ringing(); }, [] { vb::DoEvents(); });
@@ -372,20 +358,20 @@ void KRPAddressBook::handOverFirmware()
     s.comType = QStringLiteral("Modem");
     const UnlockResult unlock = Forms::KRPDialog().Unlock_VX300();
     s.comType = comType;
-    Forms::KRPUpdater();
+    KRPUpdater& updater = Forms::KRPUpdater();
     if (unlock != UnlockResult::Unlocked || aborted()) {
         // An instrument that is not unlocked takes no firmware.
-        displayFunctionsShim(QStringLiteral("FirmConf"));
+        updater.Display_Functions(QStringLiteral("FirmConf"));
         closeLinkPort();
         Abort_Flag = QStringLiteral("Yes");
         return;
     }
-    displayFunctionsShim(QStringLiteral("GraphUnlocked"));
+    updater.Display_Functions(QStringLiteral("GraphUnlocked"));
     hideLinkWindow();
     if (ui::MsgBox(LoadResString(1379), ui::vbOKCancel, LoadResString(1380)) == ui::vbOK) {
-        instructShim();
+        updater.InstructULVX300();
     } else {
-        displayFunctionsShim(QStringLiteral("FirmConf"));
+        updater.Display_Functions(QStringLiteral("FirmConf"));
         closeLinkPort();
     }
 }

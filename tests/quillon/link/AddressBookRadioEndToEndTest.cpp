@@ -287,4 +287,35 @@ TEST_F(AddressBookCall, ConfigurationCallUnlocksAndAlerts)
     EXPECT_TRUE(sounds.back().path.isEmpty());
 }
 
+// "FU": one dial and no unlock prompt; "GraphUnlocked" only for an unlocked
+// instrument. Cancel at the point of no return, or a failed unlock, shows
+// "FirmConf" and closes the port, which hangs up.
+TEST_F(AddressBookCall, FirmwareCallIsConfirmedByTheUnlock)
+{
+    for (const bool unlocks : {true, false}) {
+        SCOPED_TRACE(unlocks ? "unlocked, then Cancel" : "unlock refused");
+        start([&](vxsim::HayesModem& m) {
+            m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument(unlocks ? "6194" : "9999"));
+        });
+        KRPUpdater& updater = Forms::KRPUpdater();
+        updater.Show();
+        KRPAddressBook& book = dialRow(QStringLiteral("FU"));
+        testsupport::answerButton(ui::vbYes);
+        if (unlocks) testsupport::answerButton(ui::vbCancel);  // "Point of no return"
+        book.Dial_Graph();
+        const auto& shown = testsupport::messages();
+        ASSERT_EQ(shown.size(), unlocks ? 2u : 1u);
+        if (unlocks) {
+            EXPECT_EQ(shown[1].text, LoadResString(1379));
+            EXPECT_EQ(shown[1].title, LoadResString(1380));
+        }
+        EXPECT_EQ(updater.text5->text(), LoadResString(1397));
+        EXPECT_EQ(modem([](vxsim::HayesModem& m) { return m.attempts(Number); }), 1u);
+        EXPECT_FALSE(vxlink::openLinkPort());
+        expectOnHookAfter(HangUpCause::Dtr);
+        EXPECT_FALSE(ui::formIfLoaded<KRPAddressBook>());
+        nextCase();
+    }
+}
+
 } // namespace
