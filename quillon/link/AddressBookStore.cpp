@@ -1,5 +1,6 @@
 #include "quillon/link/AddressBookStore.h"
 
+#include "common/Texts.h"
 #include "platform/db/Database.h"
 #include "quillon/startup/ConfigDatabase.h"
 
@@ -60,14 +61,16 @@ WriteResult databaseError(const QString &what, const QString &reason)
     return {Outcome::DatabaseError, startup::configDatabaseMessage(what, reason)};
 }
 
+QString cannotSave() { return common::LoadResString(1493); }
+
 WriteResult saveFailed(Database &db)
 {
-    return databaseError(QStringLiteral("The address book entry cannot be saved"), db.lastError());
+    return databaseError(cannotSave(), db.lastError());
 }
 
 WriteResult refused(const QString &reason)
 {
-    return {Outcome::Refused, startup::configDatabaseMessage(QStringLiteral("The address book entry cannot be saved"), reason)};
+    return {Outcome::Refused, startup::configDatabaseMessage(cannotSave(), reason)};
 }
 
 WriteResult recordNotFound() { return {Outcome::RecordNotFound, recordNotFoundMessage()}; }
@@ -112,7 +115,7 @@ std::optional<WriteResult> tooLong(Database &db, const char *table, const QStrin
     for (int i = 0; i < columns.size(); ++i) {
         const int size = sizes.value(columns[i].toUpper(), -1);
         if (size >= 0 && values[i].typeId() == QMetaType::QString && values[i].toString().size() > size)
-            return refused(QStringLiteral("%1 is longer than %2 characters").arg(columns[i]).arg(size));
+            return refused(common::LoadResString(1498).arg(columns[i]).arg(size));
     }
     return std::nullopt;
 }
@@ -178,11 +181,11 @@ void fillNotAvailable(DialRow &row)
 std::optional<WriteResult> checkNetworkRow(Database &db, const NetworkRow &row)
 {
     if (row.serial.isEmpty())
-        return refused(QStringLiteral("the serial number is missing"));
+        return refused(common::LoadResString(1495));
     if (row.callAddress.isEmpty())
-        return refused(QStringLiteral("the call address is missing"));
+        return refused(common::LoadResString(1496));
     if (row.escape.isEmpty())
-        return refused(QStringLiteral("the escape is missing"));
+        return refused(common::LoadResString(1497));
     return tooLong(db, startup::NetworkTable, networkColumns(), networkValues(row));
 }
 
@@ -236,7 +239,7 @@ Rows<Row> readRows(const QString &select, Row (*fromRecord)(const Recordset &),
         return result;
     Recordset rs = db.openSelect(select);
     if (!rs.isOpen()) {
-        result.error = startup::configDatabaseMessage(QStringLiteral("The address book cannot be read"), rs.lastError());
+        result.error = startup::configDatabaseMessage(common::LoadResString(1494), rs.lastError());
         return result;
     }
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -267,7 +270,19 @@ QString selectAll(const QString &table, const QStringList &columns)
     return QStringLiteral("SELECT rowid AS id, %1 FROM %2 ORDER BY rowid").arg(columnList(columns), table);
 }
 
+FieldSizes fieldSizesOf(const char *table)
+{
+    FieldSizes result;
+    Database db;
+    if (startup::openConfigDatabase(db, &result.error))
+        result.sizes = columnSizes(db, table);
+    return result;
+}
+
 } // namespace
+
+FieldSizes dialFieldSizes() { return fieldSizesOf(startup::AddressBookTable); }
+FieldSizes networkFieldSizes() { return fieldSizesOf(startup::NetworkTable); }
 
 QString recordNotFoundMessage() { return QStringLiteral("Record not found."); }
 QString gatewayMissingMessage() { return QStringLiteral("Main Addressbook entry not found."); }

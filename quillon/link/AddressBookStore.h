@@ -9,6 +9,7 @@
 // its changes to both tables into one transaction: it is written completely
 // or not at all. Errors come back as texts for the window to show.
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -60,6 +61,17 @@ struct WriteResult {
                                   // and cleared its mark: back to the dial list
     bool ok() const { return outcome == Outcome::Done; }
 };
+
+// The declared text sizes of a table's columns, or why KRPCONFIG.mdb cannot
+// be read (then no size is known).
+struct FieldSizes {
+    QHash<QString, int> sizes;  // upper-cased column name -> characters
+    QString error;
+    // The size of column, -1 when it declares none.
+    int of(const QString &column) const { return sizes.value(column.toUpper(), -1); }
+};
+FieldSizes dialFieldSizes();
+FieldSizes networkFieldSizes();
 
 // The messages of the address book.
 QString recordNotFoundMessage();   // "Record not found."

@@ -1,8 +1,50 @@
 #include "quillon/link/KRPAddressBook.h"
 
-#include <QGridLayout>
+#include "common/EventRecord.h"
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/VbColor.h"
+#include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/link/AddressBookSort.h"
+#include "quillon/link/AddressBookStore.h"
+#include "quillon/link/KRPComms.h"
+#include "quillon/link/KRPDialog.h"
+#include "quillon/link/KRPPresentVX300Data.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+using common::LoadResString;
+
+namespace {
+
+// The heading box's colours: the dial list on white, a network list on pale
+// green (the colour number the text "&H97d0c8" gives).
+constexpr ui::ColorNumber DialListColour = ui::vbWhite;
+constexpr ui::ColorNumber NetListColour = 0x97D0C8;
+constexpr int RowTwips = 240;
+
+// Column 0 is hidden (width 0) and has no heading.
+std::vector<std::pair<QString, int>> dialColumns()
+{
+    return {{QString(), 0},
+            {QStringLiteral("Net"), 400},
+            {LoadResString(1090), 2600},
+            {LoadResString(1137), 2600},
+            {LoadResString(1091), 1400}};
+}
+
+std::vector<std::pair<QString, int>> netColumns()
+{
+    return {{QString(), 0},
+            {QStringLiteral("Graph Serial"), 1800},
+            {LoadResString(1137), 2000},
+            {QStringLiteral("Call Address"), 1500},
+            {QStringLiteral("Unlock Code"), 1500},
+            {QStringLiteral("ESC"), 500}};
+}
+
+} // namespace
 
 namespace vxlink {
 QString Selected_Phone;
@@ -24,6 +66,10 @@ void KRPAddressBook::buildControls()
     layout->addLayout(top);
 
     KRPVXData = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("KRPVXData"));
+    QFont bold = KRPVXData->font();
+    bold.setBold(true);
+    KRPVXData->setFont(bold);
+    KRPVXData->setRowHeight(-1, RowTwips);
     layout->addWidget(KRPVXData, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -65,12 +111,150 @@ QString KRPAddressBook::unlockCodeOf(int row) const
     return row >= 0 && std::size_t(row) < rowData_.size() ? rowData_[std::size_t(row)].unlock : QString();
 }
 
-void KRPAddressBook::Form_Load() {}
-void KRPAddressBook::Form_Unload(int&) {}
-void KRPAddressBook::Start_Session() {}
-void KRPAddressBook::BuildGrid() {}
-void KRPAddressBook::BuildNetGrid() {}
-void KRPAddressBook::Command2_Click(int) {}
+bool KRPAddressBook::isDataRow(int row) const
+{
+    return row >= 1 && row <= vxlink::Grid_Row_Count && row < KRPVXData->Rows();
+}
+
+bool KRPAddressBook::carrierHeld()
+{
+    serial::CommPort* port = vxlink::openLinkPort();
+    return port && port->cdHolding();
+}
+
+void KRPAddressBook::reportReadError(const QString& error)
+{
+    if (!error.isEmpty()) ui::MsgBox(error, ui::vbOKOnly | ui::vbExclamation);
+}
+
+void KRPAddressBook::Form_Load()
+{
+    Network_Entry = false;
+    Start_Session();
+}
+
+void KRPAddressBook::Start_Session()
+{
+    Set_Book_Captions();
+    int sortColumn = 2;  // company
+    if (networkView()) {
+        BuildNetGrid();
+        sortColumn = 1;  // serial
+    } else {
+        BuildGrid();
+    }
+    KRPVXData->setRow(0);
+    txtChanges->setText(QStringLiteral("No"));
+    GridSortUD->setText(QString::fromLatin1(vxlink::InitialGridSortUD));
+    Sort_Grid(sortColumn);
+}
+
+void KRPAddressBook::layoutColumns(const std::vector<std::pair<QString, int>>& columns)
+{
+    KRPVXData->setCols(int(columns.size()));
+    for (int c = 0; c < int(columns.size()); ++c) {
+        KRPVXData->setColAlignment(c, ui::flexAlignCenterCenter);
+        KRPVXData->setColWidth(c, columns[std::size_t(c)].second);
+        KRPVXData->setTextMatrix(0, c, columns[std::size_t(c)].first);
+    }
+    KRPVXData->setRowHeight(0, RowTwips);
+}
+
+void KRPAddressBook::BuildGrid()
+{
+    netListShown_ = false;
+    KRPVXData->Clear();
+    KRPVXData->setRows(1);
+    rowData_.assign(1, RowData{});
+    ui::setBackColor(Text1, DialListColour);
+    Text1->setText(QStringLiteral("Remote Dial / IP Call"));
+    for (int i : {0, 1, 2}) Command2[i]->setEnabled(false);
+    for (int i : {4, 5, 6}) Command2[i]->setEnabled(true);
+    layoutColumns(dialColumns());
+
+    const addressbook::Rows<addressbook::DialRow> list = addressbook::readDialRows();
+    const int n = int(list.rows.size());
+    KRPVXData->setRows(n + 1);
+    for (int r = 1; r <= n; ++r) {
+        const addressbook::DialRow& d = list.rows[std::size_t(r - 1)];
+        KRPVXData->setTextMatrix(r, 1, d.graphNet ? QStringLiteral("Y") : QStringLiteral("N"));
+        KRPVXData->setTextMatrix(r, 2, d.company);
+        KRPVXData->setTextMatrix(r, 3, d.location);
+        KRPVXData->setTextMatrix(r, 4, d.phoneNumber);
+        setRowData(r, d.rowid);
+    }
+    vxlink::Grid_Row_Count = n;
+    common::Current_Row = 1;
+    txtChanges->setText(QStringLiteral("No"));
+    reportReadError(list.error);
+}
+
+void KRPAddressBook::BuildNetGrid()
+{
+    // The local network's connection opens the port itself; a gateway's
+    // network is reached only while its call holds the carrier.
+    Command2[3]->setEnabled(carrierHeld() || vxlink::Selected_Phone == QLatin1String(addressbook::LocalNetworkKey));
+    netListShown_ = true;
+    KRPVXData->Clear();
+    KRPVXData->setRows(1);
+    rowData_.assign(1, RowData{});
+    ui::setBackColor(Text1, NetListColour);
+    Text1->setText(QStringLiteral("Networked Graphs at: ") + vxlink::Selected_Phone);
+    for (int i : {0, 1, 2}) Command2[i]->setEnabled(true);
+    for (int i : {4, 5, 6}) Command2[i]->setEnabled(false);
+    layoutColumns(netColumns());
+
+    const addressbook::Rows<addressbook::NetworkRow> list = addressbook::readNetworkRows(vxlink::Selected_Phone);
+    const int n = int(list.rows.size());
+    KRPVXData->setRows(n + 1);
+    for (int r = 1; r <= n; ++r) {
+        const addressbook::NetworkRow& d = list.rows[std::size_t(r - 1)];
+        KRPVXData->setTextMatrix(r, 1, d.serial);
+        KRPVXData->setTextMatrix(r, 2, d.location);
+        KRPVXData->setTextMatrix(r, 3, d.callAddress);
+        KRPVXData->setTextMatrix(r, 4, unlockMask());
+        KRPVXData->setTextMatrix(r, 5, d.escape);
+        setRowData(r, d.rowid, d.unlock);
+    }
+    vxlink::Grid_Row_Count = n;
+    common::Current_Row = 1;
+    txtChanges->setText(QStringLiteral("No"));
+    reportReadError(list.error);
+}
+
+void KRPAddressBook::Command2_Click(int index)
+{
+    switch (index) {
+    case 0: Add_Net(); break;
+    case 1: Delete_Net(); break;
+    case 2: Edit_Net(); break;
+    case 3: Dial_Or_Net(); break;
+    case 4: Add_Dial(); break;
+    case 5: Delete_Dial(); break;
+    case 6: Edit_Dial(); break;
+    default: break;
+    }
+}
+
+void KRPAddressBook::Form_Unload(int&)
+{
+    // A gateway's network list gives way to the dial list at the next
+    // opening; the local network's list stays.
+    if (networkView() && vxlink::Selected_Phone != QLatin1String(addressbook::LocalNetworkKey)) {
+        setPassVar(QString());
+        Start_Session();
+        return;
+    }
+    if (Network_Entry) {  // the gateway called last is hung up
+        KRPDialog& link = Forms::KRPDialog();
+        link.Unlock_VX300();
+        link.Hide();
+        vxlink::Disconnect_Graph();
+    }
+    if (carrierHeld()) return;
+    if (DLorRCorFU->text() == QLatin1String("DL")) ui::unload<KRPPresentVX300Data>();
+    if (DLorRCorFU->text() == QLatin1String("RC")) ui::unload<KRPQNConfig>();
+}
 
 namespace vxlink {
 

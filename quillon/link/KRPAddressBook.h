@@ -28,6 +28,8 @@
 #include <QPushButton>
 
 #include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class KRPAddressBook : public ui::Form {
@@ -130,7 +132,24 @@ private:
     // KRPAddressBook.cpp:
     // Sets what row carries beside its cells.
     void setRowData(int row, qint64 rowid, const QString& unlock = QString());
+    // What the unlock cell of every network row shows.
+    static QString unlockMask() { return QStringLiteral("****"); }
+    // The list the grid holds: the network list of Selected_Phone (also when a
+    // gateway call listed it without the mode "Net") or the dial list.
+    bool netListShown_ = false;
+    int lastColumn() const { return netListShown_ ? 5 : 4; }
+    bool isDataRow(int row) const;
+    // The link window's port is open and holds the carrier.
+    static bool carrierHeld();
+    // Headings, widths and centring of the columns of the list built.
+    void layoutColumns(const std::vector<std::pair<QString, int>>& columns);
+    // Shows why a list could not be read (once per list build).
+    static void reportReadError(const QString& error);
     // KRPAddressBook_Grid.cpp:
+    // Clears the old highlight where its row exists here, then highlights target.
+    void highlightRow(int target);
+    // The tip for the pointer at x, y (twips): the shown text of its cell.
+    QString toolTipAt(float x, float y) const;
     // KRPAddressBook_Call.cpp:
     // The VX200 call: the address book talks to the modem itself.
     void dialVx200();
@@ -152,6 +171,25 @@ private:
     void endCall();
     bool endingCall_ = false;  // the call itself unloads this window
     // KRPAddressBook_Entries.cpp:
+    enum class Family { Dial, Net };
+    struct RowCopy {
+        QStringList cells;
+        RowData data;
+    };
+    RowCopy copyOfRow(int row) const;
+    void putBackRow(int row, const RowCopy& copy);
+    void addEntry(Family family);
+    void editEntry(Family family);
+    void deleteEntry(Family family);
+    void askForRow(Family family, QString& key, bool isNew);
+    // Writes the current row; false (after one message) when nothing was written.
+    bool writeRow(Family family, bool isNew);
+    bool writeDialRow(bool isNew);
+    bool writeNetRow(bool isNew);
+    // Asks until the answer passes `valid`; an empty answer (a cancel) ends the
+    // asking and keeps the cell. A refused answer is told with text 1410.
+    static QString askChecked(const QString& prompt, const QString& title, const QString& proposed, bool masked,
+                              const std::function<bool(const QString&)>& valid);
 };
 
 namespace Forms {

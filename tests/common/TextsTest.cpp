@@ -68,7 +68,7 @@ TEST(LanguageTest, EnglishTableIsCompleteAndExact)
     for (const auto &[n, text] : exact)
         EXPECT_EQ(common::tableText(Language::English, n), QString::fromUtf8(text)) << n;
     EXPECT_TRUE(common::tableText(Language::English, 999).isEmpty());
-    EXPECT_TRUE(common::tableText(Language::English, 1493).isEmpty());
+    EXPECT_TRUE(common::tableText(Language::English, 9999).isEmpty());
 }
 
 TEST(LanguageTest, EveryTableAnswersEveryNumber)

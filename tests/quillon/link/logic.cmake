@@ -13,9 +13,6 @@ quillon_add_test(link_modem_rules_test
 quillon_add_test(link_address_book_sort_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AddressBookSortTest.cpp
   LIBS quillon_logic)
-quillon_add_bench(address_book_sort_bench
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/AddressBookSortBench.cpp
-  LIBS quillon_logic)
 
 # The address book's rows in a real KRPCONFIG.mdb.
 quillon_add_test(link_address_book_store_test
