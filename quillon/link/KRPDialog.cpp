@@ -108,6 +108,18 @@ void KRPDialog::Form_Load()
     Abort->setText(LoadResString(1214));
 }
 
+bool KRPDialog::modemCallUp() const
+{
+    return common::Settings_Cache.comType == QLatin1String("Modem") && VXInstrument && VXInstrument->portOpen()
+           && VXInstrument->cdHolding();
+}
+
+void KRPDialog::Form_Unload(int& cancel)
+{
+    (void)cancel;
+    if (modemCallUp()) vxlink::Disconnect_Graph();
+}
+
 void KRPDialog::setStatus(const QString& text)
 {
     if (!vxmessages) return;  // unloaded by Abort in the middle of a dialogue
@@ -135,8 +147,11 @@ void KRPDialog::VXInstrument_OnComm()
     const bool modem = common::Settings_Cache.comType == QLatin1String("Modem");
     if (!VXInstrument->cdHolding()) {
         if (box) ui::setBackColor(box, 255);
-        if (modem)
+        if (modem) {
+            // No call is left to watch.
+            TimerReceive->setEnabled(false);
             ui::MsgBox(LoadResString(1415), ui::vbOKOnly, LoadResString(1302));
+        }
         return;
     }
     if (box) ui::setBackColor(box, 65535);

@@ -76,11 +76,15 @@ public:
 protected:
     void buildControls() override;
     void Form_Load() override;
+    // A modem call still up when the window goes (at the program's end) is
+    // hung up before the port closes.
+    void Form_Unload(int& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     UnlockResult unlockOrLock(bool lock);
     bool portIsOpen() const;
+    bool modemCallUp() const;
     void writeToPort(const QByteArray& bytes);
     void armReplyTimer();
     void wakeVx200();

@@ -21,7 +21,7 @@ constexpr double AfterConnectSeconds = 3;  // the instrument's side settles
 void failDial(KRPDialog& dlg, QString& result, const QString& text)
 {
     result = text;
-    if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->setPortOpen(false);
+    if (dlg.VXInstrument && dlg.VXInstrument->portOpen()) dlg.VXInstrument->setPortOpen(false);
     Abort_Flag = QStringLiteral("Yes");
 }
 
@@ -44,7 +44,10 @@ void KRPDialog::KRPDialVX300(const QString& phone, QString& result)
     VXInstrument->setOutBufferCount(0);
     VXInstrument->output(QByteArrayLiteral("AT\r\n"));
     DelayTimer(AfterAtSeconds);
-    if (!portIsOpen() || Abort_Flag == QLatin1String("Yes")) {
+    // Abort meanwhile closed the port and ends the dial with no result of
+    // its own; a port lost any other way is a port failure.
+    if (Abort_Flag == QLatin1String("Yes")) return;
+    if (!portIsOpen()) {
         failDial(*this, result, common::LoadResString(1303));
         return;
     }
