@@ -244,62 +244,188 @@ TEST_F(AddressBookCall, RingWhileDiallingChangesNothing)
     EXPECT_EQ(modem([](vxsim::HayesModem& m) { return m.attempts(Number); }), 1u);
 }
 
+// The line drops in the middle of the second of three events: the loss is
+// told once, the first event is kept whole, the second leaves no file, every
+// event from it on is in the download log, and no watchdog is left running.
+TEST_F(AddressBookCall, ALineDroppedMidDownloadIsToldOnceAndLogsTheRest)
+{
+    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("6194", 1, 3)); });
+    KRPPresentVX300Data& w = connectedDownload();
+    ASSERT_EQ(w.KRPDataDetail->Rows(), 4);
+    modem([](vxsim::HayesModem& m) {
+        const auto& in = m.device<vxsim::Instrument>(Number);
+        m.hangUpRemoteAfter(in.replySize(1) + in.replySize(2) / 2);
+        return 0;
+    });
+    testsupport::answerButton(ui::vbOK);  // the lost carrier
+    testsupport::answerButton(ui::vbOK);  // the download log
+    w.DLAll_Click();
+
+    int lossNotices = 0;
+    for (const auto& m : testsupport::messages())
+        if (m.text == LoadResString(1415)) {
+            ++lossNotices;
+            EXPECT_EQ(m.title, LoadResString(1302));
+        }
+    EXPECT_EQ(lossNotices, 1);
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files).size(), 1) << "no partial event file";
+    const auto log = common::readDownloadLog();
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->size(), 3);
+    EXPECT_TRUE(common::isDownloadSuccess((*log)[0]));
+    for (int i : {1, 2}) {
+        EXPECT_FALSE(common::isDownloadSuccess((*log)[i])) << (*log)[i].toStdString();
+        EXPECT_TRUE((*log)[i].endsWith(QString::number(i + 1))) << (*log)[i].toStdString();
+    }
+    EXPECT_FALSE(Forms::KRPDialog().TimerReceive->Enabled()) << "no call is left to watch";
+    closeByUser(w);
+    expectOnHookAfter(HangUpCause::Remote);
+}
+
+// Silence after the call connected while the alert still rings: past the
+// sixth minute boundary the watchdog hangs up, says so, unloads the download
+// window, and the alert ends with the sound stopped.
+TEST_F(AddressBookCall, TheWatchdogEndsASilentCallAndItsAlert)
+{
+    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("6194")); });
+    askingWindow();
+    KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerText(QStringLiteral("6194"));
+    testsupport::answerButton(ui::vbOK);  // "Online Timeout:"
+    book.Dial_Graph();  // returns once the alert ended
+
+    const auto& shown = testsupport::messages();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].text, LoadResString(1125) + QLatin1Char(' ') + LoadResString(1079));
+    EXPECT_FALSE(ui::formIfLoaded<KRPPresentVX300Data>()) << "the active window goes";
+    EXPECT_FALSE(Forms::KRPDialog().TimerReceive->Enabled());
+    const auto hangUps = modem([](vxsim::HayesModem& m) { return m.hangUps(); });
+    ASSERT_EQ(hangUps.size(), 1u);
+    EXPECT_EQ(int(hangUps[0].cause), int(HangUpCause::Ath));
+    const auto dials = modem([](vxsim::HayesModem& m) { return m.dials(); });
+    ASSERT_EQ(dials.size(), 1u);
+    const std::int64_t silentMs = hangUps[0].ms - dials[0].ms;
+    EXPECT_GT(silentMs, 6 * 60000);
+    EXPECT_LT(silentMs, 8 * 60000);
+    // It rang every 2 s until the hang-up, then stopped.
+    ASSERT_GE(plays(), 100);
+    ASSERT_TRUE(sounds.back().path.isEmpty());
+    EXPECT_LE(sounds[sounds.size() - 2].ms, hangUps[0].ms);
+    EXPECT_GE(sounds.back().ms, hangUps[0].ms);
+    EXPECT_LE(sounds.back().ms - sounds[sounds.size() - 2].ms, 2000 + 5000);
+    expectOnHookAfter(HangUpCause::Ath);
+}
+
 // However a call ends, the modem is on hook and the hang-up's cause is
 // recorded. (Each failure word is covered by the failure test above.)
 TEST_F(AddressBookCall, EveryWayACallEndsLeavesTheModemOnHook)
 {
-    using Step = std::function<void(AddressBookCall&, KRPPresentVX300Data&)>;
+    using Step = std::function<void(AddressBookCall&)>;
+    const Step downloadCall = [](AddressBookCall& t) {
+        t.start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("6194")); });
+        t.connectedDownload();
+    };
+    const Step vx200Call = [](AddressBookCall& t) {
+        t.start([](vxsim::HayesModem& m) {
+            auto in = std::make_unique<vxsim::Vx200Instrument>();
+            in->addNumberedEvents(2);
+            m.plan(Number, {{DialResult::Connect, 20, "9600"}}, std::move(in));
+        });
+        common::Settings_Cache.VXType = QStringLiteral("VX200");
+        KRPAddressBook& book = t.dialRow(QStringLiteral("DL"));
+        testsupport::answerButton(ui::vbOK);  // "make sure your modem is turned ON"
+        book.Dial_Graph();
+    };
+    const Step gatewayCall = [](AddressBookCall& t) {
+        t.start([](vxsim::HayesModem& m) {
+            auto radio = std::make_unique<vxsim::RadioModem>();
+            radio->settings.escape = "###";
+            radio->add("12");
+            m.plan(Number, {{DialResult::Connect, 20, "9600"}}, std::move(radio));
+        });
+        t.askingWindow();
+        KRPAddressBook& book = t.dialRow(QStringLiteral("DL"), QString::fromLatin1(Number), true);
+        testsupport::answerButton(ui::vbYes);
+        book.Dial_Graph();
+    };
+    const Step firmwareCancelled = [](AddressBookCall& t) {
+        t.start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("6194")); });
+        Forms::KRPUpdater().Show();
+        KRPAddressBook& book = t.dialRow(QStringLiteral("FU"));
+        testsupport::answerButton(ui::vbYes);
+        testsupport::answerButton(ui::vbCancel);  // "Point of no return"
+        book.Dial_Graph();
+    };
     const struct {
         const char* name;
-        Step end;
-        std::optional<HangUpCause> cause;  // none: the line never came up
+        Step call;
+        Step end;  // none: the call ends itself
+        HangUpCause cause;
     } cases[] = {
-        {"the download window's close", [](AddressBookCall&, KRPPresentVX300Data& w) { closeByUser(w); },
+        {"the download window's close", downloadCall, [](AddressBookCall&) { closeByUser(downloadWindow()); },
          HangUpCause::Ath},
-        {"the program's end", [](AddressBookCall&, KRPPresentVX300Data&) { ui::Forms::unloadAll(); },
-         HangUpCause::Ath},
-        {"the watchdog",
-         [](AddressBookCall& t, KRPPresentVX300Data&) {
+        {"the program's end", downloadCall, [](AddressBookCall&) { ui::Forms::unloadAll(); }, HangUpCause::Ath},
+        {"the watchdog", downloadCall,
+         [](AddressBookCall& t) {
              testsupport::answerButton(ui::vbOK);  // "Online Timeout:"
              platform::clock::waitSeconds(8 * 60, [] { vb::DoEvents(); });
              EXPECT_FALSE(ui::formIfLoaded<KRPPresentVX300Data>()) << "the active window goes";
              EXPECT_EQ(t.plays(), t.playsAtConnect) << "no sound after the call";
          },
          HangUpCause::Ath},
-        {"a remote hang-up",
-         [](AddressBookCall& t, KRPPresentVX300Data& w) {
+        {"the reply timer", downloadCall,
+         [](AddressBookCall&) {
+             testsupport::answerButton(ui::vbOK);  // "Communications failed!"
+             KRPDialog& dlg = Forms::KRPDialog();
+             dlg.Timer1->setInterval(2000);
+             dlg.Timer1->setEnabled(true);
+             platform::clock::waitSeconds(3, [] { vb::DoEvents(); });
+             EXPECT_EQ(testsupport::messages().back().title, LoadResString(1079));
+         },
+         HangUpCause::Dtr},
+        {"a remote hang-up", downloadCall,
+         [](AddressBookCall& t) {
              testsupport::answerButton(ui::vbOK);  // the carrier dropped
              t.modem([](vxsim::HayesModem& m) {
                  m.hangUpRemoteAt(platform::clock::current().steadyMs() + 1000);
                  return 0;
              });
              platform::clock::waitSeconds(3, [] { vb::DoEvents(); });
-             closeByUser(w);
+             closeByUser(downloadWindow());
          },
          HangUpCause::Remote},
-        {"Abort in a download",
-         [](AddressBookCall& t, KRPPresentVX300Data& w) {
+        {"Abort in a download", downloadCall,
+         [](AddressBookCall& t) {
              testsupport::answerButton(ui::vbOK);  // the download log
+             KRPPresentVX300Data& w = downloadWindow();
              t.sim->during([&w] { return w.busy(); }, [] { Forms::KRPDialog().Abort_Click(); });
              w.DLAll_Click();
          },
          HangUpCause::Dtr},
+        {"the VX200 window's close", vx200Call,
+         [](AddressBookCall&) {
+             testsupport::answerButton(ui::vbOK);  // what the instrument sent last
+             closeByUser(*ui::formIfLoaded<KRPPresentVX200Data>());
+         },
+         HangUpCause::Dtr},
+        {"the terminal's disconnect", vx200Call, [](AddressBookCall&) { Forms::KRPTerm().DC_Click(); },
+         HangUpCause::Dtr},
+        {"the book's close after a gateway call", gatewayCall,
+         [](AddressBookCall&) { closeByUser(Forms::KRPAddressBook()); }, HangUpCause::Ath},
+        {"\"FU\" Cancel", firmwareCancelled, {}, HangUpCause::Dtr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("6194")); });
-        KRPPresentVX300Data& w = askingWindow();
-        KRPAddressBook& book = dialRow(QStringLiteral("DL"));
-        testsupport::answerButton(ui::vbYes);
-        testsupport::answerText(QStringLiteral("6194"));
-        sim->during([this] { return plays() >= 1; }, [&w] { movePointerOver(w); });
-        book.Dial_Graph();
-        ASSERT_TRUE(modem([](vxsim::HayesModem& m) { return m.lineUp(); }));
-        playsAtConnect = plays();
-        c.end(*this, w);
+        c.call(*this);
+        if (c.end) {
+            ASSERT_TRUE(modem([](vxsim::HayesModem& m) { return m.lineUp(); }));
+            playsAtConnect = plays();
+            c.end(*this);
+        }
         sim->settle();
         platform::clock::waitSeconds(1, [] { vb::DoEvents(); });
-        expectOnHookAfter(*c.cause);
+        expectOnHookAfter(c.cause);
         nextCase();
     }
     // The ends of calls that never came up.

@@ -12,7 +12,9 @@
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX200Data.h"
 #include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/link/KRPTerm.h"
 #include "quillon/link/MousePosition.h"
+#include "quillon/startup/ConfigDatabase.h"
 
 #include "common/DownloadLog.h"
 #include "common/LinkBuffers.h"
@@ -53,12 +55,12 @@ using common::LoadResString;
 
 inline constexpr const char* Number = "5551234";
 
-// A VX300 instrument with two complete events, unlocked by code.
-inline std::unique_ptr<vxsim::Instrument> instrument(const std::string& code, int firstEvent = 1)
+// A VX300 instrument with count complete events, unlocked by code.
+inline std::unique_ptr<vxsim::Instrument> instrument(const std::string& code, int firstEvent = 1, int count = 2)
 {
     auto in = std::make_unique<vxsim::Instrument>();
     in->config.unlockCode = code;
-    for (int n = firstEvent; n < firstEvent + 2; ++n) {
+    for (int n = firstEvent; n < firstEvent + count; ++n) {
         fx::WaveformSpec w;
         w.eventNumber = std::uint16_t(n);
         w.recordSeconds = 1;
@@ -105,6 +107,7 @@ public:
         QDir(dest).removeRecursively();
         QDir().mkpath(dest);
         QFile::remove(common::downloadLogPath());
+        freshConfigDatabase();
         sim = std::make_unique<vxsim::SimSession>(std::move(device));
         testsupport::hostOnLinkWindow(*sim);
         ASSERT_TRUE(sim->start());
@@ -130,8 +133,18 @@ public:
         ASSERT_TRUE(Forms::KRPPresentVX300().moveListsTo(dest));
     }
 
+    // An empty KRPCONFIG.mdb of the case's own: the book's lists read it.
+    static void freshConfigDatabase()
+    {
+        QDir().mkpath(platform::fs::Paths::programFolder());
+        QFile::remove(startup::configDatabasePath());
+        QString error;
+        ASSERT_TRUE(startup::Check_DB(&error)) << error.toStdString();
+    }
+
     void TearDown() override
     {
+        statusLog = nullptr;  // the test's own list is gone
         ui::Forms::unloadAll();
         if (sim) sim->stop();
         platform::sound::setRecorder({});
@@ -158,12 +171,27 @@ public:
         return w;
     }
 
+    // The "DL" call to Number connected: the summary in the download window,
+    // the alert ended by the pointer.
+    KRPPresentVX300Data& connectedDownload()
+    {
+        KRPPresentVX300Data& w = askingWindow();
+        KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+        testsupport::answerButton(ui::vbYes);
+        testsupport::answerText(QStringLiteral("6194"));
+        sim->during([this] { return plays() >= 1; }, [&w] { movePointerOver(w); });
+        book.Dial_Graph();
+        return w;
+    }
+    static KRPPresentVX300Data& downloadWindow() { return *ui::formIfLoaded<KRPPresentVX300Data>(); }
+
     // The address book for purpose, its dial row 1 current.
     KRPAddressBook& dialRow(const QString& purpose, const QString& number = QString::fromLatin1(Number),
                             bool gateway = false)
     {
         KRPAddressBook& book = Forms::KRPAddressBook();
         book.DLorRCorFU->setText(purpose);
+        book.setPassVar(QString());
         ui::FlexGrid& g = *book.KRPVXData;
         g.setCols(5);
         g.setRows(2);
@@ -218,7 +246,9 @@ public:
         QDirIterator it(platform::fs::Paths::root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
-            if (f.open(QIODevice::ReadOnly)) EXPECT_FALSE(f.readAll().contains(code.toLatin1())) << it.filePath().toStdString();
+            if (f.open(QIODevice::ReadOnly)) {
+                EXPECT_FALSE(f.readAll().contains(code.toLatin1())) << it.filePath().toStdString();
+            }
         }
         for (const auto& m : testsupport::messages()) {
             EXPECT_FALSE(m.text.contains(code) || m.title.contains(code)) << m.text.toStdString();

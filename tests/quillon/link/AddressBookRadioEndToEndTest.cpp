@@ -4,6 +4,10 @@
 
 #include "tests/quillon/link/AddressBookCallSim.h"
 
+#include "quillon/link/AddressBookStore.h"
+
+#include <tuple>
+
 namespace {
 
 using namespace callsim;
@@ -14,24 +18,30 @@ struct NetRow {
     QString address, escape;
 };
 
+// The codes of the two instruments of a network.
+struct Codes {
+    std::string at0123 = "6194", at12 = "6194";
+};
+
 class RadioCall : public AddressBookCall {
 protected:
     // The local network: the radio modem on the terminal itself, with an
     // instrument at "12" (events 5 and 6) and one at "0123" (events 1 and 2),
     // "0123" current.
-    void startLocal(const std::function<void(vxsim::RadioModem&)>& setUp = {})
+    void startLocal(const std::function<void(vxsim::RadioModem&)>& setUp = {}, const Codes& codes = {})
     {
         auto radio = std::make_unique<vxsim::RadioModem>();
         radio->settings.escape = "+++";
-        addInstruments(*radio);
+        addInstruments(*radio, codes);
         if (setUp) setUp(*radio);
         startWith(std::move(radio));
     }
-    static void addInstruments(vxsim::RadioModem& radio)
+    static void addInstruments(vxsim::RadioModem& radio, const Codes& codes = {})
     {
-        for (const auto& [address, first] : {std::pair{"0123", 1}, std::pair{"12", 5}}) {
+        for (const auto& [address, first, code] :
+             {std::tuple{"0123", 1, codes.at0123}, std::tuple{"12", 5, codes.at12}}) {
             vxsim::Instrument& in = radio.add(address);
-            auto made = instrument("6194", first);
+            auto made = instrument(code, first);
             in.config = made->config;
             in.events = made->events;
         }
@@ -60,6 +70,36 @@ protected:
         book.Show();
         return book;
     }
+
+    // Entries of the book's file, written as the entry prompts write them.
+    static void storeDial(const QString& company, const QString& phone)
+    {
+        addressbook::DialRow row{0, false, company, QStringLiteral("Quarry"), phone};
+        ASSERT_TRUE(addressbook::addDial(row).ok());
+    }
+    static void storeNet(const QString& key, const QString& address, const QString& code, const QString& escape)
+    {
+        addressbook::NetworkRow row{0, QString(), QStringLiteral("SN") + address, QStringLiteral("Bench ") + address,
+                                    address, code, escape};
+        ASSERT_TRUE(addressbook::addNetwork(row, key).ok());
+    }
+    // The book as the download window opens it, on the list of its mode.
+    static KRPAddressBook& openBook(const QString& mode)
+    {
+        KRPAddressBook& book = Forms::KRPAddressBook();
+        book.DLorRCorFU->setText(QStringLiteral("DL"));
+        book.setPassVar(mode);
+        book.Start_Session();
+        book.Show();
+        return book;
+    }
+    // The row whose column holds text (0: none).
+    static int rowWith(const KRPAddressBook& book, int column, const QString& text)
+    {
+        for (int r = 1; r < book.KRPVXData->Rows(); ++r)
+            if (book.KRPVXData->TextMatrix(r, column) == text) return r;
+        return 0;
+    }
     static std::vector<std::string> lines(const std::vector<vxsim::RadioCommand>& commands)
     {
         std::vector<std::string> out;
@@ -68,15 +108,26 @@ protected:
     }
 };
 
-// "LOCAL": an address contained in the modem's current one is set, the
-// instrument at it unlocks and gives the summary, and the alert follows.
+// "LOCAL", from the book's file: an address contained in the modem's current
+// one is set, the instrument at it unlocks with its own code and gives the
+// summary, and the alert follows. The code shows nowhere.
 TEST_F(RadioCall, LocalNetworkSelectsTheRowsExactAddress)
 {
-    startLocal();
+    startLocal({}, Codes{"1357", "2468"});
+    storeNet(QStringLiteral("LOCAL"), QStringLiteral("0123"), QStringLiteral("1357"), QStringLiteral("+++"));
+    storeNet(QStringLiteral("LOCAL"), QStringLiteral("12"), QStringLiteral("2468"), QStringLiteral("+++"));
     KRPPresentVX300Data& w = askingWindow();
-    KRPAddressBook& book = netRows(QStringLiteral("LOCAL"), {{QStringLiteral("12"), QStringLiteral("+++")}});
+    vxlink::Selected_Phone = QStringLiteral("LOCAL");
+    KRPAddressBook& book = openBook(QStringLiteral("Net"));
+    EXPECT_TRUE(book.Command2[3]->isEnabled()) << "the local network's connection opens the port itself";
+    const int row = rowWith(book, 3, QStringLiteral("12"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(book.KRPVXData->TextMatrix(row, 4), QStringLiteral("****"));
+    book.KRPVXData->setRow(row);
     sim->during([this] { return plays() >= 2; }, [&w] { movePointerOver(w); });
-    book.Connect_Net();
+    QStringList statuses;
+    watchStatus(statuses);
+    book.Command2_Click(3);
 
     EXPECT_TRUE(testsupport::messages().empty());
     EXPECT_EQ(lines(local([](vxsim::RadioModem& r) { return r.commands(); })),
@@ -85,12 +136,13 @@ TEST_F(RadioCall, LocalNetworkSelectsTheRowsExactAddress)
     ASSERT_EQ(w.KRPDataDetail->Rows(), 3);
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 2), QStringLiteral("5"));
     EXPECT_EQ(ui::backColor(w.text5), 65280);
-    EXPECT_EQ(w.VXText->toolTip(), QStringLiteral("Bench 1"));
+    EXPECT_EQ(w.VXText->toolTip(), QStringLiteral("Bench 12"));
     EXPECT_TRUE(local([](vxsim::RadioModem& r) { return r.instrument("12").unlocked; }));
     EXPECT_FALSE(local([](vxsim::RadioModem& r) { return r.instrument("0123").unlocked; }));
     EXPECT_EQ(pointerMoves.size(), 1u);
     EXPECT_TRUE(sounds.back().path.isEmpty());
     EXPECT_TRUE(Forms::KRPDialog().VXInstrument->portOpen()) << "the port stays open";
+    expectCodeNowhere(QStringLiteral("2468"), statuses);
 }
 
 // A modem that already has the address goes straight back to the network;
@@ -108,7 +160,9 @@ TEST_F(RadioCall, TheAddressQuestionDecidesWhetherTheAddressIsSet)
         const auto commands = local([](vxsim::RadioModem& r) { return r.commands(); });
         EXPECT_EQ(lines(commands), (std::vector<std::string>{"ATDT", "ATCN"}));
         ASSERT_FALSE(commands.empty());
-        if (!answerEscape) EXPECT_GE(commands[0].ms - begin, 2000);
+        if (!answerEscape) {
+            EXPECT_GE(commands[0].ms - begin, 2000);
+        }
         EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 2), QStringLiteral("1"));
         nextCase();
     }
@@ -168,41 +222,89 @@ TEST_F(RadioCall, BadStoredValuesAndAClosedPortSendNothing)
     EXPECT_TRUE(local([](vxsim::RadioModem& r) { return r.commands(); }).empty());
 }
 
-// A gateway: the "Y" row dials without an unlock prompt and leaves the book
-// open; each network row then connects to its own instrument.
+// A gateway from the book's file: its "Y" row dials without an unlock
+// prompt and lists its network; each network row then connects to its own
+// instrument with that row's code. Closing the book unlocks, ends the
+// instrument's session and hangs the gateway up. No code shows anywhere.
 TEST_F(RadioCall, AGatewayCallReachesEachInstrumentOfItsNetwork)
 {
     start([](vxsim::HayesModem& m) {
         auto radio = std::make_unique<vxsim::RadioModem>();
         radio->settings.escape = "###";
-        addInstruments(*radio);
+        addInstruments(*radio, Codes{"1357", "2468"});
         m.plan(Number, {{DialResult::Connect, 20, "9600"}}, std::move(radio));
     });
+    storeDial(QStringLiteral("Acme Quarries"), QString::fromLatin1(Number));
+    storeDial(QStringLiteral("Zeta Mines"), QStringLiteral("5559876"));
+    storeNet(QString::fromLatin1(Number), QStringLiteral("12"), QStringLiteral("2468"), QStringLiteral("###"));
+    storeNet(QString::fromLatin1(Number), QStringLiteral("0123"), QStringLiteral("1357"), QStringLiteral("###"));
     KRPPresentVX300Data& w = askingWindow();
-    KRPAddressBook& book = dialRow(QStringLiteral("DL"), QString::fromLatin1(Number), true);
+    KRPAddressBook& book = openBook(QString());
+    const int gateway = rowWith(book, 2, QStringLiteral("Acme Quarries"));
+    ASSERT_GT(gateway, 0);
+    EXPECT_EQ(book.KRPVXData->TextMatrix(gateway, 1), QStringLiteral("Y"));
+    book.KRPVXData->setRow(gateway);
     testsupport::answerButton(ui::vbYes);
-    book.Dial_Graph();
-    ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_TRUE(ui::formIfLoaded<KRPAddressBook>());
+    QStringList statuses;
+    watchStatus(statuses);
+    book.Command2_Click(3);
+
+    ASSERT_EQ(testsupport::messages().size(), 1u) << "no unlock prompt for a gateway";
+    ASSERT_TRUE(ui::formIfLoaded<KRPAddressBook>());
+    EXPECT_TRUE(book.Network_Entry);
+    EXPECT_EQ(book.Text1->text(), QStringLiteral("Networked Graphs at: ") + QString::fromLatin1(Number));
+    EXPECT_EQ(vxlink::Grid_Row_Count, 2);
+    EXPECT_TRUE(book.Command2[3]->isEnabled());
     EXPECT_FALSE(Forms::KRPDialog().Visible());
     EXPECT_TRUE(Forms::KRPDialog().VXInstrument->cdHolding());
 
-    netRows(Number, {{QStringLiteral("12"), QStringLiteral("###")}, {QStringLiteral("0123"), QStringLiteral("###")}});
-    for (const auto& [row, firstEvent] : {std::pair{1, "5"}, std::pair{2, "1"}}) {
-        SCOPED_TRACE(row);
-        book.KRPVXData->setRow(row);
-        sim->during([this] { return plays() >= 1; }, [&w] { movePointerOver(w); });
-        sounds.clear();
-        book.Connect_Net();
-        EXPECT_EQ(testsupport::messages().size(), 1u);
-        EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 2), QString::fromLatin1(firstEvent));
-    }
     const auto radio = [this](auto f) {
         return modem([&](vxsim::HayesModem& m) { return f(m.device<vxsim::RadioModem>(Number)); });
     };
-    EXPECT_EQ(radio([](vxsim::RadioModem& r) { return r.currentAddress(); }), "0123");
-    EXPECT_EQ(radio([](vxsim::RadioModem& r) { return r.escapes().size(); }), 2u);
+    for (const auto& [address, firstEvent] : {std::pair{"12", "5"}, std::pair{"0123", "1"}}) {
+        SCOPED_TRACE(address);
+        const int row = rowWith(book, 3, QString::fromLatin1(address));
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(book.KRPVXData->TextMatrix(row, 4), QStringLiteral("****"));
+        book.KRPVXData->setRow(row);
+        sounds.clear();
+        sim->during([this] { return plays() >= 1; }, [&w] { movePointerOver(w); });
+        book.Command2_Click(3);
+        EXPECT_EQ(testsupport::messages().size(), 1u);
+        EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 2), QString::fromLatin1(firstEvent));
+        EXPECT_EQ(radio([](vxsim::RadioModem& r) { return r.currentAddress(); }), address);
+        EXPECT_TRUE(radio([a = std::string(address)](vxsim::RadioModem& r) { return r.instrument(a).unlocked; }))
+            << "unlocked with the row's own code";
+        EXPECT_TRUE(sounds.back().path.isEmpty());
+    }
+    EXPECT_EQ(lines(radio([](vxsim::RadioModem& r) { return r.commands(); })),
+              (std::vector<std::string>{"ATDT", "ATDT12", "ATCN", "ATDT", "ATDT0123", "ATCN"}));
     EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.lineUp(); }));
+
+    // The close: UNL, then MRS0000 to the instrument last reached, then the
+    // telephone modem's guarded escape and ATH.
+    radio([](vxsim::RadioModem& r) {
+        r.instrument("0123").clearRecord();
+        return 0;
+    });
+    closeByUser(book);
+    sim->settle();
+    const auto requests = radio([](vxsim::RadioModem& r) { return r.instrument("0123").requests(); });
+    std::vector<std::string> mnemonics;
+    for (const auto& r : requests)
+        if (!r.mnemonic.empty()) mnemonics.push_back(r.mnemonic);
+    // The unlock request toggles: the unlocked instrument first answers
+    // "locked", and the unlock asks again.
+    ASSERT_GE(mnemonics.size(), 2u);
+    EXPECT_EQ(mnemonics.front(), "UNL");
+    EXPECT_EQ(mnemonics.back(), "MRS");
+    const auto commands = modem([](vxsim::HayesModem& m) { return m.commands(); });
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().line, "ATH");
+    expectOnHookAfter(HangUpCause::Ath);
+    EXPECT_FALSE(ui::formIfLoaded<KRPAddressBook>());
+    expectCodeNowhere(QStringLiteral("2468"), statuses);
+    expectCodeNowhere(QStringLiteral("1357"), statuses);
 }
 
 // The VX200 call: "AT" CR, "ATDT" and the number CR, the book unloaded, the
