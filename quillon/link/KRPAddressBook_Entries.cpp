@@ -149,6 +149,8 @@ bool KRPAddressBook::writeRow(Family family, bool isNew)
     return family == Family::Net ? writeNetRow(isNew) : writeDialRow(isNew);
 }
 
+// The row's rowid names its record; the key read before the prompt is not
+// needed to find it (two rows may share a key).
 void KRPAddressBook::Write_Dial(const QString& mode, const QString&)
 {
     writeDialRow(mode == QLatin1String("Add"));

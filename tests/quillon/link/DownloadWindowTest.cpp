@@ -6,6 +6,7 @@
 #include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/instrument/KRPUpdater.h"
 #include "quillon/link/KRPAddressBook.h"
+#include "quillon/startup/ConfigDatabase.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX300Data.h"
@@ -208,6 +209,8 @@ TEST_F(DownloadWindow, DownloadLogAsksToDownloadAgainOnlyAfterAFailure)
 
 TEST_F(DownloadWindow, ModemLinkHandsTheCallToTheAddressBook)
 {
+    QDir().mkpath(platform::fs::Paths::programFolder());
+    ASSERT_TRUE(startup::Check_DB());  // the address book lists its rows from KRPCONFIG.mdb
     common::Settings_Cache.comType = QStringLiteral("Modem");
     vxsim::PtyServer server;
     ASSERT_TRUE(server.start());

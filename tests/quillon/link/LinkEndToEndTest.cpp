@@ -3,6 +3,7 @@
 
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/link/KRPAddressBook.h"
+#include "quillon/startup/ConfigDatabase.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX300Data.h"
@@ -571,6 +572,8 @@ TEST_F(LinkE2E, ClosingTheWindowHangsUpOrLocksWhileTheAddressBookIsShown)
     for (const bool bookShown : {false, true}) {
         SCOPED_TRACE(bookShown ? "address book shown" : "no address book");
         start();
+        QDir().mkpath(platform::fs::Paths::programFolder());
+        ASSERT_TRUE(startup::Check_DB());  // the address book lists its rows from KRPCONFIG.mdb
         KRPPresentVX300Data& w = connect();
         if (bookShown) Forms::KRPAddressBook().Show();
         const int unlocks = count("UNL");

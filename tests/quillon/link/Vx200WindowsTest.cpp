@@ -6,6 +6,7 @@
 
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/link/KRPAddressBook.h"
+#include "quillon/startup/ConfigDatabase.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX200Data.h"
 #include "quillon/link/KRPTerm.h"
@@ -631,6 +632,8 @@ TEST_F(Vx200Windows, AbortAndTheReplyTimerReachTheVx200Windows)
 
 TEST_F(Vx200Windows, ContactOnACallHandsItToTheAddressBook)
 {
+    QDir().mkpath(platform::fs::Paths::programFolder());
+    ASSERT_TRUE(startup::Check_DB());  // the address book lists its rows from KRPCONFIG.mdb
     serial::CommPort::setDeviceResolver([](int) { return QStringLiteral("/nonexistent/tty-none"); });
     KRPPresentVX200& browser = Forms::KRPPresentVX200();
     auto* contact = browser.findChild<QAction*>(QStringLiteral("Toolbar1_Button8"));
