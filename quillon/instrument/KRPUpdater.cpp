@@ -68,6 +68,8 @@ void KRPUpdater::InstructULVX300()
         // upload's own work, which comes with the updater itself.
         return;
     }
+    // A lost carrier is reported by the link window before the port goes.
+    if (!aborted()) vb::DoEvents();
     if (port && port->portOpen()) port->setPortOpen(false);
     if (isLoaded() && !isUnloadPending()) Display_Functions(QStringLiteral("FirmConf"));
 }

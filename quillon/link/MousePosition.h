@@ -15,7 +15,7 @@ int pixelToAbsolute(int pixel, int screenSize);
 inline int Pixel_To_Absolute_X(int x, int screenWidth) { return pixelToAbsolute(x, screenWidth); }
 inline int Pixel_To_Absolute_Y(int y, int screenHeight) { return pixelToAbsolute(y, screenHeight); }
 
-// The screen side, in the window library (MousePosition_Screen.cpp):
+// The screen side, in the window library (ui/MousePosition_Screen.cpp):
 // the primary screen's size in pixels, and one synthetic absolute pointer
 // move to pixel (x, y) of it. The move does nothing where the window system
 // refuses it.

@@ -33,10 +33,12 @@ public:
                 const std::string text = "\r\nReady: send file...\r\n";
                 out.push_back({vxsim::Bytes(text.begin(), text.end()), 0.3});
             }
+            if (dropAt > 0 && int(times.size()) == dropAt) out.push_back({{}, 0.3, true, 0});
         }
         return out;
     }
     int answerAt = 0;
+    int dropAt = 0;  // the line goes at this request (0: never)
     std::string got;
     std::size_t counted = 0;
     std::vector<std::int64_t> times;  // of each request
@@ -44,10 +46,11 @@ public:
 
 class Updater : public ::testing::Test {
 protected:
-    void start(int answerAt)
+    void start(int answerAt, int dropAt = 0)
     {
         auto device = std::make_unique<BootLoader>();
         device->answerAt = answerAt;
+        device->dropAt = dropAt;
         sim = std::make_unique<vxsim::SimSession>(std::move(device));
         testsupport::hostOnLinkWindow(*sim);
         ASSERT_TRUE(sim->start());
@@ -119,6 +122,16 @@ TEST_F(Updater, AbortClosesThePortAndGoesBackToChoosingTheLink)
     const std::size_t sent = loader([](BootLoader& d) { return d.times.size(); });
     EXPECT_GE(sent, 2u);
     EXPECT_LE(sent, 3u);
+}
+
+TEST_F(Updater, ACarrierLostBeforeTheAnswerAlsoGoesBackToChoosingTheLink)
+{
+    start(0, 2);
+    testsupport::answerButton(ui::vbOK);  // the link window reports the lost carrier
+    Forms::KRPUpdater().InstructULVX300();
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+    EXPECT_EQ(Forms::KRPUpdater().text5->text(), QStringLiteral("Select Graph location"));
+    EXPECT_EQ(loader([](BootLoader& d) { return d.times.size(); }), 2u);
 }
 
 } // namespace
