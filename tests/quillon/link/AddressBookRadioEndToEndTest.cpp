@@ -307,6 +307,47 @@ TEST_F(RadioCall, AGatewayCallReachesEachInstrumentOfItsNetwork)
     expectCodeNowhere(QStringLiteral("1357"), statuses);
 }
 
+// A radio escape of "+++" behind the telephone modem: the telephone modem
+// takes the guarded "+++" for its own escape and answers it, so the radio
+// modem never hears it and no instrument is reached. The book's close still
+// leaves the telephone modem on hook.
+TEST_F(RadioCall, ARadioEscapeOfPlusesBehindATelephoneModemReachesNoInstrument)
+{
+    start([](vxsim::HayesModem& m) {
+        auto radio = std::make_unique<vxsim::RadioModem>();
+        radio->settings.escape = "+++";
+        addInstruments(*radio);
+        m.plan(Number, {{DialResult::Connect, 20, "9600"}}, std::move(radio));
+    });
+    common::Settings_Cache.TDelay = QStringLiteral("10");
+    storeDial(QStringLiteral("Acme Quarries"), QString::fromLatin1(Number));
+    storeNet(QString::fromLatin1(Number), QStringLiteral("12"), QStringLiteral("6194"), QStringLiteral("+++"));
+    askingWindow();
+    KRPAddressBook& book = openBook(QString());
+    book.KRPVXData->setRow(1);
+    testsupport::answerButton(ui::vbYes);
+    book.Command2_Click(3);
+    ASSERT_EQ(vxlink::Grid_Row_Count, 1);
+    book.KRPVXData->setRow(1);
+    testsupport::answerButton(ui::vbOK);  // "Communications failed!"
+    book.Command2_Click(3);
+
+    ASSERT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1302));
+    const auto radio = [this](auto f) {
+        return modem([&](vxsim::HayesModem& m) { return f(m.device<vxsim::RadioModem>(Number)); });
+    };
+    EXPECT_TRUE(radio([](vxsim::RadioModem& r) { return r.escapes(); }).empty());
+    EXPECT_TRUE(radio([](vxsim::RadioModem& r) { return r.commands(); }).empty());
+    EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.lineUp() && !m.inDataMode(); }))
+        << "the call is left in the telephone modem's command mode";
+    EXPECT_FALSE(radio([](vxsim::RadioModem& r) { return r.instrument("12").unlocked; }));
+    closeByUser(book);
+    sim->settle();
+    platform::clock::waitSeconds(1, [] { vb::DoEvents(); });
+    expectOnHookAfter(HangUpCause::Ath);
+}
+
 // The VX200 call: "AT" CR, "ATDT" and the number CR, the book unloaded, the
 // directory read and the VX200 download window.
 TEST_F(AddressBookCall, Vx200CallReadsTheDirectoryIntoItsDownloadWindow)
