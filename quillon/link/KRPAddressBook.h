@@ -151,6 +151,25 @@ private:
     // The tip for the pointer at x, y (twips): the shown text of its cell.
     QString toolTipAt(float x, float y) const;
     // KRPAddressBook_Call.cpp:
+    // The VX200 call: the address book talks to the modem itself.
+    void dialVx200();
+    // The VX300 call; false when it stops before the common end (a refused
+    // number, "No" to the confirmation).
+    bool dialVx300(const QString& purpose);
+    // KRPDialVX300 until connected, the attempts running out or Abort;
+    // returns the last failure's text (empty when connected).
+    QString redialUntilConnected();
+    void handOverDownload();
+    void handOverConfiguration();
+    void handOverFirmware();
+    // Radio: command mode, the row's call address, back to the network.
+    bool selectRadioInstrument(const QString& escape, const QString& address);
+    // The alert on target, brought to the front unless aborted.
+    void alertOn(ui::Form* target);
+    // The call's end: the book goes after a plain call, the link window
+    // hides after a gateway call.
+    void endCall();
+    bool endingCall_ = false;  // the call itself unloads this window
     // KRPAddressBook_Entries.cpp:
     enum class Family { Dial, Net };
     struct RowCopy {

@@ -1,6 +1,461 @@
+// The address book's calls: the connection-ready alert, the wait between
+// redials, the modem call with redial (VX200 and VX300) and the radio network
+// connection. Every wait runs on the platform clock with the window events
+// going on, so the link window's Abort acts during a call; however a call
+// ends, the modem is left on hook.
 #include "quillon/link/KRPAddressBook.h"
 
-void KRPAddressBook::Ready_Alert() {}
-void KRPAddressBook::DelayTimer(double&) {}
-void KRPAddressBook::Dial_Graph() {}
-void KRPAddressBook::Connect_Net() {}
+#include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/instrument/KRPUpdater.h"
+#include "quillon/link/AlertSound.h"
+#include "quillon/link/KRPComms.h"
+#include "quillon/link/KRPDialog.h"
+#include "quillon/link/KRPPresentVX200Data.h"
+#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/link/ModemReplies.h"
+#include "quillon/link/MousePosition.h"
+#include "quillon/link/RadioAddress.h"
+
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/clock/Clock.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/sound/Sound.h"
+#include "platform/ui/VbColor.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Format.h"
+
+#include <functional>
+
+using common::Abort_Flag;
+using common::LoadResString;
+using common::Receive_Buffer;
+
+namespace {
+
+constexpr int Green = 65280;
+constexpr int Red = 255;
+
+constexpr double AlertPauseSeconds = 2;
+constexpr int AlertPointerPixel = 2000;
+constexpr double AfterConnectSeconds = 3;      // the instrument's side settles
+constexpr double Vx200ModemOkSeconds = 10;     // the modem's "OK" to "AT"
+
+const QString ConnectedText = QStringLiteral("Connected!");
+
+bool aborted()
+{
+    return Abort_Flag == QLatin1String("Yes");
+}
+
+// The link window without loading it (Abort unloads it in mid-call).
+KRPDialog* linkWindow()
+{
+    return ui::formIfLoaded<KRPDialog>();
+}
+
+void setLinkStatus(const QString& text)
+{
+    if (KRPDialog* d = linkWindow()) d->setStatus(text);
+}
+
+void hideLinkWindow()
+{
+    if (KRPDialog* d = linkWindow()) d->Hide();
+}
+
+// Closing the port drops DTR: the modem hangs up.
+void closeLinkPort()
+{
+    if (serial::CommPort* port = vxlink::openLinkPort()) port->setPortOpen(false);
+}
+
+void send(const QByteArray& bytes)
+{
+    if (serial::CommPort* port = vxlink::openLinkPort()) port->output(bytes);
+}
+
+// Collects what the port receives into text until done() holds, Abort, or
+// seconds pass; true when done() held.
+bool collectUntil(QString& text, double seconds, const std::function<bool()>& done)
+{
+    bool held = false;
+    platform::clock::waitUntil(
+        seconds,
+        [&] {
+            if (serial::CommPort* port = vxlink::openLinkPort()) text += vxlink::textOf(port->input());
+            held = done();
+            return held || aborted();
+        },
+        [] { vb::DoEvents(); });
+    return held;
+}
+
+bool collectOk(QString& text, double seconds)
+{
+    return collectUntil(text, seconds, [&] { return text.contains(QLatin1String("OK")); });
+}
+
+// A number or radio value that must not reach the modem: refused before
+// anything is sent.
+void refuseStoredValue()
+{
+    ui::MsgBox(LoadResString(1410), ui::vbOKOnly, LoadResString(1263));
+    Abort_Flag = QStringLiteral("Yes");
+}
+
+// The failures after which another attempt cannot help: the port will not
+// open, or the number was refused.
+bool worthRedialling(const QString& failure)
+{
+    return failure != LoadResString(1303) && failure != LoadResString(1410);
+}
+
+QString dialStatus(const QString& phone)
+{
+    return LoadResString(1228) + QStringLiteral(": ") + phone + QStringLiteral(" .... ") + LoadResString(1261);
+}
+
+// The call failed for good: the user is told why, and nothing keeps the
+// line up.
+void reportFailedCall(const QString& failure)
+{
+    closeLinkPort();
+    hideLinkWindow();
+    ui::MsgBox(failure, ui::vbOKOnly, LoadResString(1302));
+    Abort_Flag = QStringLiteral("Yes");
+}
+
+// The VX200 dial after "ATDT" sent: the replies collected into
+// Receive_Buffer, classified as the VX300 dial's are.
+vxlink::DialOutcome awaitVx200Dial()
+{
+    const double start = platform::clock::Timer();
+    vxlink::DialOutcome outcome = vxlink::DialOutcome::Pending;
+    collectUntil(Receive_Buffer, vxlink::DialLoopSeconds, [&] {
+        outcome = vxlink::classifyDialReplies(Receive_Buffer, platform::clock::elapsedSince(start));
+        return outcome != vxlink::DialOutcome::Pending || !vxlink::openLinkPort();
+    });
+    if (outcome == vxlink::DialOutcome::Pending) outcome = vxlink::DialOutcome::Timeout;
+    return outcome;
+}
+
+} // namespace
+
+void KRPAddressBook::DelayTimer(double& seconds)
+{
+    const double start = platform::clock::Timer();
+    while (vxlink::Redial_Wait && platform::clock::elapsedSince(start) < seconds) {
+        vb::DoEvents();
+        platform::clock::current().idle();
+    }
+}
+
+void KRPAddressBook::Ready_Alert()
+{
+    const QString purpose = DLorRCorFU ? DLorRCorFU->text() : QString();
+    ui::Form* target = nullptr;
+    if (purpose == QLatin1String("DL")) target = &Forms::KRPPresentVX300Data();
+    else if (purpose == QLatin1String("RC")) target = &Forms::KRPQNConfig();
+    alertOn(target);
+}
+
+void KRPAddressBook::alertOn(ui::Form* target)
+{
+    if (!aborted() && target) target->bringToFront();
+    if (Abort_Flag != QLatin1String("No")) return;
+    MousePosition::Set_Mouse_Position(AlertPointerPixel, AlertPointerPixel);
+    ui::Form* active = ui::Forms::ActiveForm();
+    // The box goes with its window: an unloaded window ends the alert.
+    QPointer<QLineEdit> box = active ? active->findChild<QLineEdit*>(QStringLiteral("txtDing")) : nullptr;
+    if (!box) return;
+    box->show();
+    auto ringing = [&box] { return box && box->isVisible() && !aborted(); };
+    const QString sound = vxlink::alertSoundPath();
+    while (ringing()) {
+        platform::sound::play(sound, true);
+        platform::clock::waitUntil(AlertPauseSeconds, [&] { return !ringing(); }, [] { vb::DoEvents(); });
+        vb::DoEvents();
+    }
+    platform::sound::stopAll();
+}
+
+void KRPAddressBook::Dial_Graph()
+{
+    if (!KRPVXData || KRPVXData->Row() < 1) return;  // the heading row
+    CallScope call(*this);
+    // The call may unload this window itself; its controls stay until the
+    // call returns. A close by the user ends the call.
+    endingCall_ = false;
+    ui::Form::BusyScope busy(*this, [this] {
+        if (endingCall_) return;
+        Abort_Flag = QStringLiteral("Yes");
+        vxlink::Redial_Wait = false;
+    });
+    const QString purpose = DLorRCorFU->text();
+    const QString type = common::Settings_Cache.VXType;
+    if (type == QLatin1String("VX200")) dialVx200();
+    else if (type == QLatin1String("VX300") && !dialVx300(purpose)) return;
+    endCall();
+}
+
+void KRPAddressBook::endCall()
+{
+    if (!Network_Entry) {
+        endingCall_ = true;
+        Unload();
+    } else {
+        hideLinkWindow();
+    }
+}
+
+void KRPAddressBook::dialVx200()
+{
+    const QString number = KRPVXData->TextMatrix(KRPVXData->Row(), 4);
+    if (!vxlink::isDialableNumber(number)) {
+        refuseStoredValue();
+        return;
+    }
+    ui::MsgBox(LoadResString(1427), ui::vbOKOnly, LoadResString(1418) + LoadResString(1072));
+    KRPDialog& dlg = Forms::KRPDialog();
+    dlg.setStatus(LoadResString(1316));
+    dlg.Show();
+    Abort_Flag = QStringLiteral("No");
+    if (!dlg.VXInstrument->portOpen() && !dlg.OpenConfiguredPort()) {
+        Abort_Flag = QStringLiteral("Yes");
+        hideLinkWindow();
+        return;
+    }
+    dlg.VXInstrument->setInBufferCount(0);
+    send(QByteArrayLiteral("AT\r"));
+    Receive_Buffer.clear();
+    if (!collectOk(Receive_Buffer, Vx200ModemOkSeconds)) {
+        if (!aborted()) reportFailedCall(vxlink::dialResultText(vxlink::DialOutcome::Timeout));
+        closeLinkPort();
+        return;
+    }
+    setLinkStatus(LoadResString(1315) + QStringLiteral(" ..... ") + number);
+    send(vxlink::bytesOf(QStringLiteral("ATDT") + number + QStringLiteral("\r")));
+    Receive_Buffer.clear();
+    endingCall_ = true;
+    Unload();  // the call goes on without the address book
+    endingCall_ = false;
+    const vxlink::DialOutcome outcome = awaitVx200Dial();
+    if (outcome != vxlink::DialOutcome::Connected) {
+        if (!aborted()) reportFailedCall(vxlink::dialResultText(outcome));
+        closeLinkPort();
+        return;
+    }
+    setLinkStatus(ConnectedText);
+    dlg.DelayTimer(AfterConnectSeconds);
+    if (aborted()) return;
+    if (Forms::KRPDialog().ReadVX200Directory() && !aborted()) {
+        KRPPresentVX200Data::showFreshListing();
+        return;
+    }
+    // No directory: the call is of no use.
+    if (vxlink::openLinkPort()) vxlink::hangUpModem();
+    closeLinkPort();
+}
+
+bool KRPAddressBook::dialVx300(const QString& purpose)
+{
+    const QString phone = vxlink::Selected_Phone;
+    if (!vxlink::isDialableNumber(phone)) {
+        refuseStoredValue();
+        return false;
+    }
+    if (ui::MsgBox(LoadResString(1186) + QStringLiteral(" ----->") + phone, ui::vbYesNo, LoadResString(1213))
+        == ui::vbNo) {
+        Abort_Flag = QStringLiteral("Yes");
+        return false;
+    }
+    if (purpose == QLatin1String("FU")) {
+        handOverFirmware();
+        return true;
+    }
+    if (!Network_Entry) {
+        // The code goes only into the link window's masked box.
+        const QString code = ui::InputBoxMasked(LoadResString(1419) + QStringLiteral(" ####? "), LoadResString(1420));
+        Forms::KRPDialog().UnlockCode->setText(code);
+    }
+    const QString failure = redialUntilConnected();
+    if (aborted()) {
+        // The user's Abort needs no message; a failed call does.
+        if (vxlink::Redial_Wait) reportFailedCall(failure);
+        closeLinkPort();
+        return true;
+    }
+    if (Network_Entry) return true;  // the connect action lists the gateway's network
+    if (purpose == QLatin1String("DL")) handOverDownload();
+    else if (purpose == QLatin1String("RC")) handOverConfiguration();
+    return true;
+}
+
+QString KRPAddressBook::redialUntilConnected()
+{
+    const auto& s = common::Settings_Cache;
+    const int redials = int(vb::Val(s.RedialNum));
+    double pause = vb::Val(s.RedialMin) * 60;
+    Abort_Flag = QStringLiteral("Yes");
+    vxlink::Redial_Wait = true;
+    Forms::KRPDialog().Show();
+    if (!Network_Entry) Hide();
+    QString failure;
+    auto goOn = [] { return aborted() && vxlink::Redial_Wait; };
+    for (int attempts = 0; attempts <= redials && goOn();) {
+        KRPDialog& dlg = Forms::KRPDialog();
+        dlg.Abort->show();
+        dlg.setStatus(dialStatus(vxlink::Selected_Phone));
+        dlg.KRPDialVX300(vxlink::Selected_Phone, failure);
+        ++attempts;
+        if (!aborted()) return QString();
+        if (!worthRedialling(failure)) break;
+        if (attempts <= redials && goOn()) {
+            setLinkStatus(failure + QStringLiteral(" @ ") + vb::Format(platform::clock::Time(), QStringLiteral("hh:mm:ss"))
+                          + QStringLiteral(". (") + QString::number(attempts) + QStringLiteral(") Re-dialling in ")
+                          + s.RedialMin + QStringLiteral(" mins."));
+            DelayTimer(pause);
+        }
+    }
+    return failure;
+}
+
+void KRPAddressBook::handOverDownload()
+{
+    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    w.VXText->setToolTip(KRPVXData->TextMatrix(KRPVXData->Row(), 2));
+    ui::setBackColor(w.text5, Green);
+    w.KRPDataDetail->hide();
+    w.UnlockandSummary();
+    if (w.KRPDataDetail) w.KRPDataDetail->show();
+    Ready_Alert();
+}
+
+void KRPAddressBook::handOverConfiguration()
+{
+    KRPQNConfig& c = Forms::KRPQNConfig();
+    ui::setBackColor(c.text5, Green);
+    if (!aborted()) c.UnlockandConfig();
+    if (!aborted()) Ready_Alert();
+}
+
+void KRPAddressBook::handOverFirmware()
+{
+    if (aborted()) return;
+    KRPDialog& dlg = Forms::KRPDialog();
+    dlg.Show();
+    dlg.setStatus(dialStatus(vxlink::Selected_Phone));
+    QString failure;
+    dlg.KRPDialVX300(vxlink::Selected_Phone, failure);
+    if (aborted()) {
+        if (!failure.isEmpty()) reportFailedCall(failure);
+        return;
+    }
+    auto& s = common::Settings_Cache;
+    const QString comType = s.comType;
+    s.comType = QStringLiteral("Modem");
+    const UnlockResult unlock = Forms::KRPDialog().Unlock_VX300();
+    s.comType = comType;
+    KRPUpdater& updater = Forms::KRPUpdater();
+    if (unlock != UnlockResult::Unlocked || aborted()) {
+        // An instrument that is not unlocked takes no firmware.
+        updater.Display_Functions(QStringLiteral("FirmConf"));
+        closeLinkPort();
+        Abort_Flag = QStringLiteral("Yes");
+        return;
+    }
+    updater.Display_Functions(QStringLiteral("GraphUnlocked"));
+    hideLinkWindow();
+    if (ui::MsgBox(LoadResString(1379), ui::vbOKCancel, LoadResString(1380)) == ui::vbOK) {
+        updater.InstructULVX300();
+    } else {
+        updater.Display_Functions(QStringLiteral("FirmConf"));
+        closeLinkPort();
+    }
+}
+
+void KRPAddressBook::Connect_Net()
+{
+    if (!KRPVXData) return;
+    const int row = KRPVXData->Row();
+    if (row < 1) return;  // the heading row
+    CallScope call(*this);
+    const QString address = KRPVXData->TextMatrix(row, 3);
+    const QString escape = KRPVXData->TextMatrix(row, 5);
+    if (!vxlink::isValidCallAddress(address) || !vxlink::isValidRadioEscape(escape)) {
+        refuseStoredValue();
+        return;
+    }
+    KRPDialog& dlg = Forms::KRPDialog();
+    if (!dlg.VXInstrument->portOpen() && !dlg.OpenConfiguredPort()) {
+        Abort_Flag = QStringLiteral("Yes");
+        return;
+    }
+    // This row's code, for this connection only.
+    dlg.UnlockCode->setText(unlockCodeOf(row));
+    const bool connected = selectRadioInstrument(escape, address);
+    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    if (!connected || aborted()) {
+        if (KRPDialog* d = linkWindow()) d->UnlockCode->clear();
+        ui::MsgBox(LoadResString(1302), ui::vbOKOnly, LoadResString(1396));
+        ui::setBackColor(w.text5, Red);
+        Abort_Flag = QStringLiteral("Yes");
+        hideLinkWindow();
+        return;
+    }
+    setLinkStatus(ConnectedText);
+    dlg.DelayTimer(AfterConnectSeconds);
+    ui::setBackColor(w.text5, Green);
+    w.KRPDataDetail->hide();
+    w.UnlockandSummary();  // says itself what failed
+    if (aborted()) {
+        ui::setBackColor(w.text5, Red);
+        return;
+    }
+    w.KRPDataDetail->show();
+    if (KRPVXData) w.VXText->setToolTip(KRPVXData->TextMatrix(row, 2));
+    w.Show();
+    alertOn(&w);  // a radio connection always ends in the download window
+}
+
+bool KRPAddressBook::selectRadioInstrument(const QString& escape, const QString& address)
+{
+    const auto& s = common::Settings_Cache;
+    const double bound = vb::Val(s.TDelay);
+    const double replySeconds = vb::Val(s.CDelay);
+    const double start = platform::clock::Timer();
+    QString collected;
+    bool connected = false;
+    while (!connected && platform::clock::elapsedSince(start) < bound) {
+        Abort_Flag = QStringLiteral("No");
+        KRPDialog& dlg = Forms::KRPDialog();
+        dlg.setStatus(QStringLiteral("Radio: Selecting Command Mode"));
+        dlg.Show();
+        // Each escape character on its own, back to back: the radio modem
+        // wants no guard time.
+        for (const QChar c : escape.left(vxlink::RadioEscapeLength)) send(vxlink::bytesOf(QString(c)));
+        collectOk(collected, replySeconds);  // an attempt goes on without it
+        if (aborted()) break;
+        setLinkStatus(QStringLiteral("Radio: Call Address Check"));
+        collected.clear();
+        send(QByteArrayLiteral("ATDT\r\n"));
+        collectUntil(collected, replySeconds, [&] { return vxlink::holdsReportedLine(collected); });
+        bool confirmed = vxlink::confirmsCallAddress(collected, address);
+        if (!collected.isEmpty() && !confirmed) {
+            if (serial::CommPort* port = vxlink::openLinkPort()) port->setInBufferCount(0);
+            collected.clear();
+            send(vxlink::bytesOf(QStringLiteral("ATDT") + address + QStringLiteral("\r\n")));
+            confirmed = collectOk(collected, replySeconds);
+        }
+        if (confirmed) {
+            setLinkStatus(QStringLiteral("Radio: Returning to Network ....."));
+            collected.clear();
+            send(QByteArrayLiteral("ATCN\r\n"));
+            connected = collectOk(collected, replySeconds);
+        }
+        if (aborted() || !vxlink::openLinkPort()) break;
+    }
+    return connected && !aborted();
+}

@@ -377,7 +377,9 @@ TEST_F(AddressBookWindow, ConnectActionHonoursTheButtonTheHeadingRowAndTheNetwor
     netBook("LOCAL");
     EXPECT_TRUE(book.Command2[3]->isEnabled());
     grid.setRow(1);
+    testsupport::answerButton(ui::vbOK);  // no port here: the connection ends at once
     book.Command2_Click(3);
+    EXPECT_EQ(testsupport::messages().back().text, LoadResString(1303));
     EXPECT_EQ(vxlink::Selected_Phone, "LOCAL");
     EXPECT_FALSE(book.Network_Entry);
 }
