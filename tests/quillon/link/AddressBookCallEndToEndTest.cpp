@@ -233,12 +233,7 @@ TEST_F(AddressBookCall, RingWhileDiallingChangesNothing)
         m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("6194"));
         m.ringAt(2000);
     });
-    KRPPresentVX300Data& w = askingWindow();
-    KRPAddressBook& book = dialRow(QStringLiteral("DL"));
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerText(QStringLiteral("6194"));
-    sim->during([this] { return plays() >= 1; }, [&w] { movePointerOver(w); });
-    book.Dial_Graph();
+    KRPPresentVX300Data& w = connectedDownload();
     EXPECT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(w.KRPDataDetail->Rows(), 3);
     EXPECT_EQ(modem([](vxsim::HayesModem& m) { return m.attempts(Number); }), 1u);

@@ -108,14 +108,10 @@ public:
         QDir().mkpath(dest);
         QFile::remove(common::downloadLogPath());
         freshConfigDatabase();
-        sim = std::make_unique<vxsim::SimSession>(std::move(device));
-        testsupport::hostOnLinkWindow(*sim);
-        ASSERT_TRUE(sim->start());
+        sim = testsupport::startOnLinkPort(std::move(device), QStringLiteral("Modem"));
+        ASSERT_TRUE(sim);
         auto& c = common::Settings_Cache;
-        c.comType = QStringLiteral("Modem");
-        c.comPort = QStringLiteral("1");
         c.comSpeed = QStringLiteral("9600");
-        c.CDelay = QStringLiteral("2");
         c.TDelay = QStringLiteral("30");
         c.VXType = QStringLiteral("VX300");
         c.RedialNum = QStringLiteral("3");

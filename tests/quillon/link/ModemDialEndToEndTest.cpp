@@ -34,15 +34,8 @@ protected:
         auto modem = std::make_unique<HayesModem>();
         modem->plan(Number, std::move(outcomes), std::make_unique<vxsim::Instrument>());
         if (more) more(*modem);
-        sim = std::make_unique<vxsim::SimSession>(std::move(modem));
-        testsupport::hostOnLinkWindow(*sim);
-        ASSERT_TRUE(sim->start());
-        auto& c = common::Settings_Cache;
-        c.comType = QStringLiteral("Modem");
-        c.comPort = QStringLiteral("1");
-        c.comSpeed = QStringLiteral("38400");
-        c.CDelay = QStringLiteral("2");
-        common::Abort_Flag = QStringLiteral("No");
+        sim = testsupport::startOnLinkPort(std::move(modem), QStringLiteral("Modem"));
+        ASSERT_TRUE(sim);
     }
     void TearDown() override
     {

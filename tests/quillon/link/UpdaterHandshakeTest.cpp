@@ -51,15 +51,9 @@ protected:
         auto device = std::make_unique<BootLoader>();
         device->answerAt = answerAt;
         device->dropAt = dropAt;
-        sim = std::make_unique<vxsim::SimSession>(std::move(device));
-        testsupport::hostOnLinkWindow(*sim);
-        ASSERT_TRUE(sim->start());
-        auto& c = common::Settings_Cache;
-        c.comType = QStringLiteral("Modem");
-        c.comPort = QStringLiteral("1");
-        c.comSpeed = QStringLiteral("38400");
+        sim = testsupport::startOnLinkPort(std::move(device), QStringLiteral("Modem"));
+        ASSERT_TRUE(sim);
         ASSERT_TRUE(Forms::KRPDialog().openConfiguredPortSilently());
-        common::Abort_Flag = QStringLiteral("No");
         Forms::KRPUpdater().Show();
     }
     void TearDown() override
