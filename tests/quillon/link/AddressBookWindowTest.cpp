@@ -11,8 +11,12 @@
 #include "quillon/link/KRPPresentVX300Data.h"
 
 #include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
+#include "platform/clock/Clock.h"
+#include "platform/sound/Sound.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/VbColor.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/startup/StartupFixture.h"
@@ -739,6 +743,64 @@ TEST_F(AddressBookWindow, WindowIsDrawnWithItsList)
     const QColor painted = drawn.pixelColor(int((cell.left() + 3) * drawn.devicePixelRatio()),
                                             int((cell.top() + 2) * drawn.devicePixelRatio()));
     EXPECT_EQ(ui::fromQColor(painted), Highlight);
+}
+
+// The wait between redials: ended by the link window's Abort (Redial_Wait
+// false) at once, otherwise the seconds asked, also across midnight.
+TEST_F(AddressBookWindow, TheRedialWaitRunsItsSecondsAcrossMidnightUnlessAborted)
+{
+    KRPAddressBook& book = shownBook();
+    platform::clock::VirtualClock clock(QDateTime(QDate(2024, 3, 9), QTime(23, 59, 55)));
+    platform::clock::ScopedClock use(clock);
+    struct Case {
+        bool redialWait;
+        double seconds;
+        qint64 waitedMs;
+    };
+    for (const Case& c : {Case{true, 10, 10000}, Case{true, 0, 0}, Case{false, 10, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.redialWait << " " << c.seconds);
+        const QDateTime before(QDate(2024, 3, 9), QTime(23, 59, 55));
+        clock.set(before);
+        vxlink::Redial_Wait = c.redialWait;
+        double seconds = c.seconds;
+        book.DelayTimer(seconds);
+        // Ten seconds from 23:59:55 end at 00:00:05 of the next day.
+        EXPECT_NEAR(double(before.msecsTo(clock.now())), double(c.waitedMs), 20.0);
+    }
+    vxlink::Redial_Wait = false;
+}
+
+// The alert's pause does not hang on Redial_Wait: after an Abort cleared it,
+// the tone is still asked for every 2 s, and the alert ends with its box.
+TEST_F(AddressBookWindow, TheAlertRingsEveryTwoSecondsWithoutRedialWait)
+{
+    platform::clock::VirtualClock clock;
+    platform::clock::ScopedClock use(clock);
+    KRPAddressBook& book = shownBook();
+    book.DLorRCorFU->setText(q("DL"));
+    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    w.Show();
+    ui::Screen::setAbsoluteMoveRecorder([](int, int) {});
+    std::vector<qint64> plays;
+    bool stopped = false;
+    platform::sound::setRecorder([&](const QString& path, bool loop) {
+        if (path.isEmpty()) {
+            stopped = true;
+            return;
+        }
+        EXPECT_TRUE(loop);
+        plays.push_back(clock.steadyMs());
+        if (plays.size() == 3) w.txtDing->hide();  // the pointer moved over the window
+    });
+    vxlink::Redial_Wait = false;
+    common::Abort_Flag = q("No");
+    book.Ready_Alert();
+    platform::sound::setRecorder({});
+    ui::Screen::setAbsoluteMoveRecorder({});
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_NEAR(double(plays[1] - plays[0]), 2000.0, 50.0);
+    EXPECT_NEAR(double(plays[2] - plays[1]), 2000.0, 50.0);
+    EXPECT_TRUE(stopped);
 }
 
 } // namespace
