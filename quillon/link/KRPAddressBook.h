@@ -19,6 +19,7 @@
 // unlock code; both are held outside the cells and move with the row in a
 // sort. The unlock cell and its tool tip show only a mask.
 
+#include "quillon/link/AddressBookStore.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
@@ -181,7 +182,8 @@ private:
     void addEntry(Family family);
     void editEntry(Family family);
     void deleteEntry(Family family);
-    void askForRow(Family family, QString& key, bool isNew);
+    static addressbook::FieldSizes fieldSizesOf(Family family);
+    void askForRow(Family family, const addressbook::FieldSizes& sizes, QString& key, bool isNew);
     // Writes the current row; false (after one message) when nothing was written.
     bool writeRow(Family family, bool isNew);
     bool writeDialRow(bool isNew);

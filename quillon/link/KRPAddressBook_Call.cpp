@@ -26,7 +26,6 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 
-#include <functional>
 
 using common::Abort_Flag;
 using common::LoadResString;
@@ -76,25 +75,9 @@ void send(const QByteArray& bytes)
     if (serial::CommPort* port = vxlink::openLinkPort()) port->output(bytes);
 }
 
-// Collects what the port receives into text until done() holds, Abort, or
-// seconds pass; true when done() held.
-bool collectUntil(QString& text, double seconds, const std::function<bool()>& done)
-{
-    bool held = false;
-    platform::clock::waitUntil(
-        seconds,
-        [&] {
-            if (serial::CommPort* port = vxlink::openLinkPort()) text += vxlink::textOf(port->input());
-            held = done();
-            return held || aborted();
-        },
-        [] { vb::DoEvents(); });
-    return held;
-}
-
 bool collectOk(QString& text, double seconds)
 {
-    return collectUntil(text, seconds, [&] { return text.contains(QLatin1String("OK")); });
+    return vxlink::collectFromLinkPort(text, seconds, [&] { return text.contains(QLatin1String("OK")); });
 }
 
 // A number or radio value that must not reach the modem: refused before
@@ -127,29 +110,11 @@ void reportFailedCall(const QString& failure)
     Abort_Flag = QStringLiteral("Yes");
 }
 
-// The VX200 dial after "ATDT" sent: the replies collected into
-// Receive_Buffer, classified as the VX300 dial's are.
-vxlink::DialOutcome awaitVx200Dial()
-{
-    const double start = platform::clock::Timer();
-    vxlink::DialOutcome outcome = vxlink::DialOutcome::Pending;
-    collectUntil(Receive_Buffer, vxlink::DialLoopSeconds, [&] {
-        outcome = vxlink::classifyDialReplies(Receive_Buffer, platform::clock::elapsedSince(start));
-        return outcome != vxlink::DialOutcome::Pending || !vxlink::openLinkPort();
-    });
-    if (outcome == vxlink::DialOutcome::Pending) outcome = vxlink::DialOutcome::Timeout;
-    return outcome;
-}
-
 } // namespace
 
 void KRPAddressBook::DelayTimer(double& seconds)
 {
-    const double start = platform::clock::Timer();
-    while (vxlink::Redial_Wait && platform::clock::elapsedSince(start) < seconds) {
-        vb::DoEvents();
-        platform::clock::current().idle();
-    }
+    platform::clock::waitUntil(seconds, [] { return !vxlink::Redial_Wait; }, [] { vb::DoEvents(); });
 }
 
 void KRPAddressBook::Ready_Alert()
@@ -241,7 +206,7 @@ void KRPAddressBook::dialVx200()
     endingCall_ = true;
     Unload();  // the call goes on without the address book
     endingCall_ = false;
-    const vxlink::DialOutcome outcome = awaitVx200Dial();
+    const vxlink::DialOutcome outcome = vxlink::awaitDialResult(Receive_Buffer);
     if (outcome != vxlink::DialOutcome::Connected) {
         if (!aborted()) reportFailedCall(vxlink::dialResultText(outcome));
         closeLinkPort();
@@ -441,7 +406,7 @@ bool KRPAddressBook::selectRadioInstrument(const QString& escape, const QString&
         setLinkStatus(QStringLiteral("Radio: Call Address Check"));
         collected.clear();
         send(QByteArrayLiteral("ATDT\r\n"));
-        collectUntil(collected, replySeconds, [&] { return vxlink::holdsReportedLine(collected); });
+        vxlink::collectFromLinkPort(collected, replySeconds, [&] { return vxlink::holdsReportedLine(collected); });
         bool confirmed = vxlink::confirmsCallAddress(collected, address);
         if (!collected.isEmpty() && !confirmed) {
             if (serial::CommPort* port = vxlink::openLinkPort()) port->setInBufferCount(0);

@@ -67,6 +67,12 @@ constexpr int UnlockColumn = 4;  // of the network list
 
 } // namespace
 
+// The column sizes of the family's table, read from the file once per operation.
+addressbook::FieldSizes KRPAddressBook::fieldSizesOf(Family family)
+{
+    return family == Family::Net ? addressbook::networkFieldSizes() : addressbook::dialFieldSizes();
+}
+
 // The prompt routine ----------------------------------------------------
 
 QString KRPAddressBook::askChecked(const QString& prompt, const QString& title, const QString& proposed, bool masked,
@@ -79,12 +85,11 @@ QString KRPAddressBook::askChecked(const QString& prompt, const QString& title, 
     }
 }
 
-void KRPAddressBook::askForRow(Family family, QString& key, bool isNew)
+void KRPAddressBook::askForRow(Family family, const addressbook::FieldSizes& sizes, QString& key, bool isNew)
 {
     const bool network = family == Family::Net;
     const QString lead = LoadResString(isNew ? 1431 : 1006);
     const QString title = LoadResString(isNew ? 1432 : 1386);
-    const addressbook::FieldSizes sizes = network ? addressbook::networkFieldSizes() : addressbook::dialFieldSizes();
     ui::FlexGrid& grid = *KRPVXData;
     const int row = grid.Row();
     for (const AskedColumn& asked : askedColumns(network)) {
@@ -107,8 +112,15 @@ void KRPAddressBook::askForRow(Family family, QString& key, bool isNew)
     }
 }
 
-void KRPAddressBook::Get_Dial_FromUser(QString& key, bool isNew) { askForRow(Family::Dial, key, isNew); }
-void KRPAddressBook::Get_Net_FromUser(QString& key, bool isNew) { askForRow(Family::Net, key, isNew); }
+void KRPAddressBook::Get_Dial_FromUser(QString& key, bool isNew)
+{
+    askForRow(Family::Dial, fieldSizesOf(Family::Dial), key, isNew);
+}
+
+void KRPAddressBook::Get_Net_FromUser(QString& key, bool isNew)
+{
+    askForRow(Family::Net, fieldSizesOf(Family::Net), key, isNew);
+}
 
 // The writers ----------------------------------------------------------------
 
@@ -180,8 +192,7 @@ void KRPAddressBook::putBackRow(int row, const RowCopy& copy)
 void KRPAddressBook::addEntry(Family family)
 {
     if (callUnderWay()) return;
-    const addressbook::FieldSizes sizes =
-        family == Family::Net ? addressbook::networkFieldSizes() : addressbook::dialFieldSizes();
+    const addressbook::FieldSizes sizes = fieldSizesOf(family);
     if (!sizes.error.isEmpty()) return tell(sizes.error);
     ui::FlexGrid& grid = *KRPVXData;
     const int added = vxlink::Grid_Row_Count + 1;
@@ -189,7 +200,7 @@ void KRPAddressBook::addEntry(Family family)
     setRowData(added, 0);
     grid.setRow(added);
     QString key;
-    askForRow(family, key, true);
+    askForRow(family, sizes, key, true);
     if (confirmed(QStringLiteral("Add this entry?"))) {
         ++vxlink::Grid_Row_Count;
         if (writeRow(family, true)) return;
@@ -203,14 +214,13 @@ void KRPAddressBook::addEntry(Family family)
 void KRPAddressBook::editEntry(Family family)
 {
     if (callUnderWay()) return;
-    const addressbook::FieldSizes sizes =
-        family == Family::Net ? addressbook::networkFieldSizes() : addressbook::dialFieldSizes();
+    const addressbook::FieldSizes sizes = fieldSizesOf(family);
     if (!sizes.error.isEmpty()) return tell(sizes.error);
     const int row = KRPVXData->Row();
     if (!isDataRow(row)) return;
     const RowCopy before = copyOfRow(row);
     QString key;
-    askForRow(family, key, false);
+    askForRow(family, sizes, key, false);
     if (confirmed(QStringLiteral("Make these changes permanent?")) && writeRow(family, false)) return;
     putBackRow(row, before);
     KRPVXData->viewport()->update();

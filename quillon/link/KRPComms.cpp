@@ -75,6 +75,31 @@ void Send_Graph_Command(QString& command, bool& done)
     line.sent();
 }
 
+bool collectFromLinkPort(QString& text, double seconds, const std::function<bool()>& done)
+{
+    bool held = false;
+    platform::clock::waitUntil(
+        seconds,
+        [&] {
+            if (serial::CommPort* port = openLinkPort()) text += textOf(port->input());
+            held = done();
+            return held || common::Abort_Flag == QLatin1String("Yes");
+        },
+        [] { vb::DoEvents(); });
+    return held;
+}
+
+DialOutcome awaitDialResult(QString& replies)
+{
+    const double start = platform::clock::Timer();
+    DialOutcome outcome = DialOutcome::Pending;
+    collectFromLinkPort(replies, DialLoopSeconds, [&] {
+        outcome = classifyDialReplies(replies, platform::clock::elapsedSince(start));
+        return outcome != DialOutcome::Pending || !openLinkPort();
+    });
+    return outcome == DialOutcome::Pending ? DialOutcome::Timeout : outcome;
+}
+
 void Disconnect_Graph()
 {
     KRPDialog& dlg = Forms::KRPDialog();

@@ -3,11 +3,13 @@
 // few operations over the link window's port.
 
 #include "link/Exchange.h"
+#include "quillon/link/ModemReplies.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace vxlink {
 
@@ -22,6 +24,13 @@ Line dialogLine(const QString& replyMode);
 void Send_Graph_Command(QString& command, bool& done);
 // Waits, keeping the windows working; also across midnight.
 void Wait_Seconds(double seconds);
+// Appends what the link window's port receives to text, keeping the windows
+// working, until done() holds (true), Abort_Flag is "Yes" or seconds pass.
+bool collectFromLinkPort(QString& text, double seconds, const std::function<bool()>& done);
+// After "ATDT": collects the modem's replies into replies until they decide
+// the dial, Abort or the port goes. Undecided at the loop's bound, or with
+// the port gone, it is a time-out; never a connection.
+DialOutcome awaitDialResult(QString& replies);
 // Tells the instrument the call ends, hangs a modem up and closes the port.
 void Disconnect_Graph();
 // Hangs a modem up: a second of silence, "+++", three seconds, "ATH". The

@@ -9,7 +9,6 @@
 
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"
-#include "platform/clock/Clock.h"
 
 using common::Abort_Flag;
 
@@ -54,26 +53,13 @@ void KRPDialog::KRPDialVX300(const QString& phone, QString& result)
     VXInstrument->output(vxlink::bytesOf(QStringLiteral("ATDT") + phone + QStringLiteral("\r\n")));
 
     Timer1->setEnabled(false);
-    const double start = platform::clock::Timer();
     QString replies;
-    bool connected = false;
-    while (!connected && Abort_Flag == QLatin1String("No")
-           && platform::clock::elapsedSince(start) <= vxlink::DialLoopSeconds) {
-        vb::DoEvents();
-        platform::clock::current().idle();
-        if (Abort_Flag != QLatin1String("No") || !portIsOpen()) continue;
-        replies += vxlink::textOf(VXInstrument->input());
-        const vxlink::DialOutcome outcome = vxlink::classifyDialReplies(replies, platform::clock::elapsedSince(start));
-        if (vxlink::isDialFailure(outcome)) {
-            failDial(*this, result, vxlink::dialResultText(outcome));
-        } else if (outcome == vxlink::DialOutcome::Connected) {
-            connected = true;
-            TimerReceive->setEnabled(true);
-            DelayTimer(AfterConnectSeconds);
-        }
+    const vxlink::DialOutcome outcome = vxlink::awaitDialResult(replies);
+    if (Abort_Flag == QLatin1String("Yes")) return;  // Abort closed the port
+    if (outcome != vxlink::DialOutcome::Connected) {
+        failDial(*this, result, vxlink::dialResultText(outcome));
+        return;
     }
-    // The loop ran out without a result (the port went meanwhile): a time-out,
-    // never a connection.
-    if (!connected && Abort_Flag == QLatin1String("No"))
-        failDial(*this, result, vxlink::dialResultText(vxlink::DialOutcome::Timeout));
+    TimerReceive->setEnabled(true);
+    DelayTimer(AfterConnectSeconds);
 }
