@@ -295,6 +295,7 @@ TEST_F(AddressBookCall, TheWatchdogEndsASilentCallAndItsAlert)
     EXPECT_EQ(shown[2].text, LoadResString(1125) + QLatin1Char(' ') + LoadResString(1079));
     EXPECT_FALSE(ui::formIfLoaded<KRPPresentVX300Data>()) << "the active window goes";
     EXPECT_FALSE(Forms::KRPDialog().TimerReceive->Enabled());
+    sim->settle();  // the simulator has read the hang-up the host wrote
     const auto hangUps = modem([](vxsim::HayesModem& m) { return m.hangUps(); });
     ASSERT_EQ(hangUps.size(), 1u);
     EXPECT_EQ(int(hangUps[0].cause), int(HangUpCause::Ath));
