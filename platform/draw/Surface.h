@@ -1,0 +1,150 @@
+#pragma once
+// Surface: the one drawing interface of the programs. Screen pictures, the
+// window's own label surface, printer, preview and PDF pages and the
+// recording surface of the tests all draw through it.
+//
+// Colours are 0x00BBGGRR numbers (system colours 0x800000nn allowed).
+// Coordinates are user units: by default twips from the top left, following
+// the surface's size; Scale() or setting any of ScaleLeft/Top/Width/Height
+// makes a user scale, which stays when the surface is resized.
+//
+// The base class keeps the whole state (scale, current position, pen, font)
+// and the rules every implementation shares: where each primitive leaves the
+// current position, the default colour, and text layout from the one metrics
+// provider (TextMetrics.h). Implementations only put primitives on their
+// device, in user units, with the state in force.
+
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace draw {
+
+using Color = long;
+
+// DrawStyle
+inline constexpr int vbSolid = 0;
+inline constexpr int vbDash = 1;
+inline constexpr int vbDot = 2;         // one pixel on, one off
+inline constexpr int vbDashDot = 3;
+inline constexpr int vbDashDotDot = 4;
+inline constexpr int vbInvisible = 5;
+// DrawMode
+inline constexpr int vbInvert = 6;      // each pixel becomes its complement
+inline constexpr int vbXorPen = 7;
+inline constexpr int vbCopyPen = 13;
+
+struct Font {
+    QString name = QStringLiteral("MS Sans Serif");
+    double size = 8.25;  // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const Font&) const = default;
+};
+
+// Everything that decides how a primitive looks, as in force when it is drawn.
+struct State {
+    Color fore = 0x000000;
+    Color back = 0xFFFFFF;
+    int drawStyle = vbSolid;
+    int drawWidth = 1;  // device pixels
+    int drawMode = vbCopyPen;
+    Font font;
+    bool operator==(const State&) const = default;
+};
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    // Coordinate system ---------------------------------------------------
+    // Corner coordinates: (x1, y1) top left, (x2, y2) bottom right; y2 < y1
+    // gives y upward.
+    void Scale(double x1, double y1, double x2, double y2);
+    void ScaleDefault();  // back to twips from the top left
+    double ScaleLeft() const;
+    double ScaleTop() const;
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    void setScaleLeft(double v);
+    void setScaleTop(double v);
+    void setScaleWidth(double v);
+    void setScaleHeight(double v);
+    bool hasUserScale() const { return userScale_; }
+    virtual double WidthTwips() const = 0;   // physical size
+    virtual double HeightTwips() const = 0;
+
+    double CurrentX() const { return curX_; }
+    double CurrentY() const { return curY_; }
+    void setCurrentX(double x) { curX_ = x; }
+    void setCurrentY(double y) { curY_ = y; }
+
+    // Primitives; a missing colour is ForeColor. Each leaves the current
+    // position where the primitive ends.
+    void Cls();  // fills with BackColor, current position to the scale's origin
+    void Line(double x1, double y1, double x2, double y2, std::optional<Color> c = {});
+    void LineTo(double x, double y, std::optional<Color> c = {});
+    // Exactly one LineTo per point, from the current position.
+    void Polyline(const std::vector<QPointF>& points, std::optional<Color> c = {});
+    void Box(double x1, double y1, double x2, double y2, std::optional<Color> c = {}, bool filled = false);
+    void Circle(double x, double y, double radius, std::optional<Color> c = {});  // radius in x units
+    void PSet(double x, double y, std::optional<Color> c = {});
+    virtual Color Point(double x, double y) const { (void)x; (void)y; return -1; }  // -1: keeps no pixels
+
+    // Text, top left at the current position, transparent background.
+    void Print(const QString& text);        // then CurrentX = ScaleLeft, CurrentY += TextHeight
+    void PrintInline(const QString& text);  // then CurrentX += TextWidth
+    double TextWidth(const QString& text) const;   // user units
+    double TextHeight(const QString& text) const;  // user units; "" is the line height
+
+    // State -----------------------------------------------------------------
+    const State& state() const { return state_; }
+    QString FontName() const { return state_.font.name; }
+    void setFontName(const QString& name) { state_.font.name = name; }
+    double FontSize() const { return state_.font.size; }
+    void setFontSize(double points) { state_.font.size = points; }
+    bool FontBold() const { return state_.font.bold; }
+    void setFontBold(bool on) { state_.font.bold = on; }
+    bool FontItalic() const { return state_.font.italic; }
+    void setFontItalic(bool on) { state_.font.italic = on; }
+    bool FontUnderline() const { return state_.font.underline; }
+    void setFontUnderline(bool on) { state_.font.underline = on; }
+    Color ForeColor() const { return state_.fore; }
+    void setForeColor(Color c) { state_.fore = c; }
+    Color BackColor() const { return state_.back; }
+    virtual void setBackColor(Color c) { state_.back = c; }
+    int DrawStyle() const { return state_.drawStyle; }
+    void setDrawStyle(int s) { state_.drawStyle = s; }
+    int DrawWidth() const { return state_.drawWidth; }
+    void setDrawWidth(int pixels) { state_.drawWidth = pixels < 1 ? 1 : pixels; }
+    int DrawMode() const { return state_.drawMode; }
+    void setDrawMode(int m) { state_.drawMode = m; }
+    bool AutoRedraw() const { return autoRedraw_; }
+    void setAutoRedraw(bool on) { autoRedraw_ = on; }
+    // Raster surfaces keep pixels and honour invert and XOR; vector sinks
+    // draw those modes as copy pen.
+    virtual bool keepsPixels() const = 0;
+
+protected:
+    // What an implementation puts on its device, in user units.
+    virtual void drawCls() = 0;
+    virtual void drawLine(double x1, double y1, double x2, double y2, Color c) = 0;
+    virtual void drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) = 0;
+    virtual void drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) = 0;
+    virtual void drawCircle(double x, double y, double radius, Color c) = 0;
+    virtual void drawPoint(double x, double y, Color c) = 0;
+    virtual void drawText(double x, double y, const QString& text) = 0;  // fore colour, state font
+
+private:
+    State state_;
+    bool autoRedraw_ = false;
+    bool userScale_ = false;
+    double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
+    double curX_ = 0, curY_ = 0;
+    void makeUserScale();  // freezes the default scale as a user scale
+};
+
+}  // namespace draw
