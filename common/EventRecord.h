@@ -133,10 +133,16 @@ extern QString Summary_Only;    // "Yes": header and summary only, no samples
 extern QString Selection_Mode;  // "SS" one event, "SM" the marked events
 extern int Current_Row;
 extern int Event_List_Count;
+extern QString Command_File;    // file of the command line; the first grid build selects its row
+// Path of the event now fully in memory: a read with Summary_Only "No" sets it
+// when it succeeds, Clear_Event_Data empties it (so after a summary read it is
+// empty). Tells the event on show from the one in memory.
+extern QString Event_File;
 
-// Empties every field and array of the event in memory, Velocity_Unit and
-// Receive_Buffer. Gain_Setting is kept while the VXType setting is "VX200"; the unit
-// factors, Instrument_Code and the browser state are not touched.
+// Empties every field and array of the event in memory, Velocity_Unit,
+// Receive_Buffer and Event_File. Gain_Setting is kept while the VXType
+// setting is "VX200"; the unit factors, Instrument_Code and the rest of the
+// browser state are not touched.
 void Clear_Event_Data();
 
 // Samples held per channel for the event in memory, Sample_Rate x

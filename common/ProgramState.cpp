@@ -1,3 +1,4 @@
+#include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -33,6 +34,10 @@ QString Summary_Only = QStringLiteral("No");
 QString Selection_Mode;
 int Current_Row = 0;
 int Event_List_Count = 0;
+QString Command_File;
+QString Event_File;
+
+bool Analysis_Zoomed = false;
 
 void Clear_Event_Data()
 {
@@ -62,6 +67,7 @@ void Clear_Event_Data()
     c.Used_Count = 0;
 
     Receive_Buffer.clear();
+    Event_File.clear();
 }
 
 int recordSamples()

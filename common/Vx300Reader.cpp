@@ -350,6 +350,7 @@ ReadStatus readThroughLibrary(bool vx400)
     const ReadStatus status = parseFlat(image, summaryOnly);
     if (status != ReadStatus::Ok) return status;
     Instrument_Code = vx400 || Event_Header.ADC_Counts > 4096 ? QStringLiteral("VX4") : QStringLiteral("VX3");
+    if (!summaryOnly) Event_File = Current_File;
     return ReadStatus::Ok;
 }
 

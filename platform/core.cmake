@@ -15,6 +15,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/Dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/NumberText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vb/ShownNumber.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Convert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Strings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Dates.cpp

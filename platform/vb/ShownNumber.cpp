@@ -1,0 +1,53 @@
+#include "platform/vb/ShownNumber.h"
+
+#include "platform/vb/Convert.h"
+#include "platform/vb/Format.h"
+
+#include <optional>
+
+namespace vb {
+
+namespace {
+
+std::optional<QLocale> &chosenLocale()
+{
+    static std::optional<QLocale> locale;
+    return locale;
+}
+
+// Replaces the period and, when asked, the comma of a text written with the
+// classic separators by the locale's separators, in one pass.
+QString withLocaleSeparators(const QString &text, bool groups)
+{
+    const QLocale locale = shownNumberLocale();
+    const QString point = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    if (point == QLatin1String(".") && (!groups || group == QLatin1String(","))) return text;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.')) out += point;
+        else if (groups && c == QLatin1Char(',')) out += group;
+        else out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QLocale shownNumberLocale() { return chosenLocale().value_or(QLocale::system()); }
+void setShownNumberLocale(const QLocale &locale) { chosenLocale() = locale; }
+void resetShownNumberLocale() { chosenLocale().reset(); }
+
+QString shownDecimalSeparator() { return shownNumberLocale().decimalPoint(); }
+
+QString FormatShown(double value, const QString &pattern)
+{
+    return withLocaleSeparators(Format(value, pattern), pattern.contains(QLatin1Char(',')));
+}
+
+QString CStrShown(double value) { return withLocaleSeparators(CStr(value), false); }
+
+QString shownNumberText(const QString &periodText) { return withLocaleSeparators(periodText, false); }
+
+} // namespace vb

@@ -1,0 +1,33 @@
+#pragma once
+// Numbers as the user sees them. vb::Format and vb::CStr always write a
+// period; every number a window, a picture or a page shows goes through these
+// instead, which put in the decimal separator of the user's locale
+// (QLocale::system(), or the locale a test chose).
+
+#include <QLocale>
+#include <QString>
+
+namespace vb {
+
+// Format(value, pattern) with the user's decimal separator (and, for a
+// pattern with ",", the user's thousands separator).
+QString FormatShown(double value, const QString &pattern);
+
+// The plain shortest decimal form of a number (CStr) with the user's
+// decimal separator.
+QString CStrShown(double value);
+
+// A number text written with a period (as Format writes it) with the
+// user's decimal separator put in; any other character stays.
+QString shownNumberText(const QString &periodText);
+
+// The user's decimal separator.
+QString shownDecimalSeparator();
+
+// The locale whose separators the texts take: QLocale::system() unless a
+// test (or a setting) chose another.
+QLocale shownNumberLocale();
+void setShownNumberLocale(const QLocale &locale);
+void resetShownNumberLocale();
+
+} // namespace vb

@@ -1,0 +1,44 @@
+#pragma once
+// The browser's language texts as a list of assignments: which control gets
+// which text in which property, in the order they are made. The window
+// applies the list; tests read it for any language table.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace browse {
+
+enum class CaptionProperty {
+    MenuCaption,
+    ButtonToolTip,         // a toolbar button, by index 1..15
+    LabelCaption,
+    PictureToolTip,
+    CommandButtonToolTip,  // a button of the regression frame, by index 0..5
+};
+
+struct CaptionAssignment {
+    QString control;  // the control's name: "PDEdit", "Toolbar1", "RegrFuncs", ...
+    int index = -1;   // toolbar button or RegrFuncs index; -1 for a single control
+    CaptionProperty property = CaptionProperty::MenuCaption;
+    QString text;
+};
+
+// The text of a number of the language table.
+using TextLookup = std::function<QString(int number)>;
+
+// Every assignment of the menu captions, the toolbar tooltips 1 to 13, the
+// four detail labels and the fixed tooltips, in order.
+std::vector<CaptionAssignment> browserCaptions(const TextLookup& text);
+// The same with the table in use (common::LoadResString).
+std::vector<CaptionAssignment> browserCaptions();
+
+// Texts of the window definition that stay English in every language.
+inline const QString ComboButtonToolTip = QStringLiteral("Combo mode Bar");        // button 14
+inline const QString RegressionButtonToolTip = QStringLiteral("Regression Database"); // button 15
+inline const QString FoldersToolTip = QStringLiteral("Choose folder");
+inline const QString FilesToolTip = QStringLiteral("Pick file from list");
+inline const QString DrivesToolTip = QStringLiteral("Select disk drive");
+
+} // namespace browse

@@ -1,0 +1,67 @@
+#pragma once
+// The browser's layout as arithmetic: from the window's outer size (twips),
+// the top the radial trace had after the previous layout and whether the
+// window is minimised, every position and size of the controls it moves.
+
+#include <array>
+
+namespace browse {
+
+struct Place {
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+constexpr double MinimumWindowWidth = 11900;
+constexpr double MinimumWindowHeight = 6800;
+
+// Positions of the window definition (twips; the panel's controls in FDetail).
+constexpr Place DesignFFiles{0, 720, 1935, 2175};
+constexpr Place DesignLstfolders{120, 1320, 1695, 1440};
+constexpr Place DesignLstdrives{120, 900, 1695, 315};
+constexpr Place DesignGrid{2040, 720, 9735, 2175};
+constexpr Place DesignFDetail{0, 2880, 11775, 735};
+constexpr double DesignWaveLeft = 360, DesignWaveWidth = 10695;
+constexpr double DesignCalLeft = 11040, DesignCalWidth = 735;
+constexpr double DesignTraceTop = 3600, DesignTraceHeight = 1200;
+constexpr double DesignClientWidth = 11820, DesignClientHeight = 8775;
+// The strip below the traces that the time labels use.
+constexpr double TraceBottomMargin = 1065;
+// The share of the height above which the traces start once the window has grown.
+constexpr double TraceTopShare = 0.38;
+
+// The fifteen panel controls that move in proportion to the panel's width,
+// in the order they are moved.
+struct PanelControl {
+    const char* name;
+    double top;       // in FDetail
+    double baseLeft;  // in the 11775-wide FDetail of the definition
+};
+constexpr int MovedPanelControls = 15;
+constexpr std::array<PanelControl, MovedPanelControls> PanelControls{{
+    {"LText", 120, 600},          {"Label9", 120, 2760},  {"TText", 120, 3120},
+    {"Label10", 120, 5280},       {"VText", 120, 5640},   {"Label11", 120, 7680},
+    {"AText", 120, 8040},         {"Label7", 480, 120},   {"SampleRate", 480, 2280},
+    {"Label6", 480, 3480},        {"SeismicTrigger", 480, 5040}, {"Label8", 480, 6000},
+    {"AcousticTrigger", 480, 7800}, {"Label12", 480, 8520}, {"LastCal", 480, 10440},
+}};
+
+struct BrowserLayout {
+    bool changed = false;       // false for a minimised window: nothing moves
+    bool resizeWindow = false;  // the window must be set to `width` x `height`
+    double width = 0, height = 0;  // the outer size the layout is for
+    Place grid;                 // KRPDataDetail
+    Place files;                // FFiles
+    Place folders;              // lstfolders
+    Place detail;               // FDetail
+    std::array<double, MovedPanelControls> panelLefts{};  // as PanelControls
+    std::array<Place, 4> waves; // LWave, TWave, VWave, AWave
+    std::array<Place, 4> cals;  // LCal, TCal, VCal, ACal
+    double traceHeight = 0;
+};
+
+// The layout for an outer size W x H. `previousWaveTop` is LWave's Top after
+// the previous layout (DesignTraceTop before the first). A size below the
+// minimum is laid out at the minimum and asks for the window to be resized.
+BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised);
+
+} // namespace browse

@@ -1,0 +1,9 @@
+# The browser's window-free rules: the event grid's rows, headers and sort,
+# the detail panel's texts and the calculator, the layout arithmetic and the
+# caption list.
+target_sources(quillon_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/EventGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetailTexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BrowserLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BrowserCaptions.cpp
+)
