@@ -151,7 +151,7 @@ int ticksOfLength(const RecordingSurface& s, double share, double height)
 TEST_F(EventDrawingTest, PeakMarksSitAtTheFirstLargestCountAfterTheTrigger)
 {
     auto& c = Channel_Data;
-    c.Channel_R[100] = 3000;    // before the trigger: never a peak
+    c.Channel_R[250] = 3000;    // the last sample before the trigger: never a peak
     c.Channel_R[700] = 1500;
     c.Channel_R[900] = -1500;   // a tie: the first keeps the mark
     c.Channel_V[1200] = -2000;
@@ -212,7 +212,7 @@ TEST_F(EventDrawingTest, EachTraceIsOnePolylineOverEverySampleFromTheZeroLine)
         EXPECT_DOUBLE_EQ(lines[0].points.back().x(), 10695);
         EXPECT_DOUBLE_EQ(lines[0].scale.height, 1200);
     }
-    const auto& r = p.L.polylines()[0].points;
+    const auto r = p.L.polylines()[0].points;
     EXPECT_DOUBLE_EQ(r[49].x(), 50 * 10695.0 / 2000);
     EXPECT_DOUBLE_EQ(r[49].y(), 1200);
     EXPECT_DOUBLE_EQ(r[50].y(), 0);
@@ -297,7 +297,8 @@ TEST_F(EventDrawingTest, TimeAxisTicksAndLabels)
     const std::vector<AxisCase> cases = {
         {"2.25 s, 0.25 s before", "0A", 1024, 2.25, 256, withPre(secondLabels({0, 1, 2})), 6, 3, 2},
         {"5 s", "0A", 1024, 5, 256, withPre(every(0, 5, 1)), 6, 6, 5},
-        {"10 s: none at 0", "0A", 1024, 10, 256, withPre(every(1, 10, 1)), 6, 11, 10},
+        {"8 s: none at 0", "0A", 1024, 8, 256, withPre(every(1, 8, 1)), 6, 9, 8},
+        {"10 s", "0A", 1024, 10, 256, withPre(every(1, 10, 1)), 6, 11, 10},
         {"30 s: every 2 s", "0A", 1024, 30, 256, withPre(every(2, 30, 2)), 6, 31, 30},
         {"90 s: every 4 s", "0A", 1024, 90, 256, withPre(every(4, 88, 4)), 6, 91, 90},
         {"0D: steps of 1 s, no label before 0", "0D", 1024, 2.25, 256, secondLabels({0, 1, 2}), 2, 3, 2},
@@ -622,7 +623,9 @@ TEST_F(EventDrawingTest, RecordHours)
         SCOPED_TRACE((c.d0 + " " + c.t0 + " - " + c.d1 + " " + c.t1).toStdString());
         const auto h = browse::recordHours(c.d0, c.t0, c.d1, c.t1);
         ASSERT_EQ(h.has_value(), c.hours.has_value());
-        if (h) EXPECT_DOUBLE_EQ(*h, *c.hours);
+        if (h) {
+            EXPECT_DOUBLE_EQ(*h, *c.hours);
+        }
     }
     // an unset stamp leaves the duration out
     setBarGraph(10);
@@ -696,7 +699,7 @@ TEST_F(EventDrawingTest, PulseEndsTwoPointsShortAndAirCanBeHidden)
     common::Settings_Cache.Graphs = QStringLiteral("SNN");
     Pictures p;
     p.pulses();
-    const auto& points = p.LCal.polylines()[0].points;
+    const auto points = p.LCal.polylines()[0].points;
     ASSERT_EQ(points.size(), 254u);
     EXPECT_DOUBLE_EQ(points.back().x(), 254 * 735.0 / 256);
     EXPECT_TRUE(p.ACal.polylines().empty());
