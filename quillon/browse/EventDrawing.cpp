@@ -200,6 +200,15 @@ struct Peak {
     double y = 0;
 };
 
+// The points of the four traces. They are kept from one drawing to the next
+// (the window redraws on every resize): fresh buffers for four times 920000
+// points cost more to allocate than the drawing itself.
+std::array<std::vector<QPointF>, 4>& traceBuffers()
+{
+    static std::array<std::vector<QPointF>, 4> buffers;
+    return buffers;
+}
+
 bool tracesDrawable()
 {
     const auto& h = Event_Header;
@@ -225,8 +234,11 @@ void drawTracesAndMarks(const EventSurfaces& s)
     const double velocityPerCount = 1.0 / (h.ADC_Counts / 2.0) * h.Sample_Kind / h.Gain_Setting / 100;
     const double xPerSample = SW / total;
 
-    std::array<std::vector<QPointF>, 4> traces;
-    for (auto& t : traces) t.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    auto& traces = traceBuffers();
+    for (auto& t : traces) {
+        t.clear();
+        t.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    }
     std::array<Peak, 4> peaks;
     double bestSum = 0;
     int sumIndex = 0;
