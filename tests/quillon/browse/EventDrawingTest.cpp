@@ -10,6 +10,7 @@
 #include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/vb/ShownNumber.h"
+#include "tests/quillon/browse/BrowseFixture.h"
 
 #include <QLocale>
 
@@ -734,6 +735,41 @@ TEST_F(EventDrawingTest, DrawingTwiceGivesTheSamePicture)
     EXPECT_EQ(p.L.ops().size(), first);
     EXPECT_EQ(p.Form.texts().size(), firstForm);
     EXPECT_EQ(p.L.circles()[0].x, 700 * 10695.0 / 2000);
+}
+
+// ---- an event as the reader leaves it ------------------------------------------------------
+
+class DrawnFromFile : public browsetest::EventFolder {};
+
+TEST_F(DrawnFromFile, ReadWaveformIsDrawnWholeWithItsPeakAndPulse)
+{
+    const auto event = browsetest::waveformEvent();
+    ASSERT_EQ(read(write(QStringLiteral("12.VXZ"), event, browsetest::fx::Kind::Vxz), false), common::ReadOk);
+    const auto& h = Event_Header;
+    const int total = h.Sample_Count + h.Extra_Samples;
+    ASSERT_GT(h.Extra_Samples, 0);
+
+    // the fixture's own radial samples: the first largest |count| after the trigger
+    const auto& r = event.expected.r;
+    int peak = 0, best = 0;
+    for (int i = h.Extra_Samples + 1; i <= total && i <= int(r.size()); ++i)
+        if (std::abs(r[std::size_t(i - 1)]) > best) {
+            best = std::abs(r[std::size_t(i - 1)]);
+            peak = i;
+        }
+    ASSERT_GT(peak, 0);
+
+    Pictures p;
+    p.traces();
+    p.pulses();
+    ASSERT_EQ(p.L.polylines().size(), 1u);
+    EXPECT_EQ(int(p.L.polylines()[0].points.size()), int(std::lround(h.Sample_Rate * h.Record_Time)));
+    const auto marks = p.L.circles();
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks[0].color, Red);
+    EXPECT_DOUBLE_EQ(marks[0].x, peak * 10695.0 / total);
+    ASSERT_EQ(p.LCal.polylines().size(), 1u);
+    EXPECT_EQ(int(p.LCal.polylines()[0].points.size()), h.Cal_Point_Count - 2);
 }
 
 }  // namespace

@@ -9,4 +9,4 @@ quillon_add_test(browse_logic_test
 # The event drawings, on recording surfaces.
 quillon_add_test(browse_event_drawing_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EventDrawingTest.cpp
-  LIBS quillon_logic)
+  LIBS quillon_logic vxfile_fixture)
