@@ -18,7 +18,6 @@ namespace {
 using draw::ImageSurface;
 using draw::Surface;
 
-constexpr draw::Color White = 0xFFFFFF;
 constexpr draw::Color Black = 0x000000;
 constexpr draw::Color Red = 0x0000FF;
 
