@@ -286,6 +286,7 @@ TEST_F(BrowserTest, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
         if (downloading) {
             const QDir folder(site);
             sim->during([&] { return folder.entryList(QDir::Files).size() == 1; }, close);
+            testsupport::answerButton(ui::vbOK);  // the log: the first event stored, the rest aborted
             Forms::KRPPresentVX300Data().DLAll_Click();
             EXPECT_EQ(QDir(site).entryList(QDir::Files).size(), 1u);
         } else {
