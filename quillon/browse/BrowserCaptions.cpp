@@ -1,8 +1,79 @@
 #include "quillon/browse/BrowserCaptions.h"
 
+#include "common/Texts.h"
+
 namespace browse {
 
-std::vector<CaptionAssignment> browserCaptions(const TextLookup&) { return {}; }
-std::vector<CaptionAssignment> browserCaptions() { return {}; }
+namespace {
+
+struct Menu {
+    const char* control;
+    int first;
+    int second;  // 0: the text of `first` alone; else "first / second"
+};
+
+// Menu captions, in the order they are set.
+constexpr Menu MenuCaptions[] = {
+    {"PDEdit", 1006, 0},     {"PDView", 1007, 0},    {"PDP", 1074, 0},        {"PDPrint", 1008, 0},
+    {"PDHelp", 1009, 0},     {"PDSelect", 1010, 0},  {"PDClear", 1011, 0},    {"PDCD", 1012, 0},
+    {"mnuAMP", 1013, 0},     {"PDMod", 1014, 0},     {"MTE", 1320, 0},        {"mnurename", 1468, 0},
+    {"mnucopy", 1469, 1470}, {"PDAnal", 1019, 0},    {"PDBOM", 1020, 0},      {"PDFFT", 1021, 0},
+    {"PDFILT", 1022, 0},     {"PDVC", 1023, 0},      {"PDDISP", 1459, 0},     {"PDACCEL", 1481, 0},
+    {"PDTSE", 1024, 1026},   {"PDPreview", 1025, 0}, {"PDPRTSE", 1024, 1026}, {"PDPAE", 1027, 0},
+    {"PDSP", 1028, 0},       {"AQLN", 1029, 0},      {"QLNMAN", 1030, 0},     {"CTC", 1031, 0},
+    {"OPTEDE", 1068, 0},     {"OPT", 1123, 0},       {"OPTCS", 1236, 0},      {"OPTSCRIBE", 1485, 0},
+};
+
+// Texts of toolbar buttons 1 to 13 that are one table text; 6 and 7 are built.
+constexpr int PlainButtonTexts[14] = {0,    1032, 1033, 1034, 1035, 1036, 0,
+                                      0,    1037, 1038, 1039, 1068, 1236, 1040};
+constexpr int PrintText = 1037;
+constexpr int PreviewText = 1025;
+
+struct Label {
+    const char* control;
+    int text;
+};
+constexpr Label DetailLabels[] = {{"Label7", 1050}, {"Label6", 1051}, {"Label8", 1052}, {"Label12", 1053}};
+
+constexpr const char* RegressionToolTips[6] = {
+    "Add selected events to grid",     "Remove selected grid records", "Save grid to database file",
+    "Retrieve database file from disk", "View Graph/Grid",              "Remove ALL records from grid",
+};
+constexpr int ExitText = 1478;
+
+QString buttonToolTip(int button, const TextLookup& text)
+{
+    if (button == 6) return text(PreviewText) + QStringLiteral(" (") + text(PrintText) + QStringLiteral(")");
+    if (button == 7) return QStringLiteral("PDF (") + text(PrintText) + QStringLiteral(")");
+    return text(PlainButtonTexts[button]);
+}
+
+} // namespace
+
+std::vector<CaptionAssignment> browserCaptions(const TextLookup& text)
+{
+    std::vector<CaptionAssignment> list;
+    for (const Menu& m : MenuCaptions) {
+        QString caption = text(m.first);
+        if (m.second != 0) caption += QStringLiteral(" / ") + text(m.second);
+        list.push_back({QString::fromLatin1(m.control), -1, CaptionProperty::MenuCaption, caption});
+    }
+    for (int button = 1; button <= 13; ++button)
+        list.push_back({QStringLiteral("Toolbar1"), button, CaptionProperty::ButtonToolTip, buttonToolTip(button, text)});
+    for (const Label& l : DetailLabels)
+        list.push_back({QString::fromLatin1(l.control), -1, CaptionProperty::LabelCaption,
+                        text(l.text) + QStringLiteral(": ")});
+    for (int i = 0; i < 6; ++i)
+        list.push_back({QStringLiteral("RegrFuncs"), i, CaptionProperty::CommandButtonToolTip,
+                        QString::fromLatin1(RegressionToolTips[i])});
+    list.push_back({QStringLiteral("BOMIcon"), -1, CaptionProperty::PictureToolTip, text(ExitText)});
+    return list;
+}
+
+std::vector<CaptionAssignment> browserCaptions()
+{
+    return browserCaptions([](int n) { return common::LoadResString(n); });
+}
 
 } // namespace browse

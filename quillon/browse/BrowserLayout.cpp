@@ -2,6 +2,82 @@
 
 namespace browse {
 
-BrowserLayout browserLayout(double, double, double, bool) { return {}; }
+namespace {
+
+// The upper part: traces at a share of the height once the window has grown
+// so far, else the definition's places.
+void placeUpperPart(BrowserLayout& l, double H, double previousWaveTop)
+{
+    const double r = previousWaveTop / H;
+    double waveTop;
+    if (r < TraceTopShare) {
+        waveTop = TraceTopShare * H;
+        l.detail.Top = waveTop - l.detail.Height;
+        l.files.Height = l.detail.Top - l.files.Top;
+        l.folders.Height = l.files.Height - 735;
+        l.grid.Height = l.files.Height;
+    } else {
+        waveTop = DesignTraceTop;
+        l.detail.Top = DesignFDetail.Top;
+        l.files.Height = DesignFFiles.Height;
+        l.folders.Height = DesignLstfolders.Height;
+        l.grid.Height = DesignGrid.Height;
+    }
+    l.waves[0].Top = waveTop;
+    l.cals[0].Top = waveTop;
+}
+
+// The four trace pictures and the four pulse pictures beside them, one below
+// the other.
+void placePictures(BrowserLayout& l, double W, double H)
+{
+    const double h = (H - l.waves[0].Top - TraceBottomMargin) / 4;
+    l.traceHeight = h;
+    const double waveWidth = W - DesignWaveLeft - DesignCalWidth;
+    for (int i = 0; i < 4; ++i) {
+        Place& wave = l.waves[std::size_t(i)];
+        Place& cal = l.cals[std::size_t(i)];
+        if (i > 0) {
+            wave.Top = l.waves[std::size_t(i - 1)].Top + h;
+            cal.Top = l.cals[std::size_t(i - 1)].Top + h;
+        }
+        wave.Left = DesignWaveLeft;
+        wave.Width = waveWidth;
+        wave.Height = h;
+        cal.Left = DesignWaveLeft + waveWidth;
+        cal.Width = DesignCalWidth;
+        cal.Height = h;
+    }
+}
+
+} // namespace
+
+BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised)
+{
+    BrowserLayout l;
+    if (minimised) return l;
+    l.changed = true;
+    l.resizeWindow = W < MinimumWindowWidth || H < MinimumWindowHeight;
+    if (H < MinimumWindowHeight) H = MinimumWindowHeight;
+    if (W < MinimumWindowWidth) W = MinimumWindowWidth;
+    l.width = W;
+    l.height = H;
+
+    l.grid = DesignGrid;
+    l.files = DesignFFiles;
+    l.folders = DesignLstfolders;
+    l.detail = DesignFDetail;
+
+    l.grid.Left = W - l.grid.Width - 135;
+    l.files.Width = l.grid.Left - 135;
+    l.folders.Width = l.files.Width - 200;
+    l.detail.Width = l.grid.Width + l.grid.Left;
+    for (int i = 0; i < MovedPanelControls; ++i)
+        l.panelLefts[std::size_t(i)] = PanelControls[std::size_t(i)].baseLeft / DesignFDetail.Width * l.detail.Width;
+
+    placeUpperPart(l, H, previousWaveTop);
+    placePictures(l, W, H);
+    return l;
+}
 
 } // namespace browse

@@ -1,27 +1,238 @@
 #include "quillon/browse/EventGrid.h"
 
+#include "common/EventRecord.h"
+#include "common/Helpers.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "common/Units.h"
+#include "platform/settings/Settings.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/ShownNumber.h"
+
+#include <QDate>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
 namespace browse {
 
+namespace {
+
+constexpr int FileText = 1041;  // 1041..1046: File, Event #, Date, Time, End Date, End Time
+constexpr int PpvText = 1047;
+constexpr int AirText = 1048;
+constexpr int VectorSumText = 1049;
+constexpr int AccelerationKind = 51200;
+
+bool psimbIsMillibar()
+{
+    const QString psimb = platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                                         QStringLiteral("psimb"), QStringLiteral("0"));
+    return vb::Val(psimb) == 1;
+}
+
+QString graphsFlag(int position) { return common::Settings_Cache.Graphs.mid(position - 1, 1); }
+
+// Column 9: the air reading in the display unit, or "-" for a bar graph
+// whose air is not shown.
+QString airText()
+{
+    if (common::Event_Header.Event_Type == QLatin1String("0B") && graphsFlag(2) == QLatin1String("N"))
+        return NotShownText;
+    QString value, unit;
+    if (psimbIsMillibar()) {
+        value = vb::CStr(common::Event_Peaks.Air_Peak);
+        common::Convert_Air_Units(false, value, unit);
+    } else {
+        value = common::Event_Peaks.Air_dB;
+        common::Convert_Air_Units(true, value, unit);
+    }
+    return vb::shownNumberText(value);
+}
+
+double leadingNumber(QString text) { return vb::Val(text); }
+
+// The day number of a date that sorts before every real date.
+constexpr double EarliestDate = -std::numeric_limits<double>::infinity();
+
+} // namespace
+
 bool isFittedColumn(int column) { return column >= ColFile && column < GridColumns; }
+
 double columnWidth(int column, double fittedWidth)
 {
     const double minimum = ColumnMinimumWidths[std::size_t(column)];
     return isFittedColumn(column) && fittedWidth > minimum ? fittedWidth : minimum;
 }
-bool isListedEventFile(const QString&) { return false; }
-QString typeLetter(const QString&) { return {}; }
-QString stampText(const QString& text) { return text; }
-bool isIncompleteEvent(const QString&, const QString&) { return false; }
-QStringList eventRowTexts(const QString&) { return QStringList(GridColumns, QString()); }
-QString velocityHeaderUnit(double, int) { return {}; }
-QString airHeaderUnit() { return {}; }
-QStringList gridHeaderTexts(double, int) { return QStringList(GridColumns, QString()); }
-SortDirection sortDirection(const QString&, const QString& g) { return {false, g}; }
-SortState closingSortState(const QString& c, const QString& g) { return {c, g}; }
-bool hasSortKey(int) { return false; }
-SortKey sortKey(const QStringList&, int) { return {}; }
-bool keyGreater(const SortKey&, const SortKey&) { return false; }
-double dateKey(const QString&) { return 0; }
-void sortEventTable(GridTable&, int, bool, const std::function<void(double)>&) {}
+
+bool isListedEventFile(const QString& name)
+{
+    const QString ext = name.right(4).toUpper();
+    return ext == QLatin1String(".VXH") || ext == QLatin1String(".VXC") || ext == QLatin1String(".VXZ") ||
+           ext == QLatin1String(".VX4");
+}
+
+QString typeLetter(const QString& eventType)
+{
+    if (eventType == QLatin1String("0A")) return QStringLiteral("W");
+    if (eventType == QLatin1String("0B")) return QStringLiteral("B");
+    if (eventType == QLatin1String("0D")) return QStringLiteral("P");
+    return {};
+}
+
+QString stampText(const QString& text)
+{
+    return text.startsWith(QLatin1String("255")) ? IncompleteText : text;
+}
+
+bool isIncompleteEvent(const QString& fileName, const QString& receiveBuffer)
+{
+    return fileName.right(3).toUpper() != QLatin1String("VX4") && !receiveBuffer.contains(SummaryMarkerHex);
+}
+
+QStringList eventRowTexts(const QString& fileName)
+{
+    const common::EventHeader& h = common::Event_Header;
+    const common::EventPeaks& p = common::Event_Peaks;
+    const double factor = common::Unit_Factors.Vel_Factor;
+    QStringList row(GridColumns, QString());
+    row[ColType] = typeLetter(h.Event_Type);
+    row[ColFile] = fileName;
+    row[ColEventNumber] = isIncompleteEvent(fileName, common::Receive_Buffer) ? IncompleteText : h.Event_Number;
+    row[ColDate] = stampText(h.Event_Date);
+    row[ColTime] = stampText(h.Event_Time);
+    if (h.Event_Type == QLatin1String("0B")) {
+        row[ColEndDate] = stampText(h.End_Date);
+        row[ColEndTime] = stampText(h.End_Time);
+    }
+    row[ColPpv] = vb::FormatShown(p.Peak_Max * factor, QStringLiteral("###0.0###"));
+    row[ColAir] = airText();
+    row[ColVectorSum] = common::Settings_Cache.Print_VS == QLatin1String("Y")
+                            ? vb::FormatShown(p.Vector_Sum * factor, QStringLiteral("##0.00"))
+                            : NotShownText;
+    return row;
+}
+
+QString velocityHeaderUnit(double velFactor, int sampleKind)
+{
+    if (sampleKind == AccelerationKind) return QStringLiteral("(mg)");
+    return velFactor == 1 ? QStringLiteral("(in/s)") : QStringLiteral("(mm/s)");
+}
+
+QString airHeaderUnit() { return psimbIsMillibar() ? QStringLiteral("mb") : QStringLiteral("dBL"); }
+
+QStringList gridHeaderTexts(double velFactor, int sampleKind)
+{
+    QStringList headers{QStringLiteral("XX"), QStringLiteral("T")};
+    for (int column = ColFile; column <= ColEndTime; ++column)
+        headers << common::LoadResString(FileText + column - ColFile);
+    headers << common::LoadResString(PpvText) + velocityHeaderUnit(velFactor, sampleKind);
+    headers << common::LoadResString(AirText).replace(QLatin1String("dBL"), airHeaderUnit());
+    headers << common::LoadResString(VectorSumText);
+    return headers;
+}
+
+// ---- Sort ----------------------------------------------------------------
+
+SortDirection sortDirection(const QString& colToSort, const QString& gridSortUD)
+{
+    const double c = vb::Val(colToSort);
+    const double g = vb::Val(gridSortUD);
+    if (g < 0 && g + 10 == c) return {false, colToSort};
+    if (gridSortUD == colToSort && g > 0) return {true, vb::CStr(c - 10)};
+    if (c != std::fabs(g)) return {false, colToSort};
+    return {true, gridSortUD};
+}
+
+SortState closingSortState(const QString& colToSort, const QString& gridSortUD)
+{
+    const QString column = vb::CStr(vb::Val(colToSort));
+    const QString code = vb::CStr(vb::Val(gridSortUD));
+    return {column, sortDirection(column, code).gridSortUD};
+}
+
+bool hasSortKey(int column) { return column >= ColType && column <= ColVectorSum; }
+
+double dateKey(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 3) return EarliestDate;
+    bool dayOk = false, yearOk = false;
+    const int day = parts[0].trimmed().toInt(&dayOk);
+    const int month = common::Month_Number(parts[1]);
+    int year = parts[2].trimmed().toInt(&yearOk);
+    if (!dayOk || !yearOk || month == 0) return EarliestDate;
+    if (year < 30) year += 2000;
+    else if (year < 100) year += 1900;
+    const QDate date(year, month, day);
+    return date.isValid() ? double(date.toJulianDay()) : EarliestDate;
+}
+
+SortKey sortKey(const QStringList& row, int column)
+{
+    SortKey key;
+    const QString text = row.value(column);
+    switch (column) {
+    case ColType:
+        key.isText = true;
+        key.text = text;
+        break;
+    case ColFile:
+    case ColEventNumber:
+        key.number = leadingNumber(QString(text).replace(QLatin1Char('('), QLatin1Char('.')));
+        break;
+    case ColDate:
+    case ColTime:
+        key.number = dateKey(row.value(ColDate));
+        break;
+    case ColEndDate:
+    case ColEndTime: {
+        // a row without an end date sorts as 1 January 2000
+        const QString end = row.value(ColEndDate);
+        key.number = end.isEmpty() ? double(QDate(2000, 1, 1).toJulianDay()) : dateKey(end);
+        break;
+    }
+    case ColPpv:
+    case ColAir:
+    case ColVectorSum:
+        // the shown number, with either decimal separator
+        key.number = leadingNumber(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+        break;
+    default:
+        break;
+    }
+    return key;
+}
+
+bool keyGreater(const SortKey& a, const SortKey& b)
+{
+    return a.isText ? a.text > b.text : a.number > b.number;
+}
+
+void sortEventTable(GridTable& rows, int column, bool descending, const std::function<void(double)>& progress)
+{
+    const int n = int(rows.size());
+    if (!hasSortKey(column)) {
+        if (progress)
+            for (int i = 1; i < n; ++i) progress(double(i) / (n + 1) * 100);
+        return;
+    }
+    std::vector<SortKey> keys;
+    keys.reserve(rows.size());
+    for (const QStringList& row : rows) keys.push_back(sortKey(row, column));
+    for (int i = 0; i + 1 < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            const SortKey& ki = keys[std::size_t(i)];
+            const SortKey& kj = keys[std::size_t(j)];
+            if (descending ? keyGreater(kj, ki) : keyGreater(ki, kj)) {
+                std::swap(rows[std::size_t(i)], rows[std::size_t(j)]);
+                std::swap(keys[std::size_t(i)], keys[std::size_t(j)]);
+            }
+        }
+        if (progress) progress(double(i + 1) / (n + 1) * 100);
+    }
+}
 
 } // namespace browse
