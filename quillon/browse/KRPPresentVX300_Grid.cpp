@@ -63,7 +63,12 @@ public:
         shown_ = whole;
         window_.setProgress(label_, whole);
     }
-    void hide() { window_.Hide(); }
+    // Hidden again with its Abort button back, as the other jobs expect it.
+    void hide()
+    {
+        window_.Hide();
+        window_.Command1->show();
+    }
 
 private:
     KRPProgressBar& window_;

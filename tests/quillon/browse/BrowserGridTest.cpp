@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QtTest/QTest>
 
@@ -183,6 +184,50 @@ TEST_F(BrowserGrid, FittedColumnsTakeTheirHeaderWidthAboveTheMinimum)
         EXPECT_EQ(w.KRPDataDetail->ColAlignment(c), ui::flexAlignCenterCenter);
     }
     EXPECT_GT(w.KRPDataDetail->ColWidth(10), 1100);
+}
+
+// A drive that is not there: Retry asks again, Cancel leaves both lists on
+// the folder shown before.
+TEST_F(BrowserGrid, MissingDriveAsksRetryOrCancelAndCancelKeepsTheFolder)
+{
+    put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
+    KRPPresentVX300& w = open();
+    const QString before = w.lstfolders->Path();
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbRetry);
+    testsupport::answerButton(ui::vbCancel);
+    w.lstdrives->setDrive(QStringLiteral("q:"));
+    const auto& asked = testsupport::messages();
+    ASSERT_EQ(asked.size(), 2u);
+    for (const auto& m : asked) {
+        EXPECT_EQ(m.text, QStringLiteral("q: is not accessible "));
+        EXPECT_EQ(m.style, ui::vbRetryCancel | ui::vbCritical);
+    }
+    EXPECT_EQ(w.lstfolders->Path(), before);
+    EXPECT_EQ(w.lstdrives->Drive(), ui::DriveListBox::driveOf(before));
+    EXPECT_EQ(common::Event_List_Count, 1);
+}
+
+TEST_F(BrowserGrid, SingleClickOnAFolderEntersAndListsIt)
+{
+    const QString sub = path(QStringLiteral("North"));
+    QDir().mkpath(sub);
+    fx::writeFile(platform::fs::Paths::join(sub, QStringLiteral("00031.VXZ")).toStdString(),
+                  fx::encode(fx::makeWaveform(waveform(31, {21, 5, 1, 9, 0, 0})), fx::Kind::Vxz));
+    put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
+    KRPPresentVX300& w = open();
+    ASSERT_EQ(common::Event_List_Count, 1);
+    QListWidgetItem* entry = nullptr;
+    for (int i = 0; i < w.lstfolders->count(); ++i)
+        if (w.lstfolders->item(i)->data(Qt::UserRole).toString() == sub) entry = w.lstfolders->item(i);
+    ASSERT_NE(entry, nullptr);
+    w.lstfolders->scrollToItem(entry);
+    QTest::mouseClick(w.lstfolders->viewport(), Qt::LeftButton, {}, w.lstfolders->visualItemRect(entry).center());
+    EXPECT_EQ(w.lstfolders->Path(), sub);
+    EXPECT_EQ(QDir::currentPath(), sub);
+    ASSERT_EQ(common::Event_List_Count, 1);
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 2), QStringLiteral("00031.VXZ"));
+    EXPECT_TRUE(common::Settings_Cache.Folder.isEmpty());
 }
 
 // ---- Sort -------------------------------------------------------------------
