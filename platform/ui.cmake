@@ -1,5 +1,5 @@
 # platform_ui: windows, the on-screen dialogs, timers, colour numbers, twips, screen and
-# grids over Qt Widgets; the default-printer question over Qt PrintSupport.
+# grids and pictures over Qt Widgets; the default-printer question over Qt PrintSupport.
 set(_ui ${CMAKE_CURRENT_LIST_DIR}/ui)
 add_library(platform_ui STATIC
   ${_ui}/Form.h ${_ui}/Form.cpp
@@ -12,9 +12,12 @@ add_library(platform_ui STATIC
   ${_ui}/DataGrid.h ${_ui}/DataGrid.cpp
   ${_ui}/FolderLists.h ${_ui}/FolderLists.cpp
   ${_ui}/Printers.h ${_ui}/Printers.cpp
+  ${_ui}/InputCodes.h ${_ui}/InputCodes.cpp
+  ${_ui}/PictureBox.h ${_ui}/PictureBox.cpp
+  ${_ui}/PopupMenu.h ${_ui}/PopupMenu.cpp
 )
 target_include_directories(platform_ui PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(platform_ui PUBLIC platform_core Qt6::Widgets Qt6::PrintSupport)
+target_link_libraries(platform_ui PUBLIC platform_core platform_draw Qt6::Widgets Qt6::PrintSupport)
 target_precompile_headers(platform_ui PRIVATE <QtWidgets>)
 unset(_ui)
 

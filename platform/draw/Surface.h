@@ -14,6 +14,8 @@
 // provider (TextMetrics.h). Implementations only put primitives on their
 // device, in user units, with the state in force.
 
+#include "platform/draw/Color.h"
+
 #include <QPointF>
 #include <QString>
 
@@ -21,8 +23,6 @@
 #include <vector>
 
 namespace draw {
-
-using Color = long;
 
 // DrawStyle
 inline constexpr int vbSolid = 0;
@@ -102,6 +102,7 @@ public:
 
     // State -----------------------------------------------------------------
     const State& state() const { return state_; }
+    void setState(const State& s);  // every property at once (BackColor through setBackColor)
     QString FontName() const { return state_.font.name; }
     void setFontName(const QString& name) { state_.font.name = name; }
     double FontSize() const { return state_.font.size; }

@@ -57,25 +57,6 @@ Qt::Alignment qtAlignment(int flexAlign, const QString& text) {
     return horizontal[a / 3] | vertical[a % 3];
 }
 
-int vbButton(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton: return vbLeftButton;
-    case Qt::RightButton: return vbRightButton;
-    case Qt::MiddleButton: return vbMiddleButton;
-    default: return 0;
-    }
-}
-
-int vbButtons(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? vbLeftButton : 0) | (b & Qt::RightButton ? vbRightButton : 0) |
-           (b & Qt::MiddleButton ? vbMiddleButton : 0);
-}
-
-int vbShift(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0) |
-           (m & Qt::AltModifier ? vbAltMask : 0);
-}
-
 // Sort comparison of two cell texts: negative, zero or positive.
 int compareTexts(const QString& a, const QString& b, int order) {
     switch (order) {

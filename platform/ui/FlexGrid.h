@@ -23,6 +23,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/ui/InputCodes.h"
 #include "platform/ui/VbColor.h"
 
 namespace ui {
@@ -58,14 +59,6 @@ inline constexpr int flexFillRepeat = 1;
 inline constexpr int flexSelectionFree = 0;
 inline constexpr int flexSelectionByRow = 1;
 inline constexpr int flexSelectionByColumn = 2;
-
-// Mouse buttons and shift keys of the mouse events.
-inline constexpr int vbLeftButton = 1;
-inline constexpr int vbRightButton = 2;
-inline constexpr int vbMiddleButton = 4;
-inline constexpr int vbShiftMask = 1;
-inline constexpr int vbCtrlMask = 2;
-inline constexpr int vbAltMask = 4;
 
 class FlexGrid : public QTableWidget {
     Q_OBJECT

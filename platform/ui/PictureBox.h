@@ -8,8 +8,11 @@
 
 #include "platform/draw/ImageSurface.h"
 #include "platform/draw/Surface.h"
+#include "platform/ui/PopupMenu.h"
 
 #include <QWidget>
+
+#include <memory>
 
 namespace ui {
 
@@ -76,18 +79,16 @@ protected:
 
 private:
     int mousePointer_ = 0;
-    // The implementation's own: the owned image surface, the dirty region
-    // and the pending update (helper's choice, see PictureBox.cpp).
+    // The owned image surface, the dirty region and the pending update.
     struct Impl;
     std::unique_ptr<Impl> d_;
-};
 
-// Shows a popup menu at the pointer and returns once the chosen action's
-// handler has run (or the menu was dismissed), as QMenu::exec does. Tests
-// install a scripted implementation (tests/support) that triggers a named
-// action synchronously, emitting aboutToShow of every submenu on the way.
-void popupMenu(QMenu* menu);
-using PopupHandler = std::function<void(QMenu* menu)>;
-void setPopupHandlerForTests(PopupHandler handler);  // empty: the real popup again
+    draw::ImageSurface& surfaceInForce() const;  // the image surface with this state and scale
+    void markDirty(const QRect& deviceRect);
+    void markAllDirty();
+    void flushDirty();
+    QPointF toUser(QPointF pixels) const;
+    void emitMouse(void (PictureBox::*signal)(int, int, double, double), int button, QMouseEvent* e);
+};
 
 }  // namespace ui

@@ -18,23 +18,6 @@ namespace {
 constexpr char BackProperty[] = "vbBackColor";
 constexpr char ForeProperty[] = "vbForeColor";
 
-QColor systemColor(ColorNumber c) {
-    const QPalette p = QApplication::palette();
-    switch (c & 0xFF) {
-    case 0x05: return p.color(QPalette::Base);            // window background
-    case 0x08: return p.color(QPalette::Text);            // window text
-    case 0x0D: return p.color(QPalette::Highlight);
-    case 0x0E: return p.color(QPalette::HighlightedText);
-    case 0x0F: return p.color(QPalette::Button);          // button face
-    case 0x12: return p.color(QPalette::ButtonText);
-    case 0x11: return p.color(QPalette::Disabled, QPalette::Text);  // grey text
-    case 0x0C: return p.color(QPalette::Window);          // application workspace
-    case 0x18: return p.color(QPalette::ToolTipBase);
-    case 0x17: return p.color(QPalette::ToolTipText);
-    default: return p.color(QPalette::Window);
-    }
-}
-
 // The palette roles a widget of this kind paints its face and text with.
 bool editsText(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
@@ -59,23 +42,6 @@ QPalette::ColorRole foreRole(const QWidget* w) {
 }
 
 }  // namespace
-
-ColorNumber QBColor(int n) {
-    static constexpr ColorNumber table[16] = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    return table[n & 15];
-}
-
-bool isSystemColor(ColorNumber c) { return (c & 0xFFFFFF00L) == 0x80000000L; }
-
-QColor toQColor(ColorNumber c) {
-    if (isSystemColor(c))
-        return systemColor(c);
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-ColorNumber fromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 ColorNumber backColor(const QWidget* w) {
     const QVariant v = w->property(BackProperty);

@@ -1,0 +1,232 @@
+#include "platform/draw/PainterSurface.h"
+
+#include "platform/draw/TextMetrics.h"
+
+#include <QLine>
+#include <QPaintDevice>
+#include <QPaintEngine>
+
+#include <algorithm>
+#include <cmath>
+
+namespace draw {
+
+namespace {
+
+// A coordinate that is a whole pixel in exact arithmetic stays that pixel
+// despite rounding noise in the scale's division.
+constexpr double PixelSlack = 1e-7;
+
+int pixelOf(double devicePosition) { return int(std::floor(devicePosition + PixelSlack)); }
+
+Qt::PenStyle penStyleFor(int drawStyle) {
+    switch (drawStyle) {
+    case vbDash: return Qt::DashLine;
+    case vbDashDot: return Qt::DashDotLine;
+    case vbDashDotDot: return Qt::DashDotDotLine;
+    case vbInvisible: return Qt::NoPen;
+    default: return Qt::SolidLine;  // vbSolid; vbDot takes a pattern of its own
+    }
+}
+
+QPen penFor(const State& s, Color c) {
+    QPen pen(toQColor(c));
+    pen.setCosmetic(true);
+    pen.setWidth(s.drawWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (s.drawStyle == vbDot)
+        pen.setDashPattern({1, 1});  // one pixel on, one off
+    else
+        pen.setStyle(penStyleFor(s.drawStyle));
+    return pen;
+}
+
+// Keeps of each run of points in one pixel column the first, the lowest, the
+// highest and the last: the pixels a solid one-pixel line sets in a column
+// it only crosses vertically are the same.
+std::vector<QPoint> mergeColumns(const std::vector<QPoint>& in) {
+    std::vector<QPoint> out;
+    out.reserve(in.size());
+    size_t i = 0;
+    while (i < in.size()) {
+        size_t j = i;
+        size_t low = i, high = i;
+        while (j + 1 < in.size() && in[j + 1].x() == in[i].x()) {
+            ++j;
+            if (in[j].y() < in[low].y())
+                low = j;
+            if (in[j].y() > in[high].y())
+                high = j;
+        }
+        size_t keep[4] = {i, std::min(low, high), std::max(low, high), j};
+        for (size_t k : keep)
+            if (out.empty() || out.back() != in[k])
+                out.push_back(in[k]);
+        i = j + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+PainterSurface::PainterSurface(QPaintDevice* device, double widthTwips, double heightTwips)
+    : device_(device), widthTwips_(widthTwips), heightTwips_(heightTwips) {}
+
+PainterSurface::~PainterSurface() { end(); }
+
+void PainterSurface::setDevice(QPaintDevice* device, double widthTwips, double heightTwips) {
+    end();
+    device_ = device;
+    widthTwips_ = widthTwips;
+    heightTwips_ = heightTwips;
+}
+
+void PainterSurface::end() {
+    if (painter_.isActive())
+        painter_.end();
+}
+
+bool PainterSurface::keepsPixels() const {
+    return device_ && (device_->devType() == QInternal::Image || device_->devType() == QInternal::Pixmap);
+}
+
+double PainterSurface::devicePixelsPerUserX() const {
+    const double w = ScaleWidth();
+    return device_ && w != 0 ? device_->width() / w : 0;
+}
+
+QPoint PainterSurface::toDevice(double x, double y) const {
+    if (!device_)
+        return {};
+    const double w = ScaleWidth(), h = ScaleHeight();
+    const double dx = w != 0 ? (x - ScaleLeft()) * device_->width() / w : 0;
+    const double dy = h != 0 ? (y - ScaleTop()) * device_->height() / h : 0;
+    return {pixelOf(dx), pixelOf(dy)};
+}
+
+QRect PainterSurface::deviceBounds(double x1, double y1, double x2, double y2) const {
+    const int pad = DrawWidth();
+    return QRect(toDevice(x1, y1), toDevice(x2, y2)).normalized().adjusted(-pad, -pad, pad, pad);
+}
+
+QPainter* PainterSurface::painter() {
+    if (!device_ || device_->width() <= 0 || device_->height() <= 0)
+        return nullptr;
+    if (!painter_.isActive()) {
+        if (!painter_.begin(device_))
+            return nullptr;
+        painter_.setWorldTransform(QTransform());
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    return &painter_;
+}
+
+void PainterSurface::setRasterMode() {
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    if (keepsPixels() && DrawMode() == vbInvert)
+        mode = QPainter::RasterOp_NotDestination;
+    else if (keepsPixels() && DrawMode() == vbXorPen)
+        mode = QPainter::RasterOp_SourceXorDestination;
+    painter_.setCompositionMode(mode);
+}
+
+QPainter& PainterSurface::linePainter(Color c) {
+    painter_.setPen(penFor(state(), c));
+    painter_.setBrush(Qt::NoBrush);
+    setRasterMode();
+    return painter_;
+}
+
+bool PainterSurface::mayMergeColumns() const {
+    return keepsPixels() && DrawMode() == vbCopyPen && DrawStyle() == vbSolid && DrawWidth() == 1;
+}
+
+void PainterSurface::drawCls() {
+    QPainter* p = painter();
+    if (!p)
+        return;
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->fillRect(QRect(0, 0, device_->width(), device_->height()), toQColor(BackColor()));
+}
+
+void PainterSurface::drawLine(double x1, double y1, double x2, double y2, Color c) {
+    const QPoint a = toDevice(x1, y1), b = toDevice(x2, y2);
+    if (a == b || !painter())
+        return;
+    linePainter(c).drawLine(a, b);
+}
+
+void PainterSurface::drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) {
+    if (!painter())
+        return;
+    std::vector<QPoint> path;
+    path.reserve(points.size() + 1);
+    path.push_back(toDevice(from.x(), from.y()));
+    for (const QPointF& p : points) {
+        const QPoint d = toDevice(p.x(), p.y());
+        if (d != path.back())
+            path.push_back(d);
+    }
+    if (mayMergeColumns())
+        path = mergeColumns(path);
+    QList<QLine> segments;
+    segments.reserve(qsizetype(path.size()));
+    for (size_t i = 1; i < path.size(); ++i)
+        segments.append(QLine(path[i - 1], path[i]));
+    linePainter(c).drawLines(segments);
+}
+
+void PainterSurface::drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) {
+    if (!painter())
+        return;
+    const QRect r = QRect(toDevice(x1, y1), toDevice(x2, y2)).normalized();
+    if (filled || r.width() == 1 || r.height() == 1) {
+        if (!filled && DrawStyle() == vbInvisible)
+            return;
+        setRasterMode();
+        painter_.fillRect(r, toQColor(c));
+        return;
+    }
+    // Round the box, each corner once.
+    const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()};
+    QPainter& p = linePainter(c);
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(corners[i], corners[i + 1]);
+}
+
+void PainterSurface::drawCircle(double x, double y, double radius, Color c) {
+    if (!painter())
+        return;
+    const QPoint centre = toDevice(x, y);
+    const int r = int(std::lround(std::abs(radius * devicePixelsPerUserX())));
+    QPainter& p = linePainter(c);
+    if (r == 0)
+        p.drawPoint(centre);
+    else
+        p.drawEllipse(centre, r, r);
+}
+
+void PainterSurface::drawPoint(double x, double y, Color c) {
+    if (!painter())
+        return;
+    QPen pen(toQColor(c));
+    pen.setCosmetic(true);
+    pen.setWidth(DrawWidth());
+    painter_.setPen(pen);
+    setRasterMode();
+    painter_.drawPoint(toDevice(x, y));
+}
+
+void PainterSurface::drawText(double x, double y, const QString& text) {
+    if (text.isEmpty() || !painter())
+        return;
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.setFont(toQFont(state().font));
+    painter_.setPen(toQColor(ForeColor()));
+    const QPoint topLeft = toDevice(x, y);
+    painter_.drawText(QPointF(topLeft.x(), topLeft.y() + painter_.fontMetrics().ascent()), text);
+}
+
+}  // namespace draw

@@ -1,0 +1,68 @@
+#pragma once
+// PainterSurface: the surface over a QPainter on any paint device (an image,
+// later PDF and printer pages). One painter is kept for the device's life.
+// User units map onto the device's own pixels by one fixed rule (the pixel
+// that holds the point), so the same coordinates always give the same
+// pixels and an inverted line drawn twice leaves no trace.
+//
+// Lines, boxes, circles and points are drawn without antialiasing with
+// cosmetic pens of DrawWidth device pixels; a line leaves out its end pixel,
+// so the joints of a polyline are drawn once. Dotted lines set one pixel and
+// leave the next. On raster devices (images) invert and XOR act on the
+// pixels; on other devices they draw as copy pen. Text is drawn in the
+// fore colour with a transparent background and may be antialiased.
+
+#include "platform/draw/Surface.h"
+
+#include <QPainter>
+#include <QRect>
+
+class QPaintDevice;
+
+namespace draw {
+
+class PainterSurface : public Surface {
+public:
+    // `device` must outlive the surface or be replaced (setDevice) first; its
+    // physical size is given in twips.
+    PainterSurface(QPaintDevice* device, double widthTwips, double heightTwips);
+    ~PainterSurface() override;
+    PainterSurface(const PainterSurface&) = delete;
+    PainterSurface& operator=(const PainterSurface&) = delete;
+
+    double WidthTwips() const override { return widthTwips_; }
+    double HeightTwips() const override { return heightTwips_; }
+    bool keepsPixels() const override;
+
+    // The device pixel that holds a point in user units, and the device
+    // rectangle a primitive between two points may touch.
+    QPoint toDevice(double x, double y) const;
+    QRect deviceBounds(double x1, double y1, double x2, double y2) const;
+    double devicePixelsPerUserX() const;  // signed
+
+    void end();  // ends the painter (it starts again at the next primitive)
+
+protected:
+    void setDevice(QPaintDevice* device, double widthTwips, double heightTwips);
+
+    void drawCls() override;
+    void drawLine(double x1, double y1, double x2, double y2, Color c) override;
+    void drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) override;
+    void drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) override;
+    void drawCircle(double x, double y, double radius, Color c) override;
+    void drawPoint(double x, double y, Color c) override;
+    void drawText(double x, double y, const QString& text) override;
+
+private:
+    QPaintDevice* device_ = nullptr;
+    double widthTwips_ = 0;
+    double heightTwips_ = 0;
+    QPainter painter_;
+
+    QPainter* painter();  // the active painter, or null while there is nothing to draw on
+    QPainter& linePainter(Color c);  // pen, raster operation of the state, no brush
+    void setRasterMode();
+    bool mayMergeColumns() const;
+};
+
+}  // namespace draw

@@ -1,0 +1,122 @@
+#include "platform/draw/TextMetrics.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+
+#include <memory>
+
+namespace draw {
+
+namespace {
+
+constexpr double ReferenceDpi = 1440;  // one twip per pixel
+constexpr double FixedCharWidth = 0.6;
+constexpr double FixedLineHeight = 1.2;
+constexpr double TwipsPerPoint = 20;
+
+struct FamilyMapping {
+    const char* name;
+    const char* family;
+};
+constexpr FamilyMapping FamilyMap[] = {
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+};
+
+QStringList& missingFamilies() {
+    static QStringList missing;
+    return missing;
+}
+
+// Reports a family once if the font database lacks it.
+void checkInstalled(const QString& family) {
+    static QHash<QString, bool> checked;
+    if (checked.contains(family))
+        return;
+    const bool installed = QFontDatabase::hasFamily(family);
+    checked.insert(family, installed);
+    if (!installed) {
+        missingFamilies().append(family);
+        qWarning("Font family \"%s\" is not installed; text is drawn and measured with a substitute",
+                 qPrintable(family));
+    }
+}
+
+const QImage& referenceDevice() {
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(ReferenceDpi / 0.0254);
+        i.setDotsPerMeterX(dotsPerMeter);
+        i.setDotsPerMeterY(dotsPerMeter);
+        return i;
+    }();
+    return image;
+}
+
+QString fontKey(const Font& f) {
+    return QStringLiteral("%1|%2|%3%4%5").arg(f.name).arg(f.size).arg(f.bold).arg(f.italic).arg(f.underline);
+}
+
+const QFontMetricsF& referenceMetrics(const Font& font) {
+    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+    const QString key = fontKey(font);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        auto metrics = std::make_shared<QFontMetricsF>(toQFont(font), &referenceDevice());
+        it = cache.insert(key, metrics);
+    }
+    return *it.value();
+}
+
+}  // namespace
+
+QString fontFamilyFor(const QString& name) {
+    for (const auto& m : FamilyMap)
+        if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(m.family);
+    return name;
+}
+
+QFont toQFont(const Font& font) {
+    const QString family = fontFamilyFor(font.name);
+    if (referenceMetricsAvailable())
+        checkInstalled(family);
+    QFont f(family);
+    f.setPointSizeF(font.size > 0 ? font.size : 1);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setKerning(false);  // widths add up character by character
+    return f;
+}
+
+bool referenceMetricsAvailable() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+double textWidthTwips(const Font& font, const QString& text) {
+    if (!referenceMetricsAvailable())
+        return text.size() * FixedCharWidth * font.size * TwipsPerPoint;
+    return referenceMetrics(font).horizontalAdvance(text);
+}
+
+double lineHeightTwips(const Font& font) {
+    if (!referenceMetricsAvailable())
+        return FixedLineHeight * font.size * TwipsPerPoint;
+    return referenceMetrics(font).lineSpacing();
+}
+
+double ascentTwips(const Font& font) {
+    if (!referenceMetricsAvailable())
+        return font.size * TwipsPerPoint;
+    return referenceMetrics(font).ascent();
+}
+
+QStringList missingFontFamilies() { return missingFamilies(); }
+
+}  // namespace draw
