@@ -16,6 +16,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"

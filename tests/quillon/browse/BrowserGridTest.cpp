@@ -10,6 +10,7 @@
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/VbColor.h"
 
 #include <QApplication>
