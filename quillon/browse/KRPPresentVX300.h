@@ -175,11 +175,21 @@ private:
     std::array<QPointer<QAction>, ToolbarButtons + 1> toolButtons_;  // [0] unused
 
     // KRPPresentVX300.cpp
+    QPointer<QWidget> clientArea_;  // the area under the menu bar; controls sit in it in twips
     void buildMenus();
     void buildToolbar();
+    void buildLists();
+    void buildHiddenBoxes();
     void buildPanel();
     void buildPictures();
+    void buildChartArea();
+    void connectHandlers();
+    void loadCommandLine(const QString& commandLine);
+    void revertToWorkFolder();
     void saveSettingsOnClose();
+    // Closing the window ends the program, unless the program is ending already.
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    int unloadMode_ = ui::vbFormCode;
 
     // KRPPresentVX300_Grid.cpp
     void Build_Event_Grid();
@@ -201,9 +211,15 @@ private:
 
     // KRPPresentVX300_Captions.cpp
     void Set_Captions();
+    void setProgramIcon();
+    void installComboButtonHook();  // the reader shows or hides button 14
 
     // KRPPresentVX300_Layout.cpp
     void placeControls();  // the layout's positions applied to the controls
+    double waveTop_ = 0;   // LWave's top as the last layout computed it, twips
+    void applyMinimumSize();
+    void redrawEventOnShow();
+    void replaceChartArea();
 };
 
 namespace Forms {

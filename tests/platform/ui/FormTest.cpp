@@ -350,3 +350,37 @@ TEST(Form, ClosedWhileBusyCancelsAndKeepsControlsUntilTheHandlerReturns) {
     EXPECT_EQ(cancels, 11);
     f.cancelQuery = 0;
 }
+
+// Ending the program skips every window's closing steps (they might talk to an
+// instrument), hides the windows at once, and deletes them once the busy
+// handler that was running has returned.
+TEST(Form, ProgramEndDeletesWindowsWithoutTheirClosingSteps) {
+    KRPSample& f = Forms::KRPSample();
+    f.Show();
+    ui::form<KRPOther>().Show();
+    const QPointer<ui::Form> sample(&f), other(&ui::form<KRPOther>());
+    f.events.clear();
+    {
+        ui::Form::BusyScope job(f, [] {});
+        ui::Forms::endProgram();
+        EXPECT_TRUE(ui::Forms::programEnding());
+        EXPECT_FALSE(sample->isVisible());
+        EXPECT_FALSE(other->isVisible());
+        EXPECT_TRUE(f.Unload());  // closing now runs no hook
+        f.Show();                 // and nothing shows again
+        EXPECT_FALSE(f.isVisible());
+        QTest::qWait(30);  // the job's handler still runs: its window stays
+        EXPECT_TRUE(sample);
+        EXPECT_TRUE(f.text5);
+    }
+    EXPECT_TRUE(f.events.isEmpty()) << f.events.join(",").toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(!sample && !other, 2000);
+    EXPECT_FALSE(ui::Forms::programEnding());
+
+    // The event loops of whoever goes on (a test, say) still run.
+    QEventLoop loop;
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; loop.quit(); });
+    loop.exec();
+    EXPECT_TRUE(ran);
+}
