@@ -18,6 +18,7 @@
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/MouseRelay.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
@@ -339,6 +340,9 @@ void KRPPresentVX300::connectHandlers()
     connect(KRPDataDetail, &ui::FlexGrid::MouseDown, this,
             [this](int button, int shift, int x, int y) { KRPDataDetail_MouseDown(button, shift, x, y); });
     connect(KRPDataDetail, &ui::FlexGrid::DblClick, this, [this] { KRPDataDetail_DblClick(); });
+    ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseButtonPress, [this] { lstfolders_MouseDown(); });
+    ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseMove, [this] { lstfolders_MouseMove(); });
+    ui::onMouseEvent(FDetail, QEvent::MouseMove, [this] { FDetail_MouseMove(); });
 }
 
 // Life of the window ----------------------------------------------------------

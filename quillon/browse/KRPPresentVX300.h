@@ -198,6 +198,10 @@ private:
     void Sort_Event_Grid();
     QString fileOfName(const QString& name) const;  // the browsed folder joined with a listed name
     void paintRow(int row, long colour);            // columns 1 to 10
+    void paintCells(int row1, int col1, int row2, int col2, long colour);  // keeps the current cell
+    static int boxNumber(const QLineEdit* box);     // a hidden box's number ("-1", "4")
+    static void setBoxNumber(QLineEdit* box, int n);
+    bool ownGridMoves_ = false;  // the window moves the grid's current cell itself: no SelChange
 
     // KRPPresentVX300_Show.cpp
     void Draw_Wave_Traces();

@@ -1,9 +1,10 @@
 # The browser's window-free rules: the event grid's rows, headers and sort,
 # the detail panel's texts and the calculator, the layout arithmetic and the
-# caption list.
+# caption list, and the event drawings.
 target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EventGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetailTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BrowserLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BrowserCaptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EventDrawing.cpp
 )

@@ -1,0 +1,156 @@
+#pragma once
+// EventDrawing: the pictures of the event in memory, drawn on Surfaces.
+//
+// The browser shows a waveform event as four traces (radial, transverse,
+// vertical, air) with a time axis, scale labels and peak marks, its four
+// calibration pulses beside them, and a bar-graph event as bars on the radial
+// and vertical pictures. The analysis window draws nearly the same pictures;
+// where it differs, TraceOptions says so, with the browser's values as the
+// defaults.
+//
+// Nothing here reads a window. The window passes its pictures and its own
+// label surface (FormSurface, in window twips) as Surfaces, and the geometry
+// it placed them at. Where a drawing gives pictures new heights (or hides or
+// shows VWave), it calls the window's ApplySizes before it draws on them, so
+// every picture already has its new size when its scale is set; the drawing
+// then works on its own copy of the geometry with the new heights.
+//
+// Every loop is bounded by the arrays and by what the reader filled. Values
+// that would divide by zero (a zero ADC_Counts, Sample_Rate, Record_Time,
+// Gain_Setting or plot scale) leave the frames, letters and the labels that
+// can be computed; no text ever shows "inf" or "nan".
+
+#include "platform/draw/Surface.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace common {
+class ChannelArray;
+}
+
+namespace browse {
+
+// One picture as the window placed it, in twips in the window.
+struct PictureRect {
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// The eight pictures and the window's outer size (Width, Height), in twips.
+struct DrawingGeometry {
+    PictureRect LWave, TWave, VWave, AWave;
+    PictureRect LCal, TCal, VCal, ACal;
+    double Width = 0, Height = 0;
+};
+
+// What the drawings draw on. The pictures each have their own scale; the
+// window surface is in window twips and keeps its font between drawings.
+struct EventSurfaces {
+    draw::Surface& LWave;
+    draw::Surface& TWave;
+    draw::Surface& VWave;
+    draw::Surface& AWave;
+    draw::Surface& LCal;
+    draw::Surface& TCal;
+    draw::Surface& VCal;
+    draw::Surface& ACal;
+    draw::Surface& FormSurface;
+};
+
+// New heights of the four wave pictures, and whether VWave is shown. The
+// window applies them to its pictures when the drawing asks (ApplySizes).
+struct WaveSizes {
+    double LWave = 0, TWave = 0, VWave = 0, AWave = 0;
+    bool VWaveVisible = true;
+};
+using ApplySizes = std::function<void(const WaveSizes&)>;
+
+// Where the label before the trigger goes.
+enum class PreTriggerLabel {
+    AtLeftEdge,  // "  " & "#.0#" at window x 100 (the browser)
+    AtTick,      // "  " & "#.#0" at the tick's x + 100 (the analysis window)
+};
+
+// How the trace drawings of the two windows differ.
+struct TraceOptions {
+    double preTriggerTick = 0.02;  // length of the ticks before the trigger, share of the height
+    PreTriggerLabel preTriggerLabel = PreTriggerLabel::AtLeftEdge;
+    double labelStrip = 1065;      // the strip under the pictures starts at window height minus this
+    bool airLabels = false;        // the air scale labels, and ScaleNum's text
+};
+
+// The browser's label strip; the analysis window's is higher.
+inline constexpr double BrowserLabelStrip = 1065;
+inline constexpr double AnalysisLabelStrip = 1200;
+inline TraceOptions analysisTraceOptions()
+{
+    return {0.05, PreTriggerLabel::AtTick, AnalysisLabelStrip, true};
+}
+
+// The menu-bar system colour the label strips are filled with.
+inline constexpr draw::Color MenuBarColor = 0x80000004;
+
+struct TraceResult {
+    QString ScaleNum;  // seismic and air full scale, when TraceOptions::airLabels
+};
+
+// Fills the two label strips of the window surface: the one left of the
+// pictures and the one under them (window height minus `strip` downwards).
+void Clear_Scale_Margins(draw::Surface& form, const DrawingGeometry& g, double strip = BrowserLabelStrip);
+
+// The dotted black zero line across each wave picture, at half its scale
+// height; afterwards every wave picture draws solid lines again and its
+// current position is at the right end of its zero line.
+void Draw_Wave_Frames(const EventSurfaces& s);
+
+// The whole waveform drawing of a "0A" or "0D" event: pictures cleared, the
+// heights (window height - LWave.Top - 1065) / 4 and VWave shown through
+// `apply`, label strips, zero lines, channel letters, the time axis under
+// AWave, full-scale labels, one Polyline per trace (the air trace only when
+// the first Graphs flag is not "S") with the peak and vector-sum search in
+// the same pass, and the red peak and green vector-sum circles. The window
+// surface ends at font size 8.
+TraceResult Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySizes& apply,
+                             const TraceOptions& options = {});
+
+// The bar graph of a "0B" event: LWave twice (four times without the air
+// bars) the height of TWave, VWave shown only with the second Graphs flag
+// "S", at most about 175 bars of group maxima, centre lines, top ticks,
+// start, end and duration texts and scale texts on the window surface
+// (ending at font size 8), red seismic bars with the third Graphs flag "S".
+// Returns the text of AcousticTrigger: "count/(count \ group size)".
+QString Draw_Bar_Graph(const EventSurfaces& s, DrawingGeometry g, const ApplySizes& apply);
+
+// The four calibration pulses, points 1 to Cal_Point_Count - 2, on LCal,
+// TCal, VCal and (unless the first Graphs flag is "S") ACal, in the scale
+// the pictures have. Used by both windows.
+void Draw_Cal_Pulses(const EventSurfaces& s);
+
+// Helpers the analysis window's bar drawing shares ------------------------
+
+// Heights of the bar layout from TWave's height: VWave hidden and LWave four
+// rows high without the air bars, else both two rows high.
+WaveSizes barLayout(const DrawingGeometry& g, bool airBars);
+
+// Group size of the bars: count \ 175 + 1.
+int barGroupSize(int count);
+
+// Largest value of channel[first..last] (clamped to the arrays), starting
+// from 0 and replaced only by a strictly greater one: negative values never
+// count.
+int groupMaximum(const common::ChannelArray& channel, int first, int last);
+
+// Hours from the start to the end of a record: whole-second date difference
+// plus whole-second time-of-day difference, over 3600. Dates "DD-Mon-YY"
+// (month in the user's language), times "hh:mm:ss". Empty when a stamp
+// cannot be read (an unset stamp).
+std::optional<double> recordHours(const QString& startDate, const QString& startTime, const QString& endDate,
+                                  const QString& endTime);
+
+// Gain divisor of the calibration pulses: 1 for a VX400 event, otherwise
+// Gain_Setting / 2 rounded half to even, never below 1.
+int calGainDivisor(const QString& instrumentCode, double gain);
+
+}  // namespace browse
