@@ -159,6 +159,33 @@ TEST_F(BrowserLife, OtherModelKeepsTheWindowAsBuilt)
     EXPECT_TRUE(testsupport::messages().empty());
 }
 
+// A stored folder that is the one the lists start on is listed all the same.
+TEST_F(BrowserLife, StoredFolderThatTheListsStartOnIsListed)
+{
+    const QString site = eventFolder(QStringLiteral("C:\\Start"), {"00001.VXZ", "00002.VXZ"});
+    ASSERT_TRUE(QDir::setCurrent(site));
+    common::Settings_Cache.Folder = site;
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    EXPECT_EQ(w.lstfolders->Path(), site);
+    EXPECT_EQ(common::Event_List_Count, 2);
+    EXPECT_TRUE(common::Settings_Cache.Folder.isEmpty());  // used once
+}
+
+// The pointer over the window's free area narrows the folder list back; the
+// help menu's about entry shows the about box.
+TEST_F(BrowserLife, WindowSurfaceAndAboutEntry)
+{
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    w.Show();
+    w.lstfolders->resize(ui::toPixelsX(5000), w.lstfolders->height());
+    emit w.FormSurface->MouseMove(0, 0, 100, 100);
+    EXPECT_EQ(w.lstfolders->width(), w.FFiles->width() - ui::toPixelsX(200));
+    testsupport::answerButton(ui::vbOK);
+    w.AQLN->trigger();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, common::aboutText());
+}
+
 // Activation ------------------------------------------------------------------
 
 TEST_F(BrowserLife, ActivationRebuildsOnRequestAndFollowsTheSelection)
