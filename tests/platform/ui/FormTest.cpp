@@ -293,12 +293,19 @@ TEST(Form, TimerHandlerMayUnloadItsWindow) {
 }
 
 TEST(Form, ProgramEndingWithLoadedWindowsEndsCleanly) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(EXITCHECK_PROGRAM, {});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    // Ended by returning from main, and from the event loop by endProgram,
+    // which runs no window's closing steps.
+    for (const char* how : {"", "end-program"}) {
+        SCOPED_TRACE(how);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(EXITCHECK_PROGRAM, *how ? QStringList{how} : QStringList{});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(p.readAll());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+        EXPECT_FALSE(output.contains("unload hook ran")) << output.toStdString();
+    }
 }
 
 TEST(Form, DoEventsRunsQueuedWork) {
