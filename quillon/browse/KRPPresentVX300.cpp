@@ -3,7 +3,7 @@
 #include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/EventGrid.h"
-#include "quillon/browse/TwipsPlace.h"
+#include "quillon/browse/KRPPresentVX300_Place.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX300Data.h"
 #include "quillon/startup/GetDefaults.h"
@@ -133,7 +133,6 @@ void KRPPresentVX300::buildControls()
     connectHandlers();
     setProgramIcon();
     installComboButtonHook();
-    applyMinimumSize();
 }
 
 void KRPPresentVX300::buildMenus()

@@ -4,7 +4,7 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "quillon/browse/BrowserLayout.h"
-#include "quillon/browse/TwipsPlace.h"
+#include "quillon/browse/KRPPresentVX300_Place.h"
 
 #include "common/EventRecord.h"
 #include "platform/ui/Twips.h"
@@ -28,10 +28,14 @@ void KRPPresentVX300::Customize_Display()
 }
 
 // The smallest outer size, on the same basis as Width and Height: the inner
-// minimum is that less the frame the window system draws.
+// minimum is that less the frame the window system draws. Until the frame is
+// known the layout's own resize keeps the minimum: an inner minimum taken
+// without the frame would keep the window a frame larger for good.
 void KRPPresentVX300::applyMinimumSize()
 {
     const QMargins frame = frameMargins();
+    if (frame.isNull())
+        return;
     setMinimumSize(std::max(0, ui::toPixelsX(browse::MinimumWindowWidth) - frame.left() - frame.right()),
                    std::max(0, ui::toPixelsY(browse::MinimumWindowHeight) - frame.top() - frame.bottom()));
 }
