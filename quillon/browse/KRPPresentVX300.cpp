@@ -215,7 +215,10 @@ void KRPPresentVX300::buildLists()
     lstfiles = control<ui::FileListBox>(clientArea_, "lstfiles", {l.Left, l.Top, l.Width, l.Height});
     lstfiles->setToolTip(browse::FilesToolTip);
     lstfiles->hide();
-    moveListsTo(QDir::currentPath());
+    // The lists start on the process's folder, or where the program started
+    // when that folder has gone meanwhile.
+    if (!moveListsTo(QDir::currentPath()))
+        moveListsTo(StartFolder);
 
     const browse::Place g = browse::DesignGrid;
     KRPDataDetail = control<ui::FlexGrid>(clientArea_, "KRPDataDetail", {g.Left, g.Top, g.Width, g.Height});
