@@ -147,6 +147,12 @@ void Process_Raw_Reply(bool& Done, qsizetype demPosition)
     if (convertReply() == 0) Done = true;
 }
 
+void removeScratchFiles()
+{
+    for (const QString& path : {work("VANTAIN.TMP"), work("VANTAOUT.TMP"), flatTempPath()})
+        QFile::remove(path);
+}
+
 bool isSafeNamePart(const QString& part)
 {
     if (part.contains(QLatin1String(".."))) return false;

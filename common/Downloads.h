@@ -38,6 +38,13 @@ struct DownloadTarget {
 void Process_Downloaded_Events(int gridRow, const QString& Instrument_Code,
                                const DownloadTarget& target);
 
+// Removes the conversion's scratch files from the work folder (VANTAIN.TMP,
+// VANTAOUT.TMP and the flat file): a reply that was being turned into an
+// event file when the program ended leaves nothing half-done behind. The
+// event files themselves are written whole under a temporary name and
+// renamed, so none is ever left half-written.
+void removeScratchFiles();
+
 // True when `part` can stand in a file name without leaving its folder: no
 // path separator ("/" or "\\"), no "..", no control character. Every name
 // part that comes from outside (file codes, grid texts) is checked here.

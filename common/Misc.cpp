@@ -99,6 +99,23 @@ bool Get_Command_File(const QString& commandLine, QString& folder, QString& file
     return true;
 }
 
+namespace {
+std::optional<QString>& commandLineForTests()
+{
+    static std::optional<QString> line;
+    return line;
+}
+} // namespace
+
+QString Command_Line()
+{
+    if (commandLineForTests())
+        return *commandLineForTests();
+    return QCoreApplication::arguments().value(1);
+}
+
+void setCommandLineForTests(const std::optional<QString>& line) { commandLineForTests() = line; }
+
 QString aboutText()
 {
     return LoadResString(1319) + QLatin1Char(' ') + QCoreApplication::applicationVersion() +

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace common {
 
 // Color "Y": true, blue 16711680, red 255, green 2263842; "N": false and 0s;
@@ -35,6 +37,11 @@ void Save_Folder_Setting(bool for_firmware_updater = false);
 // its last backslash and the text after it, both trimmed. Returns false for
 // a command line without a backslash.
 bool Get_Command_File(const QString& commandLine, QString& folder, QString& file);
+
+// The program's command line as the browser takes it: its first argument,
+// "" when it has none. Tests set one in its place (nullopt: the real one).
+QString Command_Line();
+void setCommandLineForTests(const std::optional<QString>& line);
 
 // The about box: text 1319, the program's version and its comments.
 void Show_About();

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/Twips.h"
 
@@ -388,7 +389,11 @@ void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel) {
     showSelection();
     if (cellMoved)
         emit RowColChange();
-    if (cellMoved || selMoved)
+    if (!cellMoved && !selMoved)
+        return;
+    if (selChangeHeld_)
+        selChangePending_ = true;
+    else
         emit SelChange();
 }
 
@@ -689,8 +694,10 @@ bool FlexGrid::handleMouse(QWidget* source, QMouseEvent* e) {
     case QEvent::MouseButtonPress: {
         // Only the left button moves the current cell; the right button
         // leaves it, and windows read MouseRow for the row under the pointer.
-        if (e->button() == Qt::LeftButton && row >= 0)
+        if (e->button() == Qt::LeftButton && row >= 0) {
+            selChangeHeld_ = true;
             pressAt(row, col, shift & vbShiftMask);
+        }
         setFocus(Qt::MouseFocusReason);
         emit MouseDown(vbButton(e->button()), shift, x, y);
         return true;
@@ -712,6 +719,11 @@ bool FlexGrid::handleMouse(QWidget* source, QMouseEvent* e) {
         dragMode_ = 0;
         const bool click = e->button() == Qt::LeftButton && !afterDoubleClick_;
         afterDoubleClick_ = false;
+        if (e->button() == Qt::LeftButton) {
+            selChangeHeld_ = false;
+            if (std::exchange(selChangePending_, false))
+                emit SelChange();
+        }
         emit MouseUp(vbButton(e->button()), shift, x, y);
         if (click)
             emit Click();

@@ -13,6 +13,10 @@
 // fixed column cell its whole row. Setting Row or Col collapses the selection
 // to the current cell. Cell properties (CellBackColor ...) apply to the
 // current cell, or to the whole selection when FillStyle is flexFillRepeat.
+//
+// SelChange follows each change of the selection at once, except while the
+// left button is held on the grid: a click or a drag raises it once, at the
+// release (before MouseUp), for the selection the release leaves.
 
 #include <QTableWidget>
 
@@ -137,7 +141,7 @@ signals:
     void MouseUp(int button, int shift, int x, int y);
     void MouseMove(int button, int shift, int x, int y);
     void RowColChange();                  // the current cell moved
-    void SelChange();                     // the selection changed
+    void SelChange();                     // the selection changed (a click or drag: at its release)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -168,6 +172,8 @@ private:
     int selectionMode_ = flexSelectionFree;
     int dragMode_ = 0;  // 0 none, 1 cells, 2 whole columns, 3 whole rows
     bool afterDoubleClick_ = false;
+    bool selChangeHeld_ = false;     // a left-button press is in progress
+    bool selChangePending_ = false;  // the selection changed during it
     std::vector<int> colAlign_;
     // Fixed cells that no heading strip shows (a corner, or fixed rows and
     // columns beyond the one strip each way), keyed by (row, col).

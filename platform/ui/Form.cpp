@@ -25,6 +25,7 @@ struct Registry {
     QPointer<Form> active;
     std::vector<QPointer<Form>> busy;  // windows of the running busy scopes, innermost last
     bool followSystem = true;
+    bool ending = false;  // endProgram() was called; the windows are not deleted yet
 };
 
 Registry& registry() {
@@ -64,7 +65,7 @@ void Form::Load() {
 }
 
 void Form::Show(int style) {
-    if (unloadPending_)
+    if (unloadPending_ || Forms::programEnding())
         return;  // closed while busy: it only waits for its handler to return
     Load();
     if (!loaded_)
@@ -106,7 +107,7 @@ void Form::Hide() {
 
 void Form::setVisible(bool visible) {
     if (visible) {
-        if (unloadPending_)
+        if (unloadPending_ || Forms::programEnding())
             return;
         Load();
         if (!loaded_)
@@ -163,7 +164,7 @@ void Form::bringToFront() {
 }
 
 bool Form::unloadWithMode(int unloadMode, bool honourCancel) {
-    if (!loaded_ || unloading_ || unloadPending_)
+    if (!loaded_ || unloading_ || unloadPending_ || Forms::programEnding())
         return true;
     int cancel = 0;
     Form_QueryUnload(cancel, unloadMode);
@@ -374,13 +375,53 @@ void Forms::unloadAll() {
         f->unloadWithMode(vbFormProgramEnd, false);
 }
 
-void Forms::destroyAll() {
-    unloadAll();
+namespace {
+
+void deleteWindows() {
     auto forms = std::move(registry().forms);
     registry().forms.clear();
     registry().active = nullptr;
     forms.clear();
+    registry().ending = false;
 }
+
+bool busyHandlerRunning() {
+    const auto& busy = registry().busy;
+    return std::any_of(busy.begin(), busy.end(), [](const QPointer<Form>& f) { return !f.isNull(); });
+}
+
+// The windows of an ended program go as soon as no busy handler needs its window.
+void deleteWindowsWhenIdle() {
+    if (!registry().ending)
+        return;  // destroyAll came first
+    if (busyHandlerRunning()) {
+        QTimer::singleShot(10, QCoreApplication::instance(), deleteWindowsWhenIdle);
+        return;
+    }
+    deleteWindows();
+}
+
+}  // namespace
+
+void Forms::destroyAll() {
+    if (!registry().ending)
+        unloadAll();
+    deleteWindows();
+}
+
+void Forms::endProgram() {
+    if (registry().ending)
+        return;
+    registry().ending = true;
+    for (Form* f : all())
+        if (f->isVisible())
+            f->setVisible(false);
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), deleteWindowsWhenIdle);
+    QCoreApplication::quit();  // nothing when no event loop runs (tests)
+}
+
+bool Forms::programEnding() { return registry().ending; }
 
 Form* Forms::find(std::type_index type) {
     for (auto& [t, f] : registry().forms)

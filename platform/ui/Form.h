@@ -191,6 +191,14 @@ public:
     static std::vector<Form*> all();               // every window object created
     static void unloadAll();                       // unloads every window (program end, no cancel)
     static void destroyAll();                      // deletes every window object (tests, exit)
+    // Ends the program without the windows' closing steps: from now on no
+    // query-unload or unload hook runs and no window shows; every window
+    // hides and the event loop is asked to quit. The window objects are
+    // deleted (what they own, a port say, closes in its destructor) once no
+    // busy handler runs any more: at the next return to the event loop, or
+    // by destroyAll at the latest.
+    static void endProgram();
+    static bool programEnding();
     static Form* ActiveForm();                     // the active window of the program, or null
     static Form* busyForm();                       // the window whose busy handler began last, or null
     static void activate(Form* f);                 // makes f active: Form_Deactivate old, Form_Activate new

@@ -8,6 +8,7 @@ void KRPPopupMenu::buildControls()
     editnet = addbkpop->addAction(QStringLiteral("Add/Edit network at this remote modem"));
     editnet->setObjectName(QStringLiteral("editnet"));
     connect(editnet, &QAction::triggered, this, [this] { editnet_Click(); });
+    popmnu = ui::makeControl<QMenu>(this, QStringLiteral("popmnu"));
 }
 
 void KRPPopupMenu::editnet_Click() { Forms::KRPAddressBook().Pop_EditNet(); }

@@ -21,6 +21,10 @@ public:
 
     void editnet_Click();
 
+    // The event grid's menu over a browser row (its items come with the
+    // file commands).
+    QPointer<QMenu> popmnu;
+
 protected:
     void buildControls() override;
 };

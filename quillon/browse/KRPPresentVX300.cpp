@@ -1,59 +1,444 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
+#include "quillon/browse/BrowserCaptions.h"
+#include "quillon/browse/BrowserLayout.h"
+#include "quillon/browse/EventGrid.h"
+#include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX300Data.h"
-#include "common/Texts.h"
+#include "quillon/startup/GetDefaults.h"
 #include "quillon/startup/WindowPlacement.h"
 
+#include "common/AnalysisState.h"
+#include "common/Downloads.h"
+#include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
+#include "common/Misc.h"
 #include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/MouseRelay.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Error.h"
 
-#include <QAction>
-#include <QBoxLayout>
 #include <QDir>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include <utility>
+
+namespace {
+
+// The folder the program started in: a relative command line is taken from
+// here, whatever folder the browser has moved the process to since.
+const QString StartFolder = QDir::currentPath();
+
+using Twips = browse::Place;  // left, top, width, height
+
+template <class T>
+T* control(QWidget* parent, const char* name, Twips t)
+{
+    T* w = ui::makeControl<T>(parent, QString::fromLatin1(name));
+    browse::placeTwips(w, t);
+    return w;
+}
+
+QMenu* addMenu(QWidget* owner, QMenuBar* bar, QMenu* parent, const char* name, const char* caption)
+{
+    auto* menu = new QMenu(QString::fromUtf8(caption), owner);
+    menu->setObjectName(QString::fromLatin1(name));
+    if (parent)
+        parent->addMenu(menu);
+    else
+        bar->addMenu(menu);
+    return menu;
+}
+
+QAction* addItem(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+QAction* addSeparator(QMenu* menu, const char* name)
+{
+    QAction* item = menu->addSeparator();
+    item->setObjectName(QString::fromLatin1(name));
+    item->setText(QStringLiteral("-"));
+    return item;
+}
+
+// The toolbar's buttons as the window defines them: a short caption and the
+// built-in tooltip (the language texts replace the tooltips of 1 to 13).
+struct ToolButton {
+    const char* caption;
+    const char* toolTip;
+};
+constexpr std::array<ToolButton, KRPPresentVX300::ToolbarButtons> ToolButtons{{
+    {"Analyze", "Analyze this waveform"},
+    {"Frequency", "View Frequency Plot"},
+    {"FFT", "Display FFT Plot"},
+    {"Filters", "Display Filters"},
+    {"Details", "View details for this event"},
+    {"Preview", "Print Preview (Print this or selected Events)"},
+    {"PDF", "PDF (Print this or selected Events)"},
+    {"Print", "Print this or selected Events"},
+    {"Sensitivity", "View Sensitivity setting"},
+    {"Contact", "Contact Graph"},
+    {"Export", "Excel Data Export"},
+    {"Summary", "Display Summary List"},
+    {"Configuration", "Quillon Configuration"},
+    {"Combo", "Combo mode Bar"},
+    {"Regression", "Regression Database"},
+}};
+
+// The chart's close icon: 375 twips square.
+constexpr double IconSide = 375;
+
+} // namespace
+
+// Controls ------------------------------------------------------------------
 
 void KRPPresentVX300::buildControls()
 {
     setCaption(QStringLiteral("Quillon"));
-    for (auto [box, name] : {std::pair{&BinCompText, "BinCompText"}, std::pair{&LROW, "LROW"},
-                             std::pair{&CROW, "CROW"}}) {
-        *box = ui::makeControl<QLineEdit>(this, QString::fromLatin1(name));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    MenuBar = ui::makeControl<QMenuBar>(this, QStringLiteral("MenuBar"));
+    outer->setMenuBar(MenuBar);
+    clientArea_ = ui::makeControl<QWidget>(this, QStringLiteral("ClientArea"));
+    outer->addWidget(clientArea_, 1);
+    // The design-time client area; start-up sets the stored outer size.
+    resize(ui::toPixelsX(browse::DesignClientWidth),
+           ui::toPixelsY(browse::DesignClientHeight) + MenuBar->sizeHint().height());
+
+    waveTop_ = browse::DesignTraceTop;
+    // The window's own surface first, so every other control lies above it.
+    FormSurface = control<ui::PictureBox>(clientArea_, "FormSurface",
+                                          {0, 0, browse::DesignClientWidth, browse::DesignClientHeight});
+    buildMenus();
+    buildToolbar();
+    buildLists();
+    buildHiddenBoxes();
+    buildPanel();
+    buildPictures();
+    buildChartArea();
+    CDB = new QObject(this);
+    CDB->setObjectName(QStringLiteral("CDB"));
+    connectHandlers();
+    setProgramIcon();
+    installComboButtonHook();
+}
+
+void KRPPresentVX300::buildMenus()
+{
+    QMenuBar* bar = MenuBar;
+    PDEdit = addMenu(this, bar, nullptr, "PDEdit", "Edit");
+    PDSelect = addItem(PDEdit, "PDSelect", "Select all Files");
+    PDClear = addItem(PDEdit, "PDClear", "Deselect all Files");
+    PDX1 = addSeparator(PDEdit, "PDX1");
+    PDCD = addItem(PDEdit, "PDCD", "Create new Directory");
+    x1 = addSeparator(PDEdit, "x1");
+    mnuAMP = addItem(PDEdit, "mnuAMP", "Sensitivity");
+    PDMod = addMenu(this, bar, PDEdit, "PDMod", "Change Event File");
+    mnuModDetails = addItem(PDMod, "mnuModDetails", "Modify this Event's Details");
+    mnuDelFile = addItem(PDMod, "mnuDelFile", "Delete this Event file");
+    mnurename = addItem(PDMod, "mnurename", "Rename");
+    mnucopy = addItem(PDMod, "mnucopy", "Copy");
+
+    PDView = addMenu(this, bar, nullptr, "PDView", "View");
+    PDAnal = addItem(PDView, "PDAnal", "Waveform Analysis");
+    PDBOM = addItem(PDView, "PDBOM", "Frequency Plot");
+    PDFFT = addItem(PDView, "PDFFT", "FFT Plot");
+    PDFILT = addItem(PDView, "PDFILT", "Filtering");
+    PDVC = addItem(PDView, "PDVC", "Details");
+    PDDISP = addItem(PDView, "PDDISP", "Displacement Graph");
+    PDACCEL = addItem(PDView, "PDACCEL", "Acceleration Graph");
+
+    PDP = addMenu(this, bar, nullptr, "PDP", "Printing");
+    PDPrint = addMenu(this, bar, PDP, "PDPrint", "Print");
+    PDTSE = addItem(PDPrint, "PDTSE", "This/Selected Events");
+    PDPAE = addItem(PDPrint, "PDPAE", "All Events");
+    X2 = addSeparator(PDP, "X2");
+    PDPreview = addMenu(this, bar, PDP, "PDPreview", "Print Preview");
+    PDPRTSE = addItem(PDPreview, "PDPRTSE", "This/Selected Events");
+    PDPRAll = addItem(PDPreview, "PDPRAll", "All Events");
+    PDX3 = addSeparator(PDP, "PDX3");
+    PDPDF = addMenu(this, bar, PDP, "PDPDF", "PDF");
+    PDFTSE = addItem(PDPDF, "PDFTSE", "This/Selected Events");
+    PDFAll = addItem(PDPDF, "PDFAll", "All Events");
+    x6 = addSeparator(PDP, "x6");
+    PDSP = addItem(PDP, "PDSP", "Setup Printer");
+
+    OPT = addMenu(this, bar, nullptr, "OPT", "Options");
+    OPTCS = addItem(OPT, "OPTCS", "Create Summary");
+    OPTEDE = addItem(OPT, "OPTEDE", "Excel Data Export");
+    OPTSCRIBE = addItem(OPT, "OPTSCRIBE", "Transcribe");
+
+    PDHelp = addMenu(this, bar, nullptr, "PDHelp", "Help");
+    AQLN = addItem(PDHelp, "AQLN", "About Quillon");
+    QLNMAN = addItem(PDHelp, "QLNMAN", "Quillon Manual - PDF");
+    CTC = addItem(PDHelp, "CTC", "Contact");
+    MTE = addItem(PDHelp, "MTE", "Mail this event");
+}
+
+void KRPPresentVX300::buildToolbar()
+{
+    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, browse::DesignClientWidth, browse::DesignFFiles.Top});
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Toolbar1->setMovable(false);
+    for (int i = 1; i <= ToolbarButtons; ++i) {
+        const ToolButton& b = ToolButtons[static_cast<std::size_t>(i - 1)];
+        QAction* button = Toolbar1->addAction(QString::fromLatin1(b.caption));
+        button->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(i));
+        button->setToolTip(QString::fromLatin1(b.toolTip));
+        connect(button, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i); });
+        toolButtons_[static_cast<std::size_t>(i)] = button;
+    }
+    Toolbar1Button(ComboButton)->setVisible(false);
+}
+
+void KRPPresentVX300::buildLists()
+{
+    const browse::Place f = browse::DesignFFiles, l = browse::DesignLstfolders, d = browse::DesignLstdrives;
+    FFiles = control<QGroupBox>(clientArea_, "FFiles", {f.Left, f.Top, f.Width, f.Height});
+    // The lists lie over the frame's area at window level.
+    lstdrives = control<ui::DriveListBox>(clientArea_, "lstdrives", {d.Left, d.Top, d.Width, d.Height});
+    lstdrives->setToolTip(browse::DrivesToolTip);
+    lstfolders = control<ui::FolderListBox>(clientArea_, "lstfolders", {l.Left, l.Top, l.Width, l.Height});
+    lstfolders->setToolTip(browse::FoldersToolTip);
+    lstfiles = control<ui::FileListBox>(clientArea_, "lstfiles", {l.Left, l.Top, l.Width, l.Height});
+    lstfiles->setToolTip(browse::FilesToolTip);
+    lstfiles->hide();
+    // The lists start on the process's folder, or where the program started
+    // when that folder has gone meanwhile.
+    if (!moveListsTo(QDir::currentPath()))
+        moveListsTo(StartFolder);
+
+    const browse::Place g = browse::DesignGrid;
+    KRPDataDetail = control<ui::FlexGrid>(clientArea_, "KRPDataDetail", {g.Left, g.Top, g.Width, g.Height});
+    KRPDataDetail->setCols(11);
+    KRPDataDetail->setRows(2);
+    KRPDataDetail->setFixedRows(1);
+    KRPDataDetail->setFixedCols(1);
+}
+
+void KRPPresentVX300::buildHiddenBoxes()
+{
+    for (auto [box, name] : {std::pair{&CROW, "CROW"}, std::pair{&LROW, "LROW"}, std::pair{&ColToSort, "ColToSort"},
+                             std::pair{&GridSortUD, "GridSortUD"}, std::pair{&PDFName, "PDFName"},
+                             std::pair{&BinCompText, "BinCompText"}, std::pair{&txtDing, "txtDing"}}) {
+        *box = control<QLineEdit>(clientArea_, name, {0, 0, 1215, 285});
         (*box)->hide();
     }
-    lstdrives = ui::makeControl<ui::DriveListBox>(this, QStringLiteral("lstdrives"));
-    lstfolders = ui::makeControl<ui::FolderListBox>(this, QStringLiteral("lstfolders"));
-    lstfiles = ui::makeControl<ui::FileListBox>(this, QStringLiteral("lstfiles"));
-    moveListsTo(QDir::currentPath());
-    connect(lstdrives, &ui::DriveListBox::Change, this, [this] {
-        if (lstfolders->setPath(ui::DriveListBox::driveFolder(lstdrives->Drive())))
-            lstfiles->setPath(lstfolders->Path());
-    });
-    connect(lstfolders, &ui::FolderListBox::Change, this, [this] { lstfiles->setPath(lstfolders->Path()); });
-
-    Toolbar1 = ui::makeControl<QToolBar>(this, QStringLiteral("Toolbar1"));
-    QAction *contact = Toolbar1->addAction(common::LoadResString(1031));
-    contact->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(ContactButton));
-    contact->setToolTip(common::LoadResString(1039));
-    connect(contact, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(ContactButton); });
-
-    // The toolbar across the top, the drive, folder and file lists down the left.
-    auto *lists = new QVBoxLayout;
-    lists->addWidget(lstdrives);
-    lists->addWidget(lstfolders, 1);
-    lists->addWidget(lstfiles, 2);
-    auto *body = new QHBoxLayout;
-    body->addLayout(lists);
-    body->addStretch(3);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(Toolbar1);
-    outer->addLayout(body, 1);
+    // The export's notice, over the grid when it shows.
+    Text1 = control<QLineEdit>(clientArea_, "Text1", {2040, 1320, 6000, 285});
+    Text1->setReadOnly(true);
+    Text1->hide();
 }
+
+void KRPPresentVX300::buildPanel()
+{
+    const browse::Place p = browse::DesignFDetail;
+    FDetail = control<QGroupBox>(clientArea_, "FDetail", {p.Left, p.Top, p.Width, p.Height});
+    FDetail->setTitle(QStringLiteral("Event"));
+    // Two rows: the channel peaks at 120, the event's settings at 480.
+    constexpr double Row1 = 120, Row2 = 480, LabelHigh = 255, BoxHigh = 240;
+    auto label = [this](const char* name, const char* caption, Twips t) {
+        QLabel* l = control<QLabel>(FDetail, name, t);
+        l->setText(QString::fromUtf8(caption));
+        return l;
+    };
+    auto box = [this](const char* name, Twips t) {
+        QLineEdit* b = control<QLineEdit>(FDetail, name, t);
+        b->setReadOnly(true);
+        return b;
+    };
+    Label5 = label("Label5", "R", {240, Row1, 315, LabelHigh});
+    LText = box("LText", {600, Row1, 1935, BoxHigh});
+    Label9 = label("Label9", "T", {2760, Row1, 315, LabelHigh});
+    TText = box("TText", {3120, Row1, 1935, BoxHigh});
+    Label10 = label("Label10", "V", {5280, Row1, 315, LabelHigh});
+    VText = box("VText", {5640, Row1, 1935, BoxHigh});
+    Label11 = label("Label11", "A", {7680, Row1, 315, LabelHigh});
+    AText = box("AText", {8040, Row1, 1935, BoxHigh});
+    // The converter's button sits at the end of the peaks' row, clear of LastCal.
+    Command1 = control<QPushButton>(FDetail, "Command1", {10560, Row1, 735, BoxHigh});
+    Command1->setText(QStringLiteral("dB"));
+
+    Label7 = label("Label7", "Sample Rate:", {120, Row2, 2055, LabelHigh});
+    SampleRate = box("SampleRate", {2280, Row2, 1095, BoxHigh});
+    Label6 = label("Label6", "Seismic Trigger:", {3480, Row2, 1455, LabelHigh});
+    SeismicTrigger = box("SeismicTrigger", {5040, Row2, 855, BoxHigh});
+    Label8 = label("Label8", "Acoustic Trigger:", {6000, Row2, 1695, LabelHigh});
+    AcousticTrigger = box("AcousticTrigger", {7800, Row2, 615, BoxHigh});
+    Label12 = label("Label12", "Last Calibration:", {8520, Row2, 1815, LabelHigh});
+    LastCal = box("LastCal", {10440, Row2, 1215, BoxHigh});
+}
+
+void KRPPresentVX300::buildPictures()
+{
+    using namespace browse;
+    const std::array<std::pair<QPointer<ui::PictureBox>*, const char*>, 4> waves{
+        {{&LWave, "LWave"}, {&TWave, "TWave"}, {&VWave, "VWave"}, {&AWave, "AWave"}}};
+    const std::array<std::pair<QPointer<ui::PictureBox>*, const char*>, 4> cals{
+        {{&LCal, "LCal"}, {&TCal, "TCal"}, {&VCal, "VCal"}, {&ACal, "ACal"}}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double top = DesignTraceTop + double(i) * DesignTraceHeight;
+        *waves[i].first =
+            control<ui::PictureBox>(clientArea_, waves[i].second, {DesignWaveLeft, top, DesignWaveWidth, DesignTraceHeight});
+        *cals[i].first =
+            control<ui::PictureBox>(clientArea_, cals[i].second, {DesignCalLeft, top, DesignCalWidth, DesignTraceHeight});
+    }
+    // A bar graph stretches LWave and VWave over the pictures below them.
+    LWave->raise();
+    VWave->raise();
+}
+
+void KRPPresentVX300::buildChartArea()
+{
+    using namespace browse;
+    const Twips area{DesignWaveLeft, DesignTraceTop, DesignWaveWidth + DesignCalWidth, 4 * DesignTraceHeight};
+    BOMPIC = control<ui::PictureBox>(clientArea_, "BOMPIC", area);
+    regress = control<ui::PictureBox>(BOMPIC, "regress", {0, 0, area.Width, area.Height});
+    regress->hide();
+    RegFrame = control<QFrame>(BOMPIC, "RegFrame", {area.Width - 6 * IconSide - 120, 0, 6 * IconSide + 120, IconSide + 60});
+    RegFrame->setFrameShape(QFrame::Box);
+    for (std::size_t i = 0; i < RegrFuncs.size(); ++i) {
+        RegrFuncs[i] = control<QToolButton>(RegFrame, "RegrFuncs", {60 + double(i) * IconSide, 30, IconSide, IconSide});
+        RegrFuncs[i]->setProperty("Index", int(i));
+    }
+    BOMIcon = control<ui::PictureBox>(BOMPIC, "BOMIcon", {0.1 * area.Width, 0.9 * area.Height, IconSide, IconSide});
+    BOMPIC->hide();
+    RGrid = control<ui::FlexGrid>(clientArea_, "RGrid", area);
+    RGrid->setCols(9);
+    RGrid->setRows(26);
+    RGrid->hide();
+}
+
+void KRPPresentVX300::connectHandlers()
+{
+    connect(AQLN, &QAction::triggered, this, [this] { AQLN_Click(); });
+    connect(CTC, &QAction::triggered, this, [this] { CTC_Click(); });
+    connect(PDSelect, &QAction::triggered, this, [this] { PDSelect_Click(); });
+    connect(PDClear, &QAction::triggered, this, [this] { PDClear_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(BOMIcon, &ui::PictureBox::Click, this, [this] { BOMIcon_Click(); });
+    FormSurface->setMouseTracking(true);
+    connect(FormSurface, &ui::PictureBox::MouseMove, this, [this] { Form_MouseMove(); });
+    connect(lstdrives, &ui::DriveListBox::Change, this, [this] { lstdrives_Change(); });
+    connect(lstfolders, &ui::FolderListBox::Change, this, [this] { lstfolders_Change(); });
+    connect(lstfolders, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { lstfolders_Click(item->data(Qt::UserRole).toString()); });
+    connect(KRPDataDetail, &ui::FlexGrid::SelChange, this, [this] { KRPDataDetail_SelChange(); });
+    connect(KRPDataDetail, &ui::FlexGrid::MouseDown, this,
+            [this](int button, int shift, int x, int y) { KRPDataDetail_MouseDown(button, shift, x, y); });
+    connect(KRPDataDetail, &ui::FlexGrid::DblClick, this, [this] { KRPDataDetail_DblClick(); });
+    ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseButtonPress, [this] { lstfolders_MouseDown(); });
+    ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseMove, [this] { lstfolders_MouseMove(); });
+    ui::onMouseEvent(FDetail, QEvent::MouseMove, [this] { FDetail_MouseMove(); });
+}
+
+// Life of the window ----------------------------------------------------------
+
+void KRPPresentVX300::Form_Load()
+{
+    common::Analysis_Zoomed = false;
+    if (common::Settings_Cache.VXType != QLatin1String("VX300"))
+        return;
+    try {
+        Set_Captions();
+        const QString commandLine = common::Command_Line();
+        if (!commandLine.isEmpty()) {
+            loadCommandLine(commandLine);
+            return;
+        }
+        CROW->setText(QStringLiteral("1"));
+        LROW->setText(QStringLiteral("1"));
+        const QString folder = platform::fs::Paths::fromWindows(common::Settings_Cache.Folder);
+        if (!folder.isEmpty() && QDir::cleanPath(folder) != lstfolders->Path() && !moveListsTo(folder))
+            revertToWorkFolder();
+        lstfolders_Change();
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("Fatal error #: ") + QString::number(e.number()), ui::vbOKOnly,
+                   common::LoadResString(1353));
+    }
+}
+
+void KRPPresentVX300::loadCommandLine(const QString& commandLine)
+{
+    QString folder, file;
+    if (!common::Get_Command_File(commandLine, folder, file)) {
+        ui::MsgBox(QStringLiteral("Command line failed. Starting normally."), ui::vbOKOnly,
+                   common::LoadResString(1353));
+        lstfolders_Change();
+        return;
+    }
+    common::Settings_Cache.Folder = QDir(StartFolder).absoluteFilePath(platform::fs::Paths::fromWindows(folder));
+    common::Command_File = file;
+    CROW->setText(QStringLiteral("1"));
+    LROW->setText(QStringLiteral("1"));
+    if (!moveListsTo(common::Settings_Cache.Folder))
+        revertToWorkFolder();
+    lstfolders_Change();  // lists the folder and selects the named file's row
+}
+
+// The folder to browse has disappeared: say so, store the work folder in its
+// place and move the lists there.
+void KRPPresentVX300::revertToWorkFolder()
+{
+    ui::MsgBox(common::LoadResString(1333), ui::vbOKOnly, common::LoadResString(1257));
+    common::Save_Folder_Setting(false);
+    moveListsTo(platform::fs::Paths::fromWindows(common::Settings_Cache.Folder));
+}
+
+bool KRPPresentVX300::moveListsTo(const QString& folder)
+{
+    if (!lstfolders->setPath(folder))
+        return false;
+    QSignalBlocker quiet(lstdrives);
+    lstdrives->setDrive(ui::DriveListBox::driveOf(folder));
+    lstfiles->setPath(lstfolders->Path());
+    return true;
+}
+
+void KRPPresentVX300::Form_Activate()
+{
+    const auto* link = ui::formIfLoaded<KRPDialog>();
+    if ((link && link->Visible()) || !BOMPIC->isHidden())
+        return;
+    common::Abort_Flag = QStringLiteral("No");
+    if (LROW->text().isEmpty())
+        LROW->setText(QStringLiteral("0"));
+    if (vb::Val(LROW->text()) == -1) {
+        LROW->setText(CROW->text());
+        lstfolders_Change();
+    }
+    if (LROW->text() != CROW->text())
+        KRPDataDetail_SelChange();
+}
+
+void KRPPresentVX300::Form_Resize() { Customize_Display(); }
+
+// Over the window's free area the folder list narrows back into its frame.
+void KRPPresentVX300::Form_MouseMove()
+{
+    lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - 200), lstfolders->height());
+}
+
+void KRPPresentVX300::BOMIcon_Click()
+{
+    BOMPIC->hide();
+    regress->hide();
+    RGrid->hide();
+}
+
+void KRPPresentVX300::AQLN_Click() { common::Show_About(); }
 
 void KRPPresentVX300::Toolbar1_ButtonClick(int index)
 {
@@ -64,51 +449,75 @@ void KRPPresentVX300::Toolbar1_ButtonClick(int index)
             return;
         }
         common::Abort_Flag = QStringLiteral("No");
-        auto &download = Forms::KRPPresentVX300Data();
+        auto& download = Forms::KRPPresentVX300Data();
         ui::setBackColor(download.text5, 65535);
         download.Show(ui::vbModeless);
     }
 }
 
-void KRPPresentVX300::Form_Load()
+// The chart area ----------------------------------------------------------------
+
+void KRPPresentVX300::Show_ALT_Screen(const QString& mode)
 {
-    // The lists move to the folder browsed last, when there is one.
-    const QString cached = common::Settings_Cache.Folder;
-    if (!cached.isEmpty()) {
-        const QString folder = platform::fs::Paths::fromWindows(cached);
-        if (folder != lstfolders->Path())
-            moveListsTo(folder);
+    const bool bars = common::Event_Header.Event_Type == QLatin1String("0B");
+    BOMPIC->Move(LWave->Left(), LWave->Top(), LWave->Width() + LCal->Width(), (bars ? 1 : 4) * LWave->Height());
+    RGrid->setGeometry(BOMPIC->geometry());
+    BOMIcon->Move(0.1 * BOMPIC->Width(), 0.9 * BOMPIC->Height());
+    if (mode == QLatin1String("BOM")) {
+        regress->hide();
+        BOMPIC->show();
+    } else if (mode == QLatin1String("RGR")) {
+        regress->show();
+        BOMPIC->show();
+    } else if (mode == QLatin1String("RGRID")) {
+        const bool show = BOMPIC->isHidden();
+        BOMPIC->setVisible(show);
+        RGrid->setVisible(show);
     }
+    if (!BOMPIC->isHidden())
+        RGrid->raise();
 }
 
-bool KRPPresentVX300::moveListsTo(const QString &folder)
+// Closing ends the program ------------------------------------------------------
+
+void KRPPresentVX300::Form_QueryUnload(int&, int unloadMode) { unloadMode_ = unloadMode; }
+
+void KRPPresentVX300::Form_Unload(int&)
 {
-    if (!lstfolders->setPath(folder))
-        return false;
-    QSignalBlocker quiet(lstdrives);
-    lstdrives->setDrive(ui::DriveListBox::driveOf(folder));
-    lstfiles->setPath(lstfolders->Path());
-    return true;
+    saveSettingsOnClose();
+    if (unloadMode_ == ui::vbFormProgramEnd)
+        return;  // the program ends already, every window with its closing steps
+    // A job still running stops at its next test; no other window runs its
+    // closing steps (they would talk to an instrument), the conversion's
+    // scratch files go and the windows are deleted, the port with its owner.
+    common::Abort_Flag = QStringLiteral("Yes");
+    common::removeScratchFiles();
+    ui::Forms::endProgram();
 }
 
-void KRPPresentVX300::Form_Unload(int &)
+void KRPPresentVX300::saveSettingsOnClose()
 {
-    // A minimised or maximised window keeps the size and place it had when
-    // normal, so restoring it later gives back the user's layout.
+    const QString folder = lstfolders->Path();
+    startup::saveStartupSetting("Folder", folder);
+    startup::saveStartupSetting("Drive", ui::DriveListBox::driveOf(folder));
+
+    // A minimised window stores no state, so the next start is not minimised;
+    // a maximised one keeps the size and place it had when normal.
     startup::WindowPlacement p;
-    p.state = WindowState();
-    if (p.state == ui::vbNormal) {
-        p.height = Height();
-        p.width = Width();
-        p.top = Top();
-        p.left = Left();
-    } else {
-        // normalGeometry() is the inner area: add the frame, as Height() does.
-        const QRect normal = ui::toTwips(normalGeometry().marginsAdded(frameMargins()));
-        p.height = normal.height();
-        p.width = normal.width();
-        p.top = normal.y();
-        p.left = normal.x();
-    }
+    p.state = WindowState() == ui::vbMinimized ? startup::readWindowPlacement().state : WindowState();
+    const QRect normal = WindowState() == ui::vbNormal
+                             ? QRect(Left(), Top(), Width(), Height())
+                             // normalGeometry() is the inner area: add the frame, as Height() does.
+                             : ui::toTwips(normalGeometry().marginsAdded(frameMargins()));
+    p.height = normal.height();
+    p.width = normal.width();
+    p.top = normal.y();
+    p.left = normal.x();
     startup::saveWindowPlacement(p);
+
+    const browse::SortState sort = browse::closingSortState(ColToSort->text(), GridSortUD->text());
+    ColToSort->setText(sort.colToSort);
+    GridSortUD->setText(sort.gridSortUD);
+    startup::saveStartupSetting("ColToSort", sort.colToSort);
+    startup::saveStartupSetting("GridSortUD", sort.gridSortUD);
 }

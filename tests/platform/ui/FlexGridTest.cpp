@@ -269,3 +269,38 @@ TEST_F(GridFixture, DragExtendsTheSelection) {
     EXPECT_EQ(grid.RowSel(), 3);
     EXPECT_EQ(grid.ColSel(), 2);
 }
+
+// A click or a drag raises SelChange once, at the release, for the final
+// selection; keys and code raise it at once.
+TEST_F(GridFixture, SelChangeComesOncePerClickOrDragAtTheRelease) {
+    QList<QRect> seen;
+    QObject::connect(&grid, &FlexGrid::SelChange, [&] {
+        events << "sel";
+        seen << QRect(QPoint(grid.Col(), grid.Row()), QPoint(grid.ColSel(), grid.RowSel()));
+    });
+    QRect from, mid, to;
+    QWidget* w = grid.cellSurface(1, 1, &from);
+    grid.cellSurface(2, 2, &mid);
+    grid.cellSurface(3, 3, &to);
+    QTest::mousePress(w, Qt::LeftButton, {}, from.center());
+    for (const QRect& r : {mid, to}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(r.center()), w->mapToGlobal(QPointF(r.center())),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    EXPECT_TRUE(seen.isEmpty());
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to.center());
+    EXPECT_EQ(seen, QList<QRect>({QRect(QPoint(1, 1), QPoint(3, 3))}));
+    EXPECT_EQ(events, QStringList({"down1", "sel", "up1", "click"}));
+
+    events.clear();
+    mouse(0, 2);  // a heading
+    EXPECT_EQ(events, QStringList({"down1", "sel", "up1", "click"}));
+    mouse(0, 2);  // the same selection again: nothing changed
+    EXPECT_EQ(events.count("sel"), 1);
+
+    seen.clear();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    grid.setCol(3);
+    EXPECT_EQ(seen.size(), 2);
+}

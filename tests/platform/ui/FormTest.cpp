@@ -293,12 +293,19 @@ TEST(Form, TimerHandlerMayUnloadItsWindow) {
 }
 
 TEST(Form, ProgramEndingWithLoadedWindowsEndsCleanly) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(EXITCHECK_PROGRAM, {});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    // Ended by returning from main, and from the event loop by endProgram,
+    // which runs no window's closing steps.
+    for (const char* how : {"", "end-program"}) {
+        SCOPED_TRACE(how);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(EXITCHECK_PROGRAM, *how ? QStringList{how} : QStringList{});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(p.readAll());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+        EXPECT_FALSE(output.contains("unload hook ran")) << output.toStdString();
+    }
 }
 
 TEST(Form, DoEventsRunsQueuedWork) {
@@ -349,4 +356,38 @@ TEST(Form, ClosedWhileBusyCancelsAndKeepsControlsUntilTheHandlerReturns) {
     EXPECT_TRUE(f.isLoaded());
     EXPECT_EQ(cancels, 11);
     f.cancelQuery = 0;
+}
+
+// Ending the program skips every window's closing steps (they might talk to an
+// instrument), hides the windows at once, and deletes them once the busy
+// handler that was running has returned.
+TEST(Form, ProgramEndDeletesWindowsWithoutTheirClosingSteps) {
+    KRPSample& f = Forms::KRPSample();
+    f.Show();
+    ui::form<KRPOther>().Show();
+    const QPointer<ui::Form> sample(&f), other(&ui::form<KRPOther>());
+    f.events.clear();
+    {
+        ui::Form::BusyScope job(f, [] {});
+        ui::Forms::endProgram();
+        EXPECT_TRUE(ui::Forms::programEnding());
+        EXPECT_FALSE(sample->isVisible());
+        EXPECT_FALSE(other->isVisible());
+        EXPECT_TRUE(f.Unload());  // closing now runs no hook
+        f.Show();                 // and nothing shows again
+        EXPECT_FALSE(f.isVisible());
+        QTest::qWait(30);  // the job's handler still runs: its window stays
+        EXPECT_TRUE(sample);
+        EXPECT_TRUE(f.text5);
+    }
+    EXPECT_TRUE(f.events.isEmpty()) << f.events.join(",").toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(!sample && !other, 2000);
+    EXPECT_FALSE(ui::Forms::programEnding());
+
+    // The event loops of whoever goes on (a test, say) still run.
+    QEventLoop loop;
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; loop.quit(); });
+    loop.exec();
+    EXPECT_TRUE(ran);
 }

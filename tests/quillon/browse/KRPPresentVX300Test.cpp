@@ -1,91 +1,381 @@
-// The VX300 browser's part in the start-up: its folder from the settings
-// cache and the window state and geometry it stores when it closes.
+// The VX300 browser's life: loading on the stored folder or the command line,
+// the activation rule, and closing, which stores the window's place and the
+// sort and ends the program without any other window's closing steps.
 
 #include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX300Data.h"
-#include "common/Texts.h"
 #include "quillon/startup/WindowPlacement.h"
 
+#include "common/AnalysisState.h"
+#include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/SettingsCache.h"
+#include "common/Misc.h"
+#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
-
+#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/link/LinkWindowSim.h"
 #include "tests/support/QtTestSupport.h"
+#include "sim/SimSession.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-
-#include "tests/quillon/startup/StartupFixture.h"
+#include <QSignalBlocker>
+#include <QtTest/QTest>
 
 namespace {
 
-class KRPPresentVX300Test : public startuptest::StartupTest {
+using platform::fs::Paths;
+using startuptest::setting;
+namespace fx = vxfile::fixture;
+
+// A waveform event file of the given number in folder.
+void writeWaveform(const QString& folder, const QString& name, int eventNumber)
+{
+    fx::WaveformSpec spec = browsetest::waveform(std::uint16_t(eventNumber), {});
+    ASSERT_TRUE(fx::writeFile(Paths::join(folder, name).toStdString(), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
+}
+
+// The browser with no command line, on folders of waveform events.
+class BrowserLife : public browsetest::BrowserTest {
 protected:
     void SetUp() override
     {
-        StartupTest::SetUp();
-        ui::setTwipsPerPixelForTests(15, 15);
+        BrowserTest::SetUp();
+        common::setCommandLineForTests(QString());
     }
-    void TearDown() override { ui::setTwipsPerPixelForTests(0, 0); }
+    void TearDown() override
+    {
+        common::setCommandLineForTests(std::nullopt);
+        BrowserTest::TearDown();
+    }
+    // A folder (a path of this system or with a drive letter) holding waveform
+    // events of these names, numbered 1, 2, ... in that order.
+    static QString eventFolder(const QString& path, std::initializer_list<const char*> names)
+    {
+        const QString folder = QDir::cleanPath(Paths::fromWindows(path));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        int n = 0;
+        for (const char* name : names)
+            writeWaveform(folder, QString::fromLatin1(name), ++n);
+        return folder;
+    }
 };
 
-TEST_F(KRPPresentVX300Test, ClosingStoresStateAndGeometryForTheNextStart)
+// The folder the test program started in, taken as the program takes its own.
+const QString StartFolder = QDir::currentPath();
+
+// The user comes back to the window from another one.
+void activate(KRPPresentVX300& w)
 {
-    KRPPresentVX300 &w = Forms::KRPPresentVX300();
-    w.Show();
-    w.Move(600, 450, 9000, 6000);
-    w.close();  // the user closes the window
-    EXPECT_FALSE(w.isLoaded());
-    const startup::WindowPlacement p = startup::readWindowPlacement();
-    EXPECT_EQ(p.state, ui::vbNormal);
-    EXPECT_EQ(p.left, 600);
-    EXPECT_EQ(p.top, 450);
-    EXPECT_EQ(p.width, 9000);
-    EXPECT_EQ(p.height, 6000);
+    ui::Forms::activate(nullptr);
+    ui::Forms::activate(&w);
 }
 
-TEST_F(KRPPresentVX300Test, MaximisedWindowStoresItsStateAndItsNormalPlace)
+void closeByUser(QWidget& w)
 {
-    KRPPresentVX300 &w = Forms::KRPPresentVX300();
-    w.Show();
-    w.Move(300, 300, 7500, 4500);
-    w.setVbWindowState(ui::vbMaximized);
-    w.Unload();
-    const startup::WindowPlacement p = startup::readWindowPlacement();
-    EXPECT_EQ(p.state, ui::vbMaximized);
-    EXPECT_EQ(p.width, 7500);
-    EXPECT_EQ(p.height, 4500);
+    QCloseEvent e;
+    QApplication::sendEvent(&w, &e);
 }
 
-TEST_F(KRPPresentVX300Test, LoadingMovesTheListsToTheCachedFolder)
+// Loading -------------------------------------------------------------------
+
+TEST_F(BrowserLife, CommandLineNamesTheFolderAndTheRowToShow)
 {
-    const QString north = platform::fs::Paths::fromWindows(QStringLiteral("C:\\Blasts\\North"));
-    ASSERT_TRUE(QDir().mkpath(north));
-    QFile(north + QStringLiteral("/00012.vxz")).open(QIODevice::WriteOnly);
-    common::Settings_Cache.Folder = QStringLiteral("C:\\Blasts\\North");
-    KRPPresentVX300 &w = Forms::KRPPresentVX300();
-    EXPECT_EQ(w.lstfolders->Path(), north);
-    EXPECT_EQ(w.lstdrives->Drive(), QStringLiteral("c:"));
-    w.lstfiles->setPattern(QStringLiteral("*.VXZ;*.VX4"));
-    ASSERT_EQ(w.lstfiles->ListCount(), 1);
-    EXPECT_EQ(w.lstfiles->List(0), QStringLiteral("00012.vxz"));
-    w.Unload();
-    common::Settings_Cache.Folder.clear();  // no folder: the lists show their start folder
-    Forms::KRPPresentVX300();
+    const QString site = eventFolder(QStringLiteral("D:\\DATA"), {"00011.VXZ", "00012.VXZ", "00013.VXZ"});
+    struct Case {
+        const char* name;
+        QString commandLine;
+    };
+    const Case cases[] = {
+        {"drive-letter path", QStringLiteral("\"D:\\DATA\\00012.VXZ\"")},
+        {"path of this system", site + QStringLiteral("/00012.VXZ")},
+        {"relative to the start folder", QDir(StartFolder).relativeFilePath(site) + QStringLiteral("/00012.VXZ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::setCommandLineForTests(c.commandLine);
+        common::Analysis_Zoomed = true;
+        KRPPresentVX300& w = Forms::KRPPresentVX300();
+        EXPECT_FALSE(common::Analysis_Zoomed);
+        EXPECT_EQ(w.lstfolders->Path(), site);
+        EXPECT_EQ(w.lstfiles->Path(), site);
+        EXPECT_EQ(w.lstdrives->Drive(), QStringLiteral("d:"));
+        EXPECT_EQ(w.KRPDataDetail->TextMatrix(w.CROW->text().toInt(), 2), QStringLiteral("00012.VXZ"));
+        EXPECT_EQ(common::Current_File, Paths::join(site, QStringLiteral("00012.VXZ")));
+        EXPECT_TRUE(common::Command_File.isEmpty());
+        ui::Forms::destroyAll();
+    }
+}
+
+TEST_F(BrowserLife, BareNameOnTheCommandLineStartsNormally)
+{
+    common::setCommandLineForTests(QStringLiteral("00012.VXZ"));
+    testsupport::answerButton(ui::vbOK);
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Command line failed. Starting normally."));
+    EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1353));
     EXPECT_EQ(w.lstfolders->Path(), QDir::cleanPath(QDir::currentPath()));
+    EXPECT_TRUE(common::Command_File.isEmpty());
+}
+
+// A folder that cannot be entered, stored or named: the stored folder goes
+// back to the work folder.
+TEST_F(BrowserLife, LostFolderIsReportedAndTheStoredFolderReset)
+{
+    const QString work = QStringLiteral("c:\\Quillon.TMP");
+    for (const bool fromCommandLine : {false, true}) {
+        SCOPED_TRACE(fromCommandLine ? "command line" : "stored folder");
+        startuptest::saveSetting("Folder", QStringLiteral("C:\\Gone"));
+        common::Settings_Cache.Folder = QStringLiteral("C:\\Gone");
+        common::setCommandLineForTests(fromCommandLine ? QStringLiteral("E:\\Gone\\00001.VXZ") : QString());
+        testsupport::answerButton(ui::vbOK);
+        KRPPresentVX300& w = Forms::KRPPresentVX300();
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1333));
+        EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1257));
+        EXPECT_EQ(setting("Folder"), work);
+        EXPECT_EQ(setting("Drive"), QStringLiteral("c:"));
+        EXPECT_EQ(w.lstfolders->Path(), Paths::fromWindows(work));  // the lists revert to it
+        testsupport::clearMessages();
+        ui::Forms::destroyAll();
+    }
+}
+
+TEST_F(BrowserLife, OtherModelKeepsTheWindowAsBuilt)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    common::Settings_Cache.Folder = QStringLiteral("C:\\Gone");  // not even looked at
+    common::Analysis_Zoomed = true;
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    EXPECT_FALSE(common::Analysis_Zoomed);
+    EXPECT_TRUE(w.LROW->text().isEmpty());
+    EXPECT_TRUE(testsupport::messages().empty());
+}
+
+// A stored folder that is the one the lists start on is listed all the same.
+TEST_F(BrowserLife, StoredFolderThatTheListsStartOnIsListed)
+{
+    const QString site = eventFolder(QStringLiteral("C:\\Start"), {"00001.VXZ", "00002.VXZ"});
+    ASSERT_TRUE(QDir::setCurrent(site));
+    common::Settings_Cache.Folder = site;
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    EXPECT_EQ(w.lstfolders->Path(), site);
+    EXPECT_EQ(common::Event_List_Count, 2);
+    EXPECT_TRUE(common::Settings_Cache.Folder.isEmpty());  // used once
+}
+
+// The pointer over the window's free area narrows the folder list back; the
+// help menu's about entry shows the about box.
+TEST_F(BrowserLife, WindowSurfaceAndAboutEntry)
+{
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    w.Show();
+    w.lstfolders->resize(ui::toPixelsX(5000), w.lstfolders->height());
+    emit w.FormSurface->MouseMove(0, 0, 100, 100);
+    EXPECT_EQ(w.lstfolders->width(), w.FFiles->width() - ui::toPixelsX(200));
+    testsupport::answerButton(ui::vbOK);
+    w.AQLN->trigger();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, common::aboutText());
+}
+
+// Activation ------------------------------------------------------------------
+
+TEST_F(BrowserLife, ActivationRebuildsOnRequestAndFollowsTheSelection)
+{
+    const QString site = eventFolder(QStringLiteral("C:\\Site"), {"00001.VXZ", "00002.VXZ"});
+    common::Settings_Cache.Folder = site;
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    w.Show();
+    ASSERT_EQ(common::Event_List_Count, 2);
+
+    // "-1" asks for a fresh listing: a file downloaded meanwhile shows up.
+    writeWaveform(site, QStringLiteral("00003.VXZ"), 3);
+    w.LROW->setText(QStringLiteral("-1"));
+    w.CROW->setText(QStringLiteral("1"));
+    common::Abort_Flag = QStringLiteral("Yes");
+    activate(w);
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+    EXPECT_EQ(common::Event_List_Count, 3);
+    EXPECT_EQ(w.LROW->text(), QStringLiteral("1"));
+
+    // A row chosen while the window was not active is shown now.
+    {
+        const QSignalBlocker quiet(w.KRPDataDetail);
+        w.KRPDataDetail->setRow(2);
+    }
+    w.CROW->setText(QStringLiteral("2"));
+    activate(w);
+    EXPECT_EQ(w.LROW->text(), QStringLiteral("2"));
+    EXPECT_EQ(common::Current_File, Paths::join(site, w.KRPDataDetail->TextMatrix(2, 2)));
+}
+
+// While the link window or a chart shows, activation changes nothing.
+TEST_F(BrowserLife, ActivationWaitsWhileTheLinkWindowOrAChartShows)
+{
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    w.Show();
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "link window" : "chart");
+        if (link)
+            Forms::KRPDialog().Show();
+        else
+            w.Show_ALT_Screen(QStringLiteral("BOM"));
+        w.LROW->setText(QStringLiteral("-1"));
+        common::Abort_Flag = QStringLiteral("Yes");
+        activate(w);
+        EXPECT_EQ(w.LROW->text(), QStringLiteral("-1"));
+        EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
+        if (link)
+            Forms::KRPDialog().Hide();
+    }
+    w.BOMIcon_Click();  // the chart's close icon uncovers the event display
+    EXPECT_TRUE(w.BOMPIC->isHidden());
+    w.LROW->clear();
+    activate(w);
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+    EXPECT_EQ(w.LROW->text(), QStringLiteral("0"));
+}
+
+// Closing -----------------------------------------------------------------------
+
+TEST_F(BrowserLife, ClosingStoresTheFolderPlaceAndSort)
+{
+    const QString site = eventFolder(QStringLiteral("D:\\Blasts"), {"00001.VXZ"});
+    struct Case {
+        int state;
+        QString storedState;  // WindowState afterwards
+    };
+    const Case cases[] = {{ui::vbNormal, QStringLiteral("0")},
+                          {ui::vbMaximized, QStringLiteral("2")},
+                          {ui::vbMinimized, QStringLiteral("2")}};  // the state stored before stays
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        startuptest::saveSetting("WindowState", QStringLiteral("2"));
+        common::Settings_Cache.Folder = site;
+        KRPPresentVX300& w = Forms::KRPPresentVX300();
+        w.Show();
+        w.Move(600, 450, 12900, 7500);
+        w.setVbWindowState(c.state);
+        w.ColToSort->setText(QStringLiteral("4"));
+        w.GridSortUD->setText(QStringLiteral("4"));
+        closeByUser(w);
+        EXPECT_FALSE(w.isLoaded());
+        EXPECT_EQ(setting("Folder"), site);
+        EXPECT_EQ(setting("Drive"), QStringLiteral("d:"));
+        EXPECT_EQ(setting("WindowState"), c.storedState);
+        // The size and place the window has when normal.
+        const startup::WindowPlacement p = startup::readWindowPlacement();
+        EXPECT_EQ(p.left, 600);
+        EXPECT_EQ(p.top, 450);
+        EXPECT_EQ(p.width, 12900);
+        EXPECT_EQ(p.height, 7500);
+        // Ascending by date, stored so that the next start's first sort gives it again.
+        EXPECT_EQ(setting("ColToSort"), QStringLiteral("4"));
+        EXPECT_EQ(setting("GridSortUD"), QStringLiteral("-6"));
+        ui::Forms::destroyAll();
+    }
+}
+
+TEST_F(BrowserLife, ClosingEndsTheProgramWithoutTheOtherWindowsClosingSteps)
+{
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    w.Show();
+    KRPPresentVX300Data& download = Forms::KRPPresentVX300Data();
+    const QPointer<ui::Form> browser(&w), other(&download);
+    for (const char* name : {"VANTAIN.TMP", "VANTAOUT.TMP", "VANTAFILE.TMP"}) {
+        QFile f(startuptest::workFile(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    common::Settings_Cache.Folder = QStringLiteral("as it was");
+    common::Abort_Flag = QStringLiteral("No");
+    closeByUser(w);
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));  // a running job stops at its next test
+    EXPECT_TRUE(ui::Forms::programEnding());
+    // The download window's closing steps (they hand its folder to the
+    // browser and end the call) did not run; it goes as it is.
+    EXPECT_TRUE(download.isLoaded());
+    EXPECT_EQ(common::Settings_Cache.Folder, QStringLiteral("as it was"));
+    for (const char* name : {"VANTAIN.TMP", "VANTAOUT.TMP", "VANTAFILE.TMP"})
+        EXPECT_FALSE(QFile::exists(startuptest::workFile(name))) << name;
+    QTRY_VERIFY_WITH_TIMEOUT(!browser && !other, 2000);
+}
+
+// Closing the browser while the download window is connected to an
+// instrument: neither the call's end nor a lock goes out, during a download
+// the job stops at its next test, and the port closes with its window.
+TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
+{
+    for (const bool downloading : {false, true}) {
+        SCOPED_TRACE(downloading ? "during a download" : "connected");
+        const QString site = eventFolder(QStringLiteral("C:\\Site"), {});
+        common::Settings_Cache.Folder = site;
+        auto sim = std::make_unique<vxsim::SimSession>();
+        sim->server->with([](vxsim::Instrument& in) {
+            for (int n = 1; n <= 3; ++n) {
+                fx::WaveformSpec spec;
+                spec.eventNumber = std::uint16_t(n);
+                spec.recordSeconds = 1;
+                in.addEvent(fx::makeWaveform(spec));
+            }
+            return 0;
+        });
+        testsupport::hostOnLinkWindow(*sim);
+        ASSERT_TRUE(sim->start());
+        auto& c = common::Settings_Cache;
+        c.comType = QStringLiteral("Serial");
+        c.comPort = QStringLiteral("1");
+        c.comSpeed = QStringLiteral("38400");
+        c.CDelay = QStringLiteral("2");
+        c.TDelay = QStringLiteral("5");
+        auto requests = [&] { return sim->server->with([](vxsim::Instrument& in) { return in.requests().size(); }); };
+
+        KRPPresentVX300& w = Forms::KRPPresentVX300();
+        w.Show();
+        testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+        w.Toolbar1_ButtonClick(KRPPresentVX300::ContactButton);
+        ASSERT_TRUE(sim->server->with([](vxsim::Instrument& in) { return in.unlocked; }));
+        const QPointer<KRPDialog> link(ui::formIfLoaded<KRPDialog>());
+        ASSERT_TRUE(link && link->VXInstrument->portOpen());
+
+        std::size_t atClose = 0;
+        auto close = [&] {
+            atClose = requests();
+            closeByUser(w);
+        };
+        if (downloading) {
+            const QDir folder(site);
+            sim->during([&] { return folder.entryList(QDir::Files).size() == 1; }, close);
+            testsupport::answerButton(ui::vbOK);  // the log: the first event stored, the rest aborted
+            Forms::KRPPresentVX300Data().DLAll_Click();
+            EXPECT_EQ(QDir(site).entryList(QDir::Files).size(), 1u);
+        } else {
+            close();
+        }
+        sim->settle();
+        QTRY_VERIFY_WITH_TIMEOUT(!link, 2000);  // the port went with its window
+        sim->settle();
+        EXPECT_EQ(requests(), atClose);
+        EXPECT_TRUE(sim->server->with([](vxsim::Instrument& in) { return in.unlocked; }));  // no lock, no call end
+        sim->stop();
+        testsupport::clearMessages();
+        ui::Forms::destroyAll();
+    }
 }
 
 // The contact command opens the download window with its indicator yellow;
 // the download window's activation then opens the configured port, and a port
 // that cannot be opened is reported and shown red.
-TEST_F(KRPPresentVX300Test, ContactCommandOpensTheDownloadWindow)
+TEST_F(BrowserLife, ContactCommandOpensTheDownloadWindow)
 {
-    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"),
-                                    QStringLiteral("COM1"),
+    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"), QStringLiteral("COM1"),
                                     qEnvironmentVariable("QUILLON_TEST_SANDBOX") + "/no-such-port");
     common::Settings_Cache.comType = QStringLiteral("Serial");
     common::Settings_Cache.comPort = QStringLiteral("1");
@@ -93,14 +383,12 @@ TEST_F(KRPPresentVX300Test, ContactCommandOpensTheDownloadWindow)
     common::Abort_Flag = QStringLiteral("Yes");
     testsupport::answerButton(ui::vbOK);
 
-    KRPPresentVX300 &w = Forms::KRPPresentVX300();
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
     w.Show();
-    QAction *contact = w.Toolbar1->findChild<QAction *>(QStringLiteral("Toolbar1_Button10"));
-    ASSERT_NE(contact, nullptr);
-    contact->trigger();
+    w.Toolbar1Button(KRPPresentVX300::ContactButton)->trigger();
 
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
-    auto &download = Forms::KRPPresentVX300Data();
+    auto& download = Forms::KRPPresentVX300Data();
     EXPECT_TRUE(download.Visible());
     EXPECT_EQ(ui::backColor(download.text5), 255);
     ASSERT_EQ(testsupport::messages().size(), 1u);

@@ -263,7 +263,8 @@ TEST_F(KRPSplashTest, StoredGeometryIsRestoredForEachWindowState)
         {"0", "tall", "12000", "", "450", ui::vbNormal, 6800, 12000, 0, 450},
         {"2", "3000", "3000", "900", "900", ui::vbMaximized, -1, -1, -1, -1},
         {"1", "3000", "3000", "900", "900", ui::vbMinimized, -1, -1, -1, -1},
-        {"x", "7500", "9000", "150", "150", ui::vbNormal, 7500, 9000, 150, 150},
+        // A width below the browser's minimum comes back at the minimum.
+        {"x", "7500", "9000", "150", "150", ui::vbNormal, 7500, 11900, 150, 150},
     };
     configured("VX300");
     for (const Case &c : cases) {

@@ -1,0 +1,369 @@
+// KRPPresentVX300: the drive and folder lists, the event grid's build, sort
+// and marks, and the grid's mouse events.
+
+#include "quillon/browse/KRPPresentVX300.h"
+
+#include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/browse/EventGrid.h"
+#include "quillon/browse/KRPPopupMenu.h"
+#include "quillon/startup/KRPProgressBar.h"
+
+#include "common/EventRecord.h"
+#include "common/Misc.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "common/Vx300Reader.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/Paths.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/VbColor.h"
+#include "platform/vb/Convert.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+#include <cmath>
+
+using common::LoadResString;
+
+namespace {
+
+constexpr int FirstShownColumn = browse::ColType;   // the highlight spans columns 1 to 10
+constexpr int LastColumn = browse::ColVectorSum;
+constexpr double WideFolderList = 5000;   // twips, while the file frame is narrower than
+constexpr double NarrowFileFrame = 4700;  // this
+
+// A folder the lists can enter: it exists and its entries can be read.
+bool canEnter(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+// The progress window as the grid's build and sort show it: a label, the
+// bar, no Abort button. It is repainted only when the whole percentage
+// changes, which looks the same and keeps a large folder quick.
+class GridProgress {
+public:
+    explicit GridProgress(const QString& label) : window_(Forms::KRPProgressBar()), label_(label)
+    {
+        window_.Show(ui::vbModeless);
+        window_.Command1->hide();
+        window_.setProgress(label_, 0);
+    }
+    void set(double percent)
+    {
+        const int whole = static_cast<int>(percent);
+        if (whole == shown_)
+            return;
+        shown_ = whole;
+        window_.setProgress(label_, whole);
+    }
+    // Hidden again with its Abort button back, as the other jobs expect it.
+    void hide()
+    {
+        window_.Hide();
+        window_.Command1->show();
+    }
+
+private:
+    KRPProgressBar& window_;
+    QString label_;
+    int shown_ = 0;
+};
+
+}  // namespace
+
+// ---- The lists ------------------------------------------------------------
+
+void KRPPresentVX300::lstdrives_Change()
+{
+    const QString previous = lstfolders->Path();
+    for (;;) {
+        const QString drive = lstdrives->Drive();
+        const QString folder = ui::DriveListBox::driveFolder(drive);
+        if (canEnter(folder)) {
+            lstfolders->setPath(folder);
+            lstfolders_Change();
+            return;
+        }
+        const int answer = ui::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
+                                      ui::vbRetryCancel | ui::vbCritical);
+        if (answer == ui::vbRetry)
+            continue;
+        // Cancel: both lists stay on the folder shown before.
+        QSignalBlocker quiet(lstdrives);
+        lstdrives->Refresh();
+        lstdrives->setDrive(ui::DriveListBox::driveOf(previous));
+        return;
+    }
+}
+
+void KRPPresentVX300::lstfolders_Change()
+{
+    QScopedValueRollback own(ownGridMoves_, true);
+    CROW->setText(QStringLiteral("1"));
+    LROW->setText(QStringLiteral("1"));
+    QString& folder = common::Settings_Cache.Folder;  // the hand-over value, used once
+    folder = lstfolders->Path();
+    if (!QDir::setCurrent(folder)) {
+        ui::MsgBox(LoadResString(1333));
+        common::Save_Folder_Setting(false);
+    }
+    moveListsTo(platform::fs::Paths::fromWindows(folder));
+    QDir::setCurrent(lstfolders->Path());
+    folder.clear();
+    Build_Event_Grid();
+}
+
+void KRPPresentVX300::lstfolders_Click(const QString& folder)
+{
+    if (QDir::cleanPath(folder) == lstfolders->Path())
+        return;  // the folder shown: nothing changes
+    common::Settings_Cache.Folder = folder;
+    if (!lstfolders->setPath(folder)) {
+        ui::MsgBox(LoadResString(1333));
+        common::Save_Folder_Setting(false);
+        return;
+    }
+    lstfolders_Change();
+}
+
+void KRPPresentVX300::lstfolders_MouseDown()
+{
+    LROW->setText(QStringLiteral("1"));
+    CROW->setText(QStringLiteral("1"));
+}
+
+void KRPPresentVX300::lstfolders_MouseMove()
+{
+    if (ui::toTwipsX(FFiles->width()) < NarrowFileFrame)
+        lstfolders->resize(ui::toPixelsX(WideFolderList), lstfolders->height());
+}
+
+int KRPPresentVX300::boxNumber(const QLineEdit* box)
+{
+    return box ? static_cast<int>(std::lround(vb::Val(box->text()))) : 0;
+}
+
+void KRPPresentVX300::setBoxNumber(QLineEdit* box, int n) { box->setText(QString::number(n)); }
+
+QString KRPPresentVX300::fileOfName(const QString& name) const
+{
+    return platform::fs::Paths::join(lstfolders->Path(), name);
+}
+
+// ---- The grid build ---------------------------------------------------------
+
+void KRPPresentVX300::Build_Event_Grid()
+{
+    QScopedValueRollback own(ownGridMoves_, true);
+    KRPDataDetail->hide();
+    {
+        GridProgress progress(QStringLiteral("Building event listing grid ....."));
+        common::Event_List_Count = 0;
+        KRPDataDetail->setRows(1);
+        const int files = lstfiles->ListCount();
+        for (int i = 0; i < files; ++i) {
+            if (browse::isListedEventFile(lstfiles->List(i)))
+                Add_Event_Row(i);
+            progress.set(i / double(files + 1) * 100);
+        }
+    }
+    if (common::Event_List_Count == 0)
+        KRPDataDetail->setRows(2);
+    const QString app = QStringLiteral("Quillon"), section = QStringLiteral("Startup");
+    GridSortUD->setText(platform::settings::GetSetting(app, section, QStringLiteral("GridSortUD"), QStringLiteral("-6")));
+    ColToSort->setText(platform::settings::GetSetting(app, section, QStringLiteral("ColToSort"), QStringLiteral("4")));
+    Sort_Event_Grid();
+
+    QString& commandFile = common::Command_File;
+    if (!commandFile.isEmpty()) {
+        for (int r = 1; r <= common::Event_List_Count; ++r)
+            if (KRPDataDetail->TextMatrix(r, browse::ColFile).compare(commandFile, Qt::CaseInsensitive) == 0)
+                setBoxNumber(CROW, r);
+        commandFile.clear();
+    }
+    Set_Grid_Headers();
+    // The row is shown by its file cell, never by an empty one.
+    KRPDataDetail->setCol(browse::ColFile);
+    Show_Selected_File();
+}
+
+void KRPPresentVX300::ShowSummaryofFile(int index, int& result)
+{
+    common::Current_File = fileOfName(lstfiles->List(index));
+    common::Summary_Only = QStringLiteral("Yes");
+    result = common::Read_VX300_Event();
+    common::Summary_Only = QStringLiteral("No");
+}
+
+void KRPPresentVX300::Add_Event_Row(int index)
+{
+    int result = common::ReadOk;
+    ShowSummaryofFile(index, result);
+    if (result < 0 || result > 2)
+        return;  // no readable summary: the file stays out of the grid
+    const int row = ++common::Event_List_Count;
+    KRPDataDetail->setRows(row + 1);
+    const QStringList texts = browse::eventRowTexts(lstfiles->List(index));
+    for (int c = FirstShownColumn; c <= LastColumn && c < texts.size(); ++c)
+        KRPDataDetail->setTextMatrix(row, c, texts[c]);
+}
+
+void KRPPresentVX300::Set_Grid_Headers()
+{
+    const QStringList headers =
+        browse::gridHeaderTexts(common::Unit_Factors.Vel_Factor, common::Event_Header.Sample_Kind);
+    for (int c = 0; c < browse::GridColumns; ++c) {
+        KRPDataDetail->setTextMatrix(0, c, headers.value(c));
+        KRPDataDetail->setColAlignment(c, ui::flexAlignCenterCenter);
+        double fitted = 0;
+        if (browse::isFittedColumn(c)) {
+            MakeColumnWidthFitText(c, 0);
+            fitted = KRPDataDetail->ColWidth(c);
+        }
+        KRPDataDetail->setColWidth(c, static_cast<int>(browse::columnWidth(c, fitted)));
+    }
+}
+
+void KRPPresentVX300::MakeColumnWidthFitText(int column, int row)
+{
+    // Measuring moves nothing: the current cell and the window's font stay.
+    const QFontMetrics metrics(KRPDataDetail->font());
+    const int pixels = metrics.horizontalAdvance(KRPDataDetail->TextMatrix(row, column)) + 6;
+    KRPDataDetail->setColWidth(column, ui::toTwipsX(pixels));
+}
+
+// ---- Sort and marks -------------------------------------------------------
+
+void KRPPresentVX300::Sort_Event_Grid()
+{
+    QScopedValueRollback own(ownGridMoves_, true);
+    KRPDataDetail->hide();
+    GridProgress progress(QStringLiteral("Sorting the grid ....."));
+    const browse::SortDirection direction = browse::sortDirection(ColToSort->text(), GridSortUD->text());
+    GridSortUD->setText(direction.gridSortUD);
+
+    const int rows = common::Event_List_Count;
+    browse::GridTable table;
+    table.reserve(static_cast<std::size_t>(rows));
+    for (int r = 1; r <= rows; ++r) {
+        QStringList texts;
+        for (int c = 0; c < browse::GridColumns; ++c)
+            texts << KRPDataDetail->TextMatrix(r, c);
+        table.push_back(std::move(texts));
+    }
+    browse::sortEventTable(table, boxNumber(ColToSort), direction.descending,
+                           [&progress](double percent) { progress.set(percent); });
+
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 0; c < browse::GridColumns; ++c)
+            KRPDataDetail->setTextMatrix(r, c, table[static_cast<std::size_t>(r - 1)].value(c));
+    if (rows > 0) {
+        paintCells(1, FirstShownColumn, rows, LastColumn, browse::RowColour);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = FirstShownColumn; c <= LastColumn; ++c)
+                if (KRPDataDetail->TextMatrix(r, c) == browse::IncompleteText)
+                    paintCells(r, c, r, c, browse::IncompleteColour);
+        paintCells(1, browse::ColMark, rows, browse::ColMark, ui::vbButtonFace);
+    }
+    KRPDataDetail->show();
+    progress.hide();
+}
+
+void KRPPresentVX300::paintCells(int row1, int col1, int row2, int col2, long colour)
+{
+    ui::FlexGrid& grid = *KRPDataDetail;
+    const int row = grid.Row(), col = grid.Col(), fill = grid.FillStyle();
+    grid.setRow(row1);
+    grid.setCol(col1);
+    grid.setRowSel(row2);
+    grid.setColSel(col2);
+    grid.setFillStyle(ui::flexFillRepeat);
+    grid.setCellBackColor(colour);
+    grid.setFillStyle(fill);
+    grid.setRow(row);
+    grid.setCol(col);
+}
+
+void KRPPresentVX300::paintRow(int row, long colour)
+{
+    if (row >= 1 && row < KRPDataDetail->Rows())
+        paintCells(row, FirstShownColumn, row, LastColumn, colour);
+}
+
+void KRPPresentVX300::Clear_X()
+{
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        KRPDataDetail->setTextMatrix(r, browse::ColMark, QString());
+}
+
+void KRPPresentVX300::PDSelect_Click()
+{
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        KRPDataDetail->setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
+}
+
+void KRPPresentVX300::PDClear_Click() { Clear_X(); }
+
+// ---- Grid events ------------------------------------------------------------
+
+void KRPPresentVX300::KRPDataDetail_SelChange()
+{
+    if (ownGridMoves_)
+        return;  // the current cell moved by this window's own code
+    QScopedValueRollback own(ownGridMoves_, true);
+    ui::FlexGrid& grid = *KRPDataDetail;
+    const int r = grid.Row(), rs = grid.RowSel(), c = grid.Col(), cs = grid.ColSel();
+    const int listed = common::Event_List_Count;
+    if (r == 1 && rs == listed && listed != 1) {  // a column heading
+        setBoxNumber(ColToSort, cs);
+        Sort_Event_Grid();
+    } else {
+        if (c == FirstShownColumn && cs == LastColumn) {  // a row heading, or a drag across the row
+            grid.setCol(browse::ColMark);
+            grid.setText(grid.Text() == QLatin1String("X") ? QStringLiteral(" ") : QStringLiteral("X"));
+        }
+        setBoxNumber(CROW, r);
+        if (grid.Col() != browse::ColMark)
+            Show_Selected_File();
+    }
+    grid.setCol(browse::ColFile);
+    grid.setRow(boxNumber(LROW));
+}
+
+void KRPPresentVX300::KRPDataDetail_MouseDown(int button, int, int, int)
+{
+    if (button != ui::vbRightButton)
+        return;
+    ui::FlexGrid& grid = *KRPDataDetail;
+    const int under = grid.MouseRow();
+    if (under < 1 || under > common::Event_List_Count)
+        return;  // the heading or an empty grid: no event to act on
+    {
+        QScopedValueRollback own(ownGridMoves_, true);
+        common::Current_File = fileOfName(grid.TextMatrix(under, browse::ColFile));
+        const int shownBefore = boxNumber(LROW);
+        setBoxNumber(CROW, under);
+        paintRow(shownBefore, browse::RowColour);
+        paintRow(under, browse::ShownRowColour);
+        grid.setRow(under);
+        grid.setCol(browse::ColFile);
+        setBoxNumber(LROW, under);
+    }
+    // The command runs inside the popup; the event itself is not loaded.
+    ui::popupMenu(Forms::KRPPopupMenu().popmnu);
+    if (boxNumber(LROW) == -1)
+        lstfolders_Change();
+}
+
+void KRPPresentVX300::KRPDataDetail_DblClick()
+{
+    Forms::KRPAnalyzeVX300().Show(ui::vbModeless);
+}

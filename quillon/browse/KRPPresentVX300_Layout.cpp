@@ -1,0 +1,96 @@
+// The browser fitted to its size: the layout's arithmetic (BrowserLayout)
+// applied to the controls, the event on show drawn again and the chart area
+// placed anew.
+#include "quillon/browse/KRPPresentVX300.h"
+
+#include "quillon/browse/BrowserLayout.h"
+#include "quillon/browse/KRPPresentVX300_Place.h"
+
+#include "common/EventRecord.h"
+#include "platform/ui/Twips.h"
+
+#include <algorithm>
+
+namespace {
+
+bool shown(const QWidget* w) { return !w->isHidden(); }
+
+} // namespace
+
+void KRPPresentVX300::Customize_Display()
+{
+    if (WindowState() == ui::vbMinimized)
+        return;
+    applyMinimumSize();
+    placeControls();
+    redrawEventOnShow();
+    replaceChartArea();
+}
+
+// The smallest outer size, on the same basis as Width and Height: the inner
+// minimum is that less the frame the window system draws. Until the frame is
+// known the layout's own resize keeps the minimum: an inner minimum taken
+// without the frame would keep the window a frame larger for good.
+void KRPPresentVX300::applyMinimumSize()
+{
+    const QMargins frame = frameMargins();
+    if (frame.isNull())
+        return;
+    setMinimumSize(std::max(0, ui::toPixelsX(browse::MinimumWindowWidth) - frame.left() - frame.right()),
+                   std::max(0, ui::toPixelsY(browse::MinimumWindowHeight) - frame.top() - frame.bottom()));
+}
+
+void KRPPresentVX300::placeControls()
+{
+    // The traces' top is read back as computed: the picture holds it in whole pixels.
+    const browse::BrowserLayout layout = browse::browserLayout(Width(), Height(), waveTop_, false);
+    waveTop_ = layout.waves[0].Top;
+    if (layout.resizeWindow)
+        Move(Left(), Top(), int(layout.width), int(layout.height));
+
+    const double areaWidth = ui::toTwipsX(clientArea_->width()), areaHeight = ui::toTwipsY(clientArea_->height());
+    FormSurface->Move(0, 0, areaWidth, areaHeight);
+    Toolbar1->resize(clientArea_->width(), Toolbar1->height());
+
+    browse::placeTwips(KRPDataDetail, layout.grid);
+    browse::placeTwips(FFiles, layout.files);
+    browse::placeTwips(lstfolders, layout.folders);
+    browse::placeTwips(FDetail, layout.detail);
+    for (std::size_t i = 0; i < browse::PanelControls.size(); ++i) {
+        QWidget* w = FDetail->findChild<QWidget*>(QString::fromLatin1(browse::PanelControls[i].name));
+        w->move(ui::toPixelsX(layout.panelLefts[i]), w->y());
+    }
+    const std::array<ui::PictureBox*, 4> waves{LWave, TWave, VWave, AWave}, cals{LCal, TCal, VCal, ACal};
+    for (std::size_t i = 0; i < waves.size(); ++i) {
+        browse::placeTwips(waves[i], layout.waves[i]);
+        browse::placeTwips(cals[i], layout.cals[i]);
+    }
+}
+
+void KRPPresentVX300::redrawEventOnShow()
+{
+    const QString& type = common::Event_Header.Event_Type;
+    if (type == QLatin1String("0A") || type == QLatin1String("0D")) {
+        Draw_Wave_Traces();
+        Draw_Cal_Pulses();
+    }
+    if (type == QLatin1String("0B"))
+        Draw_Bar_Graph();
+}
+
+// A chart showing is drawn again over the pictures at their new size.
+void KRPPresentVX300::replaceChartArea()
+{
+    if (shown(BOMPIC) && !shown(regress) && !shown(RGrid)) {
+        BOMPIC->hide();
+        Show_ALT_Screen(QStringLiteral("BOM"));
+    }
+    if (shown(BOMPIC) && shown(regress)) {
+        BOMPIC->hide();
+        Show_ALT_Screen(QStringLiteral("RGR"));
+    }
+    if (shown(RGrid)) {
+        BOMPIC->hide();
+        Show_ALT_Screen(QStringLiteral("RGRID"));
+    }
+}

@@ -1,0 +1,207 @@
+// Speed of the VX300 browser, on the offscreen platform at 96 dpi:
+//  - the grid fill of a folder of 1000 generated events (the whole build
+//    from lstfolders_Change until row 1 is shown and painted, the same 1000
+//    summary reads alone, the first display alone, and a heading-click sort);
+//  - the largest waveform event (917504 samples per channel) read and drawn
+//    in a 1920 x 1080 window, with and without samples before the trigger,
+//    and one resize.
+// Each figure is printed beside its target. Run by hand; never a test.
+
+#include "quillon/browse/KRPPresentVX300.h"
+
+#include "common/EventRecord.h"
+#include "common/SettingsCache.h"
+#include "common/Vx300Reader.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/Paths.h"
+#include "vxfile/fixture/Fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace fx = vxfile::fixture;
+using platform::fs::Paths;
+
+namespace {
+
+double seconds(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e9;
+}
+
+void report(const char* what, double s, double target)
+{
+    if (target > 0)
+        std::printf("  %-52s %8.3f s   target < %.2f s  %s\n", what, s, target, s < target ? "ok" : "SLOW");
+    else
+        std::printf("  %-52s %8.3f s\n", what, s);
+}
+
+// Lets the window paint what the handlers drew.
+void paintNow() { QApplication::processEvents(); }
+
+void write(const QString& folder, const QString& name, const fx::Event& e, fx::Kind kind)
+{
+    fx::writeFile(Paths::join(folder, name).toStdString(), fx::encode(e, kind));
+}
+
+QString numbered(int n, const char* extension)
+{
+    return QStringLiteral("%1.%2").arg(n, 5, 10, QLatin1Char('0')).arg(QLatin1String(extension));
+}
+
+// 700 VX300 waveforms of 2 s, 100 VX400 waveforms, 100 bar graphs, 50 .VXC
+// and 50 .VXH files.
+QStringList makeGridFolder(const QString& folder)
+{
+    QDir().mkpath(folder);
+    int n = 0;
+    auto wave = [&n](fx::Model model) {
+        fx::WaveformSpec s;
+        s.model = model;
+        s.eventNumber = std::uint16_t(++n);
+        s.eventTime.day = std::uint8_t(1 + n % 28);
+        return fx::makeWaveform(s);
+    };
+    for (int i = 0; i < 700; ++i) write(folder, numbered(n + 1, "VXZ"), wave(fx::Model::VX300), fx::Kind::Vxz);
+    for (int i = 0; i < 100; ++i) write(folder, numbered(n + 1, "VX4"), wave(fx::Model::VX400), fx::Kind::Vxz);
+    for (int i = 0; i < 100; ++i) {
+        fx::BarSpec b;
+        b.eventNumber = std::uint16_t(++n);
+        write(folder, numbered(n, "VXZ"), fx::makeBarGraph(b), fx::Kind::Vxz);
+    }
+    for (int i = 0; i < 50; ++i) write(folder, numbered(n + 1, "VXC"), wave(fx::Model::VX300), fx::Kind::Vxc);
+    for (int i = 0; i < 50; ++i) write(folder, numbered(n + 1, "VXH"), wave(fx::Model::VX300), fx::Kind::Vxh);
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+double summaryReads(const QString& folder, const QStringList& names)
+{
+    return seconds([&] {
+        common::Summary_Only = QStringLiteral("Yes");
+        for (const QString& name : names) {
+            common::Current_File = Paths::join(folder, name);
+            common::Read_VX300_Event();
+        }
+        common::Summary_Only = QStringLiteral("No");
+    });
+}
+
+void clickHeading(ui::FlexGrid& grid, int col)
+{
+    QRect rect;
+    QWidget* surface = grid.cellSurface(0, col, &rect);
+    if (!surface) return;
+    const QPointF at = rect.center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, surface->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &e);
+    }
+}
+
+void gridFill(KRPPresentVX300& w, const QString& root)
+{
+    const QString folder = Paths::join(root, QStringLiteral("Grid"));
+    const QStringList names = makeGridFolder(folder);
+    std::printf("Grid fill, %d event files:\n", int(names.size()));
+    w.moveListsTo(folder);
+    const double whole = seconds([&] {
+        w.lstfolders_Change();
+        paintNow();
+    });
+    const double reads = summaryReads(folder, names);
+    const double first = seconds([&] {
+        w.CROW->setText(QStringLiteral("1"));
+        w.Show_Selected_File();
+        paintNow();
+    });
+    const double sort = seconds([&] {
+        clickHeading(*w.KRPDataDetail, 8);
+        paintNow();
+    });
+    report("whole build (lstfolders_Change to row 1 painted)", whole, 1.0);
+    report("the 1000 summary reads alone", reads, 0);
+    report("first display (row 1 read, drawn and painted)", first, 0);
+    report("the grid's own work (build - reads - first display)", whole - reads - first, 0.25);
+    report("heading-click sort of the 1000 rows", sort, 0.1);
+    std::printf("  listed %d rows, sorted by column %s, code %s\n", common::Event_List_Count,
+                qPrintable(w.ColToSort->text()), qPrintable(w.GridSortUD->text()));
+}
+
+void largestEvent(KRPPresentVX300& w, const QString& folder, const char* title, std::uint16_t rate,
+                  std::uint32_t recordSeconds, std::uint16_t extra)
+{
+    QDir().mkpath(folder);
+    fx::WaveformSpec s;
+    s.sampleRate = rate;
+    s.recordSeconds = recordSeconds;
+    s.extraSamples = extra;
+    s.calFrames = 402;
+    write(folder, QStringLiteral("00001.VXZ"), fx::makeWaveform(s), fx::Kind::Vxz);
+    w.moveListsTo(folder);
+    w.lstfolders_Change();
+    paintNow();
+    std::printf("%s: %d samples per channel\n", title, common::recordSamples());
+    const double read = seconds([&] {
+        common::Current_File = Paths::join(folder, QStringLiteral("00001.VXZ"));
+        common::Summary_Only = QStringLiteral("No");
+        common::Read_VX300_Event();
+    });
+    const double shown = seconds([&] {
+        w.CROW->setText(QStringLiteral("1"));
+        w.Show_Selected_File();
+        paintNow();
+    });
+    const double resize = seconds([&] {
+        w.resize(w.width() - 40, w.height() - 30);
+        paintNow();
+    });
+    report("read", read, 0);
+    report("drawing (traces, pulses, one paint)", shown - read, 0.3);
+    report("read plus drawing (Show_Selected_File)", shown, 1.0);
+    report("one resize, redrawn and painted", resize, 0.3);
+    w.resize(w.width() + 40, w.height() + 30);
+    paintNow();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    QTemporaryDir sandbox;
+    qputenv("QUILLON_ROOT", QFile::encodeName(sandbox.path() + QStringLiteral("/root")));
+    qputenv("QUILLON_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/root/Quillon")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
+    QApplication app(argc, argv);
+    ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());  // any message is answered by default
+    QDir().mkpath(Paths::workFolder());
+    auto& c = common::Settings_Cache;
+    c.VXType = QStringLiteral("VX300");
+    c.Units = QStringLiteral("IN");
+    c.Graphs = QStringLiteral("NNN");
+    c.Print_VS = QStringLiteral("Y");
+    c.Folder = Paths::workFolder();
+
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    w.Show();
+    w.resize(1920, 1080);
+    paintNow();
+    gridFill(w, Paths::root());
+    largestEvent(w, Paths::join(Paths::root(), QStringLiteral("Largest")), "Largest waveform event", 8192, 112, 0);
+    largestEvent(w, Paths::join(Paths::root(), QStringLiteral("Pretrigger")), "With 1024 samples before the trigger",
+                 4096, 224, 1024);
+    ui::Forms::unloadAll();
+    return 0;
+}

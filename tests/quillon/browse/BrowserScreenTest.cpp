@@ -1,0 +1,110 @@
+// The browser on screen: a grab of the whole window with an event shown,
+// checked where the samples put the trace, the peak mark and the bars.
+
+#include "tests/quillon/browse/BrowserFixture.h"
+
+#include "platform/ui/VbColor.h"
+
+#include <QApplication>
+#include <QImage>
+
+namespace {
+
+using namespace browsetest;
+
+class BrowserScreen : public BrowserTest {
+protected:
+    // The window at 1200 x 800 pixels with row 1 shown, grabbed after its paint.
+    QImage grabShown(KRPPresentVX300*& window)
+    {
+        KRPPresentVX300& w = open(1200, 800);
+        window = &w;
+        QApplication::processEvents();
+        return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // A point of a picture, in twips of its scale, in pixels of the window.
+    static QPoint onWindow(const KRPPresentVX300& w, const ui::PictureBox& p, double x, double y)
+    {
+        return p.mapTo(&w, QPoint(ui::toPixelsX(x), ui::toPixelsY(y)));
+    }
+    static bool dark(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; }
+    static bool red(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+    static bool anyIn(const QImage& img, QPoint centre, int reach, bool (*test)(QRgb))
+    {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const QPoint p = centre + QPoint(dx, dy);
+                if (img.valid(p) && test(img.pixel(p))) return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(BrowserScreen, WaveformTracePeakMarkAndLabelStrip)
+{
+    const fx::Event& e = put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
+    KRPPresentVX300* window = nullptr;
+    const QImage shot = grabShown(window);
+    KRPPresentVX300& w = *window;
+    ASSERT_EQ(shot.size(), w.size());
+    const ui::PictureBox& radial = *w.LWave;
+    const double sw = radial.ScaleWidth(), sh = radial.ScaleHeight();
+    const int extra = 256, samples = 1024 * 2 + extra;
+    const double scale = common::Event_Header.Seismic_Plot_Scale, adc = 4096;
+    auto xOf = [&](int i) { return i * sw / samples; };
+    auto yOf = [&](double v) { return scale * sh * v / adc + sh / 2; };
+    const std::vector<std::int32_t>& r = e.expected.r;  // sample i is r[i - 1]
+
+    // The radial peak: the first largest count after the trigger, ringed red.
+    int peak = extra + 1;
+    for (int i = extra + 1; i <= samples; ++i)
+        if (std::abs(r[std::size_t(i - 1)]) > std::abs(r[std::size_t(peak - 1)])) peak = i;
+    const QPoint mark = onWindow(w, radial, xOf(peak), yOf(r[std::size_t(peak - 1)]));
+    EXPECT_TRUE(anyIn(shot, mark, 5, red)) << mark.x() << ", " << mark.y();
+
+    // Around the peak the trace stays on its own side of the zero line, and
+    // it crosses the line where the samples change sign.
+    const int zero = onWindow(w, radial, 0, sh / 2).y();
+    const int side = r[std::size_t(peak - 1)] > 0 ? 1 : -1;  // positive counts are drawn below
+    const QPoint top = onWindow(w, radial, xOf(peak), yOf(r[std::size_t(peak - 1)]));
+    EXPECT_TRUE(anyIn(shot, top, 1, dark));
+    for (int d = 3; d <= 10; ++d) EXPECT_FALSE(dark(shot.pixel(top.x(), zero - side * d))) << d;
+    int crossing = peak;
+    while (crossing < samples && (r[std::size_t(crossing - 1)] > 0) == (side > 0)) ++crossing;
+    ASSERT_LT(crossing, samples);
+    const int cx = onWindow(w, radial, xOf(crossing), 0).x();
+    EXPECT_TRUE(dark(shot.pixel(cx, zero - 3)) || dark(shot.pixel(cx, zero + 3)));
+    EXPECT_FALSE(dark(shot.pixel(onWindow(w, radial, xOf(extra / 2), 0).x(), zero - 4)));  // quiet before the burst
+
+    // The strip left of the pictures is in the menu-bar colour.
+    const QPoint strip = onWindow(w, *w.TWave, 0, w.TWave->ScaleHeight() * 0.75) - QPoint(ui::toPixelsX(w.LWave->Left()) / 2, 0);
+    EXPECT_EQ(QColor(shot.pixel(strip)), ui::toQColor(0x80000004)) << strip.x() << ", " << strip.y();
+}
+
+TEST_F(BrowserScreen, BarGraphBarsStandAtTheirIntervals)
+{
+    fx::BarSpec spec;
+    spec.eventNumber = 3;
+    const fx::Event& e = put(QStringLiteral("00003.VXZ"), fx::makeBarGraph(spec));
+    KRPPresentVX300* window = nullptr;
+    const QImage shot = grabShown(window);
+    KRPPresentVX300& w = *window;
+    const ui::PictureBox& bars = *w.LWave;
+    const double sw = bars.ScaleWidth(), sh = bars.ScaleHeight();
+    const int count = int(e.expected.barSeismic.size());
+    ASSERT_EQ(count, 17);
+    EXPECT_EQ(w.AcousticTrigger->text(), QStringLiteral("17/17"));
+    EXPECT_FALSE(w.VWave->isVisible());
+    const int bottom = onWindow(w, bars, 0, sh).y() - 2;
+    for (int j = 1; j <= count; ++j) {
+        const double x = j * 0.99 * sw / count;
+        const QPoint foot(onWindow(w, bars, x, 0).x() + 1, bottom);
+        EXPECT_TRUE(anyIn(shot, foot, 1, dark)) << "bar " << j;
+        if (j < count) {
+            const QPoint between(onWindow(w, bars, x + 0.5 * sw / count, 0).x(), bottom);
+            EXPECT_FALSE(dark(shot.pixel(between))) << "after bar " << j;
+        }
+    }
+}
+
+} // namespace

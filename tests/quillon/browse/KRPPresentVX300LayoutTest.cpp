@@ -1,0 +1,266 @@
+// The browser fitted to its size and dressed in the user's language.
+
+#include "quillon/browse/BrowserCaptions.h"
+#include "quillon/browse/BrowserLayout.h"
+#include "quillon/browse/KRPPresentVX300.h"
+
+#include "common/EventRecord.h"
+#include "common/Texts.h"
+#include "common/Vx300Reader.h"
+#include "common/Misc.h"
+#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QApplication>
+#include <QtTest/QTest>
+
+#include <cmath>
+
+namespace {
+
+// The browser with no command line.
+class BrowserLook : public browsetest::BrowserTest {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        common::setCommandLineForTests(QString());
+    }
+    void TearDown() override
+    {
+        common::setCommandLineForTests(std::nullopt);
+        BrowserTest::TearDown();
+    }
+};
+
+// The frame a window manager draws: the outer size is the inner one plus this.
+const QMargins Frame(4, 30, 4, 4);
+
+int px(double twips) { return int(std::lround(twips / 15)); }
+
+void expectAt(const QWidget* w, const browse::Place& p)
+{
+    SCOPED_TRACE(w->objectName().toStdString());
+    EXPECT_NEAR(w->x(), px(p.Left), 1);
+    EXPECT_NEAR(w->y(), px(p.Top), 1);
+    EXPECT_NEAR(w->width(), px(p.Width), 1);
+    EXPECT_NEAR(w->height(), px(p.Height), 1);
+}
+
+class BrowserLayoutTest : public BrowserLook {
+protected:
+    void SetUp() override
+    {
+        BrowserLook::SetUp();
+        if (IsSkipped())
+            return;
+        ui::Form::setFrameMarginsForTests(Frame);
+    }
+    void TearDown() override
+    {
+        ui::Form::setFrameMarginsForTests(std::nullopt);
+        common::Event_Header.Event_Type.clear();
+        BrowserLook::TearDown();
+    }
+
+    KRPPresentVX300& shown()
+    {
+        KRPPresentVX300& w = Forms::KRPPresentVX300();
+        w.Show();
+        return w;
+    }
+    // Resizes the window to an outer size in twips, as the user drags its frame.
+    static void resizeOuter(KRPPresentVX300& w, double width, double height)
+    {
+        w.resize(px(width) - Frame.left() - Frame.right(), px(height) - Frame.top() - Frame.bottom());
+        QApplication::processEvents();
+    }
+
+    static void expectLayout(KRPPresentVX300& w, const browse::BrowserLayout& l)
+    {
+        expectAt(w.KRPDataDetail, l.grid);
+        expectAt(w.FFiles, l.files);
+        expectAt(w.lstfolders, l.folders);
+        expectAt(w.FDetail, l.detail);
+        for (std::size_t i = 0; i < browse::PanelControls.size(); ++i) {
+            const QWidget* c = w.FDetail->findChild<QWidget*>(QString::fromLatin1(browse::PanelControls[i].name));
+            ASSERT_NE(c, nullptr) << browse::PanelControls[i].name;
+            EXPECT_NEAR(c->x(), px(l.panelLefts[i]), 1) << browse::PanelControls[i].name;
+            EXPECT_NEAR(c->y(), px(browse::PanelControls[i].top), 1) << browse::PanelControls[i].name;
+        }
+        const std::array<ui::PictureBox*, 4> waves{w.LWave, w.TWave, w.VWave, w.AWave},
+            cals{w.LCal, w.TCal, w.VCal, w.ACal};
+        for (std::size_t i = 0; i < 4; ++i) {
+            expectAt(waves[i], l.waves[i]);
+            expectAt(cals[i], l.cals[i]);
+        }
+    }
+};
+
+// The window after a row of resizes sits where the layout's arithmetic puts
+// it, the traces' top carried from one resize to the next.
+TEST_F(BrowserLayoutTest, ControlsFollowTheArithmeticThroughResizes)
+{
+    KRPPresentVX300& w = shown();
+    const std::pair<double, double> sizes[] = {
+        {11900, 9465}, {15000, 9465}, {15000, 12000}, {15000, 11000}, {13000, 11000}, {12000, 7000},
+    };
+    double previousTop = browse::DesignTraceTop;
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(width).arg(height).toStdString());
+        resizeOuter(w, width, height);
+        ASSERT_NEAR(w.Width(), width, 15);
+        ASSERT_NEAR(w.Height(), height, 15);
+        const browse::BrowserLayout l = browse::browserLayout(w.Width(), w.Height(), previousTop, false);
+        expectLayout(w, l);
+        previousTop = l.waves[0].Top;
+    }
+    // The window's own surface lies under everything, over the whole area below the menu bar.
+    EXPECT_EQ(w.FormSurface->pos(), QPoint(0, 0));
+    EXPECT_EQ(w.FormSurface->size(), w.FormSurface->parentWidget()->size());
+    EXPECT_EQ(w.FormSurface->parentWidget()->y(), w.MenuBar->height());
+}
+
+TEST_F(BrowserLayoutTest, WindowKeepsItsMinimumSize)
+{
+    KRPPresentVX300& w = shown();
+    resizeOuter(w, 11000, 6000);
+    EXPECT_NEAR(w.Width(), 11900, 15);
+    EXPECT_NEAR(w.Height(), 6800, 15);
+    expectLayout(w, browse::browserLayout(11900, 6800, browse::DesignTraceTop, false));
+    EXPECT_NEAR(w.LWave->height(), px(533.75), 1);
+}
+
+TEST_F(BrowserLayoutTest, MinimisedWindowStaysAsItIs)
+{
+    KRPPresentVX300& w = shown();
+    resizeOuter(w, 15000, 12000);
+    const QRect grid = w.KRPDataDetail->geometry(), wave = w.LWave->geometry();
+    w.setVbWindowState(ui::vbMinimized);
+    w.Customize_Display();
+    resizeOuter(w, 12000, 8000);
+    if (w.WindowState() == ui::vbMinimized) {
+        EXPECT_EQ(w.KRPDataDetail->geometry(), grid);
+        EXPECT_EQ(w.LWave->geometry(), wave);
+    }
+    w.setVbWindowState(ui::vbNormal);
+    resizeOuter(w, 12500, 8500);
+    expectLayout(w, browse::browserLayout(w.Width(), w.Height(), browse::TraceTopShare * 12000, false));
+}
+
+// A chart on show is placed again over the pictures at their new size.
+TEST_F(BrowserLayoutTest, ChartAreaFollowsTheTraces)
+{
+    struct Case {
+        const char* mode;
+        const char* eventType;
+        bool regression, grid;  // what shows besides BOMPIC
+        double heights;         // BOMPIC's height in LWave heights
+    };
+    const Case cases[] = {
+        {"BOM", "0A", false, false, 4},
+        {"BOM", "0B", false, false, 1},
+        {"RGR", "0A", true, false, 4},
+        {"RGRID", "0A", false, true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.eventType);
+        common::Event_Header.Event_Type = QString::fromLatin1(c.eventType);
+        KRPPresentVX300& w = shown();
+        w.Show_ALT_Screen(QString::fromLatin1(c.mode));
+        resizeOuter(w, 14000, 11500);
+        EXPECT_FALSE(w.BOMPIC->isHidden());
+        EXPECT_EQ(!w.regress->isHidden(), c.regression);
+        EXPECT_EQ(!w.RGrid->isHidden(), c.grid);
+        EXPECT_DOUBLE_EQ(w.BOMPIC->Left(), w.LWave->Left());
+        EXPECT_DOUBLE_EQ(w.BOMPIC->Top(), w.LWave->Top());
+        EXPECT_DOUBLE_EQ(w.BOMPIC->Width(), w.LWave->Width() + w.LCal->Width());
+        EXPECT_DOUBLE_EQ(w.BOMPIC->Height(), c.heights * w.LWave->Height());
+        EXPECT_NEAR(w.BOMIcon->Left(), 0.1 * w.BOMPIC->Width(), 15);
+        EXPECT_NEAR(w.BOMIcon->Top(), 0.9 * w.BOMPIC->Height(), 15);
+        ui::Forms::destroyAll();
+    }
+    // The regression grid's button toggles the chart area.
+    KRPPresentVX300& w = shown();
+    w.Show_ALT_Screen(QStringLiteral("RGRID"));
+    w.Show_ALT_Screen(QStringLiteral("RGRID"));
+    EXPECT_TRUE(w.BOMPIC->isHidden());
+    EXPECT_TRUE(w.RGrid->isHidden());
+}
+
+// Captions ------------------------------------------------------------------------
+
+QString textOf(KRPPresentVX300& w, const browse::CaptionAssignment& a)
+{
+    using P = browse::CaptionProperty;
+    switch (a.property) {
+    case P::MenuCaption:
+        if (auto* menu = w.findChild<QMenu*>(a.control))
+            return menu->title();
+        return w.findChild<QAction*>(a.control)->text();
+    case P::ButtonToolTip: return w.Toolbar1Button(a.index)->toolTip();
+    case P::LabelCaption: return w.findChild<QLabel*>(a.control)->text();
+    case P::PictureToolTip: return w.findChild<ui::PictureBox*>(a.control)->ToolTipText();
+    case P::CommandButtonToolTip: return w.RegrFuncs[std::size_t(a.index)]->toolTip();
+    }
+    return {};
+}
+
+TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
+{
+    for (const auto language : {common::Language::English, common::Language::German}) {
+        common::setTableLanguage(language);
+        KRPPresentVX300& w = Forms::KRPPresentVX300();
+        for (const browse::CaptionAssignment& a : browse::browserCaptions())
+            EXPECT_EQ(textOf(w, a), a.text) << a.control.toStdString() << " " << a.index;
+        // Texts of the window definition in every language.
+        EXPECT_EQ(w.PDFTSE->text(), QStringLiteral("This/Selected Events"));
+        EXPECT_EQ(w.PDPDF->title(), QStringLiteral("PDF"));
+        EXPECT_EQ(w.FDetail->title(), QStringLiteral("Event"));
+        EXPECT_EQ(w.Command1->text(), QStringLiteral("dB"));
+        EXPECT_EQ(w.Label9->text(), QStringLiteral("T"));
+        EXPECT_EQ(w.Toolbar1Button(14)->toolTip(), QStringLiteral("Combo mode Bar"));
+        EXPECT_EQ(w.Toolbar1Button(15)->toolTip(), QStringLiteral("Regression Database"));
+        EXPECT_EQ(w.lstdrives->toolTip(), QStringLiteral("Select disk drive"));
+        EXPECT_EQ(w.lstfiles->toolTip(), QStringLiteral("Pick file from list"));
+        EXPECT_EQ(w.mnuModDetails->text(), QStringLiteral("Modify this Event's Details"));
+        EXPECT_TRUE(w.Toolbar1Button(7)->toolTip().startsWith(QStringLiteral("PDF (")));
+        EXPECT_FALSE(w.windowIcon().isNull());
+        ui::Forms::destroyAll();
+    }
+    common::setTableLanguage(common::Language::German);
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    EXPECT_EQ(w.Toolbar1Button(6)->toolTip(), QStringLiteral("Druckvorschau (Drucke diesen oder ausgewählte Ereignisse)"));
+    EXPECT_EQ(w.Label7->text(), common::LoadResString(1050) + QStringLiteral(": "));
+}
+
+TEST_F(BrowserLook, OtherModelKeepsTheBuiltInTexts)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    common::setTableLanguage(common::Language::German);
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    EXPECT_EQ(w.PDEdit->title(), QStringLiteral("Edit"));
+    EXPECT_EQ(w.MTE->text(), QStringLiteral("Mail this event"));
+    EXPECT_EQ(w.OPTCS->text(), QStringLiteral("Create Summary"));
+    EXPECT_EQ(w.mnucopy->text(), QStringLiteral("Copy"));
+    EXPECT_EQ(w.PDTSE->text(), QStringLiteral("This/Selected Events"));
+    EXPECT_EQ(w.PDDISP->text(), QStringLiteral("Displacement Graph"));
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("Acoustic Trigger:"));
+    EXPECT_EQ(w.Label7->text(), QStringLiteral("Sample Rate:"));
+}
+
+// The reader shows the combined-recording button for such an event only.
+TEST_F(BrowserLook, ReaderShowsOrHidesTheComboButton)
+{
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    w.Show();
+    EXPECT_FALSE(w.Toolbar1Button(KRPPresentVX300::ComboButton)->isVisible());
+    EXPECT_EQ(w.Toolbar1->actions().size(), KRPPresentVX300::ToolbarButtons);
+    common::Current_File = QStringLiteral("missing.VX4");
+    common::Summary_Only = QStringLiteral("No");
+    w.Toolbar1Button(KRPPresentVX300::ComboButton)->setVisible(true);
+    common::Read_VX300_Event();  // every read starts by hiding it
+    EXPECT_FALSE(w.Toolbar1Button(KRPPresentVX300::ComboButton)->isVisible());
+}
+
+} // namespace
