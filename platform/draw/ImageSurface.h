@@ -13,6 +13,7 @@ class ImageSurface : public PainterSurface {
 public:
     // twipsPerPixel: twips per device pixel (15 at 96 dpi, 7.5 at twice that).
     explicit ImageSurface(QSize pixels = {}, double twipsPerPixelX = 15, double twipsPerPixelY = 15);
+    ~ImageSurface() override { end(); }  // the painter ends before the image goes
 
     void resize(QSize pixels);
     void resize(QSize pixels, double twipsPerPixelX, double twipsPerPixelY);

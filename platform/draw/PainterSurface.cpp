@@ -105,9 +105,15 @@ QPoint PainterSurface::toDevice(double x, double y) const {
     return {pixelOf(dx), pixelOf(dy)};
 }
 
+QRect PainterSurface::deviceRect(double x1, double y1, double x2, double y2) const {
+    const QPoint a = toDevice(x1, y1), b = toDevice(x2, y2);
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
 QRect PainterSurface::deviceBounds(double x1, double y1, double x2, double y2) const {
     const int pad = DrawWidth();
-    return QRect(toDevice(x1, y1), toDevice(x2, y2)).normalized().adjusted(-pad, -pad, pad, pad);
+    return deviceRect(x1, y1, x2, y2).adjusted(-pad, -pad, pad, pad);
 }
 
 QPainter* PainterSurface::painter() {
@@ -171,17 +177,17 @@ void PainterSurface::drawPolyline(QPointF from, const std::vector<QPointF>& poin
     }
     if (mayMergeColumns())
         path = mergeColumns(path);
-    QList<QLine> segments;
-    segments.reserve(qsizetype(path.size()));
+    // One painter call per segment: within one call Qt's stroker sets the
+    // pixels where segments meet otherwise than separate lines do.
+    QPainter& p = linePainter(c);
     for (size_t i = 1; i < path.size(); ++i)
-        segments.append(QLine(path[i - 1], path[i]));
-    linePainter(c).drawLines(segments);
+        p.drawLine(path[i - 1], path[i]);
 }
 
 void PainterSurface::drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) {
     if (!painter())
         return;
-    const QRect r = QRect(toDevice(x1, y1), toDevice(x2, y2)).normalized();
+    const QRect r = deviceRect(x1, y1, x2, y2);
     if (filled || r.width() == 1 || r.height() == 1) {
         if (!filled && DrawStyle() == vbInvisible)
             return;
@@ -189,7 +195,18 @@ void PainterSurface::drawBox(double x1, double y1, double x2, double y2, Color c
         painter_.fillRect(r, toQColor(c));
         return;
     }
-    // Round the box, each corner once.
+    if (DrawStyle() == vbSolid) {
+        // Four strips DrawWidth thick inside the rectangle, each pixel once
+        // (an inverted corner set twice would vanish).
+        const int w = std::min({DrawWidth(), (r.width() + 1) / 2, (r.height() + 1) / 2});
+        setRasterMode();
+        const QColor colour = toQColor(c);
+        painter_.fillRect(QRect(r.left(), r.top(), r.width(), w), colour);
+        painter_.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colour);
+        painter_.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), colour);
+        painter_.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), colour);
+        return;
+    }
     const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()};
     QPainter& p = linePainter(c);
     for (int i = 0; i < 4; ++i)

@@ -6,9 +6,10 @@
 // pixels and an inverted line drawn twice leaves no trace.
 //
 // Lines, boxes, circles and points are drawn without antialiasing with
-// cosmetic pens of DrawWidth device pixels; a line leaves out its end pixel,
-// so the joints of a polyline are drawn once. Dotted lines set one pixel and
-// leave the next. On raster devices (images) invert and XOR act on the
+// cosmetic pens of DrawWidth device pixels, each segment by a painter call
+// of its own. A box covers its corner pixels and everything between (a
+// solid outline sets each of its pixels once). Dotted lines set one pixel
+// and leave the next. On raster devices (images) invert and XOR act on the
 // pixels; on other devices they draw as copy pen. Text is drawn in the
 // fore colour with a transparent background and may be antialiased.
 
@@ -34,9 +35,11 @@ public:
     double HeightTwips() const override { return heightTwips_; }
     bool keepsPixels() const override;
 
-    // The device pixel that holds a point in user units, and the device
+    // The device pixel that holds a point in user units; the device pixels
+    // from one corner's to the other's, both included; and the device
     // rectangle a primitive between two points may touch.
     QPoint toDevice(double x, double y) const;
+    QRect deviceRect(double x1, double y1, double x2, double y2) const;
     QRect deviceBounds(double x1, double y1, double x2, double y2) const;
     double devicePixelsPerUserX() const;  // signed
 

@@ -5,8 +5,8 @@
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/link/AddressBookSort.h"
 #include "quillon/link/KRPDialog.h"
+#include "platform/ui/PopupMenu.h"
 
-#include <QCursor>
 #include <QMenu>
 
 #include <cmath>
@@ -111,7 +111,7 @@ void KRPAddressBook::KRPVXData_MouseUp(int button, int, float, float)
     else
         highlightRow(button == ui::vbRightButton ? grid.MouseRow() : grid.Row());
     if (button == ui::vbRightButton && !netListShown_ && !Network_Entry && isDataRow(grid.Row()))
-        Forms::KRPPopupMenu().addbkpop->popup(QCursor::pos());
+        ui::popupMenu(Forms::KRPPopupMenu().addbkpop);
 }
 
 void KRPAddressBook::KRPVXData_DblClick()

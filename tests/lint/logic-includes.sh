@@ -43,6 +43,11 @@ rule "logic files include no window code" \
     '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox'
 
+# The drawing surfaces are logic too (logic code draws on them, the sanitizer
+# build takes them): Qt Gui and nothing of the other platform parts.
+rule "the drawing surfaces stand on Qt Gui alone" \
+    "platform/draw" '^$' 'platform/(ui|db|settings|fs|dialogs|serial|sound)/|QtWidgets|QWidget|QApplication|QMenu|QtSql'
+
 # A lower layer never includes a higher one: platform and the file library
 # know nothing of the instruments' programs, event data nothing of the link,
 # the link library nothing of the main program, the file library no Qt.

@@ -1,5 +1,6 @@
 // main() of every window test: a QApplication on the offscreen platform, the
-// scripted dialogs, timers in manual time, and after each test a clean slate.
+// scripted dialogs and popups, timers in manual time, and after each test a
+// clean slate.
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/VbTimer.h"
 #include "tests/support/QtTestSupport.h"
+#include "tests/support/ScriptedPopup.h"
 
 namespace {
 
@@ -28,7 +30,13 @@ int main(int argc, char** argv) {
 
     // Every window is unloaded while its test is still the current one, so a
     // message raised by an unload hook is charged to that test.
-    testsupport::installDialogCheck([] { ui::Forms::destroyAll(); }, windowDefaults);
+    testsupport::installDialogCheck(
+        [] {
+            ui::Forms::destroyAll();
+            testsupport::checkPopupsAtEndOfTest();
+        },
+        windowDefaults);
+    testsupport::installScriptedPopup();
     windowDefaults();
 
     const int rc = RUN_ALL_TESTS();

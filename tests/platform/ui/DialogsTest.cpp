@@ -93,13 +93,16 @@ TEST(Dialogs, VbFiltersBecomeQtFilters) {
 }
 
 // The test main itself: a test that leaves a message unanswered or an answer
-// unused fails, a window waiting modally on a message does not hang.
+// unused fails, and so does an unexpected popup or an unused popup choice; a
+// window waiting modally on a message does not hang.
 TEST(Dialogs, TestMainFailsLeftoverMessagesAndAnswers) {
     struct Case { const char* test; bool passes; const char* says; };
     const Case cases[] = {
         {"SelfCheck.UnexpectedMessage", false, "unexpected message box"},
         {"SelfCheck.AnswerNeverTaken", false, "never taken"},
         {"SelfCheck.ModalWindowAsksUnexpectedly", false, "Connect now?"},
+        {"SelfCheck.UnexpectedPopup", false, "unexpected popup popmnu"},
+        {"SelfCheck.PopupChoiceNeverTaken", false, "popup choice(s) were never taken"},
         {"SelfCheck.Clean", true, "[  PASSED  ] 1 test"},
     };
     for (const Case& c : cases) {

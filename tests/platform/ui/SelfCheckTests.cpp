@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMenu>
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PopupMenu.h"
 #include "tests/support/QtTestSupport.h"
+#include "tests/support/ScriptedPopup.h"
 
 namespace {
 
@@ -34,6 +37,14 @@ TEST(SelfCheck, ModalWindowAsksUnexpectedly) {
     QMetaObject::invokeMethod(qApp, [] { ui::form<AskingWindow>().Hide(); }, Qt::QueuedConnection);
     ui::form<AskingWindow>().Show(ui::vbModal);
 }
+
+TEST(SelfCheck, UnexpectedPopup) {
+    QMenu menu;
+    menu.setObjectName("popmnu");
+    ui::popupMenu(&menu);
+}
+
+TEST(SelfCheck, PopupChoiceNeverTaken) { testsupport::choosePopupAction("popOpen"); }
 
 TEST(SelfCheck, Clean) {
     testsupport::answerButton(ui::vbNo);

@@ -19,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/VbColor.h"
 #include "support/QtTestSupport.h"
+#include "support/ScriptedPopup.h"
 #include "tests/quillon/startup/StartupFixture.h"
 
 #include <QImage>
@@ -326,29 +327,30 @@ TEST_F(AddressBookWindow, RightClickMenuOnlyOverTheDialListWhileNoGatewayIsCalle
     dialRow("A", "Pit", "5551111");
     dialRow("B", "Pit", "5552222");
     KRPAddressBook& book = shownBook();
+    testsupport::dismissPopup();
     ASSERT_TRUE(testsupport::clickCell(*book.KRPVXData, 2, 2, Qt::RightButton));
     KRPPopupMenu& menus = Forms::KRPPopupMenu();
     EXPECT_FALSE(menus.isVisible());  // the window holding the menus stays hidden
-    ASSERT_TRUE(menus.addbkpop->isVisible());
+    EXPECT_EQ(testsupport::popupsShown(), std::vector<QString>{"addbkpop"});
     EXPECT_EQ(menus.editnet->text(), "Add/Edit network at this remote modem");
     EXPECT_EQ(book.KRPVXData->Row(), 2);
     EXPECT_EQ(book.KRPVXData->cellBackColorAt(2, 3), Highlight);
-    menus.addbkpop->hide();
 
     // The item opens the network list of the row under the pointer.
-    menus.editnet->trigger();
+    testsupport::choosePopupAction("editnet");
+    ASSERT_TRUE(testsupport::clickCell(*book.KRPVXData, 2, 2, Qt::RightButton));
     EXPECT_EQ(vxlink::Selected_Phone, "5552222");
     EXPECT_EQ(book.PassVar(), "Net");
     EXPECT_EQ(book.Text1->text(), "Networked Graphs at: 5552222");
 
-    // No menu over a network list, nor while a gateway's network is the target.
+    // No menu over a network list, nor while a gateway's network is the
+    // target (a popup would fail the test: none is queued).
     ASSERT_TRUE(testsupport::clickCell(*book.KRPVXData, 0, 1, Qt::RightButton));
-    EXPECT_FALSE(menus.addbkpop->isVisible());
     book.setPassVar(QString());
     book.Start_Session();
     book.Network_Entry = true;
     ASSERT_TRUE(testsupport::clickCell(*book.KRPVXData, 1, 2, Qt::RightButton));
-    EXPECT_FALSE(menus.addbkpop->isVisible());
+    EXPECT_EQ(testsupport::popupsShown().size(), 2u);
     EXPECT_EQ(book.KRPVXData->cellBackColorAt(1, 2), Highlight);
     book.Network_Entry = false;
 }

@@ -1,0 +1,252 @@
+// The pixels of the image surface: invert and XOR drawn twice leave no
+// trace, dotted lines, exact boxes and circles, polylines equal to one line
+// per point (also where columns are merged), and replay of a record.
+
+#include "platform/draw/ImageSurface.h"
+#include "platform/draw/RecordingSurface.h"
+
+#include <QPicture>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+namespace {
+
+using draw::ImageSurface;
+using draw::Surface;
+
+constexpr draw::Color Black = 0x000000;
+constexpr draw::Color Red = 0x0000FF;
+
+// A picture with something on it already: a wave across it and a block.
+void drawTrace(Surface& s) {
+    s.Cls();
+    s.Scale(0, 1, 1000, -1);
+    s.setCurrentX(0);
+    s.setCurrentY(0);
+    std::vector<QPointF> wave;
+    for (int i = 0; i < 1000; ++i)
+        wave.emplace_back(i, std::sin(i / 30.0) * 0.8);
+    s.Polyline(wave, Red);
+    s.Box(100, 0.5, 300, -0.5, 0x808080, true);
+    s.ScaleDefault();
+}
+
+// Cursor-like drawings at coordinates that fall between pixels.
+void drawMarks(Surface& s) {
+    s.Scale(0, 10, 777.7, -10);
+    for (double x = 3.3; x < 777; x += 41.7)
+        s.Line(x, 9.9, x + 13.1, -9.9);
+    s.Box(100.05, 5.05, 400.4, -5.05);
+    s.Box(500.3, 2.2, 600.6, -2.2, {}, true);
+    s.Circle(388.8, 0, 90.1);
+    s.PSet(17.7, 3.3);
+    s.setCurrentX(0);
+    s.setCurrentY(0);
+    s.Polyline({{50.5, 7.7}, {51.1, -7.7}, {51.6, 7.1}, {300.3, 0.1}});
+    s.ScaleDefault();
+}
+
+TEST(RasterModes, InvertAndXorTwiceLeaveNoTrace) {
+    struct Case {
+        const char* name;
+        QSize pixels;
+        double twipsPerPixel;
+        int mode;
+    };
+    const Case cases[] = {
+        {"invert, device-pixel ratio 1", {300, 200}, 15, draw::vbInvert},
+        {"invert, device-pixel ratio 2", {600, 400}, 7.5, draw::vbInvert},
+        {"XOR, device-pixel ratio 1", {300, 200}, 15, draw::vbXorPen},
+        {"XOR, device-pixel ratio 2", {600, 400}, 7.5, draw::vbXorPen},
+    };
+    for (const Case& c : cases) {
+        ImageSurface s(c.pixels, c.twipsPerPixel, c.twipsPerPixel);
+        drawTrace(s);
+        const QImage before = s.image().copy();
+        s.setDrawMode(c.mode);
+        s.setForeColor(0x00FF00);
+        drawMarks(s);
+        EXPECT_NE(s.image(), before) << c.name << ": the marks show";
+        drawMarks(s);
+        EXPECT_EQ(s.image(), before) << c.name;
+    }
+}
+
+TEST(RasterModes, InvertTakesTheComplementWhateverTheColour) {
+    ImageSurface s(QSize(20, 20));
+    s.setBackColor(0x336699);
+    s.Cls();
+    s.setDrawMode(draw::vbInvert);
+    s.Box(0, 0, 150, 150, Red, true);
+    EXPECT_EQ(s.Point(75, 75), 0xCC9966);
+    s.setDrawMode(draw::vbXorPen);
+    s.Box(0, 0, 150, 150, 0x0000FF, true);
+    EXPECT_EQ(s.Point(75, 75), 0xCC9999);
+}
+
+// Each pixel set by a drawing, as a mask over the image.
+std::vector<QPoint> inked(const QImage& img, QRgb background) {
+    std::vector<QPoint> out;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF))
+                out.emplace_back(x, y);
+    return out;
+}
+
+TEST(RasterShapes, DottedLinesAlternatePixelByPixel) {
+    ImageSurface s(QSize(60, 60));
+    s.Cls();
+    s.setDrawStyle(draw::vbDot);
+    s.Line(0, 150, 600, 150);   // pixels 0..39 of row 10
+    s.Line(750, 0, 750, 600);   // pixels 0..39 of column 50
+    for (int i = 0; i < 39; ++i) {
+        EXPECT_NE(s.image().pixel(i, 10) == 0xFFFFFFFF, s.image().pixel(i + 1, 10) == 0xFFFFFFFF) << "x " << i;
+        EXPECT_NE(s.image().pixel(50, i) == 0xFFFFFFFF, s.image().pixel(50, i + 1) == 0xFFFFFFFF) << "y " << i;
+    }
+}
+
+TEST(RasterShapes, BoxesCoverExactlyTheirDeviceRectangle) {
+    ImageSurface s(QSize(60, 60));
+    s.Cls();
+    s.Box(450, 600, 150, 300, Black, true);  // corners in any order: pixels 10..30 x 20..40
+    const auto filled = inked(s.image(), 0xFFFFFF);
+    ASSERT_EQ(filled.size(), 21u * 21u);
+    for (const QPoint& p : filled)
+        EXPECT_TRUE(QRect(QPoint(10, 20), QPoint(30, 40)).contains(p)) << p.x() << "," << p.y();
+
+    // The outline runs on the filled box's edge, each corner set once (an
+    // inverted corner drawn twice would stay white).
+    s.Cls();
+    s.setDrawMode(draw::vbInvert);
+    s.Box(150, 300, 450, 600);
+    const auto outline = inked(s.image(), 0xFFFFFF);
+    EXPECT_EQ(outline.size(), 4u * 20u);
+    for (QPoint corner : {QPoint(10, 20), QPoint(30, 20), QPoint(10, 40), QPoint(30, 40)})
+        EXPECT_EQ(s.image().pixel(corner) & 0xFFFFFF, 0u) << corner.x() << "," << corner.y();
+}
+
+TEST(RasterShapes, CircleRadiusIsInHorizontalUnitsAndRoundOnTheDevice) {
+    ImageSurface s(QSize(200, 200));
+    s.Cls();
+    s.Scale(0, 0, 10, 100);  // one x unit is 20 pixels, one y unit 2 pixels
+    s.Circle(5, 50, 2);      // radius 40 pixels every way
+    const auto ink = inked(s.image(), 0xFFFFFF);
+    ASSERT_FALSE(ink.empty());
+    QRect bounds;
+    for (const QPoint& p : ink)
+        bounds |= QRect(p, QSize(1, 1));
+    EXPECT_EQ(bounds, QRect(QPoint(60, 60), QPoint(140, 140)));
+}
+
+// A noisy record: many points per pixel column, as a long trace has.
+std::vector<QPointF> noisy(int n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::normal_distribution<double> noise(0, 0.3);
+    std::vector<QPointF> p;
+    p.reserve(n);
+    for (int i = 0; i < n; ++i)
+        p.emplace_back(i, std::sin(i / 5000.0) * 0.5 + noise(gen));
+    return p;
+}
+
+TEST(RasterPolyline, EqualsOneLineToPerPoint) {
+    struct Case {
+        const char* name;
+        int mode;
+        int style;
+        int width;
+    };
+    const Case cases[] = {
+        {"copy pen, merged by pixel column", draw::vbCopyPen, draw::vbSolid, 1},
+        {"invert, never merged", draw::vbInvert, draw::vbSolid, 1},
+        {"XOR", draw::vbXorPen, draw::vbSolid, 1},
+        {"dotted", draw::vbCopyPen, draw::vbDot, 1},
+        {"three pixels wide", draw::vbCopyPen, draw::vbSolid, 3},
+    };
+    const std::vector<QPointF> points = noisy(100000, 7);
+    for (const Case& c : cases) {
+        ImageSurface one(QSize(300, 120)), each(QSize(300, 120));
+        for (ImageSurface* s : {&one, &each}) {
+            drawTrace(*s);
+            s->Scale(0, 1.5, 100000, -1.5);
+            s->setDrawMode(c.mode);
+            s->setDrawStyle(c.style);
+            s->setDrawWidth(c.width);
+            s->setCurrentX(0);
+            s->setCurrentY(0);
+        }
+        one.Polyline(points, Black);
+        for (const QPointF& p : points)
+            each.LineTo(p.x(), p.y(), Black);
+        EXPECT_EQ(one.image(), each.image()) << c.name;
+        EXPECT_EQ(one.CurrentX(), each.CurrentX());
+    }
+}
+
+TEST(RasterImage, PointCellsAndResize) {
+    ImageSurface s(QSize(100, 50));
+    s.setBackColor(0x00FFFF);
+    s.Cls();
+    s.PSet(150, 150, Red);
+    EXPECT_EQ(s.Point(150, 150), Red);
+    EXPECT_EQ(s.Point(165, 150), 0x00FFFF);
+    EXPECT_EQ(s.Point(-1, 0), -1);
+    EXPECT_EQ(s.Point(1500, 0), -1);
+
+    s.Scale(0, 0, 10, 10);
+    s.resize(QSize(200, 20));
+    EXPECT_EQ(s.pixelSize(), QSize(200, 20));
+    EXPECT_DOUBLE_EQ(s.WidthTwips(), 3000);
+    EXPECT_DOUBLE_EQ(s.ScaleWidth(), 10);  // the user scale stays
+    EXPECT_EQ(s.toDevice(5, 5), QPoint(100, 10));
+    EXPECT_TRUE(inked(s.image(), qRgb(255, 255, 0)).empty());  // cleared to BackColor
+
+    ImageSurface none;  // nothing to draw on: every call is harmless
+    none.Line(0, 0, 100, 100);
+    none.Cls();
+    EXPECT_EQ(none.Point(0, 0), -1);
+}
+
+TEST(RasterImage, VectorDevicesDrawInvertAsCopyPen) {
+    QPicture picture;
+    picture.setBoundingRect(QRect(0, 0, 100, 100));
+    draw::PainterSurface vector(&picture, 1500, 1500);
+    EXPECT_FALSE(vector.keepsPixels());
+    vector.setDrawMode(draw::vbInvert);
+    vector.Line(0, 750, 1500, 750, Red);
+    vector.end();
+
+    QImage img(100, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.drawPicture(0, 0, picture);
+    p.end();
+    EXPECT_EQ(img.pixel(50, 50) & 0xFFFFFF, 0xFF0000u);  // red, not the complement of white
+}
+
+TEST(RasterReplay, ARecordDrawsTheSamePixelsAsTheDrawingItself) {
+    auto scene = [](Surface& s) {
+        drawTrace(s);
+        s.setDrawStyle(draw::vbDot);
+        s.Line(0, 0, 4500, 3000, 0x00AA00);
+        s.setDrawStyle(draw::vbSolid);
+        s.setDrawMode(draw::vbInvert);
+        drawMarks(s);
+        s.setDrawMode(draw::vbCopyPen);
+        s.setDrawWidth(2);
+        s.Box(300, 300, 900, 900, 0xAA0000);
+    };
+    ImageSurface direct(QSize(300, 200)), replayed(QSize(300, 200));
+    draw::RecordingSurface record(4500, 3000);
+    scene(direct);
+    scene(record);
+    record.replay(replayed);
+    EXPECT_EQ(replayed.image(), direct.image());
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Text with the font database: the font-name map, a missing family, the
+// reference metrics, and text drawn where the metrics say.
+
+#include "platform/draw/ImageSurface.h"
+#include "platform/draw/RecordingSurface.h"
+#include "platform/draw/TextMetrics.h"
+
+#include <QFontInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextFonts, NamesMapOntoTheInstalledMetricCompatibleFamilies) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Liberation Sans Narrow", "Liberation Sans Narrow"},
+    };
+    for (const auto& [name, family] : cases) {
+        EXPECT_EQ(draw::fontFamilyFor(name), family) << name;
+        EXPECT_EQ(QFontInfo(draw::toQFont({name, 8.25})).family(), family) << name << " is installed";
+        EXPECT_FALSE(draw::missingFontFamilies().contains(family));
+    }
+}
+
+TEST(TextFonts, AMissingFamilyIsReported) {
+    draw::RecordingSurface s(3000, 1500);
+    s.setFontName("No Such Family 1492");
+    s.TextWidth("x");
+    s.TextWidth("y");
+    EXPECT_EQ(draw::missingFontFamilies(), QStringList{"No Such Family 1492"});  // once
+}
+
+TEST(TextMetrics, MeasuredAtTheReferenceResolution) {
+    ASSERT_TRUE(draw::referenceMetricsAvailable());
+    const draw::Font font{"Arial", 10};
+    // 10 pt is 200 twips; Liberation Sans's line is about 1.15 em.
+    EXPECT_NEAR(draw::lineHeightTwips(font), 230, 10);
+    EXPECT_NEAR(draw::textWidthTwips(font, "0"), 0.556 * 200, 3);
+    EXPECT_DOUBLE_EQ(draw::textWidthTwips(font, "0000"), 4 * draw::textWidthTwips(font, "0"));
+
+    // The same layout on every surface, whatever its pixels.
+    draw::RecordingSurface record(3000, 1500);
+    draw::ImageSurface screen(QSize(400, 200), 7.5, 7.5);
+    for (draw::Surface* s : {static_cast<draw::Surface*>(&record), static_cast<draw::Surface*>(&screen)}) {
+        s->setFontName("Arial");
+        s->setFontSize(10);
+        EXPECT_DOUBLE_EQ(s->TextWidth("12.5 s"), draw::textWidthTwips(font, "12.5 s"));
+        EXPECT_DOUBLE_EQ(s->TextHeight(""), draw::lineHeightTwips(font));
+    }
+}
+
+// The ink of drawn text lies in the box the metrics give, on the pixels of
+// the screen and of a twice as fine image.
+TEST(TextDrawing, InkLiesWhereTheMetricsPlaceTheText) {
+    for (double twipsPerPixel : {15.0, 7.5}) {
+        const QSize pixels(int(3000 / twipsPerPixel), int(1500 / twipsPerPixel));
+        draw::ImageSurface s(pixels, twipsPerPixel, twipsPerPixel);
+        s.Cls();
+        s.setFontSize(12);
+        s.setForeColor(0x0000FF);
+        s.setCurrentX(600);
+        s.setCurrentY(300);
+        const QString text = "Peak 0.123";
+        s.Print(text);
+        const QRect box = QRect(s.toDevice(600, 300), s.toDevice(600 + s.TextWidth(text), 300 + s.TextHeight(text)))
+                              .adjusted(-1, -1, 1, 1);
+        int inside = 0;
+        for (int y = 0; y < s.image().height(); ++y)
+            for (int x = 0; x < s.image().width(); ++x)
+                if ((s.image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                    EXPECT_TRUE(box.contains(x, y)) << twipsPerPixel << ": " << x << "," << y;
+                    ++inside;
+                }
+        EXPECT_GT(inside, 20) << twipsPerPixel;
+        // Wide enough: the text reaches into the last fifth of its box.
+        int right = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if ((s.image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    right = std::max(right, x);
+        EXPECT_GT(right, box.left() + box.width() * 4 / 5) << twipsPerPixel;
+    }
+}
+
+TEST(TextDrawing, ReplayedTextDrawsAsTheOriginal) {
+    auto scene = [](draw::Surface& s) {
+        s.Cls();
+        s.setFontSize(5);
+        s.setCurrentX(100);
+        s.setCurrentY(100);
+        s.Print("Tran");
+        s.PrintInline("Vert ");
+        s.setFontBold(true);
+        s.setForeColor(0x0000FF);
+        s.Print("1.25 in/s");
+    };
+    draw::ImageSurface direct(QSize(300, 100)), replayed(QSize(300, 100));
+    draw::RecordingSurface record(4500, 1500);
+    scene(direct);
+    scene(record);
+    record.replay(replayed);
+    EXPECT_EQ(replayed.image(), direct.image());
+}
+
+}  // namespace
