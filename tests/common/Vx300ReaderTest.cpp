@@ -291,3 +291,28 @@ TEST_F(Vx300Reader, FlatImageWithAbsurdCountsStaysInsideTheArrays)
     EXPECT_EQ(parseFlatImage(img, false), ReadOk);
     EXPECT_EQ(Event_Header.Bar_Count, 0);
 }
+
+TEST_F(Vx300Reader, FailureIsReportedAlikeForEveryKindAndOnlyAFullReadNamesTheEvent)
+{
+    const fx::Event ev = fx::makeWaveform({});
+    const fx::Bytes vxz = fx::encode(ev, fx::Kind::Vxz);
+    const fx::Bytes damaged(vxz.begin(), vxz.begin() + long(vxz.size() / 2));
+    for (const char* name : {"d.VXZ", "d.VX4", "d.vx4", "d.VXC"}) {
+        Event_File = QStringLiteral("before");
+        Current_File = write(QString::fromLatin1(name), damaged);
+        EXPECT_EQ(Read_VX300_Event(), ReadNoSummary) << name;
+        EXPECT_TRUE(Event_Header.Event_Type.isEmpty()) << name;
+        EXPECT_TRUE(Event_File.isEmpty()) << name;
+    }
+    for (const char* name : {"e.VXZ", "e.VX4"}) {
+        Current_File = write(QString::fromLatin1(name), vxz);
+        Summary_Only = QStringLiteral("Yes");
+        EXPECT_EQ(Read_VX300_Event(), ReadOk) << name;
+        EXPECT_TRUE(Event_File.isEmpty()) << name;
+        Summary_Only = QStringLiteral("No");
+        EXPECT_EQ(Read_VX300_Event(), ReadOk) << name;
+        EXPECT_EQ(Event_File, Current_File) << name;
+        Clear_Event_Data();
+        EXPECT_TRUE(Event_File.isEmpty());
+    }
+}

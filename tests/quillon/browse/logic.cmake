@@ -1,0 +1,8 @@
+# The browser's window-free rules: grid rows, headers and sort, the panel's
+# texts and the calculator, the layout arithmetic and the captions.
+quillon_add_test(browse_logic_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EventGridTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/DetailTextsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/BrowserLayoutTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/BrowserCaptionsTest.cpp
+  LIBS quillon_logic vxfile_fixture)
