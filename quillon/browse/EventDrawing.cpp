@@ -37,6 +37,7 @@ constexpr double BarWidth = 25;
 // The time axis of a record the arrays can hold has fewer ticks than this;
 // the bound only keeps absurd file values from looping for ever.
 constexpr double MaxAxisSeconds = common::MaxSamples;
+constexpr double MaxTicks = 2 * MaxAxisSeconds + 1;
 constexpr double TimeEpsilon = 1e-9;
 
 bool positive(double v) { return std::isfinite(v) && v > 0; }
@@ -113,7 +114,7 @@ void drawPreTriggerTicks(const EventSurfaces& s, const Axis& a, double labelY, c
     const bool calibration = Event_Header.Event_Type == QLatin1String("0D");
     const double step = calibration ? 1 : a.pre;
     if (!(step > 0)) return;  // no samples before the trigger: no ticks, no label
-    for (double k = 0;; ++k) {
+    for (double k = 0; k < MaxTicks; ++k) {
         const double t = -a.pre + k * step;
         if (t > 1 + TimeEpsilon) break;
         s.AWave.Line(a.x(t), (1 - o.preTriggerTick) * a.height, a.x(t), a.height);
