@@ -181,7 +181,8 @@ TEST_F(BrowserGrid, FittedColumnsTakeTheirHeaderWidthAboveTheMinimum)
     const QFontMetrics m(large);
     for (int c = 0; c < 11; ++c) {
         const int fitted = ui::toTwipsX(m.horizontalAdvance(w.KRPDataDetail->TextMatrix(0, c)) + 6);
-        EXPECT_EQ(w.KRPDataDetail->ColWidth(c), c < 2 ? minimum[c] : std::max(fitted, minimum[c])) << c;
+        const int want = c < 2 ? minimum[c] : std::max(fitted, minimum[c]);
+        EXPECT_EQ(w.KRPDataDetail->ColWidth(c), ui::toTwipsX(ui::toPixelsX(want))) << c;  // kept in whole pixels
         EXPECT_EQ(w.KRPDataDetail->ColAlignment(c), ui::flexAlignCenterCenter);
     }
     EXPECT_GT(w.KRPDataDetail->ColWidth(10), 1100);
