@@ -4,7 +4,8 @@
 // what was drawn and a record can be drawn again on another surface (a page
 // into an image or a PDF). It keeps no pixels: invert and XOR are recorded
 // as asked and replay as the target draws them. Text is laid out with the
-// shared metrics (TextMetrics.h).
+// shared metrics (TextMetrics.h); a Print of "" is recorded too (it moves
+// the position down a line).
 
 #include "platform/draw/Surface.h"
 

@@ -187,8 +187,9 @@ void PictureBox::drawText(double x, double y, const QString& text) {
     s.setCurrentY(y);
     s.PrintInline(text);
     // Glyphs may reach a little beyond the advance and the line.
-    const double slackX = s.TextHeight(QString()), slackY = s.TextHeight(QString());
-    markDirty(s.deviceBounds(x - slackX, y - slackY, x + s.TextWidth(text) + slackX, y + 2 * slackY));
+    const QRect box = s.deviceRect(x, y, x + s.TextWidth(text), y + s.TextHeight(text));
+    const int slack = box.height();
+    markDirty(box.adjusted(-slack, -slack, slack, slack));
 }
 
 // Events -------------------------------------------------------------------------

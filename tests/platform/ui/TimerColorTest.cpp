@@ -96,6 +96,7 @@ TEST(VbColor, NumbersAsTheProgramsWriteThem) {
     EXPECT_TRUE(isSystemColor(vbButtonFace));
     EXPECT_FALSE(isSystemColor(vbWhite));
     EXPECT_EQ(toQColor(vbButtonFace), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(toQColor(vbMenuBar), QApplication::palette().color(QPalette::Window));  // &H80000004
 }
 
 TEST(VbColor, WidgetsGiveBackTheNumberTheyWereGiven) {
