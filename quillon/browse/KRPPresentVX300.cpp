@@ -36,9 +36,6 @@ namespace {
 // here, whatever folder the browser has moved the process to since.
 const QString StartFolder = QDir::currentPath();
 
-constexpr int DeviceUnavailable = 68;
-constexpr int PathNotFound = 76;
-
 using Twips = browse::Place;  // left, top, width, height
 
 template <class T>
@@ -426,7 +423,11 @@ void KRPPresentVX300::Form_Activate()
 
 void KRPPresentVX300::Form_Resize() { Customize_Display(); }
 
-void KRPPresentVX300::Form_MouseMove() { lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - 200), lstfolders->height()); }
+// Over the window's free area the folder list narrows back into its frame.
+void KRPPresentVX300::Form_MouseMove()
+{
+    lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - 200), lstfolders->height());
+}
 
 void KRPPresentVX300::BOMIcon_Click()
 {

@@ -7,7 +7,8 @@
 #include "common/EventRecord.h"
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
-#include "tests/quillon/browse/BrowserWindowFixture.h"
+#include "common/Misc.h"
+#include "tests/quillon/browse/BrowserFixture.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QApplication>
@@ -17,7 +18,20 @@
 
 namespace {
 
-using browsetest::BrowserTest;
+// The browser with no command line.
+class BrowserLook : public browsetest::BrowserTest {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        common::setCommandLineForTests(QString());
+    }
+    void TearDown() override
+    {
+        common::setCommandLineForTests(std::nullopt);
+        BrowserTest::TearDown();
+    }
+};
 
 // The frame a window manager draws: the outer size is the inner one plus this.
 const QMargins Frame(4, 30, 4, 4);
@@ -33,11 +47,11 @@ void expectAt(const QWidget* w, const browse::Place& p)
     EXPECT_NEAR(w->height(), px(p.Height), 1);
 }
 
-class BrowserLayoutTest : public BrowserTest {
+class BrowserLayoutTest : public BrowserLook {
 protected:
     void SetUp() override
     {
-        BrowserTest::SetUp();
+        BrowserLook::SetUp();
         if (IsSkipped())
             return;
         ui::Form::setFrameMarginsForTests(Frame);
@@ -46,7 +60,7 @@ protected:
     {
         ui::Form::setFrameMarginsForTests(std::nullopt);
         common::Event_Header.Event_Type.clear();
-        BrowserTest::TearDown();
+        BrowserLook::TearDown();
     }
 
     KRPPresentVX300& shown()
@@ -192,7 +206,7 @@ QString textOf(KRPPresentVX300& w, const browse::CaptionAssignment& a)
     return {};
 }
 
-TEST_F(BrowserTest, CaptionsComeFromTheLanguageTable)
+TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
 {
     for (const auto language : {common::Language::English, common::Language::German}) {
         common::setTableLanguage(language);
@@ -220,7 +234,7 @@ TEST_F(BrowserTest, CaptionsComeFromTheLanguageTable)
     EXPECT_EQ(w.Label7->text(), common::LoadResString(1050) + QStringLiteral(": "));
 }
 
-TEST_F(BrowserTest, OtherModelKeepsTheBuiltInTexts)
+TEST_F(BrowserLook, OtherModelKeepsTheBuiltInTexts)
 {
     common::Settings_Cache.VXType = QStringLiteral("VX200");
     common::setTableLanguage(common::Language::German);
@@ -236,7 +250,7 @@ TEST_F(BrowserTest, OtherModelKeepsTheBuiltInTexts)
 }
 
 // The reader shows the combined-recording button for such an event only.
-TEST_F(BrowserTest, ReaderShowsOrHidesTheComboButton)
+TEST_F(BrowserLook, ReaderShowsOrHidesTheComboButton)
 {
     KRPPresentVX300& w = Forms::KRPPresentVX300();
     w.Show();

@@ -10,11 +10,12 @@
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
+#include "common/Misc.h"
 #include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbColor.h"
-#include "tests/quillon/browse/BrowserWindowFixture.h"
+#include "tests/quillon/browse/BrowserFixture.h"
 #include "tests/quillon/link/LinkWindowSim.h"
 #include "tests/support/QtTestSupport.h"
 #include "sim/SimSession.h"
@@ -23,13 +24,48 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QSignalBlocker>
 #include <QtTest/QTest>
 
 namespace {
 
-using browsetest::BrowserTest;
 using platform::fs::Paths;
 using startuptest::setting;
+namespace fx = vxfile::fixture;
+
+// A waveform event file of the given number in folder.
+void writeWaveform(const QString& folder, const QString& name, int eventNumber)
+{
+    fx::WaveformSpec spec = browsetest::waveform(std::uint16_t(eventNumber), {});
+    ASSERT_TRUE(fx::writeFile(Paths::join(folder, name).toStdString(), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
+}
+
+// The browser with no command line, on folders of waveform events.
+class BrowserLife : public browsetest::BrowserTest {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        common::setCommandLineForTests(QString());
+    }
+    void TearDown() override
+    {
+        common::setCommandLineForTests(std::nullopt);
+        BrowserTest::TearDown();
+    }
+    // A folder (a path of this system or with a drive letter) holding waveform
+    // events of these names, numbered 1, 2, ... in that order.
+    static QString eventFolder(const QString& path, std::initializer_list<const char*> names)
+    {
+        const QString folder = QDir::cleanPath(Paths::fromWindows(path));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        int n = 0;
+        for (const char* name : names)
+            writeWaveform(folder, QString::fromLatin1(name), ++n);
+        return folder;
+    }
+};
 
 // The folder the test program started in, taken as the program takes its own.
 const QString StartFolder = QDir::currentPath();
@@ -49,7 +85,7 @@ void closeByUser(QWidget& w)
 
 // Loading -------------------------------------------------------------------
 
-TEST_F(BrowserTest, CommandLineNamesTheFolderAndTheRowToShow)
+TEST_F(BrowserLife, CommandLineNamesTheFolderAndTheRowToShow)
 {
     const QString site = eventFolder(QStringLiteral("D:\\DATA"), {"00011.VXZ", "00012.VXZ", "00013.VXZ"});
     struct Case {
@@ -77,7 +113,7 @@ TEST_F(BrowserTest, CommandLineNamesTheFolderAndTheRowToShow)
     }
 }
 
-TEST_F(BrowserTest, BareNameOnTheCommandLineStartsNormally)
+TEST_F(BrowserLife, BareNameOnTheCommandLineStartsNormally)
 {
     common::setCommandLineForTests(QStringLiteral("00012.VXZ"));
     testsupport::answerButton(ui::vbOK);
@@ -91,7 +127,7 @@ TEST_F(BrowserTest, BareNameOnTheCommandLineStartsNormally)
 
 // A folder that cannot be entered, stored or named: the stored folder goes
 // back to the work folder.
-TEST_F(BrowserTest, LostFolderIsReportedAndTheStoredFolderReset)
+TEST_F(BrowserLife, LostFolderIsReportedAndTheStoredFolderReset)
 {
     const QString work = QStringLiteral("c:\\Quillon.TMP");
     for (const bool fromCommandLine : {false, true}) {
@@ -112,7 +148,7 @@ TEST_F(BrowserTest, LostFolderIsReportedAndTheStoredFolderReset)
     }
 }
 
-TEST_F(BrowserTest, OtherModelKeepsTheWindowAsBuilt)
+TEST_F(BrowserLife, OtherModelKeepsTheWindowAsBuilt)
 {
     common::Settings_Cache.VXType = QStringLiteral("VX200");
     common::Settings_Cache.Folder = QStringLiteral("C:\\Gone");  // not even looked at
@@ -123,9 +159,36 @@ TEST_F(BrowserTest, OtherModelKeepsTheWindowAsBuilt)
     EXPECT_TRUE(testsupport::messages().empty());
 }
 
+// A stored folder that is the one the lists start on is listed all the same.
+TEST_F(BrowserLife, StoredFolderThatTheListsStartOnIsListed)
+{
+    const QString site = eventFolder(QStringLiteral("C:\\Start"), {"00001.VXZ", "00002.VXZ"});
+    ASSERT_TRUE(QDir::setCurrent(site));
+    common::Settings_Cache.Folder = site;
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    EXPECT_EQ(w.lstfolders->Path(), site);
+    EXPECT_EQ(common::Event_List_Count, 2);
+    EXPECT_TRUE(common::Settings_Cache.Folder.isEmpty());  // used once
+}
+
+// The pointer over the window's free area narrows the folder list back; the
+// help menu's about entry shows the about box.
+TEST_F(BrowserLife, WindowSurfaceAndAboutEntry)
+{
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    w.Show();
+    w.lstfolders->resize(ui::toPixelsX(5000), w.lstfolders->height());
+    emit w.FormSurface->MouseMove(0, 0, 100, 100);
+    EXPECT_EQ(w.lstfolders->width(), w.FFiles->width() - ui::toPixelsX(200));
+    testsupport::answerButton(ui::vbOK);
+    w.AQLN->trigger();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, common::aboutText());
+}
+
 // Activation ------------------------------------------------------------------
 
-TEST_F(BrowserTest, ActivationRebuildsOnRequestAndFollowsTheSelection)
+TEST_F(BrowserLife, ActivationRebuildsOnRequestAndFollowsTheSelection)
 {
     const QString site = eventFolder(QStringLiteral("C:\\Site"), {"00001.VXZ", "00002.VXZ"});
     common::Settings_Cache.Folder = site;
@@ -134,7 +197,7 @@ TEST_F(BrowserTest, ActivationRebuildsOnRequestAndFollowsTheSelection)
     ASSERT_EQ(common::Event_List_Count, 2);
 
     // "-1" asks for a fresh listing: a file downloaded meanwhile shows up.
-    browsetest::writeWaveform(site, QStringLiteral("00003.VXZ"), 3);
+    writeWaveform(site, QStringLiteral("00003.VXZ"), 3);
     w.LROW->setText(QStringLiteral("-1"));
     w.CROW->setText(QStringLiteral("1"));
     common::Abort_Flag = QStringLiteral("Yes");
@@ -143,7 +206,11 @@ TEST_F(BrowserTest, ActivationRebuildsOnRequestAndFollowsTheSelection)
     EXPECT_EQ(common::Event_List_Count, 3);
     EXPECT_EQ(w.LROW->text(), QStringLiteral("1"));
 
-    // Another row chosen elsewhere is shown.
+    // A row chosen while the window was not active is shown now.
+    {
+        const QSignalBlocker quiet(w.KRPDataDetail);
+        w.KRPDataDetail->setRow(2);
+    }
     w.CROW->setText(QStringLiteral("2"));
     activate(w);
     EXPECT_EQ(w.LROW->text(), QStringLiteral("2"));
@@ -151,7 +218,7 @@ TEST_F(BrowserTest, ActivationRebuildsOnRequestAndFollowsTheSelection)
 }
 
 // While the link window or a chart shows, activation changes nothing.
-TEST_F(BrowserTest, ActivationWaitsWhileTheLinkWindowOrAChartShows)
+TEST_F(BrowserLife, ActivationWaitsWhileTheLinkWindowOrAChartShows)
 {
     KRPPresentVX300& w = Forms::KRPPresentVX300();
     w.Show();
@@ -179,7 +246,7 @@ TEST_F(BrowserTest, ActivationWaitsWhileTheLinkWindowOrAChartShows)
 
 // Closing -----------------------------------------------------------------------
 
-TEST_F(BrowserTest, ClosingStoresTheFolderPlaceAndSort)
+TEST_F(BrowserLife, ClosingStoresTheFolderPlaceAndSort)
 {
     const QString site = eventFolder(QStringLiteral("D:\\Blasts"), {"00001.VXZ"});
     struct Case {
@@ -217,7 +284,7 @@ TEST_F(BrowserTest, ClosingStoresTheFolderPlaceAndSort)
     }
 }
 
-TEST_F(BrowserTest, ClosingEndsTheProgramWithoutTheOtherWindowsClosingSteps)
+TEST_F(BrowserLife, ClosingEndsTheProgramWithoutTheOtherWindowsClosingSteps)
 {
     KRPPresentVX300& w = Forms::KRPPresentVX300();
     w.Show();
@@ -244,7 +311,7 @@ TEST_F(BrowserTest, ClosingEndsTheProgramWithoutTheOtherWindowsClosingSteps)
 // Closing the browser while the download window is connected to an
 // instrument: neither the call's end nor a lock goes out, during a download
 // the job stops at its next test, and the port closes with its window.
-TEST_F(BrowserTest, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
+TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
 {
     for (const bool downloading : {false, true}) {
         SCOPED_TRACE(downloading ? "during a download" : "connected");
@@ -253,10 +320,10 @@ TEST_F(BrowserTest, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
         auto sim = std::make_unique<vxsim::SimSession>();
         sim->server->with([](vxsim::Instrument& in) {
             for (int n = 1; n <= 3; ++n) {
-                browsetest::fx::WaveformSpec spec;
+                fx::WaveformSpec spec;
                 spec.eventNumber = std::uint16_t(n);
                 spec.recordSeconds = 1;
-                in.addEvent(browsetest::fx::makeWaveform(spec));
+                in.addEvent(fx::makeWaveform(spec));
             }
             return 0;
         });
@@ -286,6 +353,7 @@ TEST_F(BrowserTest, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
         if (downloading) {
             const QDir folder(site);
             sim->during([&] { return folder.entryList(QDir::Files).size() == 1; }, close);
+            testsupport::answerButton(ui::vbOK);  // the log: the first event stored, the rest aborted
             Forms::KRPPresentVX300Data().DLAll_Click();
             EXPECT_EQ(QDir(site).entryList(QDir::Files).size(), 1u);
         } else {
@@ -305,7 +373,7 @@ TEST_F(BrowserTest, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
 // The contact command opens the download window with its indicator yellow;
 // the download window's activation then opens the configured port, and a port
 // that cannot be opened is reported and shown red.
-TEST_F(BrowserTest, ContactCommandOpensTheDownloadWindow)
+TEST_F(BrowserLife, ContactCommandOpensTheDownloadWindow)
 {
     platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"), QStringLiteral("COM1"),
                                     qEnvironmentVariable("QUILLON_TEST_SANDBOX") + "/no-such-port");
