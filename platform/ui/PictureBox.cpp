@@ -26,6 +26,21 @@ struct PictureBox::Impl {
     bool flushPosted = false;
     bool leftPressed = false;
     bool afterDoubleClick = false;
+
+    // The image follows the widget's size at once, also while the widget is
+    // hidden (Qt tells a hidden widget of its new size only when it is shown,
+    // which would clear what was drawn in between). A new size gives a new
+    // image cleared to the back colour; the same size keeps the drawing.
+    void fit(const PictureBox& box) {
+        const double ratio = box.devicePixelRatioF() > 0 ? box.devicePixelRatioF() : 1;
+        const QSize pixels(int(std::ceil(box.width() * ratio)), int(std::ceil(box.height() * ratio)));
+        if (pixels == surface.image().size() && ratio == dpr && !surface.image().isNull())
+            return;
+        dpr = ratio;
+        surface.setBackColor(box.BackColor());
+        surface.resize(pixels, TwipsPerPixelX() / dpr, TwipsPerPixelY() / dpr);
+        dirty = QRect();
+    }
 };
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent), d_(std::make_unique<Impl>()) {
@@ -85,6 +100,7 @@ draw::Color PictureBox::Point(double x, double y) const {
 // Drawing ----------------------------------------------------------------------
 
 draw::ImageSurface& PictureBox::surfaceInForce() const {
+    d_->fit(*this);
     draw::ImageSurface& s = d_->surface;
     s.setState(state());
     if (!hasUserScale()) {
@@ -190,11 +206,7 @@ void PictureBox::paintEvent(QPaintEvent* e) {
 
 void PictureBox::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    d_->dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1;
-    const QSize devicePixels(int(std::ceil(width() * d_->dpr)), int(std::ceil(height() * d_->dpr)));
-    d_->surface.setBackColor(BackColor());
-    d_->surface.resize(devicePixels, TwipsPerPixelX() / d_->dpr, TwipsPerPixelY() / d_->dpr);
-    d_->dirty = QRect();
+    d_->fit(*this);
     update();
 }
 

@@ -9,7 +9,6 @@
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
@@ -111,12 +110,12 @@ void KRPPresentVX300::lstfolders_Change()
     LROW->setText(QStringLiteral("1"));
     QString& folder = common::Settings_Cache.Folder;  // the hand-over value, used once
     folder = lstfolders->Path();
-    if (!QDir::setCurrent(folder)) {
-        ui::MsgBox(LoadResString(1333));
-        common::Save_Folder_Setting(false);
+    if (QDir::setCurrent(folder)) {
+        moveListsTo(folder);  // the file list read afresh
+    } else {
+        revertToWorkFolder();
+        QDir::setCurrent(lstfolders->Path());
     }
-    moveListsTo(platform::fs::Paths::fromWindows(folder));
-    QDir::setCurrent(lstfolders->Path());
     folder.clear();
     Build_Event_Grid();
 }
@@ -126,11 +125,8 @@ void KRPPresentVX300::lstfolders_Click(const QString& folder)
     if (QDir::cleanPath(folder) == lstfolders->Path())
         return;  // the folder shown: nothing changes
     common::Settings_Cache.Folder = folder;
-    if (!lstfolders->setPath(folder)) {
-        ui::MsgBox(LoadResString(1333));
-        common::Save_Folder_Setting(false);
-        return;
-    }
+    if (!lstfolders->setPath(folder))
+        revertToWorkFolder();
     lstfolders_Change();
 }
 

@@ -97,6 +97,17 @@ protected:
         return w;
     }
 
+    // Clicks a cell of the event grid as the user does, scrolled into view first.
+    static bool click(KRPPresentVX300& w, int row, int col, Qt::MouseButton button = Qt::LeftButton,
+                      bool dbl = false)
+    {
+        ui::FlexGrid& grid = *w.KRPDataDetail;
+        const int dataRow = std::max(row - grid.FixedRows(), 0), dataCol = std::max(col - grid.FixedCols(), 0);
+        if (dataRow < grid.rowCount() && dataCol < grid.columnCount())
+            grid.scrollTo(grid.model()->index(dataRow, dataCol));
+        return testsupport::clickCell(grid, row, col, button, dbl);
+    }
+
     // The texts of one grid row, columns 0 to 10.
     static QStringList row(const KRPPresentVX300& w, int r)
     {

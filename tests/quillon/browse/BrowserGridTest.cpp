@@ -104,7 +104,7 @@ TEST_F(BrowserGrid, ListsEveryReadableEventFileWithItsTexts)
 
     // A sort leaves "INC" cells red, every other cell white, the marks the
     // button face.
-    ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, 0, 4));
+    ASSERT_TRUE(click(w, 0, 4));
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(7, 2), QStringLiteral("00008.VXZ"));
     for (int r = 1; r <= 7; ++r) {
         EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(r, 0), ui::vbButtonFace);
@@ -181,7 +181,8 @@ TEST_F(BrowserGrid, FittedColumnsTakeTheirHeaderWidthAboveTheMinimum)
     const QFontMetrics m(large);
     for (int c = 0; c < 11; ++c) {
         const int fitted = ui::toTwipsX(m.horizontalAdvance(w.KRPDataDetail->TextMatrix(0, c)) + 6);
-        EXPECT_EQ(w.KRPDataDetail->ColWidth(c), c < 2 ? minimum[c] : std::max(fitted, minimum[c])) << c;
+        const int want = c < 2 ? minimum[c] : std::max(fitted, minimum[c]);
+        EXPECT_EQ(w.KRPDataDetail->ColWidth(c), ui::toTwipsX(ui::toPixelsX(want))) << c;  // kept in whole pixels
         EXPECT_EQ(w.KRPDataDetail->ColAlignment(c), ui::flexAlignCenterCenter);
     }
     EXPECT_GT(w.KRPDataDetail->ColWidth(10), 1100);
@@ -275,7 +276,7 @@ TEST_F(BrowserSort, HeaderClicksSortAndKeepTheDirectionCode)
     };
     for (const Step& s : steps) {
         SCOPED_TRACE("header " + std::to_string(s.header));
-        if (s.header) ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, 0, s.header));
+        if (s.header) ASSERT_TRUE(click(w, 0, s.header));
         EXPECT_EQ(w.GridSortUD->text(), QString::fromLatin1(s.code));
         EXPECT_EQ(w.ColToSort->text(), QString::number(s.header ? s.header : 4));
         EXPECT_EQ(column(w, 2), s.files);
@@ -291,10 +292,10 @@ TEST_F(BrowserSort, MarksTravelWithTheirRows)
 {
     KRPPresentVX300& w = open();
     ui::FlexGrid& grid = *w.KRPDataDetail;
-    ASSERT_TRUE(testsupport::clickCell(grid, 2, 0));  // row headings toggle the marks
-    ASSERT_TRUE(testsupport::clickCell(grid, 5, 0));
+    ASSERT_TRUE(click(w, 2, 0));  // row headings toggle the marks
+    ASSERT_TRUE(click(w, 5, 0));
     const QString second = grid.TextMatrix(2, 2), fifth = grid.TextMatrix(5, 2);
-    ASSERT_TRUE(testsupport::clickCell(grid, 0, 8));
+    ASSERT_TRUE(click(w, 0, 8));
     QStringList marked;
     for (int r = 1; r <= 5; ++r)
         if (grid.TextMatrix(r, 0) == QLatin1String("X")) marked << grid.TextMatrix(r, 2);
@@ -316,10 +317,10 @@ TEST_F(BrowserSort, RowHeadingAndDragAcrossTheRowToggleTheMarkOnce)
     KRPPresentVX300& w = open();
     ui::FlexGrid& grid = *w.KRPDataDetail;
     const QString shown = common::Event_File;
-    ASSERT_TRUE(testsupport::clickCell(grid, 3, 0));
+    ASSERT_TRUE(click(w, 3, 0));
     EXPECT_EQ(grid.TextMatrix(3, 0), QStringLiteral("X"));
     EXPECT_EQ(common::Event_File, shown);  // a row heading marks, it does not show
-    ASSERT_TRUE(testsupport::clickCell(grid, 3, 0));
+    ASSERT_TRUE(click(w, 3, 0));
     EXPECT_EQ(grid.TextMatrix(3, 0), QStringLiteral(" "));
 
     // A drag from column 1 to column 10 of row 4, through every cell between.
@@ -343,7 +344,7 @@ TEST_F(BrowserGrid, HeaderClickWithOneEventShowsItsRow)
     put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
     KRPPresentVX300& w = open();
     common::Event_File.clear();
-    ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, 0, 8));
+    ASSERT_TRUE(click(w, 0, 8));
     EXPECT_EQ(w.GridSortUD->text(), QStringLiteral("4"));  // no sort
     EXPECT_EQ(common::Event_File, path(QStringLiteral("00001.VXZ")));
     EXPECT_EQ(w.KRPDataDetail->Row(), 1);
@@ -354,14 +355,14 @@ TEST_F(BrowserSort, ClickShowsTheRowAndMovesTheHighlight)
 {
     KRPPresentVX300& w = open();
     ui::FlexGrid& grid = *w.KRPDataDetail;
-    ASSERT_TRUE(testsupport::clickCell(grid, 4, 5));
+    ASSERT_TRUE(click(w, 4, 5));
     EXPECT_EQ(common::Event_File, path(grid.TextMatrix(4, 2)));
     EXPECT_EQ(w.CROW->text(), QStringLiteral("4"));
     EXPECT_EQ(w.LROW->text(), QStringLiteral("4"));
     EXPECT_EQ(grid.cellBackColorAt(1, 5), 0xFFFFFF);
     EXPECT_EQ(grid.cellBackColorAt(4, 5), 0xFFC0C0);
     // An empty cell (the end date of a waveform event) shows nothing new.
-    ASSERT_TRUE(testsupport::clickCell(grid, 2, 6));
+    ASSERT_TRUE(click(w, 2, 6));
     EXPECT_EQ(common::Event_File, path(grid.TextMatrix(4, 2)));
 }
 
@@ -387,7 +388,7 @@ TEST_F(BrowserSort, PopupCommandThatAsksForARebuildRebuildsAfterItReturns)
         ASSERT_EQ(menu, Forms::KRPPopupMenu().popmnu.data());
         remove->trigger();
     });
-    ASSERT_TRUE(testsupport::clickCell(grid, 3, 4, Qt::RightButton));
+    ASSERT_TRUE(click(w, 3, 4, Qt::RightButton));
     ui::setPopupHandlerForTests({});
 
     EXPECT_EQ(fileDuringCommand, clicked);
@@ -403,7 +404,7 @@ TEST_F(BrowserSort, RightClickHighlightsWithoutLoadingAndDoubleClickAnalysesTheC
     ui::FlexGrid& grid = *w.KRPDataDetail;
     const QString shown = common::Event_File;
     ui::setPopupHandlerForTests([](QMenu*) {});
-    ASSERT_TRUE(testsupport::clickCell(grid, 2, 3, Qt::RightButton));
+    ASSERT_TRUE(click(w, 2, 3, Qt::RightButton));
     ui::setPopupHandlerForTests({});
     EXPECT_EQ(common::Event_File, shown);
     EXPECT_EQ(common::Current_File, path(grid.TextMatrix(2, 2)));
@@ -412,7 +413,7 @@ TEST_F(BrowserSort, RightClickHighlightsWithoutLoadingAndDoubleClickAnalysesTheC
     EXPECT_EQ(w.LROW->text(), QStringLiteral("2"));
     EXPECT_EQ(common::Event_List_Count, 5);
 
-    ASSERT_TRUE(testsupport::clickCell(grid, 5, 3, Qt::LeftButton, true));
+    ASSERT_TRUE(click(w, 5, 3, Qt::LeftButton, true));
     auto* analysis = ui::formIfLoaded<KRPAnalyzeVX300>();
     ASSERT_NE(analysis, nullptr);
     EXPECT_TRUE(analysis->Visible());

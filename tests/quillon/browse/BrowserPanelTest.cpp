@@ -110,7 +110,7 @@ TEST_F(BrowserPanel, BoxesCaptionAndColourForEachKindAndSetting)
           "", "1024/sec", trigger, "120.0dBL", seismicLabel, airLabel, 0}},
         {"calibration pulse", "NNN", "Y", 2,
          {"Quick Viewing Event # 2 / VX3-10421", channel(pulse.velocity(pulse.e.expected.peakR), pulse.e.expected.freqR, "in/s"),
-          airBox(pulse), "1024/sec", "", "N", "", airLabel, 0}},
+          airBox(pulse), "100/sec", "", "N", "", airLabel, 0}},  // the reader's rate of a pulse event
         {"bar graph, vector sum red", "SNS", "Y", 3,
          {"Event # 3 / VX3-10421", channel(bar.velocity(bar.e.expected.peakR), bar.e.expected.freqR, "in/s"), "", "1024/sec",
           vectorSum, "17/17", QStringLiteral("Vector Sum: "), barLabel, 0x0000FF}},

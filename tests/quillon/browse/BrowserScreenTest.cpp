@@ -20,7 +20,9 @@ protected:
         KRPPresentVX300& w = open(1200, 800);
         window = &w;
         QApplication::processEvents();
-        return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (qEnvironmentVariableIsSet("QUILLON_KEEP_GRAB")) shot.save(qEnvironmentVariable("QUILLON_KEEP_GRAB"));
+        return shot;
     }
     // A point of a picture, in twips of its scale, in pixels of the window.
     static QPoint onWindow(const KRPPresentVX300& w, const ui::PictureBox& p, double x, double y)
@@ -72,8 +74,16 @@ TEST_F(BrowserScreen, WaveformTracePeakMarkAndLabelStrip)
     int crossing = peak;
     while (crossing < samples && (r[std::size_t(crossing - 1)] > 0) == (side > 0)) ++crossing;
     ASSERT_LT(crossing, samples);
+    // Within two pixels of the crossing the trace reaches both sides of the line.
     const int cx = onWindow(w, radial, xOf(crossing), 0).x();
-    EXPECT_TRUE(dark(shot.pixel(cx, zero - 3)) || dark(shot.pixel(cx, zero + 3)));
+    auto darkBetween = [&](int fromY, int toY) {
+        for (int x = cx - 2; x <= cx + 2; ++x)
+            for (int y = fromY; y <= toY; ++y)
+                if (dark(shot.pixel(x, y))) return true;
+        return false;
+    };
+    EXPECT_TRUE(darkBetween(zero - 15, zero - 2));
+    EXPECT_TRUE(darkBetween(zero + 2, zero + 15));
     EXPECT_FALSE(dark(shot.pixel(onWindow(w, radial, xOf(extra / 2), 0).x(), zero - 4)));  // quiet before the burst
 
     // The strip left of the pictures is in the menu-bar colour.
