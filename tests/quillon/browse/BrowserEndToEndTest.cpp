@@ -44,11 +44,8 @@ TEST_F(BrowserEndToEnd, DownloadedEventsAreListedAtTheNextActivation)
     });
     testsupport::hostOnLinkWindow(*sim);
     ASSERT_TRUE(sim->start());
+    testsupport::pointLinkPortAtSimulator(QStringLiteral("Serial"));
     auto& c = common::Settings_Cache;
-    c.comType = QStringLiteral("Serial");
-    c.comPort = QStringLiteral("1");
-    c.comSpeed = QStringLiteral("38400");
-    c.CDelay = QStringLiteral("2");
     c.TDelay = QStringLiteral("5");
 
     KRPPresentVX300& browser = open();

@@ -7,6 +7,7 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "common/EventRecord.h"
+#include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
 #include "platform/fs/Paths.h"
@@ -124,6 +125,21 @@ protected:
 
     QString folder;
     std::deque<fx::Event> events;
+};
+
+// The browser with no command line.
+class BrowserWithoutCommandLine : public BrowserTest {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        common::setCommandLineForTests(QString());
+    }
+    void TearDown() override
+    {
+        common::setCommandLineForTests(std::nullopt);
+        BrowserTest::TearDown();
+    }
 };
 
 } // namespace browsetest

@@ -19,19 +19,7 @@
 namespace {
 
 // The browser with no command line.
-class BrowserLook : public browsetest::BrowserTest {
-protected:
-    void SetUp() override
-    {
-        BrowserTest::SetUp();
-        common::setCommandLineForTests(QString());
-    }
-    void TearDown() override
-    {
-        common::setCommandLineForTests(std::nullopt);
-        BrowserTest::TearDown();
-    }
-};
+class BrowserLook : public browsetest::BrowserWithoutCommandLine {};
 
 // The frame a window manager draws: the outer size is the inner one plus this.
 const QMargins Frame(4, 30, 4, 4);

@@ -41,18 +41,8 @@ void writeWaveform(const QString& folder, const QString& name, int eventNumber)
 }
 
 // The browser with no command line, on folders of waveform events.
-class BrowserLife : public browsetest::BrowserTest {
+class BrowserLife : public browsetest::BrowserWithoutCommandLine {
 protected:
-    void SetUp() override
-    {
-        BrowserTest::SetUp();
-        common::setCommandLineForTests(QString());
-    }
-    void TearDown() override
-    {
-        common::setCommandLineForTests(std::nullopt);
-        BrowserTest::TearDown();
-    }
     // A folder (a path of this system or with a drive letter) holding waveform
     // events of these names, numbered 1, 2, ... in that order.
     static QString eventFolder(const QString& path, std::initializer_list<const char*> names)
@@ -329,11 +319,8 @@ TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
         });
         testsupport::hostOnLinkWindow(*sim);
         ASSERT_TRUE(sim->start());
+        testsupport::pointLinkPortAtSimulator(QStringLiteral("Serial"));
         auto& c = common::Settings_Cache;
-        c.comType = QStringLiteral("Serial");
-        c.comPort = QStringLiteral("1");
-        c.comSpeed = QStringLiteral("38400");
-        c.CDelay = QStringLiteral("2");
         c.TDelay = QStringLiteral("5");
         auto requests = [&] { return sim->server->with([](vxsim::Instrument& in) { return in.requests().size(); }); };
 

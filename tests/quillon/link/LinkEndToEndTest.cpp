@@ -88,11 +88,8 @@ protected:
         });
         testsupport::hostOnLinkWindow(*sim);
         ASSERT_TRUE(sim->start());
+        testsupport::pointLinkPortAtSimulator(QStringLiteral("Serial"));
         auto& c = common::Settings_Cache;
-        c.comType = QStringLiteral("Serial");
-        c.comPort = QStringLiteral("1");
-        c.comSpeed = QStringLiteral("38400");
-        c.CDelay = QStringLiteral("2");
         c.TDelay = QStringLiteral("5");
         c.Units = QStringLiteral("IN");
         c.DisplayTime = false;
