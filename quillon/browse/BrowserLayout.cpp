@@ -70,7 +70,7 @@ BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool min
 
     l.grid.Left = W - l.grid.Width - 135;
     l.files.Width = l.grid.Left - 135;
-    l.folders.Width = l.files.Width - 200;
+    l.folders.Width = l.files.Width - FolderListInset;
     l.detail.Width = l.grid.Width + l.grid.Left;
     for (int i = 0; i < MovedPanelControls; ++i)
         l.panelLefts[std::size_t(i)] = PanelControls[std::size_t(i)].baseLeft / DesignFDetail.Width * l.detail.Width;

@@ -24,6 +24,9 @@ constexpr double DesignWaveLeft = 360, DesignWaveWidth = 10695;
 constexpr double DesignCalLeft = 11040, DesignCalWidth = 735;
 constexpr double DesignTraceTop = 3600, DesignTraceHeight = 1200;
 constexpr double DesignClientWidth = 11820, DesignClientHeight = 8775;
+// The folder list lies this much narrower than its frame; hovering widens it
+// to WideFolderList while the frame is narrower than NarrowFileFrame.
+constexpr double FolderListInset = 200, WideFolderList = 5000, NarrowFileFrame = 4700;
 // The strip below the traces that the time labels use.
 constexpr double TraceBottomMargin = 1065;
 // The share of the height above which the traces start once the window has grown.

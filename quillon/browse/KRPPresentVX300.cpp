@@ -428,7 +428,7 @@ void KRPPresentVX300::Form_Resize() { Customize_Display(); }
 // Over the window's free area the folder list narrows back into its frame.
 void KRPPresentVX300::Form_MouseMove()
 {
-    lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - 200), lstfolders->height());
+    lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - browse::FolderListInset), lstfolders->height());
 }
 
 void KRPPresentVX300::BOMIcon_Click()

@@ -4,6 +4,7 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/startup/KRPProgressBar.h"
@@ -34,8 +35,6 @@ namespace {
 
 constexpr int FirstShownColumn = browse::ColType;   // the highlight spans columns 1 to 10
 constexpr int LastColumn = browse::ColVectorSum;
-constexpr double WideFolderList = 5000;   // twips, while the file frame is narrower than
-constexpr double NarrowFileFrame = 4700;  // this
 
 // A folder the lists can enter: it exists and its entries can be read.
 bool canEnter(const QString& folder)
@@ -138,8 +137,8 @@ void KRPPresentVX300::lstfolders_MouseDown()
 
 void KRPPresentVX300::lstfolders_MouseMove()
 {
-    if (ui::toTwipsX(FFiles->width()) < NarrowFileFrame)
-        lstfolders->resize(ui::toPixelsX(WideFolderList), lstfolders->height());
+    if (ui::toTwipsX(FFiles->width()) < browse::NarrowFileFrame)
+        lstfolders->resize(ui::toPixelsX(browse::WideFolderList), lstfolders->height());
 }
 
 int KRPPresentVX300::boxNumber(const QLineEdit* box)
