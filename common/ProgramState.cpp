@@ -38,6 +38,8 @@ QString Command_File;
 QString Event_File;
 
 bool Analysis_Zoomed = false;
+double Zoom_Table[ZoomLevels][6] = {};
+int Zoom_Level = 0;
 
 void Clear_Event_Data()
 {

@@ -39,7 +39,7 @@ rule() {
 # printer question asked before printing, the settings window's port list,
 # the program mains and the thin window parts (platform/ui, */ui/).
 rule "logic files include no window code" \
-    "common vxfile platform link quillon" \
+    "common vxfile platform link quillon reports" \
     '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox'
 

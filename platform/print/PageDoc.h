@@ -1,0 +1,170 @@
+#pragma once
+// PageDoc: the report document's members as the report pages use them. One
+// class holds the drawing state and the member rules; its implementations
+// only say which surface the newest page is and how a document is finished:
+//   print::PrintPreview5  pages kept as recordings; printer, preview or PDF
+//   print::SurfaceDoc     one page drawn straight onto any draw::Surface
+//                         (an on-screen preview, the program-wide Printer)
+//
+// Units are twips. The origin is the top-left corner of the printable area
+// inside the margins. PrintWidth/PrintHeight are the page less the margins;
+// PageWidth, PageHeight, TextWidth and TextHeight are whole twips, measured
+// with the shared text metrics, so every sink lays a page out alike.
+//
+// The state stays in force from block to block and from page to page: fonts,
+// text colour (ForeColor), LineColor, DrawStyle (also named LineStyle),
+// DrawWidth, FillColor and FillStyle.
+//
+// Rules the document decides:
+// - After a text, CurrentX is the text's x and CurrentY is y + TextHeight.
+//   After DrawLine the current position is the line's end point.
+// - A CR or LF inside a text is drawn as a blank.
+// - DrawLine flag 0 (or any other value) a line, 1 the rectangle's outline,
+//   2 the rectangle filled with FillColor when FillStyle is 0, its outline
+//   always stroked in LineColor, so a zero-width tick stays visible.
+// - DrawStyle 0 solid, 1 dashed, 2 dotted. DrawWidth n is a pen of n x 5 twips.
+// - DrawMark(x, y, size) is a circle outline of radius `size` twips in LineColor.
+// - Colours are 0x00BBGGRR numbers (platform/draw/Color.h).
+// - PaperSize 1 is Letter and 9 is A4; Orientation 1 portrait, 2 landscape;
+//   PageSize is kept and not used.
+
+#include "platform/draw/Color.h"
+
+#include <QIcon>
+#include <QString>
+
+namespace draw {
+class Surface;
+}
+
+namespace print {
+
+inline constexpr int PaperLetter = 1;
+inline constexpr int PaperA4 = 9;
+inline constexpr int OrientationPortrait = 1;
+inline constexpr int OrientationLandscape = 2;
+inline constexpr int DestinationPrinter = 1;  // EndDocument
+inline constexpr int DestinationPreview = 2;
+
+// What a finishing call did: success, or the reason it failed.
+struct Result {
+    bool ok = true;
+    QString error;
+    static Result success() { return {}; }
+    static Result failed(const QString &why) { return {false, why}; }
+};
+
+// The preview window's properties, set by the page starts on every page.
+struct PreviewProperties {
+    int WindowState = 0;  // 2: maximised
+    int Zoom = 0;         // -3: the whole page
+    QIcon Icon;
+    bool ShowStatusBar = true;
+    QString Caption;
+    bool ShowMailButton = true;
+};
+
+class PageDoc {
+public:
+    virtual ~PageDoc() = default;
+
+    // Document ------------------------------------------------------------
+    // Margins as texts with a unit: "1 cm", "0.5 in", "720 twip"; a bare
+    // number is twips. Starts the first page with the paper and orientation
+    // in force.
+    void AddFirstPage(const QString &left, const QString &top, const QString &right,
+                      const QString &bottom);
+    void AddPageTemplate();  // a page like the first; drawing goes to it
+    int pageCount() const { return pages_; }
+    int PageSize() const { return pageSize_; }
+    void setPageSize(int v) { pageSize_ = v; }
+    int PaperSize() const { return paperSize_; }
+    void setPaperSize(int v) { paperSize_ = v; }
+    int Orientation() const { return orientation_; }
+    void setOrientation(int v) { orientation_ = v; }
+
+    // Sizes, whole twips ---------------------------------------------------
+    long PrintWidth() const;
+    long PrintHeight() const;
+    long PageWidth() const;
+    long PageHeight() const;
+
+    // Preview window ---------------------------------------------------------
+    PreviewProperties &preview() { return preview_; }
+    const PreviewProperties &preview() const { return preview_; }
+
+    // Text -------------------------------------------------------------------
+    QString FontName() const;
+    void setFontName(const QString &name);
+    double FontSize() const;
+    void setFontSize(double points);
+    bool FontBold() const;
+    void setFontBold(bool on);
+    bool FontItalic() const;
+    void setFontItalic(bool on);
+    draw::Color ForeColor() const { return foreColor_; }  // text colour
+    void setForeColor(draw::Color c) { foreColor_ = c; }
+    void AddTextAt(const QString &text, double x, double y);
+    void AddText(const QString &text);  // at the current position
+    long TextWidth(const QString &text) const;
+    long TextHeight(const QString &text) const;
+    double CurrentX() const { return curX_; }
+    double CurrentY() const { return curY_; }
+    void setCurrentX(double x) { curX_ = x; }
+    void setCurrentY(double y) { curY_ = y; }
+
+    // Lines ------------------------------------------------------------------
+    void DrawLine(double x1, double y1, double x2, double y2, int flag = 0);
+    void DrawMark(double x, double y, double size);
+    draw::Color LineColor() const { return lineColor_; }
+    void setLineColor(draw::Color c) { lineColor_ = c; }
+    int DrawStyle() const { return drawStyle_; }
+    void setDrawStyle(int s) { drawStyle_ = s; }
+    int LineStyle() const { return drawStyle_; }  // the same member
+    void setLineStyle(int s) { drawStyle_ = s; }
+    int DrawWidth() const { return drawWidth_; }
+    void setDrawWidth(int w) { drawWidth_ = w; }
+    draw::Color FillColor() const { return fillColor_; }
+    void setFillColor(draw::Color c) { fillColor_ = c; }
+    int FillStyle() const { return fillStyle_; }
+    void setFillStyle(int s) { fillStyle_ = s; }
+
+    // Finishing --------------------------------------------------------------
+    // Destination 1 the printer, 2 the preview window.
+    virtual Result EndDocument(int destination, bool wait = true) = 0;
+    void PdfFileName(const QString &path) { pdfFileName_ = path; }
+    QString pdfFileName() const { return pdfFileName_; }
+    // With a PDF file name: writes the PDF. Without: drops the document.
+    virtual Result CloseDocument() = 0;
+
+protected:
+    // The surface of the newest page, its scale set so that (0, 0) is the
+    // printable origin. Called after beginPage.
+    virtual draw::Surface &pageSurface() = 0;
+    // A new page of widthTwips x heightTwips (the whole sheet, orientation
+    // applied) with the given margins.
+    virtual void beginPage(double widthTwips, double heightTwips, double marginLeft,
+                           double marginTop, double marginRight, double marginBottom) = 0;
+
+private:
+    int pages_ = 0;
+    int pageSize_ = 1;
+    int paperSize_ = PaperLetter;
+    int orientation_ = OrientationPortrait;
+    double margins_[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    PreviewProperties preview_;
+    QString fontName_ = QStringLiteral("Times New Roman");
+    double fontSize_ = 10;
+    bool fontBold_ = false;
+    bool fontItalic_ = false;
+    draw::Color foreColor_ = 0;
+    draw::Color lineColor_ = 0;
+    int drawStyle_ = 0;
+    int drawWidth_ = 1;
+    draw::Color fillColor_ = 0;
+    int fillStyle_ = 1;  // 1: transparent, as a new document starts
+    double curX_ = 0, curY_ = 0;
+    QString pdfFileName_;
+};
+
+}  // namespace print

@@ -1,0 +1,52 @@
+#include "reports/PageGeometry.h"
+
+namespace reports {
+
+namespace {
+QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(')'); }
+}  // namespace
+
+UsableSize usablePortrait(const print::PageDoc &doc)
+{
+    return {doc.PrintWidth() * 0.95, doc.PrintHeight() * 0.9};
+}
+
+UsableSize usableLandscape(const print::PageDoc &doc)
+{
+    return {doc.PrintWidth() * 0.9, doc.PrintHeight() * 0.95};
+}
+
+double centredX(const print::PageDoc &doc, double W, double cx, const QString &s)
+{
+    const double page = doc.PageWidth();
+    if (page <= 0) return W * cx;
+    return W * (cx - (doc.TextWidth(bracketed(s)) / 2.0) / page);
+}
+
+double centredY(const print::PageDoc &doc, double H, double cy, const QString &s)
+{
+    const double page = doc.PageHeight();
+    if (page <= 0) return H * cy;
+    return H * (cy - (doc.TextHeight(bracketed(s)) / 2.0) / page);
+}
+
+double absoluteCentredX(const print::PageDoc &doc, double W, const QString &s)
+{
+    return W / 2 - doc.TextWidth(bracketed(s)) / 2.0;
+}
+
+double cellCentredX(const print::PageDoc &doc, double W, double cx, double xOffset,
+                    const QString &s)
+{
+    return centredX(doc, W, cx, s) + xOffset;
+}
+
+void addCentredText(print::PageDoc &doc, double W, double H, double cx, double cy,
+                    const QString &s)
+{
+    doc.AddTextAt(s, centredX(doc, W, cx, s), centredY(doc, H, cy, s));
+}
+
+QString labelField(const QString &s) { return s.rightJustified(6, QLatin1Char(' ')); }
+
+}  // namespace reports

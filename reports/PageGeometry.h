@@ -1,0 +1,39 @@
+#pragma once
+// Page geometry shared by every report block: the usable page and the
+// centring rules. Positions are fractions of the usable width W and height H,
+// from the printable origin, x to the right and y downwards.
+
+#include "platform/print/PageDoc.h"
+
+#include <QString>
+
+namespace reports {
+
+struct UsableSize {
+    double Usable_Width = 0;
+    double Usable_Height = 0;
+};
+
+// Portrait PrintWidth x 0.95 and PrintHeight x 0.9; landscape 0.9 and 0.95.
+UsableSize usablePortrait(const print::PageDoc &doc);
+UsableSize usableLandscape(const print::PageDoc &doc);
+
+// The fractional centring rule: s is measured as "(" & s & ")", the half
+// width is divided by PageWidth and scaled by W: x = W * (cx - TW / 2 / PageWidth).
+double centredX(const print::PageDoc &doc, double W, double cx, const QString &s);
+double centredY(const print::PageDoc &doc, double H, double cy, const QString &s);
+// Absolute centring on the usable width: x = W / 2 - TW("(" & s & ")") / 2.
+double absoluteCentredX(const print::PageDoc &doc, double W, const QString &s);
+// Cell centring of the landscape tables: the fractional rule with the cell
+// centre cx moved right by xOffset twips (the shifted seismic table).
+double cellCentredX(const print::PageDoc &doc, double W, double cx, double xOffset,
+                    const QString &s);
+// Writes s centred on (cx, cy) by the fractional rule.
+void addCentredText(print::PageDoc &doc, double W, double H, double cx, double cy,
+                    const QString &s);
+
+// The six-character right-aligned label field of the chart axes: s padded
+// with leading blanks to six characters; a longer text is kept whole.
+QString labelField(const QString &s);
+
+}  // namespace reports

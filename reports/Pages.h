@@ -1,0 +1,67 @@
+#pragma once
+// The report pages and their building blocks. Each draws the event in
+// memory (common/EventRecord.h) on the module's Report_Doc, at fractions of
+// the usable width W and height H that its page start returned, and reads
+// the settings and the analysis view of the module's inputs at the moment
+// of use. Later pages (landscape, displacement, acceleration, spectrum, the
+// background service's) reuse these blocks with their own parameters.
+
+#include "reports/PageGeometry.h"
+#include "reports/ReportModule.h"
+
+#include <QString>
+
+namespace reports {
+
+// Page starts -------------------------------------------------------------
+
+// The header's texts, so that another program's header (the background
+// service's "Created by ..." line, a title without a company) is the same
+// block with other lines.
+struct HeaderLines {
+    QString title;            // "<Customer Name> - Report" (text 1187)
+    QString versionLine;      // top left, first line
+    QString descriptionLine;  // top left, second line
+    QString makerLine;        // top right
+    QString telephoneLine;    // "Telephone: ..." (text 1091); empty: none
+    QString fileLine;         // "File: ..." (text 1041) by FilePath; empty: none
+    QString companyLine, locationLine, operatorLine;
+    QString notes;            // wrapped at 70/71 into two lines
+    QString eventLine;        // "<date> at <time> Event # <n>"
+    bool colour = false;      // Color "Y": dark blue title, dark red event line
+};
+
+// The header lines of the event in memory, as the portrait page prints them.
+HeaderLines portraitHeaderLines(const ReportModule &module);
+
+// Part "Portrait page start": a new document (First_Page) or the next page,
+// the usable size, the preview-window properties, the progress label, the
+// header and frame, and the filter rule (Peak_Max and the seismic plot scale
+// from the filtered boxes).
+UsableSize New_Portrait_Page(ReportModule &module, bool Preview, bool First_Page);
+
+// Blocks ------------------------------------------------------------------
+
+void Draw_Summary_Portrait(ReportModule &module, double W, double H);
+void Draw_Bar_Summary_Portrait(ReportModule &module, double W, double H);
+
+// The portrait trace block; returns Mark_Text, the marks of a filtered or
+// cut waveform for the chart title (empty when none). Ends with the
+// calibration pulses.
+QString Draw_Waves_Portrait(ReportModule &module, double W, double H);
+
+void Draw_CalPulse_Portrait(ReportModule &module, double W, double H);
+void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X);
+
+// The standards chart of the portrait waveform page (three log-log boxes).
+void Draw_Chart_Portrait(ReportModule &module, double W, double H, const QString &Mark_Text);
+
+// Pages ---------------------------------------------------------------------
+
+void Print_Portrait_VX300(ReportModule &module, bool Preview, bool First_Page);
+void Print_BarPortrait_VX300(ReportModule &module, bool Preview, bool First_Page);
+// Landscape pages: entries that draw nothing yet.
+void Print_Landscape_VX300(ReportModule &module, bool Preview, bool First_Page);
+void Print_BarLandscape_VX300(ReportModule &module, bool Preview, bool First_Page);
+
+}  // namespace reports

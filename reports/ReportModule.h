@@ -1,0 +1,149 @@
+#pragma once
+// The report module: the current document (Report_Doc), the air-only flag of
+// the last Print_This_VX300, and everything the pages read besides the event
+// in memory (PageInputs). Quillon fills the inputs from its windows through
+// the adapters in quillon/report/ui; the background service and the tests
+// pass their own. The pages read each input at the moment they use it.
+
+#include "common/SettingsCache.h"
+#include "platform/print/PageDoc.h"
+#include "quillon/startup/FilterSettings.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace reports {
+
+// What the pages read of the analysis window KRPAnalyzeVX300.
+class AnalysisView {
+public:
+    virtual ~AnalysisView() = default;
+    virtual bool filterModeShown() const = 0;  // the label FilterMode is visible
+    virtual bool zoomPrint() const = 0;        // the check box ZoomPrint is ticked
+    virtual QString zoomLPrint() const = 0;
+    virtual void setZoomLPrint(const QString &text) = 0;
+    virtual QString zoomRPrint() const = 0;
+    virtual void setZoomRPrint(const QString &text) = 0;
+    virtual QString LFText() const = 0;
+    virtual QString TFText() const = 0;
+    virtual QString VFText() const = 0;
+    virtual QString AFText() const = 0;
+    virtual bool airOnlyFlag() const = 0;      // Air_Only_Flag
+};
+
+// An analysis view held as plain values: nothing filtered or zoomed unless
+// set. The background service and the tests use it.
+class StoredAnalysisView : public AnalysisView {
+public:
+    bool FilterMode = false;
+    bool ZoomPrint = false;
+    QString ZoomLPrint, ZoomRPrint;
+    QString LF, TF, VF, AF;
+    bool Air_Only_Flag = false;
+
+    bool filterModeShown() const override { return FilterMode; }
+    bool zoomPrint() const override { return ZoomPrint; }
+    QString zoomLPrint() const override { return ZoomLPrint; }
+    void setZoomLPrint(const QString &text) override { ZoomLPrint = text; }
+    QString zoomRPrint() const override { return ZoomRPrint; }
+    void setZoomRPrint(const QString &text) override { ZoomRPrint = text; }
+    QString LFText() const override { return LF; }
+    QString TFText() const override { return TF; }
+    QString VFText() const override { return VF; }
+    QString AFText() const override { return AF; }
+    bool airOnlyFlag() const override { return Air_Only_Flag; }
+};
+
+// The progress window KRPProgressBar as the pages and the driver use it.
+class ProgressSink {
+public:
+    virtual ~ProgressSink() = default;
+    virtual void show() = 0;
+    virtual void hide() = 0;                          // made invisible
+    virtual void setLabel(const QString &text) = 0;   // PGText, repainted
+    virtual void setBar(double percent) = 0;          // pb, 0 to 100
+    virtual void pumpEvents() = 0;                    // lets pending window events run
+    virtual bool abortRequested() const = 0;          // Command1's caption is not text 1214
+    virtual void resetAbort() = 0;                    // Command1's caption back to text 1214
+};
+
+// A progress sink that shows nothing and never aborts, unless told to.
+class SilentProgress : public ProgressSink {
+public:
+    QString label;
+    double bar = 0;
+    bool visible = false;
+    bool aborted = false;
+    int pumps = 0;
+    std::function<void()> onPump;  // tests: press Abort from inside a page
+
+    void show() override { visible = true; }
+    void hide() override { visible = false; }
+    void setLabel(const QString &text) override { label = text; }
+    void setBar(double percent) override { bar = percent; }
+    void pumpEvents() override { ++pumps; if (onPump) onPump(); }
+    bool abortRequested() const override { return aborted; }
+    void resetAbort() override { aborted = false; }
+};
+
+// The program's own lines in the page header.
+struct ProgramLines {
+    QString versionLine;      // "Version a.b.c<comments>" (text 1319 and the version)
+    QString fileDescription;  // the program file's description
+    QString makerLine;        // the maker's line at the top right
+};
+
+struct PageInputs {
+    // The configuration row; read at the moment of use.
+    const common::SettingsCache *settings = &common::Settings_Cache;
+    // Per-user settings of application Quillon, section Startup (psimb,
+    // ReportCD, ReportDA), as text with the default "0". Empty: the
+    // settings store.
+    std::function<QString(const QString &key)> userSetting;
+    AnalysisView *analysis = nullptr;   // never null when a page draws
+    const startup::FilterSettingsRecord *filter = &startup::Filter_Settings;
+    ProgressSink *progress = nullptr;   // never null when a page draws
+    std::function<QString(int number)> text;  // the language table; default LoadResString
+    QString browsedFolder;              // the browser's folder list
+    QString pdfName;                    // the PDF of this run; empty for printer and preview
+    ProgramLines program;
+    QString standardsDbPath;            // KRPBOMI.mdb
+    QIcon windowIcon;                   // handed to the preview window
+
+    // The per-user switch `key` is on: its text read as a number equals 1.
+    bool userSwitch(const QString &key) const;
+    QString caption(int number) const;  // text(number), or LoadResString
+};
+
+// Makes the document of a new run or printer job.
+using DocumentFactory = std::function<std::unique_ptr<print::PageDoc>()>;
+
+class ReportModule {
+public:
+    // Without a factory, documents are print::PrintPreview5 without printer
+    // or preview (PDF only).
+    explicit ReportModule(PageInputs inputs, DocumentFactory factory = {});
+    ~ReportModule();
+
+    PageInputs &inputs() { return inputs_; }
+    const PageInputs &inputs() const { return inputs_; }
+
+    // The current document; null before the first page. The page start of a
+    // first page replaces it.
+    print::PageDoc *Report_Doc() const { return doc_.get(); }
+    print::PageDoc &newDocument();      // replaces Report_Doc with a new one
+    std::unique_ptr<print::PageDoc> takeDocument();  // Report_Doc leaves the module
+    void dropDocument();
+
+    bool Air_Only_Filter = false;
+
+private:
+    PageInputs inputs_;
+    DocumentFactory factory_;
+    std::unique_ptr<print::PageDoc> doc_;
+};
+
+}  // namespace reports
