@@ -10,7 +10,7 @@ failures=0
 # A tree with every checked folder and one logic and one window file.
 make_tree() {
     rm -rf "$scratch" && mkdir -p "$scratch"
-    for folder in common vxfile platform/ui platform/draw link quillon/startup portwick/ui; do
+    for folder in common vxfile platform/ui platform/draw link quillon/startup reports portwick/ui; do
         mkdir -p "$scratch/$folder"
     done
     printf '#include <QString>\n' > "$scratch/common/Units.cpp"
@@ -55,6 +55,10 @@ expect "terminal window reaching into the event data fails" 1 "portwick/Form1.h"
 make_tree
 printf '#include "platform/ui/Twips.h"\n' > "$scratch/platform/draw/Surface.cpp"
 expect "a drawing surface with a window part fails" 1 "platform/draw/Surface.cpp"
+
+make_tree
+printf '#include <QPushButton>\n' > "$scratch/reports/PortraitSummary.cpp"
+expect "a report block with a window part fails" 1 "reports/PortraitSummary.cpp"
 
 make_tree
 rm -r "$scratch/vxfile"
