@@ -72,6 +72,13 @@ Result writePdf(const Pages &document, const QString &path) {
             return drawn;
         }
     }
+    // The last buffered bytes go out here; commit alone does not report a
+    // failed flush (a full disk would leave a cut file in place).
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return Result::failed(why);
+    }
     if (!file.commit())
         return Result::failed(file.errorString());
     return Result::success();
