@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -121,6 +124,22 @@ Result printToFile(const Pages &document, const QString &folder)
     return result;
 }
 
+// A printer prints nothing outside its least margins and refuses a page
+// layout with smaller ones: such a sheet gets the printer's margins, and its
+// recording is drawn into the printable area left (slightly smaller).
+Pages withinPrinterMargins(Pages document, const QPrinter &printer)
+{
+    const QMarginsF least = printer.pageLayout().minimumMargins();
+    const double atLeast = TwipsPerPoint * std::max({least.left(), least.top(), least.right(), least.bottom()});
+    for (Page &page : document.pages) {
+        page.marginLeft = std::max(page.marginLeft, atLeast);
+        page.marginTop = std::max(page.marginTop, atLeast);
+        page.marginRight = std::max(page.marginRight, atLeast);
+        page.marginBottom = std::max(page.marginBottom, atLeast);
+    }
+    return document;
+}
+
 Result printOnPrinter(const Pages &document, const PrinterChoice &choice)
 {
     QString name = QPrinterInfo::defaultPrinterName();
@@ -131,7 +150,7 @@ Result printOnPrinter(const Pages &document, const PrinterChoice &choice)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     printer.setDocName(QStringLiteral("Quillon"));
-    return paintJob(printer, document, QStringLiteral("The printer %1").arg(name));
+    return paintJob(printer, withinPrinterMargins(document, printer), QStringLiteral("The printer %1").arg(name));
 }
 
 }  // namespace
