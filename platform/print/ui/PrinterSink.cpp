@@ -24,6 +24,7 @@ namespace {
 constexpr double TwipsPerPoint = 20;
 constexpr int PdfDotsPerInch = 1440;  // one device pixel per twip, as the PDF sink
 constexpr int MostJobNumbers = 100000;
+constexpr int MostTemporaryTries = 1000;
 
 QString jobFileName(int number)
 {
@@ -61,7 +62,7 @@ Result paintJob(QPrinter &printer, const Pages &document, const QString &name)
 // A new empty file in folder for the job to be written to, or "".
 QString reserveTemporary(const QString &folder)
 {
-    for (int i = 0; i < MostJobNumbers; ++i) {
+    for (int i = 0; i < MostTemporaryTries; ++i) {
         const QString path = QDir(folder).filePath(
             QStringLiteral(".Print-%1-%2.part").arg(::getpid()).arg(i));
         const int fd = ::open(platform::fs::nativeName(path).constData(),
