@@ -246,8 +246,9 @@ TEST_F(StandardsChartTest, ClassCycleStartsFromTheDocumentsDrawStyle)
         for (int t = 0; t < 3; ++t) {
             const auto line = linesBetween(xOf(0, 1), yOf(t + 1.0), xOf(0, 100), yOf(t + 1.0));
             ASSERT_EQ(line.size(), 1u);
-            if (c.startStyle != 3)
+            if (c.startStyle != 3) {  // style 3 draws solid
                 EXPECT_EQ(line[0].state.drawStyle, c.tables[t].first) << "BOMSET " << t + 1;
+            }
             EXPECT_EQ(line[0].color, c.tables[t].second) << "BOMSET " << t + 1;
         }
         int strokes = 0;
