@@ -104,10 +104,10 @@ UsableSize beginReportPage(ReportModule &module, bool Preview, bool First_Page, 
     print::PageDoc *doc = module.Report_Doc();
     if (First_Page || !doc) {
         doc = &module.newDocument();
+        doc->AddFirstPage(OneCm, OneCm, OneCm, OneCm);
         doc->setPageSize(1);
         doc->setPaperSize(print::PaperLetter);
         doc->setOrientation(orientation);
-        doc->AddFirstPage(OneCm, OneCm, OneCm, OneCm);
     } else {
         doc->AddPageTemplate();
     }

@@ -97,7 +97,8 @@ TEST_F(PageStart, HeaderTextsFontsAndPositions)
         EXPECT_NEAR(t.y, r.y * H, 1e-6);
     }
     // the empty second notes line is written all the same
-    const auto notes2 = std::count_if(texts().begin(), texts().end(), [&](const draw::TextOp &t) {
+    const auto all = texts();
+    const auto notes2 = std::count_if(all.begin(), all.end(), [&](const draw::TextOp &t) {
         return t.text.isEmpty() && std::abs(t.y - 0.12 * H) < 1e-6;
     });
     EXPECT_EQ(notes2, 1);
@@ -230,11 +231,11 @@ TEST_F(PageStart, ColourFlagColoursTitleAndEventLineOnly)
         SCOPED_TRACE(c.color);
         common::Settings_Cache.Color = QString::fromLatin1(c.color);
         start();
-        EXPECT_EQ(expectText(QStringLiteral("Acme Blasting - Report")).state.fore, c.title);
-        EXPECT_EQ(expectText(QStringLiteral("10-Mar-21 at 14:30:05 Event # 12")).state.fore, c.event);
+        EXPECT_EQ(textColour(expectText(QStringLiteral("Acme Blasting - Report"))), c.title);
+        EXPECT_EQ(textColour(expectText(QStringLiteral("10-Mar-21 at 14:30:05 Event # 12"))), c.event);
         for (const auto &t : texts())
             if (!t.text.startsWith(QStringLiteral("Acme")) && !t.text.startsWith(QStringLiteral("10-Mar")))
-                EXPECT_EQ(t.state.fore, 0) << t.text.toStdString();
+                EXPECT_EQ(textColour(t), 0) << t.text.toStdString();
         EXPECT_EQ(doc().ForeColor(), 0);
     }
 }

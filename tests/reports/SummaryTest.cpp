@@ -30,7 +30,7 @@ protected:
         const auto t = expectText(text);
         EXPECT_NEAR(t.x, x * W, 1e-6);
         EXPECT_NEAR(t.y, y * H, 1e-6);
-        EXPECT_EQ(t.state.fore, colour);
+        EXPECT_EQ(textColour(t), colour);
     }
     // The recorded text starting with prefix, or "" when there is none.
     QString textWith(const QString &prefix) const
@@ -38,7 +38,7 @@ protected:
         const auto t = findPrefix(prefix);
         return t ? t->text : QString();
     }
-    std::vector<draw::CircleOp> marks() const { return page().circles(); }
+    std::vector<draw::MarkOp> marks() const { return page().marks(); }
 };
 
 TEST_F(Summary, DefaultEventTextsPositionsAndColours)
@@ -104,7 +104,7 @@ TEST_F(Summary, DefaultEventTextsPositionsAndColours)
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(m[i].x, 0.04 * W, 1e-6);
         EXPECT_NEAR(m[i].y, rows[i] * H, 1e-6);
-        EXPECT_EQ(m[i].radius, 50);
+        EXPECT_EQ(m[i].radiusTwips, 50);
     }
     EXPECT_EQ(progress.bar, 20);
     EXPECT_EQ(d.ForeColor(), 0);
@@ -268,7 +268,7 @@ TEST_F(Summary, ColourOffWritesTheRowsBlack)
     for (const char *color : {"N", "x"}) {
         common::Settings_Cache.Color = QString::fromLatin1(color);
         draw();
-        for (const auto &t : texts()) EXPECT_EQ(t.state.fore, 0) << color << " " << t.text.toStdString();
+        for (const auto &t : texts()) EXPECT_EQ(textColour(t), 0) << color << " " << t.text.toStdString();
     }
 }
 
@@ -305,7 +305,7 @@ TEST_F(FilteredSummary, RowsFromTheBoxesWithFrequenciesOfTheFilteredSamples)
     expectAt("Filtered - Band-Pass @ 10 / >>>>", 0.03, 0.29, 255);
     expectAt("Order: 4", 0.7, 0.29, 255);
     EXPECT_EQ(textWith(QStringLiteral("Air:")), QStringLiteral("Air: 112 dBL @ 15Hz / .00120psi"));
-    EXPECT_EQ(findText(QStringLiteral("Air: 112 dBL @ 15Hz / .00120psi"))->state.fore, 0);
+    EXPECT_EQ(textColour(*findText(QStringLiteral("Air: 112 dBL @ 15Hz / .00120psi"))), 0);
 }
 
 TEST_F(FilteredSummary, FilterDescriptionLines)
@@ -329,7 +329,7 @@ TEST_F(FilteredSummary, FilterDescriptionLines)
         bool one = false, two = false;
         for (const auto &t : texts()) {
             if (std::abs(t.y - 0.29 * H) > 1e-6) continue;
-            EXPECT_EQ(t.state.fore, 255);
+            EXPECT_EQ(textColour(t), 255);
             if (std::abs(t.x - 0.03 * W) < 1e-6) one = (t.text == c.line1);
             if (std::abs(t.x - 0.7 * W) < 1e-6) two = (t.text == c.line2);
         }
@@ -361,7 +361,7 @@ TEST_F(Summary, InstrumentWeightingMarkOnlyForVx4WithWeightingOne)
         const auto t = findText(QStringLiteral("Graph / aWeighting"));
         ASSERT_EQ(t.has_value(), c.mark);
         if (t) {
-            EXPECT_EQ(t->state.fore, 16711680);
+            EXPECT_EQ(textColour(*t), 16711680);
             EXPECT_NEAR(t->x, 0.51 * W, 1e-6);
             EXPECT_NEAR(t->y, 0.26 * H, 1e-6);
         }
