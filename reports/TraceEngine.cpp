@@ -69,7 +69,6 @@ const TraceLayout &portraitTraceLayout()
             {{0.03, 0.26}, {0.04, 0.26}, {0.035, 0.27}, false},
         }};
         l.marksFollowCurrentPosition = true;
-        l.vectorSumOverRecord = true;
         return l;
     }();
     return layout;

@@ -73,10 +73,9 @@ struct TraceLayout {
     double edgeTickLength = 0;
 
     double peakMarkSize = 50;
-    // The vector-sum marks; xv = VS_Sample x trace width / the divisor below.
+    // The vector-sum marks; xv = VS_Sample x trace width / the block's divisor.
     std::array<MarkTriangle, 3> vectorSumMarks{};
     bool marksFollowCurrentPosition = true;
-    bool vectorSumOverRecord = true;  // divisor Sample_Rate x Record_Time, else Sample_Count + Extra_Samples
 
     double traceWidth() const { return traceRight - traceLeft; }
 };
