@@ -532,7 +532,12 @@ TEST_F(TraceBlock, LargestRecordPumpsEventsEveryFewThousandSamples)
     longest = std::max(longest, 4LL * common::MaxSamples - previous);
     EXPECT_LE(longest, 5000);
     EXPECT_GE(pumps, 4 * common::MaxSamples / 5000);
-    EXPECT_EQ(inBand(0.31, Blue).size(), std::size_t(common::MaxSamples));
+    std::size_t radial = 0;  // segments of the R trace, counted in place
+    for (const auto &op : page().ops()) {
+        if (const auto *p = std::get_if<draw::PolylineOp>(&op); p && p->color == Blue) radial += p->points.size();
+        if (const auto *l = std::get_if<draw::LineOp>(&op); l && l->color == Blue) ++radial;
+    }
+    EXPECT_EQ(radial, std::size_t(common::MaxSamples));
 }
 
 }  // namespace
