@@ -11,7 +11,8 @@
 #include "platform/vb/Format.h"
 #include "quillon/browse/EventDrawing.h"
 #include "reports/BarChart.h"
-#include "reports/Pages.h"
+#include "reports/PageStart.h"
+#include "reports/SummaryValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,13 +24,6 @@ namespace {
 using common::Event_Details;
 using common::Event_Header;
 using common::Event_Peaks;
-
-// " in/s" for inch units, else " mm/s"; " mg" for an acceleration record.
-QString velocityUnitText()
-{
-    if (common::Velocity_Unit == QLatin1String("MG")) return QStringLiteral(" mg");
-    return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
-}
 
 // "(min)" when the summary interval is a whole multiple of 5, else "(hr)".
 QString summaryIntervalUnit(double interval)
@@ -51,9 +45,9 @@ public:
         : module_(module), doc_(*module.Report_Doc()), W_(W), H_(H),
           column_(module.inputs().userSwitch(QStringLiteral("ReportDA")) ? LeftColumn{0.165, 0.0155}
                                                                           : LeftColumn{0.18, 0.02}),
-          unit_(velocityUnitText())
+          unit_(common::Velocity_Unit == QLatin1String("MG") ? QStringLiteral(" mg") : velocityUnitText())
     {
-        common::Get_Print_Colors(useColour_, colour_[0], colour_[1], colour_[2]);
+        common::Get_Print_Colors(settings(), useColour_, colour_[0], colour_[1], colour_[2]);
     }
 
     void draw()
@@ -138,7 +132,8 @@ private:
     {
         const auto &p = Event_Peaks;
         QString value = vb::CStr(p.Air_Peak), unit;
-        common::Convert_Air_Units(false, value, unit);
+        common::Convert_Air_Units(false, value, unit, module_.inputs().userSwitch(QStringLiteral("psimb")),
+                                  settings().Units);
         left(3, caption(1086) + QStringLiteral(": ") + p.Air_dB + QStringLiteral(" dBL @ ") + vb::CStr(p.Air_Freq)
                     + QStringLiteral("Hz / ") + value + unit + QStringLiteral(" (") + p.Peak_Time_A
                     + QLatin1Char(')'));
@@ -164,16 +159,6 @@ private:
         const auto scale = seismicFullScale(h, vel());
         right(0.255, caption(1218) + QStringLiteral(": ") + vb::Format(scale.value_or(0), QStringLiteral("0.0#"))
                          + unit_ + QLatin1Char('/') + caption(1225));
-    }
-
-    // ": <distance> ft" or " m", ": N" without a distance.
-    QString distanceText() const
-    {
-        const float feet = static_cast<float>(vb::Val(Event_Details.Blast_Distance));
-        if (feet == 0) return QStringLiteral(": N");
-        if (vel() == 1) return QStringLiteral(": ") + vb::Format(feet, QStringLiteral("#####")) + QStringLiteral(" ft");
-        return QStringLiteral(": ") + vb::Format(feet * common::MetresPerFoot, QStringLiteral("#####"))
-               + QStringLiteral(" m");
     }
 
     ReportModule &module_;

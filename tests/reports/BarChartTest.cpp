@@ -238,7 +238,6 @@ TEST_F(BarPageTest, ScaleLabelsInDecibelAndMillibar)
     } cases[] = {{1, false, "136", "92"}, {1, true, "1.26", ".01"}, {2, false, "130", "92"}, {0, false, "", ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.airScale);
-        bartest::setUserSwitch("psimb", c.millibar ? "1" : "0");  // the conversion reads it too
         h.Air_Plot_Scale = c.airScale;
         const AirScaleLabels air = airScaleLabels(h, c.millibar);
         EXPECT_EQ(air.upper, QString::fromLatin1(c.upper));
@@ -260,7 +259,8 @@ protected:
     {
         std::vector<draw::BoxOp> bars;
         for (const draw::BoxOp &b : page().boxes())
-            if (std::abs(b.x1 - x) < 1e-6 && std::abs((b.y2 - b.y1) - 0.0022 * H) < 1e-6 && b.filled == filled)
+            if (std::abs(b.x1 - x) < 1e-6 && std::abs((b.y2 - b.y1) - 0.0022 * H) < 1e-6
+                && (b.state.fillStyle == draw::vbFSSolid) == filled)
                 bars.push_back(b);
         return bars;
     }
@@ -286,7 +286,7 @@ TEST_F(PortraitChartTest, GraphsFlagsChooseTheAirHalfAndTheBarColour)
         draw();
         const auto seismic = barsAt(0.01 * W, true);
         ASSERT_EQ(seismic.size(), 100u);
-        EXPECT_EQ(seismic.front().color, c.seismicFill);
+        EXPECT_EQ(seismic.front().state.fill, c.seismicFill);
         EXPECT_NEAR(seismic.front().x2, 0.25 * W, 1e-6);  // a quarter of full scale
         EXPECT_EQ(barsAt(0.51 * W, false).size(), c.air ? 100u : 0u);
         EXPECT_EQ(hasText(QStringLiteral("Air")), c.air);
@@ -299,9 +299,9 @@ TEST_F(PortraitChartTest, GraphsFlagsChooseTheAirHalfAndTheBarColour)
 
 TEST_F(PortraitChartTest, ZoomDrawsEveryIntervalOfItsRange)
 {
-    view.ZoomPrint = true;
-    view.ZoomLPrint = QStringLiteral("11");
-    view.ZoomRPrint = QStringLiteral("20");
+    analysis.ZoomPrint = true;
+    analysis.ZoomLPrint = QStringLiteral("11");
+    analysis.ZoomRPrint = QStringLiteral("20");
     draw();
     const auto bars = barsAt(0.01 * W, true);
     ASSERT_EQ(bars.size(), 10u);
@@ -320,15 +320,15 @@ TEST_F(PortraitChartTest, ZoomDrawsEveryIntervalOfItsRange)
 
 TEST_F(PortraitChartTest, UndefinedSpacingDrawsNoBarsButTheFrame)
 {
-    view.ZoomPrint = true;
-    view.ZoomLPrint = QStringLiteral("5");
-    view.ZoomRPrint = QStringLiteral("5");
+    analysis.ZoomPrint = true;
+    analysis.ZoomLPrint = QStringLiteral("5");
+    analysis.ZoomRPrint = QStringLiteral("5");
     draw();
     EXPECT_TRUE(barsAt(0.01 * W, true).empty());
     EXPECT_TRUE(hasText(QStringLiteral("Bar Samples total/shown: 100/0")));
 
     common::Event_Header.Bar_Count = 0;
-    view.ZoomLPrint = QStringLiteral("1");
+    analysis.ZoomLPrint = QStringLiteral("1");
     draw();
     EXPECT_TRUE(barsAt(0.01 * W, true).empty());
     EXPECT_FALSE(textStarting(QStringLiteral("10:")));  // no interval length, no time labels
