@@ -2,6 +2,7 @@
 // and the portrait chart as it is drawn.
 
 #include "reports/BarChart.h"
+#include "reports/Pages.h"
 
 #include "tests/reports/BarFixture.h"
 
@@ -332,6 +333,21 @@ TEST_F(PortraitChartTest, UndefinedSpacingDrawsNoBarsButTheFrame)
     draw();
     EXPECT_TRUE(barsAt(0.01 * W, true).empty());
     EXPECT_FALSE(textStarting(QStringLiteral("10:")));  // no interval length, no time labels
+
+    // Scales that would divide by zero: no bars, no scale labels.
+    auto &h = common::Event_Header;
+    h.Bar_Count = 100;
+    analysis.ZoomPrint = false;
+    common::Settings_Cache.Graphs = QStringLiteral("NSN");
+    h.ADC_Counts = 0;
+    h.Gain_Setting = 0;
+    h.Air_Plot_Scale = 0;
+    draw();
+    EXPECT_TRUE(barsAt(0.01 * W, true).empty());
+    EXPECT_TRUE(barsAt(0.51 * W, false).empty());
+    EXPECT_FALSE(hasText(QStringLiteral("10.00")));
+    EXPECT_FALSE(hasText(QStringLiteral("92")));
+    EXPECT_TRUE(hasText(QStringLiteral("Bar Samples total/shown: 100/100")));
 }
 
 TEST_F(PortraitChartTest, OneIntervalLiesAtTheAxisEndWithoutProgress)
@@ -371,6 +387,42 @@ TEST_F(PortraitChartTest, FrameTicksAndTheStateLeftBehind)
     ASSERT_TRUE(count);
     EXPECT_DOUBLE_EQ(count->x, 0.55 * W);
     EXPECT_DOUBLE_EQ(count->y, 0.18 * H);
+}
+
+// The whole page ---------------------------------------------------------------
+
+TEST_F(PortraitChartTest, PageIsHeaderSummaryThenChartAndEachEventAddsAPage)
+{
+    fill(common::Channel_Data.Channel_R, 16384);
+    Print_BarPortrait_VX300(*module, false, true);
+    Print_BarPortrait_VX300(*module, false, false);
+    ASSERT_EQ(module->Report_Doc()->pageCount(), 2);
+    W = usablePortrait(*module->Report_Doc()).Usable_Width;
+    H = usablePortrait(*module->Report_Doc()).Usable_Height;
+
+    for (int pageIndex = 0; pageIndex < 2; ++pageIndex) {
+        SCOPED_TRACE(pageIndex);
+        const std::vector<draw::TextOp> t = texts(pageIndex);
+        const auto indexOf = [&](const QString &prefix) {
+            const auto it = std::find_if(t.begin(), t.end(), [&](const draw::TextOp &op) { return op.text.startsWith(prefix); });
+            return it == t.end() ? -1 : int(it - t.begin());
+        };
+        const int title = indexOf(QStringLiteral("Acme Blasting"));
+        const int heading = indexOf(QStringLiteral("Amplitudes / Frequencies"));
+        const int seismic = indexOf(QStringLiteral("Seismic"));  // the summary's scale line
+        const int count = indexOf(QStringLiteral("Bar Samples total/shown: 100/100"));
+        ASSERT_GE(title, 0);
+        EXPECT_LT(title, heading);
+        EXPECT_LT(heading, seismic);
+        EXPECT_LT(seismic, count);
+        EXPECT_EQ(t[heading].fontSize, 12);  // the font the page start leaves
+        EXPECT_TRUE(t[heading].state.font.bold);
+        EXPECT_EQ(t[seismic].text, QStringLiteral("Seismic Scale: 10.0 in/s/div."));
+    }
+    std::size_t bars = 0;
+    for (const draw::BoxOp &b : page(1).boxes())
+        if (std::abs(b.x1 - 0.01 * W) < 1e-6 && std::abs(b.x2 - 0.25 * W) < 1e-6) ++bars;
+    EXPECT_EQ(bars, 100u);
 }
 
 }  // namespace

@@ -188,4 +188,14 @@ TEST_F(BarSummaryTest, GermanTexts)
     EXPECT_TRUE(textStarting(QStringLiteral("Endzeit: 10:16:40")));
 }
 
+TEST_F(BarSummaryTest, ZeroScalesAndAnUnreadableTimePrintNoQuotients)
+{
+    auto &h = common::Event_Header;
+    h.Gain_Setting = 0;
+    h.End_Time = QStringLiteral("--:--");
+    draw();
+    EXPECT_TRUE(hasText(QStringLiteral("Seismic Scale: 0.0 in/s/div.")));
+    EXPECT_TRUE(hasText(QStringLiteral("End Time: --:--")));
+}
+
 }  // namespace
