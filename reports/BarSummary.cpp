@@ -21,7 +21,6 @@ namespace reports {
 
 namespace {
 
-using common::Event_Details;
 using common::Event_Header;
 using common::Event_Peaks;
 
@@ -43,8 +42,8 @@ class BarSummary {
 public:
     BarSummary(ReportModule &module, double W, double H)
         : module_(module), doc_(*module.Report_Doc()), W_(W), H_(H),
-          column_(module.inputs().userSwitch(QStringLiteral("ReportDA")) ? LeftColumn{0.165, 0.0155}
-                                                                          : LeftColumn{0.18, 0.02}),
+          withDisplacement_(module.inputs().userSwitch(QStringLiteral("ReportDA"))),
+          column_(withDisplacement_ ? LeftColumn{0.165, 0.0155} : LeftColumn{0.18, 0.02}),
           unit_(common::Velocity_Unit == QLatin1String("MG") ? QStringLiteral(" mg") : velocityUnitText())
     {
         common::Get_Print_Colors(settings(), useColour_, colour_[0], colour_[1], colour_[2]);
@@ -57,7 +56,7 @@ public:
         doc_.setFontSize(11);
         drawInstrumentLines();
         doc_.setFontBold(false);
-        if (showsDisplacement()) {
+        if (withDisplacement_) {
             doc_.setForeColor(0);
             drawDisplacementLines();
         }
@@ -72,7 +71,6 @@ private:
     const common::SettingsCache &settings() const { return *module_.inputs().settings; }
     QString caption(int n) const { return module_.inputs().caption(n); }
     bool graphsFlag(int index) const { return settings().Graphs.mid(index, 1) == QLatin1String("S"); }
-    bool showsDisplacement() const { return module_.inputs().userSwitch(QStringLiteral("ReportDA")); }
     double vel() const { return common::Unit_Factors.Vel_Factor; }
     void left(int n, const QString &text) { doc_.AddTextAt(text, 0.04 * W_, column_.y(n, H_)); }
     void right(double y, const QString &text) { doc_.AddTextAt(text, 0.55 * W_, y * H_); }
@@ -164,6 +162,7 @@ private:
     ReportModule &module_;
     print::PageDoc &doc_;
     double W_, H_;
+    bool withDisplacement_;  // ReportDA: the displacement and acceleration lines
     LeftColumn column_;
     QString unit_;
     bool useColour_ = false;

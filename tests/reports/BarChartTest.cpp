@@ -295,6 +295,13 @@ TEST_F(PortraitChartTest, GraphsFlagsChooseTheAirHalfAndTheBarColour)
         EXPECT_EQ(hasText(QStringLiteral("92")), c.air);
         EXPECT_TRUE(hasText(QStringLiteral("Seismic")));
         EXPECT_TRUE(hasText(QStringLiteral("10.00")));
+        EXPECT_DOUBLE_EQ(findText(QStringLiteral("0"))->x, 0.017 * W);
+        if (!c.air) continue;
+        print::PageDoc &d = *module->Report_Doc();
+        d.setFontSize(8);  // the labels' font
+        d.setFontBold(true);
+        EXPECT_DOUBLE_EQ(findText(QStringLiteral("92"))->x, 0.517 * W);  // lower label on the left
+        EXPECT_DOUBLE_EQ(findText(QStringLiteral("136"))->x, 0.99 * W - d.TextWidth(QStringLiteral("(136)")));
     }
 }
 
