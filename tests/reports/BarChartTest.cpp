@@ -4,7 +4,11 @@
 #include "reports/BarChart.h"
 #include "reports/Pages.h"
 
+#include "platform/print/PdfReadBack.h"
+#include "platform/print/PdfSink.h"
 #include "tests/reports/BarFixture.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -430,6 +434,37 @@ TEST_F(PortraitChartTest, PageIsHeaderSummaryThenChartAndEachEventAddsAPage)
     for (const draw::BoxOp &b : page(1).boxes())
         if (std::abs(b.x1 - 0.01 * W) < 1e-6 && std::abs(b.x2 - 0.25 * W) < 1e-6) ++bars;
     EXPECT_EQ(bars, 100u);
+}
+
+// Red seismic bars of a quarter of full scale, rendered from the PDF: below
+// the summary band red lies only where the bars are, and the bars are there.
+TEST_F(PortraitChartTest, RedBarsLieInTheSeismicHalfOfTheWrittenPdf)
+{
+    common::Settings_Cache.Graphs = QStringLiteral("NSS");
+    fill(common::Channel_Data.Channel_R, 16384);
+    fill(common::Channel_Data.Channel_A, 8192);
+    Print_BarPortrait_VX300(*module, false, true);
+    W = usablePortrait(*module->Report_Doc()).Usable_Width;
+    H = usablePortrait(*module->Report_Doc()).Usable_Height;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bars.pdf"));
+    ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+    EXPECT_TRUE(pdfcheck::rawText(pdf).contains(QStringLiteral("Bar Samples total/shown: 100/100")));
+
+    const QImage image = pdfcheck::render(pdf, 1, 72);  // one pixel a point
+    ASSERT_EQ(image.width(), 612);
+    const auto px = [](double twips) { return 566.93 / 20 + twips / 20; };
+    const double left = px(0.01 * W), right = px(0.25 * W), top = px(0.3128 * H), bottom = px(0.98 * H);
+    int inside = 0, outside = 0;
+    for (int y = int(px(0.301 * H)); y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (!(c.red() > 150 && c.green() < 120 && c.blue() < 120)) continue;
+            const bool inBars = x >= left - 2 && x <= right + 2 && y >= top - 2 && y <= bottom + 2;
+            ++(inBars ? inside : outside);
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
