@@ -16,9 +16,11 @@
 #include <algorithm>
 #include <cmath>
 
-#ifndef QUILLON_VERSION
-#define QUILLON_VERSION "0.0.0"
-#endif
+namespace quillon {  // QuillonVersion.cpp
+int versionMajor();
+int versionMinor();
+int versionRevision();
+}  // namespace quillon
 
 namespace report {
 
@@ -114,8 +116,11 @@ QIcon BrowserEvents::windowIcon() const { return browser() ? browser()->windowIc
 
 reports::ProgramLines programLines()
 {
-    return {common::LoadResString(1319) + QLatin1Char(' ') + QStringLiteral(QUILLON_VERSION) +
-                QString::fromUtf8(VersionComment),
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(quillon::versionMajor())
+                                .arg(quillon::versionMinor())
+                                .arg(quillon::versionRevision());
+    return {common::LoadResString(1319) + QLatin1Char(' ') + version + QString::fromUtf8(VersionComment),
             QString::fromUtf8(ProgramDescription), QString::fromUtf8(MakerLine)};
 }
 
