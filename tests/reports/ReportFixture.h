@@ -1,0 +1,250 @@
+// The report tests' fixture: a known event in memory, the settings row and
+// the per-user switches at defined values, an analysis view and a progress
+// window that show nothing, texts in English, and a report module whose
+// documents are recorded pages (print::PrintPreview5). Helpers find the
+// recorded texts of a page by content and give positions as fractions of
+// the usable width W and height H.
+#pragma once
+
+#include "common/AnalysisState.h"
+#include "common/EventRecord.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "common/Vx300Reader.h"
+#include "platform/draw/RecordingSurface.h"
+#include "platform/print/PrintPreview5.h"
+#include "platform/vb/ShownNumber.h"
+#include "quillon/startup/FilterSettings.h"
+#include "reports/PageGeometry.h"
+#include "reports/ReportModule.h"
+#include "vxfile/fixture/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLocale>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace reporttest {
+
+namespace fx = vxfile::fixture;
+
+// The known event set directly in the record: a VX300 waveform event of 3 s
+// at 1024 samples per second with 256 samples before the trigger, inch
+// units, and the peaks, frequencies and details below. Channel arrays are
+// zero except where a test writes them.
+inline void setKnownEvent()
+{
+    common::Clear_Event_Data();
+    auto &h = common::Event_Header;
+    h.Event_Type = QStringLiteral("0A");
+    h.Event_Number = QStringLiteral("12");
+    h.Event_Date = QStringLiteral("10-Mar-21");
+    h.Event_Time = QStringLiteral("14:30:05");
+    h.Cal_Date = QStringLiteral("01Feb21");
+    h.Serial_Text = QStringLiteral("VX3-10421");
+    h.Firmware_Text = QStringLiteral("2.4");
+    h.Battery_Level = 6.75;
+    h.Sample_Rate = 1024;
+    h.Record_Time = 3;
+    h.Extra_Samples = 256;
+    h.Sample_Count = 2816;
+    h.ADC_Counts = 2048;
+    h.Sample_Kind = 1000;
+    h.Gain_Setting = 4;
+    h.Seismic_Trigger = 0.02;
+    h.Air_Trigger = QStringLiteral("120");
+    h.File_Units = QStringLiteral("IN");
+    h.Cal_Point_Count = 102;
+    h.Seismic_Plot_Scale = 1;
+    h.Air_Plot_Scale = 1;
+
+    auto &p = common::Event_Peaks;
+    p.Peak_R = 0.125;
+    p.Peak_T = 0.0625;
+    p.Peak_V = 0.25;
+    p.Peak_Max = 0.25;
+    p.Vector_Sum = 0.3;
+    p.Air_Peak = 0.0012;
+    p.Air_dB = QStringLiteral("112");
+    p.Freq_R = 40;
+    p.Freq_T = 25;
+    p.Freq_V = 64;
+    p.Air_Freq = 15;
+
+    auto &d = common::Event_Details;
+    d.Company = QStringLiteral("Tremlog Test Co");
+    d.Location = QStringLiteral("North Quarry");
+    d.Operator = QStringLiteral("J. Smith");
+    d.Notes = QStringLiteral("Synthetic event");
+    d.Blast_Distance = QStringLiteral("500");
+    d.Charge_Weight = QStringLiteral("100");
+
+    common::Unit_Factors = common::UnitFactors{};
+    common::Velocity_Unit.clear();
+    common::Instrument_Code = QStringLiteral("VX3");
+}
+
+// The settings row of the tests.
+inline void setDefaultSettings()
+{
+    common::SettingsCache s;
+    s.Units = QStringLiteral("IN");
+    s.Graphs = QStringLiteral("NNN");
+    s.VXType = QStringLiteral("VX300");
+    s.Customer_Name = QStringLiteral("Acme Blasting");
+    s.Customer_Phone = QStringLiteral("555-0100");
+    s.Print_Mode = QStringLiteral("Portrait");
+    s.FreqPlot = QStringLiteral("USBM RI 8507");
+    s.Color = QStringLiteral("Y");
+    s.Print_VS = QStringLiteral("Y");
+    s.FilePath = QStringLiteral("YN");
+    common::Settings_Cache = s;
+}
+
+class ReportFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedSettings_ = common::Settings_Cache;
+        savedFilter_ = startup::Filter_Settings;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        setLanguage(common::Language::English);
+        setDefaultSettings();
+        startup::Filter_Settings = startup::FilterSettingsRecord{};
+        resetZoom();
+        setKnownEvent();
+        common::Current_File = QStringLiteral("/data/events/EV000012.VXZ");
+        common::Summary_Only = QStringLiteral("No");
+        user.clear();
+        module = std::make_unique<reports::ReportModule>(inputs());
+    }
+    void TearDown() override
+    {
+        module.reset();
+        common::Clear_Event_Data();
+        common::Settings_Cache = savedSettings_;
+        startup::Filter_Settings = savedFilter_;
+        resetZoom();
+        vb::resetShownNumberLocale();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    // The inputs the module is made with: a map for the per-user switches
+    // (default "0"), the view and progress below, the texts of `language`.
+    reports::PageInputs inputs()
+    {
+        reports::PageInputs in;
+        in.userSetting = [this](const QString &key) { return user.value(key, QStringLiteral("0")); };
+        in.analysis = &analysis;
+        in.progress = &progress;
+        in.text = [this](int number) { return common::tableText(language, number); };
+        in.browsedFolder = QStringLiteral("/data/events");
+        in.program.versionLine = QStringLiteral("Version 3.2.1 test build");
+        in.program.fileDescription = QStringLiteral("Quillon event reports");
+        in.program.makerLine = QStringLiteral("Vexal Dizudivizede, Inc.");
+        return in;
+    }
+    void setLanguage(common::Language l) { language = l; }
+
+    static void resetZoom()
+    {
+        for (auto &row : common::Zoom_Table)
+            std::fill(std::begin(row), std::end(row), 0.0);
+        common::Zoom_Level = 0;
+        common::Analysis_Zoomed = false;
+    }
+
+    // Reads an event of the fixture builder into the record, as the print
+    // driver does (a compressed event file in a folder of the test's own).
+    // Returns the reader's result.
+    int loadEvent(const fx::Event &event, const QString &name = QStringLiteral("EV000012.VXZ"))
+    {
+        qputenv("QUILLON_ROOT", eventDir_.path().toLocal8Bit());
+        QDir().mkpath(eventDir_.path() + QStringLiteral("/QUILLON.TMP"));
+        const QString path = eventDir_.path() + QLatin1Char('/') + name;
+        EXPECT_TRUE(fx::writeFile(path.toStdString(), fx::encode(event, fx::Kind::Vxz)));
+        module->inputs().browsedFolder = eventDir_.path();
+        common::Current_File = path;
+        common::Summary_Only = QStringLiteral("No");
+        return common::Read_VX300_Event();
+    }
+
+    // A document with one empty portrait page, as the page start makes it,
+    // without the header: blocks can be drawn alone. Sets W and H.
+    print::PrintPreview5 &openBlankPage()
+    {
+        auto &d = module->newDocument();
+        d.setPageSize(1);
+        d.setPaperSize(print::PaperLetter);
+        d.setOrientation(print::OrientationPortrait);
+        const QString cm = QStringLiteral("1 cm");
+        d.AddFirstPage(cm, cm, cm, cm);
+        const auto size = reports::usablePortrait(d);
+        W = size.Usable_Width;
+        H = size.Usable_Height;
+        return doc();
+    }
+
+    print::PrintPreview5 &doc() const
+    {
+        auto *d = dynamic_cast<print::PrintPreview5 *>(module->Report_Doc());
+        EXPECT_NE(d, nullptr) << "no recorded document";
+        return *d;
+    }
+    const draw::RecordingSurface &page(int index = 0) const { return doc().page(index); }
+
+    std::vector<draw::TextOp> texts(int pageIndex = 0) const { return page(pageIndex).texts(); }
+
+    // The first recorded text equal to `text` / starting with `prefix`.
+    std::optional<draw::TextOp> findText(const QString &text, int pageIndex = 0) const
+    {
+        for (const auto &t : texts(pageIndex))
+            if (t.text == text)
+                return t;
+        return std::nullopt;
+    }
+    std::optional<draw::TextOp> findPrefix(const QString &prefix, int pageIndex = 0) const
+    {
+        for (const auto &t : texts(pageIndex))
+            if (t.text.startsWith(prefix))
+                return t;
+        return std::nullopt;
+    }
+    std::vector<draw::TextOp> allWithPrefix(const QString &prefix, int pageIndex = 0) const
+    {
+        std::vector<draw::TextOp> out;
+        for (const auto &t : texts(pageIndex))
+            if (t.text.startsWith(prefix))
+                out.push_back(t);
+        return out;
+    }
+    // The text of the caption `number` in the fixture's language.
+    QString caption(int number) const { return common::tableText(language, number); }
+
+    // Positions as fractions of W and H.
+    double fracX(double x) const { return x / W; }
+    double fracY(double y) const { return y / H; }
+    double fracX(const draw::TextOp &t) const { return t.x / W; }
+    double fracY(const draw::TextOp &t) const { return t.y / H; }
+
+    reports::StoredAnalysisView analysis;
+    reports::SilentProgress progress;
+    QMap<QString, QString> user;  // psimb, ReportCD, ReportDA
+    common::Language language = common::Language::English;
+    std::unique_ptr<reports::ReportModule> module;
+    double W = 0, H = 0;
+
+private:
+    common::SettingsCache savedSettings_;
+    startup::FilterSettingsRecord savedFilter_;
+    QTemporaryDir eventDir_;
+};
+
+}  // namespace reporttest
