@@ -1,4 +1,4 @@
-# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT | NO_QT] [TIMEOUT <s>])
+# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT | GUI | NO_QT] [TIMEOUT <s>])
 #
 # One GoogleTest executable, its cases registered with CTest one by one.
 # Every test case runs with the offscreen Qt platform and with its own
@@ -6,15 +6,20 @@
 # so no case touches the user's real configuration or another case's files.
 # Every test main installs the scripted dialogs and fails a test on any
 # unexpected message (tests/support/DialogCheck.h). QT links the Qt test main
-# (with a QApplication on the offscreen platform); other tests get the plain
-# test main of tests/support, or with NO_QT, for a test that links nothing
-# of Qt (it builds in the sanitizer build too), GoogleTest's own.
+# (with a QApplication on the offscreen platform); GUI the main with a
+# QGuiApplication on the offscreen platform and no widgets (real fonts,
+# images, PDFs; it builds in the sanitizer build too); other tests get the
+# plain test main of tests/support, or with NO_QT, for a test that links
+# nothing of Qt (it builds in the sanitizer build too), GoogleTest's own.
 function(quillon_add_test name)
-  cmake_parse_arguments(T "QT;NO_QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;GUI;NO_QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_qt_main GTest::gtest GTest::gmock)
     quillon_reuse_window_pch(${name})
+  elseif(T_GUI)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_gui_main)
+    target_precompile_headers(${name} REUSE_FROM quillon_test_main)
   elseif(T_NO_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   else()

@@ -29,17 +29,16 @@ Qt::PenStyle penStyleFor(int drawStyle) {
     }
 }
 
-QPen penFor(const State& s, Color c) {
-    QPen pen(toQColor(c));
-    pen.setCosmetic(true);
-    pen.setWidth(s.drawWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    if (s.drawStyle == vbDot)
-        pen.setDashPattern({1, 1});  // one pixel on, one off
-    else
-        pen.setStyle(penStyleFor(s.drawStyle));
-    return pen;
+// Broken lines on vector devices (PDF, printer): patterns in twips, so a
+// dash or dot is as long on paper whatever the device's resolution and pen.
+QList<qreal> vectorPatternTwips(int drawStyle) {
+    switch (drawStyle) {
+    case vbDash: return {100, 60};
+    case vbDot: return {20, 40};
+    case vbDashDot: return {100, 40, 20, 40};
+    case vbDashDotDot: return {100, 40, 20, 40, 20, 40};
+    default: return {};
+    }
 }
 
 // Keeps of each run of points in one pixel column the first, the lowest, the
@@ -81,6 +80,13 @@ void PainterSurface::setDevice(QPaintDevice* device, double widthTwips, double h
     widthTwips_ = widthTwips;
     heightTwips_ = heightTwips;
 }
+
+void PainterSurface::setSizeTwips(double widthTwips, double heightTwips) {
+    widthTwips_ = widthTwips;
+    heightTwips_ = heightTwips;
+}
+
+bool PainterSurface::begin() { return painter() != nullptr; }
 
 void PainterSurface::end() {
     if (painter_.isActive())
@@ -138,15 +144,52 @@ void PainterSurface::setRasterMode() {
     painter_.setCompositionMode(mode);
 }
 
+double PainterSurface::strokeDevicePixels() const {
+    if (PenWidth() <= 0)
+        return DrawWidth();
+    const double w = PenWidth() * std::abs(devicePixelsPerUserX());
+    return keepsPixels() ? std::max(1.0, std::round(w)) : std::max(w, 1.0);
+}
+
+// Raster devices: cosmetic pens of whole pixels and dots of one pixel on,
+// one off. Vector devices: the pen's true width and patterns in twips.
+QPen PainterSurface::penFor(Color c) const {
+    QPen pen(toQColor(c));
+    const double width = strokeDevicePixels();
+    pen.setCosmetic(true);
+    pen.setWidthF(keepsPixels() ? std::round(width) : width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    const QList<qreal> twips = vectorPatternTwips(DrawStyle());
+    if (!keepsPixels() && !twips.isEmpty()) {
+        const double devicePerTwip = device_ ? device_->logicalDpiX() / 1440.0 : 1;
+        QList<qreal> pattern;
+        for (qreal t : twips)
+            pattern.push_back(std::max(t * devicePerTwip / width, 0.5));
+        pen.setDashPattern(pattern);
+    } else if (DrawStyle() == vbDot) {
+        pen.setDashPattern({1, 1});  // one pixel on, one off
+    } else {
+        pen.setStyle(penStyleFor(DrawStyle()));
+    }
+    return pen;
+}
+
 QPainter& PainterSurface::linePainter(Color c) {
-    painter_.setPen(penFor(state(), c));
+    painter_.setPen(penFor(c));
     painter_.setBrush(Qt::NoBrush);
     setRasterMode();
     return painter_;
 }
 
+// On raster devices only where the pixels stay the same; on vector devices
+// (one device pixel is a twip or less) for every solid line.
 bool PainterSurface::mayMergeColumns() const {
-    return keepsPixels() && DrawMode() == vbCopyPen && DrawStyle() == vbSolid && DrawWidth() == 1;
+    if (DrawStyle() != vbSolid)
+        return false;
+    if (!keepsPixels())
+        return true;
+    return DrawMode() == vbCopyPen && strokeDevicePixels() == 1;
 }
 
 void PainterSurface::drawCls() {
@@ -177,9 +220,17 @@ void PainterSurface::drawPolyline(QPointF from, const std::vector<QPointF>& poin
     }
     if (mayMergeColumns())
         path = mergeColumns(path);
-    // One painter call per segment: within one call Qt's stroker sets the
-    // pixels where segments meet otherwise than separate lines do.
     QPainter& p = linePainter(c);
+    // Vector devices: one path, so a page of long traces stays small and
+    // patterns run on across the points.
+    if (!keepsPixels()) {
+        if (path.size() > 1)
+            p.drawPolyline(path.data(), int(path.size()));
+        return;
+    }
+    // Raster devices: one painter call per segment: within one call Qt's
+    // stroker sets the pixels where segments meet otherwise than separate
+    // lines do.
     for (size_t i = 1; i < path.size(); ++i)
         p.drawLine(path[i - 1], path[i]);
 }
@@ -188,27 +239,49 @@ void PainterSurface::drawBox(double x1, double y1, double x2, double y2, Color c
     if (!painter())
         return;
     const QRect r = deviceRect(x1, y1, x2, y2);
-    if (filled || r.width() == 1 || r.height() == 1) {
-        if (!filled && DrawStyle() == vbInvisible)
-            return;
+    if (filled) {
         setRasterMode();
         painter_.fillRect(r, toQColor(c));
         return;
     }
+    const bool insideFilled = FillStyle() == vbFSSolid && r.width() > 2 && r.height() > 2;
+    if (insideFilled) {
+        setRasterMode();
+        painter_.fillRect(r, toQColor(FillColor()));
+    }
+    if (DrawStyle() == vbInvisible)
+        return;
+    const int w = int(std::lround(strokeDevicePixels()));
+    if (r.width() == 1 || r.height() == 1) {
+        // A box of no width or height is a line of the pen's width, so a
+        // tick drawn as a box stays visible on every device.
+        QRect line = r;
+        if (r.width() == 1)
+            line.adjust(-(w - 1) / 2, 0, w / 2, 0);
+        if (r.height() == 1)
+            line.adjust(0, -(w - 1) / 2, 0, w / 2);
+        setRasterMode();
+        painter_.fillRect(line, toQColor(c));
+        return;
+    }
     if (DrawStyle() == vbSolid) {
-        // Four strips DrawWidth thick inside the rectangle, each pixel once
+        // Four strips of the pen's width inside the rectangle, each pixel once
         // (an inverted corner set twice would vanish).
-        const int w = std::min({DrawWidth(), (r.width() + 1) / 2, (r.height() + 1) / 2});
+        const int s = std::min({w, (r.width() + 1) / 2, (r.height() + 1) / 2});
         setRasterMode();
         const QColor colour = toQColor(c);
-        painter_.fillRect(QRect(r.left(), r.top(), r.width(), w), colour);
-        painter_.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colour);
-        painter_.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), colour);
-        painter_.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), colour);
+        painter_.fillRect(QRect(r.left(), r.top(), r.width(), s), colour);
+        painter_.fillRect(QRect(r.left(), r.bottom() - s + 1, r.width(), s), colour);
+        painter_.fillRect(QRect(r.left(), r.top() + s, s, r.height() - 2 * s), colour);
+        painter_.fillRect(QRect(r.right() - s + 1, r.top() + s, s, r.height() - 2 * s), colour);
+        return;
+    }
+    QPainter& p = linePainter(c);
+    if (!keepsPixels()) {
+        p.drawRect(r);  // one path: the pattern runs round the corners
         return;
     }
     const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()};
-    QPainter& p = linePainter(c);
     for (int i = 0; i < 4; ++i)
         p.drawLine(corners[i], corners[i + 1]);
 }
@@ -230,7 +303,7 @@ void PainterSurface::drawPoint(double x, double y, Color c) {
         return;
     QPen pen(toQColor(c));
     pen.setCosmetic(true);
-    pen.setWidth(DrawWidth());
+    pen.setWidthF(strokeDevicePixels());
     painter_.setPen(pen);
     setRasterMode();
     painter_.drawPoint(toDevice(x, y));
@@ -241,7 +314,7 @@ void PainterSurface::drawText(double x, double y, const QString& text) {
         return;
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.setFont(toQFont(state().font));
-    painter_.setPen(toQColor(ForeColor()));
+    painter_.setPen(toQColor(TextColor()));
     const QPoint topLeft = toDevice(x, y);
     painter_.drawText(QPointF(topLeft.x(), topLeft.y() + painter_.fontMetrics().ascent()), text);
 }

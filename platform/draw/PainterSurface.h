@@ -5,13 +5,20 @@
 // that holds the point), so the same coordinates always give the same
 // pixels and an inverted line drawn twice leaves no trace.
 //
-// Lines, boxes, circles and points are drawn without antialiasing with
-// cosmetic pens of DrawWidth device pixels, each segment by a painter call
-// of its own. A box covers its corner pixels and everything between (a
-// solid outline sets each of its pixels once). Dotted lines set one pixel
-// and leave the next. On raster devices (images) invert and XOR act on the
-// pixels; on other devices they draw as copy pen. Text is drawn in the
-// fore colour with a transparent background and may be antialiased.
+// Lines, boxes, circles and points are drawn without antialiasing with pens
+// of DrawWidth device pixels, or of PenWidth user units when one is set. A
+// box covers its corner pixels and everything between (a solid outline sets
+// each of its pixels once); a box of no width or height is a line of the
+// pen's width; with FillStyle solid its inside takes FillColor first.
+// Text is drawn in the text colour with a transparent background and may be
+// antialiased.
+//
+// Raster devices (images): each segment by a painter call of its own, dotted
+// lines set one pixel and leave the next, and invert and XOR act on the
+// pixels. Vector devices (PDF, printer): invert and XOR draw as copy pen
+// (there are no pixels to combine with); a polyline is one path; dashes and
+// dots follow patterns in twips (dash 100 on 60 off, dot 20 on 40 off), so
+// broken lines show at every resolution.
 
 #include "platform/draw/Surface.h"
 
@@ -43,10 +50,12 @@ public:
     QRect deviceBounds(double x1, double y1, double x2, double y2) const;
     double devicePixelsPerUserX() const;  // signed
 
-    void end();  // ends the painter (it starts again at the next primitive)
+    bool begin();  // starts the painter now (a page sink's first page); false: the device refuses
+    void end();    // ends the painter (it starts again at the next primitive)
 
 protected:
     void setDevice(QPaintDevice* device, double widthTwips, double heightTwips);
+    void setSizeTwips(double widthTwips, double heightTwips);  // the painter goes on (a next page)
 
     void drawCls() override;
     void drawLine(double x1, double y1, double x2, double y2, Color c) override;
@@ -64,6 +73,8 @@ private:
 
     QPainter* painter();  // the active painter, or null while there is nothing to draw on
     QPainter& linePainter(Color c);  // pen, raster operation of the state, no brush
+    QPen penFor(Color c) const;
+    double strokeDevicePixels() const;  // the pen's width on the device
     void setRasterMode();
     bool mayMergeColumns() const;
 };

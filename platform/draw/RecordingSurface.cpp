@@ -51,13 +51,41 @@ std::vector<BoxOp> RecordingSurface::boxes() const { return opsOf<BoxOp>(); }
 std::vector<CircleOp> RecordingSurface::circles() const { return opsOf<CircleOp>(); }
 std::vector<PolylineOp> RecordingSurface::polylines() const { return opsOf<PolylineOp>(); }
 std::vector<PointOp> RecordingSurface::points() const { return opsOf<PointOp>(); }
+std::vector<MarkOp> RecordingSurface::marks() const { return opsOf<MarkOp>(); }
 int RecordingSurface::clsCount() const { return int(opsOf<ClsOp>().size()); }
 void RecordingSurface::clear() { ops_.clear(); }
 
 void RecordingSurface::drawCls() { ops_.push_back(ClsOp{state(), scaleInForce()}); }
 
 void RecordingSurface::drawLine(double x1, double y1, double x2, double y2, Color c) {
+    if (mergeLines_ && extendLast(x1, y1, x2, y2, c))
+        return;
     ops_.push_back(LineOp{x1, y1, x2, y2, c, state(), scaleInForce()});
+}
+
+// The last record, a line or polyline ending at (x1, y1) with this pen, takes
+// the segment as one more point.
+bool RecordingSurface::extendLast(double x1, double y1, double x2, double y2, Color c) {
+    if (ops_.empty())
+        return false;
+    const QPointF start(x1, y1), end(x2, y2);
+    auto samePen = [&](const auto& op) {
+        return op.color == c && op.state == state() && op.scale == scaleInForce();
+    };
+    if (auto* poly = std::get_if<PolylineOp>(&ops_.back())) {
+        if (poly->points.back() != start || !samePen(*poly))
+            return false;
+        poly->points.push_back(end);
+        return true;
+    }
+    if (auto* line = std::get_if<LineOp>(&ops_.back())) {
+        if (QPointF(line->x2, line->y2) != start || !samePen(*line))
+            return false;
+        PolylineOp poly{QPointF(line->x1, line->y1), {start, end}, c, line->state, line->scale};
+        ops_.back() = std::move(poly);
+        return true;
+    }
+    return false;
 }
 
 void RecordingSurface::drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) {
@@ -74,6 +102,10 @@ void RecordingSurface::drawCircle(double x, double y, double radius, Color c) {
 
 void RecordingSurface::drawPoint(double x, double y, Color c) {
     ops_.push_back(PointOp{x, y, c, state(), scaleInForce()});
+}
+
+void RecordingSurface::drawMark(double x, double y, double radiusTwips, Color c) {
+    ops_.push_back(MarkOp{x, y, radiusTwips, c, state(), scaleInForce()});
 }
 
 void RecordingSurface::drawText(double x, double y, const QString& text) {
@@ -97,6 +129,7 @@ void RecordingSurface::replay(Surface& target) const {
             [&](const BoxOp& o) { target.Box(o.x1, o.y1, o.x2, o.y2, o.color, o.filled); },
             [&](const CircleOp& o) { target.Circle(o.x, o.y, o.radius, o.color); },
             [&](const PointOp& o) { target.PSet(o.x, o.y, o.color); },
+            [&](const MarkOp& o) { target.Mark(o.x, o.y, o.radiusTwips, o.color); },
             [&](const TextOp& o) {
                 target.setCurrentX(o.x);
                 target.setCurrentY(o.y);

@@ -6,6 +6,11 @@
 // as asked and replay as the target draws them. Text is laid out with the
 // shared metrics (TextMetrics.h); a Print of "" is recorded too (it moves
 // the position down a line).
+//
+// With mergeLines on, a Line that starts where the previous Line or
+// polyline ended, in the same colour, state and scale, extends it into one
+// polyline: the same drawing with far fewer records (a trace of a million
+// samples drawn one segment at a time stays one record).
 
 #include "platform/draw/Surface.h"
 
@@ -56,6 +61,12 @@ struct PointOp {
     State state;
     ScaleRect scale;
 };
+struct MarkOp {
+    double x, y, radiusTwips;
+    Color color;
+    State state;
+    ScaleRect scale;
+};
 struct TextOp {
     QString text;
     double x, y;  // top left
@@ -63,7 +74,7 @@ struct TextOp {
     State state;  // colour: state.fore
     ScaleRect scale;
 };
-using Op = std::variant<ClsOp, LineOp, PolylineOp, BoxOp, CircleOp, PointOp, TextOp>;
+using Op = std::variant<ClsOp, LineOp, PolylineOp, BoxOp, CircleOp, PointOp, TextOp, MarkOp>;
 
 class RecordingSurface : public Surface {
 public:
@@ -81,8 +92,11 @@ public:
     std::vector<CircleOp> circles() const;
     std::vector<PolylineOp> polylines() const;
     std::vector<PointOp> points() const;
+    std::vector<MarkOp> marks() const;
     int clsCount() const;
     void clear();  // forgets the record; state and scale stay
+    void setMergeLines(bool on) { mergeLines_ = on; }
+    bool mergeLines() const { return mergeLines_; }
 
     // Draws the record on `target` in order, each call with its state and scale.
     void replay(Surface& target) const;
@@ -95,11 +109,14 @@ protected:
     void drawCircle(double x, double y, double radius, Color c) override;
     void drawPoint(double x, double y, Color c) override;
     void drawText(double x, double y, const QString& text) override;
+    void drawMark(double x, double y, double radiusTwips, Color c) override;
 
 private:
     double width_;
     double height_;
+    bool mergeLines_ = false;
     std::vector<Op> ops_;
+    bool extendLast(double x1, double y1, double x2, double y2, Color c);
     ScaleRect scaleInForce() const;
     template <class T>
     std::vector<T> opsOf() const;

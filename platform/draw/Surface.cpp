@@ -2,6 +2,8 @@
 
 #include "platform/draw/TextMetrics.h"
 
+#include <cmath>
+
 namespace draw {
 
 // Coordinate system ---------------------------------------------------------
@@ -80,6 +82,16 @@ void Surface::Circle(double x, double y, double radius, std::optional<Color> c) 
     curY_ = y;
 }
 
+void Surface::Mark(double x, double y, double radiusTwips, std::optional<Color> c) {
+    drawMark(x, y, radiusTwips, c.value_or(state_.fore));
+    curX_ = x;
+    curY_ = y;
+}
+
+void Surface::drawMark(double x, double y, double radiusTwips, Color c) {
+    drawCircle(x, y, std::abs(twipsToUserX(radiusTwips)), c);
+}
+
 void Surface::PSet(double x, double y, std::optional<Color> c) {
     drawPoint(x, y, c.value_or(state_.fore));
     curX_ = x;
@@ -102,7 +114,10 @@ void Surface::PrintInline(const QString& text) {
 // Twips become user units by the scale's ratio, sign included: on a scale
 // with y upward a line height is negative, and "down a line" stays down.
 double Surface::TextWidth(const QString& text) const {
-    const double twips = textWidthTwips(state_.font, text);
+    return twipsToUserX(textWidthTwips(state_.font, text));
+}
+
+double Surface::twipsToUserX(double twips) const {
     return WidthTwips() > 0 ? twips * ScaleWidth() / WidthTwips() : twips;
 }
 

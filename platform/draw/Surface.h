@@ -35,6 +35,9 @@ inline constexpr int vbInvisible = 5;
 inline constexpr int vbInvert = 6;      // each pixel becomes its complement
 inline constexpr int vbXorPen = 7;
 inline constexpr int vbCopyPen = 13;
+// FillStyle
+inline constexpr int vbFSSolid = 0;
+inline constexpr int vbFSTransparent = 1;
 
 struct Font {
     QString name = QStringLiteral("MS Sans Serif");
@@ -53,6 +56,10 @@ struct State {
     int drawWidth = 1;  // device pixels
     int drawMode = vbCopyPen;
     Font font;
+    std::optional<Color> text;     // text colour; none: the fore colour
+    Color fill = 0x000000;         // FillColor of a box's inside
+    int fillStyle = vbFSTransparent;
+    double penWidth = 0;           // user units of x; 0: drawWidth device pixels
     bool operator==(const State&) const = default;
 };
 
@@ -89,8 +96,13 @@ public:
     void LineTo(double x, double y, std::optional<Color> c = {});
     // Exactly one LineTo per point, from the current position.
     void Polyline(const std::vector<QPointF>& points, std::optional<Color> c = {});
+    // A box outlined in c; filled: all of it in c. Not filled with FillStyle
+    // solid: its inside in FillColor first, then the outline.
     void Box(double x1, double y1, double x2, double y2, std::optional<Color> c = {}, bool filled = false);
     void Circle(double x, double y, double radius, std::optional<Color> c = {});  // radius in x units
+    // A circle outline whose radius is in twips whatever the scale (a mark
+    // on a chart keeps its size); the current position becomes its centre.
+    void Mark(double x, double y, double radiusTwips, std::optional<Color> c = {});
     void PSet(double x, double y, std::optional<Color> c = {});
     virtual Color Point(double x, double y) const { (void)x; (void)y; return -1; }  // -1: keeps no pixels
 
@@ -99,6 +111,7 @@ public:
     void PrintInline(const QString& text);  // then CurrentX += TextWidth
     double TextWidth(const QString& text) const;   // user units
     double TextHeight(const QString& text) const;  // user units; "" is the line height
+    double twipsToUserX(double twips) const;        // signed by the scale
 
     // State -----------------------------------------------------------------
     const State& state() const { return state_; }
@@ -115,6 +128,17 @@ public:
     void setFontUnderline(bool on) { state_.font.underline = on; }
     Color ForeColor() const { return state_.fore; }
     void setForeColor(Color c) { state_.fore = c; }
+    // Text is drawn in the text colour; none set, in ForeColor.
+    Color TextColor() const { return state_.text.value_or(state_.fore); }
+    void setTextColor(std::optional<Color> c) { state_.text = c; }
+    Color FillColor() const { return state_.fill; }
+    void setFillColor(Color c) { state_.fill = c; }
+    int FillStyle() const { return state_.fillStyle; }
+    void setFillStyle(int s) { state_.fillStyle = s; }
+    // A pen width in user units (x), for page surfaces whose lines keep their
+    // width on any device; 0 (the default) draws DrawWidth device pixels.
+    double PenWidth() const { return state_.penWidth; }
+    void setPenWidth(double userUnits) { state_.penWidth = userUnits < 0 ? 0 : userUnits; }
     Color BackColor() const { return state_.back; }
     virtual void setBackColor(Color c) { state_.back = c; }
     int DrawStyle() const { return state_.drawStyle; }
@@ -137,7 +161,9 @@ protected:
     virtual void drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) = 0;
     virtual void drawCircle(double x, double y, double radius, Color c) = 0;
     virtual void drawPoint(double x, double y, Color c) = 0;
-    virtual void drawText(double x, double y, const QString& text) = 0;  // fore colour, state font
+    virtual void drawText(double x, double y, const QString& text) = 0;  // text colour, state font
+    // By default a circle of the radius in x units.
+    virtual void drawMark(double x, double y, double radiusTwips, Color c);
 
 private:
     State state_;

@@ -25,8 +25,12 @@
 // - DrawStyle 0 solid, 1 dashed, 2 dotted. DrawWidth n is a pen of n x 5 twips.
 // - DrawMark(x, y, size) is a circle outline of radius `size` twips in LineColor.
 // - Colours are 0x00BBGGRR numbers (platform/draw/Color.h).
-// - PaperSize 1 is Letter and 9 is A4; Orientation 1 portrait, 2 landscape;
-//   PageSize is kept and not used.
+// - PaperSize 1 is Letter and 9 is A4 (any other code Letter); Orientation 1
+//   portrait, 2 landscape. Set after AddFirstPage they reshape the newest page
+//   (the pages set them right after it). PageSize is kept and not used.
+// - A new page starts with the current position at (0, 0); DrawMark leaves
+//   the current position where it was.
+// - DrawStyle values other than 0, 1 and 2 draw solid; DrawWidth below 1 is 1.
 
 #include "platform/draw/Color.h"
 
@@ -35,6 +39,7 @@
 
 namespace draw {
 class Surface;
+struct Font;
 }
 
 namespace print {
@@ -45,6 +50,10 @@ inline constexpr int OrientationPortrait = 1;
 inline constexpr int OrientationLandscape = 2;
 inline constexpr int DestinationPrinter = 1;  // EndDocument
 inline constexpr int DestinationPreview = 2;
+
+// A length text in twips: "1 cm", "10mm", "0.5 in", "12 pt", "720 twip" or a
+// bare number (twips); a decimal comma is taken too. Not a length: 0, *ok false.
+double parseLengthTwips(const QString &text, bool *ok = nullptr);
 
 // What a finishing call did: success, or the reason it failed.
 struct Result {
@@ -79,9 +88,9 @@ public:
     int PageSize() const { return pageSize_; }
     void setPageSize(int v) { pageSize_ = v; }
     int PaperSize() const { return paperSize_; }
-    void setPaperSize(int v) { paperSize_ = v; }
+    void setPaperSize(int v);
     int Orientation() const { return orientation_; }
-    void setOrientation(int v) { orientation_ = v; }
+    void setOrientation(int v);
 
     // Sizes, whole twips ---------------------------------------------------
     long PrintWidth() const;
@@ -145,6 +154,12 @@ protected:
     // applied) with the given margins.
     virtual void beginPage(double widthTwips, double heightTwips, double marginLeft,
                            double marginTop, double marginRight, double marginBottom) = 0;
+    // The newest page takes another sheet (paper or orientation set after
+    // AddFirstPage); by default nothing.
+    virtual void reshapePage(double widthTwips, double heightTwips, double marginLeft,
+                             double marginTop, double marginRight, double marginBottom);
+    // For CloseDocument: the document is done; a next AddFirstPage starts anew.
+    void forgetPages() { pages_ = 0; }
 
 private:
     int pages_ = 0;
@@ -165,6 +180,13 @@ private:
     int fillStyle_ = 1;  // 1: transparent, as a new document starts
     double curX_ = 0, curY_ = 0;
     QString pdfFileName_;
+
+    double sheetWidth() const;   // twips, orientation applied
+    double sheetHeight() const;
+    void startPage();
+    void reshapeNewestPage();
+    draw::Font font() const;
+    draw::Surface &surfaceInForce();  // the newest page with the document's state
 };
 
 }  // namespace print

@@ -1,1 +1,71 @@
 #include "platform/print/PrintPreview5.h"
+
+#include "platform/draw/RecordingSurface.h"
+#include "platform/print/PdfSink.h"
+
+namespace print {
+
+PrintPreview5::PrintPreview5(Destinations *destinations) : destinations_(destinations) {}
+
+PrintPreview5::~PrintPreview5() = default;
+
+void PrintPreview5::beginPage(double widthTwips, double heightTwips, double marginLeft,
+                              double marginTop, double marginRight, double marginBottom) {
+    current_ = std::make_shared<draw::RecordingSurface>();
+    current_->setMergeLines(true);
+    pages_.push_back(Page{});
+    pages_.back().recording = current_;
+    reshapePage(widthTwips, heightTwips, marginLeft, marginTop, marginRight, marginBottom);
+}
+
+// The recording covers the printable area: its twips start at the origin.
+void PrintPreview5::reshapePage(double widthTwips, double heightTwips, double marginLeft,
+                                double marginTop, double marginRight, double marginBottom) {
+    Page &p = pages_.back();
+    p.widthTwips = widthTwips;
+    p.heightTwips = heightTwips;
+    p.marginLeft = marginLeft;
+    p.marginTop = marginTop;
+    p.marginRight = marginRight;
+    p.marginBottom = marginBottom;
+    current_->setSize(widthTwips - marginLeft - marginRight, heightTwips - marginTop - marginBottom);
+}
+
+draw::Surface &PrintPreview5::pageSurface() { return *current_; }
+
+Pages PrintPreview5::pages() const {
+    Pages doc;
+    doc.pages = pages_;
+    doc.paperSize = PaperSize();
+    doc.orientation = Orientation();
+    doc.preview = preview();
+    return doc;
+}
+
+const draw::RecordingSurface &PrintPreview5::page(int index) const { return *pages_.at(size_t(index)).recording; }
+
+Result PrintPreview5::EndDocument(int destination, bool wait) {
+    (void)wait;  // every destination returns once the job is handed on
+    if (pages_.empty())
+        return Result::failed(QStringLiteral("The document has no pages."));
+    if (destination != DestinationPrinter && destination != DestinationPreview)
+        return Result::failed(QStringLiteral("Unknown destination %1.").arg(destination));
+    if (!destinations_)
+        return Result::failed(destination == DestinationPrinter
+                                  ? QStringLiteral("No printer is available to this program.")
+                                  : QStringLiteral("No preview window is available to this program."));
+    return destination == DestinationPrinter ? destinations_->print(pages()) : destinations_->preview(pages());
+}
+
+Result PrintPreview5::CloseDocument() {
+    Result result;
+    if (!pdfFileName().isEmpty())
+        result = pages_.empty() ? Result::failed(QStringLiteral("The document has no pages."))
+                                : writePdf(pages(), pdfFileName());
+    pages_.clear();
+    current_.reset();
+    forgetPages();
+    return result;
+}
+
+}  // namespace print

@@ -62,6 +62,8 @@ protected:
     draw::Surface &pageSurface() override;
     void beginPage(double widthTwips, double heightTwips, double marginLeft, double marginTop,
                    double marginRight, double marginBottom) override;
+    void reshapePage(double widthTwips, double heightTwips, double marginLeft, double marginTop,
+                     double marginRight, double marginBottom) override;
 
 private:
     Destinations *destinations_;

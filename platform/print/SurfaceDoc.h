@@ -2,7 +2,10 @@
 // SurfaceDoc: the report document drawn straight onto a surface, for the
 // on-screen previews (a picture box) and the program-wide Printer. Every page
 // goes to the same surface; AddPageTemplate asks the owner for the next sheet
-// (newPage callback: a printer's NewPage, a preview's clear).
+// (newPage callback: a printer's NewPage, a preview's clear). The surface
+// stands for the whole sheet: its user scale is set to the sheet in twips,
+// counted from the printable origin. Pen widths and marks are in twips of
+// that scale.
 
 #include "platform/print/PageDoc.h"
 
@@ -25,6 +28,8 @@ protected:
     draw::Surface &pageSurface() override { return surface_; }
     void beginPage(double widthTwips, double heightTwips, double marginLeft, double marginTop,
                    double marginRight, double marginBottom) override;
+    void reshapePage(double widthTwips, double heightTwips, double marginLeft, double marginTop,
+                     double marginRight, double marginBottom) override;
 
 private:
     draw::Surface &surface_;

@@ -1,0 +1,393 @@
+// The report document's member rules on its recorded pages: sizes and
+// margins, text and the current position, the line flags, the state in force
+// across pages, whole-number metrics, the merged polylines and the finishing
+// calls. Runs under the GUI main, so text is measured with the real fonts.
+
+#include "platform/draw/ImageSurface.h"
+#include "platform/draw/RecordingSurface.h"
+#include "platform/draw/TextMetrics.h"
+#include "platform/print/PrintPreview5.h"
+#include "platform/print/SurfaceDoc.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using print::PrintPreview5;
+
+void firstPage(print::PageDoc& doc, int paper = print::PaperLetter, int orientation = print::OrientationPortrait) {
+    doc.AddFirstPage("1 cm", "1 cm", "1 cm", "1 cm");
+    doc.setPageSize(1);
+    doc.setPaperSize(paper);
+    doc.setOrientation(orientation);
+}
+
+TEST(DocumentSizes, LengthTexts) {
+    const std::pair<const char*, double> cases[] = {
+        {"1 cm", 1440 / 2.54}, {"1cm", 1440 / 2.54},   {"10 mm", 1440 / 2.54}, {"0.5 in", 720},
+        {"1,5 CM", 1.5 * 1440 / 2.54}, {"12 pt", 240}, {"720 twip", 720},      {"720", 720},
+        {" .25in ", 360},
+    };
+    for (const auto& [text, twips] : cases) {
+        bool ok = false;
+        EXPECT_NEAR(print::parseLengthTwips(text, &ok), twips, 1e-9) << text;
+        EXPECT_TRUE(ok) << text;
+    }
+    for (const char* bad : {"", "cm", "1 furlong", "one cm", "1 cm 2"}) {
+        bool ok = true;
+        EXPECT_EQ(print::parseLengthTwips(bad, &ok), 0) << bad;
+        EXPECT_FALSE(ok) << bad;
+    }
+}
+
+// Paper and orientation are set after AddFirstPage, as the page starts do,
+// and reshape the page already begun.
+TEST(DocumentSizes, PaperAndOrientationInWholeTwips) {
+    struct Case {
+        int paper, orientation;
+        long pageW, pageH, printW, printH;
+    };
+    const Case cases[] = {
+        {print::PaperLetter, print::OrientationPortrait, 12240, 15840, 11106, 14706},
+        {print::PaperLetter, print::OrientationLandscape, 15840, 12240, 14706, 11106},
+        {print::PaperA4, print::OrientationPortrait, 11906, 16838, 10772, 15704},
+        {print::PaperA4, print::OrientationLandscape, 16838, 11906, 15704, 10772},
+        {0, print::OrientationPortrait, 12240, 15840, 11106, 14706},  // unknown paper: Letter
+    };
+    for (const Case& c : cases) {
+        PrintPreview5 doc;
+        firstPage(doc, c.paper, c.orientation);
+        EXPECT_EQ(doc.PageWidth(), c.pageW) << c.paper << "/" << c.orientation;
+        EXPECT_EQ(doc.PageHeight(), c.pageH) << c.paper << "/" << c.orientation;
+        EXPECT_EQ(doc.PrintWidth(), c.printW) << c.paper << "/" << c.orientation;
+        EXPECT_EQ(doc.PrintHeight(), c.printH) << c.paper << "/" << c.orientation;
+        const print::Pages pages = doc.pages();
+        const print::Page& page = pages.pages.at(0);
+        EXPECT_EQ(page.widthTwips, c.pageW);
+        EXPECT_NEAR(page.marginLeft, 566.93, 0.01);
+        EXPECT_NEAR(doc.page(0).WidthTwips(), double(c.pageW) - 2 * 1440 / 2.54, 1e-9);
+    }
+}
+
+TEST(DocumentText, PlacedByItsTopLeftInTheStateInForce) {
+    PrintPreview5 doc;
+    firstPage(doc);
+    doc.setFontName("Times New Roman");
+    doc.setFontSize(11);
+    doc.setFontBold(true);
+    doc.setForeColor(0x8B0000);
+    doc.setLineColor(draw::vbRed);  // lines only
+    doc.AddTextAt("Company: A", 300, 800);
+    doc.setFontBold(false);
+    doc.AddTextAt("two\r\nlines\n", 10, 20);
+
+    const auto texts = doc.page(0).texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "Company: A");
+    EXPECT_EQ(texts[0].x, 300);
+    EXPECT_EQ(texts[0].y, 800);
+    EXPECT_EQ(texts[0].state.font.name, "Times New Roman");
+    EXPECT_EQ(texts[0].fontSize, 11);
+    EXPECT_TRUE(texts[0].state.font.bold);
+    EXPECT_EQ(texts[0].state.text, draw::Color(0x8B0000));
+    EXPECT_EQ(texts[1].text, "two  lines ");  // each CR and LF a blank
+    EXPECT_FALSE(texts[1].state.font.bold);
+}
+
+// After a text the position is the next line under it; after a line its end.
+// A position set through CurrentX/CurrentY places the next text.
+TEST(DocumentText, CurrentPosition) {
+    PrintPreview5 doc;
+    firstPage(doc);
+    doc.setFontSize(9);
+    const long line = doc.TextHeight("x");
+    doc.AddTextAt("Graph", 500, 1000);
+    EXPECT_EQ(doc.CurrentX(), 500);
+    EXPECT_EQ(doc.CurrentY(), 1000 + line);
+    doc.AddText("Last Calibration");
+    doc.AddText("Record Duration");
+    doc.DrawLine(10, 20, 300, 400);
+    EXPECT_EQ(doc.CurrentX(), 300);
+    EXPECT_EQ(doc.CurrentY(), 400);
+    doc.DrawLine(0, 0, 50, 60, 1);
+    EXPECT_EQ(doc.CurrentX(), 50);
+    EXPECT_EQ(doc.CurrentY(), 60);
+    doc.DrawMark(900, 900, 20);  // keeps the position
+    EXPECT_EQ(doc.CurrentX(), 50);
+    doc.setCurrentX(1234);
+    doc.setCurrentY(2345);
+    doc.AddText("Sample Rate");
+
+    const auto texts = doc.page(0).texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[1].x, 500);
+    EXPECT_EQ(texts[1].y, 1000 + line);
+    EXPECT_EQ(texts[2].y, 1000 + 2 * line);
+    EXPECT_EQ(texts[3].x, 1234);
+    EXPECT_EQ(texts[3].y, 2345);
+}
+
+// Whole twips from the shared metrics: the same numbers on the recorded
+// document and on a document drawn onto a screen image.
+TEST(DocumentText, WholeNumberMetricsAlikeOnEverySink) {
+    ASSERT_TRUE(draw::referenceMetricsAvailable());
+    PrintPreview5 recorded;
+    firstPage(recorded);
+    draw::ImageSurface screen(QSize(300, 400), 40, 40);
+    print::SurfaceDoc direct(screen);
+    firstPage(direct);
+    for (double size : {8.0, 9.0, 11.0, 20.0})
+        for (bool bold : {false, true}) {
+            for (print::PageDoc* d : {static_cast<print::PageDoc*>(&recorded), static_cast<print::PageDoc*>(&direct)}) {
+                d->setFontSize(size);
+                d->setFontBold(bold);
+            }
+            const QString text = "(Vexal Report 12.5 s)";
+            const draw::Font font{"Times New Roman", size, bold};
+            EXPECT_EQ(recorded.TextWidth(text), std::lround(draw::textWidthTwips(font, text))) << size;
+            EXPECT_EQ(recorded.TextHeight(text), std::lround(draw::lineHeightTwips(font))) << size;
+            EXPECT_EQ(direct.TextWidth(text), recorded.TextWidth(text)) << size;
+            EXPECT_EQ(direct.TextHeight(text), recorded.TextHeight(text)) << size;
+        }
+    EXPECT_EQ(recorded.TextWidth("a\nb"), recorded.TextWidth("a b"));
+}
+
+TEST(DocumentLines, FlagsStylesWidthsAndMarks) {
+    PrintPreview5 doc;
+    firstPage(doc);
+    doc.setLineColor(draw::vbBlue);
+    doc.setFillColor(draw::vbRed);
+    doc.setFillStyle(0);
+    doc.setDrawStyle(1);
+    doc.setDrawWidth(3);
+    doc.DrawLine(0, 0, 100, 100);     // a line
+    doc.DrawLine(0, 0, 100, 100, 1);  // an outline, never filled
+    doc.DrawLine(0, 0, 100, 100, 2);  // filled, outline stroked
+    doc.setFillStyle(1);
+    doc.DrawLine(0, 0, 100, 100, 2);  // transparent: the outline only
+    doc.DrawLine(0, 0, 100, 100, 7);  // another flag: a line
+    doc.setLineStyle(2);
+    EXPECT_EQ(doc.DrawStyle(), 2);
+    doc.DrawMark(50, 60, 20);
+    doc.setDrawStyle(3);
+    doc.setDrawWidth(0);
+    doc.DrawLine(5, 5, 6, 6);
+
+    const auto& rec = doc.page(0);
+    const auto lines = rec.lines();
+    const auto boxes = rec.boxes();
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(lines[0].color, draw::vbBlue);
+    EXPECT_EQ(lines[0].state.drawStyle, draw::vbDash);
+    EXPECT_EQ(lines[0].state.penWidth, 15);  // 3 x 5 twips
+    EXPECT_EQ(boxes[0].state.fillStyle, draw::vbFSTransparent);
+    EXPECT_EQ(boxes[1].state.fillStyle, draw::vbFSSolid);
+    EXPECT_EQ(boxes[1].state.fill, draw::vbRed);
+    EXPECT_EQ(boxes[1].color, draw::vbBlue);
+    EXPECT_FALSE(boxes[1].filled);  // the inside in FillColor, the outline in LineColor
+    EXPECT_EQ(boxes[2].state.fillStyle, draw::vbFSTransparent);
+    const auto marks = rec.marks();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].radiusTwips, 20);
+    EXPECT_EQ(marks[0].color, draw::vbBlue);
+    EXPECT_EQ(marks[0].state.drawStyle, draw::vbDot);
+    EXPECT_EQ(lines[2].state.drawStyle, draw::vbSolid);  // style 3 draws solid
+    EXPECT_EQ(lines[2].state.penWidth, 5);               // width 0 is 1
+    EXPECT_EQ(doc.DrawStyle(), 3);                       // and reads back as set
+}
+
+// A zero-width filled rectangle is a tick: drawn, it is visible in the line
+// colour, and a filled box shows the fill inside its outline.
+TEST(DocumentLines, ZeroWidthFilledRectangleStaysVisible) {
+    PrintPreview5 doc;
+    firstPage(doc);
+    doc.setLineColor(draw::vbBlue);
+    doc.setFillColor(draw::vbRed);
+    doc.setFillStyle(0);
+    doc.DrawLine(600, 100, 600, 1000, 2);
+    doc.DrawLine(1200, 100, 2400, 1000, 2);
+
+    draw::ImageSurface image(QSize(400, 100), 10, 10);
+    image.Cls();
+    doc.page(0).replay(image);
+    EXPECT_EQ(image.Point(600, 500), draw::vbBlue);
+    EXPECT_EQ(image.Point(1200, 500), draw::vbBlue);
+    EXPECT_EQ(image.Point(1800, 500), draw::vbRed);
+    EXPECT_EQ(image.Point(900, 500), draw::vbWhite);
+}
+
+TEST(DocumentPages, StateStaysInForceAcrossPages) {
+    PrintPreview5 doc;
+    firstPage(doc);
+    doc.setFontName("Arial");
+    doc.setFontSize(14);
+    doc.setFontItalic(true);
+    doc.setForeColor(draw::vbRed);
+    doc.setLineColor(draw::vbGreen);
+    doc.setDrawStyle(2);
+    doc.setDrawWidth(2);
+    doc.setFillColor(draw::vbBlue);
+    doc.setFillStyle(0);
+    doc.AddTextAt("p1", 0, 0);
+    doc.DrawLine(0, 0, 10, 10);
+    doc.AddPageTemplate();
+    EXPECT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.CurrentX(), 0);  // a new page starts at the origin
+    EXPECT_EQ(doc.CurrentY(), 0);
+    doc.AddText("p2");
+    doc.DrawLine(0, 0, 10, 10, 2);
+
+    const print::Pages pages = doc.pages();
+    ASSERT_EQ(pages.pages.size(), 2u);
+    EXPECT_EQ(pages.pages[1].widthTwips, 12240);
+    const auto& page2 = doc.page(1);
+    ASSERT_EQ(page2.texts().size(), 1u);
+    const draw::State& text = page2.texts()[0].state;
+    EXPECT_EQ(text.font.name, "Arial");
+    EXPECT_EQ(text.font.size, 14);
+    EXPECT_TRUE(text.font.italic);
+    EXPECT_EQ(text.text, draw::vbRed);
+    ASSERT_EQ(page2.boxes().size(), 1u);
+    const draw::BoxOp& box = page2.boxes()[0];
+    EXPECT_EQ(box.color, draw::vbGreen);
+    EXPECT_EQ(box.state.drawStyle, draw::vbDot);
+    EXPECT_EQ(box.state.penWidth, 10);
+    EXPECT_EQ(box.state.fill, draw::vbBlue);
+    EXPECT_EQ(box.state.fillStyle, draw::vbFSSolid);
+    EXPECT_EQ(doc.page(0).texts().size(), 1u);  // page 1 kept what it had
+}
+
+// Connected segments with one pen become one polyline; a change of colour,
+// style or a gap starts the next.
+TEST(DocumentRecording, ConnectedSegmentsMergeIntoPolylines) {
+    PrintPreview5 doc;
+    firstPage(doc);
+    doc.DrawLine(0, 0, 10, 5);
+    doc.DrawLine(10, 5, 20, 0);
+    doc.DrawLine(20, 0, 30, 5);
+    doc.setLineColor(draw::vbRed);
+    doc.DrawLine(30, 5, 40, 0);   // another colour
+    doc.DrawLine(41, 0, 50, 5);   // a gap
+    doc.DrawLine(50, 5, 60, 0);
+    doc.setDrawStyle(1);
+    doc.DrawLine(60, 0, 70, 5);   // another style
+    doc.AddTextAt("t", 0, 0);
+    doc.DrawLine(70, 5, 80, 0);   // after a text
+
+    const auto& rec = doc.page(0);
+    const auto polys = rec.polylines();
+    ASSERT_EQ(polys.size(), 2u);
+    EXPECT_EQ(polys[0].from, QPointF(0, 0));
+    EXPECT_EQ(polys[0].points, (std::vector<QPointF>{{10, 5}, {20, 0}, {30, 5}}));
+    EXPECT_EQ(polys[1].from, QPointF(41, 0));
+    EXPECT_EQ(polys[1].points, (std::vector<QPointF>{{50, 5}, {60, 0}}));
+    EXPECT_EQ(rec.lines().size(), 3u);  // the red one, the dashed one, the one after the text
+}
+
+// The size of the largest page: four traces of 920000 samples drawn one
+// segment at a time stay four records.
+TEST(DocumentRecording, FourLargestTracesAreFourPolylines) {
+    PrintPreview5 doc;
+    firstPage(doc);
+    doc.setDrawWidth(3);
+    constexpr int Samples = 920000;
+    for (int channel = 0; channel < 4; ++channel) {
+        doc.setLineColor(channel == 0 ? draw::vbBlue : draw::vbBlack);
+        const double base = 2000 + 3000 * channel;
+        double x = 100, y = base;
+        for (int i = 1; i < Samples; ++i) {
+            const double nx = 100 + i * 0.011, ny = base + (i % 37) * 3;
+            doc.DrawLine(x, y, nx, ny);
+            x = nx;
+            y = ny;
+        }
+    }
+    const auto& rec = doc.page(0);
+    ASSERT_EQ(rec.ops().size(), 4u);
+    for (const auto& p : rec.polylines())
+        EXPECT_EQ(p.points.size(), size_t(Samples - 1));
+}
+
+class FakeDestinations : public print::Destinations {
+public:
+    print::Result print(const print::Pages& d) override { printed.push_back(d); return answer; }
+    print::Result preview(const print::Pages& d) override { previewed.push_back(d); return answer; }
+    std::vector<print::Pages> printed, previewed;
+    print::Result answer;
+};
+
+TEST(DocumentFinishing, EndDocumentGoesToItsDestination) {
+    FakeDestinations to;
+    PrintPreview5 doc(&to);
+    firstPage(doc, print::PaperA4, print::OrientationLandscape);
+    doc.preview().Caption = "Previewing Event(s)";
+    doc.AddTextAt("one", 0, 0);
+    doc.AddPageTemplate();
+    EXPECT_TRUE(doc.EndDocument(print::DestinationPreview, true).ok);
+    ASSERT_EQ(to.previewed.size(), 1u);
+    EXPECT_EQ(to.previewed[0].pages.size(), 2u);
+    EXPECT_EQ(to.previewed[0].paperSize, print::PaperA4);
+    EXPECT_EQ(to.previewed[0].orientation, print::OrientationLandscape);
+    EXPECT_EQ(to.previewed[0].preview.Caption, "Previewing Event(s)");
+    EXPECT_TRUE(to.printed.empty());
+
+    to.answer = print::Result::failed("printer refused");
+    const print::Result printed = doc.EndDocument(print::DestinationPrinter);
+    EXPECT_FALSE(printed.ok);
+    EXPECT_EQ(printed.error, "printer refused");
+    EXPECT_EQ(to.printed.size(), 1u);
+    EXPECT_FALSE(doc.EndDocument(3).ok);
+}
+
+TEST(DocumentFinishing, FailuresAndDropping) {
+    PrintPreview5 alone;  // no printer, no preview window
+    firstPage(alone);
+    for (int destination : {print::DestinationPrinter, print::DestinationPreview}) {
+        const print::Result r = alone.EndDocument(destination);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.isEmpty());
+    }
+    EXPECT_TRUE(alone.CloseDocument().ok);  // dropped
+    EXPECT_EQ(alone.pageCount(), 0);
+    EXPECT_TRUE(alone.pages().pages.empty());
+    EXPECT_FALSE(alone.EndDocument(print::DestinationPreview).ok);
+
+    QTemporaryDir dir;
+    PrintPreview5 empty;
+    empty.PdfFileName(dir.filePath("none.pdf"));
+    EXPECT_FALSE(empty.CloseDocument().ok);  // nothing to write
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.pdf")));
+}
+
+// A document drawn straight onto a surface: the surface is the whole sheet
+// with its origin at the printable corner; a next page asks the owner.
+TEST(SurfaceDocument, DrawsOntoTheSheetFromThePrintableOrigin) {
+    draw::RecordingSurface sheet(12240, 15840);
+    int newPages = 0;
+    int ended = 0;
+    print::SurfaceDoc doc(sheet, [&] { ++newPages; sheet.clear(); },
+                          [&](int destination) { ended = destination; return print::Result::success(); });
+    firstPage(doc);
+    EXPECT_NEAR(sheet.ScaleLeft(), -566.93, 0.01);
+    EXPECT_NEAR(sheet.ScaleWidth(), 12240, 1e-9);
+    doc.setLineColor(draw::vbRed);
+    doc.DrawLine(0, 0, 100, 0);
+    doc.AddTextAt("x", 10, 20);
+    ASSERT_EQ(sheet.lines().size(), 1u);
+    EXPECT_EQ(sheet.lines()[0].color, draw::vbRed);
+    EXPECT_EQ(sheet.lines()[0].state.penWidth, 5);
+    EXPECT_EQ(newPages, 0);
+    doc.AddPageTemplate();
+    EXPECT_EQ(newPages, 1);
+    doc.setOrientation(print::OrientationLandscape);
+    EXPECT_NEAR(sheet.ScaleWidth(), 15840, 1e-9);
+    EXPECT_TRUE(doc.EndDocument(print::DestinationPrinter).ok);
+    EXPECT_EQ(ended, print::DestinationPrinter);
+}
+
+}  // namespace
