@@ -12,6 +12,7 @@ add_library(platform_print_doc STATIC
   ${_print}/PrintPreview5.h ${_print}/PrintPreview5.cpp
   ${_print}/SurfaceDoc.h ${_print}/SurfaceDoc.cpp
   ${_print}/PdfSink.h ${_print}/PdfSink.cpp
+  ${_print}/PagePainter.h ${_print}/PagePainter.cpp
 )
 target_include_directories(platform_print_doc PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_print_doc PUBLIC platform_draw Qt6::Gui)

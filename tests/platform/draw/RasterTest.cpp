@@ -20,6 +20,7 @@ using draw::Surface;
 
 constexpr draw::Color Black = 0x000000;
 constexpr draw::Color Red = 0x0000FF;
+constexpr draw::Color Blue = 0xFF0000;
 
 // A picture with something on it already: a wave across it and a block.
 void drawTrace(Surface& s) {
@@ -247,6 +248,49 @@ TEST(RasterReplay, ARecordDrawsTheSamePixelsAsTheDrawingItself) {
     scene(record);
     record.replay(replayed);
     EXPECT_EQ(replayed.image(), direct.image());
+}
+
+// What report pages add: a box's inside in FillColor, a pen width in user
+// units, a tick drawn as a box of no width, a mark whose radius is in twips
+// on any scale; a record of them draws the same pixels.
+TEST(RasterPageState, FillPenWidthAndMarks) {
+    auto scene = [](Surface& s) {
+        s.Cls();
+        s.setFillStyle(draw::vbFSSolid);
+        s.setFillColor(Red);
+        s.Box(100, 100, 900, 900, Black);
+        s.setFillStyle(draw::vbFSTransparent);
+        s.setPenWidth(30);  // 3 pixels of 10 twips
+        s.Line(100, 1500, 1900, 1500, Black);
+        s.Box(1000, 1000, 1000, 1400, Black);
+        s.setPenWidth(0);
+        s.Scale(0, 0, 1, 1);
+        s.Mark(0.5, 0.5, 300, Blue);
+        s.ScaleDefault();
+    };
+    ImageSurface s(QSize(200, 200), 10, 10);
+    scene(s);
+    EXPECT_EQ(s.Point(500, 500), Red);
+    EXPECT_EQ(s.Point(100, 500), Black);
+    EXPECT_EQ(s.Point(500, 100), Black);
+    int lineRows = 0, tickColumns = 0;
+    for (int y = 140; y < 160; ++y)
+        lineRows += s.Point(1000 - 500, y * 10) == Black;
+    for (int x = 90; x < 110; ++x)
+        tickColumns += s.Point(x * 10, 1200) == Black;
+    EXPECT_EQ(lineRows, 3);
+    EXPECT_EQ(tickColumns, 3);
+    EXPECT_EQ(s.Point(1300, 1000), Blue);  // 30 pixels right of the centre
+    EXPECT_EQ(s.Point(1000, 700), Blue);
+    EXPECT_EQ(s.Point(1150, 1000), draw::vbWhite);
+
+    draw::RecordingSurface record(2000, 2000);
+    ImageSurface replayed(QSize(200, 200), 10, 10);
+    scene(record);
+    ASSERT_EQ(record.marks().size(), 1u);
+    EXPECT_EQ(record.marks()[0].radiusTwips, 300);
+    record.replay(replayed);
+    EXPECT_EQ(replayed.image(), s.image());
 }
 
 }  // namespace
