@@ -2,13 +2,13 @@
 
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/ui/Printers.h"
+#include "platform/print/ui/PrinterSetup.h"
 
 namespace report {
 
 void Check_Printer(QString &Answer)
 {
-    if (ui::hasDefaultPrinter()) {
+    if (print::PrinterSetup::canPrint(print::PrinterSetup::choice())) {
         Answer = QStringLiteral("On");
         return;
     }

@@ -1,13 +1,17 @@
-// The printer question: "On" with a default printer, otherwise the printer
-// message in the user's language and "Off".
+// The printer question: "On" when the printer choice can print (a file
+// choice always), otherwise the printer message in the user's language and
+// "Off".
 #include <gtest/gtest.h>
 
 #include "common/Texts.h"
+#include "platform/print/ui/PrinterSetup.h"
 #include "platform/ui/Printers.h"
 #include "quillon/report/CheckPrinter.h"
+#include "tests/support/CaseSandbox.h"
 #include "tests/support/QtTestSupport.h"
 
 TEST(CheckPrinter, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters) {
+    settingstest::useCaseSandbox();  // no printer choice stored: the system's default printer
     for (common::Language language : {common::Language::English, common::Language::German}) {
         common::setTableLanguage(language);
         testsupport::clearMessages();
@@ -31,4 +35,12 @@ TEST(CheckPrinter, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters) {
         EXPECT_EQ(m.style, ui::vbOKOnly);
     }
     common::setTableLanguage(common::Language::English);
+}
+
+TEST(CheckPrinter, APrintToFileChoiceAnswersOnWithoutAnyPrinter) {
+    settingstest::useCaseSandbox();
+    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(QStringLiteral("/tmp"))));
+    testsupport::clearMessages();
+    EXPECT_EQ(report::Check_Printer(), QLatin1String("On"));
+    EXPECT_TRUE(testsupport::messages().empty());
 }
