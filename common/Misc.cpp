@@ -25,12 +25,18 @@ QString two(double v) { return vb::Format(v, QStringLiteral("00")); }
 
 void Get_Print_Colors(bool& Use_Color, long& Color_1, long& Color_2, long& Color_3)
 {
-    if (Settings_Cache.Color == QLatin1String("Y")) {
+    Get_Print_Colors(Settings_Cache, Use_Color, Color_1, Color_2, Color_3);
+}
+
+void Get_Print_Colors(const SettingsCache& settings, bool& Use_Color, long& Color_1, long& Color_2,
+                      long& Color_3)
+{
+    if (settings.Color == QLatin1String("Y")) {
         Use_Color = true;
         Color_1 = 16711680;
         Color_2 = 255;
         Color_3 = 2263842;
-    } else if (Settings_Cache.Color == QLatin1String("N")) {
+    } else if (settings.Color == QLatin1String("N")) {
         Use_Color = false;
         Color_1 = Color_2 = Color_3 = 0;
     }

@@ -11,9 +11,14 @@
 
 namespace common {
 
+struct SettingsCache;
+
 // Color "Y": true, blue 16711680, red 255, green 2263842; "N": false and 0s;
 // any other value leaves the outputs as they were.
 void Get_Print_Colors(bool& Use_Color, long& Color_1, long& Color_2, long& Color_3);
+// The same, from the Color of a given settings row.
+void Get_Print_Colors(const SettingsCache& settings, bool& Use_Color, long& Color_1, long& Color_2,
+                      long& Color_3);
 
 // Builds the GPS position text into `Position` and GPS_Line (position then
 // time) from the GPS fields of the event; returns position, CR LF, time.

@@ -33,7 +33,12 @@ void Convert_Air_Units(bool is_dB, QString& value, QString& unit)
 {
     const QString psimb = platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
                                                          QStringLiteral("psimb"), QStringLiteral("0"));
-    if (vb::Val(psimb) == 1) {
+    Convert_Air_Units(is_dB, value, unit, vb::Val(psimb) == 1, Settings_Cache.Units);
+}
+
+void Convert_Air_Units(bool is_dB, QString& value, QString& unit, bool psimb, const QString& units)
+{
+    if (psimb) {
         double mbar;
         if (is_dB) {
             // a level such as "<80" reads as 0 dB
@@ -49,7 +54,7 @@ void Convert_Air_Units(bool is_dB, QString& value, QString& unit)
     if (is_dB) {
         if (vb::IsNumeric(value)) value = vb::Format(vb::Val(value), QStringLiteral("###.0"));
         unit = QStringLiteral("dBL");
-    } else if (Settings_Cache.Units == QLatin1String("IN")) {
+    } else if (units == QLatin1String("IN")) {
         value = vb::Format(vb::Val(value), QStringLiteral("#.00000##"));
         unit = QStringLiteral("psi");
     } else {

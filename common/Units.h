@@ -23,6 +23,8 @@ void setUnitFactors(const QString& fileUnits, const QString& units);
 // (a text that is not a number stays as it is), a pressure "#.00000##" "psi"
 // when the Units setting is "IN", else kilopascal "#.00##" "kPa".
 void Convert_Air_Units(bool is_dB, QString& value, QString& unit);
+// The same with the psimb switch and the Units setting given.
+void Convert_Air_Units(bool is_dB, QString& value, QString& unit, bool psimb, const QString& units);
 
 // Sound pressure level in dB (re 20 uPa) of a pressure in psi; 0 for 0.
 double psiToDb(double psi);

@@ -26,6 +26,7 @@ struct HeaderLines {
     QString telephoneLine;    // "Telephone: ..." (text 1091); empty: none
     QString fileLine;         // "File: ..." (text 1041) by FilePath; empty: none
     QString companyLine, locationLine, operatorLine;
+    QString notesLabel;       // "Notes: " (text 1139), before the first notes line
     QString notes;            // wrapped at 70/71 into two lines
     QString eventLine;        // "<date> at <time> Event # <n>"
     bool colour = false;      // Color "Y": dark blue title, dark red event line

@@ -1,1 +1,257 @@
-#include "reports/Pages.h"
+// The portrait page start and the steps every page start shares.
+#include "reports/PageStart.h"
+
+#include "common/EventRecord.h"
+#include "common/Misc.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Format.h"
+
+#include <QRegularExpression>
+
+namespace reports {
+
+namespace {
+
+const QString TimesNewRoman = QStringLiteral("Times New Roman");
+const QString OneCm = QStringLiteral("1 cm");
+
+QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(')'); }
+
+// A number as a single-precision value in the general format.
+QString singleText(double value) { return vb::Format(static_cast<double>(static_cast<float>(value))); }
+
+void setFont(print::PageDoc &doc, const TextFont &font)
+{
+    doc.setFontName(TimesNewRoman);
+    doc.setFontSize(font.size);
+    doc.setFontBold(font.bold);
+    doc.setFontItalic(font.italic);
+}
+
+void setPreviewProperties(print::PageDoc &doc, const PageInputs &in)
+{
+    auto &p = doc.preview();
+    p.WindowState = 2;
+    p.Zoom = -3;
+    p.Icon = in.windowIcon;
+    p.ShowStatusBar = false;
+    p.Caption = QStringLiteral("Previewing Event(s)");
+    p.ShowMailButton = false;
+}
+
+// The largest of the three on ties taking the later one, as single values.
+double largestOfThree(float L, float T, float V)
+{
+    double peak = 0;
+    if (L >= T && L >= V) peak = L;
+    if (T >= L && T >= V) peak = T;
+    if (V >= L && V >= T) peak = V;
+    return peak;
+}
+
+// The seismic plot scale for a peak: 0.5, or the last step k whose full
+// division still exceeds the peak.
+double plotScaleFor(double peak)
+{
+    const auto &h = common::Event_Header;
+    const double gain = h.Gain_Setting;
+    double scale = 0.5;
+    if (!(gain > 0)) return h.Seismic_Plot_Scale;  // no scale without a gain
+    for (int k = 1; k <= 512; k *= 2)
+        if (peak < h.Sample_Kind / (100.0 * k) / gain * common::Unit_Factors.Vel_Factor) scale = k;
+    return scale;
+}
+
+}  // namespace
+
+// Shared steps ---------------------------------------------------------------
+
+QString velocityUnitText()
+{
+    return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
+}
+
+bool printColourFlag(const ReportModule &module)
+{
+    bool flag = false;
+    long c1 = 0, c2 = 0, c3 = 0;
+    common::Get_Print_Colors(*module.inputs().settings, flag, c1, c2, c3);
+    return flag;
+}
+
+QString progressFileName(const ReportModule &module)
+{
+    QString name = common::Current_File;
+    const QString folder = module.inputs().browsedFolder;
+    if (!folder.isEmpty()) name.replace(folder, QString());
+    name.remove(QLatin1Char('\\'));
+    name.remove(QLatin1Char('/'));
+    return name;
+}
+
+QString progressLabel(const ReportModule &module, bool Preview)
+{
+    const auto &in = module.inputs();
+    const QString name = progressFileName(module);
+    if (!in.pdfName.isEmpty()) return QStringLiteral("PDF ---> ") + name;
+    return in.caption(Preview ? 1480 : 1074) + QStringLiteral(" ---> ") + name;
+}
+
+UsableSize beginReportPage(ReportModule &module, bool Preview, bool First_Page, int orientation,
+                           UsableSize (*usable)(const print::PageDoc &))
+{
+    auto &in = module.inputs();
+    print::PageDoc *doc = module.Report_Doc();
+    if (First_Page || !doc) {
+        doc = &module.newDocument();
+        doc->AddFirstPage(OneCm, OneCm, OneCm, OneCm);
+        doc->setPageSize(1);
+        doc->setPaperSize(print::PaperLetter);
+        doc->setOrientation(orientation);
+    } else {
+        doc->AddPageTemplate();
+    }
+    const UsableSize size = usable(*doc);
+    setPreviewProperties(*doc, in);
+
+    in.progress->pumpEvents();
+    in.progress->setBar(0);
+    in.progress->show();
+    in.progress->setLabel(progressLabel(module, Preview));
+    return size;
+}
+
+std::optional<double> leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?"));
+    const auto match = number.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    return vb::Val(match.captured(0));
+}
+
+void applyFilterRule(ReportModule &module)
+{
+    const AnalysisView &view = *module.inputs().analysis;
+    if (!view.filterModeShown()) return;
+    const QString unit = velocityUnitText();
+    auto boxValue = [&unit](const QString &box) {
+        return leadingNumber(QString(box).remove(unit));
+    };
+    const auto L = boxValue(view.LFText()), T = boxValue(view.TFText()), V = boxValue(view.VFText());
+    if (!L || !T || !V) return;  // a box without a number: the reader's values stand
+    const double peak = largestOfThree(static_cast<float>(*L), static_cast<float>(*T),
+                                       static_cast<float>(*V));
+    common::Event_Peaks.Peak_Max = peak;
+    common::Event_Header.Seismic_Plot_Scale = plotScaleFor(peak);
+}
+
+// Header -------------------------------------------------------------------
+
+std::pair<QString, QString> notesLines(const QString &notes)
+{
+    const int n = notes.size();
+    if (n <= 70) return {notes, QString()};
+    // the last blank at or before character 71
+    const int blank = notes.lastIndexOf(QLatin1Char(' '), 70);
+    if (blank < 0) return {notes, QString()};
+    return {notes.left(blank + 1), notes.mid(blank + 1)};
+}
+
+void drawPlacedText(print::PageDoc &doc, double W, double H, const PlacedText &t)
+{
+    setFont(doc, t.font);
+    doc.setForeColor(t.colour);
+    double x = W * t.x;
+    switch (t.place) {
+    case TextPlace::TopLeft: break;
+    case TextPlace::CentredOnWidth: x = absoluteCentredX(doc, W, t.text); break;
+    case TextPlace::RightOfWidth: x = W - 1.1 * doc.TextWidth(bracketed(t.text)); break;
+    }
+    doc.AddTextAt(t.text, x, H * t.y);
+    doc.setForeColor(0);
+}
+
+std::vector<PlacedText> portraitHeaderTexts(const HeaderLines &l)
+{
+    const TextFont programFont{8, false, true};
+    const TextFont detailFont{11, true, false};
+    const TextFont notesFont{9, true, false};
+    const auto [notes1, notes2] = notesLines(l.notes);
+    std::vector<PlacedText> texts{
+        {l.versionLine, programFont, TextPlace::TopLeft, 0.01, 0.01},
+        {l.descriptionLine, programFont, TextPlace::TopLeft, 0.01, 0.023},
+        {l.makerLine, programFont, TextPlace::RightOfWidth, 0, 0.01},
+    };
+    if (!l.telephoneLine.isEmpty())
+        texts.push_back({l.telephoneLine, programFont, TextPlace::CentredOnWidth, 0, 0.05});
+    if (!l.fileLine.isEmpty())
+        texts.push_back({l.fileLine, {8, false, false}, TextPlace::CentredOnWidth, 0, 0.01});
+    texts.push_back({l.companyLine, detailFont, TextPlace::TopLeft, 0.03, 0.06});
+    texts.push_back({l.locationLine, detailFont, TextPlace::TopLeft, 0.03, 0.075});
+    texts.push_back({l.operatorLine, detailFont, TextPlace::TopLeft, 0.03, 0.09});
+    texts.push_back({l.notesLabel + notes1, notesFont, TextPlace::TopLeft, 0.03, 0.105});
+    texts.push_back({notes2, notesFont, TextPlace::TopLeft, 0.03, 0.12});
+    texts.push_back({l.eventLine, {12, true, false}, TextPlace::TopLeft, 0.6, 0.06,
+                     l.colour ? EventLineRed : 0});
+    return texts;
+}
+
+void drawPortraitHeader(print::PageDoc &doc, double W, double H, const HeaderLines &lines)
+{
+    const PlacedText title{lines.title, {20, true, false}, TextPlace::CentredOnWidth, 0, 0.02,
+                           lines.colour ? TitleBlue : 0};
+    drawPlacedText(doc, W, H, title);
+    const double halfTitle = doc.TextWidth(bracketed(lines.title)) / 2.0;
+    doc.DrawLine(0.01 * W, 0.04 * H, W / 2 - halfTitle, 0.04 * H);
+    doc.DrawLine(0.99 * W, 0.04 * H, W / 2 + halfTitle, 0.04 * H);
+    doc.DrawLine(0.01 * W, 0.04 * H, 0.01 * W, 0.99 * H);
+    doc.DrawLine(0.01 * W, 0.99 * H, 0.99 * W, 0.99 * H);
+    doc.DrawLine(0.99 * W, 0.04 * H, 0.99 * W, 0.99 * H);
+    doc.DrawLine(0.01 * W, 0.14 * H, 0.99 * W, 0.14 * H);
+    doc.DrawLine(0.01 * W, 0.28 * H, 0.99 * W, 0.28 * H);
+    for (const auto &t : portraitHeaderTexts(lines))
+        drawPlacedText(doc, W, H, t);
+}
+
+HeaderLines portraitHeaderLines(const ReportModule &module)
+{
+    const auto &in = module.inputs();
+    const auto &s = *in.settings;
+    const auto &h = common::Event_Header;
+    const auto &d = common::Event_Details;
+    const QString colon = QStringLiteral(": ");
+    HeaderLines l;
+    l.title = s.Customer_Name + QStringLiteral(" - ") + in.caption(1187);
+    l.versionLine = in.program.versionLine;
+    l.descriptionLine = in.program.fileDescription;
+    l.makerLine = in.program.makerLine.isEmpty() ? MakerText : in.program.makerLine;
+    l.telephoneLine = in.caption(1091) + colon + s.Customer_Phone;
+    if (s.FilePath != QLatin1String("NN"))
+        l.fileLine = in.caption(1041) + colon +
+                     (s.FilePath == QLatin1String("YY") ? common::Current_File : progressFileName(module));
+    l.companyLine = in.caption(1090) + colon + d.Company;
+    l.locationLine = in.caption(1137) + colon + d.Location;
+    l.operatorLine = in.caption(1138) + colon + d.Operator;
+    l.notesLabel = in.caption(1139) + colon;
+    l.notes = d.Notes;
+    l.eventLine = h.Event_Date + in.caption(1216) + h.Event_Time + QLatin1Char(' ') + in.caption(1042) +
+                  QLatin1Char(' ') + singleText(vb::Val(h.Event_Number));
+    l.colour = printColourFlag(module);
+    return l;
+}
+
+UsableSize New_Portrait_Page(ReportModule &module, bool Preview, bool First_Page)
+{
+    const UsableSize size =
+        beginReportPage(module, Preview, First_Page, print::OrientationPortrait, usablePortrait);
+    auto &doc = *module.Report_Doc();
+    drawPortraitHeader(doc, size.Usable_Width, size.Usable_Height, portraitHeaderLines(module));
+    setFont(doc, {12, true, false});
+    doc.setForeColor(0);
+    module.inputs().progress->setBar(10);
+    applyFilterRule(module);
+    return size;
+}
+
+}  // namespace reports

@@ -1,1 +1,342 @@
-#include "reports/Pages.h"
+// The portrait summary block and the summary values every summary shares.
+#include "reports/PageStart.h"
+#include "reports/SummaryValues.h"
+
+#include "common/EventRecord.h"
+#include "common/Misc.h"
+#include "common/Peaks.h"
+#include "common/Units.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Format.h"
+
+#include <cmath>
+
+namespace reports {
+
+// Shared values -------------------------------------------------------------
+
+namespace {
+
+bool inchUnits() { return common::Unit_Factors.Vel_Factor == 1; }
+QString general(double value) { return vb::Format(value); }
+
+}  // namespace
+
+SummaryUnits summaryUnits(const ReportModule &module)
+{
+    SummaryUnits u{velocityUnitText(), QStringLiteral(" psi"), 1};
+    if (!inchUnits()) {
+        u.air = QStringLiteral(" kPa");
+        u.airFactor = common::KpaPerPsi;
+    }
+    if (module.inputs().userSwitch(QStringLiteral("psimb"))) {
+        u.air = QStringLiteral("mb");
+        u.airFactor = common::MbarPerPsi;
+    }
+    return u;
+}
+
+std::optional<double> recordDuration()
+{
+    const auto &h = common::Event_Header;
+    if (!(h.Sample_Rate > 0)) return std::nullopt;
+    return static_cast<double>(static_cast<float>(h.Record_Time)) - h.Extra_Samples / h.Sample_Rate;
+}
+
+QString chargeWeightText()
+{
+    const double w = vb::Val(common::Event_Details.Charge_Weight);
+    if (w == 0) return QStringLiteral(": N");
+    return QStringLiteral(": ") +
+           (inchUnits() ? vb::Format(w, QStringLiteral("#####")) + QStringLiteral(" lb")
+                        : vb::Format(w * common::KgPerPound, QStringLiteral("#####")) + QStringLiteral(" kg"));
+}
+
+QString distanceText()
+{
+    const double d = vb::Val(common::Event_Details.Blast_Distance);
+    if (d == 0) return QStringLiteral(": N");
+    return QStringLiteral(": ") +
+           (inchUnits() ? vb::Format(d, QStringLiteral("#####")) + QStringLiteral(" ft")
+                        : vb::Format(d * common::MetresPerFoot, QStringLiteral("#####")) + QStringLiteral(" m"));
+}
+
+double scaledDistance(const QString &units)
+{
+    const double w = vb::Val(common::Event_Details.Charge_Weight);
+    const double d = vb::Val(common::Event_Details.Blast_Distance);
+    if (!(w > 0)) return 0;  // no charge, or a negative one: no root
+    if (units == QLatin1String("IN")) return d / std::sqrt(w);
+    return (d * common::MetresPerFoot) / std::sqrt(w * common::KgPerPound);
+}
+
+std::optional<double> airScaleStep(double airPlotScale)
+{
+    struct Step {
+        double scale, psiPerDivision;
+    };
+    static constexpr Step steps[] = {{64, 0.00116}, {32, 0.0023},  {16, 0.00461}, {8, 0.00922},
+                                     {4, 0.01843},  {2, 0.03686}, {1, 0.07373}};
+    for (const auto &s : steps)
+        if (airPlotScale == s.scale) return s.psiPerDivision;
+    return std::nullopt;
+}
+
+std::optional<double> seismicScale(const QString &vxType)
+{
+    const auto &h = common::Event_Header;
+    const double divisor = vxType == QLatin1String("VX300") ? 1 : 5.12;
+    if (!(h.Gain_Setting != 0) || !(h.Seismic_Plot_Scale != 0)) return std::nullopt;
+    return common::Unit_Factors.Vel_Factor * h.Sample_Kind / h.Gain_Setting / 100 / h.Seismic_Plot_Scale /
+           divisor;
+}
+
+QString patterned(const std::optional<double> &value, const QString &pattern)
+{
+    if (!value) return QStringLiteral("0");
+    return pattern.isEmpty() ? general(*value) : vb::Format(*value, pattern);
+}
+
+// The portrait block ----------------------------------------------------------
+
+namespace {
+
+constexpr double MarkSize = 50;
+constexpr draw::Color MarkBlue = 16711680;
+
+struct ChannelRow {
+    int label;
+    double peak, frequency;
+    QString filteredBox;
+    draw::Color colour;
+    double y;
+};
+
+class PortraitSummary {
+public:
+    PortraitSummary(ReportModule &module, double W, double H)
+        : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(W), H_(H)
+    {
+    }
+
+    void draw()
+    {
+        long c1 = 0, c2 = 0, c3 = 0;
+        bool flag = false;
+        common::Get_Print_Colors(*in_.settings, flag, c1, c2, c3);
+        colours_[0] = c1;
+        colours_[1] = c2;
+        colours_[2] = c3;
+        units_ = summaryUnits(module_);
+
+        for (double x : {0.33, 0.5, 0.8})
+            doc_.DrawLine(x * W_, 0.14 * H_, x * W_, 0.28 * H_);
+        doc_.setFontBold(false);
+        doc_.setFontSize(10);
+        recordFacts();
+        headings();
+        doc_.setFontBold(false);
+        doc_.setFontSize(10);
+        if (common::Velocity_Unit == QLatin1String("MG")) units_.velocity = QStringLiteral(" mg");
+        chargeAndDistance();
+        channelRows();
+        if (airShown()) airRow();
+        seismicScaleLine();
+        if (airShown()) airTrigger();
+        seismicTrigger();
+        instrumentWeightingMark();
+        in_.progress->setBar(20);
+    }
+
+private:
+    QString caption(int n) const { return in_.caption(n); }
+    QString colon(int n) const { return caption(n) + QStringLiteral(": "); }
+    void at(const QString &text, double x, double y) { doc_.AddTextAt(text, x * W_, y * H_); }
+    bool filtered() const { return in_.analysis->filterModeShown(); }
+    bool aWeighted() const
+    {
+        return filtered() && in_.filter->Filter_Type.contains(QLatin1String("A-Weighting"));
+    }
+    bool airShown() const
+    {
+        const QString type = common::Event_Header.Event_Type;
+        return !in_.settings->Graphs.startsWith(QLatin1Char('S')) &&
+               (type == QLatin1String("0A") || type == QLatin1String("0D"));
+    }
+    void legendMark(double y)
+    {
+        if (!in_.analysis->zoomPrint()) doc_.DrawMark(0.04 * W_, y * H_, MarkSize);
+    }
+
+    void recordFacts()
+    {
+        const auto &h = common::Event_Header;
+        at(colon(1070) + h.Serial_Text, 0.65, 0.077);
+        if (in_.userSwitch(QStringLiteral("ReportCD"))) doc_.AddText(colon(1053) + h.Cal_Date);
+        doc_.AddText(colon(1059) + patterned(recordDuration(), QString()) + QStringLiteral(" sec"));
+        doc_.AddText(colon(1050) + general(h.Sample_Rate) + QStringLiteral("/sec"));
+    }
+
+    void headings()
+    {
+        doc_.setFontBold(true);
+        doc_.setFontSize(11);
+        const struct {
+            double centre;
+            int text;
+        } columns[] = {{0.17, filtered() ? 1466 : 1190}, {0.415, 1191}, {0.65, 1195}, {0.895, 1196}};
+        for (const auto &c : columns) {
+            const QString s = caption(c.text);
+            doc_.AddTextAt(s, centredX(doc_, W_, c.centre, s), 0.15 * H_);
+        }
+    }
+
+    void chargeAndDistance()
+    {
+        at(caption(1129) + chargeWeightText(), 0.81, 0.18);
+        at(caption(1188) + distanceText(), 0.81, 0.20);
+        at(colon(1189) + vb::Format(scaledDistance(in_.settings->Units), QStringLiteral("0.0")), 0.81, 0.22);
+    }
+
+    void channelRows()
+    {
+        const auto &p = common::Event_Peaks;
+        const auto &view = *in_.analysis;
+        const ChannelRow rows[] = {
+            {1192, p.Peak_R, p.Freq_R, view.LFText(), colours_[0], 0.18},
+            {1193, p.Peak_T, p.Freq_T, view.TFText(), colours_[1], 0.20},
+            {1194, p.Peak_V, p.Freq_V, view.VFText(), colours_[2], 0.22},
+        };
+        if (!filtered()) {
+            for (const auto &r : rows) {
+                doc_.setForeColor(r.colour);
+                at(colon(r.label) +
+                       vb::Format(common::Unit_Factors.Vel_Factor * r.peak, QStringLiteral("0.000")) +
+                       units_.velocity + QStringLiteral(" @ ") + general(r.frequency) + QStringLiteral(" Hz"),
+                   0.05, r.y);
+                legendMark(r.y);
+            }
+        } else {
+            int half[5] = {0, 0, 0, 0, 0};
+            common::Peak_And_Frequency(half[0], half[1], half[2], half[3], half[4], true, true, true, true,
+                                       false);
+            for (int i = 0; i < 3; ++i) {
+                const auto &r = rows[i];
+                doc_.setForeColor(r.colour);
+                at(colon(r.label) + r.filteredBox + QStringLiteral(" @ ") +
+                       vb::Format(halfCycleFrequency(half[i]), QStringLiteral("##.0")) + QStringLiteral(" Hz"),
+                   0.05, r.y);
+                legendMark(r.y);
+            }
+            filterDescription();
+        }
+        doc_.setForeColor(0);
+    }
+
+    static double halfCycleFrequency(int n)
+    {
+        const double rate = common::Event_Header.Sample_Rate;
+        return n > 0 ? rate / (2.0 * n) : 0;
+    }
+
+    void filterDescription()
+    {
+        const auto &f = *in_.filter;
+        doc_.setForeColor(FilteredRed);
+        const QString regulation = caption(1456);
+        QString line1, line2;
+        if ((!regulation.isEmpty() && f.Filter_Type.contains(regulation)) ||
+            f.Filter_Type.contains(QLatin1String("A-Weighting"))) {
+            line1 = f.Filter_Type;
+        } else {
+            const QString high = f.Filter_High == startup::NoUpperEdge ? QStringLiteral(">>>>")
+                                                                       : QString::number(f.Filter_High);
+            line1 = caption(1467) + QStringLiteral(" - ") + f.Filter_Type + QStringLiteral(" @ ") +
+                    QString::number(f.Filter_Low) + QStringLiteral(" / ") + high;
+            if (f.Filter_Order != -1) line2 = QStringLiteral("Order: ") + general(f.Filter_Order);
+        }
+        at(line1, 0.03, 0.29);
+        at(line2, 0.7, 0.29);
+    }
+
+    void airRow()
+    {
+        const auto &p = common::Event_Peaks;
+        if (aWeighted()) {
+            doc_.setForeColor(FilteredRed);
+            at(colon(1086) + in_.analysis->AFText(), 0.05, 0.24);
+        } else {
+            QString value = QString::number(p.Air_Peak, 'g', 17), unit;
+            convertAir(false, value, unit);
+            at(colon(1086) + p.Air_dB + QStringLiteral(" dBL @ ") + general(p.Air_Freq) + QStringLiteral("Hz / ") +
+                   value + unit,
+               0.05, 0.24);
+        }
+        doc_.setForeColor(0);
+        legendMark(0.24);
+        if (const auto k = airScaleStep(common::Event_Header.Air_Plot_Scale))
+            at(colon(1219) + vb::Format(units_.airFactor * *k, QStringLiteral("#.#####")) + units_.air +
+                   QLatin1Char('/') + caption(1225),
+               0.51, 0.18);
+    }
+
+    void seismicScaleLine()
+    {
+        at(colon(1218) + patterned(seismicScale(in_.settings->VXType), QStringLiteral("0.0#")) + units_.velocity +
+               QLatin1Char('/') + caption(1225),
+           0.51, 0.20);
+    }
+
+    void airTrigger()
+    {
+        const QString trigger = common::Event_Header.Air_Trigger;
+        QString value = trigger, unit;
+        convertAir(true, value, unit);
+        QString text = colon(1052);
+        if (trigger.trimmed() != QLatin1String("N"))
+            text += in_.userSwitch(QStringLiteral("psimb")) ? value + unit : trigger + QStringLiteral(" dBL");
+        else
+            text += trigger;
+        at(text, 0.51, 0.22);
+    }
+
+    void seismicTrigger()
+    {
+        if (common::Event_Header.Event_Type == QLatin1String("0D")) return;
+        at(colon(1051) +
+               vb::Format(common::Unit_Factors.Vel_Factor * common::Event_Header.Seismic_Trigger,
+                          QStringLiteral("###.###")) +
+               units_.velocity,
+           0.51, 0.24);
+    }
+
+    void instrumentWeightingMark()
+    {
+        if (common::Instrument_Code != QLatin1String("VX4") || common::Event_Header.Instrument_AWeighting != 1)
+            return;
+        doc_.setForeColor(MarkBlue);
+        at(caption(1070) + QStringLiteral(" / ") + caption(1118), 0.51, 0.26);
+        doc_.setForeColor(0);
+    }
+
+    void convertAir(bool isDb, QString &value, QString &unit) const
+    {
+        common::Convert_Air_Units(isDb, value, unit, in_.userSwitch(QStringLiteral("psimb")), in_.settings->Units);
+    }
+
+    ReportModule &module_;
+    PageInputs &in_;
+    print::PageDoc &doc_;
+    double W_, H_;
+    draw::Color colours_[3] = {0, 0, 0};
+    SummaryUnits units_;
+};
+
+}  // namespace
+
+void Draw_Summary_Portrait(ReportModule &module, double W, double H)
+{
+    PortraitSummary(module, W, H).draw();
+}
+
+}  // namespace reports

@@ -181,11 +181,11 @@ protected:
     print::PrintPreview5 &openBlankPage()
     {
         auto &d = module->newDocument();
+        const QString cm = QStringLiteral("1 cm");
+        d.AddFirstPage(cm, cm, cm, cm);
         d.setPageSize(1);
         d.setPaperSize(print::PaperLetter);
         d.setOrientation(print::OrientationPortrait);
-        const QString cm = QStringLiteral("1 cm");
-        d.AddFirstPage(cm, cm, cm, cm);
         const auto size = reports::usablePortrait(d);
         W = size.Usable_Width;
         H = size.Usable_Height;
@@ -225,6 +225,9 @@ protected:
                 out.push_back(t);
         return out;
     }
+    // The colour a recorded text was written in (ForeColor).
+    static draw::Color textColour(const draw::TextOp &t) { return t.state.text.value_or(t.state.fore); }
+
     // The text of the caption `number` in the fixture's language.
     QString caption(int number) const { return common::tableText(language, number); }
 

@@ -1,0 +1,92 @@
+#pragma once
+// The steps every page start shares (document or next page, usable size,
+// preview window, progress window, filter rule) and the header drawn as a
+// list of placed texts. The portrait page start is one layout of them; the
+// landscape one is another (its own texts, frame and channel tables) over
+// the same steps.
+
+#include "reports/Pages.h"
+
+#include "platform/draw/Color.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace reports {
+
+inline constexpr draw::Color TitleBlue = 9109504;      // title, colour on
+inline constexpr draw::Color EventLineRed = 139;       // event line, colour on
+inline constexpr draw::Color FilteredRed = 255;        // values of filtered or weighted data
+inline const QString MakerText = QStringLiteral("Vexal Dizudivizede, Inc.");
+
+// Document steps -----------------------------------------------------------
+
+// A new document with "1 cm" margins, page size 1, paper 1 and the given
+// orientation when First_Page, else the next page of Report_Doc; the
+// preview-window properties; the colour flag read and window events let run
+// once; the progress bar at 0 with its label. Returns the usable size of
+// `usable`.
+UsableSize beginReportPage(ReportModule &module, bool Preview, bool First_Page, int orientation,
+                           UsableSize (*usable)(const print::PageDoc &));
+
+// Current_File without the browsed folder and without path separators.
+QString progressFileName(const ReportModule &module);
+// "PDF ---> name", "Printing ---> name" or "Previewing ---> name".
+QString progressLabel(const ReportModule &module, bool Preview);
+
+// " in/s" when Vel_Factor is 1, else " mm/s".
+QString velocityUnitText();
+
+// The colour flag of the settings: true only for Color "Y".
+bool printColourFlag(const ReportModule &module);
+
+// The number a text starts with (blanks before it allowed); none when the
+// text does not start with one.
+std::optional<double> leadingNumber(const QString &text);
+
+// The filter rule: with the analysis view's filter shown, Peak_Max from the
+// filtered boxes (their velocity unit removed) and the seismic plot scale
+// from Peak_Max. A box without a leading number leaves both unchanged.
+void applyFilterRule(ReportModule &module);
+
+// Header --------------------------------------------------------------------
+
+// Notes wrapped for two lines: up to 70 characters on the first; longer
+// notes break after the last blank at or before character 71, or stay whole
+// on the first line without one.
+std::pair<QString, QString> notesLines(const QString &notes);
+
+struct TextFont {
+    double size = 12;
+    bool bold = false;
+    bool italic = false;
+};
+
+enum class TextPlace {
+    TopLeft,         // (x W, y H)
+    CentredOnWidth,  // x = W / 2 - TW("(" s ")") / 2, y H
+    RightOfWidth,    // x = W - 1.1 x TW("(" s ")"), y H
+};
+
+struct PlacedText {
+    QString text;
+    TextFont font;
+    TextPlace place = TextPlace::TopLeft;
+    double x = 0, y = 0;  // fractions of W and H
+    draw::Color colour = 0;
+};
+
+// Writes one text in "Times New Roman" with its font and colour; the text
+// colour is black again after it.
+void drawPlacedText(print::PageDoc &doc, double W, double H, const PlacedText &t);
+
+// The portrait header's texts after the title, in drawing order. Empty
+// telephone or file lines are left out.
+std::vector<PlacedText> portraitHeaderTexts(const HeaderLines &lines);
+// Title, frame (its top line leaves a gap for the title) and the texts.
+void drawPortraitHeader(print::PageDoc &doc, double W, double H, const HeaderLines &lines);
+
+}  // namespace reports
