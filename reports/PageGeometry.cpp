@@ -47,6 +47,6 @@ void addCentredText(print::PageDoc &doc, double W, double H, double cx, double c
     doc.AddTextAt(s, centredX(doc, W, cx, s), centredY(doc, H, cy, s));
 }
 
-QString labelField(const QString &s) { return s.rightJustified(6, QLatin1Char(' ')); }
+QString labelField(const QString &s) { return s.rightJustified(6, QLatin1Char(' '), true); }
 
 }  // namespace reports

@@ -33,7 +33,7 @@ void addCentredText(print::PageDoc &doc, double W, double H, double cx, double c
                     const QString &s);
 
 // The six-character right-aligned label field of the chart axes: s padded
-// with leading blanks to six characters; a longer text is kept whole.
+// with leading blanks to six characters; a longer text keeps its first six.
 QString labelField(const QString &s);
 
 }  // namespace reports

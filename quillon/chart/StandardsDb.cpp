@@ -104,7 +104,12 @@ bool isLineTableName(const QString &name)
 
 bool openStandardsDb(Database &db, QString *error)
 {
-    const QString path = standardsDbPath();
+    return openStandardsDb(db, QString(), error);
+}
+
+bool openStandardsDb(Database &db, const QString &pathOrDefault, QString *error)
+{
+    const QString path = pathOrDefault.isEmpty() ? standardsDbPath() : pathOrDefault;
     const bool existed = platform::fs::fileExists(path);
     if (!existed && !platform::fs::createFolder(QFileInfo(path).absolutePath()))
         return setError(error, QStringLiteral("cannot create the folder of %1").arg(path));

@@ -35,5 +35,7 @@ bool ensureStandardsDb(QString *error = nullptr);
 
 // ensureStandardsDb on db, which stays open on success (one open of the file).
 bool openStandardsDb(platform::db::Database &db, QString *error = nullptr);
+// The same on the database file at path (empty: standardsDbPath()).
+bool openStandardsDb(platform::db::Database &db, const QString &path, QString *error = nullptr);
 
 } // namespace chart
