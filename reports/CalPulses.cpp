@@ -1,1 +1,99 @@
+// The calibration pulses of the four channels as small line graphs, each in
+// its channel's band: one algorithm, placed beside the portrait traces (with
+// a title) or behind the end of each landscape trace.
+//
+// Points 1 to Cal_Point_Count - 2 are drawn (docs/formats.md), never past
+// the pulse arrays. A gain that rounds to a divisor of 0 (below 1 on a
+// VX300) is used unrounded, Gain_Setting / 2; a divisor that is still 0 (a
+// gain or ADC_Counts of 0) leaves the pulses it governs undrawn.
+
+#include "common/EventRecord.h"
+#include "common/SettingsCache.h"
 #include "reports/Pages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+using common::Event_Header;
+
+constexpr int TextCalibration = 1197;
+constexpr int PulseChannels = 4;
+constexpr int AirPulse = 3;
+constexpr double AccelerationKind = 51200;
+constexpr double AirFullScale = 506;       // air pulse span numerator
+constexpr double CountScale = 0.78125 / 25; // exactly 1 / 32
+
+struct Placement {
+    double left = 0, width = 0;                  // twips
+    double bandTop[PulseChannels] = {};          // fractions of H
+    double startOffset = 0;                      // of the band height: 0.5 centre, 0 top edge
+};
+
+// The seismic gain divisor: 1 on a VX400, else Gain_Setting / 2 rounded half
+// to even, and unrounded where that rounds to 0.
+double gainFactor(const QString &instrument, double gain)
+{
+    if (instrument == QLatin1String("VX4")) return 1;
+    const double rounded = std::nearbyint(gain / 2);
+    return rounded != 0 ? rounded : gain / 2;
+}
+
+void drawPulses(ReportModule &module, print::PageDoc &doc, double H, const Placement &p)
+{
+    const auto &h = Event_Header;
+    const auto &data = common::Channel_Data;
+    const double kindFactor = h.Sample_Kind == AccelerationKind ? 100 : 1;
+    const double seismicSpan = h.Sample_Kind / kindFactor / gainFactor(common::Instrument_Code, h.Gain_Setting) /
+                               h.ADC_Counts;
+    const double airSpan = AirFullScale / h.ADC_Counts;
+    const double band = 0.1 * H;
+    const bool airHidden = module.inputs().settings->Graphs.left(1) == QLatin1String("S");
+
+    const std::int32_t *arrays[PulseChannels] = {data.Preview_R, data.Preview_T, data.Preview_V, data.Preview_A};
+    double span[PulseChannels] = {seismicSpan, seismicSpan, seismicSpan, airSpan};
+    bool shown[PulseChannels];
+    double previous[PulseChannels];
+    for (int c = 0; c < PulseChannels; ++c) {
+        shown[c] = std::isfinite(span[c]) && !(c == AirPulse && airHidden);
+        previous[c] = p.startOffset * band;
+    }
+
+    const int n = h.Cal_Point_Count;
+    const int last = std::min(n - 2, common::MaxPulsePoints);
+    for (int i = 1; i <= last; ++i) {
+        const double x1 = p.left + (i - 1) * p.width / n;
+        const double x2 = p.left + i * p.width / n;
+        for (int c = 0; c < PulseChannels; ++c) {
+            if (!shown[c]) continue;
+            const double s = arrays[c][i] * CountScale * span[c] * band;
+            const double o = std::clamp(band / 2 + s / 2, 0.0, band);
+            const double top = p.bandTop[c] * H;
+            doc.DrawLine(x1, top + previous[c], x2, top + o);
+            previous[c] = o;
+        }
+    }
+}
+
+}  // namespace
+
+void Draw_CalPulse_Portrait(ReportModule &module, double W, double H)
+{
+    print::PageDoc &doc = *module.Report_Doc();
+    doc.setFontSize(12);
+    doc.setFontBold(true);
+    const QString title = module.inputs().caption(TextCalibration);
+    doc.AddTextAt(title, centredX(doc, W, 0.915, title), 0.29 * H);
+    drawPulses(module, doc, H, {0.835 * W, 0.985 * W - 0.835 * W, {0.31, 0.41, 0.51, 0.61}, 0.5});
+}
+
+void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X)
+{
+    print::PageDoc &doc = *module.Report_Doc();
+    drawPulses(module, doc, H, {Trace_End_X, 0.55 * W - Trace_End_X, {0.55, 0.65, 0.75, 0.85}, 0});
+}
+
+}  // namespace reports

@@ -1,1 +1,322 @@
 #include "reports/TraceEngine.h"
+
+#include "platform/clock/Clock.h"
+#include "platform/vb/ShownNumber.h"
+#include "reports/PageGeometry.h"
+#include "reports/ReportModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+// A record the arrays can hold has far fewer seconds than this; the bound
+// only keeps absurd file values from looping for ever.
+constexpr double MaxAxisSeconds = common::MaxSamples;
+
+bool positive(double v) { return std::isfinite(v) && v > 0; }
+
+// Rounds to a whole number, halves to the even neighbour.
+double wholeEven(double v) { return std::nearbyint(v); }
+
+double labelX(double W, double tickX, const AxisLabelRule &rule)
+{
+    return wholeEven(tickX + rule.shiftW * W + rule.shiftTwips);
+}
+
+double labelY(const print::PageDoc &doc, double H, const AxisLabelRule &rule, const QString &text)
+{
+    const double y = rule.centredOnY ? centredY(doc, H, rule.y, text) : rule.y * H;
+    return rule.roundY ? wholeEven(y) : y;
+}
+
+// Writes a label through the document's current position, as the pages do:
+// set, read back, write at the values read.
+void writeLabel(print::PageDoc &doc, double W, double H, double tickX, const AxisLabelRule &rule,
+                const QString &text)
+{
+    doc.setCurrentX(labelX(W, tickX, rule));
+    doc.setCurrentY(labelY(doc, H, rule, text));
+    doc.AddTextAt(text, doc.CurrentX(), doc.CurrentY());
+}
+
+}  // namespace
+
+const TraceLayout &portraitTraceLayout()
+{
+    static const TraceLayout layout = [] {
+        TraceLayout l;
+        l.traceLeft = 0.01;
+        l.traceRight = 0.83;
+        l.bandHeight = 0.1;
+        l.bandTop = {0.31, 0.41, 0.51, 0.61};
+        l.letter = {{{0.02, 0.35}, {0.02, 0.45}, {0.02, 0.55}, {0.02, 0.65}}};
+        l.triggerLineTop = 0.28;
+        l.triggerLineBottom = 0.725;
+        l.tickBase = 0.725;
+        l.wholeTickEnd = 0.715;
+        l.halfTickEnd = 0.72;
+        l.fullLabel = {0, -200, 0.7325, true, true, 3};
+        l.zoomTickEnd = 0.715;
+        l.zoomLabel = {-0.005, 0, 0.7325, true, false, 0};
+        l.edgeTickLength = 0.01;
+        l.peakMarkSize = 50;
+        l.vectorSumMarks = {{
+            {{0.005, 0.275}, {0.015, 0.275}, {0.01, 0.285}, true},
+            {{0.005, 0.728}, {0.015, 0.728}, {0.01, 0.718}, true},
+            {{0.03, 0.26}, {0.04, 0.26}, {0.035, 0.27}, false},
+        }};
+        l.marksFollowCurrentPosition = true;
+        return l;
+    }();
+    return layout;
+}
+
+int timeLabelStep(double recordTime)
+{
+    if (recordTime >= 70) return 5;
+    if (recordTime >= 60) return 4;
+    if (recordTime >= 40) return 3;
+    if (recordTime >= 20) return 2;
+    return 1;
+}
+
+double timeAxisLimit(double recordTime, int extraSamples)
+{
+    return static_cast<float>(extraSamples > 512 ? recordTime - 1 : recordTime);
+}
+
+bool timeLabelAt(double t, double recordTime, double preTriggerTime)
+{
+    const double step = timeLabelStep(recordTime);
+    const bool onStep = std::fmod(t, step) == 0;
+    return (onStep && t != recordTime - preTriggerTime - 1) || t + preTriggerTime == recordTime;
+}
+
+QString timeLabelText(double t, int blanksBelow10)
+{
+    const int blanks = t < 10 ? blanksBelow10 : std::max(0, blanksBelow10 - 1);
+    return QString(blanks, QLatin1Char(' ')) + vb::FormatShown(t, QStringLiteral("#0")) +
+           QStringLiteral("s");
+}
+
+double fullScaleCount(const QString &vxType, double adcCounts)
+{
+    return vxType == QLatin1String("VX300") ? adcCounts : 1024;
+}
+
+void drawFullTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &l,
+                      const TimeAxis &a)
+{
+    if (!positive(a.recordTime) || a.recordTime > MaxAxisSeconds || !std::isfinite(a.preTriggerTime))
+        return;
+    const double width = l.traceWidth() * W;
+    auto tickX = [&](double t) { return l.traceLeft * W + width * (t + a.preTriggerTime) / a.recordTime; };
+
+    doc.setDrawStyle(2);
+    const double trigger = tickX(0);
+    doc.DrawLine(trigger, l.triggerLineTop * H, trigger, l.triggerLineBottom * H);
+    doc.setDrawStyle(0);
+
+    const double limit = timeAxisLimit(a.recordTime, a.extraSamples);
+    for (double t = 0; t <= limit; t += 0.5) {
+        const double x = tickX(t);
+        const bool whole = t == std::floor(t);
+        doc.DrawLine(x, (whole ? l.wholeTickEnd : l.halfTickEnd) * H, x, l.tickBase * H);
+        if (!timeLabelAt(t, a.recordTime, a.preTriggerTime)) continue;
+        if (a.recordTime >= 8 && t == 0) {
+            doc.setCurrentX(labelX(W, x, l.fullLabel));
+            continue;
+        }
+        writeLabel(doc, W, H, x, l.fullLabel, timeLabelText(t, l.fullLabel.blanksBelow10));
+    }
+}
+
+ZoomFractions zoomFractions(double first, double last, int sampleCountPlusExtra)
+{
+    if (sampleCountPlusExtra <= 0 || !std::isfinite(first) || !std::isfinite(last)) return {};
+    const double n = sampleCountPlusExtra;
+    return {first / n, (std::abs(last - first) + 1) / n, true};
+}
+
+void drawZoomTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &l,
+                      const TimeAxis &a, const ZoomFractions &zoom)
+{
+    if (!positive(a.recordTime) || a.recordTime > MaxAxisSeconds) return;
+    const double width = l.traceWidth() * W;
+    const bool labels = zoom.valid && std::isfinite(a.preTriggerTime);
+    for (double t = 0; t <= a.recordTime; t += 1) {
+        const double x = l.traceLeft * W + width * t / a.recordTime;
+        doc.DrawLine(x, l.zoomTickEnd * H, x, l.tickBase * H);
+        if (!labels) continue;
+        const double value = a.recordTime * zoom.start + t * zoom.width - a.preTriggerTime;
+        writeLabel(doc, W, H, x, l.zoomLabel, vb::FormatShown(value, QStringLiteral("##.00")));
+    }
+}
+
+void drawChannelLetters(print::PageDoc &doc, double W, double H, const TraceLayout &l)
+{
+    static const char *const letters[TraceChannels] = {"R", "T", "V", "A"};
+    for (int c = 0; c < TraceChannels; ++c)
+        doc.AddTextAt(QString::fromLatin1(letters[c]), l.letter[c].x * W, l.letter[c].y * H);
+}
+
+void drawBandEdgeTicks(print::PageDoc &doc, double W, double H, const TraceLayout &l)
+{
+    if (!(l.edgeTickLength > 0)) return;
+    const double x1 = l.traceLeft * W, x2 = (l.traceLeft + l.edgeTickLength) * W;
+    for (double top : l.bandTop) {
+        doc.DrawLine(x1, top * H, x2, top * H);
+        doc.DrawLine(x1, (top + l.bandHeight) * H, x2, (top + l.bandHeight) * H);
+    }
+}
+
+// ---- the event pump ----------------------------------------------------------
+
+TracePump::TracePump(ProgressSink *progress)
+    : progress_(progress), lastMs_(platform::clock::current().steadyMs())
+{
+}
+
+void TracePump::sample()
+{
+    ++sinceLast_;
+    if (sinceLast_ >= PumpSamples) return pump();
+    if (sinceLast_ % ClockCheckSamples == 0 &&
+        platform::clock::current().steadyMs() - lastMs_ >= PumpMs)
+        pump();
+}
+
+void TracePump::pump()
+{
+    sinceLast_ = 0;
+    if (progress_) progress_->pumpEvents();
+    lastMs_ = platform::clock::current().steadyMs();
+}
+
+// ---- traces ------------------------------------------------------------------
+
+namespace {
+
+// Largest vector sum after the trigger of R, T and V at each sample, in the
+// unit of the event (count / (full scale / 2) x Sample_Kind / Gain / 100).
+struct VectorSum {
+    double factor = 0;
+    bool valid = false;
+    VectorSum(const TraceInput &in)
+    {
+        factor = in.sampleKind / in.gainSetting / 100 / (in.fullScaleCount / 2);
+        valid = positive(in.fullScaleCount) && std::isfinite(factor);
+    }
+    double at(const TraceInput &in, int i) const
+    {
+        double sum = 0;
+        for (int c = 0; c < AirChannel; ++c) {
+            const double v = (*in.channel[c])[i] * factor;
+            sum += v * v;
+        }
+        return std::sqrt(sum);
+    }
+};
+
+}  // namespace
+
+TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayout &l,
+                       const TraceInput &in, TracePump &pump)
+{
+    TraceResult r;
+    const double left = l.traceLeft * W;
+    const double width = l.traceWidth() * W;
+    const double band = l.bandHeight * H;
+    const double span = in.printEnd - in.printStart;
+    const bool drawable = span > 0;  // one sample, or none, draws no line
+    const VectorSum vs(in);
+    r.vsValid = vs.valid;
+    r.traceEndX = left;
+    const int first = static_cast<int>(std::ceil(std::max(1.0, in.printStart)));
+    const int last = static_cast<int>(std::floor(std::min<double>(in.printEnd, common::MaxSamples)));
+
+    for (int c = 0; c < TraceChannels; ++c) {
+        ChannelPeak &peak = r.peak[c];
+        const common::ChannelArray &data = *in.channel[c];
+        const double scale = band * in.amplification[c] / in.fullScaleCount;
+        peak.drawn = positive(in.fullScaleCount) && std::isfinite(scale);
+        const bool lines = drawable && peak.drawn && !(c == AirChannel && in.airHidden);
+        if (in.useColour) doc.setLineColor(in.colour[c]);
+        const double top = l.bandTop[c] * H;
+        double previous = band / 2;
+        for (int i = first; i <= last; ++i) {
+            const double count = data[i];
+            const double offset = band / 2 + count * scale;
+            if (std::abs(count) > peak.count && i > in.extraSamples) {
+                peak.count = std::abs(count);
+                peak.sample = i;
+                peak.offset = peak.drawn ? offset : 0;
+            }
+            if (drawable) {
+                const double xPrev = std::max(0.0, ((i - 1) - in.printStart) * width / span);
+                const double xCur = (i - in.printStart) * width / span;
+                if (lines) {
+                    doc.DrawLine(left + xPrev, top + previous, left + xCur, top + offset);
+                    previous = offset;
+                }
+                r.traceEndX = left + xCur;
+            }
+            if (c == 0 && vs.valid && i > in.extraSamples) {
+                const double v = vs.at(in, i);
+                if (v > r.vsMax) {
+                    r.vsMax = v;
+                    r.vsSample = i;
+                }
+            }
+            pump.sample();
+        }
+        if (in.afterChannel) in.afterChannel(c);
+    }
+    return r;
+}
+
+void drawPeakMarks(print::PageDoc &doc, double W, double H, const TraceLayout &l,
+                   const TraceResult &traces, double samples, bool airHidden)
+{
+    if (!positive(samples)) return;
+    for (int c = 0; c < TraceChannels; ++c) {
+        if (c == AirChannel && airHidden) continue;
+        const ChannelPeak &p = traces.peak[c];
+        if (!p.drawn) continue;
+        const double x = l.traceLeft * W + p.sample * l.traceWidth() * W / samples;
+        doc.DrawMark(x, l.bandTop[c] * H + p.offset, l.peakMarkSize);
+    }
+}
+
+void drawVectorSumMarks(print::PageDoc &doc, double W, double H, const TraceLayout &l,
+                        int vsSample, double divisor)
+{
+    if (!positive(divisor)) return;
+    const double xv = vsSample * l.traceWidth() * W / divisor;
+    for (const MarkTriangle &m : l.vectorSumMarks) {
+        const double dx = m.xFollowsVectorSum ? xv : 0;
+        auto X = [&](const FractionPoint &p) { return p.x * W + dx; };
+        auto Y = [&](const FractionPoint &p) { return p.y * H; };
+        doc.DrawLine(X(m.a), Y(m.a), X(m.b), Y(m.b));
+        if (l.marksFollowCurrentPosition) {
+            doc.DrawLine(wholeEven(doc.CurrentX()), wholeEven(doc.CurrentY()), X(m.c), Y(m.c));
+            doc.DrawLine(wholeEven(doc.CurrentX()), wholeEven(doc.CurrentY()), X(m.a), Y(m.a));
+        } else {
+            doc.DrawLine(X(m.b), Y(m.b), X(m.c), Y(m.c));
+            doc.DrawLine(X(m.c), Y(m.c), X(m.a), Y(m.a));
+        }
+    }
+}
+
+QString triggerToSampleText(int sample, int extraSamples, double sampleRate, bool clampNegative)
+{
+    if (!positive(sampleRate)) return {};
+    const double ms = 1000.0 * (sample - extraSamples) / sampleRate;
+    if (clampNegative && ms < 0) return QStringLiteral("0");
+    return vb::FormatShown(ms, QStringLiteral("####0.0"));
+}
+
+}  // namespace reports

@@ -1,2 +1,204 @@
 #pragma once
-// (being written)
+// The trace engine of the report pages: time axis, channel traces with their
+// peak and vector-sum search, peak marks, vector-sum marks and the
+// trigger-to-peak times, drawn on a PageDoc at fractions of the usable width
+// W and height H. Every number of a page's layout (bands, x range, ticks,
+// label rules, mark places) is a TraceLayout; the portrait trace block is the
+// first layout, the landscape block a second one. The blocks compose the
+// pieces in their own order and read their inputs; the engine reads only
+// the channel arrays it is handed.
+//
+// Values that would divide by zero (a sample rate, record time, full-scale
+// count or gain of 0, a print range of one sample) leave the element they
+// govern undrawn; no text shows "inf" or "nan".
+
+#include "common/EventRecord.h"
+#include "platform/print/PageDoc.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace reports {
+
+class ProgressSink;
+
+inline constexpr int TraceChannels = 4;  // R, T, V, A
+inline constexpr int AirChannel = 3;
+
+// A point or a segment end at fractions of W and H.
+struct FractionPoint {
+    double x = 0, y = 0;
+};
+
+// One triangle of the vector-sum marks: the base from `a` to `b`, the apex
+// `c`. A triangle that follows the document's current position draws its
+// second and third sides from where the previous side ended (read back as
+// whole numbers); otherwise from the points themselves.
+struct MarkTriangle {
+    FractionPoint a, b, c;
+    bool xFollowsVectorSum = true;  // false: a fixed legend
+};
+
+// How a time-axis label is placed: x is the tick's x moved by shiftW (of W)
+// and shiftTwips, rounded to a whole number (halves to even); y is either the
+// label's top or its centre by the page's centring rule.
+struct AxisLabelRule {
+    double shiftW = 0;
+    double shiftTwips = 0;
+    double y = 0;
+    bool centredOnY = false;
+    bool roundY = false;
+    int blanksBelow10 = 0;    // leading blanks of a full-axis label below 10 s
+};
+
+struct TraceLayout {
+    double traceLeft = 0, traceRight = 0;          // x range of the traces
+    double bandHeight = 0.1;
+    std::array<double, TraceChannels> bandTop{};    // R, T, V, A
+    std::array<FractionPoint, TraceChannels> letter{};
+
+    // Time axis, full record.
+    double triggerLineTop = 0, triggerLineBottom = 0;
+    double tickBase = 0;          // the end of every tick on the axis
+    double wholeTickEnd = 0;      // the other end of a whole-second tick
+    double halfTickEnd = 0;       // ... of a half-second tick
+    AxisLabelRule fullLabel;
+    // Time axis, zoomed.
+    double zoomTickEnd = 0;
+    AxisLabelRule zoomLabel;
+
+    // Short ticks at the band edges (0: none).
+    double edgeTickLength = 0;
+
+    double peakMarkSize = 50;
+    // The vector-sum marks; xv = VS_Sample x trace width / the block's divisor.
+    std::array<MarkTriangle, 3> vectorSumMarks{};
+    bool marksFollowCurrentPosition = true;
+
+    double traceWidth() const { return traceRight - traceLeft; }
+};
+
+// The portrait page's layout: bands 0.31 to 0.71 H, traces 0.01 to 0.83 W.
+const TraceLayout &portraitTraceLayout();
+
+// Pure rules of the time axis --------------------------------------------
+
+// Seconds between full-axis labels: 5 from 70 s, 4 from 60, 3 from 40,
+// 2 from 20, else 1.
+int timeLabelStep(double recordTime);
+
+// Last t of the full axis: Record_Time - 1 with more than 512 samples before
+// the trigger, else Record_Time; held in single precision.
+double timeAxisLimit(double recordTime, int extraSamples);
+
+// Whether the full axis labels t (exact comparisons): a multiple of the step
+// that is not one second before the end of the record, or the end itself.
+bool timeLabelAt(double t, double recordTime, double preTriggerTime);
+
+// Full-axis label text: blanks, t in "#0", "s" (one blank fewer from 10 s).
+QString timeLabelText(double t, int blanksBelow10);
+
+// Full-scale count: ADC_Counts for a VX300 set-up, 1024 otherwise.
+double fullScaleCount(const QString &vxType, double adcCounts);
+
+// Drawing ------------------------------------------------------------------
+
+struct TimeAxis {
+    double recordTime = 0;
+    double preTriggerTime = 0;   // Extra_Samples / Sample_Rate
+    int extraSamples = 0;
+};
+
+// The whole-record axis: the broken trigger line, whole and half ticks, and
+// the labels. Leaves DrawStyle 0. Nothing without a positive record time and
+// a finite pre-trigger time.
+void drawFullTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
+                      const TimeAxis &axis);
+
+// The zoomed axis: a tick every second and labels in "##.00" of
+// Record_Time x f0 + t x fw - Pre_Trigger_Time. Without usable fractions
+// (an N of 0) only the ticks.
+struct ZoomFractions {
+    double start = 0;   // f0
+    double width = 0;   // fw
+    bool valid = false;
+};
+ZoomFractions zoomFractions(double first, double last, int sampleCountPlusExtra);
+void drawZoomTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
+                      const TimeAxis &axis, const ZoomFractions &zoom);
+
+// Channel letters "R", "T", "V", "A".
+void drawChannelLetters(print::PageDoc &doc, double W, double H, const TraceLayout &layout);
+// Ticks at each band's top and bottom edge, from the traces' left end.
+void drawBandEdgeTicks(print::PageDoc &doc, double W, double H, const TraceLayout &layout);
+
+// Lets pending window events run every PumpSamples samples, or sooner when
+// PumpMs milliseconds passed (platform::clock), so Abort stays responsive.
+class TracePump {
+public:
+    static constexpr int PumpSamples = 4096;
+    static constexpr int ClockCheckSamples = 256;
+    static constexpr qint64 PumpMs = 50;
+    explicit TracePump(ProgressSink *progress);
+    void sample();
+
+private:
+    void pump();
+    ProgressSink *progress_;
+    int sinceLast_ = 0;
+    qint64 lastMs_ = 0;
+};
+
+struct TraceInput {
+    std::array<const common::ChannelArray *, TraceChannels> channel{};
+    std::array<double, TraceChannels> amplification{};   // plot scales
+    std::array<draw::Color, TraceChannels> colour{};
+    bool useColour = false;      // off: LineColor is not touched
+    bool airHidden = false;      // no air line; its peak is still tracked
+    double fullScaleCount = 0;
+    double printStart = 1, printEnd = 0;  // sample numbers, inside the arrays
+    int extraSamples = 0;
+    double sampleKind = 0, gainSetting = 0;   // vector-sum arithmetic
+    // After each channel's pass (0..3): the block's progress step.
+    std::function<void(int channel)> afterChannel;
+};
+
+struct ChannelPeak {
+    double count = 0;     // |largest count| after the trigger
+    int sample = 0;       // its sample number, 0 when none
+    double offset = 0;    // its offset from the band top
+    bool drawn = false;   // the channel's trace could be scaled
+};
+
+struct TraceResult {
+    std::array<ChannelPeak, TraceChannels> peak{};
+    double vsMax = 0;
+    int vsSample = 0;
+    bool vsValid = false;       // full-scale count and gain usable
+    double traceEndX = 0;       // twips
+};
+
+// One DrawLine per sample per channel (the document merges them into one
+// polyline), the peak of each channel and the largest vector sum after the
+// trigger, found in the same pass.
+TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
+                       const TraceInput &in, TracePump &pump);
+
+// Peak marks of R, T, V and (unless hidden) A; x over `samples` samples
+// (Sample_Count + Extra_Samples). Nothing when samples is not positive.
+void drawPeakMarks(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
+                   const TraceResult &traces, double samples, bool airHidden);
+
+// The nine lines of the vector-sum marks at xv = VS_Sample x trace width /
+// divisor, in the LineColor in force. Nothing when divisor is not positive.
+void drawVectorSumMarks(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
+                        int vsSample, double divisor);
+
+// Milliseconds from the trigger to a sample, 1000 x (sample - Extra_Samples)
+// / Sample_Rate; empty text when the rate is not positive. Pattern "####0.0";
+// with clampNegative a negative time is written as "0".
+QString triggerToSampleText(int sample, int extraSamples, double sampleRate, bool clampNegative);
+
+}  // namespace reports
