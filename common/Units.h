@@ -11,6 +11,8 @@ constexpr double MetresPerFoot = 0.3048;
 constexpr double KgPerPound = 0.45359237;
 constexpr double KpaPerPsi = 6.894757293168361;
 constexpr double MbarPerPsi = 68.94757293168361;
+// Standard gravity, 9.80665 m/s^2, in inches per second squared (386.0886).
+constexpr double GravityInPerS2 = 9.80665 * 1000 / MmPerInch;
 
 // Sets Unit_Factors for a file in `fileUnits` shown in `units` ("IN"/"MM"):
 // all 1 when equal, the metric or imperial factors for the two mixed pairs,

@@ -1,1 +1,195 @@
+// The summary block of the portrait bar-graph page: the column titles, the
+// end time with the record's duration, the instrument and calibration lines,
+// one line per channel with its peak, frequency and the time of the peak,
+// the optional displacement and acceleration lines, and the intervals,
+// distance, sample rate and seismic scale on the right.
+
+#include "common/EventRecord.h"
+#include "common/Misc.h"
+#include "common/Units.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Format.h"
+#include "quillon/browse/EventDrawing.h"
+#include "reports/BarChart.h"
 #include "reports/Pages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace reports {
+
+namespace {
+
+using common::Event_Details;
+using common::Event_Header;
+using common::Event_Peaks;
+
+// " in/s" for inch units, else " mm/s"; " mg" for an acceleration record.
+QString velocityUnitText()
+{
+    if (common::Velocity_Unit == QLatin1String("MG")) return QStringLiteral(" mg");
+    return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
+}
+
+// "(min)" when the summary interval is a whole multiple of 5, else "(hr)".
+QString summaryIntervalUnit(double interval)
+{
+    const double whole = vb::Round(std::clamp(interval, -1e15, 1e15));
+    const bool minutes = interval / 5 == double(static_cast<long long>(whole) / 5);
+    return minutes ? QStringLiteral("(min)") : QStringLiteral("(hr)");
+}
+
+// The rows of the left column: line n at (s + n x d) H.
+struct LeftColumn {
+    double s, d;
+    double y(int n, double H) const { return (s + n * d) * H; }
+};
+
+class BarSummary {
+public:
+    BarSummary(ReportModule &module, double W, double H)
+        : module_(module), doc_(*module.Report_Doc()), W_(W), H_(H),
+          column_(module.inputs().userSwitch(QStringLiteral("ReportDA")) ? LeftColumn{0.165, 0.0155}
+                                                                          : LeftColumn{0.18, 0.02}),
+          unit_(velocityUnitText())
+    {
+        common::Get_Print_Colors(useColour_, colour_[0], colour_[1], colour_[2]);
+    }
+
+    void draw()
+    {
+        drawHeadings();
+        doc_.setFontBold(false);
+        doc_.setFontSize(11);
+        drawInstrumentLines();
+        doc_.setFontBold(false);
+        if (showsDisplacement()) {
+            doc_.setForeColor(0);
+            drawDisplacementLines();
+        }
+        drawChannelLines();
+        doc_.setForeColor(0);
+        if (graphsFlag(1)) drawAirLine();
+        if (settings().Print_VS == QLatin1String("Y")) drawVectorSumLine();
+        drawRightColumn();
+    }
+
+private:
+    const common::SettingsCache &settings() const { return *module_.inputs().settings; }
+    QString caption(int n) const { return module_.inputs().caption(n); }
+    bool graphsFlag(int index) const { return settings().Graphs.mid(index, 1) == QLatin1String("S"); }
+    bool showsDisplacement() const { return module_.inputs().userSwitch(QStringLiteral("ReportDA")); }
+    double vel() const { return common::Unit_Factors.Vel_Factor; }
+    void left(int n, const QString &text) { doc_.AddTextAt(text, 0.04 * W_, column_.y(n, H_)); }
+    void right(double y, const QString &text) { doc_.AddTextAt(text, 0.55 * W_, y * H_); }
+
+    void drawHeadings()
+    {
+        doc_.DrawLine(0.49 * W_, 0.14 * H_, 0.49 * W_, 0.28 * H_);
+        doc_.DrawLine(0.51 * W_, 0.14 * H_, 0.51 * W_, 0.28 * H_);
+        const QString amplitudes = caption(1190), bars = caption(1084);
+        doc_.AddTextAt(amplitudes, centredX(doc_, W_, (0.01 + 0.49) / 2, amplitudes), 0.15 * H_);
+        doc_.AddTextAt(bars, centredX(doc_, W_, (0.51 + 0.99) / 2, bars), 0.15 * H_);
+    }
+
+    // End time with the duration, the instrument, the last calibration.
+    void drawInstrumentLines()
+    {
+        const auto &h = Event_Header;
+        QString end = caption(1046) + QStringLiteral(": ") + h.End_Time;
+        if (const auto hours = browse::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time))
+            end += QStringLiteral(" (") + vb::Format(*hours, QStringLiteral("00.00")) + QStringLiteral(" hr)");
+        doc_.AddTextAt(end, 0.65 * W_, 0.075 * H_);
+        doc_.AddTextAt(caption(1070) + QStringLiteral(": ") + h.Serial_Text, 0.65 * W_, 0.095 * H_);
+        if (module_.inputs().userSwitch(QStringLiteral("ReportCD")))
+            doc_.AddTextAt(caption(1053) + QStringLiteral(": ") + h.Cal_Date, 0.65 * W_, 0.115 * H_);
+    }
+
+    void drawDisplacementLines()
+    {
+        const QString peak = QStringLiteral(" (") + caption(1306) + QStringLiteral("): ");
+        const QString length = QString(unit_).remove(QStringLiteral("/s"));
+        left(5, caption(1459) + peak
+                    + vb::Format(peakDisplacement(Event_Peaks, vel()), QStringLiteral("0.0000")) + length);
+        left(6, caption(1481) + peak + vb::Format(peakAccelerationG(Event_Peaks), QStringLiteral("0.000"))
+                    + QStringLiteral(" g's"));
+    }
+
+    void drawChannelLines()
+    {
+        const auto &p = Event_Peaks;
+        const struct {
+            int name;
+            double peak, freq;
+            const QString &time;
+        } channels[] = {{1192, p.Peak_R, p.Freq_R, p.Peak_Time_R},
+                        {1193, p.Peak_T, p.Freq_T, p.Peak_Time_T},
+                        {1194, p.Peak_V, p.Freq_V, p.Peak_Time_V}};
+        for (int n = 0; n < 3; ++n) {
+            const auto &c = channels[n];
+            doc_.setForeColor(static_cast<draw::Color>(colour_[n]));
+            left(n, caption(c.name) + QStringLiteral(": ") + vb::Format(c.peak * vel(), QStringLiteral("0.000"))
+                        + unit_ + QStringLiteral(" @ ") + vb::CStr(c.freq) + QStringLiteral(" Hz (") + c.time
+                        + QLatin1Char(')'));
+        }
+    }
+
+    void drawAirLine()
+    {
+        const auto &p = Event_Peaks;
+        QString value = vb::CStr(p.Air_Peak), unit;
+        common::Convert_Air_Units(false, value, unit);
+        left(3, caption(1086) + QStringLiteral(": ") + p.Air_dB + QStringLiteral(" dBL @ ") + vb::CStr(p.Air_Freq)
+                    + QStringLiteral("Hz / ") + value + unit + QStringLiteral(" (") + p.Peak_Time_A
+                    + QLatin1Char(')'));
+    }
+
+    void drawVectorSumLine()
+    {
+        doc_.setForeColor(graphsFlag(2) ? 255 : 0);
+        left(4, caption(1061) + QStringLiteral(": ")
+                    + vb::Format(Event_Peaks.Vector_Sum * vel(), QStringLiteral("#####.#0")) + QLatin1Char(' ')
+                    + unit_);
+        doc_.setForeColor(0);
+    }
+
+    void drawRightColumn()
+    {
+        const auto &h = Event_Header;
+        right(0.195, caption(1131) + QLatin1Char(' ') + summaryIntervalUnit(h.Summary_Interval) + QStringLiteral(": ")
+                         + vb::CStr(h.Summary_Interval));
+        right(0.21, caption(1130) + QStringLiteral(": ") + vb::CStr(h.Bar_Interval));
+        right(0.225, caption(1056) + distanceText());
+        right(0.24, caption(1050) + QStringLiteral(": ") + vb::CStr(h.Sample_Rate) + QStringLiteral("/sec"));
+        const auto scale = seismicFullScale(h, vel());
+        right(0.255, caption(1218) + QStringLiteral(": ") + vb::Format(scale.value_or(0), QStringLiteral("0.0#"))
+                         + unit_ + QLatin1Char('/') + caption(1225));
+    }
+
+    // ": <distance> ft" or " m", ": N" without a distance.
+    QString distanceText() const
+    {
+        const float feet = static_cast<float>(vb::Val(Event_Details.Blast_Distance));
+        if (feet == 0) return QStringLiteral(": N");
+        if (vel() == 1) return QStringLiteral(": ") + vb::Format(feet, QStringLiteral("#####")) + QStringLiteral(" ft");
+        return QStringLiteral(": ") + vb::Format(feet * common::MetresPerFoot, QStringLiteral("#####"))
+               + QStringLiteral(" m");
+    }
+
+    ReportModule &module_;
+    print::PageDoc &doc_;
+    double W_, H_;
+    LeftColumn column_;
+    QString unit_;
+    bool useColour_ = false;
+    long colour_[3] = {0, 0, 0};
+};
+
+}  // namespace
+
+void Draw_Bar_Summary_Portrait(ReportModule &module, double W, double H)
+{
+    BarSummary(module, W, H).draw();
+}
+
+}  // namespace reports

@@ -465,14 +465,21 @@ int groupMaximum(const common::ChannelArray& channel, int first, int last)
     return best;
 }
 
-std::optional<double> recordHours(const QString& startDate, const QString& startTime, const QString& endDate,
-                                  const QString& endTime)
+std::optional<long long> recordSeconds(const QString& startDate, const QString& startTime, const QString& endDate,
+                                       const QString& endTime)
 {
     const double d0 = dateKey(startDate), d1 = dateKey(endDate);  // day numbers
     const auto t0 = stampSeconds(startTime), t1 = stampSeconds(endTime);
     if (!std::isfinite(d0) || !std::isfinite(d1) || !t0 || !t1) return {};
-    const double seconds = (d1 - d0) * 86400 + (*t1 - *t0);
-    return seconds / 3600;
+    return static_cast<long long>(d1 - d0) * 86400 + (*t1 - *t0);
+}
+
+std::optional<double> recordHours(const QString& startDate, const QString& startTime, const QString& endDate,
+                                  const QString& endTime)
+{
+    const auto seconds = recordSeconds(startDate, startTime, endDate, endTime);
+    if (!seconds) return {};
+    return static_cast<double>(*seconds) / 3600;
 }
 
 int calGainDivisor(const QString& instrumentCode, double gain)

@@ -148,6 +148,9 @@ int groupMaximum(const common::ChannelArray& channel, int first, int last);
 // cannot be read (an unset stamp).
 std::optional<double> recordHours(const QString& startDate, const QString& startTime, const QString& endDate,
                                   const QString& endTime);
+// The same span in whole seconds.
+std::optional<long long> recordSeconds(const QString& startDate, const QString& startTime, const QString& endDate,
+                                       const QString& endTime);
 
 // Gain divisor of the calibration pulses: 1 for a VX400 event, otherwise
 // Gain_Setting / 2 rounded half to even, never below 1.
