@@ -2,6 +2,7 @@
 
 #include "common/Texts.h"
 #include "platform/print/PrintPreview5.h"
+#include "platform/print/ui/WidgetDestinations.h"
 #include "platform/ui/Form.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/EventGrid.h"
@@ -141,7 +142,40 @@ reports::DocumentFactory documentFactory(print::Destinations *destinations)
     return [destinations] { return std::make_unique<print::PrintPreview5>(destinations); };
 }
 
-print::Destinations *programDestinations() { return nullptr; }
+namespace {
+
+// The preview window's captions in the user's language, looked up when a
+// document is finished.
+print::PreviewCaptions previewCaptions()
+{
+    print::PreviewCaptions c;
+    c.print = common::LoadResString(1505);
+    c.close = common::LoadResString(1506);
+    c.pageOf = common::LoadResString(1507);
+    c.zoomIn = common::LoadResString(1508);
+    c.zoomOut = common::LoadResString(1509);
+    return c;
+}
+
+class ProgramDestinations : public print::Destinations {
+public:
+    print::Result print(const print::Pages &document) override
+    {
+        return print::WidgetDestinations(previewCaptions()).print(document);
+    }
+    print::Result preview(const print::Pages &document) override
+    {
+        return print::WidgetDestinations(previewCaptions()).preview(document);
+    }
+};
+
+}  // namespace
+
+print::Destinations *programDestinations()
+{
+    static ProgramDestinations destinations;
+    return &destinations;
+}
 
 reports::ReportModule &Report_Module()
 {

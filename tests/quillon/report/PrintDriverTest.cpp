@@ -3,6 +3,8 @@
 // the documents are finished, Abort, and the runs' messages.
 #include "tests/quillon/report/DriverFixture.h"
 
+#include "platform/print/ui/PrinterSetup.h"
+
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -281,4 +283,26 @@ TEST_F(PrintDriverTest, FailureToFinishIsReportedWithItsReason)
     EXPECT_EQ(log, QStringList({"portrait EV001.VXZ", "print 1"}));
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1504).arg("printer offline"));
+}
+
+// Through the program's own printer with the choice "Print to File": one
+// file per event, numbered upwards, each of one page.
+TEST_F(PrintDriverTest, PrinterRunToFileWritesOneNumberedFilePerEvent)
+{
+    putWaveforms(3);
+    openLogged();
+    const QString jobs = path(QStringLiteral("jobs"));
+    QDir().mkpath(jobs);
+    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(jobs)));
+    module = std::make_unique<reports::ReportModule>(module->inputs(),
+                                                     report::documentFactory(report::programDestinations()));
+    driver = std::make_unique<report::PrintDriver>(*module, events, loggedPages(this, log, pagesStarted));
+    const report::RunResult r = driver->Print_All_VX300(false);
+    EXPECT_TRUE(r.succeeded()) << r.error.toStdString();
+    EXPECT_EQ(QDir(jobs).entryList(QDir::Files), QStringList({"Print-001.pdf", "Print-002.pdf", "Print-003.pdf"}));
+    for (int i = 1; i <= 3; ++i) {
+        const QString job = QDir(jobs).filePath(QStringLiteral("Print-%1.pdf").arg(i, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(pdfPages(job), 1);
+        EXPECT_TRUE(pdfText(job).contains(name(i)));
+    }
 }

@@ -185,3 +185,33 @@ TEST_F(PrintEndToEnd, ChartMarksLieInsideTheChartBoxes)
         for (int b = 0; b < 3; ++b) EXPECT_GT(perBox[b], 0) << "box " << b + 1;
     }
 }
+
+// The progress window names the run and the event being drawn, in the
+// user's language.
+TEST_F(PrintEndToEnd, ProgressLabelNamesTheRunAndTheEvent)
+{
+    KRPPresentVX300 &w = openDriver();
+    struct Case {
+        const char *what;
+        bool pdf, preview;
+        common::Language language;
+        int text;  // 0: "PDF"
+    };
+    for (const Case c : {Case{"PDF", true, true, common::Language::English, 0},
+                         Case{"preview", false, true, common::Language::German, 1480},
+                         Case{"printer", false, false, common::Language::English, 1074}}) {
+        SCOPED_TRACE(c.what);
+        common::setTableLanguage(c.language);
+        w.PDFName->setText(c.pdf ? path(QStringLiteral("label.pdf")) : QString());
+        QStringList labels;
+        progress.onPump = [&labels] {
+            const QString now = Forms::KRPProgressBar().PGText->text();
+            if (labels.isEmpty() || labels.back() != now) labels << now;
+        };
+        ASSERT_TRUE(driver->Print_All_VX300(c.preview).succeeded());
+        const QString prefix = c.text ? common::tableText(c.language, c.text) + QStringLiteral(" ---> ")
+                                      : QStringLiteral("PDF ---> ");
+        EXPECT_EQ(labels, QStringList({prefix + name(1), prefix + name(2), prefix + name(3)}));
+    }
+    common::setTableLanguage(common::Language::English);
+}
