@@ -1,5 +1,6 @@
 #include "quillon/report/ui/ReportWindows.h"
 
+#include "common/EventRecord.h"
 #include "common/Texts.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/print/ui/WidgetDestinations.h"

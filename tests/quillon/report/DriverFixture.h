@@ -4,10 +4,12 @@
 // whose printer and preview window are recorded, and a log that puts every
 // page drawn and every job handed on in one order.
 
+#include "quillon/browse/EventGrid.h"
 #include "quillon/report/PrintDriver.h"
 #include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 
+#include "common/Vx300Reader.h"
 #include "platform/print/PrintPreview5.h"
 
 #include "tests/quillon/browse/BrowserFixture.h"

@@ -215,9 +215,9 @@ TEST_F(PrintDriverTest, FolderAtTheDriveRootIsJoinedWithOneSeparator)
     openLogged();
     ASSERT_EQ(common::Event_List_Count, 1);
     QStringList files;
-    driver = std::make_unique<report::PrintDriver>(
-        *module, events,
-        report::PageRoutines{[&files](reports::ReportModule &, bool, bool) { files << common::Current_File; }});
+    report::PageRoutines onlyFiles;
+    onlyFiles.portrait = [&files](reports::ReportModule &, bool, bool) { files << common::Current_File; };
+    driver = std::make_unique<report::PrintDriver>(*module, events, onlyFiles);
     expectMessage();  // the page drew nothing: nothing printed
     driver->Print_All_VX300(true);
     ASSERT_EQ(files.size(), 1);

@@ -203,12 +203,16 @@ TEST_F(PrintEndToEnd, ProgressLabelNamesTheRunAndTheEvent)
         SCOPED_TRACE(c.what);
         common::setTableLanguage(c.language);
         w.PDFName->setText(c.pdf ? path(QStringLiteral("label.pdf")) : QString());
+        // The label as each page leaves it.
         QStringList labels;
-        progress.onPump = [&labels] {
-            const QString now = Forms::KRPProgressBar().PGText->text();
-            if (labels.isEmpty() || labels.back() != now) labels << now;
-        };
-        ASSERT_TRUE(driver->Print_All_VX300(c.preview).succeeded());
+        report::PageRoutines pages = report::PageRoutines::reportPages();
+        for (report::PageRoutines::Page *page : {&pages.portrait, &pages.barPortrait})
+            *page = [inner = *page, &labels](reports::ReportModule &m, bool Preview, bool First_Page) {
+                inner(m, Preview, First_Page);
+                labels << Forms::KRPProgressBar().PGText->text();
+            };
+        report::PrintDriver labelled(*module, events, pages);
+        ASSERT_TRUE(labelled.Print_All_VX300(c.preview).succeeded());
         const QString prefix = c.text ? common::tableText(c.language, c.text) + QStringLiteral(" ---> ")
                                       : QStringLiteral("PDF ---> ");
         EXPECT_EQ(labels, QStringList({prefix + name(1), prefix + name(2), prefix + name(3)}));
