@@ -28,7 +28,7 @@ namespace report {
 
 namespace {
 
-constexpr const char *ProgramDescription = "Quillon - VX200/VX300/VX400 event workbench";
+constexpr const char *ProgramDescription = "Quillon event workbench";
 constexpr const char *MakerLine = "Vexal Dizudivizede, Inc.";
 constexpr const char *VersionComment = "";  // the build's comment text, none so far
 

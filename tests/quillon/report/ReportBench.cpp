@@ -49,13 +49,27 @@ class TimedProgress : public reports::SilentProgress {
 public:
     QElapsedTimer clock;
     qint64 longestGapNs = 0;
-    void start() { clock.start(); longestGapNs = 0; }
+    double barBeforeGap = 0, barAfterGap = 0;  // where the longest gap was
+    int pumpsBeforeGap = 0;
+    void start() { clock.start(); longestGapNs = 0; pumps = 0; lastBar = bar; }
     void pumpEvents() override
     {
-        longestGapNs = std::max(longestGapNs, clock.nsecsElapsed());
+        const qint64 gap = clock.nsecsElapsed();
+        if (gap > longestGapNs) {
+            longestGapNs = gap;
+            barBeforeGap = lastBar;
+            barAfterGap = bar;
+            pumpsBeforeGap = pumps;
+        }
+        lastBar = bar;
         clock.restart();
         SilentProgress::pumpEvents();
     }
+    // The time from the last pump to the end of the page.
+    qint64 sinceLastPumpNs() const { return clock.nsecsElapsed(); }
+
+private:
+    double lastBar = 0;
 };
 
 void line(const char *what, double value, const char *unit, double aim)
@@ -155,10 +169,14 @@ int main(int argc, char **argv)
     t.restart();
     const report::RunResult one = driver.Print_This_VX300(true, true, 0, false);
     const double page = t.nsecsElapsed() / 1e9;
+    const double tail = progress.sinceLastPumpNs() / 1e6;
     std::printf(" largest event: %d samples per channel, %d page%s\n", common::recordSamples(), one.pages,
                 one.succeeded() ? "" : " (run failed)");
     line("largest event page to PDF", page, "s", 15);
     line("longest gap between event pumps", progress.longestGapNs / 1e6, "ms", 100);
+    std::printf("    after pump %d of %d, progress bar %.0f -> %.0f\n", progress.pumpsBeforeGap, progress.pumps,
+                progress.barBeforeGap, progress.barAfterGap);
+    line("last pump to the end (PDF written)", tail, "ms", 0);
     line("PDF bytes of the largest page", double(QFileInfo(events.pdf).size()), "bytes", 0);
     line("peak memory", peakMegabytes(), "MB", 0);
     return 0;
