@@ -31,7 +31,15 @@ void PrintPreview5::reshapePage(double widthTwips, double heightTwips, double ma
     current_->setSize(widthTwips - marginLeft - marginRight, heightTwips - marginTop - marginBottom);
 }
 
-draw::Surface &PrintPreview5::pageSurface() { return *current_; }
+// Pages handed out (a preview window's copy) stay as they were handed out:
+// drawing on after that goes to a copy of the newest page.
+draw::Surface &PrintPreview5::pageSurface() {
+    if (current_.use_count() > 2) {
+        current_ = std::make_shared<draw::RecordingSurface>(*current_);
+        pages_.back().recording = current_;
+    }
+    return *current_;
+}
 
 Pages PrintPreview5::pages() const {
     Pages doc;

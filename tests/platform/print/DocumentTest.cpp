@@ -344,6 +344,20 @@ TEST(DocumentFinishing, EndDocumentGoesToItsDestination) {
     EXPECT_FALSE(doc.EndDocument(3).ok);
 }
 
+// The pages a destination received stay as they were when handed on.
+TEST(DocumentFinishing, HandedOutPagesAreNotChangedByLaterDrawing) {
+    FakeDestinations to;
+    PrintPreview5 doc(&to);
+    firstPage(doc);
+    doc.AddTextAt("one", 0, 0);
+    ASSERT_TRUE(doc.EndDocument(print::DestinationPreview).ok);
+    doc.AddTextAt("two", 0, 500);
+    EXPECT_EQ(to.previewed.at(0).pages.at(0).recording->texts().size(), 1u);
+    EXPECT_EQ(doc.page(0).texts().size(), 2u);
+    EXPECT_TRUE(doc.CloseDocument().ok);
+    EXPECT_EQ(to.previewed.at(0).pages.at(0).recording->texts().at(0).text, "one");
+}
+
 TEST(DocumentFinishing, FailuresAndDropping) {
     PrintPreview5 alone;  // no printer, no preview window
     firstPage(alone);
