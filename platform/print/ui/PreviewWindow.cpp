@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace print {
 
@@ -36,13 +38,14 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &tex
 
 QImage pageImage(const Page &page, QSize pixels)
 {
-    if (pixels.isEmpty() || page.widthTwips <= 0 || page.heightTwips <= 0)
+    if (pixels.isEmpty() || !page.recording || page.recording->WidthTwips() <= 0 ||
+        page.recording->HeightTwips() <= 0)
         return {};
-    draw::ImageSurface surface(pixels, page.widthTwips / pixels.width(), page.heightTwips / pixels.height());
+    draw::ImageSurface surface(pixels, page.recording->WidthTwips() / pixels.width(),
+                               page.recording->HeightTwips() / pixels.height());
     surface.setBackColor(draw::vbWhite);
     surface.Cls();
-    if (page.recording)
-        page.recording->replay(surface);
+    page.recording->replay(surface);
     surface.end();
     return surface.image();
 }
@@ -81,6 +84,12 @@ void PreviewWindow::buildControls()
     scrPage->setAlignment(Qt::AlignCenter);
     scrPage->setBackgroundRole(QPalette::Dark);
     picPage = ui::makeControl<QLabel>(scrPage, QStringLiteral("picPage"));
+    picPage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picPage->setAutoFillBackground(true);  // the sheet's margins: white around the printable area
+    QPalette paper = picPage->palette();
+    paper.setColor(QPalette::Window, Qt::white);
+    picPage->setPalette(paper);
+    picPage->setBackgroundRole(QPalette::Window);  // not the dark role of the area around it
     scrPage->setWidget(picPage);
     layout->addWidget(scrPage, 1);
 
@@ -107,6 +116,9 @@ void PreviewWindow::showAsAsked()
 {
     Load();
     if (document_.preview.WindowState == ui::vbMaximized) {
+        // The size it will have, so the first page fits before the window system maximises it.
+        if (const QScreen *s = screen())
+            resize(s->availableGeometry().size());
         setVbWindowState(ui::vbMaximized);
     } else {
         const QSize sheet = pagePixels();
@@ -132,14 +144,18 @@ double PreviewWindow::fitPercent() const
 
 double PreviewWindow::zoomPercent() const { return wholePage_ ? fitPercent() : zoom_; }
 
+int PreviewWindow::toPixels(double twips, bool across) const
+{
+    const double twipsPerPixel = across ? ui::TwipsPerPixelX() : ui::TwipsPerPixelY();
+    return std::max(0, int(std::lround(twips / twipsPerPixel * zoomPercent() / 100)));
+}
+
 QSize PreviewWindow::pagePixels() const
 {
     if (pageCount() == 0)
         return {};
     const Page &page = document_.pages[page_];
-    const double scale = zoomPercent() / 100;
-    return QSize(std::max(1, int(page.widthTwips / ui::TwipsPerPixelX() * scale)),
-                 std::max(1, int(page.heightTwips / ui::TwipsPerPixelY() * scale)));
+    return QSize(std::max(1, toPixels(page.widthTwips, true)), std::max(1, toPixels(page.heightTwips, false)));
 }
 
 void PreviewWindow::showCurrentPage()
@@ -153,9 +169,13 @@ void PreviewWindow::showCurrentPage()
         picPage->clear();
         return;
     }
-    const QImage image = pageImage(document_.pages[page_], pagePixels());
-    picPage->setPixmap(QPixmap::fromImage(image));
-    picPage->resize(image.size());
+    const Page &page = document_.pages[page_];
+    const QMargins margins(toPixels(page.marginLeft, true), toPixels(page.marginTop, false),
+                           toPixels(page.marginRight, true), toPixels(page.marginBottom, false));
+    const QSize sheet = pagePixels();
+    picPage->setContentsMargins(margins);
+    picPage->setPixmap(QPixmap::fromImage(pageImage(page, sheet.shrunkBy(margins))));
+    picPage->resize(sheet);
 }
 
 void PreviewWindow::goToPage(int index)

@@ -11,8 +11,9 @@
 //
 // Keys: PgDn and PgUp the next and previous page, Home and End the first and
 // last, + and - zoom in and out, Esc closes. Buttons: Print (the printer
-// sink on the printer choice), zoom, Close. The page is drawn by replaying
-// its recording on an image surface (pageImage), never by a painter here.
+// sink on the printer choice), zoom, Close. The sheet shows white with its
+// margins around the printable area, which is drawn by replaying the page's
+// recording on an image surface (pageImage), never by a painter here.
 //
 // The window's captions come from its caller (PreviewCaptions): the platform
 // knows no language tables; the English defaults stand when none are given.
@@ -38,7 +39,7 @@ struct PreviewCaptions {
     QString printError = QStringLiteral("Printer error");  // title of a failed print's message
 };
 
-// The page drawn on a white image of `pixels` (empty for an empty size).
+// The page's printable area drawn on a white image of `pixels` (empty for an empty size).
 QImage pageImage(const Page &page, QSize pixels);
 
 class PreviewWindow : public ui::Form {
@@ -82,7 +83,8 @@ protected:
 
 private:
     void showCurrentPage();
-    QSize pagePixels() const;
+    QSize pagePixels() const;                      // the sheet at the zoom
+    int toPixels(double twips, bool across) const;  // at the zoom
     double fitPercent() const;
 
     Pages document_;

@@ -1,12 +1,11 @@
 #include "platform/print/ui/PrinterSink.h"
 
-#include "platform/draw/PainterSurface.h"
 #include "platform/fs/Files.h"
 #include "platform/posix/File.h"
+#include "platform/print/PagePainter.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -45,53 +44,14 @@ int highestJobNumber(const QString &folder)
     return highest;
 }
 
-QPageLayout layoutOf(const Page &page)
+// Paints the pages as one job; the printer's name goes into the reason.
+Result paintJob(QPrinter &printer, const Pages &document, const QString &name)
 {
-    const bool landscape = page.widthTwips > page.heightTwips;
-    const QSizeF portrait = landscape ? QSizeF(page.heightTwips, page.widthTwips)
-                                      : QSizeF(page.widthTwips, page.heightTwips);
-    return QPageLayout(QPageSize(portrait / TwipsPerPoint, QPageSize::Point),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-}
-
-// A painter surface on the printer whose default scale follows the sheet
-// being printed, so pages of either orientation replay in their own twips.
-class SheetSurface : public draw::PainterSurface {
-public:
-    explicit SheetSurface(QPrinter &printer) : PainterSurface(&printer, 0, 0) {}
-    void setSheet(const Page &page) { sheet_ = {page.widthTwips, page.heightTwips}; }
-    double WidthTwips() const override { return sheet_.width(); }
-    double HeightTwips() const override { return sheet_.height(); }
-
-private:
-    QSizeF sheet_;
-};
-
-// Paints every page on the printer; the printer's name goes into the reason.
-Result paintPages(QPrinter &printer, const Pages &document, const QString &name)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutOf(document.pages.front()));
-    SheetSurface surface(printer);
-    for (size_t i = 0; i < document.pages.size(); ++i) {
-        const Page &page = document.pages[i];
-        if (i > 0) {
-            printer.setPageLayout(layoutOf(page));
-            if (!printer.newPage())
-                return Result::failed(QStringLiteral("The printer %1 refused a new page.").arg(name));
-        }
-        surface.setSheet(page);
-        surface.ScaleDefault();
-        surface.setBackColor(draw::vbWhite);
-        surface.Cls();  // starts the job on the first page
-        if (printer.printerState() != QPrinter::Active)
-            return Result::failed(QStringLiteral("The printer %1 did not take the job.").arg(name));
-        if (page.recording)
-            page.recording->replay(surface);
-    }
-    surface.end();
+    const Result painted = paintPages(document, printer);
+    if (!painted.ok)
+        return Result::failed(QStringLiteral("%1: %2").arg(name, painted.error));
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-        return Result::failed(QStringLiteral("The printer %1 failed while printing.").arg(name));
+        return Result::failed(QStringLiteral("%1 failed while printing.").arg(name));
     return Result::success();
 }
 
@@ -153,7 +113,7 @@ Result printToFile(const Pages &document, const QString &folder)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setResolution(PdfDotsPerInch);
     printer.setOutputFileName(temporary);
-    Result result = paintPages(printer, document, QStringLiteral("\"Print to File\""));
+    Result result = paintJob(printer, document, QStringLiteral("Print to File"));
     if (result.ok && numberJob(temporary, folder).isEmpty())
         result = Result::failed(QStringLiteral("The printed file could not be put in %1.").arg(folder));
     if (!result.ok)
@@ -171,7 +131,7 @@ Result printOnPrinter(const Pages &document, const PrinterChoice &choice)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     printer.setDocName(QStringLiteral("Quillon"));
-    return paintPages(printer, document, name);
+    return paintJob(printer, document, QStringLiteral("The printer %1").arg(name));
 }
 
 }  // namespace

@@ -46,12 +46,12 @@ int colours(const QImage &image)
     return int(seen.size());
 }
 
-int darkPixels(const QImage &image)
+int inkPixels(const QImage &image)
 {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            n += qGray(image.pixel(x, y)) < 64;
+            n += qGray(image.pixel(x, y)) < 160;
     return n;
 }
 
@@ -85,7 +85,13 @@ TEST_F(PreviewWindowTest, ShowsTheWholeFirstPageMaximisedWithTheDocumentsPropert
     // Not blank: the page's text and box are on screen.
     const QImage screen = w->grab().toImage();
     EXPECT_GT(colours(screen), 3);
-    EXPECT_GT(darkPixels(w->picPage->pixmap().toImage()), 100);
+    EXPECT_GT(inkPixels(w->picPage->pixmap().toImage()), 100);
+    // The sheet is paper white in its margins too, the printable area inside them.
+    const QImage sheet = w->picPage->grab().toImage();
+    EXPECT_EQ(sheet.pixel(2, 2), qRgb(255, 255, 255));
+    const QMargins margins = w->picPage->contentsMargins();
+    EXPECT_NEAR(double(margins.left()) / sheet.width(), 1440 / 12240.0, 0.01);
+    EXPECT_EQ(w->picPage->pixmap().size(), sheet.size().shrunkBy(margins));
     w->Unload();
 }
 
@@ -142,7 +148,7 @@ TEST_F(PreviewWindowTest, PrintSendsItsOwnCopyToThePrinterChoiceInTheCallersLang
 
     ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(folder())));
     w->cmdPrint->click();
-    EXPECT_EQ(printtest::pdfInfo(job("Print-001.pdf")).pages, 3);
+    EXPECT_EQ(pdfcheck::info(job("Print-001.pdf")).pages, 3);
 
     // A job that fails says why, under the caller's title.
     ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(job("gone"))));
@@ -156,4 +162,43 @@ TEST_F(PreviewWindowTest, PrintSendsItsOwnCopyToThePrinterChoiceInTheCallersLang
     w->cmdClose->click();
     QApplication::processEvents();
     EXPECT_TRUE(w.isNull() || !w->isVisible());
+}
+
+// The document itself finishing to the widget destinations: the printer run
+// and the preview run of one report document.
+TEST_F(PreviewWindowTest, TheDocumentsEndDocumentReachesThePrinterAndThePreview)
+{
+    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(folder())));
+    print::WidgetDestinations destinations;
+    print::PrintPreview5 doc(&destinations);
+    doc.setOrientation(print::OrientationLandscape);
+    doc.AddFirstPage("1 cm", "1 cm", "1 cm", "1 cm");
+    doc.preview().Caption = QStringLiteral("Previewing Event(s)");
+    doc.preview().WindowState = 2;
+    doc.AddTextAt("Event one", 0, 0);
+    doc.AddPageTemplate();
+    doc.AddTextAt("Event two", 0, 0);
+
+    ASSERT_TRUE(doc.EndDocument(print::DestinationPrinter, true).ok);
+    const pdfcheck::Info printed = pdfcheck::info(job("Print-001.pdf"));
+    EXPECT_EQ(printed.pages, 2);
+    EXPECT_NEAR(printed.widthPt, 792, 0.5);
+    int lines = 0;
+    for (const pdfcheck::Word &w : pdfcheck::words(job("Print-001.pdf"))) {
+        if (w.text != "Event")
+            continue;
+        ++lines;
+        EXPECT_NEAR(w.xMin, 28.35, 2);  // 1 cm in
+    }
+    EXPECT_EQ(lines, 2);
+
+    ASSERT_TRUE(doc.EndDocument(print::DestinationPreview, true).ok);
+    QPointer<print::PreviewWindow> w = destinations.lastPreview();
+    ASSERT_FALSE(w.isNull());
+    doc.CloseDocument();  // the window keeps its own pages
+    EXPECT_EQ(w->pageCount(), 2);
+    EXPECT_EQ(w->WindowState(), ui::vbMaximized);
+    press(w, Qt::Key_PageDown);
+    EXPECT_GT(inkPixels(w->picPage->pixmap().toImage()), 20);
+    w->Unload();
 }

@@ -1,16 +1,15 @@
 #pragma once
 // The printer, preview and set-up tests: pages drawn by hand on recordings,
-// a folder of the case's own, and PDFs read back with poppler-utils.
+// a folder of the case's own; PDFs are read back with PdfReadBack.h.
 
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "platform/print/ui/PrinterSink.h"
+#include "tests/platform/print/PdfReadBack.h"
 #include "tests/support/CaseSandbox.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,7 +17,7 @@
 namespace printtest {
 
 // One page per text, on the paper and in the orientation given, with 1-inch
-// margins: the text near the top left and a filled box below it.
+// margins: the text at the printable origin and a filled box below it.
 inline print::Pages pagesWith(const QStringList &texts, int paper = print::PaperLetter,
                               int orientation = print::OrientationPortrait)
 {
@@ -27,8 +26,8 @@ inline print::Pages pagesWith(const QStringList &texts, int paper = print::Paper
     pages.orientation = orientation;
     const QSizeF sheet = print::sheetTwips(paper, orientation);
     for (const QString &text : texts) {
-        auto recording = std::make_shared<draw::RecordingSurface>(sheet.width(), sheet.height());
-        recording->Scale(-1440, -1440, sheet.width() - 1440, sheet.height() - 1440);
+        auto recording = std::make_shared<draw::RecordingSurface>(sheet.width() - 2 * 1440,
+                                                                  sheet.height() - 2 * 1440);
         recording->setFontName(QStringLiteral("Arial"));
         recording->setFontSize(24);
         recording->setCurrentX(0);
@@ -43,37 +42,6 @@ inline print::Pages pagesWith(const QStringList &texts, int paper = print::Paper
         pages.pages.push_back(page);
     }
     return pages;
-}
-
-struct PdfInfo {
-    int pages = 0;
-    double width = 0, height = 0;  // points, the first page
-};
-
-inline PdfInfo pdfInfo(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(30000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    PdfInfo info;
-    const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(out);
-    if (pages.hasMatch())
-        info.pages = pages.captured(1).toInt();
-    if (size.hasMatch()) {
-        info.width = size.captured(1).toDouble();
-        info.height = size.captured(2).toDouble();
-    }
-    return info;
-}
-
-inline QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The files of a folder, hidden ones too, by name.

@@ -6,8 +6,6 @@
 
 using printtest::filesIn;
 using printtest::pagesWith;
-using printtest::pdfInfo;
-using printtest::pdfText;
 
 class PrinterSink : public printtest::PrintUiTest {};
 
@@ -20,19 +18,29 @@ TEST_F(PrinterSink, EachJobIsTheNextNumberedPdfWithItsPagesAndSheet)
     ASSERT_TRUE(second.ok) << second.error.toStdString();
 
     EXPECT_EQ(filesIn(folder()), QStringList({"Print-001.pdf", "Print-002.pdf"}));  // no temporary left
-    const printtest::PdfInfo letter = pdfInfo(job("Print-001.pdf"));
+    const pdfcheck::Info letter = pdfcheck::info(job("Print-001.pdf"));
     EXPECT_EQ(letter.pages, 2);
-    EXPECT_NEAR(letter.width, 612, 0.5);
-    EXPECT_NEAR(letter.height, 792, 0.5);
-    const printtest::PdfInfo a4 = pdfInfo(job("Print-002.pdf"));
+    EXPECT_NEAR(letter.widthPt, 612, 0.5);
+    EXPECT_NEAR(letter.heightPt, 792, 0.5);
+    const pdfcheck::Info a4 = pdfcheck::info(job("Print-002.pdf"));
     EXPECT_EQ(a4.pages, 1);
-    EXPECT_NEAR(a4.width, 841.89, 0.5);
-    EXPECT_NEAR(a4.height, 595.28, 0.5);
+    EXPECT_NEAR(a4.widthPt, 841.89, 0.5);
+    EXPECT_NEAR(a4.heightPt, 595.28, 0.5);
     // The recordings were replayed, in page order, as real text.
-    const QString text = pdfText(job("Print-001.pdf"));
+    const QString text = pdfcheck::rawText(job("Print-001.pdf"));
     EXPECT_LT(text.indexOf("First page"), text.indexOf("Second page"));
     EXPECT_GE(text.indexOf("First page"), 0);
-    EXPECT_TRUE(pdfText(job("Print-002.pdf")).contains("Landscape A4"));
+    EXPECT_TRUE(pdfcheck::rawText(job("Print-002.pdf")).contains("Landscape A4"));
+    // Drawn inside the margins: the printable origin is one inch in.
+    int found = 0;
+    for (const pdfcheck::Word &w : pdfcheck::words(job("Print-002.pdf"))) {
+        if (w.text != "Landscape")
+            continue;
+        ++found;
+        EXPECT_NEAR(w.xMin, 72, 2);
+        EXPECT_NEAR(w.yMin, 72, 4);
+    }
+    EXPECT_EQ(found, 1);
 }
 
 TEST_F(PrinterSink, TheNumberIsOneAboveTheHighestJobInTheFolder)
@@ -46,7 +54,7 @@ TEST_F(PrinterSink, TheNumberIsOneAboveTheHighestJobInTheFolder)
     QFile(job("Print-999.pdf")).open(QIODevice::WriteOnly);
     EXPECT_EQ(print::nextPrintFileName(folder()), "Print-1000.pdf");  // more digits, still upwards
     ASSERT_TRUE(print::printPages(pagesWith({"x"}), print::PrinterChoice::file(folder())).ok);
-    EXPECT_EQ(pdfInfo(job("Print-1000.pdf")).pages, 1);
+    EXPECT_EQ(pdfcheck::info(job("Print-1000.pdf")).pages, 1);
 }
 
 TEST_F(PrinterSink, AFailedJobGivesItsReasonAndLeavesNoFile)
@@ -90,11 +98,11 @@ TEST_F(PrinterSink, TheProgramsPrinterPrintsItsSheetsOnEndDocAndDropsThemOnKillD
     printer.Line(0, 0, 5000, 5000);
     printer.Print("Sheet two");
     ASSERT_TRUE(printer.EndDoc().ok);
-    const printtest::PdfInfo info = pdfInfo(job("Print-001.pdf"));
+    const pdfcheck::Info info = pdfcheck::info(job("Print-001.pdf"));
     EXPECT_EQ(info.pages, 2);
-    EXPECT_NEAR(info.width, 792, 0.5);
-    EXPECT_NEAR(info.height, 612, 0.5);
-    const QString text = pdfText(job("Print-001.pdf"));
+    EXPECT_NEAR(info.widthPt, 792, 0.5);
+    EXPECT_NEAR(info.heightPt, 612, 0.5);
+    const QString text = pdfcheck::rawText(job("Print-001.pdf"));
     EXPECT_TRUE(text.contains("Sheet one") && text.contains("Sheet two")) << text.toStdString();
 
     printer.Print("dropped");
