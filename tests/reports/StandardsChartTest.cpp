@@ -24,6 +24,13 @@ constexpr int FrameLines = 12;
 constexpr int TickLines = 3 * (18 + 27);  // frequency and value ticks of three boxes
 constexpr double BoxLeft[] = {0.1, 0.4, 0.7};
 
+// One drawn segment, whether recorded as a line or as part of a polyline.
+struct Segment {
+    double x1, y1, x2, y2;
+    draw::Color color;
+    draw::State state;
+};
+
 struct Row {
     int index;
     double frq, amp;
@@ -71,10 +78,25 @@ protected:
     double xOf(int box, double f) const { return W * (BoxLeft[box] + 0.1 * std::log10(f)); }
     double yOf(double v) const { return H * (0.96 - 0.06 * (std::log10(v) + 2)); }
 
-    std::vector<draw::LineOp> linesFrom(double x, double y) const
+    std::vector<Segment> segments() const
     {
-        std::vector<draw::LineOp> out;
+        std::vector<Segment> out;
         for (const auto &l : page().lines())
+            out.push_back({l.x1, l.y1, l.x2, l.y2, l.color, l.state});
+        for (const auto &p : page().polylines()) {
+            QPointF from = p.from;
+            for (const QPointF &to : p.points) {
+                out.push_back({from.x(), from.y(), to.x(), to.y(), p.color, p.state});
+                from = to;
+            }
+        }
+        return out;
+    }
+
+    std::vector<Segment> linesFrom(double x, double y) const
+    {
+        std::vector<Segment> out;
+        for (const auto &l : segments())
             if (std::abs(l.x1 - x) < 0.5 && std::abs(l.y1 - y) < 0.5)
                 out.push_back(l);
         return out;
@@ -90,7 +112,7 @@ protected:
 
     void expectOnlyFrames()
     {
-        EXPECT_EQ(page().lines().size(), std::size_t(FrameLines));
+        EXPECT_EQ(segments().size(), std::size_t(FrameLines));
         EXPECT_TRUE(texts().empty());
         EXPECT_TRUE(page().circles().empty());
     }
@@ -132,7 +154,7 @@ TEST_F(StandardsChartTest, OrdinaryStandardDrawsTitlesLabelsAndCurvesUpTo100Hz)
         EXPECT_EQ(countText("100"), 3);
 
         const double k = units == QLatin1String("MM") ? 0.254 : 1;
-        EXPECT_EQ(page().lines().size(), std::size_t(FrameLines + TickLines + 2 * 3));
+        EXPECT_EQ(segments().size(), std::size_t(FrameLines + TickLines + 2 * 3));
         for (int box = 0; box < 3; ++box) {
             const auto first = linesFrom(xOf(box, 1), yOf(0.1 * k));
             ASSERT_EQ(first.size(), 1u);
@@ -179,7 +201,7 @@ TEST_F(StandardsChartTest, ValueLabelsFollowUnitsAndAccelerationTitlesFollowVelF
         EXPECT_TRUE(findText(caption(1193) + " (" + c.unit + ")"));
         // Acceleration: axes and marks, no limit curves.
         const int curveLines = c.sampleKind == 51200 ? 0 : 2 * 3;
-        EXPECT_EQ(page().lines().size(), std::size_t(FrameLines + TickLines + curveLines));
+        EXPECT_EQ(segments().size(), std::size_t(FrameLines + TickLines + curveLines));
     }
 }
 
@@ -219,7 +241,7 @@ TEST_F(StandardsChartTest, ClassCycleStartsFromTheDocumentsDrawStyle)
             EXPECT_EQ(line[0].color, c.tables[t].second) << "BOMSET " << t + 1;
         }
         int strokes = 0;
-        for (const auto &l : page().lines())
+        for (const auto &l : segments())
             strokes += std::abs(l.y1 - 0.98 * H) < 0.5 && std::abs(l.y2 - 0.98 * H) < 0.5;
         EXPECT_EQ(strokes, c.strokes);
         EXPECT_EQ(doc().DrawStyle(), c.endStyle);
@@ -243,7 +265,7 @@ TEST_F(StandardsChartTest, IndianStandardWithAccelerationHasNeitherCaptionsNorLe
     EXPECT_TRUE(findPrefix(caption(1198)));
     EXPECT_TRUE(allWithPrefix(caption(1217)).empty());
     EXPECT_FALSE(findText("Industrial Buildings"));
-    EXPECT_EQ(page().lines().size(), std::size_t(FrameLines + TickLines));
+    EXPECT_EQ(segments().size(), std::size_t(FrameLines + TickLines));
 }
 
 TEST_F(StandardsChartTest, MarksInsideTheBoxIncludingItsEdgeAndProgressPerBox)
