@@ -86,7 +86,12 @@ void drawPlacedText(print::PageDoc &doc, double W, double H, const PlacedText &t
 // The portrait header's texts after the title, in drawing order. Empty
 // telephone or file lines are left out.
 std::vector<PlacedText> portraitHeaderTexts(const HeaderLines &lines);
-// Title, frame (its top line leaves a gap for the title) and the texts.
+// The title (20 pt bold, centred at 0.02 H; dark blue with colour) and the
+// frame: a top line at 0.04 H with a gap for the title, the sides and the
+// bottom at 0.01 W, 0.99 W and 0.99 H, and full-width rules at `rules` (H).
+void drawTitleAndFrame(print::PageDoc &doc, double W, double H, const QString &title, bool colour,
+                       const std::vector<double> &rules);
+// Title, frame with the rules at 0.14 H and 0.28 H, and the texts.
 void drawPortraitHeader(print::PageDoc &doc, double W, double H, const HeaderLines &lines);
 
 }  // namespace reports

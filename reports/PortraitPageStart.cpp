@@ -197,19 +197,24 @@ std::vector<PlacedText> portraitHeaderTexts(const HeaderLines &l)
     return texts;
 }
 
-void drawPortraitHeader(print::PageDoc &doc, double W, double H, const HeaderLines &lines)
+void drawTitleAndFrame(print::PageDoc &doc, double W, double H, const QString &title, bool colour,
+                       const std::vector<double> &rules)
 {
-    const PlacedText title{lines.title, {20, true, false}, TextPlace::CentredOnWidth, 0, 0.02,
-                           lines.colour ? TitleBlue : 0};
-    drawPlacedText(doc, W, H, title);
-    const double halfTitle = doc.TextWidth(bracketed(lines.title)) / 2.0;
+    drawPlacedText(doc, W, H,
+                   {title, {20, true, false}, TextPlace::CentredOnWidth, 0, 0.02, colour ? TitleBlue : 0});
+    const double halfTitle = doc.TextWidth(bracketed(title)) / 2.0;
     doc.DrawLine(0.01 * W, 0.04 * H, W / 2 - halfTitle, 0.04 * H);
     doc.DrawLine(0.99 * W, 0.04 * H, W / 2 + halfTitle, 0.04 * H);
     doc.DrawLine(0.01 * W, 0.04 * H, 0.01 * W, 0.99 * H);
     doc.DrawLine(0.01 * W, 0.99 * H, 0.99 * W, 0.99 * H);
     doc.DrawLine(0.99 * W, 0.04 * H, 0.99 * W, 0.99 * H);
-    doc.DrawLine(0.01 * W, 0.14 * H, 0.99 * W, 0.14 * H);
-    doc.DrawLine(0.01 * W, 0.28 * H, 0.99 * W, 0.28 * H);
+    for (double y : rules)
+        doc.DrawLine(0.01 * W, y * H, 0.99 * W, y * H);
+}
+
+void drawPortraitHeader(print::PageDoc &doc, double W, double H, const HeaderLines &lines)
+{
+    drawTitleAndFrame(doc, W, H, lines.title, lines.colour, {0.14, 0.28});
     for (const auto &t : portraitHeaderTexts(lines))
         drawPlacedText(doc, W, H, t);
 }

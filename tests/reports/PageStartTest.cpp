@@ -2,6 +2,8 @@
 // positions, the progress label, and the filter rule.
 #include "ReportFixture.h"
 
+#include "platform/print/PdfSink.h"
+#include "platform/print/PdfReadBack.h"
 #include "reports/PageStart.h"
 #include "reports/Pages.h"
 
@@ -337,6 +339,31 @@ TEST_F(PageStart, FilterRuleInMetricUnitsRemovesTheMetricUnit)
     start();
     EXPECT_NEAR(common::Event_Peaks.Peak_Max, 2.0, 1e-7);
     EXPECT_EQ(common::Event_Header.Seismic_Plot_Scale, 16);  // 2 < 63.5 / 16, not < 63.5 / 32
+}
+
+TEST_F(PageStart, HeaderAndSummaryLieInThePdfWhereTheyWereDrawn)
+{
+    start(false);
+    reports::Draw_Summary_Portrait(*module, W, H);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+    EXPECT_EQ(pdfcheck::info(pdf).pages, 1);
+    const auto words = pdfcheck::words(pdf);
+    // the first word of each text, at 1 cm + twips / 20 points
+    const char *starts[] = {"Acme",   "Version", "Vexal", "Telephone:", "File:",    "Company:",
+                            "Location:", "Operator:", "Notes:", "Graph:", "Radial:", "Seismic",
+                            "Wgt.",   "Scaled",  "Record", "Sample"};
+    for (const char *start : starts) {
+        SCOPED_TRACE(start);
+        const auto drawn = findPrefix(QString::fromLatin1(start));
+        ASSERT_TRUE(drawn);
+        const double x = 566.93 / 20 + drawn->x / 20, y = 566.93 / 20 + drawn->y / 20;
+        const bool found = std::any_of(words.begin(), words.end(), [&](const pdfcheck::Word &w) {
+            return w.text == QLatin1String(start) && std::abs(w.xMin - x) < 2 && std::abs(w.yMin - y) < 2;
+        });
+        EXPECT_TRUE(found) << "expected near " << x << ", " << y;
+    }
 }
 
 }  // namespace
