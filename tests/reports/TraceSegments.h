@@ -40,7 +40,7 @@ inline bool allFinite(const draw::RecordingSurface &page)
     for (const Segment &s : segments(page))
         if (!std::isfinite(s.x1) || !std::isfinite(s.y1) || !std::isfinite(s.x2) || !std::isfinite(s.y2))
             return false;
-    for (const auto &c : page.circles())
+    for (const auto &c : page.marks())
         if (!std::isfinite(c.x) || !std::isfinite(c.y)) return false;
     for (const auto &t : page.texts()) {
         if (!std::isfinite(t.x) || !std::isfinite(t.y)) return false;

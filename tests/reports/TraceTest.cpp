@@ -6,6 +6,7 @@
 #include "TraceSegments.h"
 
 #include "reports/Pages.h"
+#include "platform/vb/Format.h"
 #include "reports/TraceEngine.h"
 
 #include <cmath>
@@ -70,6 +71,12 @@ protected:
             out.push_back(s);
         }
         return out;
+    }
+    // Measures in the font the block writes its axis and times in (10 point).
+    void useBlockFont() const
+    {
+        doc().setFontSize(10);
+        doc().setFontBold(false);
     }
     double xOfSample(int i, double start, double end) const { return 0.01 * W + (i - start) * 0.82 * W / (end - start); }
 };
@@ -146,6 +153,7 @@ TEST_F(TraceBlock, TimeLabelStandsLeftOfItsTickOnTheAxisCentre)
     const auto five = findText(label(5));
     ASSERT_TRUE(five);
     EXPECT_EQ(five->x, std::nearbyint(0.01 * W + 0.82 * W * 5.25 / 5 - 200));
+    useBlockFont();
     EXPECT_EQ(five->y, std::nearbyint(reports::centredY(doc(), H, 0.7325, label(5))));
 }
 
@@ -218,7 +226,7 @@ TEST_F(TraceBlock, ZoomedFormDrawsTheRangeWithZoomLabelsAndNoMarks)
     EXPECT_EQ(ticks().size(), 4u);
 
     for (const Segment &s : segs()) EXPECT_NE(s.style, 2) << "no trigger line";
-    EXPECT_TRUE(page().circles().empty());
+    EXPECT_TRUE(page().marks().empty());
     EXPECT_TRUE(allWithPrefix(caption(1061)).empty());
     for (const auto &t : texts()) EXPECT_FALSE(t.text.endsWith(QLatin1String(" ms"))) << t.text.toStdString();
 
@@ -299,21 +307,25 @@ TEST_F(TraceBlock, TracesPeaksAndTimesInTheirBands)
     EXPECT_EQ(inBand(0.61, 0).size(), 3072u);  // the air trace in black
 
     // Peak marks over Sample_Count + Extra_Samples samples, at the peak's offset.
-    const auto marks = page().circles();
+    const auto marks = page().marks();
     ASSERT_EQ(marks.size(), 4u);
     EXPECT_NEAR(marks[0].x, 0.01 * W + 768 * 0.82 * W / 3072, 1e-6);
     EXPECT_NEAR(marks[0].y, 0.41 * H, 1e-6);
     EXPECT_NEAR(marks[1].y, 0.41 * H, 1e-6);
     EXPECT_NEAR(marks[2].x, 0.01 * W + 2000 * 0.82 * W / 3072, 1e-6);
-    EXPECT_EQ(marks[0].radius, 50);
+    EXPECT_EQ(marks[0].radiusTwips, 50);
 
     // Trigger-to-peak times in the summary rows: 1000 x (peak - 256) / 1024.
+    useBlockFont();
     const std::pair<const char *, double> rows[] = {{"500.0 ms", 0.18}, {"750.0 ms", 0.20}, {"1703.1 ms", 0.22}, {"250.0 ms", 0.24}};
     for (auto [text, row] : rows) {
-        const auto found = findText(QString::fromLatin1(text));
-        ASSERT_TRUE(found) << text;
-        EXPECT_NEAR(fracY(*found), row, 1e-9);
-        EXPECT_EQ(found->x, reports::centredX(doc(), W, 0.415, found->text));
+        bool found = false;
+        for (const auto &t : texts())
+            if (t.text == QString::fromLatin1(text) && near(fracY(t), row, 1e-9)) {
+                found = true;
+                EXPECT_EQ(t.x, reports::centredX(doc(), W, 0.415, t.text));
+            }
+        EXPECT_TRUE(found) << text;
     }
     EXPECT_TRUE(allFinite(page()));
     EXPECT_EQ(progress.bar, 60);
@@ -348,7 +360,7 @@ TEST_F(TraceBlock, AirHiddenKeepsLetterAndEdgeTicks)
     Channel_Data.Channel_A[512] = 100;
     draw();
     EXPECT_TRUE(inBand(0.61, 0).empty()) << "no air trace";
-    EXPECT_EQ(page().circles().size(), 3u);
+    EXPECT_EQ(page().marks().size(), 3u);
     for (const auto &t : texts()) EXPECT_FALSE(t.text.endsWith(QLatin1String(" ms")) && near(fracY(t), 0.24, 1e-6));
     EXPECT_TRUE(findText(QStringLiteral("A")));
     int edgeTicks = 0;
@@ -363,7 +375,7 @@ TEST_F(TraceBlock, ColourOffDrawsEverythingBlack)
     Channel_Data.Channel_R[768] = 400;
     draw();
     for (const Segment &s : segs()) EXPECT_EQ(s.color, 0u);
-    for (const auto &c : page().circles()) EXPECT_EQ(c.color, 0u);
+    for (const auto &c : page().marks()) EXPECT_EQ(c.color, 0u);
 }
 
 TEST_F(TraceBlock, AllZeroChannels)
@@ -377,7 +389,7 @@ TEST_F(TraceBlock, AllZeroChannels)
         SCOPED_TRACE(c.extra);
         Event_Header.Extra_Samples = c.extra;
         draw();
-        const auto marks = page().circles();
+        const auto marks = page().marks();
         ASSERT_EQ(marks.size(), 4u);
         for (int k = 0; k < 4; ++k) {
             EXPECT_NEAR(marks[k].x, 0.01 * W, 1e-9);
@@ -472,10 +484,10 @@ TEST_F(TraceBlock, ZeroDivisorsNeverCrashAndDrawNoElement)
         {"ADC_Counts", [] { Event_Header.ADC_Counts = 0; Channel_Data.Channel_R[768] = 500; },
          [this] {
              EXPECT_TRUE(inBand(0.31, Blue).empty());
-             EXPECT_TRUE(page().circles().empty());
+             EXPECT_TRUE(page().marks().empty());
          }},
         {"Sample_Count + Extra_Samples", [] { Event_Header.Sample_Count = 0; Event_Header.Extra_Samples = 0; },
-         [this] { EXPECT_TRUE(page().circles().empty()); }},
+         [this] { EXPECT_TRUE(page().marks().empty()); }},
         {"Print_End = Print_Start", [this] { analysis.ZoomPrint = true; analysis.ZoomLPrint = analysis.ZoomRPrint = QStringLiteral("10"); },
          [this] { EXPECT_TRUE(inBand(0.31, Blue).empty()); }},
     };
@@ -520,7 +532,12 @@ TEST_F(TraceBlock, LargestRecordPumpsEventsEveryFewThousandSamples)
     longest = std::max(longest, 4LL * common::MaxSamples - previous);
     EXPECT_LE(longest, 5000);
     EXPECT_GE(pumps, 4 * common::MaxSamples / 5000);
-    EXPECT_EQ(inBand(0.31, Blue).size(), std::size_t(common::MaxSamples));
+    std::size_t radial = 0;  // segments of the R trace, counted in place
+    for (const auto &op : page().ops()) {
+        if (const auto *p = std::get_if<draw::PolylineOp>(&op); p && p->color == Blue) radial += p->points.size();
+        if (const auto *l = std::get_if<draw::LineOp>(&op); l && l->color == Blue) ++radial;
+    }
+    EXPECT_EQ(radial, std::size_t(common::MaxSamples));
 }
 
 }  // namespace
