@@ -138,7 +138,7 @@ QString airLevelLabel(const QString &dB, bool inMillibar)
 {
     if (!inMillibar) return dB;
     QString value = dB, unit;
-    common::Convert_Air_Units(true, value, unit);
+    common::Convert_Air_Units(true, value, unit, true, QString());
     return vb::Format(vb::Val(value), QStringLiteral("#.##"));
 }
 

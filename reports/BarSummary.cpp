@@ -11,7 +11,8 @@
 #include "platform/vb/Format.h"
 #include "quillon/browse/EventDrawing.h"
 #include "reports/BarChart.h"
-#include "reports/Pages.h"
+#include "reports/PageStart.h"
+#include "reports/SummaryValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,16 +21,8 @@ namespace reports {
 
 namespace {
 
-using common::Event_Details;
 using common::Event_Header;
 using common::Event_Peaks;
-
-// " in/s" for inch units, else " mm/s"; " mg" for an acceleration record.
-QString velocityUnitText()
-{
-    if (common::Velocity_Unit == QLatin1String("MG")) return QStringLiteral(" mg");
-    return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
-}
 
 // "(min)" when the summary interval is a whole multiple of 5, else "(hr)".
 QString summaryIntervalUnit(double interval)
@@ -49,11 +42,11 @@ class BarSummary {
 public:
     BarSummary(ReportModule &module, double W, double H)
         : module_(module), doc_(*module.Report_Doc()), W_(W), H_(H),
-          column_(module.inputs().userSwitch(QStringLiteral("ReportDA")) ? LeftColumn{0.165, 0.0155}
-                                                                          : LeftColumn{0.18, 0.02}),
-          unit_(velocityUnitText())
+          withDisplacement_(module.inputs().userSwitch(QStringLiteral("ReportDA"))),
+          column_(withDisplacement_ ? LeftColumn{0.165, 0.0155} : LeftColumn{0.18, 0.02}),
+          unit_(common::Velocity_Unit == QLatin1String("MG") ? QStringLiteral(" mg") : velocityUnitText())
     {
-        common::Get_Print_Colors(useColour_, colour_[0], colour_[1], colour_[2]);
+        common::Get_Print_Colors(settings(), useColour_, colour_[0], colour_[1], colour_[2]);
     }
 
     void draw()
@@ -63,7 +56,7 @@ public:
         doc_.setFontSize(11);
         drawInstrumentLines();
         doc_.setFontBold(false);
-        if (showsDisplacement()) {
+        if (withDisplacement_) {
             doc_.setForeColor(0);
             drawDisplacementLines();
         }
@@ -78,7 +71,6 @@ private:
     const common::SettingsCache &settings() const { return *module_.inputs().settings; }
     QString caption(int n) const { return module_.inputs().caption(n); }
     bool graphsFlag(int index) const { return settings().Graphs.mid(index, 1) == QLatin1String("S"); }
-    bool showsDisplacement() const { return module_.inputs().userSwitch(QStringLiteral("ReportDA")); }
     double vel() const { return common::Unit_Factors.Vel_Factor; }
     void left(int n, const QString &text) { doc_.AddTextAt(text, 0.04 * W_, column_.y(n, H_)); }
     void right(double y, const QString &text) { doc_.AddTextAt(text, 0.55 * W_, y * H_); }
@@ -138,7 +130,8 @@ private:
     {
         const auto &p = Event_Peaks;
         QString value = vb::CStr(p.Air_Peak), unit;
-        common::Convert_Air_Units(false, value, unit);
+        common::Convert_Air_Units(false, value, unit, module_.inputs().userSwitch(QStringLiteral("psimb")),
+                                  settings().Units);
         left(3, caption(1086) + QStringLiteral(": ") + p.Air_dB + QStringLiteral(" dBL @ ") + vb::CStr(p.Air_Freq)
                     + QStringLiteral("Hz / ") + value + unit + QStringLiteral(" (") + p.Peak_Time_A
                     + QLatin1Char(')'));
@@ -166,19 +159,10 @@ private:
                          + unit_ + QLatin1Char('/') + caption(1225));
     }
 
-    // ": <distance> ft" or " m", ": N" without a distance.
-    QString distanceText() const
-    {
-        const float feet = static_cast<float>(vb::Val(Event_Details.Blast_Distance));
-        if (feet == 0) return QStringLiteral(": N");
-        if (vel() == 1) return QStringLiteral(": ") + vb::Format(feet, QStringLiteral("#####")) + QStringLiteral(" ft");
-        return QStringLiteral(": ") + vb::Format(feet * common::MetresPerFoot, QStringLiteral("#####"))
-               + QStringLiteral(" m");
-    }
-
     ReportModule &module_;
     print::PageDoc &doc_;
     double W_, H_;
+    bool withDisplacement_;  // ReportDA: the displacement and acceleration lines
     LeftColumn column_;
     QString unit_;
     bool useColour_ = false;

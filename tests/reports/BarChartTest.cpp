@@ -2,8 +2,13 @@
 // and the portrait chart as it is drawn.
 
 #include "reports/BarChart.h"
+#include "reports/Pages.h"
 
+#include "platform/print/PdfReadBack.h"
+#include "platform/print/PdfSink.h"
 #include "tests/reports/BarFixture.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -238,7 +243,6 @@ TEST_F(BarPageTest, ScaleLabelsInDecibelAndMillibar)
     } cases[] = {{1, false, "136", "92"}, {1, true, "1.26", ".01"}, {2, false, "130", "92"}, {0, false, "", ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.airScale);
-        bartest::setUserSwitch("psimb", c.millibar ? "1" : "0");  // the conversion reads it too
         h.Air_Plot_Scale = c.airScale;
         const AirScaleLabels air = airScaleLabels(h, c.millibar);
         EXPECT_EQ(air.upper, QString::fromLatin1(c.upper));
@@ -260,7 +264,8 @@ protected:
     {
         std::vector<draw::BoxOp> bars;
         for (const draw::BoxOp &b : page().boxes())
-            if (std::abs(b.x1 - x) < 1e-6 && std::abs((b.y2 - b.y1) - 0.0022 * H) < 1e-6 && b.filled == filled)
+            if (std::abs(b.x1 - x) < 1e-6 && std::abs((b.y2 - b.y1) - 0.0022 * H) < 1e-6
+                && (b.state.fillStyle == draw::vbFSSolid) == filled)
                 bars.push_back(b);
         return bars;
     }
@@ -286,7 +291,7 @@ TEST_F(PortraitChartTest, GraphsFlagsChooseTheAirHalfAndTheBarColour)
         draw();
         const auto seismic = barsAt(0.01 * W, true);
         ASSERT_EQ(seismic.size(), 100u);
-        EXPECT_EQ(seismic.front().color, c.seismicFill);
+        EXPECT_EQ(seismic.front().state.fill, c.seismicFill);
         EXPECT_NEAR(seismic.front().x2, 0.25 * W, 1e-6);  // a quarter of full scale
         EXPECT_EQ(barsAt(0.51 * W, false).size(), c.air ? 100u : 0u);
         EXPECT_EQ(hasText(QStringLiteral("Air")), c.air);
@@ -294,14 +299,21 @@ TEST_F(PortraitChartTest, GraphsFlagsChooseTheAirHalfAndTheBarColour)
         EXPECT_EQ(hasText(QStringLiteral("92")), c.air);
         EXPECT_TRUE(hasText(QStringLiteral("Seismic")));
         EXPECT_TRUE(hasText(QStringLiteral("10.00")));
+        EXPECT_DOUBLE_EQ(findText(QStringLiteral("0"))->x, 0.017 * W);
+        if (!c.air) continue;
+        print::PageDoc &d = *module->Report_Doc();
+        d.setFontSize(8);  // the labels' font
+        d.setFontBold(true);
+        EXPECT_DOUBLE_EQ(findText(QStringLiteral("92"))->x, 0.517 * W);  // lower label on the left
+        EXPECT_DOUBLE_EQ(findText(QStringLiteral("136"))->x, 0.99 * W - d.TextWidth(QStringLiteral("(136)")));
     }
 }
 
 TEST_F(PortraitChartTest, ZoomDrawsEveryIntervalOfItsRange)
 {
-    view.ZoomPrint = true;
-    view.ZoomLPrint = QStringLiteral("11");
-    view.ZoomRPrint = QStringLiteral("20");
+    analysis.ZoomPrint = true;
+    analysis.ZoomLPrint = QStringLiteral("11");
+    analysis.ZoomRPrint = QStringLiteral("20");
     draw();
     const auto bars = barsAt(0.01 * W, true);
     ASSERT_EQ(bars.size(), 10u);
@@ -320,18 +332,33 @@ TEST_F(PortraitChartTest, ZoomDrawsEveryIntervalOfItsRange)
 
 TEST_F(PortraitChartTest, UndefinedSpacingDrawsNoBarsButTheFrame)
 {
-    view.ZoomPrint = true;
-    view.ZoomLPrint = QStringLiteral("5");
-    view.ZoomRPrint = QStringLiteral("5");
+    analysis.ZoomPrint = true;
+    analysis.ZoomLPrint = QStringLiteral("5");
+    analysis.ZoomRPrint = QStringLiteral("5");
     draw();
     EXPECT_TRUE(barsAt(0.01 * W, true).empty());
     EXPECT_TRUE(hasText(QStringLiteral("Bar Samples total/shown: 100/0")));
 
     common::Event_Header.Bar_Count = 0;
-    view.ZoomLPrint = QStringLiteral("1");
+    analysis.ZoomLPrint = QStringLiteral("1");
     draw();
     EXPECT_TRUE(barsAt(0.01 * W, true).empty());
     EXPECT_FALSE(textStarting(QStringLiteral("10:")));  // no interval length, no time labels
+
+    // Scales that would divide by zero: no bars, no scale labels.
+    auto &h = common::Event_Header;
+    h.Bar_Count = 100;
+    analysis.ZoomPrint = false;
+    common::Settings_Cache.Graphs = QStringLiteral("NSN");
+    h.ADC_Counts = 0;
+    h.Gain_Setting = 0;
+    h.Air_Plot_Scale = 0;
+    draw();
+    EXPECT_TRUE(barsAt(0.01 * W, true).empty());
+    EXPECT_TRUE(barsAt(0.51 * W, false).empty());
+    EXPECT_FALSE(hasText(QStringLiteral("10.00")));
+    EXPECT_FALSE(hasText(QStringLiteral("92")));
+    EXPECT_TRUE(hasText(QStringLiteral("Bar Samples total/shown: 100/100")));
 }
 
 TEST_F(PortraitChartTest, OneIntervalLiesAtTheAxisEndWithoutProgress)
@@ -371,6 +398,73 @@ TEST_F(PortraitChartTest, FrameTicksAndTheStateLeftBehind)
     ASSERT_TRUE(count);
     EXPECT_DOUBLE_EQ(count->x, 0.55 * W);
     EXPECT_DOUBLE_EQ(count->y, 0.18 * H);
+}
+
+// The whole page ---------------------------------------------------------------
+
+TEST_F(PortraitChartTest, PageIsHeaderSummaryThenChartAndEachEventAddsAPage)
+{
+    fill(common::Channel_Data.Channel_R, 16384);
+    Print_BarPortrait_VX300(*module, false, true);
+    Print_BarPortrait_VX300(*module, false, false);
+    ASSERT_EQ(module->Report_Doc()->pageCount(), 2);
+    W = usablePortrait(*module->Report_Doc()).Usable_Width;
+    H = usablePortrait(*module->Report_Doc()).Usable_Height;
+
+    for (int pageIndex = 0; pageIndex < 2; ++pageIndex) {
+        SCOPED_TRACE(pageIndex);
+        const std::vector<draw::TextOp> t = texts(pageIndex);
+        const auto indexOf = [&](const QString &prefix) {
+            const auto it = std::find_if(t.begin(), t.end(), [&](const draw::TextOp &op) { return op.text.startsWith(prefix); });
+            return it == t.end() ? -1 : int(it - t.begin());
+        };
+        const int title = indexOf(QStringLiteral("Acme Blasting"));
+        const int heading = indexOf(QStringLiteral("Amplitudes / Frequencies"));
+        const int seismic = indexOf(QStringLiteral("Seismic"));  // the summary's scale line
+        const int count = indexOf(QStringLiteral("Bar Samples total/shown: 100/100"));
+        ASSERT_GE(title, 0);
+        EXPECT_LT(title, heading);
+        EXPECT_LT(heading, seismic);
+        EXPECT_LT(seismic, count);
+        EXPECT_EQ(t[heading].fontSize, 12);  // the font the page start leaves
+        EXPECT_TRUE(t[heading].state.font.bold);
+        EXPECT_EQ(t[seismic].text, QStringLiteral("Seismic Scale: 10.0 in/s/div."));
+    }
+    std::size_t bars = 0;
+    for (const draw::BoxOp &b : page(1).boxes())
+        if (std::abs(b.x1 - 0.01 * W) < 1e-6 && std::abs(b.x2 - 0.25 * W) < 1e-6) ++bars;
+    EXPECT_EQ(bars, 100u);
+}
+
+// Red seismic bars of a quarter of full scale, rendered from the PDF: below
+// the summary band red lies only where the bars are, and the bars are there.
+TEST_F(PortraitChartTest, RedBarsLieInTheSeismicHalfOfTheWrittenPdf)
+{
+    common::Settings_Cache.Graphs = QStringLiteral("NSS");
+    fill(common::Channel_Data.Channel_R, 16384);
+    fill(common::Channel_Data.Channel_A, 8192);
+    Print_BarPortrait_VX300(*module, false, true);
+    W = usablePortrait(*module->Report_Doc()).Usable_Width;
+    H = usablePortrait(*module->Report_Doc()).Usable_Height;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bars.pdf"));
+    ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+    EXPECT_TRUE(pdfcheck::rawText(pdf).contains(QStringLiteral("Bar Samples total/shown: 100/100")));
+
+    const QImage image = pdfcheck::render(pdf, 1, 72);  // one pixel a point
+    ASSERT_EQ(image.width(), 612);
+    const auto px = [](double twips) { return 566.93 / 20 + twips / 20; };
+    const double left = px(0.01 * W), right = px(0.25 * W), top = px(0.3128 * H), bottom = px(0.98 * H);
+    int inside = 0, outside = 0;
+    for (int y = int(px(0.301 * H)); y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (!(c.red() > 150 && c.green() < 120 && c.blue() < 120)) continue;
+            const bool inBars = x >= left - 2 && x <= right + 2 && y >= top - 2 && y <= bottom + 2;
+            ++(inBars ? inside : outside);
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace

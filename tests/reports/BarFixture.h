@@ -1,24 +1,12 @@
 #pragma once
-// A bar-graph event in memory and a report module drawing on a document of
-// its own (Letter, 1 cm margins), for the bar page's block tests. The
-// per-user switches live in the case's own settings store.
+// A bar-graph event in memory on top of the report fixture, for the bar
+// page's tests: blocks drawn alone on a blank portrait page.
 
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
-#include "common/SettingsCache.h"
-#include "common/Texts.h"
-#include "platform/draw/RecordingSurface.h"
-#include "platform/print/PrintPreview5.h"
-#include "platform/settings/Settings.h"
-#include "reports/PageGeometry.h"
-#include "reports/ReportModule.h"
-#include "tests/support/CaseSandbox.h"
+#include "tests/reports/ReportFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
-#include <optional>
 
 namespace bartest {
 
@@ -29,12 +17,6 @@ inline QString eventDate(int day, int month, int year)
         .arg(day, 2, 10, QLatin1Char('0'))
         .arg(common::Month_Name(month))
         .arg(year % 100, 2, 10, QLatin1Char('0'));
-}
-
-inline void setUserSwitch(const char *key, const char *value)
-{
-    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
-                                    QString::fromLatin1(key), QString::fromLatin1(value));
 }
 
 // A 100-interval bar-graph event of 1000 s (10 s per interval), VX300
@@ -79,61 +61,21 @@ inline void setBarEvent()
     common::Event_Details.Blast_Distance = QStringLiteral("0");
 }
 
-class BarPageTest : public ::testing::Test {
+class BarPageTest : public reporttest::ReportFixture {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
-        common::setTableLanguage(common::Language::English);
-        common::Settings_Cache = {};
-        common::Settings_Cache.Units = QStringLiteral("IN");
-        common::Settings_Cache.Graphs = QStringLiteral("NNN");
+        ReportFixture::SetUp();
         common::Settings_Cache.Color = QStringLiteral("N");
-        common::Settings_Cache.Print_VS = QStringLiteral("Y");
         setBarEvent();
         progress.bar = -1;  // tells "never set" apart
-        reports::PageInputs inputs;
-        inputs.analysis = &view;
-        inputs.progress = &progress;
-        module = std::make_unique<reports::ReportModule>(std::move(inputs));
     }
 
-    // A new document with its first page; the usable size in W and H.
-    print::PageDoc &startPage()
-    {
-        print::PageDoc &doc = module->newDocument();
-        doc.AddFirstPage(QStringLiteral("1 cm"), QStringLiteral("1 cm"), QStringLiteral("1 cm"),
-                         QStringLiteral("1 cm"));
-        const reports::UsableSize size = reports::usablePortrait(doc);
-        W = size.Usable_Width;
-        H = size.Usable_Height;
-        return doc;
-    }
+    // A blank first page; the usable size in W and H.
+    print::PageDoc &startPage() { return openBlankPage(); }
 
-    const draw::RecordingSurface &page() const
-    {
-        return static_cast<const print::PrintPreview5 &>(*module->Report_Doc()).page(0);
-    }
-
-    // The first text on the page that starts with `prefix`.
-    std::optional<draw::TextOp> textStarting(const QString &prefix) const
-    {
-        for (const draw::TextOp &t : page().texts())
-            if (t.text.startsWith(prefix)) return t;
-        return std::nullopt;
-    }
-
-    bool hasText(const QString &text) const
-    {
-        for (const draw::TextOp &t : page().texts())
-            if (t.text == text) return true;
-        return false;
-    }
-
-    reports::StoredAnalysisView view;
-    reports::SilentProgress progress;
-    std::unique_ptr<reports::ReportModule> module;
-    double W = 0, H = 0;
+    std::optional<draw::TextOp> textStarting(const QString &prefix) const { return findPrefix(prefix); }
+    bool hasText(const QString &text) const { return findText(text).has_value(); }
 };
 
 }  // namespace bartest

@@ -57,23 +57,25 @@ TEST_F(BarSummaryTest, EnglishInchesWithoutTheOptionalLines)
     expectAt(QStringLiteral("Sample Rate: 1024/sec"), 0.55, 0.24);
     expectAt(QStringLiteral("Seismic Scale: 10.0 in/s/div."), 0.55, 0.255);
     EXPECT_FALSE(textStarting(QStringLiteral("Displacement")));
+    EXPECT_EQ(module->Report_Doc()->FontSize(), 11);
+    EXPECT_FALSE(module->Report_Doc()->FontBold());
+    EXPECT_EQ(module->Report_Doc()->ForeColor(), 0u);
 
     const auto heading = textStarting(QStringLiteral("Amplitudes / Frequencies"));
     ASSERT_TRUE(heading);
     EXPECT_DOUBLE_EQ(heading->y, 0.15 * H);
-    EXPECT_DOUBLE_EQ(heading->x, centredX(*module->Report_Doc(), W, 0.25, heading->text));
+    print::PageDoc &d = *module->Report_Doc();
+    d.setFontSize(heading->fontSize);  // measured in the font it was drawn in
+    d.setFontBold(heading->state.font.bold);
+    EXPECT_DOUBLE_EQ(heading->x, centredX(d, W, 0.25, heading->text));
     EXPECT_TRUE(textStarting(QStringLiteral("BarGraph")));
 
-    const print::PageDoc &doc = *module->Report_Doc();
-    EXPECT_EQ(doc.FontSize(), 11);
-    EXPECT_FALSE(doc.FontBold());
-    EXPECT_EQ(doc.ForeColor(), 0u);
 }
 
 TEST_F(BarSummaryTest, DisplacementAndAccelerationMoveTheColumnUp)
 {
-    bartest::setUserSwitch("ReportDA", "1");
-    bartest::setUserSwitch("ReportCD", "1");
+    user[QStringLiteral("ReportDA")] = QStringLiteral("1");
+    user[QStringLiteral("ReportCD")] = QStringLiteral("1");
     common::Settings_Cache.Print_VS = QStringLiteral("N");
     draw();
     const auto line = [](int n) { return 0.165 + n * 0.0155; };
@@ -104,7 +106,7 @@ TEST_F(BarSummaryTest, DisplacementAndAccelerationAgainstClosedForms)
     EXPECT_NEAR(peakAccelerationG(p), acceleration, 1e-9 * acceleration);
     EXPECT_NEAR(peakDisplacement(p, common::MmPerInch), displacement * 25.4, 1e-9 * displacement * 25.4);
 
-    bartest::setUserSwitch("ReportDA", "1");
+    user[QStringLiteral("ReportDA")] = QStringLiteral("1");
     draw();
     EXPECT_EQ(leftLine(0.165 + 5 * 0.0155), QStringLiteral("Displacement (Peak): 0.0478 in"));
     EXPECT_EQ(leftLine(0.165 + 6 * 0.0155), QStringLiteral("Acceleration (Peak): 1.627 g's"));  // 386.4 gives 1.626
@@ -143,11 +145,11 @@ TEST_F(BarSummaryTest, MetricUnitsDistanceAndAir)
     EXPECT_EQ(leftLine(0.24), QStringLiteral("Air: 120 dBL @ 8Hz / ") + kPa + QStringLiteral("kPa (10:06:20)"));
     const auto vs = textStarting(QStringLiteral("Vector Sum"));
     ASSERT_TRUE(vs);
-    EXPECT_EQ(vs->state.fore, 255u);  // third Graphs flag "S"
+    EXPECT_EQ(vs->state.text.value_or(0), 255u);  // third Graphs flag "S"
     EXPECT_EQ(module->Report_Doc()->ForeColor(), 0u);
 
     common::Unit_Factors.Vel_Factor = 1;
-    bartest::setUserSwitch("psimb", "1");
+    user[QStringLiteral("psimb")] = QStringLiteral("1");
     draw();
     EXPECT_TRUE(hasText(QStringLiteral("Distance-Source: 1000 ft")));
     const QString mb = vb::Format(0.0029 * common::MbarPerPsi, QStringLiteral("#.00##"));
@@ -168,23 +170,32 @@ TEST_F(BarSummaryTest, ColoursAccelerationUnitsAndADurationAcrossMidnight)
     const auto vertical = textStarting(QStringLiteral("Vertical"));
     ASSERT_TRUE(radial && vertical);
     EXPECT_EQ(radial->text, QStringLiteral("Radial: 0.125 mg @ 12.5 Hz (10:03:05)"));
-    EXPECT_EQ(radial->state.fore, 16711680u);
-    EXPECT_EQ(vertical->state.fore, 2263842u);
-    EXPECT_EQ(textStarting(QStringLiteral("Vector Sum"))->state.fore, 0u);
+    EXPECT_EQ(radial->state.text.value_or(0), 16711680u);
+    EXPECT_EQ(vertical->state.text.value_or(0), 2263842u);
+    EXPECT_EQ(textStarting(QStringLiteral("Vector Sum"))->state.text.value_or(0), 0u);
     EXPECT_TRUE(hasText(QStringLiteral("Seismic Scale: 10.0 mg/div.")));
 }
 
 TEST_F(BarSummaryTest, GermanTexts)
 {
-    common::setTableLanguage(common::Language::German);
-    bartest::setUserSwitch("ReportDA", "1");
+    setLanguage(common::Language::German);
+    user[QStringLiteral("ReportDA")] = QStringLiteral("1");
     draw();
     EXPECT_TRUE(hasText(QStringLiteral("Übersichtsintervall (min): 15")));
     EXPECT_TRUE(hasText(QStringLiteral("Balkenintervall (s): 2")));
     EXPECT_TRUE(textStarting(QStringLiteral("Radial: 0.125 in/s")));
     EXPECT_TRUE(textStarting(QStringLiteral("Schwingweg (Spitze): ")));
     EXPECT_TRUE(textStarting(QStringLiteral("Endzeit: 10:16:40")));
-    common::setTableLanguage(common::Language::English);
+}
+
+TEST_F(BarSummaryTest, ZeroScalesAndAnUnreadableTimePrintNoQuotients)
+{
+    auto &h = common::Event_Header;
+    h.Gain_Setting = 0;
+    h.End_Time = QStringLiteral("--:--");
+    draw();
+    EXPECT_TRUE(hasText(QStringLiteral("Seismic Scale: 0.0 in/s/div.")));
+    EXPECT_TRUE(hasText(QStringLiteral("End Time: --:--")));
 }
 
 }  // namespace
