@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +24,7 @@ namespace {
 constexpr double TwipsPerPoint = 20;
 constexpr int PdfDotsPerInch = 1440;  // one device pixel per twip, as the PDF sink
 constexpr int MostJobNumbers = 100000;
+constexpr int MostTemporaryTries = 1000;
 
 QString jobFileName(int number)
 {
@@ -58,7 +62,7 @@ Result paintJob(QPrinter &printer, const Pages &document, const QString &name)
 // A new empty file in folder for the job to be written to, or "".
 QString reserveTemporary(const QString &folder)
 {
-    for (int i = 0; i < MostJobNumbers; ++i) {
+    for (int i = 0; i < MostTemporaryTries; ++i) {
         const QString path = QDir(folder).filePath(
             QStringLiteral(".Print-%1-%2.part").arg(::getpid()).arg(i));
         const int fd = ::open(platform::fs::nativeName(path).constData(),
@@ -121,6 +125,22 @@ Result printToFile(const Pages &document, const QString &folder)
     return result;
 }
 
+// A printer prints nothing outside its least margins and refuses a page
+// layout with smaller ones: such a sheet gets the printer's margins, and its
+// recording is drawn into the printable area left (slightly smaller).
+Pages withinPrinterMargins(Pages document, const QPrinter &printer)
+{
+    const QMarginsF least = printer.pageLayout().minimumMargins();
+    const double atLeast = TwipsPerPoint * std::max({least.left(), least.top(), least.right(), least.bottom()});
+    for (Page &page : document.pages) {
+        page.marginLeft = std::max(page.marginLeft, atLeast);
+        page.marginTop = std::max(page.marginTop, atLeast);
+        page.marginRight = std::max(page.marginRight, atLeast);
+        page.marginBottom = std::max(page.marginBottom, atLeast);
+    }
+    return document;
+}
+
 Result printOnPrinter(const Pages &document, const PrinterChoice &choice)
 {
     QString name = QPrinterInfo::defaultPrinterName();
@@ -131,7 +151,7 @@ Result printOnPrinter(const Pages &document, const PrinterChoice &choice)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     printer.setDocName(QStringLiteral("Quillon"));
-    return paintJob(printer, document, QStringLiteral("The printer %1").arg(name));
+    return paintJob(printer, withinPrinterMargins(document, printer), QStringLiteral("The printer %1").arg(name));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 // The printer sink: a document's pages as one job on the chosen printer
-// (PrinterSetup.h), the default printer when the chosen one is gone. Each page
-// is replayed through draw::PainterSurface on a QPrinter in full-page mode,
-// so one twip of the page is 1/1440 inch of the sheet, as in the PDF sink.
+// (PrinterSetup.h), the default printer when the chosen one is gone. The
+// pages are painted by the PDF sink's own path (print::paintPages: sheet and
+// margins as the printer's page layout, recordings replayed through
+// draw::PainterSurface). A sheet whose margins are narrower than the
+// printer's least margins takes the printer's margins, its printable area
+// drawn that much smaller.
 //
 // With "Print to File" the job goes through the same QPrinter, in its PDF
 // output, to Print-NNN.pdf in the chosen folder: the number one above the
