@@ -70,7 +70,10 @@ const ChartLayout &portraitChartLayout();
 // filter whose type contains "A-Weighting" (exact case).
 QString chartTitleMarks(const ReportModule &module, const QString &Mark_Text);
 
-// The four value labels, top to bottom, each in the six-character field.
+// The four value labels, top to bottom, each in the six-character field:
+// the values their decade lines stand for, so "MM" labels the top decade
+// 1000 mm/s ("1000.0" in the field) and acceleration labels name mg with no
+// velocity factor (the marks are plotted at mg / 25.6).
 std::vector<QString> chartValueLabels(const QString &units, int sampleKind);
 
 // Draws the chart of the event in memory with the standard FreqPlot. A

@@ -102,6 +102,19 @@ protected:
         return out;
     }
 
+    std::vector<Segment> linesBetween(double x1, double y1, double x2, double y2) const
+    {
+        std::vector<Segment> out;
+        for (const auto &l : linesFrom(x1, y1))
+            if (std::abs(l.x2 - x2) < 0.5 && std::abs(l.y2 - y2) < 0.5)
+                out.push_back(l);
+        return out;
+    }
+    int countLines(double x1, double y1, double x2, double y2) const
+    {
+        return int(linesBetween(x1, y1, x2, y2).size());
+    }
+
     int countText(const QString &text) const
     {
         int n = 0;
@@ -114,7 +127,7 @@ protected:
     {
         EXPECT_EQ(segments().size(), std::size_t(FrameLines));
         EXPECT_TRUE(texts().empty());
-        EXPECT_TRUE(page().circles().empty());
+        EXPECT_TRUE(page().marks().empty());
     }
 
     // Half cycles of `length` samples and peak `peak` in Channel_R, then silence.
@@ -156,11 +169,8 @@ TEST_F(StandardsChartTest, OrdinaryStandardDrawsTitlesLabelsAndCurvesUpTo100Hz)
         const double k = units == QLatin1String("MM") ? 0.254 : 1;
         EXPECT_EQ(segments().size(), std::size_t(FrameLines + TickLines + 2 * 3));
         for (int box = 0; box < 3; ++box) {
-            const auto first = linesFrom(xOf(box, 1), yOf(0.1 * k));
-            ASSERT_EQ(first.size(), 1u);
-            EXPECT_NEAR(first[0].x2, xOf(box, 10), 0.5);
-            EXPECT_NEAR(first[0].y2, yOf(1 * k), 0.5);
-            EXPECT_EQ(linesFrom(xOf(box, 10), yOf(k)).size(), 1u);
+            EXPECT_EQ(countLines(xOf(box, 1), yOf(0.1 * k), xOf(box, 10), yOf(k)), 1);
+            EXPECT_EQ(countLines(xOf(box, 10), yOf(k), xOf(box, 100), yOf(2 * k)), 1);
             EXPECT_TRUE(linesFrom(xOf(box, 100), yOf(2 * k)).empty());  // the segment to 120 Hz
         }
     }
@@ -226,6 +236,7 @@ TEST_F(StandardsChartTest, ClassCycleStartsFromTheDocumentsDrawStyle)
         SCOPED_TRACE(c.startStyle);
         QFile::remove(dbPath);
         standards({{5, "india-dgms", "DGMS India"}}, lines);
+        common::Settings_Cache.FreqPlot = "india-dgms";
         openBlankPage();
         doc().setDrawStyle(c.startStyle);
         doc().setLineColor(previous);
@@ -233,11 +244,11 @@ TEST_F(StandardsChartTest, ClassCycleStartsFromTheDocumentsDrawStyle)
         reports::Draw_Chart_Portrait(*module, W, H, QString());
 
         for (int t = 0; t < 3; ++t) {
-            const auto line = linesFrom(xOf(0, 1), yOf(t + 1.0));
+            const auto line = linesBetween(xOf(0, 1), yOf(t + 1.0), xOf(0, 100), yOf(t + 1.0));
             ASSERT_EQ(line.size(), 1u);
-            EXPECT_NEAR(line[0].x2, xOf(0, 100), 0.5);
-            if (c.startStyle != 3)
+            if (c.startStyle != 3) {  // style 3 draws solid
                 EXPECT_EQ(line[0].state.drawStyle, c.tables[t].first) << "BOMSET " << t + 1;
+            }
             EXPECT_EQ(line[0].color, c.tables[t].second) << "BOMSET " << t + 1;
         }
         int strokes = 0;
@@ -247,10 +258,10 @@ TEST_F(StandardsChartTest, ClassCycleStartsFromTheDocumentsDrawStyle)
         EXPECT_EQ(doc().DrawStyle(), c.endStyle);
 
         // The legend in place of the frequency captions, in any letter case of the key.
-        EXPECT_TRUE(allWithPrefix(caption(1217)).empty());
+        EXPECT_TRUE(allWithPrefix(caption(1217) + " (Hz)").empty());
         const auto legend = findText("Industrial Buildings");
         ASSERT_TRUE(legend);
-        EXPECT_EQ(legend->state.fore, 16711680);
+        EXPECT_EQ(legend->state.text.value_or(legend->state.fore), 16711680);
         EXPECT_NEAR(fracX(*legend), 0.15, 1e-9);
         EXPECT_TRUE(findText("Domestic houses/structures"));
         EXPECT_TRUE(findText("Historic object, sensitive structures"));
@@ -260,10 +271,11 @@ TEST_F(StandardsChartTest, ClassCycleStartsFromTheDocumentsDrawStyle)
 TEST_F(StandardsChartTest, IndianStandardWithAccelerationHasNeitherCaptionsNorLegend)
 {
     standards({{5, "INDIA", "DGMS"}}, {{1, {{5, 1, 1}, {5, 100, 1}}}});
+    common::Settings_Cache.FreqPlot = "INDIA";
     common::Event_Header.Sample_Kind = 51200;
     draw();
     EXPECT_TRUE(findPrefix(caption(1198)));
-    EXPECT_TRUE(allWithPrefix(caption(1217)).empty());
+    EXPECT_TRUE(allWithPrefix(caption(1217) + " (Hz)").empty());
     EXPECT_FALSE(findText("Industrial Buildings"));
     EXPECT_EQ(segments().size(), std::size_t(FrameLines + TickLines));
 }
@@ -276,14 +288,14 @@ TEST_F(StandardsChartTest, MarksInsideTheBoxIncludingItsEdgeAndProgressPerBox)
     progress.bar = 0;
     draw();
 
-    const auto marks = page().circles();
+    const auto marks = page().marks();
     ASSERT_EQ(marks.size(), 3u);  // 100 Hz, 10 Hz and 26 Hz; 125 Hz is outside
     const double a = 400.0 / 1024 * 1000 / 4 / 100;  // p / (ADC / 2) x Sample_Kind / gain / 100
     EXPECT_NEAR(marks[0].x, xOf(0, 100), 1e-6);
     EXPECT_NEAR(marks[0].y, yOf(a), 1e-6);
     EXPECT_NEAR(marks[1].x, xOf(0, 10), 1e-6);
     for (const auto &m : marks) {
-        EXPECT_EQ(m.radius, 20);
+        EXPECT_EQ(m.radiusTwips, 20);
         EXPECT_EQ(m.color, 16711680);  // radial: the first print colour
     }
     EXPECT_EQ(progress.bar, 100);
