@@ -1,1 +1,24 @@
+// The event pages: the portrait waveform page, and the landscape entries that
+// the landscape pages will fill.
 #include "reports/Pages.h"
+
+namespace reports {
+
+// Page start, summary, the four traces (whose marks of a filtered or cut
+// waveform go into the chart title), and the standards chart in the lowest
+// quarter. Each block draws in the state the one before left. The page is
+// kept even when the chart stops early.
+void Print_Portrait_VX300(ReportModule &module, bool Preview, bool First_Page)
+{
+    const UsableSize size = New_Portrait_Page(module, Preview, First_Page);
+    const double W = size.Usable_Width, H = size.Usable_Height;
+    Draw_Summary_Portrait(module, W, H);
+    const QString Mark_Text = Draw_Waves_Portrait(module, W, H);
+    Draw_Chart_Portrait(module, W, H, Mark_Text);
+}
+
+void Print_Landscape_VX300(ReportModule &, bool, bool) {}
+
+void Print_BarLandscape_VX300(ReportModule &, bool, bool) {}
+
+}  // namespace reports

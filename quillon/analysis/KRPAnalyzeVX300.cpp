@@ -20,6 +20,18 @@ void KRPAnalyzeVX300::buildControls()
         *member = ui::makeControl<QWidget>(this, QString::fromUtf8(name));
         layout->addWidget(*member, row++, 0, 1, 3);
     }
+    FilterMode = ui::makeControl<QLabel>(this, QStringLiteral("FilterMode"));
+    FilterMode->hide();
+    layout->addWidget(FilterMode, row++, 0, 1, 3);
+    int col = 0;
+    for (auto [member, name] : {std::pair{&LFText, "LFText"}, std::pair{&TFText, "TFText"},
+                                std::pair{&VFText, "VFText"}, std::pair{&AFText, "AFText"},
+                                std::pair{&ZoomLPrint, "ZoomLPrint"},
+                                std::pair{&ZoomRPrint, "ZoomRPrint"}}) {
+        *member = ui::makeControl<QLineEdit>(this, QString::fromUtf8(name));
+        layout->addWidget(*member, row + col / 3, col % 3);
+        ++col;
+    }
 }
 
 void KRPAnalyzeVX300::FilterWave(int &advanced, int &airOnly)
