@@ -1,5 +1,6 @@
 # platform_ui: windows, the on-screen dialogs, timers, colour numbers, twips, screen and
-# grids and pictures over Qt Widgets; the default-printer question over Qt PrintSupport.
+# grids and pictures over Qt Widgets; the default-printer question over Qt PrintSupport;
+# the shell's document opener and mail composer (platform/shell).
 set(_ui ${CMAKE_CURRENT_LIST_DIR}/ui)
 add_library(platform_ui STATIC
   ${_ui}/Form.h ${_ui}/Form.cpp
@@ -15,6 +16,8 @@ add_library(platform_ui STATIC
   ${_ui}/InputCodes.h ${_ui}/InputCodes.cpp
   ${_ui}/PictureBox.h ${_ui}/PictureBox.cpp
   ${_ui}/PopupMenu.h ${_ui}/PopupMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell/MailComposer.h ${CMAKE_CURRENT_LIST_DIR}/shell/MailComposer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell/ShellOpen.h ${CMAKE_CURRENT_LIST_DIR}/shell/ShellOpen.cpp
 )
 target_include_directories(platform_ui PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_ui PUBLIC platform_core platform_draw Qt6::Widgets Qt6::PrintSupport)

@@ -9,8 +9,10 @@
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/fs/Paths.h"
 
 #include <QAction>
+#include <QDir>
 #include <QVBoxLayout>
 
 using common::LoadResString;
@@ -25,9 +27,40 @@ void KRPPresentVX200::buildControls()
     connect(contact, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(ContactButton); });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    MenuBar = ui::makeControl<QMenuBar>(this, QStringLiteral("MenuBar"));
+    outer->setMenuBar(MenuBar);
+    PDP = MenuBar->addMenu(QStringLiteral("Printing"));
+    PDP->setObjectName(QStringLiteral("PDP"));
+    PDPSE = PDP->addAction(QStringLiteral("Print Selected Events"));
+    PDPSE->setObjectName(QStringLiteral("PDPSE"));
+    PDPSE->setEnabled(false);
     outer->addWidget(Toolbar1);
-    outer->addStretch(1);
+    lstfolders = ui::makeControl<ui::FolderListBox>(this, QStringLiteral("lstfolders"));
+    lstfiles = ui::makeControl<ui::FileListBox>(this, QStringLiteral("lstfiles"));
+    lstfiles->hide();
+    KRPDataDetail = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("KRPDataDetail"));
+    KRPDataDetail->setCols(2);
+    KRPDataDetail->setRows(2);
+    KRPDataDetail->setFixedRows(1);
+    KRPDataDetail->setFixedCols(1);
+    outer->addWidget(lstfolders);
+    outer->addWidget(KRPDataDetail, 1);
+    CDB = new QObject(this);
+    CDB->setObjectName(QStringLiteral("CDB"));
+    lstfolders->setPath(QDir::currentPath());
+    lstfiles->setPath(lstfolders->Path());
+    connect(KRPDataDetail, &ui::FlexGrid::MouseDown, this,
+            [this](int button, int shift, int x, int y) { KRPDataDetail_MouseDown(button, shift, x, y); });
 }
+
+QString KRPPresentVX200::fileOfName(const QString &name) const
+{
+    return platform::fs::Paths::join(lstfolders->Path(), name);
+}
+
+void KRPPresentVX200::listFolder() {}
+
+void KRPPresentVX200::KRPDataDetail_MouseDown(int, int, int, int) {}
 
 void KRPPresentVX200::Toolbar1_ButtonClick(int index)
 {

@@ -342,6 +342,10 @@ void KRPPresentVX300::connectHandlers()
     ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseButtonPress, [this] { lstfolders_MouseDown(); });
     ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseMove, [this] { lstfolders_MouseMove(); });
     ui::onMouseEvent(FDetail, QEvent::MouseMove, [this] { FDetail_MouseMove(); });
+    connectFileCommands();
+    connectToolbarCommands();
+    connectExportCommands();
+    connectPrintCommands();
 }
 
 // Life of the window ----------------------------------------------------------
@@ -439,21 +443,6 @@ void KRPPresentVX300::BOMIcon_Click()
 }
 
 void KRPPresentVX300::AQLN_Click() { common::Show_About(); }
-
-void KRPPresentVX300::Toolbar1_ButtonClick(int index)
-{
-    if (index == ContactButton) {
-        // While an instrument dialogue runs, contact only shows its window.
-        if (ui::Form* running = ui::Forms::busyForm()) {
-            running->bringToFront();
-            return;
-        }
-        common::Abort_Flag = QStringLiteral("No");
-        auto& download = Forms::KRPPresentVX300Data();
-        ui::setBackColor(download.text5, 65535);
-        download.Show(ui::vbModeless);
-    }
-}
 
 // The chart area ----------------------------------------------------------------
 

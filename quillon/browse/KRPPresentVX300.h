@@ -15,8 +15,14 @@
 //   KRPPresentVX300_Show.cpp      the selected event: panel, drawings, calculator
 //   KRPPresentVX300_Captions.cpp  the language texts
 //   KRPPresentVX300_Layout.cpp    the layout and the chart area's placement
+//   KRPPresentVX300_Files.cpp     event file commands: rename, copy or move,
+//                                 delete, details, sensitivity, mail
+//   KRPPresentVX300_Commands.cpp  toolbar, View menu, new folder, manual
+//   KRPPresentVX300_Export.cpp    summary, CSV export, transcription
+//   KRPPresentVX300_Print.cpp     print, preview and PDF, printer set-up
 // The logic behind them needs no window: EventGrid, DetailTexts,
-// EventDrawing, BrowserLayout and BrowserCaptions in this folder.
+// EventDrawing, BrowserLayout, BrowserCaptions, FileCommands,
+// ToolbarCommands, ExportNames and PrintCommands in this folder.
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FolderLists.h"
@@ -61,11 +67,17 @@ public:
     void ShowSummaryofFile(int index, int& result);
     void ShowDetail();
     void ShowBarDetail();
-    void ExcelExport() {}  // the export commands fill it
+    void ExcelExport(const QString& choice);  // one CSV per marked row; choice: the bar report kind
     void Clear_X();
     void LeftClickforUser() {}
     void Customize_Display();
-    void Get_PDF_Name() {}  // the PDF commands fill it
+    void Get_PDF_Name();  // PDFName becomes the chosen, writable PDF file, or empty
+
+    // The event on show in memory for a single-event command: when the event
+    // in memory is another file than the one shown (a listing, an export or a
+    // print loop read others since), the shown row's file is read again.
+    // False when no event is shown or it cannot be read.
+    bool loadShownEvent();
 
     // Controls --------------------------------------------------------------
     QPointer<QMenuBar> MenuBar;  // the window's menu bar, above the client area
@@ -163,6 +175,39 @@ public:
     void Form_MouseMove();
     void BOMIcon_Click();
     void AQLN_Click();
+    // Event file commands (KRPPresentVX300_Files.cpp)
+    void mnurename_Click();
+    void mnucopy_Click();
+    void mnuDelFile_Click();
+    void mnuModDetails_Click();
+    void mnuAMP_Click();
+    void MTE_Click();
+    // Toolbar and menus (KRPPresentVX300_Commands.cpp)
+    void PDAnal_Click();
+    void PDBOM_Click();
+    void PDFFT_Click();
+    void PDFILT_Click();
+    void PDVC_Click();
+    void PDDISP_Click();
+    void PDACCEL_Click();
+    void PDCD_Click();
+    void PDMod_Click();
+    void QLNMAN_Click();
+    void Toolbar1_MouseMove();
+    void Text1_MouseMove();
+    // Export, summary and transcription (KRPPresentVX300_Export.cpp)
+    void OPTCS_Click();
+    void OPTEDE_Click();
+    void OPTSCRIBE_Click();
+    // Printing (KRPPresentVX300_Print.cpp)
+    void PDTSE_Click();
+    void PDPAE_Click();
+    void PDPRTSE_Click();
+    void PDPRAll_Click();
+    void PDFTSE_Click();
+    void PDFAll_Click();
+    void PDSP_Click();
+    void printFromToolbar(int index);  // buttons 6 (preview), 7 (PDF) and 8 (print)
 
 protected:
     void buildControls() override;
@@ -220,6 +265,16 @@ private:
     void applyMinimumSize();
     void redrawEventOnShow();
     void replaceChartArea();
+
+    // KRPPresentVX300_Show.cpp: the file whose event the window shows; empty
+    // when none is.
+    QString shownFile_;
+
+    // Handlers of the command files, connected once the controls exist.
+    void connectFileCommands();
+    void connectToolbarCommands();
+    void connectExportCommands();
+    void connectPrintCommands();
 };
 
 namespace Forms {

@@ -10,6 +10,7 @@
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
 #include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
@@ -90,10 +91,12 @@ void KRPPresentVX300::Show_Selected_File()
     LROW->setText(CROW->text());
 
     common::Summary_Only = QStringLiteral("No");
+    shownFile_.clear();
     if (common::Read_VX300_Event() != common::ReadOk) {
         showUnreadable();
         return;
     }
+    shownFile_ = common::Current_File;
     const QString type = common::Event_Header.Event_Type;
     if (type == QLatin1String("0A") || type == QLatin1String("0D")) {
         ShowDetail();
@@ -184,4 +187,20 @@ void KRPPresentVX300::Draw_Bar_Graph()
 {
     resetProgressBar();
     AcousticTrigger->setText(browse::Draw_Bar_Graph(surfacesOf(*this), geometryOf(*this), sizesOn(*this)));
+}
+
+bool KRPPresentVX300::loadShownEvent()
+{
+    if (shownFile_.isEmpty())
+        return false;
+    if (common::Event_File == shownFile_ && !common::Receive_Buffer.isEmpty())
+        return true;
+    // Another event is in memory: read the shown one again, leaving the
+    // file the last click chose as it was.
+    const QString chosen = common::Current_File;
+    common::Current_File = shownFile_;
+    common::Summary_Only = QStringLiteral("No");
+    const bool read = common::Read_VX300_Event() == common::ReadOk;
+    common::Current_File = chosen;
+    return read && !common::Receive_Buffer.isEmpty();
 }

@@ -1,10 +1,15 @@
 # The browser's window-free rules: the event grid's rows, headers and sort,
 # the detail panel's texts and the calculator, the layout arithmetic and the
-# caption list, and the event drawings.
+# caption list, the event drawings, and the commands' rules (file commands,
+# toolbar, export names, print plans).
 target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EventGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetailTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BrowserLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BrowserCaptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventDrawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ToolbarCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportNames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintCommands.cpp
 )

@@ -1,9 +1,12 @@
 #pragma once
-// KRPExportSL: the summary listing window; in mode "L" it lists the
-// instrument's log, which the caller puts into SLText before showing it.
+// KRPExportSL: the summary listing window. In mode "S" it lists the marked
+// events' summary, with the header boxes Text1 (company), Text2 (location)
+// and Text3 (notes); in mode "L" the instrument's log. The caller fills
+// SLText (and the header boxes) before showing it.
 
 #include "platform/ui/Form.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -14,6 +17,7 @@ public:
 
     QString PassVar;                 // "S" summary, "L" log listing
     QPointer<QPlainTextEdit> SLText;
+    QPointer<QLineEdit> Text1, Text2, Text3;
 
 protected:
     void buildControls() override;

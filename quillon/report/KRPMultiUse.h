@@ -1,20 +1,51 @@
 #pragma once
-// KRPMultiUse: the multi-use window. The download window shows it in mode
-// "HeadersDL" to choose the details written into downloaded event files.
+// KRPMultiUse: the multi-use window. The caller sets PassVar to the mode
+// before showing it:
+//   "FileMaint"    copy or move files: Text1(0) receives the names to work
+//                  on, one per line ended by CR LF; unloading in this mode
+//                  rebuilds the VX300 browser's grid (VXType "VX300") and
+//                  empties Receive_Buffer
+//   "Transcribe"   the transcription of the VX300 browser's marked events
+//   "SelectReport" which bar-graph report to write: its buttons leave
+//                  "Summary", "Detail" or "Cancel" in PassVar and close the
+//                  window; closing it by other means counts as "Cancel"
+//   "HeadersDL"    the details written into downloaded event files
+// The copying and moving, the transcription and the header presets come
+// with the windows' own work.
 
 #include "platform/ui/Form.h"
 
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
+#include <QTextEdit>
+
+#include <array>
 
 class KRPMultiUse : public ui::Form {
     Q_OBJECT
 public:
     KRPMultiUse() : Form(QStringLiteral("KRPMultiUse")) {}
 
-    QString PassVar;  // "FileMaint", "Transcribe", "SelectReport", "HeadersDL", ...
+    QString PassVar;
+
+    // FileMaint: the text box array Text1; index 0 holds the file names.
+    std::array<QPointer<QTextEdit>, 1> Text1;
+    // SelectReport: the three answers.
+    QPointer<QPushButton> cmdSummary, cmdDetail, cmdCancel;
+
+    // SelectReport: shows the window modal and gives the answer ("Summary",
+    // "Detail" or "Cancel"), which is also left in PassVar.
+    QString askReportKind();
 
 protected:
-    void buildControls() override {}
+    void buildControls() override;
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    void answer(const QString& kind);
+    bool answered_ = false;
 };
 
 namespace Forms {

@@ -1,0 +1,3 @@
+#include "quillon/analysis/KRPFFT.h"
+
+void KRPFFT::buildControls() { setCaption(QStringLiteral("FFT")); }

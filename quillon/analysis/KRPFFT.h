@@ -1,0 +1,20 @@
+#pragma once
+// KRPFFT: the spectrum window of the event in memory, shown
+// modeless; the spectrum comes with the spectrum window.
+
+#include "platform/ui/Form.h"
+
+
+class KRPFFT : public ui::Form {
+    Q_OBJECT
+public:
+    KRPFFT() : Form(QStringLiteral("KRPFFT")) {}
+
+
+protected:
+    void buildControls() override;
+};
+
+namespace Forms {
+inline KRPFFT& KRPFFT() { return ui::form<::KRPFFT>(); }
+}  // namespace Forms

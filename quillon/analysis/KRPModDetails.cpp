@@ -1,0 +1,3 @@
+#include "quillon/analysis/KRPModDetails.h"
+
+void KRPModDetails::buildControls() { setCaption(QStringLiteral("Modify Event Details")); }

@@ -1,0 +1,3 @@
+#include "quillon/analysis/TestGraphics.h"
+
+void TestGraphics::buildControls() { setCaption(QStringLiteral("Graphs")); }

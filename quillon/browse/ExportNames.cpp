@@ -1,0 +1,5 @@
+#include "quillon/browse/ExportNames.h"
+
+namespace browse {
+
+}  // namespace browse

@@ -1,0 +1,5 @@
+#include "quillon/browse/FileCommands.h"
+
+namespace browse {
+
+}  // namespace browse

@@ -1,0 +1,10 @@
+#include "quillon/browse/PrintCommands.h"
+
+namespace browse {
+
+bool printOrderCompleted(bool runSucceeded, const QString& abortCaption, const QString& abortText)
+{
+    return abortCaption == abortText && runSucceeded;
+}
+
+}  // namespace browse

@@ -1,0 +1,5 @@
+#include "quillon/browse/ToolbarCommands.h"
+
+namespace browse {
+
+}  // namespace browse
