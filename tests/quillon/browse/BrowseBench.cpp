@@ -16,6 +16,8 @@
 #include "platform/fs/Paths.h"
 #include "vxfile/fixture/Fixture.h"
 
+#include "tests/quillon/browse/BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,74 +29,9 @@
 
 namespace fx = vxfile::fixture;
 using platform::fs::Paths;
+using namespace browsebench;
 
 namespace {
-
-double seconds(const std::function<void()>& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
-
-void report(const char* what, double s, double target)
-{
-    if (target > 0)
-        std::printf("  %-52s %8.3f s   target < %.2f s  %s\n", what, s, target, s < target ? "ok" : "SLOW");
-    else
-        std::printf("  %-52s %8.3f s\n", what, s);
-}
-
-// Lets the window paint what the handlers drew.
-void paintNow() { QApplication::processEvents(); }
-
-void write(const QString& folder, const QString& name, const fx::Event& e, fx::Kind kind)
-{
-    fx::writeFile(Paths::join(folder, name).toStdString(), fx::encode(e, kind));
-}
-
-QString numbered(int n, const char* extension)
-{
-    return QStringLiteral("%1.%2").arg(n, 5, 10, QLatin1Char('0')).arg(QLatin1String(extension));
-}
-
-// 700 VX300 waveforms of 2 s, 100 VX400 waveforms, 100 bar graphs, 50 .VXC
-// and 50 .VXH files.
-QStringList makeGridFolder(const QString& folder)
-{
-    QDir().mkpath(folder);
-    int n = 0;
-    auto wave = [&n](fx::Model model) {
-        fx::WaveformSpec s;
-        s.model = model;
-        s.eventNumber = std::uint16_t(++n);
-        s.eventTime.day = std::uint8_t(1 + n % 28);
-        return fx::makeWaveform(s);
-    };
-    for (int i = 0; i < 700; ++i) write(folder, numbered(n + 1, "VXZ"), wave(fx::Model::VX300), fx::Kind::Vxz);
-    for (int i = 0; i < 100; ++i) write(folder, numbered(n + 1, "VX4"), wave(fx::Model::VX400), fx::Kind::Vxz);
-    for (int i = 0; i < 100; ++i) {
-        fx::BarSpec b;
-        b.eventNumber = std::uint16_t(++n);
-        write(folder, numbered(n, "VXZ"), fx::makeBarGraph(b), fx::Kind::Vxz);
-    }
-    for (int i = 0; i < 50; ++i) write(folder, numbered(n + 1, "VXC"), wave(fx::Model::VX300), fx::Kind::Vxc);
-    for (int i = 0; i < 50; ++i) write(folder, numbered(n + 1, "VXH"), wave(fx::Model::VX300), fx::Kind::Vxh);
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
-
-double summaryReads(const QString& folder, const QStringList& names)
-{
-    return seconds([&] {
-        common::Summary_Only = QStringLiteral("Yes");
-        for (const QString& name : names) {
-            common::Current_File = Paths::join(folder, name);
-            common::Read_VX300_Event();
-        }
-        common::Summary_Only = QStringLiteral("No");
-    });
-}
 
 void clickHeading(ui::FlexGrid& grid, int col)
 {
@@ -129,11 +66,11 @@ void gridFill(KRPPresentVX300& w, const QString& root)
         clickHeading(*w.KRPDataDetail, 8);
         paintNow();
     });
-    report("whole build (lstfolders_Change to row 1 painted)", whole, 1.0);
-    report("the 1000 summary reads alone", reads, 0);
-    report("first display (row 1 read, drawn and painted)", first, 0);
-    report("the grid's own work (build - reads - first display)", whole - reads - first, 0.25);
-    report("heading-click sort of the 1000 rows", sort, 0.1);
+    reportTime("whole build (lstfolders_Change to row 1 painted)", whole, 1.0);
+    reportTime("the 1000 summary reads alone", reads, 0);
+    reportTime("first display (row 1 read, drawn and painted)", first, 0);
+    reportTime("the grid's own work (build - reads - first display)", whole - reads - first, 0.25);
+    reportTime("heading-click sort of the 1000 rows", sort, 0.1);
     std::printf("  listed %d rows, sorted by column %s, code %s\n", common::Event_List_Count,
                 qPrintable(w.ColToSort->text()), qPrintable(w.GridSortUD->text()));
 }
@@ -166,10 +103,10 @@ void largestEvent(KRPPresentVX300& w, const QString& folder, const char* title, 
         w.resize(w.width() - 40, w.height() - 30);
         paintNow();
     });
-    report("read", read, 0);
-    report("drawing (traces, pulses, one paint)", shown - read, 0.3);
-    report("read plus drawing (Show_Selected_File)", shown, 1.0);
-    report("one resize, redrawn and painted", resize, 0.3);
+    reportTime("read", read, 0);
+    reportTime("drawing (traces, pulses, one paint)", shown - read, 0.3);
+    reportTime("read plus drawing (Show_Selected_File)", shown, 1.0);
+    reportTime("one resize, redrawn and painted", resize, 0.3);
     w.resize(w.width() + 40, w.height() + 30);
     paintNow();
 }

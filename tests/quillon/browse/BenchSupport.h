@@ -1,0 +1,88 @@
+#pragma once
+// What the browser's benchmarks share: timing and printing a figure beside
+// its target, and the folder of 1000 generated events.
+
+#include "common/EventRecord.h"
+#include "common/Vx300Reader.h"
+#include "platform/fs/Paths.h"
+#include "vxfile/fixture/Fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace browsebench {
+
+namespace fx = vxfile::fixture;
+using platform::fs::Paths;
+
+inline double seconds(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e9;
+}
+
+inline void reportTime(const char* what, double s, double target)
+{
+    if (target > 0)
+        std::printf("  %-52s %8.3f s   target < %.2f s  %s\n", what, s, target, s < target ? "ok" : "SLOW");
+    else
+        std::printf("  %-52s %8.3f s\n", what, s);
+}
+
+// Lets the window paint what the handlers drew.
+inline void paintNow() { QApplication::processEvents(); }
+
+inline void write(const QString& folder, const QString& name, const fx::Event& e, fx::Kind kind)
+{
+    fx::writeFile(Paths::join(folder, name).toStdString(), fx::encode(e, kind));
+}
+
+inline QString numbered(int n, const char* extension)
+{
+    return QStringLiteral("%1.%2").arg(n, 5, 10, QLatin1Char('0')).arg(QLatin1String(extension));
+}
+
+// 700 VX300 waveforms of 2 s, 100 VX400 waveforms, 100 bar graphs, 50 .VXC
+// and 50 .VXH files.
+inline QStringList makeGridFolder(const QString& folder)
+{
+    QDir().mkpath(folder);
+    int n = 0;
+    auto wave = [&n](fx::Model model) {
+        fx::WaveformSpec s;
+        s.model = model;
+        s.eventNumber = std::uint16_t(++n);
+        s.eventTime.day = std::uint8_t(1 + n % 28);
+        return fx::makeWaveform(s);
+    };
+    for (int i = 0; i < 700; ++i) write(folder, numbered(n + 1, "VXZ"), wave(fx::Model::VX300), fx::Kind::Vxz);
+    for (int i = 0; i < 100; ++i) write(folder, numbered(n + 1, "VX4"), wave(fx::Model::VX400), fx::Kind::Vxz);
+    for (int i = 0; i < 100; ++i) {
+        fx::BarSpec b;
+        b.eventNumber = std::uint16_t(++n);
+        write(folder, numbered(n, "VXZ"), fx::makeBarGraph(b), fx::Kind::Vxz);
+    }
+    for (int i = 0; i < 50; ++i) write(folder, numbered(n + 1, "VXC"), wave(fx::Model::VX300), fx::Kind::Vxc);
+    for (int i = 0; i < 50; ++i) write(folder, numbered(n + 1, "VXH"), wave(fx::Model::VX300), fx::Kind::Vxh);
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+inline double summaryReads(const QString& folder, const QStringList& names)
+{
+    return seconds([&] {
+        common::Summary_Only = QStringLiteral("Yes");
+        for (const QString& name : names) {
+            common::Current_File = Paths::join(folder, name);
+            common::Read_VX300_Event();
+        }
+        common::Summary_Only = QStringLiteral("No");
+    });
+}
+
+}  // namespace browsebench

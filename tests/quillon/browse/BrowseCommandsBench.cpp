@@ -1,0 +1,198 @@
+// Speed of the VX300 browser's commands, on the offscreen platform, over a
+// folder of 1000 generated events:
+//  - select all: a right click on a row, the popup's "Select all Files" and
+//    the return, on 1000 rows;
+//  - Create Summary of the 1000 marked events, against the same 1000 summary
+//    reads alone;
+//  - delete of 500 of the 1000 marked events and the rebuild of the grid;
+//  - PDF of 50 marked events of 2 s through the real pages, against the print
+//    driver alone on the same 50 events;
+//  - Excel Data Export of 200 marked events (the CSV writers as they stand),
+//    against the 200 full reads alone.
+// Each figure is printed beside its target. Run by hand; never a test.
+
+#include "quillon/browse/KRPPopupMenu.h"
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/report/ui/ReportWindows.h"
+
+#include "common/EventRecord.h"
+#include "common/SettingsCache.h"
+#include "common/Vx300Reader.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/PopupMenu.h"
+#include "vxfile/fixture/Fixture.h"
+
+#include "tests/quillon/browse/BenchSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace browsebench;
+
+namespace {
+
+ui::ScriptedDialogs* dialogs = nullptr;
+
+void reportRatio(const char* what, double s, double base, double maxRatio)
+{
+    const double ratio = base > 0 ? s / base : 0;
+    std::printf("  %-52s %8.3f s   %.2f x   target <= %.2f x  %s\n", what, s, ratio, maxRatio,
+                ratio <= maxRatio ? "ok" : "SLOW");
+}
+
+// A folder of `count` VX300 waveform events of 2 s.
+QStringList makeWaveFolder(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    for (int n = 1; n <= count; ++n) {
+        fx::WaveformSpec s;
+        s.eventNumber = std::uint16_t(n);
+        write(folder, numbered(n, "VXZ"), fx::makeWaveform(s), fx::Kind::Vxz);
+    }
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+void browse(KRPPresentVX300& w, const QString& folder)
+{
+    w.moveListsTo(folder);
+    w.lstfolders_Change();
+    paintNow();
+}
+
+void markRows(KRPPresentVX300& w, int first, int last)
+{
+    for (int r = first; r <= last; ++r)
+        w.KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
+}
+
+void rightClickRow(ui::FlexGrid& grid, int row)
+{
+    QRect rect;
+    QWidget* surface = grid.cellSurface(row, 2, &rect);
+    if (!surface) return;
+    const QPointF at = rect.center();
+    QMouseEvent e(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(surface, &e);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, surface->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(surface, &up);
+}
+
+void selectAll(KRPPresentVX300& w)
+{
+    ui::setPopupHandlerForTests([](QMenu*) { Forms::KRPPopupMenu().mnuSelect->trigger(); });
+    const double s = seconds([&] {
+        rightClickRow(*w.KRPDataDetail, 1);
+        paintNow();
+    });
+    ui::setPopupHandlerForTests({});
+    reportTime("select all through the popup, 1000 rows", s, 0.05);
+}
+
+void createSummary(KRPPresentVX300& w, const QString& folder, const QStringList& names)
+{
+    markRows(w, 1, common::Event_List_Count);
+    const double reads = summaryReads(folder, names);
+    const double summary = seconds([&] {
+        w.OPTCS_Click();
+        paintNow();
+    });
+    reportTime("the 1000 summary reads alone", reads, 0);
+    reportRatio("Create Summary of the 1000 marked events", summary, reads, 1.5);
+    w.Clear_X();
+}
+
+void deleteAndRebuild(KRPPresentVX300& w)
+{
+    markRows(w, 1, 500);
+    common::Selection_Mode = QStringLiteral("SM");
+    dialogs->answerButton(ui::vbYes);
+    dialogs->answerButton(ui::vbYes);
+    const double s = seconds([&] {
+        w.mnuDelFile_Click();
+        paintNow();
+    });
+    reportTime("delete 500 of the 1000 and rebuild the grid", s, 1.5);
+    std::printf("  %d rows left\n", common::Event_List_Count);
+}
+
+void pdf(KRPPresentVX300& w, const QString& root)
+{
+    const QString folder = Paths::join(root, QStringLiteral("Pdf"));
+    makeWaveFolder(folder, 50);
+    browse(w, folder);
+    markRows(w, 1, 50);
+    w.PDFName->setText(Paths::join(root, QStringLiteral("driver.pdf")));
+    const double driver = seconds([] { report::Print_Driver().Print_Selected_VX300(true); });
+    w.PDFName->clear();
+    dialogs->answerPath(Paths::join(root, QStringLiteral("command.pdf")));
+    const double command = seconds([&] { w.PDFTSE_Click(); });
+    reportTime("the print driver alone, 50 events to a PDF", driver, 0);
+    reportRatio("PDF of the 50 marked events from the menu", command, driver, 1.05);
+}
+
+void excelExport(KRPPresentVX300& w, const QString& root)
+{
+    const QString folder = Paths::join(root, QStringLiteral("Csv"));
+    const QStringList names = makeWaveFolder(folder, 200);
+    browse(w, folder);
+    const double reads = seconds([&] {
+        common::Summary_Only = QStringLiteral("No");
+        for (const QString& name : names) {
+            common::Current_File = Paths::join(folder, name);
+            common::Read_VX300_Event();
+        }
+    });
+    markRows(w, 1, 200);
+    const double exported = seconds([&] { w.OPTEDE_Click(); });
+    reportTime("the 200 full reads alone", reads, 0);
+    reportRatio("Excel Data Export of the 200 marked events", exported, reads, 1.2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    QTemporaryDir sandbox;
+    qputenv("QUILLON_ROOT", QFile::encodeName(sandbox.path() + QStringLiteral("/root")));
+    qputenv("QUILLON_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/root/Quillon")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
+    QApplication app(argc, argv);
+    auto scripted = std::make_unique<ui::ScriptedDialogs>();  // any other message is answered by default
+    dialogs = scripted.get();
+    ui::setDialogs(std::move(scripted));
+    QDir().mkpath(Paths::workFolder());
+    auto& c = common::Settings_Cache;
+    c.VXType = QStringLiteral("VX300");
+    c.Units = QStringLiteral("IN");
+    c.Graphs = QStringLiteral("NNN");
+    c.Print_VS = QStringLiteral("Y");
+    c.Print_Mode = QStringLiteral("Portrait");
+    c.Folder = Paths::workFolder();
+
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    w.Show();
+    w.resize(1920, 1080);
+    paintNow();
+
+    const QString grid = Paths::join(Paths::root(), QStringLiteral("Grid"));
+    const QStringList names = makeGridFolder(grid);
+    browse(w, grid);
+    std::printf("Commands on %d event files:\n", common::Event_List_Count);
+    selectAll(w);
+    w.Clear_X();
+    createSummary(w, grid, names);
+    deleteAndRebuild(w);
+    pdf(w, Paths::root());
+    excelExport(w, Paths::root());
+    ui::Forms::unloadAll();
+    return 0;
+}
