@@ -1,5 +1,4 @@
-// The event pages: the portrait waveform page, and the landscape entries that
-// the landscape pages will fill.
+// The waveform event pages, portrait and landscape.
 #include "reports/Pages.h"
 
 namespace reports {
@@ -18,7 +17,5 @@ void Print_Portrait_VX300(ReportModule &module, bool Preview, bool First_Page)
 }
 
 void Print_Landscape_VX300(ReportModule &, bool, bool) {}
-
-void Print_BarLandscape_VX300(ReportModule &, bool, bool) {}
 
 }  // namespace reports

@@ -41,15 +41,27 @@ HeaderLines portraitHeaderLines(const ReportModule &module);
 // from the filtered boxes).
 UsableSize New_Portrait_Page(ReportModule &module, bool Preview, bool First_Page);
 
+// The landscape page start: the portrait steps in landscape, with the
+// landscape header, channel tables and filter rule.
+UsableSize New_Landscape_Page(ReportModule &module, bool Preview, bool First_Page);
+
 // Blocks ------------------------------------------------------------------
 
 void Draw_Summary_Portrait(ReportModule &module, double W, double H);
 void Draw_Bar_Summary_Portrait(ReportModule &module, double W, double H);
+// The landscape summary in the channel tables; the displacement and
+// acceleration pages pass their own flags.
+void Draw_Summary_Landscape(ReportModule &module, double W, double H, bool Displacement_Page,
+                            bool Acceleration_Page);
 
 // The portrait trace block; returns Mark_Text, the marks of a filtered or
 // cut waveform for the chart title (empty when none). Ends with the
 // calibration pulses.
 QString Draw_Waves_Portrait(ReportModule &module, double W, double H);
+
+// The landscape trace panel; returns Mark_Text as the portrait block does.
+// Ends with the calibration pulses.
+QString Draw_Waves_Landscape(ReportModule &module, double W, double H);
 
 void Draw_CalPulse_Portrait(ReportModule &module, double W, double H);
 void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X);
@@ -61,7 +73,6 @@ void Draw_Chart_Portrait(ReportModule &module, double W, double H, const QString
 
 void Print_Portrait_VX300(ReportModule &module, bool Preview, bool First_Page);
 void Print_BarPortrait_VX300(ReportModule &module, bool Preview, bool First_Page);
-// Landscape pages: entries that draw nothing yet.
 void Print_Landscape_VX300(ReportModule &module, bool Preview, bool First_Page);
 void Print_BarLandscape_VX300(ReportModule &module, bool Preview, bool First_Page);
 
