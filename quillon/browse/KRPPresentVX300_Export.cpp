@@ -3,9 +3,169 @@
 
 #include "quillon/browse/KRPPresentVX300.h"
 
-void KRPPresentVX300::connectExportCommands() {}
+#include "quillon/browse/EventGrid.h"
+#include "quillon/browse/ExportNames.h"
+#include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/report/EventWriters.h"
+#include "quillon/report/KRPExportSL.h"
+#include "quillon/report/KRPMultiUse.h"
 
-void KRPPresentVX300::OPTCS_Click() {}
-void KRPPresentVX300::OPTEDE_Click() {}
-void KRPPresentVX300::OPTSCRIBE_Click() {}
-void KRPPresentVX300::ExcelExport(const QString&) {}
+#include "common/EventRecord.h"
+#include "common/Texts.h"
+#include "common/Vx300Reader.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/Files.h"
+#include "platform/ui/Twips.h"
+
+#include <QBuffer>
+
+#include <optional>
+#include <vector>
+
+using common::LoadResString;
+
+namespace {
+
+const QString Yes = QStringLiteral("Yes");
+const QString No = QStringLiteral("No");
+
+bool isMarked(const ui::FlexGrid& grid, int row)
+{
+    return grid.TextMatrix(row, browse::ColMark) == QLatin1String("X");
+}
+
+std::vector<int> markedRows(const ui::FlexGrid& grid)
+{
+    std::vector<int> rows;
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        if (isMarked(grid, r))
+            rows.push_back(r);
+    return rows;
+}
+
+// With no row marked, the grid's current row gets the mark, and keeps it.
+void markCurrentRowWhenNoneMarked(ui::FlexGrid& grid)
+{
+    const int current = grid.Row();
+    if (markedRows(grid).empty() && current >= 1 && current <= common::Event_List_Count)
+        grid.setTextMatrix(current, browse::ColMark, QStringLiteral("X"));
+}
+
+// Reads Current_File whole, samples included.
+bool readWholeEvent()
+{
+    common::Summary_Only = No;
+    return common::Read_VX300_Event() == common::ReadOk;
+}
+
+// The CSV of the event in memory: the writer's output and the closing lines.
+QByteArray csvOfEventInMemory(const QString& choice)
+{
+    QBuffer csv;
+    csv.open(QIODevice::WriteOnly);
+    if (common::Event_Header.Event_Type == QLatin1String("0B"))
+        report::Write_Bar_CSV(csv, choice);
+    else
+        report::Write_Waveform_CSV(csv);
+    csv.write(browse::csvClosingLines());
+    return csv.data();
+}
+
+}  // namespace
+
+void KRPPresentVX300::connectExportCommands()
+{
+    connect(OPTCS, &QAction::triggered, this, [this] { OPTCS_Click(); });
+    connect(OPTEDE, &QAction::triggered, this, [this] { OPTEDE_Click(); });
+    connect(OPTSCRIBE, &QAction::triggered, this, [this] { OPTSCRIBE_Click(); });
+}
+
+// The listing is built in memory and put into the window once: a box
+// appended to per event is slow with a thousand events.
+void KRPPresentVX300::OPTCS_Click()
+{
+    KRPExportSL& summary = Forms::KRPExportSL();
+    summary.PassVar = QStringLiteral("S");
+    markCurrentRowWhenNoneMarked(*KRPDataDetail);
+
+    QString listing = browse::summaryStartLines();
+    browse::SummaryHeader header;
+    for (int r : markedRows(*KRPDataDetail)) {
+        common::Current_File = fileOfName(KRPDataDetail->TextMatrix(r, browse::ColFile));
+        common::Summary_Only = Yes;
+        if (common::Read_VX300_Event() != common::ReadOk)
+            continue;  // no summary of an event that cannot be read
+        browse::takeHeaderDetails(header, common::Event_Details);
+        report::Build_Event_Text_Report(listing);
+    }
+    listing += browse::summaryEndLine();
+
+    summary.Text1->setText(header.company);
+    summary.Text2->setText(header.location);
+    summary.Text3->setText(header.notes);
+    summary.SLText->setPlainText(listing);
+    summary.Show(ui::vbModeless);
+}
+
+void KRPPresentVX300::OPTEDE_Click()
+{
+    markCurrentRowWhenNoneMarked(*KRPDataDetail);
+    QStringList kindLetters;
+    for (int r : markedRows(*KRPDataDetail))
+        kindLetters << KRPDataDetail->TextMatrix(r, browse::ColType);
+    const browse::ExportKinds kinds = browse::exportKinds(kindLetters);
+    if (!kinds.any()) {
+        ui::MsgBox(LoadResString(1352), ui::vbOKOnly, LoadResString(1263));
+        return;
+    }
+    QString choice;
+    if (kinds.bars) {
+        choice = Forms::KRPMultiUse().askReportKind();
+        if (choice == QLatin1String("Cancel"))
+            return;
+    }
+    ExcelExport(choice);
+}
+
+// Every marked row is read once; a file that cannot be read, or whose CSV
+// cannot be written, is skipped and named at the end. Each CSV is written
+// whole under a temporary name and then renamed into place.
+void KRPPresentVX300::ExcelExport(const QString& choice)
+{
+    ui::FlexGrid& grid = *KRPDataDetail;
+    browse::CsvNames names;
+    QStringList skipped;
+    int written = 0;
+    for (int r = 1; r <= common::Event_List_Count; ++r) {
+        if (isMarked(grid, r)) {
+            const QString name = grid.TextMatrix(r, browse::ColFile);
+            common::Current_File = fileOfName(name);
+            if (readWholeEvent()
+                && platform::fs::writeFileAtomic(fileOfName(names.take(name)), csvOfEventInMemory(choice)))
+                ++written;
+            else
+                skipped << name;
+        }
+        grid.setTextMatrix(r, browse::ColMark, QString());
+    }
+
+    if (written > 0) {
+        Text1->setText(LoadResString(1233) + QStringLiteral(": ") + lstfolders->Path());
+        const double gridLeft = ui::toTwipsX(grid.x()), gridTop = ui::toTwipsY(grid.y());
+        const double gridWidth = ui::toTwipsX(grid.width()), gridHeight = ui::toTwipsY(grid.height());
+        const double noticeWidth = ui::toTwipsX(Text1->width()), noticeHeight = ui::toTwipsY(Text1->height());
+        browse::placeTwips(Text1, {gridLeft + gridWidth / 2 - noticeWidth / 2, gridTop + gridHeight / 2,
+                                   noticeWidth, noticeHeight});
+        Text1->raise();
+        Text1->show();
+    }
+    if (!skipped.isEmpty())
+        ui::MsgBox(browse::skippedFilesMessage(skipped), ui::vbOKOnly, LoadResString(1263));
+}
+
+void KRPPresentVX300::OPTSCRIBE_Click()
+{
+    KRPMultiUse& transcription = Forms::KRPMultiUse();
+    transcription.PassVar = QStringLiteral("Transcribe");
+    transcription.Show(ui::vbModeless);
+}

@@ -19,7 +19,7 @@ void note(const char* writer, const QString& choice = {})
 
 }  // namespace
 
-void Build_Event_Text_Report() { note("Build_Event_Text_Report"); }
+void Build_Event_Text_Report(QString&) { note("Build_Event_Text_Report"); }
 
 void Write_Waveform_CSV(QIODevice&) { note("Write_Waveform_CSV"); }
 

@@ -2,7 +2,8 @@
 // The per-event text and CSV writers of the summary and the CSV export. They
 // work on the event in memory:
 //   Build_Event_Text_Report  appends the event's plain-text summary to
-//                            SLText of KRPExportSL
+//                            `listing`, which the caller puts into SLText
+//                            of KRPExportSL once every event is in
 //   Write_Waveform_CSV       writes the waveform event as CSV into `out`
 //   Write_Bar_CSV            writes the bar-graph event as CSV into `out`;
 //                            `choice` ("Summary" or "Detail") picks which of
@@ -21,7 +22,7 @@ class QIODevice;
 
 namespace report {
 
-void Build_Event_Text_Report();
+void Build_Event_Text_Report(QString& listing);
 void Write_Waveform_CSV(QIODevice& out);
 void Write_Bar_CSV(QIODevice& out, const QString& choice);
 

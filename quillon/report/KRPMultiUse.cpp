@@ -35,7 +35,10 @@ void KRPMultiUse::buildControls()
     connect(cmdCancel, &QPushButton::clicked, this, [this] { answer(QStringLiteral("Cancel")); });
 }
 
-void KRPMultiUse::Form_Load()
+void KRPMultiUse::Form_Load() { showMode(); }
+
+// The controls of the mode in PassVar; the window may be loaded already.
+void KRPMultiUse::showMode()
 {
     answered_ = false;
     const bool choosing = PassVar == SelectReport;
@@ -47,6 +50,7 @@ void KRPMultiUse::Form_Load()
 QString KRPMultiUse::askReportKind()
 {
     PassVar = SelectReport;
+    showMode();
     Show(ui::vbModal);
     return PassVar;
 }

@@ -44,6 +44,7 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
+    void showMode();
     void answer(const QString& kind);
     bool answered_ = false;
 };

@@ -1,0 +1,361 @@
+// The browser's Options menu on a folder of generated events: the CSV
+// export (names, bytes, marks, the notice, the report chooser, unreadable
+// files), the summary listing and the transcription.
+
+#include "tests/quillon/browse/BrowserFixture.h"
+
+#include "quillon/browse/EventGrid.h"
+#include "quillon/report/EventWriters.h"
+#include "quillon/report/KRPExportSL.h"
+#include "quillon/report/KRPMultiUse.h"
+
+#include "common/Texts.h"
+#include "tests/support/DialogCheck.h"
+
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using namespace browsetest;
+
+const QByteArray ClosingLines("\" \"\r\n\"end of data\"\r\n");
+
+class ExportCommands : public BrowserWithoutCommandLine {
+protected:
+    void SetUp() override
+    {
+        BrowserWithoutCommandLine::SetUp();
+        report::clearWriterCalls();
+    }
+
+    const fx::Event& putWave(const QString& name, std::uint16_t number, fx::Kind kind = fx::Kind::Vxz,
+                             fx::Details details = {})
+    {
+        // Later numbers earlier in the day: the grid's date sort, newest
+        // first, lists them by number.
+        fx::WaveformSpec s = waveform(number, {21, 3, 10, 14, 30, std::uint8_t(59 - number % 60)});
+        s.details = std::move(details);
+        return put(name, fx::makeWaveform(s), kind);
+    }
+    const fx::Event& putBar(const QString& name, std::uint16_t number)
+    {
+        fx::BarSpec s;
+        s.eventNumber = number;
+        return put(name, fx::makeBarGraph(s));
+    }
+    const fx::Event& putPulse(const QString& name, std::uint16_t number)
+    {
+        fx::WaveformSpec s = waveform(number, {21, 3, 11, 7, 15, 0});
+        s.eventType = 0x0D;
+        return put(name, fx::makeWaveform(s));
+    }
+
+    static int rowOf(const KRPPresentVX300& w, const QString& name)
+    {
+        for (int r = 1; r <= common::Event_List_Count; ++r)
+            if (w.KRPDataDetail->TextMatrix(r, browse::ColFile) == name) return r;
+        ADD_FAILURE() << "not listed: " << name.toStdString();
+        return 0;
+    }
+    static void mark(KRPPresentVX300& w, std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            w.KRPDataDetail->setTextMatrix(rowOf(w, QString::fromLatin1(name)), browse::ColMark, QStringLiteral("X"));
+    }
+    // The file names whose rows hold the mark "X", in grid order.
+    static QStringList markedNames(const KRPPresentVX300& w)
+    {
+        QStringList names;
+        for (int r = 1; r <= common::Event_List_Count; ++r)
+            if (w.KRPDataDetail->TextMatrix(r, browse::ColMark) == QLatin1String("X"))
+                names << w.KRPDataDetail->TextMatrix(r, browse::ColFile);
+        return names;
+    }
+    static QStringList marks(const KRPPresentVX300& w) { return column(w, browse::ColMark); }
+
+    // The writer calls, as "writer choice file-name".
+    static QStringList writerCalls()
+    {
+        QStringList calls;
+        for (const report::WriterCall& c : report::writerCalls())
+            calls << (c.writer + QLatin1Char(' ') + c.choice + QLatin1Char(' ') + QFileInfo(c.eventFile).fileName());
+        return calls;
+    }
+
+    QStringList folderEntries() const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    QByteArray bytesOf(const QString& name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    // Answers the report chooser once it waits, modal, for an answer.
+    static void answerChooser(std::function<void(KRPMultiUse&)> answer, bool& asked)
+    {
+        QTimer::singleShot(0, [answer, &asked] {
+            KRPMultiUse* chooser = ui::formIfLoaded<KRPMultiUse>();
+            ASSERT_TRUE(chooser);
+            asked = chooser->isModalShowing() && chooser->isVisible();
+            EXPECT_TRUE(chooser->cmdSummary->isVisible());
+            EXPECT_TRUE(chooser->cmdDetail->isVisible());
+            EXPECT_TRUE(chooser->cmdCancel->isVisible());
+            answer(*chooser);
+        });
+    }
+};
+
+// ---- The CSV export ---------------------------------------------------------
+
+TEST_F(ExportCommands, EveryMarkedEventGetsItsOwnCsvAndEveryMarkIsCleared)
+{
+    putWave(QStringLiteral("00012.VXZ"), 12);
+    putWave(QStringLiteral("00012.VXC"), 12, fx::Kind::Vxc);
+    putWave(QStringLiteral("00020.VXZ"), 20);
+    putPulse(QStringLiteral("00021.VXZ"), 21);
+    putBytes(QStringLiteral("00012.CSV"), "left by an earlier export");
+    KRPPresentVX300& w = open();
+    ASSERT_EQ(common::Event_List_Count, 4);
+    mark(w, {"00012.VXZ", "00012.VXC", "00021.VXZ"});
+    w.KRPDataDetail->setTextMatrix(rowOf(w, QStringLiteral("00020.VXZ")), browse::ColMark, QStringLiteral(" "));
+    const QStringList order = markedNames(w);
+
+    w.OPTEDE->trigger();
+
+    // Waveform rows only: no question; the "P" row goes to the waveform writer.
+    EXPECT_FALSE(ui::formIfLoaded<KRPMultiUse>());
+    QStringList expectedCalls;
+    for (const QString& name : order) expectedCalls << QStringLiteral("Write_Waveform_CSV  ") + name;
+    EXPECT_EQ(writerCalls(), expectedCalls);
+    // The second 00012 gets "(1)" whichever comes first in the grid; the
+    // earlier export's file is replaced; nothing is left under another name.
+    EXPECT_EQ(folderEntries(), QStringList({"00012(1).CSV", "00012.CSV", "00012.VXC", "00012.VXZ", "00020.VXZ",
+                                            "00021.CSV", "00021.VXZ"}));
+    for (const char* csv : {"00012.CSV", "00012(1).CSV", "00021.CSV"})
+        EXPECT_EQ(bytesOf(QString::fromLatin1(csv)), ClosingLines) << csv;  // the writers write nothing yet
+    EXPECT_EQ(marks(w), QStringList(4, QString()));
+    // The event in memory is the last one exported, whole.
+    EXPECT_EQ(common::Summary_Only, QLatin1String("No"));
+    EXPECT_EQ(common::Event_File, path(order.last()));
+}
+
+TEST_F(ExportCommands, TheNoticeNamesTheFolderCentredOverTheGrid)
+{
+    putWave(QStringLiteral("00012.VXZ"), 12);
+    KRPPresentVX300& w = open();
+    EXPECT_TRUE(w.Text1->isHidden());
+    mark(w, {"00012.VXZ"});
+    w.OPTEDE_Click();
+
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("Your files can be found in: ") + folder);
+    EXPECT_TRUE(w.Text1->isVisible());
+    const QRect grid = w.KRPDataDetail->geometry(), notice = w.Text1->geometry();
+    EXPECT_NEAR(notice.top(), grid.top() + grid.height() / 2.0, 0.5);
+    EXPECT_NEAR(notice.left(), grid.left() + grid.width() / 2.0 - notice.width() / 2.0, 0.5);
+    EXPECT_EQ(notice.size(), QSize(ui::toPixelsX(6000), ui::toPixelsY(285)));  // as designed
+    EXPECT_TRUE(testsupport::messages().empty());  // no message box on success
+
+    common::setTableLanguage(common::Language::German);
+    mark(w, {"00012.VXZ"});
+    w.OPTEDE_Click();
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("Ihre Dateien befinden sich in: ") + folder);
+    EXPECT_EQ(bytesOf(QStringLiteral("00012.CSV")), QByteArray("\" \"\r\n\"Ende der Daten\"\r\n"));
+}
+
+TEST_F(ExportCommands, WithNothingMarkedTheCurrentRowIsExportedAndUnmarked)
+{
+    putWave(QStringLiteral("00012.VXZ"), 12);
+    putWave(QStringLiteral("00013.VXZ"), 13);
+    KRPPresentVX300& w = open();
+    const int current = rowOf(w, QStringLiteral("00013.VXZ"));
+    ASSERT_TRUE(click(w, current, browse::ColFile));
+    ASSERT_EQ(w.KRPDataDetail->Row(), current);
+
+    w.OPTEDE_Click();
+
+    EXPECT_EQ(writerCalls(), QStringList{"Write_Waveform_CSV  00013.VXZ"});
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("00013.CSV"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("00012.CSV"))));
+    EXPECT_EQ(marks(w), QStringList(2, QString()));
+}
+
+TEST_F(ExportCommands, OnlyCalibrationPulsesOrAnEmptyGridGiveCouldNotFind)
+{
+    putPulse(QStringLiteral("00021.VXZ"), 21);
+    putPulse(QStringLiteral("00022.VXZ"), 22);
+    KRPPresentVX300& w = open();
+    mark(w, {"00021.VXZ", "00022.VXZ"});
+    testsupport::answerButton(ui::vbOK);
+    w.OPTEDE_Click();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Could not find"));
+    EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Error!"));
+    EXPECT_EQ(testsupport::messages()[0].style, ui::vbOKOnly);
+    EXPECT_TRUE(report::writerCalls().empty());
+    EXPECT_EQ(folderEntries(), QStringList({"00021.VXZ", "00022.VXZ"}));
+    EXPECT_TRUE(w.Text1->isHidden());
+
+    QFile::remove(path(QStringLiteral("00021.VXZ")));
+    QFile::remove(path(QStringLiteral("00022.VXZ")));
+    w.lstfolders_Change();
+    ASSERT_EQ(common::Event_List_Count, 0);
+    testsupport::answerButton(ui::vbOK);
+    w.OPTEDE_Click();
+    EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("Could not find"));
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, browse::ColMark), QString());  // the empty row is not marked
+}
+
+TEST_F(ExportCommands, TheChoosersAnswerGoesToTheBarWriter)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KRPMultiUse&)> answer;
+        const char* choice;  // nullptr: nothing is written
+    };
+    const Case cases[] = {
+        {"Summary", [](KRPMultiUse& m) { m.cmdSummary->click(); }, "Summary"},
+        {"Detail", [](KRPMultiUse& m) { m.cmdDetail->click(); }, "Detail"},
+        {"Cancel", [](KRPMultiUse& m) { m.cmdCancel->click(); }, nullptr},
+        {"closed", [](KRPMultiUse& m) { m.close(); }, nullptr},
+    };
+    putBar(QStringLiteral("00014.VXZ"), 14);
+    putWave(QStringLiteral("00012.VXZ"), 12);
+    KRPPresentVX300& w = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report::clearWriterCalls();
+        QFile::remove(path(QStringLiteral("00014.CSV")));
+        QFile::remove(path(QStringLiteral("00012.CSV")));
+        mark(w, {"00014.VXZ", "00012.VXZ"});
+        const QStringList order = markedNames(w);
+        bool asked = false;
+        answerChooser(c.answer, asked);
+
+        w.OPTEDE_Click();
+
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(ui::formIfLoaded<KRPMultiUse>());
+        if (c.choice) {
+            QStringList expected;
+            for (const QString& name : order)
+                expected << (name == QLatin1String("00014.VXZ")
+                                 ? QStringLiteral("Write_Bar_CSV %1 00014.VXZ").arg(QLatin1String(c.choice))
+                                 : QStringLiteral("Write_Waveform_CSV  00012.VXZ"));
+            EXPECT_EQ(writerCalls(), expected);
+            EXPECT_EQ(bytesOf(QStringLiteral("00014.CSV")), ClosingLines);
+            EXPECT_EQ(marks(w), QStringList(2, QString()));
+        } else {
+            EXPECT_TRUE(report::writerCalls().empty());
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("00014.CSV"))));
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("00012.CSV"))));
+            EXPECT_EQ(marks(w), QStringList(2, QStringLiteral("X")));  // nothing done
+        }
+    }
+    EXPECT_TRUE(testsupport::messages().empty());
+}
+
+TEST_F(ExportCommands, AFileThatCannotBeReadIsSkippedAndNamed)
+{
+    putWave(QStringLiteral("00007.VXZ"), 7);
+    putWave(QStringLiteral("00008.VXZ"), 8);
+    putWave(QStringLiteral("00009.VXZ"), 9);
+    KRPPresentVX300& w = open();
+    mark(w, {"00007.VXZ", "00008.VXZ", "00009.VXZ"});
+    // Damaged after it was listed.
+    putBytes(QStringLiteral("00007.VXZ"), QByteArray(3000, '\x5A'));
+    QFile::remove(path(QStringLiteral("00009.VXZ")));
+    testsupport::answerButton(ui::vbOK);
+
+    w.OPTEDE_Click();
+
+    EXPECT_EQ(writerCalls(), QStringList{"Write_Waveform_CSV  00008.VXZ"});
+    EXPECT_EQ(folderEntries(), QStringList({"00007.VXZ", "00008.CSV", "00008.VXZ"}));
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    const ui::DialogRecord& m = testsupport::messages()[0];
+    EXPECT_EQ(m.title, QStringLiteral("Error!"));
+    EXPECT_EQ(m.style, ui::vbOKOnly);
+    const QStringList lines = m.text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << m.text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("These files could not be exported:"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("00007.VXZ")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("00009.VXZ")));
+    EXPECT_EQ(marks(w), QStringList(3, QString()));
+    EXPECT_TRUE(w.Text1->isVisible());  // the one file written is there
+}
+
+// ---- The summary ------------------------------------------------------------
+
+TEST_F(ExportCommands, TheSummaryListsTheMarkedEventsUnderTheFirstEventsDetails)
+{
+    putWave(QStringLiteral("00001.VXZ"), 1, fx::Kind::Vxz, {"", "", "", ""});
+    putWave(QStringLiteral("00002.VXZ"), 2, fx::Kind::Vxz, {"", "", "", "Blast 4\r\nbench 2\r\n"});
+    putWave(QStringLiteral("00003.VXZ"), 3, fx::Kind::Vxz, {"Later Co", "J. Smith", "South pit", "later"});
+    putWave(QStringLiteral("00004.VXZ"), 4);
+    KRPPresentVX300& w = open();
+    KRPExportSL& summary = Forms::KRPExportSL();
+    summary.Text1->setText(QStringLiteral("from before"));
+    mark(w, {"00001.VXZ", "00002.VXZ", "00003.VXZ"});
+    const QStringList order = markedNames(w);
+
+    w.OPTCS->trigger();
+
+    EXPECT_EQ(summary.PassVar, QLatin1String("S"));
+    EXPECT_TRUE(summary.isVisible());
+    EXPECT_FALSE(summary.isModalShowing());
+    QString listing = summary.SLText->toPlainText();
+    listing.remove(QLatin1Char('\r'));
+    EXPECT_EQ(listing, QStringLiteral("** Start of Summary **\n\n** End of Summary **"));  // the writer adds nothing yet
+    QStringList expectedCalls;
+    for (const QString& name : order) expectedCalls << QStringLiteral("Build_Event_Text_Report  ") + name;
+    EXPECT_EQ(writerCalls(), expectedCalls);
+    // 00002 is the first with a detail: it gives all three boxes.
+    ASSERT_EQ(order, QStringList({"00001.VXZ", "00002.VXZ", "00003.VXZ"}));
+    EXPECT_EQ(summary.Text1->text(), QString());
+    EXPECT_EQ(summary.Text2->text(), QString());
+    EXPECT_EQ(summary.Text3->text(), QStringLiteral("Blast 4bench 2"));
+    EXPECT_EQ(markedNames(w), order);  // the marks stay
+    EXPECT_EQ(common::Summary_Only, QLatin1String("Yes"));
+    EXPECT_TRUE(common::Event_File.isEmpty());  // no event in memory for a single-event command
+}
+
+TEST_F(ExportCommands, TheSummaryOfTheCurrentRowKeepsItsMarkInGerman)
+{
+    putWave(QStringLiteral("00012.VXZ"), 12);
+    putWave(QStringLiteral("00013.VXZ"), 13);
+    KRPPresentVX300& w = open();
+    const int current = rowOf(w, QStringLiteral("00012.VXZ"));
+    ASSERT_TRUE(click(w, current, browse::ColFile));
+    common::setTableLanguage(common::Language::German);
+
+    w.OPTCS_Click();
+
+    EXPECT_EQ(markedNames(w), QStringList{"00012.VXZ"});
+    EXPECT_EQ(writerCalls(), QStringList{"Build_Event_Text_Report  00012.VXZ"});
+    KRPExportSL& summary = Forms::KRPExportSL();
+    QString listing = summary.SLText->toPlainText();
+    listing.remove(QLatin1Char('\r'));
+    EXPECT_EQ(listing, QStringLiteral("** Beginn der Übersicht **\n\n** Ende der Übersicht **"));
+    EXPECT_EQ(summary.Text1->text(), QStringLiteral("Tremlog Test Co"));
+    EXPECT_EQ(summary.Text2->text(), QStringLiteral("North Quarry"));
+    EXPECT_EQ(summary.Text3->text(), QStringLiteral("Synthetic event"));
+}
+
+// ---- The transcription -----------------------------------------------------
+
+TEST_F(ExportCommands, TranscribeShowsTheMultiUseWindowModeless)
+{
+    putWave(QStringLiteral("00012.VXZ"), 12);
+    KRPPresentVX300& w = open();
+    w.OPTSCRIBE->trigger();
+    KRPMultiUse* transcription = ui::formIfLoaded<KRPMultiUse>();
+    ASSERT_TRUE(transcription);
+    EXPECT_EQ(transcription->PassVar, QLatin1String("Transcribe"));
+    EXPECT_TRUE(transcription->isVisible());
+    EXPECT_FALSE(transcription->isModalShowing());
+}
+
+}  // namespace
