@@ -94,6 +94,8 @@ void KRPPresentVX300::Toolbar1_ButtonClick(int index)
     case CommandAction::ExcelExport: OPTEDE_Click(); break;
     case CommandAction::Summary: OPTCS_Click(); break;
     case CommandAction::Configuration:
+        // Shown, then toggled: the chart area closes whatever it showed, so
+        // the browser's activation can rebuild the grid after a settings change.
         BOMPIC->show();
         Show_ALT_Screen(QStringLiteral("RGRID"));
         Forms::KRPCONFIG().Show(ui::vbModeless);
