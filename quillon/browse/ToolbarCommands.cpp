@@ -1,5 +1,144 @@
 #include "quillon/browse/ToolbarCommands.h"
 
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/Paths.h"
+#include "platform/shell/ShellOpen.h"
+
 namespace browse {
+
+namespace {
+
+using common::LoadResString;
+
+const QString Waveform = QStringLiteral("0A");
+const QString BarGraph = QStringLiteral("0B");
+const QString CrLf = QStringLiteral("\r\n");
+
+CommandOutcome act(CommandAction action) { return {action, {}}; }
+
+CommandOutcome say(const QString& text, const QString& title, int style = ui::vbOKOnly)
+{
+    return {CommandAction::ShowMessage, {text, title, style}};
+}
+
+// The toolbar's two refusals of a non-waveform event.
+CommandOutcome noValidEvent() { return say(QStringLiteral("There is no *valid* event showing!"), LoadResString(1285)); }
+CommandOutcome invalidFile() { return say(LoadResString(1285), LoadResString(1340)); }
+
+CommandOutcome onWaveform(bool isWaveform, CommandAction action, CommandOutcome (*refusal)())
+{
+    return isWaveform ? act(action) : refusal();
+}
+
+}  // namespace
+
+bool toolbarUsesShownEvent(int button) { return button >= 1 && button <= 5; }
+
+CommandOutcome toolbarCommand(int button, bool summaryOnly, bool eventShown, const QString& eventType)
+{
+    if (summaryOnly)
+        return say(QStringLiteral("Please re-select the event you wish to view."), QStringLiteral("Empty Data"),
+                   ui::vbInformation);
+    const bool waveform = eventShown && eventType == Waveform;
+    switch (button) {
+    case 1: return act(eventShown ? CommandAction::Analyze : CommandAction::Nothing);
+    case 2: return onWaveform(waveform, CommandAction::FrequencyChartInside, noValidEvent);
+    case 3: return onWaveform(waveform, CommandAction::Spectrum, noValidEvent);
+    case 4: return onWaveform(waveform, CommandAction::Filter, invalidFile);
+    case 5: return act(eventShown ? CommandAction::EventInfo : CommandAction::Nothing);
+    case 6:
+    case 7:
+    case 8: return act(CommandAction::Print);
+    case 9: return act(CommandAction::Sensitivity);
+    case 10: return act(CommandAction::Contact);
+    case 11: return act(CommandAction::ExcelExport);
+    case 12: return act(CommandAction::Summary);
+    case 13: return act(CommandAction::Configuration);
+    case 14: return act(CommandAction::ComboMessage);
+    case 15: return act(CommandAction::RegressionGrid);
+    default: return act(CommandAction::Nothing);
+    }
+}
+
+CommandOutcome viewMenuCommand(ViewEntry entry, bool eventShown, const QString& eventType)
+{
+    struct Rule {
+        CommandAction action;
+        bool needsWaveform;
+        int titleText;
+    };
+    const auto rule = [entry]() -> Rule {
+        switch (entry) {
+        case ViewEntry::Analysis: return {CommandAction::Analyze, false, 1340};
+        case ViewEntry::FrequencyPlot: return {CommandAction::StandardsChartWindow, true, 1285};
+        case ViewEntry::Fft: return {CommandAction::Spectrum, true, 1285};
+        case ViewEntry::Filtering: return {CommandAction::Filter, true, 1285};
+        case ViewEntry::Details: return {CommandAction::EventInfo, false, 1349};
+        case ViewEntry::Displacement: return {CommandAction::DisplacementGraph, true, 1340};
+        case ViewEntry::Acceleration: return {CommandAction::AccelerationGraph, true, 1340};
+        }
+        return {CommandAction::Nothing, false, 0};
+    }();
+    if (eventShown && (!rule.needsWaveform || eventType == Waveform))
+        return act(rule.action);
+    // Filtering words its refusal as the toolbar does; the others say no event is showing.
+    const QString text = entry == ViewEntry::Filtering ? QStringLiteral("There is no *valid* event showing!")
+                                                       : LoadResString(1339);
+    return say(text, LoadResString(rule.titleText));
+}
+
+std::optional<CommandMessage> comboMessage(const QString& eventType, const QString& eventNumber, int comboCount,
+                                           int comboFirst, int comboLast)
+{
+    const QString first = QString::number(comboFirst);
+    if (eventType == Waveform)
+        return CommandMessage{QStringLiteral("Wave Event #: ") + eventNumber + CrLf + CrLf +
+                                  QStringLiteral("Associated Bar Event #: ") + first,
+                              QStringLiteral("Wave ---> Bar"), ui::vbOKOnly};
+    if (eventType == BarGraph)
+        return CommandMessage{QStringLiteral("Bar Event #: ") + eventNumber + CrLf + CrLf +
+                                  QStringLiteral("Starting Wave Event #: ") + first + CrLf +
+                                  QStringLiteral("Ending Wave Event #: ") + QString::number(comboLast),
+                              QStringLiteral("Bar ---> Wave Count: ") + QString::number(comboCount), ui::vbOKOnly};
+    return std::nullopt;
+}
+
+bool isSingleNameComponent(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+QString newFolderPath(const QString& browsedFolder, const QString& name)
+{
+    return platform::fs::Paths::join(browsedFolder, name);
+}
+
+ChangeEventFileMenu changeEventFileMenu(int markedRows)
+{
+    if (markedRows > 1)
+        return {QStringLiteral("SM"), 1016, 1018, false};
+    return {QStringLiteral("SS"), 1015, 1017, true};
+}
+
+QString manualPath(const QString& programFolder)
+{
+    return platform::fs::Paths::join(programFolder, QStringLiteral("VANTAMAN.pdf"));
+}
+
+std::optional<CommandMessage> manualMessage(int shellResult, const QString& manualFile)
+{
+    if (shellResult == platform::shell::ShellFileNotFound)
+        return CommandMessage{LoadResString(1352) + QStringLiteral(": ") + manualFile, LoadResString(1353),
+                              ui::vbOKOnly};
+    if (shellResult == platform::shell::ShellNoAssociation)
+        return CommandMessage{LoadResString(1350), LoadResString(1351), ui::vbOKOnly};
+    return std::nullopt;
+}
 
 }  // namespace browse

@@ -1,7 +1,95 @@
 #pragma once
 // The toolbar's and the View menu's rules that need no window: which
-// button does what on which event, and the messages they give.
+// button does what on which event, and the messages they give; the
+// combined-recording message, the new folder's path and name rule, and the
+// Change Event File submenu's mode and captions.
+
+#include <QString>
+
+#include <optional>
 
 namespace browse {
+
+// What a command does once its checks are made.
+enum class CommandAction {
+    Nothing,
+    ShowMessage,            // the outcome's message, nothing else
+    Analyze,                // the analysis window
+    FrequencyChartInside,   // the standards chart inside the browser (Show_ALT_Screen "BOM")
+    StandardsChartWindow,   // the standards chart window KRPBOMVX300
+    Spectrum,               // KRPFFT
+    Filter,                 // KRPFilter
+    EventInfo,              // the details of the event in memory
+    Print,                  // buttons 6 (preview), 7 (PDF) and 8 (print)
+    Sensitivity,            // as the Sensitivity menu entry
+    Contact,                // the download window
+    ExcelExport,            // as Options, Excel Data Export
+    Summary,                // as Options, Create Summary
+    Configuration,          // the chart area, the regression grid and the settings window
+    ComboMessage,           // the combined-recording message (comboMessage)
+    RegressionGrid,         // Show_ALT_Screen "RGRID"
+    DisplacementGraph,      // TestGraphics in "Displacement"
+    AccelerationGraph,      // TestGraphics in "Acceleration"
+};
+
+struct CommandMessage {
+    QString text;
+    QString title;
+    int style = 0;  // ui::MsgBox style
+    bool operator==(const CommandMessage&) const = default;
+};
+
+struct CommandOutcome {
+    CommandAction action = CommandAction::Nothing;
+    CommandMessage message;  // for ShowMessage
+};
+
+// The toolbar's buttons 1 to 5 work on the event on show: the window loads
+// it (and learns whether one is shown) before asking toolbarCommand.
+bool toolbarUsesShownEvent(int button);
+
+// A toolbar button, 1 to 15. With summaryOnly (the last reads served a
+// listing) every button only asks to re-select the event. Otherwise buttons
+// 1 and 5 act when an event is shown and do nothing else; 2, 3 and 4 need a
+// shown "0A" event (eventType is the event in memory after the load).
+CommandOutcome toolbarCommand(int button, bool summaryOnly, bool eventShown, const QString& eventType);
+
+// The View menu's entries, in menu order.
+enum class ViewEntry { Analysis, FrequencyPlot, Fft, Filtering, Details, Displacement, Acceleration };
+
+// A View menu entry: each needs a shown event (the window loads it first),
+// the charts, spectrum, filter and graphs a "0A" one; otherwise the entry's
+// own message.
+CommandOutcome viewMenuCommand(ViewEntry entry, bool eventShown, const QString& eventType);
+
+// The combined-recording message of button 14 for the event in memory: a
+// waveform ("0A") names its bar-graph event, a bar graph ("0B") its first and
+// last waveform events; nothing for another type.
+std::optional<CommandMessage> comboMessage(const QString& eventType, const QString& eventNumber, int comboCount,
+                                           int comboFirst, int comboLast);
+
+// A typed name that stays one entry of the folder it is created or renamed
+// in: not empty, no "/" or "\", no "..", no control characters, and not
+// beginning with a dot (that would be a hidden entry the lists leave out).
+bool isSingleNameComponent(const QString& name);
+
+// The new folder's full path: the browsed folder and the name with one
+// separator, also at the root.
+QString newFolderPath(const QString& browsedFolder, const QString& name);
+
+// The Change Event File submenu as it opens: with more than one marked row it
+// works on the marked events ("SM"), otherwise on this one ("SS").
+struct ChangeEventFileMenu {
+    QString selectionMode;      // "SM" or "SS"
+    int modifyDetailsText = 0;  // text number of mnuModDetails
+    int deleteFileText = 0;     // text number of mnuDelFile
+    bool renameEnabled = false;
+};
+ChangeEventFileMenu changeEventFileMenu(int markedRows);
+
+// The manual: its file in the program folder, and the message for the
+// opener's result (none when it was handed over).
+QString manualPath(const QString& programFolder);
+std::optional<CommandMessage> manualMessage(int shellResult, const QString& manualFile);
 
 }  // namespace browse

@@ -6,6 +6,7 @@ quillon_add_test(browse_logic_test
           ${CMAKE_CURRENT_LIST_DIR}/BrowserLayoutTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/BrowserCaptionsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ExportNamesTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ToolbarCommandsLogicTest.cpp
   LIBS quillon_logic vxfile_fixture)
 # The event drawings, on recording surfaces.
 quillon_add_test(browse_event_drawing_test
