@@ -76,7 +76,7 @@ void runPrintCommand(KRPPresentVX300& w, PrintCommand command)
 {
     const browse::PrintPlan plan = browse::printPlan(command, markCount(w), common::Event_List_Count);
     const auto emptyPdfName = qScopeGuard([&w, &plan] {
-        if (plan.emptyPdfName && w.PDFName)
+        if (plan.emptyPdfName)
             w.PDFName->clear();
     });
     if (plan.refuseEmptyGrid) {
