@@ -1,5 +1,6 @@
 # The browser's window-free rules: grid rows, headers and sort, the panel's
-# texts and the calculator, the layout arithmetic and the captions.
+# texts and the calculator, the layout arithmetic and the captions, and the
+# commands' rules (file names, toolbar and View menu, export names, print plans).
 quillon_add_test(browse_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EventGridTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DetailTextsTest.cpp
@@ -7,6 +8,7 @@ quillon_add_test(browse_logic_test
           ${CMAKE_CURRENT_LIST_DIR}/BrowserCaptionsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ExportNamesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ToolbarCommandsLogicTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/PrintCommandsLogicTest.cpp
   LIBS quillon_logic vxfile_fixture)
 # The event drawings, on recording surfaces.
 quillon_add_test(browse_event_drawing_test
