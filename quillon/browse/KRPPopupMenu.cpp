@@ -133,7 +133,11 @@ void byModel(const std::function<void()>& vx300, const std::function<void()>& vx
         vx200();
 }
 
-bool isMarked(const ui::FlexGrid& grid, int row) { return grid.TextMatrix(row, browse::ColMark) == QLatin1String("X"); }
+// Column 0 holds the marks in both browsers' grids; only "X" is a mark.
+bool isMarked(const ui::FlexGrid& grid, int row)
+{
+    return grid.TextMatrix(row, browse::ColMark) == QLatin1String("X");
+}
 
 bool anyMarked(const ui::FlexGrid& grid)
 {
