@@ -1,6 +1,30 @@
 #include "quillon/browse/KRPPopupMenu.h"
 
+#include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/browse/EventGrid.h"
+#include "quillon/browse/KRPPresentVX200.h"
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/browse/PrintCommands.h"
 #include "quillon/link/KRPAddressBook.h"
+#include "quillon/report/KRPMultiUse.h"
+#include "quillon/report/PrintVX200.h"
+#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/startup/KRPChangeAmp.h"
+#include "quillon/startup/KRPProgressBar.h"
+
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "common/Vx200Reader.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/print/ui/PrinterSetup.h"
+
+#include <QPushButton>
+
+#include <functional>
+
+using common::LoadResString;
 
 namespace {
 
@@ -77,17 +101,193 @@ void KRPPopupMenu::connectHandlers()
     connect(popCEF, &QMenu::aboutToShow, this, [this] { popCEF_Click(); });
 }
 
-void KRPPopupMenu::Form_Load() {}
+void KRPPopupMenu::Form_Load()
+{
+    const QString slash = QStringLiteral(" / ");
+    mnuSelect->setText(LoadResString(1010));
+    mnudesel->setText(LoadResString(1011));
+    POPP->setTitle(LoadResString(1074));
+    POPrint->setTitle(LoadResString(1008));
+    popPSE->setText(LoadResString(1024) + slash + LoadResString(1026));
+    poPPAE->setText(LoadResString(1027));
+    POPreview->setTitle(LoadResString(1025));
+    POPRTSE->setText(LoadResString(1024) + slash + LoadResString(1026));
+    POPRAll->setText(LoadResString(1027));
+    popAMP->setText(LoadResString(1013));
+    popSP->setText(LoadResString(1028));
+    popCEF->setTitle(LoadResString(1014));
+    mnurename->setText(LoadResString(1468));
+    mnumove->setText(LoadResString(1469) + slash + LoadResString(1470));
+    POPScribe->setText(LoadResString(1485));
+}
 
-void KRPPopupMenu::popAnal_Click() {}
-void KRPPopupMenu::mnuSelect_Click() {}
-void KRPPopupMenu::mnudesel_Click() {}
-void KRPPopupMenu::popAMP_Click() {}
-void KRPPopupMenu::POPScribe_Click() {}
-void KRPPopupMenu::popPSE_Click() {}
-void KRPPopupMenu::poPPAE_Click() {}
-void KRPPopupMenu::POPRTSE_Click() {}
-void KRPPopupMenu::POPRAll_Click() {}
-void KRPPopupMenu::popSP_Click() {}
+namespace {
+
+// Runs the branch of the configured model; any other model does nothing.
+void byModel(const std::function<void()>& vx300, const std::function<void()>& vx200)
+{
+    const QString& model = common::Settings_Cache.VXType;
+    if (model == QLatin1String("VX300"))
+        vx300();
+    else if (model == QLatin1String("VX200"))
+        vx200();
+}
+
+// Column 0 holds the marks in both browsers' grids; only "X" is a mark.
+bool isMarked(const ui::FlexGrid& grid, int row)
+{
+    return grid.TextMatrix(row, browse::ColMark) == QLatin1String("X");
+}
+
+bool anyMarked(const ui::FlexGrid& grid)
+{
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        if (isMarked(grid, r))
+            return true;
+    return false;
+}
+
+void setAllMarks(ui::FlexGrid& grid, const QString& mark)
+{
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        grid.setTextMatrix(r, browse::ColMark, mark);
+}
+
+void showNoEvent() { ui::MsgBox(LoadResString(1339), ui::vbOKOnly, LoadResString(1340)); }
+
+// The user pressed Abort when the caption no longer reads text 1214.
+QString abortCaption() { return Forms::KRPProgressBar().Command1->text(); }
+bool abortPressed() { return abortCaption() != LoadResString(1214); }
+
+// Prints or previews the marked events of the VX300 browser, or the event on
+// show when none is marked; the printed order may be reported complete.
+void printThisOrSelectedVX300(bool preview, bool reportCompletion)
+{
+    KRPPresentVX300& browser = Forms::KRPPresentVX300();
+    report::PrintDriver& driver = report::Print_Driver();
+    report::RunResult result;
+    if (anyMarked(*browser.KRPDataDetail)) {
+        result = driver.Print_Selected_VX300(preview);
+    } else {
+        if (!browser.loadShownEvent()) {
+            showNoEvent();
+            return;
+        }
+        result = driver.Print_This_VX300(preview, true, 0, false);
+    }
+    if (reportCompletion && browse::printOrderCompleted(result.succeeded(), abortCaption(), LoadResString(1214)))
+        ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347));
+}
+
+// The VX200 pages go to the printer, preview or not: every row of the VX200
+// browser's grid (only the marked ones with `markedOnly`) is read and
+// printed; Abort stops at once and keeps the marks. A file that cannot be
+// read is skipped. Success is reported only when an event was printed.
+void printVX200Events(bool markedOnly, const QString& doneMessage)
+{
+    KRPPresentVX200& browser = Forms::KRPPresentVX200();
+    ui::FlexGrid& grid = *browser.KRPDataDetail;
+    int printed = 0;
+    for (int r = 1; r <= common::Event_List_Count; ++r) {
+        if (markedOnly && !isMarked(grid, r))
+            continue;
+        common::Current_File = browser.fileOfName(grid.TextMatrix(r, KRPPresentVX200::ColFile));
+        common::Summary_Only = QStringLiteral("No");
+        if (common::Read_VX200_Event() != 0)
+            continue;
+        const report::RunResult result = report::Print_This_VX200();
+        if (abortPressed())
+            return;
+        if (result.succeeded())
+            ++printed;
+    }
+    setAllMarks(grid, QString());
+    if (printed > 0)
+        ui::MsgBox(doneMessage, ui::vbOKOnly);
+    else
+        showNoEvent();
+}
+
+const QString AllSelectedPrinted = QStringLiteral("All selected Events printed.");
+const QString AllPrinted = QStringLiteral("All Events printed.");
+
+}  // namespace
+
+void KRPPopupMenu::popAnal_Click()
+{
+    if (common::Settings_Cache.VXType == QLatin1String("VX300")) {
+        // The browser's event in memory may be another than the one on show.
+        auto* browser = ui::formIfLoaded<KRPPresentVX300>();
+        if (browser && !browser->loadShownEvent()) {
+            showNoEvent();
+            return;
+        }
+    }
+    if (common::Receive_Buffer.isEmpty()) {
+        showNoEvent();
+        return;
+    }
+    Forms::KRPAnalyzeVX300().Show(ui::vbModeless);
+}
+
+void KRPPopupMenu::mnuSelect_Click()
+{
+    byModel([] { setAllMarks(*Forms::KRPPresentVX300().KRPDataDetail, QStringLiteral("X")); },
+            [] {
+                KRPPresentVX200& browser = Forms::KRPPresentVX200();
+                setAllMarks(*browser.KRPDataDetail, QStringLiteral("X"));
+                browser.PDPSE->setEnabled(true);
+            });
+}
+
+void KRPPopupMenu::mnudesel_Click()
+{
+    byModel([] { setAllMarks(*Forms::KRPPresentVX300().KRPDataDetail, QString()); },
+            [] {
+                KRPPresentVX200& browser = Forms::KRPPresentVX200();
+                setAllMarks(*browser.KRPDataDetail, QString());
+                browser.PDPSE->setEnabled(false);
+            });
+}
+
+void KRPPopupMenu::popAMP_Click() { Forms::KRPChangeAmp().Show(ui::vbModeless); }
+
+void KRPPopupMenu::POPScribe_Click()
+{
+    // The VX300 browser's marks, whatever the model; no browser, no marks.
+    auto* browser = ui::formIfLoaded<KRPPresentVX300>();
+    if (!browser || !anyMarked(*browser->KRPDataDetail))
+        return;
+    Forms::KRPMultiUse().PassVar = QStringLiteral("Transcribe");
+    Forms::KRPMultiUse().Show(ui::vbModeless);
+}
+
+void KRPPopupMenu::popPSE_Click()
+{
+    byModel([] { printThisOrSelectedVX300(false, true); }, [] { printVX200Events(true, AllSelectedPrinted); });
+}
+
+void KRPPopupMenu::poPPAE_Click()
+{
+    byModel([] { report::Print_Driver().Print_All_VX300(false); }, [] { printVX200Events(false, AllPrinted); });
+}
+
+void KRPPopupMenu::POPRTSE_Click()
+{
+    byModel([] { printThisOrSelectedVX300(true, false); }, [] { printVX200Events(true, AllSelectedPrinted); });
+}
+
+void KRPPopupMenu::POPRAll_Click()
+{
+    byModel([] { report::Print_Driver().Print_All_VX300(true); }, [] { printVX200Events(false, AllPrinted); });
+}
+
+// The printer set-up of the print layer, over the model's browser; its
+// answer and errors change nothing here.
+void KRPPopupMenu::popSP_Click()
+{
+    byModel([] { print::PrinterSetup::showDialog(&Forms::KRPPresentVX300()); },
+            [] { print::PrinterSetup::showDialog(&Forms::KRPPresentVX200()); });
+}
 
 void KRPPopupMenu::editnet_Click() { Forms::KRPAddressBook().Pop_EditNet(); }

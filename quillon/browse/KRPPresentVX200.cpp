@@ -1,21 +1,31 @@
 #include "quillon/browse/KRPPresentVX200.h"
 
+#include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX200Data.h"
 
+#include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/PopupMenu.h"
 
 #include <QAction>
 #include <QDir>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using common::LoadResString;
+
+namespace {
+// The VX200 event files; letters match without regard to case.
+constexpr const char *EventFilePattern = "*.VXB;*.ETB;*.ETC;EVENT*;EPRVE*";
+}  // namespace
 
 void KRPPresentVX200::buildControls()
 {
@@ -37,6 +47,7 @@ void KRPPresentVX200::buildControls()
     outer->addWidget(Toolbar1);
     lstfolders = ui::makeControl<ui::FolderListBox>(this, QStringLiteral("lstfolders"));
     lstfiles = ui::makeControl<ui::FileListBox>(this, QStringLiteral("lstfiles"));
+    lstfiles->setPattern(QString::fromLatin1(EventFilePattern));
     lstfiles->hide();
     KRPDataDetail = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("KRPDataDetail"));
     KRPDataDetail->setCols(2);
@@ -58,9 +69,46 @@ QString KRPPresentVX200::fileOfName(const QString &name) const
     return platform::fs::Paths::join(lstfolders->Path(), name);
 }
 
-void KRPPresentVX200::listFolder() {}
+void KRPPresentVX200::listFolder()
+{
+    lstfiles->setPath(lstfolders->Path());
+    const int files = lstfiles->ListCount();
+    ui::FlexGrid &grid = *KRPDataDetail;
+    // An empty list keeps one blank row under the heading.
+    grid.setRows(std::max(files, 1) + 1);
+    for (int r = 1; r < grid.Rows(); ++r) {
+        grid.setTextMatrix(r, ColMark, QString());
+        grid.setTextMatrix(r, ColFile, lstfiles->List(r - 1));
+    }
+    common::Event_List_Count = files;
+}
 
-void KRPPresentVX200::KRPDataDetail_MouseDown(int, int, int, int) {}
+void KRPPresentVX200::KRPDataDetail_MouseDown(int button, int, int, int)
+{
+    if (button != ui::vbRightButton)
+        return;
+    ui::FlexGrid &grid = *KRPDataDetail;
+    const int under = grid.MouseRow();
+    if (under < 1 || under > common::Event_List_Count)
+        return;  // the heading or an empty list: no event to act on
+    grid.setRow(under);
+    grid.setCol(ColFile);
+    common::Current_Row = under;
+    common::Current_File = fileOfName(grid.TextMatrix(under, ColFile));
+    // The command runs inside the popup.
+    ui::popupMenu(Forms::KRPPopupMenu().popmnu);
+    if (common::Receive_Buffer.isEmpty())
+        listFolder();  // lists the files again, then the grid
+    PDPSE->setEnabled(hasMarkedRow());
+}
+
+bool KRPPresentVX200::hasMarkedRow() const
+{
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        if (KRPDataDetail->TextMatrix(r, ColMark) == QLatin1String("X"))
+            return true;
+    return false;
+}
 
 void KRPPresentVX200::Toolbar1_ButtonClick(int index)
 {

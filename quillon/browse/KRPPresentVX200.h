@@ -56,6 +56,7 @@ protected:
 
 private:
     void contactInstrument();
+    bool hasMarkedRow() const;
 };
 
 namespace Forms {
