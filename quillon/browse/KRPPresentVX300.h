@@ -76,7 +76,8 @@ public:
     // The event on show in memory for a single-event command: when the event
     // in memory is another file than the one shown (a listing, an export or a
     // print loop read others since), the shown row's file is read again.
-    // False when no event is shown or it cannot be read.
+    // Current_File then names the shown file. False when no event is shown
+    // or it cannot be read.
     bool loadShownEvent();
 
     // Controls --------------------------------------------------------------

@@ -193,14 +193,12 @@ bool KRPPresentVX300::loadShownEvent()
 {
     if (shownFile_.isEmpty())
         return false;
+    // Current_File names the event the command works on: the page header's
+    // file line reads it, and the row last clicked may be another one.
+    common::Current_File = shownFile_;
     if (common::Event_File == shownFile_ && !common::Receive_Buffer.isEmpty())
         return true;
-    // Another event is in memory: read the shown one again, leaving the
-    // file the last click chose as it was.
-    const QString chosen = common::Current_File;
-    common::Current_File = shownFile_;
+    // Another event is in memory: read the shown one again.
     common::Summary_Only = QStringLiteral("No");
-    const bool read = common::Read_VX300_Event() == common::ReadOk;
-    common::Current_File = chosen;
-    return read && !common::Receive_Buffer.isEmpty();
+    return common::Read_VX300_Event() == common::ReadOk && !common::Receive_Buffer.isEmpty();
 }
