@@ -1,10 +1,12 @@
 # The browser's window-free rules: grid rows, headers and sort, the panel's
-# texts and the calculator, the layout arithmetic and the captions.
+# texts and the calculator, the layout arithmetic and the captions, and the
+# event file commands' rules.
 quillon_add_test(browse_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EventGridTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DetailTextsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/BrowserLayoutTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/BrowserCaptionsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FileCommandsLogicTest.cpp
   LIBS quillon_logic vxfile_fixture)
 # The event drawings, on recording surfaces.
 quillon_add_test(browse_event_drawing_test
