@@ -81,12 +81,13 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     return dialogs().msgBox(prompt, style, effectiveTitle(title));
 }
 
-QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-    return dialogs().inputBox(prompt, effectiveTitle(title), defaultText, false).value_or(QString());
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                 const DialogPosition& position) {
+    return dialogs().inputBox(prompt, effectiveTitle(title), defaultText, false, position).value_or(QString());
 }
 
 QString InputBoxMasked(const QString& prompt, const QString& title, const QString& defaultText) {
-    return dialogs().inputBox(prompt, effectiveTitle(title), defaultText, true).value_or(QString());
+    return dialogs().inputBox(prompt, effectiveTitle(title), defaultText, true, {}).value_or(QString());
 }
 
 QString OpenFileName(const QString& title, const QString& filter, const QString& initialDir,
@@ -167,7 +168,7 @@ void ScriptedDialogs::recordUnexpected(DialogRecord& rec) {
 }
 
 int ScriptedDialogs::msgBox(const QString& prompt, int style, const QString& title) {
-    DialogRecord rec{DialogRecord::Kind::MsgBox, title, prompt, style, {}, {}, false, false, {}};
+    DialogRecord rec{DialogRecord::Kind::MsgBox, title, prompt, style, {}, {}, false, false, {}, {}};
     auto fits = [](const Answer& a, const DialogRecord& r) {
         if (a.kind != Answer::Kind::Button)
             return false;
@@ -185,8 +186,9 @@ int ScriptedDialogs::msgBox(const QString& prompt, int style, const QString& tit
 }
 
 std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
-                                                 const QString& defaultText, bool masked) {
-    DialogRecord rec{DialogRecord::Kind::InputBox, title, prompt, 0, defaultText, {}, masked, false, {}};
+                                                 const QString& defaultText, bool masked,
+                                                 const DialogPosition& position) {
+    DialogRecord rec{DialogRecord::Kind::InputBox, title, prompt, 0, defaultText, {}, masked, false, {}, position};
     auto fits = [](const Answer& a, const DialogRecord&) {
         return a.kind == Answer::Kind::Text || a.kind == Answer::Kind::Cancel;
     };
@@ -219,17 +221,17 @@ QString ScriptedDialogs::chooser(DialogRecord rec) {
 QString ScriptedDialogs::openFile(const QString& title, const QString& filter,
                                   const QString& initialDir, const QString& fileName) {
     return chooser({DialogRecord::Kind::OpenFile, title, {}, 0,
-                    fileName.isEmpty() ? initialDir : fileName, filter, false, false, {}});
+                    fileName.isEmpty() ? initialDir : fileName, filter, false, false, {}, {}});
 }
 
 QString ScriptedDialogs::saveFile(const QString& title, const QString& filter,
                                   const QString& initialDir, const QString& fileName) {
     return chooser({DialogRecord::Kind::SaveFile, title, {}, 0,
-                    fileName.isEmpty() ? initialDir : fileName, filter, false, false, {}});
+                    fileName.isEmpty() ? initialDir : fileName, filter, false, false, {}, {}});
 }
 
 QString ScriptedDialogs::folder(const QString& title, const QString& initialDir) {
-    return chooser({DialogRecord::Kind::Folder, title, {}, 0, initialDir, {}, false, false, {}});
+    return chooser({DialogRecord::Kind::Folder, title, {}, 0, initialDir, {}, false, false, {}, {}});
 }
 
 }  // namespace ui

@@ -59,9 +59,16 @@ int cancelResult(int style);               // result of Escape / closing the box
 // Shows a message; returns the result code of the button pressed.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 
+// Where an input box is placed, in twips from the screen's left and top
+// edges; a coordinate left unset keeps the window system's placement.
+struct DialogPosition {
+    std::optional<double> left;
+    std::optional<double> top;
+};
+
 // Asks for a text; "" when cancelled. InputBoxMasked hides the typed text.
 QString InputBox(const QString& prompt, const QString& title = QString(),
-                 const QString& defaultText = QString());
+                 const QString& defaultText = QString(), const DialogPosition& position = {});
 QString InputBoxMasked(const QString& prompt, const QString& title = QString(),
                        const QString& defaultText = QString());
 
@@ -89,6 +96,7 @@ struct DialogRecord {
     bool masked = false;  // masked InputBox
     bool unexpected = false;  // no fitting answer was queued
     QString answer;       // what was answered: result number or text
+    DialogPosition position;  // InputBox position as asked for
 };
 
 // The implementation interface.
@@ -97,7 +105,8 @@ public:
     virtual ~DialogsImpl() = default;
     virtual int msgBox(const QString& prompt, int style, const QString& title) = 0;
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                            const QString& defaultText, bool masked) = 0;
+                                            const QString& defaultText, bool masked,
+                                            const DialogPosition& position) = 0;
     virtual QString openFile(const QString& title, const QString& filter,
                              const QString& initialDir, const QString& fileName) = 0;
     virtual QString saveFile(const QString& title, const QString& filter,
@@ -138,7 +147,8 @@ public:
 
     int msgBox(const QString& prompt, int style, const QString& title) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText, bool masked) override;
+                                    const QString& defaultText, bool masked,
+                                    const DialogPosition& position) override;
     QString openFile(const QString& title, const QString& filter, const QString& initialDir,
                      const QString& fileName) override;
     QString saveFile(const QString& title, const QString& filter, const QString& initialDir,

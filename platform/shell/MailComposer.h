@@ -17,7 +17,9 @@ struct MailMessage {
 };
 
 // True when the composer took the message: the attachment exists, xdg-email
-// was found and ended with status 0.
+// was found and ended with status 0 (or still holds the message after a
+// while, its composer open). The recipient goes as "Name <address>", as
+// the bare address without a name, and not at all without an address.
 bool composeMail(const MailMessage& message);
 
 }  // namespace platform::shell

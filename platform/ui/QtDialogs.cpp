@@ -7,8 +7,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
 
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/Twips.h"
 
 namespace ui {
 
@@ -73,6 +76,19 @@ QString startPath(const QString& initialDir, const QString& fileName) {
     return QDir(initialDir).filePath(fileName);
 }
 
+// Once the window system has placed the box, moves it to the coordinates
+// asked for, keeping its own for the others.
+void placeOnScreen(QWidget& box, const DialogPosition& position) {
+    if (!position.left && !position.top)
+        return;
+    QTimer::singleShot(0, &box, [&box, position] {
+        const QRect screen = box.screen() ? box.screen()->geometry() : QRect();
+        const int x = position.left ? screen.left() + toPixelsX(*position.left) : box.x();
+        const int y = position.top ? screen.top() + toPixelsY(*position.top) : box.y();
+        box.move(x, y);
+    });
+}
+
 }  // namespace
 
 int QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
@@ -94,8 +110,10 @@ int QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
 }
 
 std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
-                                           const QString& defaultText, bool masked) {
+                                           const QString& defaultText, bool masked,
+                                           const DialogPosition& position) {
     QInputDialog d(QApplication::activeWindow());
+    placeOnScreen(d, position);
     d.setWindowTitle(title);
     d.setLabelText(prompt);
     d.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);

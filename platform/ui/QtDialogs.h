@@ -11,7 +11,8 @@ class QtDialogs : public DialogsImpl {
 public:
     int msgBox(const QString& prompt, int style, const QString& title) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText, bool masked) override;
+                                    const QString& defaultText, bool masked,
+                                    const DialogPosition& position) override;
     QString openFile(const QString& title, const QString& filter, const QString& initialDir,
                      const QString& fileName) override;
     QString saveFile(const QString& title, const QString& filter, const QString& initialDir,

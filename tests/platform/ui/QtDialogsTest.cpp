@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <functional>
 
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/Twips.h"
 
 using namespace ui;
 
@@ -70,12 +72,24 @@ TEST(QtDialogs, MaskedInputBoxHidesTheTextAndCancelGivesNothing) {
         d->setTextValue("4711");
         d->accept();
     });
-    EXPECT_EQ(qt.inputBox("Unlock code", "Unlock", "0000", true), std::optional<QString>("4711"));
+    EXPECT_EQ(qt.inputBox("Unlock code", "Unlock", "0000", true, {}), std::optional<QString>("4711"));
     whenShown<QInputDialog>([](QInputDialog* d) {
         EXPECT_EQ(d->textEchoMode(), QLineEdit::Normal);
         d->reject();
     });
-    EXPECT_EQ(qt.inputBox("Name", "Quillon", "", false), std::nullopt);
+    EXPECT_EQ(qt.inputBox("Name", "Quillon", "", false, {}), std::nullopt);
+}
+
+// A left edge asked for moves the box there; the top stays the window
+// system's.
+TEST(QtDialogs, InputBoxGoesToTheLeftAskedFor) {
+    QtDialogs qt;
+    whenShown<QInputDialog>([](QInputDialog* d) {
+        const QRect screen = d->screen()->geometry();
+        EXPECT_EQ(d->x(), screen.left() + toPixelsX(1440));
+        d->reject();
+    });
+    EXPECT_EQ(qt.inputBox("Notes:", "Add", "", false, {1440.0, std::nullopt}), std::nullopt);
 }
 
 TEST(QtDialogs, FileFiltersMatchWithoutRegardToCase) {

@@ -9,6 +9,7 @@ quillon_add_test(browse_logic_test
           ${CMAKE_CURRENT_LIST_DIR}/ExportNamesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ToolbarCommandsLogicTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PrintCommandsLogicTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FileCommandsLogicTest.cpp
   LIBS quillon_logic vxfile_fixture)
 # The event drawings, on recording surfaces.
 quillon_add_test(browse_event_drawing_test
