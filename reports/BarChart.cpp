@@ -187,6 +187,13 @@ TimeLabels barTimeLabels(const BarRange &range, const common::EventHeader &h)
             timeOfDayAfter(h.Event_Time, interval * range.Last_Bar)};
 }
 
+QString summaryIntervalUnit(double interval)
+{
+    const double whole = vb::Round(std::clamp(interval, -1e15, 1e15));
+    const bool minutes = interval / 5 == double(static_cast<long long>(whole) / 5);
+    return minutes ? QStringLiteral("(min)") : QStringLiteral("(hr)");
+}
+
 QString barCountLine(const ReportModule &module, const BarRange &range, int Bar_Count)
 {
     return module.inputs().caption(1062) + QStringLiteral(": ") + QString::number(Bar_Count)
@@ -322,12 +329,13 @@ void drawBar(print::PageDoc &doc, const std::optional<BarRect> &r, int flag)
     if (r) doc.DrawLine(r->x1, r->y1, r->x2, r->y2, flag);
 }
 
-void drawPortraitBars(ReportModule &module, double W, double H, const BarRange &range,
-                      bool airShown, bool redBars)
+}  // namespace
+
+void drawBarRows(ReportModule &module, double W, double H, const BarGeometry &g, const BarRange &range,
+                 bool airShown, bool redBars)
 {
     print::PageDoc &doc = *module.Report_Doc();
     const auto &h = Event_Header;
-    const BarGeometry &g = PortraitBars;
     for (const int i : rowStarts(range)) {
         const BarValues v = rowValues(range, i);
         if (const auto offset = rowOffset(g, range, W, H, i)) {
@@ -343,8 +351,6 @@ void drawPortraitBars(ReportModule &module, double W, double H, const BarRange &
         if (const auto percent = rowProgress(range, i)) module.inputs().progress->setBar(*percent);
     }
 }
-
-}  // namespace
 
 void drawPortraitBarChart(ReportModule &module, double W, double H)
 {
@@ -365,7 +371,7 @@ void drawPortraitBarChart(ReportModule &module, double W, double H)
     doc.setFillColor(0);
     doc.setFillStyle(0);
     doc.DrawLine(0, 0, 1, 1, 1);
-    drawPortraitBars(module, W, H, range, airShown, redBars);
+    drawBarRows(module, W, H, PortraitBars, range, airShown, redBars);
 
     doc.setFontBold(false);
     doc.setFontSize(10);

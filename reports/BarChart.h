@@ -151,6 +151,9 @@ struct TimeLabels {
 };
 TimeLabels barTimeLabels(const BarRange &range, const common::EventHeader &h);
 
+// "(min)" when the summary interval is a whole multiple of 5, else "(hr)".
+QString summaryIntervalUnit(double interval);
+
 // "Bar Samples total/shown: <Bar_Count>/<shown rows>" (text 1062).
 QString barCountLine(const ReportModule &module, const BarRange &range, int Bar_Count);
 
@@ -170,6 +173,12 @@ double peakDisplacement(const common::EventPeaks &p, double Vel_Factor);
 double peakAccelerationG(const common::EventPeaks &p);
 
 // Drawing ---------------------------------------------------------------------
+
+// The bars of the range in a geometry: the seismic bar filled in red when
+// `redBars`, else black, and the air bar in black when `airShown`; the
+// progress bar after each row.
+void drawBarRows(ReportModule &module, double W, double H, const BarGeometry &g, const BarRange &range,
+                 bool airShown, bool redBars);
 
 // The portrait chart below the summary band (0.28 H to 0.99 H) and its bar
 // count line in the band: frame, titles, scale and time labels, ticks and

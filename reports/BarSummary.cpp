@@ -24,14 +24,6 @@ namespace {
 using common::Event_Header;
 using common::Event_Peaks;
 
-// "(min)" when the summary interval is a whole multiple of 5, else "(hr)".
-QString summaryIntervalUnit(double interval)
-{
-    const double whole = vb::Round(std::clamp(interval, -1e15, 1e15));
-    const bool minutes = interval / 5 == double(static_cast<long long>(whole) / 5);
-    return minutes ? QStringLiteral("(min)") : QStringLiteral("(hr)");
-}
-
 // The rows of the left column: line n at (s + n x d) H.
 struct LeftColumn {
     double s, d;

@@ -1,8 +1,260 @@
-// The landscape summary block.
-#include "reports/Pages.h"
+// The landscape summary block: the blast line and the GPS line above the
+// tables, the velocity, frequency and filtered (or displacement and
+// acceleration) rows of the seismic table, the filter descriptions, the gain
+// and trigger line, and the air column. The trace block fills the
+// "Trigger >>> Peak" cells afterwards.
+//
+// Displacement and acceleration use the full-precision pi and 1 g =
+// 386.0886 in/s^2; a channel at 0 Hz shows displacement "0", and a
+// Vel_Factor of 0 acceleration "0" (SummaryValues.h).
+#include "reports/PageStart.h"
+#include "reports/SummaryValues.h"
+
+#include "common/EventRecord.h"
+#include "common/Misc.h"
+#include "common/Units.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Format.h"
 
 namespace reports {
 
-void Draw_Summary_Landscape(ReportModule &, double, double, bool, bool) {}
+namespace {
+
+constexpr double MarkSize = 50;
+const QString AWeighting = QStringLiteral("A-Weighting");
+
+// Column centres of the seismic table (R, T, V), the headings and the air.
+constexpr double ChannelColumns[3] = {0.275, 0.385, 0.495};
+constexpr double HeadingColumn = 0.125;
+constexpr double AirColumn = 0.77;
+
+struct RowChannel {
+    double peak, frequency;
+    QString filteredBox;
+};
+
+// A box's text in "0.000" when it is a number, else as it stands.
+QString boxText(const QString &box)
+{
+    return vb::IsNumeric(box) ? vb::Format(vb::Val(box), QStringLiteral("0.000")) : box;
+}
+
+class LandscapeSummary {
+public:
+    LandscapeSummary(ReportModule &module, double W, double H, bool displacementPage, bool accelerationPage)
+        : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(W), H_(H),
+          displacementPage_(displacementPage), accelerationPage_(accelerationPage)
+    {
+    }
+
+    void draw()
+    {
+        long c[3] = {0, 0, 0};
+        common::Get_Print_Colors(*in_.settings, colourOn_, c[0], c[1], c[2]);
+        for (int i = 0; i < 3; ++i) colours_[i] = static_cast<draw::Color>(c[i]);
+        unit_ = common::Velocity_Unit == QLatin1String("MG") ? QStringLiteral(" mg") : velocityUnitText();
+
+        doc_.setFontSize(10);
+        doc_.setFontBold(false);
+        doc_.setFontItalic(true);
+        blastLine();
+        gpsLine();
+        doc_.setFontSize(10);
+        doc_.setFontBold(true);
+        doc_.setFontItalic(false);
+        centre(caption(1203) + QStringLiteral(" (") + unit_.mid(1) + QStringLiteral(")"), HeadingColumn, 0.3465);
+        legendMark();
+        velocityAndFrequencyRows();
+        weightingMark();
+        if (seismicFilterShown())
+            filteredRow();
+        else
+            computedRows();
+        airOnlyDescription();
+        doc_.setForeColor(0);
+        doc_.setFontSize(10);
+        doc_.setFontBold(false);
+        centre(caption(1191), HeadingColumn, 0.465);
+        if (airShown()) centre(caption(1191), 0.89, 0.315);
+        gainAndTriggers();
+        if (airShown()) airValues();
+    }
+
+private:
+    QString caption(int n) const { return in_.caption(n); }
+    void centre(const QString &s, double cx, double cy) { addCentredText(doc_, W_, H_, cx, cy, s); }
+    void at(const QString &s, double x, double y) { doc_.AddTextAt(s, x * W_, y * H_); }
+    // Written at x, its y centred on 0.26 by the height of "(Seismic)".
+    void onDescriptionLine(const QString &s, double x)
+    {
+        doc_.AddTextAt(s, x * W_, centredY(doc_, H_, 0.26, caption(1085)));
+    }
+    bool filtered() const { return in_.analysis->filterModeShown(); }
+    bool seismicFilterShown() const
+    {
+        return filtered() && !in_.filter->Filter_Type.contains(AWeighting) && !module_.Air_Only_Filter;
+    }
+    bool airShown() const
+    {
+        const QString &type = common::Event_Header.Event_Type;
+        return !in_.settings->Graphs.startsWith(QLatin1Char('S')) &&
+               (type == QLatin1String("0A") || type == QLatin1String("0D"));
+    }
+    draw::Color filteredColour() const { return colourOn_ ? FilteredRed : 0; }
+    std::array<RowChannel, 3> channels() const
+    {
+        const auto &p = common::Event_Peaks;
+        const AnalysisView &v = *in_.analysis;
+        return {{{p.Peak_R, p.Freq_R, v.LFText()}, {p.Peak_T, p.Freq_T, v.TFText()}, {p.Peak_V, p.Freq_V, v.VFText()}}};
+    }
+    // One row of the seismic table: each channel's text in its colour.
+    template <class TextOf>
+    void channelRow(double cy, bool coloured, TextOf textOf)
+    {
+        const auto rows = channels();
+        for (int i = 0; i < 3; ++i) {
+            if (coloured) doc_.setForeColor(colours_[i]);
+            centre(textOf(rows[i]), ChannelColumns[i], cy);
+        }
+    }
+
+    void blastLine()
+    {
+        const double cy = 0.205;
+        auto leftAt = [&](const QString &s, double x) { doc_.AddTextAt(s, x * W_, centredY(doc_, H_, cy, s)); };
+        leftAt(caption(1188) + distanceText(), 0.3);
+        leftAt(caption(1129) + chargeWeightText(), 0.43);
+        leftAt(caption(1189) + QStringLiteral(": ") +
+                   vb::Format(scaledDistance(in_.settings->Units), QStringLiteral("0.0")),
+               0.58);
+    }
+
+    void gpsLine()
+    {
+        const auto line = updatedGpsLine(module_);
+        if (!line) return;
+        doc_.setFontSize(8);
+        centre(*line, 0.5, 0.23);
+    }
+
+    void legendMark()
+    {
+        if (in_.analysis->zoomPrint()) return;
+        doc_.setDrawWidth(2);
+        doc_.DrawMark(0.04 * W_, 0.3465 * H_, MarkSize);
+        doc_.setDrawWidth(2);
+    }
+
+    void velocityAndFrequencyRows()
+    {
+        const double vel = common::Unit_Factors.Vel_Factor;
+        channelRow(0.3465, true,
+                   [vel](const RowChannel &c) { return vb::Format(vel * c.peak, QStringLiteral("0.000")); });
+        doc_.setForeColor(0);
+        centre(caption(1199) + QStringLiteral(" (Hz)"), HeadingColumn, 0.375);
+        channelRow(0.375, false,
+                   [](const RowChannel &c) { return vb::Format(c.frequency, QStringLiteral("0.00")); });
+    }
+
+    void weightingMark()
+    {
+        if (!filtered() || !in_.filter->Filter_Type.startsWith(AWeighting)) return;
+        doc_.setForeColor(filteredColour());
+        doc_.setFontSize(10);
+        onDescriptionLine(in_.filter->Filter_Type, 0.6);
+        doc_.setForeColor(0);
+    }
+
+    void filteredRow()
+    {
+        doc_.setForeColor(filteredColour());
+        centre(caption(1467), HeadingColumn, 0.405);
+        channelRow(0.405, false, [](const RowChannel &c) { return boxText(c.filteredBox); });
+        description(filterDescription(in_, true), 0.03);
+    }
+
+    // One line centred on 0.26, or two at 0.24 H and 0.26 H.
+    void description(const FilterLines &lines, double x)
+    {
+        doc_.setFontSize(10);
+        if (lines.second.isEmpty()) return onDescriptionLine(lines.first, x);
+        at(lines.first, x, 0.24);
+        at(lines.second, x, 0.26);
+    }
+
+    void computedRows()
+    {
+        const bool byUser = in_.userSwitch(QStringLiteral("ReportDA"));
+        if (byUser || displacementPage_) {
+            QString length = unit_.mid(1);
+            length.remove(QStringLiteral("/s"));
+            centre(caption(1459) + QStringLiteral(" (") + length + QStringLiteral(")"), HeadingColumn, 0.405);
+            if (!displacementPage_)
+                channelRow(0.405, true, [](const RowChannel &c) {
+                    return patterned(channelDisplacement(c.peak, c.frequency), QStringLiteral("0.0000"));
+                });
+        }
+        doc_.setForeColor(0);
+        if (byUser || accelerationPage_) {
+            centre(caption(1481) + QStringLiteral(" (g's)"), HeadingColumn, 0.435);
+            channelRow(0.435, true, [](const RowChannel &c) {
+                return patterned(channelAccelerationG(c.peak, c.frequency), QStringLiteral("0.000"));
+            });
+        }
+    }
+
+    void airOnlyDescription()
+    {
+        if (!filtered() || !module_.Air_Only_Filter) return;
+        doc_.setForeColor(filteredColour());
+        description(filterDescription(in_, false), 0.6);
+    }
+
+    void gainAndTriggers()
+    {
+        const auto &h = common::Event_Header;
+        const double divisor = in_.settings->VXType == QLatin1String("VX300") ? 2 : 1;
+        at(caption(1310) + QStringLiteral(": ") + vb::Format(h.Gain_Setting / divisor), 0.05, 0.28);
+        if (h.Event_Type != QLatin1String("0D")) {
+            const QString text = caption(1220) + QStringLiteral(": ") +
+                                 vb::Format(common::Unit_Factors.Vel_Factor * h.Seismic_Trigger,
+                                            QStringLiteral("###.###")) +
+                                 QStringLiteral(" ") + unit_;
+            // placed by the width of the stored trigger, not its own
+            doc_.AddTextAt(text, centredX(doc_, W_, 0.205, vb::Format(h.Seismic_Trigger)), 0.28 * H_);
+        }
+        if (!airShown()) return;
+        at(caption(1310) + QStringLiteral(": 1"), 0.65, 0.28);
+        at(airTriggerText(module_), 0.85, 0.28);
+    }
+
+    void airValues()
+    {
+        const auto &p = common::Event_Peaks;
+        QString value = QString::number(p.Air_Peak, 'g', 17), unit;
+        common::Convert_Air_Units(false, value, unit, in_.userSwitch(QStringLiteral("psimb")), in_.settings->Units);
+        centre(value, AirColumn, 0.3735);
+        centre(vb::Format(p.Air_Freq), AirColumn, 0.435);
+        doc_.setFontBold(true);
+        centre(p.Air_dB, AirColumn, 0.405);
+    }
+
+    ReportModule &module_;
+    PageInputs &in_;
+    print::PageDoc &doc_;
+    double W_, H_;
+    bool displacementPage_, accelerationPage_;
+    bool colourOn_ = false;
+    draw::Color colours_[3] = {0, 0, 0};
+    QString unit_;
+};
+
+}  // namespace
+
+void Draw_Summary_Landscape(ReportModule &module, double W, double H, bool Displacement_Page,
+                            bool Acceleration_Page)
+{
+    LandscapeSummary(module, W, H, Displacement_Page, Acceleration_Page).draw();
+}
 
 }  // namespace reports

@@ -26,16 +26,19 @@ inline const QString MakerText = QStringLiteral("Vexal Dizudivizede, Inc.");
 
 // A new document with "1 cm" margins, page size 1, paper 1 and the given
 // orientation when First_Page, else the next page of Report_Doc; the
-// preview-window properties; the colour flag read and window events let run
-// once; the progress bar at 0 with its label. Returns the usable size of
-// `usable`.
+// preview-window properties; window events let run once; the progress bar
+// at 0 with its label, the file named without `folder`. Returns the usable
+// size of `usable`.
 UsableSize beginReportPage(ReportModule &module, bool Preview, bool First_Page, int orientation,
-                           UsableSize (*usable)(const print::PageDoc &));
+                           UsableSize (*usable)(const print::PageDoc &), const QString &folder);
 
 // Current_File without the browsed folder and without path separators.
-QString progressFileName(const ReportModule &module);
+QString progressFileName(const QString &folder);
 // "PDF ---> name", "Printing ---> name" or "Previewing ---> name".
-QString progressLabel(const ReportModule &module, bool Preview);
+QString progressLabel(const ReportModule &module, bool Preview, const QString &folder);
+// "File: ..." (text 1041) by FilePath: none for "NN", the full path for
+// "YY", else the name without `folder`.
+QString fileLine(const ReportModule &module, const QString &folder);
 
 // " in/s" when Vel_Factor is 1, else " mm/s".
 QString velocityUnitText();
@@ -69,6 +72,7 @@ enum class TextPlace {
     TopLeft,         // (x W, y H)
     CentredOnWidth,  // x = W / 2 - TW("(" s ")") / 2, y H
     RightOfWidth,    // x = W - 1.1 x TW("(" s ")"), y H
+    CentredOnX,      // x = W x (x - TW("(" s ")") / 2 / PageWidth) + xOffset
 };
 
 struct PlacedText {
@@ -77,15 +81,27 @@ struct PlacedText {
     TextPlace place = TextPlace::TopLeft;
     double x = 0, y = 0;  // fractions of W and H
     draw::Color colour = 0;
+    bool centredOnY = false;  // y is the centre: H x (y - TH("(" s ")") / 2 / PageHeight)
+    double xOffset = 0;       // twips, CentredOnX only (the shifted seismic table)
 };
+
+// "Times New Roman" in this size and style.
+void setReportFont(print::PageDoc &doc, const TextFont &font);
 
 // Writes one text in "Times New Roman" with its font and colour; the text
 // colour is black again after it.
 void drawPlacedText(print::PageDoc &doc, double W, double H, const PlacedText &t);
 
+// The program's lines at the top (version, description, maker), alike on
+// both orientations.
+std::vector<PlacedText> programTexts(const HeaderLines &lines);
 // The portrait header's texts after the title, in drawing order. Empty
 // telephone or file lines are left out.
 std::vector<PlacedText> portraitHeaderTexts(const HeaderLines &lines);
+// The landscape header's texts after its tables: telephone, company,
+// location, operator, the notes on one line, the unit line and the event
+// line. Empty telephone lines are left out.
+std::vector<PlacedText> landscapeHeaderTexts(const HeaderLines &lines, const QString &unitLine);
 // The title (20 pt bold, centred at 0.02 H; dark blue with colour) and the
 // frame: a top line at 0.04 H with a gap for the title, the sides and the
 // bottom at 0.01 W, 0.99 W and 0.99 H, and full-width rules at `rules` (H).

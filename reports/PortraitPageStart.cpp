@@ -20,14 +20,6 @@ QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(
 // A number as a single-precision value in the general format.
 QString singleText(double value) { return vb::Format(static_cast<double>(static_cast<float>(value))); }
 
-void setFont(print::PageDoc &doc, const TextFont &font)
-{
-    doc.setFontName(TimesNewRoman);
-    doc.setFontSize(font.size);
-    doc.setFontBold(font.bold);
-    doc.setFontItalic(font.italic);
-}
-
 void setPreviewProperties(print::PageDoc &doc, const PageInputs &in)
 {
     auto &p = doc.preview();
@@ -66,6 +58,14 @@ double plotScaleFor(double peak)
 
 // Shared steps ---------------------------------------------------------------
 
+void setReportFont(print::PageDoc &doc, const TextFont &font)
+{
+    doc.setFontName(TimesNewRoman);
+    doc.setFontSize(font.size);
+    doc.setFontBold(font.bold);
+    doc.setFontItalic(font.italic);
+}
+
 QString velocityUnitText()
 {
     return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
@@ -79,26 +79,25 @@ bool printColourFlag(const ReportModule &module)
     return flag;
 }
 
-QString progressFileName(const ReportModule &module)
+QString progressFileName(const QString &folder)
 {
     QString name = common::Current_File;
-    const QString folder = module.inputs().browsedFolder;
     if (!folder.isEmpty()) name.replace(folder, QString());
     name.remove(QLatin1Char('\\'));
     name.remove(QLatin1Char('/'));
     return name;
 }
 
-QString progressLabel(const ReportModule &module, bool Preview)
+QString progressLabel(const ReportModule &module, bool Preview, const QString &folder)
 {
     const auto &in = module.inputs();
-    const QString name = progressFileName(module);
+    const QString name = progressFileName(folder);
     if (!in.pdfName.isEmpty()) return QStringLiteral("PDF ---> ") + name;
     return in.caption(Preview ? 1480 : 1074) + QStringLiteral(" ---> ") + name;
 }
 
 UsableSize beginReportPage(ReportModule &module, bool Preview, bool First_Page, int orientation,
-                           UsableSize (*usable)(const print::PageDoc &))
+                           UsableSize (*usable)(const print::PageDoc &), const QString &folder)
 {
     auto &in = module.inputs();
     print::PageDoc *doc = module.Report_Doc();
@@ -117,7 +116,7 @@ UsableSize beginReportPage(ReportModule &module, bool Preview, bool First_Page, 
     in.progress->pumpEvents();
     in.progress->setBar(0);
     in.progress->show();
-    in.progress->setLabel(progressLabel(module, Preview));
+    in.progress->setLabel(progressLabel(module, Preview, folder));
     return size;
 }
 
@@ -160,33 +159,44 @@ std::pair<QString, QString> notesLines(const QString &notes)
 
 void drawPlacedText(print::PageDoc &doc, double W, double H, const PlacedText &t)
 {
-    setFont(doc, t.font);
+    setReportFont(doc, t.font);
     doc.setForeColor(t.colour);
     double x = W * t.x;
     switch (t.place) {
     case TextPlace::TopLeft: break;
     case TextPlace::CentredOnWidth: x = absoluteCentredX(doc, W, t.text); break;
     case TextPlace::RightOfWidth: x = W - 1.1 * doc.TextWidth(bracketed(t.text)); break;
+    case TextPlace::CentredOnX: x = cellCentredX(doc, W, t.x, t.xOffset, t.text); break;
     }
-    doc.AddTextAt(t.text, x, H * t.y);
+    doc.AddTextAt(t.text, x, t.centredOnY ? centredY(doc, H, t.y, t.text) : H * t.y);
     doc.setForeColor(0);
+}
+
+namespace {
+const TextFont ProgramFont{8, false, true};
+const TextFont FileLineFont{8, false, false};
+}  // namespace
+
+std::vector<PlacedText> programTexts(const HeaderLines &l)
+{
+    return {
+        {l.versionLine, ProgramFont, TextPlace::TopLeft, 0.01, 0.01},
+        {l.descriptionLine, ProgramFont, TextPlace::TopLeft, 0.01, 0.023},
+        {l.makerLine, ProgramFont, TextPlace::RightOfWidth, 0, 0.01},
+    };
 }
 
 std::vector<PlacedText> portraitHeaderTexts(const HeaderLines &l)
 {
-    const TextFont programFont{8, false, true};
+    const TextFont programFont = ProgramFont;
     const TextFont detailFont{11, true, false};
     const TextFont notesFont{9, true, false};
     const auto [notes1, notes2] = notesLines(l.notes);
-    std::vector<PlacedText> texts{
-        {l.versionLine, programFont, TextPlace::TopLeft, 0.01, 0.01},
-        {l.descriptionLine, programFont, TextPlace::TopLeft, 0.01, 0.023},
-        {l.makerLine, programFont, TextPlace::RightOfWidth, 0, 0.01},
-    };
+    std::vector<PlacedText> texts = programTexts(l);
     if (!l.telephoneLine.isEmpty())
         texts.push_back({l.telephoneLine, programFont, TextPlace::CentredOnWidth, 0, 0.05});
     if (!l.fileLine.isEmpty())
-        texts.push_back({l.fileLine, {8, false, false}, TextPlace::CentredOnWidth, 0, 0.01});
+        texts.push_back({l.fileLine, FileLineFont, TextPlace::CentredOnWidth, 0, 0.01});
     texts.push_back({l.companyLine, detailFont, TextPlace::TopLeft, 0.03, 0.06});
     texts.push_back({l.locationLine, detailFont, TextPlace::TopLeft, 0.03, 0.075});
     texts.push_back({l.operatorLine, detailFont, TextPlace::TopLeft, 0.03, 0.09});
@@ -219,6 +229,15 @@ void drawPortraitHeader(print::PageDoc &doc, double W, double H, const HeaderLin
         drawPlacedText(doc, W, H, t);
 }
 
+QString fileLine(const ReportModule &module, const QString &folder)
+{
+    const auto &in = module.inputs();
+    const QString path = in.settings->FilePath;
+    if (path == QLatin1String("NN")) return {};
+    return in.caption(1041) + QStringLiteral(": ") +
+           (path == QLatin1String("YY") ? common::Current_File : progressFileName(folder));
+}
+
 HeaderLines portraitHeaderLines(const ReportModule &module)
 {
     const auto &in = module.inputs();
@@ -232,9 +251,7 @@ HeaderLines portraitHeaderLines(const ReportModule &module)
     l.descriptionLine = in.program.fileDescription;
     l.makerLine = in.program.makerLine.isEmpty() ? MakerText : in.program.makerLine;
     l.telephoneLine = in.caption(1091) + colon + s.Customer_Phone;
-    if (s.FilePath != QLatin1String("NN"))
-        l.fileLine = in.caption(1041) + colon +
-                     (s.FilePath == QLatin1String("YY") ? common::Current_File : progressFileName(module));
+    l.fileLine = fileLine(module, in.browsedFolder);
     l.companyLine = in.caption(1090) + colon + d.Company;
     l.locationLine = in.caption(1137) + colon + d.Location;
     l.operatorLine = in.caption(1138) + colon + d.Operator;
@@ -249,10 +266,11 @@ HeaderLines portraitHeaderLines(const ReportModule &module)
 UsableSize New_Portrait_Page(ReportModule &module, bool Preview, bool First_Page)
 {
     const UsableSize size =
-        beginReportPage(module, Preview, First_Page, print::OrientationPortrait, usablePortrait);
+        beginReportPage(module, Preview, First_Page, print::OrientationPortrait, usablePortrait,
+                        module.inputs().browsedFolder);
     auto &doc = *module.Report_Doc();
     drawPortraitHeader(doc, size.Usable_Width, size.Usable_Height, portraitHeaderLines(module));
-    setFont(doc, {12, true, false});
+    setReportFont(doc, {12, true, false});
     doc.setForeColor(0);
     module.inputs().progress->setBar(10);
     applyFilterRule(module);

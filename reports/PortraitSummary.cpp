@@ -10,6 +10,7 @@
 #include "platform/vb/Format.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace reports {
 
@@ -89,6 +90,79 @@ std::optional<double> seismicScale(const QString &vxType)
     if (!(h.Gain_Setting != 0) || !(h.Seismic_Plot_Scale != 0)) return std::nullopt;
     return common::Unit_Factors.Vel_Factor * h.Sample_Kind / h.Gain_Setting / 100 / h.Seismic_Plot_Scale /
            divisor;
+}
+
+std::optional<double> channelDisplacement(double peak, double frequency)
+{
+    if (frequency == 0) return std::nullopt;
+    const double d = common::Unit_Factors.Vel_Factor * peak / (frequency * std::numbers::pi * 2);
+    return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+std::optional<double> channelAccelerationG(double peak, double frequency)
+{
+    if (common::Unit_Factors.Vel_Factor == 0) return std::nullopt;
+    const double g = peak * frequency * 2 * std::numbers::pi / common::GravityInPerS2;
+    return std::isfinite(g) ? std::optional<double>(g) : std::nullopt;
+}
+
+std::optional<QString> updatedGpsLine(const ReportModule &module)
+{
+    const auto firmware = leadingNumber(common::Event_Header.Firmware_Text);
+    if (!firmware || *firmware < 2.3) return std::nullopt;
+    auto &h = common::Event_Header;
+    if (h.GPS_Position_Text.isEmpty()) {
+        h.GPS_Line = module.inputs().caption(1490);
+    } else {
+        QString position;
+        common::GPS_Text(position);
+    }
+    return h.GPS_Line;
+}
+
+FilterLines filterDescription(const PageInputs &in, bool byName)
+{
+    const auto &f = *in.filter;
+    const QString regulation = in.caption(1456);
+    if (byName && ((!regulation.isEmpty() && f.Filter_Type.contains(regulation)) ||
+                   f.Filter_Type.contains(QLatin1String("A-Weighting"))))
+        return {f.Filter_Type, QString()};
+    const QString high =
+        f.Filter_High == startup::NoUpperEdge ? QStringLiteral(">>>>") : QString::number(f.Filter_High);
+    FilterLines lines;
+    lines.first = in.caption(1467) + QStringLiteral(" - ") + f.Filter_Type + QStringLiteral(" @ ") +
+                  QString::number(f.Filter_Low) + QStringLiteral(" / ") + high;
+    if (f.Filter_Order != -1) lines.second = QStringLiteral("Order: ") + general(f.Filter_Order);
+    return lines;
+}
+
+QString airTriggerText(const ReportModule &module)
+{
+    const auto &in = module.inputs();
+    const QString trigger = common::Event_Header.Air_Trigger;
+    const bool psimb = in.userSwitch(QStringLiteral("psimb"));
+    QString value = trigger, unit;
+    common::Convert_Air_Units(true, value, unit, psimb, in.settings->Units);
+    QString text = in.caption(1052) + QStringLiteral(": ");
+    if (trigger.trimmed() == QLatin1String("N")) return text + trigger;
+    return text + (in.userSwitch(QStringLiteral("psimb")) ? value + unit : trigger + QStringLiteral(" dBL"));
+}
+
+QString seismicScaleLine(const ReportModule &module, const QString &velocityUnit)
+{
+    const auto &in = module.inputs();
+    return in.caption(1218) + QStringLiteral(": ") + patterned(seismicScale(in.settings->VXType), QStringLiteral("0.0#")) +
+           velocityUnit + QLatin1Char('/') + in.caption(1225);
+}
+
+std::optional<QString> airScaleLine(const ReportModule &module)
+{
+    const auto k = airScaleStep(common::Event_Header.Air_Plot_Scale);
+    if (!k) return std::nullopt;
+    const auto &in = module.inputs();
+    const SummaryUnits units = summaryUnits(module);
+    return in.caption(1219) + QStringLiteral(": ") + vb::Format(units.airFactor * *k, QStringLiteral("#.#####")) +
+           units.air + QLatin1Char('/') + in.caption(1225);
 }
 
 QString patterned(const std::optional<double> &value, const QString &pattern)
@@ -241,22 +315,10 @@ private:
 
     void filterDescription()
     {
-        const auto &f = *in_.filter;
         doc_.setForeColor(FilteredRed);
-        const QString regulation = caption(1456);
-        QString line1, line2;
-        if ((!regulation.isEmpty() && f.Filter_Type.contains(regulation)) ||
-            f.Filter_Type.contains(QLatin1String("A-Weighting"))) {
-            line1 = f.Filter_Type;
-        } else {
-            const QString high = f.Filter_High == startup::NoUpperEdge ? QStringLiteral(">>>>")
-                                                                       : QString::number(f.Filter_High);
-            line1 = caption(1467) + QStringLiteral(" - ") + f.Filter_Type + QStringLiteral(" @ ") +
-                    QString::number(f.Filter_Low) + QStringLiteral(" / ") + high;
-            if (f.Filter_Order != -1) line2 = QStringLiteral("Order: ") + general(f.Filter_Order);
-        }
-        at(line1, 0.03, 0.29);
-        at(line2, 0.7, 0.29);
+        const FilterLines lines = reports::filterDescription(in_, true);
+        at(lines.first, 0.03, 0.29);
+        at(lines.second, 0.7, 0.29);
     }
 
     void airRow()
@@ -274,31 +336,15 @@ private:
         }
         doc_.setForeColor(0);
         legendMark(0.24);
-        if (const auto k = airScaleStep(common::Event_Header.Air_Plot_Scale))
-            at(colon(1219) + vb::Format(units_.airFactor * *k, QStringLiteral("#.#####")) + units_.air +
-                   QLatin1Char('/') + caption(1225),
-               0.51, 0.18);
+        if (const auto line = airScaleLine(module_)) at(*line, 0.51, 0.18);
     }
 
     void seismicScaleLine()
     {
-        at(colon(1218) + patterned(seismicScale(in_.settings->VXType), QStringLiteral("0.0#")) + units_.velocity +
-               QLatin1Char('/') + caption(1225),
-           0.51, 0.20);
+        at(reports::seismicScaleLine(module_, units_.velocity), 0.51, 0.20);
     }
 
-    void airTrigger()
-    {
-        const QString trigger = common::Event_Header.Air_Trigger;
-        QString value = trigger, unit;
-        convertAir(true, value, unit);
-        QString text = colon(1052);
-        if (trigger.trimmed() != QLatin1String("N"))
-            text += in_.userSwitch(QStringLiteral("psimb")) ? value + unit : trigger + QStringLiteral(" dBL");
-        else
-            text += trigger;
-        at(text, 0.51, 0.22);
-    }
+    void airTrigger() { at(airTriggerText(module_), 0.51, 0.22); }
 
     void seismicTrigger()
     {

@@ -4,10 +4,7 @@
 // calibration pulses.
 //
 // Where the event's values would divide by zero the element they govern is
-// left out (TraceEngine.h). The zoom boxes are read as leading numbers and
-// clamped to the record's samples; Zoom_Level to 0..5. Window events run
-// every few thousand samples or 50 ms, not after every sample: the page
-// looks the same and Abort stays responsive on the largest records.
+// left out (TraceEngine.h); the zoom and the event pump as TraceBlock.h.
 
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
@@ -16,6 +13,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
 #include "reports/Pages.h"
+#include "reports/TraceBlock.h"
 #include "reports/TraceEngine.h"
 
 #include <algorithm>
@@ -30,7 +28,6 @@ using common::Event_Header;
 constexpr draw::Color VectorSumGreen = 3329330;
 constexpr int TextWaveformAnalysis = 1019;
 constexpr int TextVectorSum = 1061;
-constexpr int TextFiltered = 1467;
 
 // The rows of the summary block's "Trigger >>> Peak" column, R T V A.
 constexpr double PeakTimeRows[TraceChannels] = {0.18, 0.20, 0.22, 0.24};
@@ -41,110 +38,28 @@ constexpr double TitleCentre = 0.42;      // 0.01 + 0.82 / 2
 constexpr double TitleTop = 0.29;
 constexpr double PageRule = 0.74;
 
-struct Marks {
-    QString title, mark;
-};
-
-// The title marks and Mark_Text of a filtered, zoomed or cut waveform.
-Marks titleMarks(bool filtered, bool zoomed, bool cut, const QString &filterType,
-                 const QString &filteredWord)
-{
-    Marks m;
-    if (filtered) m.title = m.mark = QStringLiteral(" (") + filteredWord + QStringLiteral(")");
-    if ((!filtered && (zoomed || cut)) || (filtered && zoomed && !cut)) {
-        m.title += QStringLiteral(" (Zoom)");
-        m.mark += QStringLiteral(" (CUT)");
-    }
-    if (filtered && cut) {
-        m.title += QStringLiteral(" (CUT)");
-        m.mark += QStringLiteral(" (CUT)");
-    }
-    if (filtered && filterType.startsWith(QLatin1String("A-Weighting"))) m.title = QStringLiteral(" (dBA)");
-    return m;
-}
-
 void addTextCentredX(print::PageDoc &doc, double W, double H, double cx, double top, const QString &s)
 {
     doc.AddTextAt(s, centredX(doc, W, cx, s), top * H);
-}
-
-struct Range {
-    double start = 1, end = 0;
-};
-
-// The zoom box's leading number, clamped to 1..valid samples.
-double zoomBound(const QString &text, int valid)
-{
-    const double v = vb::Val(text);
-    return std::clamp(std::isfinite(v) ? v : 1.0, 1.0, static_cast<double>(valid));
-}
-
-// Print_Start and Print_End: the whole record, or the analysis window's
-// zoom range inside it.
-Range printRange(const AnalysisView &view)
-{
-    const auto &h = Event_Header;
-    if (!view.zoomPrint()) {
-        const double n = h.Sample_Rate * h.Record_Time;
-        return {1, std::isfinite(n) ? std::min<double>(n, common::MaxSamples) : 0};
-    }
-    const int valid = common::recordSamples();
-    if (valid < 1) return {};
-    return {zoomBound(view.zoomLPrint(), valid), zoomBound(view.zoomRPrint(), valid)};
 }
 
 ZoomFractions zoomAxisFractions(const AnalysisView &view, bool filtered)
 {
     const int n = Event_Header.Sample_Count + Event_Header.Extra_Samples;
     if (filtered) {
-        const int k = std::clamp(common::Zoom_Level, 0, common::ZoomLevels - 1);
+        const int k = clampedZoomLevel();
         return zoomFractions(common::Zoom_Table[k][0], common::Zoom_Table[k][1], n);
     }
     const int valid = std::max(1, common::recordSamples());
-    return zoomFractions(zoomBound(view.zoomLPrint(), valid), zoomBound(view.zoomRPrint(), valid), n);
-}
-
-TimeAxis timeAxis()
-{
-    const auto &h = Event_Header;
-    return {h.Record_Time, h.Extra_Samples / h.Sample_Rate, h.Extra_Samples};
+    return zoomFractions(zoomSampleBound(view.zoomLPrint(), valid), zoomSampleBound(view.zoomRPrint(), valid), n);
 }
 
 void drawTimeAxis(ReportModule &module, print::PageDoc &doc, double W, double H, const TraceLayout &l)
 {
     AnalysisView &view = *module.inputs().analysis;
-    if (!view.zoomPrint()) return drawFullTimeAxis(doc, W, H, l, timeAxis());
+    if (!view.zoomPrint()) return drawFullTimeAxis(doc, W, H, l, eventTimeAxis());
     if (vb::Val(view.zoomLPrint()) < 1) view.setZoomLPrint(QStringLiteral("1"));
-    drawZoomTimeAxis(doc, W, H, l, timeAxis(), zoomAxisFractions(view, view.filterModeShown()));
-}
-
-TraceResult drawChannelTraces(ReportModule &module, print::PageDoc &doc, double W, double H,
-                              const TraceLayout &l, bool useColour, const std::array<long, 3> &colours)
-{
-    const auto &h = Event_Header;
-    const common::SettingsCache &settings = *module.inputs().settings;
-    const auto &data = common::Channel_Data;
-    const Range range = printRange(*module.inputs().analysis);
-    ProgressSink *progress = module.inputs().progress;
-
-    TraceInput in;
-    in.channel = {&data.Channel_R, &data.Channel_T, &data.Channel_V, &data.Channel_A};
-    in.amplification = {h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Air_Plot_Scale};
-    in.colour = {static_cast<draw::Color>(colours[0]), static_cast<draw::Color>(colours[1]),
-                 static_cast<draw::Color>(colours[2]), 0};
-    in.useColour = useColour;
-    in.airHidden = settings.Graphs.left(1) == QLatin1String("S");
-    in.fullScaleCount = fullScaleCount(settings.VXType, h.ADC_Counts);
-    in.printStart = range.start;
-    in.printEnd = range.end;
-    in.extraSamples = h.Extra_Samples;
-    in.sampleKind = h.Sample_Kind;
-    in.gainSetting = h.Gain_Setting;
-    in.afterChannel = [progress](int c) {
-        if (progress) progress->setBar(20 + 10 * (c + 1));
-    };
-    TracePump pump(progress);
-    return drawTraces(doc, W, H, l, in, pump);
+    drawZoomTimeAxis(doc, W, H, l, eventTimeAxis(), zoomAxisFractions(view, view.filterModeShown()));
 }
 
 QString unitText() { return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral("in/s") : QStringLiteral("mm/s"); }
@@ -154,18 +69,13 @@ void drawVectorSum(ReportModule &module, print::PageDoc &doc, double W, double H
                    const TraceResult &r, bool filtered, bool useColour)
 {
     const auto &h = Event_Header;
-    int n[5] = {};
-    common::Peak_And_Frequency(n[0], n[1], n[2], n[3], n[4], false, false, false, false, true);
-    const int nVS = n[4];
-
     const QString time =
         r.vsValid ? triggerToSampleText(r.vsSample, h.Extra_Samples, h.Sample_Rate, false) : QString();
     if (!time.isEmpty()) addTextCentredX(doc, W, H, PeakTimeColumn, VectorSumRow, time + QStringLiteral(" ms"));
 
     const double factor = common::Unit_Factors.Vel_Factor;
     const double value = filtered ? factor * r.vsMax : factor * common::Event_Peaks.Vector_Sum;
-    const double rate = static_cast<float>(h.Sample_Rate);
-    const double frequency = nVS == 0 || !std::isfinite(rate) ? 0 : rate / (2.0 * nVS);
+    const double frequency = vectorSumFrequency();
     const QString line = module.inputs().caption(TextVectorSum) + QStringLiteral(": ") +
                          vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) +
                          QStringLiteral(" ") + unitText() + QStringLiteral(" @ ") +
@@ -205,9 +115,7 @@ QString Draw_Waves_Portrait(ReportModule &module, double W, double H)
     doc.setFontBold(true);
     doc.setFontSize(12);
 
-    const bool filtered = view.filterModeShown();
-    const Marks marks = titleMarks(filtered, view.zoomPrint(), common::Analysis_Zoomed,
-                                   module.inputs().filter->Filter_Type, module.inputs().caption(TextFiltered));
+    const TitleMarks marks = currentTitleMarks(module);
     addTextCentredX(doc, W, H, TitleCentre, TitleTop, module.inputs().caption(TextWaveformAnalysis) + marks.title);
     doc.setFontBold(false);
     doc.setFontSize(10);
@@ -215,7 +123,7 @@ QString Draw_Waves_Portrait(ReportModule &module, double W, double H)
     drawTimeAxis(module, doc, W, H, l);
     drawChannelLetters(doc, W, H, l);
     drawBandEdgeTicks(doc, W, H, l);
-    const TraceResult traces = drawChannelTraces(module, doc, W, H, l, useColour, colours);
+    const TraceResult traces = drawEventTraces(module, doc, W, H, l, useColour, colours);
 
     if (!view.zoomPrint()) {
         const auto &h = Event_Header;

@@ -108,6 +108,9 @@ struct PageInputs {
     ProgressSink *progress = nullptr;   // never null when a page draws
     std::function<QString(int number)> text;  // the language table; default LoadResString
     QString browsedFolder;              // the browser's folder list
+    // The VX200 browser's folder list, read when a landscape page of a
+    // VX200 set-up names its file; empty: none.
+    std::function<QString()> vx200Folder;
     QString pdfName;                    // the PDF of this run; empty for printer and preview
     ProgramLines program;
     QString standardsDbPath;            // KRPBOMI.mdb

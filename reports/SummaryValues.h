@@ -39,6 +39,38 @@ std::optional<double> airScaleStep(double airPlotScale);
 // by 5.12 unless VXType is "VX300"); none for a zero gain or plot scale.
 std::optional<double> seismicScale(const QString &vxType);
 
+// Peak displacement of one channel in display units (in or mm):
+// Vel_Factor x peak / (2 pi f); none at 0 Hz.
+std::optional<double> channelDisplacement(double peak, double frequency);
+// Peak acceleration of one channel in g: peak x f x 2 pi / g, with g in
+// in/s^2 (common::GravityInPerS2); Vel_Factor cancels, and a Vel_Factor of 0
+// gives none.
+std::optional<double> channelAccelerationG(double peak, double frequency);
+
+// The GPS line of an event recorded with firmware 2.3 or later: GPS_Line
+// rebuilt from the position, or "No GPS Data" (text 1490) without one, and
+// written to GPS_Line. None (GPS_Line untouched) before 2.3.
+std::optional<QString> updatedGpsLine(const ReportModule &module);
+
+// The filter description in two lines: "Filtered - <type> @ <low> / <high>"
+// (">>>>" without an upper edge) and "Order: <n>" (empty without an order).
+// With `byName`, a "Regulation" or "A-Weighting" filter is its type alone.
+struct FilterLines {
+    QString first, second;
+};
+FilterLines filterDescription(const PageInputs &in, bool byName);
+
+// "Air Trigger: " (text 1052) and the air trigger: in millibar with psimb,
+// else the stored level and " dBL"; "N" as it is.
+QString airTriggerText(const ReportModule &module);
+
+// "Seismic Scale: " (text 1218), the seismic scale in "0.0#", the unit and
+// "/div." (text 1225).
+QString seismicScaleLine(const ReportModule &module, const QString &velocityUnit);
+// "Air Scale: " (text 1219), the air factor times the step of
+// Air_Plot_Scale in "#.#####", the air unit and "/div."; none off the table.
+std::optional<QString> airScaleLine(const ReportModule &module);
+
 // A value in a pattern, "0" when there is none.
 QString patterned(const std::optional<double> &value, const QString &pattern);
 

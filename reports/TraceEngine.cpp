@@ -74,6 +74,28 @@ const TraceLayout &portraitTraceLayout()
     return layout;
 }
 
+const TraceLayout &landscapeTraceLayout()
+{
+    static const TraceLayout layout{
+        .traceLeft = 0.03, .traceRight = 0.5, .bandHeight = 0.1,
+        .bandTop = {0.55, 0.65, 0.75, 0.85},
+        .letter = {{{0.035, 0.58}, {0.035, 0.68}, {0.035, 0.78}, {0.035, 0.88}}},
+        .triggerLineTop = 0.55, .triggerLineBottom = 0.95,
+        .tickBase = 0.95, .wholeTickEnd = 0.93, .halfTickEnd = 0.94,
+        .fullLabel = {-0.01, 0, 0.95, false, false, 2},
+        .zoomTickEnd = 0.94,
+        .zoomLabel = {-0.01, 0, 0.95, false, false, 0},
+        .edgeTickLength = 0, .peakMarkSize = 50,
+        .vectorSumMarks = {{
+            {{0.025, 0.545}, {0.035, 0.545}, {0.03, 0.56}, true},
+            {{0.025, 0.96}, {0.035, 0.96}, {0.03, 0.945}, true},
+            {{0.33, 0.28}, {0.34, 0.28}, {0.335, 0.295}, false},
+        }},
+        .marksFollowCurrentPosition = false,
+    };
+    return layout;
+}
+
 int timeLabelStep(double recordTime)
 {
     if (recordTime >= 70) return 5;

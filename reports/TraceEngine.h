@@ -82,6 +82,9 @@ struct TraceLayout {
 
 // The portrait page's layout: bands 0.31 to 0.71 H, traces 0.01 to 0.83 W.
 const TraceLayout &portraitTraceLayout();
+// The landscape page's layout: bands 0.55 to 0.95 H, traces 0.03 to 0.5 W,
+// labels hanging below the panel, the vector-sum marks as explicit lines.
+const TraceLayout &landscapeTraceLayout();
 
 // Pure rules of the time axis --------------------------------------------
 

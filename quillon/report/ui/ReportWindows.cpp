@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/EventGrid.h"
+#include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/chart/StandardsDb.h"
 #include "quillon/startup/KRPProgressBar.h"
@@ -135,6 +136,10 @@ reports::PageInputs quillonInputs()
     in.progress = &progress;
     in.program = programLines();
     in.standardsDbPath = chart::standardsDbPath();
+    in.vx200Folder = [] {
+        const auto *vx200 = ui::formIfLoaded<KRPPresentVX200>();
+        return vx200 && vx200->lstfolders ? vx200->lstfolders->Path() : QString();
+    };
     return in;
 }
 

@@ -1,0 +1,117 @@
+#include "reports/TraceBlock.h"
+
+#include "common/AnalysisState.h"
+#include "common/EventRecord.h"
+#include "common/Peaks.h"
+#include "platform/vb/Convert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace reports {
+
+using common::Event_Header;
+
+TitleMarks titleMarks(bool filtered, bool zoomed, bool cut, const QString &filterType,
+                      const QString &filteredWord)
+{
+    TitleMarks m;
+    if (filtered) m.title = m.mark = QStringLiteral(" (") + filteredWord + QStringLiteral(")");
+    if ((!filtered && (zoomed || cut)) || (filtered && zoomed && !cut)) {
+        m.title += QStringLiteral(" (Zoom)");
+        m.mark += QStringLiteral(" (CUT)");
+    }
+    if (filtered && cut) {
+        m.title += QStringLiteral(" (CUT)");
+        m.mark += QStringLiteral(" (CUT)");
+    }
+    if (filtered && filterType.startsWith(QLatin1String("A-Weighting"))) m.title = QStringLiteral(" (dBA)");
+    return m;
+}
+
+TitleMarks currentTitleMarks(const ReportModule &module)
+{
+    const auto &in = module.inputs();
+    return titleMarks(in.analysis->filterModeShown(), in.analysis->zoomPrint(), common::Analysis_Zoomed,
+                      in.filter->Filter_Type, in.caption(1467));
+}
+
+double zoomSampleBound(const QString &text, int valid)
+{
+    const double v = vb::Val(text);
+    return std::clamp(std::isfinite(v) ? v : 1.0, 1.0, static_cast<double>(valid));
+}
+
+PrintRange printRange(const AnalysisView &view)
+{
+    const auto &h = Event_Header;
+    if (!view.zoomPrint()) {
+        const double n = h.Sample_Rate * h.Record_Time;
+        return {1, std::isfinite(n) ? std::min<double>(n, common::MaxSamples) : 0};
+    }
+    const int valid = common::recordSamples();
+    if (valid < 1) return {};
+    return {zoomSampleBound(view.zoomLPrint(), valid), zoomSampleBound(view.zoomRPrint(), valid)};
+}
+
+TimeAxis eventTimeAxis()
+{
+    const auto &h = Event_Header;
+    return {h.Record_Time, h.Extra_Samples / h.Sample_Rate, h.Extra_Samples};
+}
+
+int clampedZoomLevel() { return std::clamp(common::Zoom_Level, 0, common::ZoomLevels - 1); }
+
+TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W, double H,
+                            const TraceLayout &l, bool useColour, const std::array<long, 3> &colours)
+{
+    const auto &h = Event_Header;
+    const common::SettingsCache &settings = *module.inputs().settings;
+    const auto &data = common::Channel_Data;
+    const PrintRange range = printRange(*module.inputs().analysis);
+    ProgressSink *progress = module.inputs().progress;
+
+    TraceInput in;
+    in.channel = {&data.Channel_R, &data.Channel_T, &data.Channel_V, &data.Channel_A};
+    in.amplification = {h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Air_Plot_Scale};
+    in.colour = {static_cast<draw::Color>(colours[0]), static_cast<draw::Color>(colours[1]),
+                 static_cast<draw::Color>(colours[2]), 0};
+    in.useColour = useColour;
+    in.airHidden = settings.Graphs.left(1) == QLatin1String("S");
+    in.fullScaleCount = fullScaleCount(settings.VXType, h.ADC_Counts);
+    in.printStart = range.start;
+    in.printEnd = range.end;
+    in.extraSamples = h.Extra_Samples;
+    in.sampleKind = h.Sample_Kind;
+    in.gainSetting = h.Gain_Setting;
+    in.afterChannel = [progress](int c) {
+        if (progress) progress->setBar(20 + 10 * (c + 1));
+    };
+    TracePump pump(progress);
+    return drawTraces(doc, W, H, l, in, pump);
+}
+
+double halfCycleFrequency(int n)
+{
+    const double rate = static_cast<float>(Event_Header.Sample_Rate);
+    return n == 0 || !std::isfinite(rate) ? 0 : rate / (2.0 * n);
+}
+
+namespace {
+
+// The half cycle of one selected output of Peak_And_Frequency: 0..3 R T V
+// A, 4 the vector sum.
+int halfCycleOf(int output)
+{
+    int n[5] = {};
+    common::Peak_And_Frequency(n[0], n[1], n[2], n[3], n[4], output == 0, output == 1, output == 2,
+                               output == 3, output == 4);
+    return n[output];
+}
+
+}  // namespace
+
+double vectorSumFrequency() { return halfCycleFrequency(halfCycleOf(4)); }
+double airFrequency() { return halfCycleFrequency(halfCycleOf(AirChannel)); }
+
+}  // namespace reports
