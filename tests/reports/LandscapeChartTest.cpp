@@ -5,11 +5,11 @@
 // Standards databases are real SQLite files of the test's own.
 
 #include "tests/reports/ReportFixture.h"
+#include "tests/reports/StandardsFile.h"
 
 #include "reports/LandscapeWaveform.h"
 #include "reports/StandardsChart.h"
 
-#include "platform/db/Database.h"
 #include "support/DialogCheck.h"
 
 #include <QFile>
@@ -21,18 +21,13 @@
 #include <cmath>
 #include <tuple>
 
-using platform::db::Database;
-using platform::db::FieldType;
 
 namespace {
 
 constexpr int TickLines = 2 * 18 + 2 * (10 + 10 + 9);  // frequency and value ticks, both edges
 constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842;
 
-struct Row {
-    int index;
-    double frq, amp;
-};
+using Row = reporttest::StandardRow;
 
 struct Cycle {
     int peak, length;
@@ -49,27 +44,10 @@ protected:
         common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
     }
 
-    // A standards file with the titles and three point tables.
     void standards(std::initializer_list<std::tuple<int, QString, QString>> titles,
                    std::initializer_list<std::pair<int, std::vector<Row>>> lines = {})
     {
-        QFile::remove(dbPath);
-        Database db;
-        ASSERT_TRUE(db.open(dbPath));
-        ASSERT_TRUE(db.createTable("BOMTITLES", {{"BOMDEX", FieldType::Long, 0, {}},
-                                                 {"BOMSTAND", FieldType::Text, 50, {}},
-                                                 {"BOMTITLE", FieldType::Text, 255, {}}}));
-        for (const auto &[dex, key, title] : titles)
-            ASSERT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)", {dex, key, title}));
-        for (int n = 1; n <= 3; ++n)
-            ASSERT_TRUE(db.createTable(QStringLiteral("BOMSET %1").arg(n),
-                                       {{"Index", FieldType::Long, 0, {}},
-                                        {"FRQ", FieldType::Double, 0, {}},
-                                        {"AMP", FieldType::Double, 0, {}}}));
-        for (const auto &[line, rows] : lines)
-            for (const Row &r : rows)
-                ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO \"BOMSET %1\" VALUES (?, ?, ?)").arg(line),
-                                       {r.index, r.frq, r.amp}));
+        reporttest::writeStandards(dbPath, titles, lines);
     }
     void usbm(const std::vector<Row> &rows = {{1, 1, 0.1}, {1, 10, 1}, {1, 100, 2}})
     {
@@ -111,19 +89,7 @@ protected:
     double yOf(double a) const { return H * (0.95 - 0.4 / 3 * (std::log10(a) + 2)); }
     double yFrac(double a) const { return 0.95 - 0.4 / 3 * (std::log10(a) + 2); }
 
-    // Every drawn segment, whether recorded as a line or within a polyline.
-    std::vector<draw::LineOp> segments() const
-    {
-        std::vector<draw::LineOp> out = page().lines();
-        for (const auto &p : page().polylines()) {
-            QPointF from = p.from;
-            for (const QPointF &to : p.points) {
-                out.push_back({from.x(), from.y(), to.x(), to.y(), p.color, p.state, p.scale});
-                from = to;
-            }
-        }
-        return out;
-    }
+    std::vector<draw::LineOp> segments() const { return reporttest::drawnSegments(page()); }
 
     std::vector<draw::LineOp> linesBetween(double x1, double y1, double x2, double y2) const
     {
