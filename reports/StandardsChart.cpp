@@ -12,10 +12,8 @@
 #include "quillon/chart/LimitCurves.h"
 #include "quillon/chart/StandardsDb.h"
 
-#include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace reports {
 
@@ -50,35 +48,57 @@ std::optional<ChartStandard> readStandard(const ReportModule &module, const QStr
 // Whole twips, as the current position reads back.
 double whole(double v) { return std::nearbyint(v); }
 
-class ChartDrawing {
+QString unitText(bool mgUnit)
+{
+    if (mgUnit && common::Velocity_Unit == QLatin1String("MG"))
+        return QStringLiteral(" mg");
+    return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
+}
+
+}  // namespace
+
+class StandardsChart::Drawing {
 public:
-    ChartDrawing(ReportModule &module, double W, double H, const ChartLayout &layout)
+    Drawing(ReportModule &module, double W, double H, const ChartLayout &layout)
         : module_(module), doc_(*module.Report_Doc()), W_(W), H_(H), layout_(layout)
     {
         const auto &settings = *module.inputs().settings;
         units_ = settings.Units;
         key_ = settings.FreqPlot;
         sampleKind_ = common::Event_Header.Sample_Kind;
-        unitText_ = common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s")
-                                                         : QStringLiteral(" mm/s");
-        bool flag = false;
-        common::Get_Print_Colors(flag, colours_[0], colours_[1], colours_[2]);
+        unitText_ = unitText(layout.mgUnit);
+        common::Get_Print_Colors(colourFlag_, colours_[0], colours_[1], colours_[2]);
     }
 
-    void draw(const QString &Mark_Text)
+    bool drawFramesAndTitle(const QString &Mark_Text)
     {
         drawFrames();
-        const std::optional<ChartStandard> standard = readStandard(module_, key_);
-        if (!standard)
-            return;
-        const bool indian = chart::isIndianStandard(key_);
-        drawTitles(chartTitleMarks(module_, Mark_Text), standard->standard.title, indian);
+        standard_ = readStandard(module_, key_);
+        if (!standard_)
+            return false;
+        indian_ = chart::isIndianStandard(key_);
+        drawTitle(chartTitleMarks(module_, Mark_Text));
+        if (!layout_.captionsAfterCurves) {
+            drawCaptions();
+            doc_.setFontBold(false);
+        }
+        return true;
+    }
+
+    DominantHalfCycles drawRest()
+    {
+        if (!standard_)
+            return {};
+        doc_.setFontSize(10);
+        doc_.setFontBold(false);
         drawFrequencyTicks();
         drawValueTicksAndLabels();
         if (!chart::isAcceleration(sampleKind_))
-            drawCurves(chart::limitCurves(standard->tables, standard->standard), indian);
+            drawCurves(chart::limitCurves(standard_->tables, standard_->standard));
+        if (layout_.captionsAfterCurves)
+            drawCaptions();
         drawFrequencyNumbers();
-        drawMarks();
+        return drawMarks();
     }
 
 private:
@@ -95,10 +115,16 @@ private:
         doc_.AddTextAt(s, centredX(doc_, W_, cx, s), y(yFraction));
     }
 
+    double boxMiddle(const ChartBox &box) const { return box.left + layout_.boxWidth / 2; }
+
     void drawFrames()
     {
         for (const ChartBox &box : layout_.boxes) {
             const double left = x(box.left), right = x(box.left + layout_.boxWidth);
+            if (layout_.frame == FrameKind::Rectangle) {
+                doc_.DrawLine(left, y(layout_.top), right, y(layout_.bottom), 1);
+                continue;
+            }
             doc_.DrawLine(left, y(layout_.top), right, y(layout_.top));
             lineFromCurrent(right, y(layout_.bottom));
             lineFromCurrent(left, y(layout_.bottom));
@@ -111,31 +137,53 @@ private:
         doc_.DrawLine(whole(doc_.CurrentX()), whole(doc_.CurrentY()), toX, toY);
     }
 
-    void drawTitles(const QString &marks, const QString &title, bool indian)
+    void drawTitle(const QString &marks)
+    {
+        doc_.setFontBold(layout_.titleBold);
+        doc_.setFontSize(layout_.titleFontSize);
+        if (layout_.titleResetsItalic)
+            doc_.setFontItalic(false);
+        const QString &standard = standard_->standard.title;
+        const QString title = layout_.titleKind == TitleKind::PlotAndStandard
+            ? caption(TextTitle) + marks + QStringLiteral(" - ") + standard
+            : standard;
+        const double top = layout_.titleCentredOnY ? centredY(doc_, H_, layout_.titleY, title)
+                                                   : y(layout_.titleY);
+        doc_.AddTextAt(title, centredX(doc_, W_, layout_.titleCx, title), top);
+    }
+
+    // The box captions and, for an ordinary standard, "Frequency (Hz)".
+    void drawCaptions()
     {
         doc_.setFontBold(true);
-        doc_.setFontSize(layout_.titleFontSize);
-        centred(caption(TextTitle) + marks + QStringLiteral(" - ") + title, layout_.titleCx,
-                layout_.titleY);
-        doc_.setFontSize(layout_.channelTitleFontSize);
-        for (const ChartBox &box : layout_.boxes)
-            centred(caption(box.titleText) + QStringLiteral(" (") + unitText_ + QLatin1Char(')'),
-                    box.left + layout_.boxWidth / 2, layout_.channelTitleY);
-        if (!indian)
+        if (layout_.titleResetsItalic)
+            doc_.setFontItalic(false);
+        doc_.setFontSize(layout_.captionFontSize);
+        const QString unit = layout_.captionUnitTrimmed ? unitText_.mid(1) : unitText_;
+        for (const ChartBox &box : layout_.boxes) {
+            const QString s = caption(box.titleText) + QStringLiteral(" (") + unit + QLatin1Char(')');
+            if (layout_.boxCaptionX)
+                doc_.AddTextAt(s, x(*layout_.boxCaptionX), y(layout_.boxCaptionY));
+            else
+                centred(s, boxMiddle(box), layout_.boxCaptionY);
+        }
+        if (!indian_)
             for (const ChartBox &box : layout_.boxes)
-                centred(caption(TextFrequency) + QStringLiteral(" (Hz)"),
-                        box.left + layout_.boxWidth / 2, layout_.frequencyCaptionY);
-        doc_.setFontBold(false);
+                centred(caption(TextFrequency) + QStringLiteral(" (Hz)"), boxMiddle(box),
+                        layout_.frequencyCaptionY);
     }
 
     void drawFrequencyTicks()
     {
+        const double top = y(layout_.top), bottom = y(layout_.bottom);
+        const double tick = y(layout_.frequencyTickHeight);
         for (int decade = 1; decade <= 10; decade *= 10)
             for (int n = 2; n <= 10; ++n)
                 for (const ChartBox &box : layout_.boxes) {
                     const double fx = mapping(box).x(double(n * decade));
-                    doc_.DrawLine(fx, y(layout_.bottom), fx,
-                                  y(layout_.bottom - layout_.frequencyTickHeight));
+                    if (layout_.ticksOnAllEdges)
+                        doc_.DrawLine(fx, top, fx, top + tick);
+                    doc_.DrawLine(fx, bottom, fx, bottom - tick);
                 }
     }
 
@@ -143,13 +191,19 @@ private:
     // exceed `to` (below `below` only); returns the running value after.
     double valueTicks(double from, double step, double to, double below)
     {
+        const double tick = x(layout_.valueTickWidth);
         double a = from;
         for (; a <= to; a += step) {
             if (a >= below)
                 continue;
             for (const ChartBox &box : layout_.boxes) {
                 const double ty = mapping(box).y(a);
-                doc_.DrawLine(x(box.left), ty, x(box.left + layout_.valueTickWidth), ty);
+                const double left = x(box.left);
+                doc_.DrawLine(left, ty, left + tick, ty);
+                if (layout_.ticksOnAllEdges) {
+                    const double right = x(box.left + layout_.boxWidth);
+                    doc_.DrawLine(right, ty, right - tick, ty);
+                }
             }
         }
         return a;
@@ -161,13 +215,16 @@ private:
             doc_.AddTextAt(label, x(box.left - layout_.labelOffsetX), labelY);
     }
 
+    // Three decade passes; each label stands at the running value after its
+    // pass (1.1 times the decade).
     void drawValueTicksAndLabels()
     {
         const std::vector<QString> labels = chartValueLabels(units_, sampleKind_);
         const chart::LogLogMapping m = mapping(layout_.boxes.front());
-        labelAt(labels[2], m.y(valueTicks(0.01, 0.01, 0.1, NoLimit)));
-        labelAt(labels[1], m.y(valueTicks(0.2, 0.1, 1, NoLimit)));
-        labelAt(labels[0], m.y(valueTicks(2, 1, 10, 10)));
+        const auto &starts = layout_.valueTickStarts;
+        labelAt(labels[2], m.y(valueTicks(starts[0], 0.01, 0.1, NoLimit)));
+        labelAt(labels[1], m.y(valueTicks(starts[1], 0.1, 1, NoLimit)));
+        labelAt(labels[0], m.y(valueTicks(starts[2], 1, 10, 10)));
         labelAt(labels[3], y(layout_.bottomLabelY));
     }
 
@@ -182,13 +239,13 @@ private:
         }
     }
 
-    void drawCurves(const std::vector<chart::TableCurve> &curves, bool indian)
+    void drawCurves(const std::vector<chart::TableCurve> &curves)
     {
         const chart::ValueScale scale = chart::curveScale(units_);
-        if (indian)
+        if (indian_)
             drawClassLegend();
         for (const chart::TableCurve &curve : curves) {
-            if (indian)
+            if (indian_)
                 advanceClassCycle();
             for (const chart::CurveSegment &s : curve.segments)
                 drawSegment(s, scale);
@@ -197,24 +254,36 @@ private:
 
     void drawClassLegend()
     {
-        doc_.setDrawWidth(layout_.curveClassWidth);
+        if (layout_.curveClassWidth > 0)
+            doc_.setDrawWidth(layout_.curveClassWidth);
         for (const ChartClass &c : layout_.classes) {
             doc_.setForeColor(c.colour);
             doc_.AddTextAt(c.legend, x(c.legendX), y(c.legendY));
         }
     }
 
-    // Style n of the document switches to class n (and draws its stroke);
-    // any other style changes nothing.
+    // Style n of the document switches to the class that follows style n
+    // (and draws its stroke); any other style changes nothing.
     void advanceClassCycle()
     {
-        const int style = doc_.DrawStyle();
-        if (style < 0 || style >= int(layout_.classes.size()))
+        const ChartClass *next = classAfter(doc_.DrawStyle());
+        if (!next)
             return;
-        const ChartClass &c = layout_.classes[std::size_t(style)];
-        doc_.setDrawStyle(c.drawStyle);
-        doc_.setLineColor(c.colour);
-        doc_.DrawLine(x(c.strokeX1), y(c.strokeY), x(c.strokeX2), y(c.strokeY));
+        doc_.setDrawStyle(next->drawStyle);
+        doc_.setLineColor(next->colour);
+        doc_.DrawLine(x(next->strokeX1), y(next->strokeY), x(next->strokeX2), y(next->strokeY));
+    }
+
+    // The cycle runs through the styles 0, 1, 2 in turn.
+    const ChartClass *classAfter(int style) const
+    {
+        const int count = int(layout_.classes.size());
+        if (style < 0 || style >= count)
+            return nullptr;
+        for (const ChartClass &c : layout_.classes)
+            if (c.drawStyle == (style + 1) % count)
+                return &c;
+        return nullptr;
     }
 
     void drawFrequencyNumbers()
@@ -222,40 +291,63 @@ private:
         const QString ten = QStringLiteral("10");
         for (const ChartBox &box : layout_.boxes) {
             doc_.AddTextAt(QStringLiteral("1"), x(box.left), y(layout_.numbersY));
-            const double page = doc_.PageWidth();
-            const double half = page > 0 ? doc_.TextWidth(ten) / 2.0 / page : 0;
-            doc_.AddTextAt(ten, x(box.left + layout_.boxWidth / 2 - half), y(layout_.numbersY));
+            doc_.AddTextAt(ten, x(box.left) + tenOffset(ten), y(layout_.numbersY));
             doc_.AddTextAt(QStringLiteral("100"), x(box.left + layout_.hundredOffsetX),
                            y(layout_.numbersY));
         }
     }
 
-    const ChartBox *boxOf(chart::EventChannel channel) const
+    // "10" at its offset, or centred on the box measured without parentheses.
+    double tenOffset(const QString &ten) const
     {
-        for (const ChartBox &box : layout_.boxes)
-            if (box.channel == channel)
-                return &box;
-        return nullptr;
+        if (layout_.tenOffsetX)
+            return x(*layout_.tenOffsetX);
+        const double page = doc_.PageWidth();
+        const double half = page > 0 ? doc_.TextWidth(ten) / 2.0 / page : 0;
+        return x(layout_.boxWidth / 2 - half);
     }
 
-    void drawMarks()
+    void drawMark(chart::EventChannel channel, const QPointF &at)
     {
-        doc_.setDrawWidth(layout_.markWidth);
+        if (layout_.markKind == MarkKind::Circle) {
+            doc_.DrawMark(at.x(), at.y(), layout_.markSize);
+            return;
+        }
+        for (const MarkStroke &s : chartLetterStrokes(channel))
+            doc_.DrawLine(at.x() + s.x1, at.y() + s.y1, at.x() + s.x2, at.y() + s.y2);
+    }
+
+    DominantHalfCycles drawMarks()
+    {
+        DominantHalfCycles dominant;
+        if (layout_.markWidth > 0)
+            doc_.setDrawWidth(layout_.markWidth);
         const chart::ValueScale scale = chart::eventScale(units_, sampleKind_);
-        for (chart::EventChannel channel : chart::SeismicScanOrder) {
-            const ChartBox *box = boxOf(channel);
-            if (!box)
-                continue;
-            const std::vector<chart::EventPoint> points = chart::eventPoints(channel);
-            doc_.setLineColor(draw::Color(colours_[int(box->markColour)]));
-            const chart::LogLogMapping m = mapping(*box);
-            for (const chart::EventPoint &p : points) {
+        for (const ChartChannel &c : layout_.channels) {
+            int count = 0;
+            const common::PointList cycles = chart::topHalfCycles(c.channel, count);
+            dominantOf(dominant, c.channel) = dominantHalfCycle(cycles, count);
+            if (colourFlag_ || !layout_.markColoursOnlyInColour)
+                doc_.setLineColor(draw::Color(colours_[int(c.markColour)]));
+            const chart::LogLogMapping m = mapping(layout_.boxes.at(c.box));
+            for (const chart::EventPoint &p :
+                 chart::toEventPoints(cycles, count, chart::eventPointScale())) {
                 const auto at = m.point(p.frequency, scale.value(p.amplitude));
                 if (at && m.contains(*at))
-                    doc_.DrawMark(at->x(), at->y(), layout_.markSize);
+                    drawMark(c.channel, *at);
             }
             if (auto *progress = module_.inputs().progress)
-                progress->setBar(box->progressAfterMarks);
+                progress->setBar(c.progressAfterMarks);
+        }
+        return dominant;
+    }
+
+    static std::optional<double> &dominantOf(DominantHalfCycles &d, chart::EventChannel channel)
+    {
+        switch (channel) {
+        case chart::EventChannel::T: return d.T;
+        case chart::EventChannel::V: return d.V;
+        default: return d.R;
         }
     }
 
@@ -267,21 +359,46 @@ private:
     const ChartLayout &layout_;
     QString units_, key_, unitText_;
     int sampleKind_ = 0;
+    bool colourFlag_ = false;
     long colours_[3] = {0, 0, 0};
+    std::optional<ChartStandard> standard_;
+    bool indian_ = false;
 };
+
+namespace {
+
+// Where a class's legend text and stroke go: fractions of W and H.
+struct ClassPlace {
+    double legendX, legendY, strokeX1, strokeX2, strokeY;
+};
+
+// The Indian standard's classes in legend order, each with the style the
+// cycle switches to.
+std::vector<ChartClass> indianClasses(const ClassPlace &industrial, const ClassPlace &domestic,
+                                      const ClassPlace &historic)
+{
+    const auto make = [](int style, draw::Color colour, const char *legend, const ClassPlace &p) {
+        return ChartClass{style,      colour,     QString::fromLatin1(legend), p.legendX,
+                          p.legendY,  p.strokeX1, p.strokeX2,                  p.strokeY};
+    };
+    return {make(2, Blue, "Industrial Buildings", industrial),
+            make(1, Red, "Domestic houses/structures", domestic),
+            make(0, Black, "Historic object, sensitive structures", historic)};
+}
 
 ChartLayout makePortraitLayout()
 {
     ChartLayout l;
-    l.boxes = {{0.1, 1192, chart::EventChannel::R, PrintColour::First, 70},
-               {0.4, 1194, chart::EventChannel::V, PrintColour::Third, 100},
-               {0.7, 1193, chart::EventChannel::T, PrintColour::Second, 85}};
+    l.boxes = {{0.1, 1192}, {0.4, 1194}, {0.7, 1193}};
+    l.channels = {{chart::EventChannel::R, 0, PrintColour::First, 70},
+                  {chart::EventChannel::T, 2, PrintColour::Second, 85},
+                  {chart::EventChannel::V, 1, PrintColour::Third, 100}};
     l.boxWidth = 0.2;
     l.top = 0.78;
     l.bottom = 0.96;
     l.titleCx = 0.505;
     l.titleY = 0.745;
-    l.channelTitleY = 0.765;
+    l.boxCaptionY = 0.765;
     l.frequencyCaptionY = 0.97;
     l.frequencyTickHeight = 0.003;
     l.valueTickWidth = 0.004;
@@ -290,13 +407,53 @@ ChartLayout makePortraitLayout()
     l.numbersY = 0.96;
     l.hundredOffsetX = 0.19;
     l.curveClassWidth = 1;
-    l.classes = {{1, Red, QStringLiteral("Domestic houses/structures"), 0.45, 0.97, 0.38, 0.44, 0.98},
-                 {2, Blue, QStringLiteral("Industrial Buildings"), 0.15, 0.97, 0.08, 0.14, 0.98},
-                 {0, Black, QStringLiteral("Historic object, sensitive structures"), 0.72, 0.97,
-                  0.68, 0.71, 0.98}};
+    l.classes = indianClasses({0.15, 0.97, 0.08, 0.14, 0.98}, {0.45, 0.97, 0.38, 0.44, 0.98},
+                              {0.72, 0.97, 0.68, 0.71, 0.98});
     l.markKind = MarkKind::Circle;
     l.markSize = 20;
     l.markWidth = 2;
+    return l;
+}
+
+// One framed chart in the lower right quarter, its letters in the colours
+// of colour printing only.
+ChartLayout makeLandscapeLayout()
+{
+    ChartLayout l;
+    l.boxes = {{0.6, 1203}};  // "Velocity"
+    l.channels = {{chart::EventChannel::R, 0, PrintColour::First, 70},
+                  {chart::EventChannel::T, 0, PrintColour::Second, 85},
+                  {chart::EventChannel::V, 0, PrintColour::Third, 100}};
+    l.boxWidth = 0.37;
+    l.top = 0.55;
+    l.bottom = 0.95;
+    l.frame = FrameKind::Rectangle;
+    l.titleKind = TitleKind::StandardOnly;
+    l.titleCx = 0.785;
+    l.titleY = 0.525;
+    l.titleCentredOnY = true;
+    l.titleFontSize = 11;
+    l.titleBold = false;
+    l.titleResetsItalic = true;
+    l.captionsAfterCurves = true;
+    l.boxCaptionX = 0.58;
+    l.boxCaptionY = 0.53;
+    l.captionUnitTrimmed = true;
+    l.mgUnit = true;
+    l.frequencyCaptionY = 0.97;
+    l.ticksOnAllEdges = true;
+    l.frequencyTickHeight = 0.01;
+    l.valueTickWidth = 0.005;
+    l.valueTickStarts = {0.01, 0.1, 1};
+    l.labelOffsetX = 0.03;
+    l.bottomLabelY = 0.94;
+    l.numbersY = 0.955;
+    l.tenOffsetX = 0.18;
+    l.hundredOffsetX = 0.36;
+    l.classes = indianClasses({0.65, 0.95, 0.61, 0.65, 0.96}, {0.65, 0.97, 0.61, 0.65, 0.98},
+                              {0.8, 0.97, 0.85, 0.89, 0.97});
+    l.markKind = MarkKind::Letter;
+    l.markColoursOnlyInColour = true;
     return l;
 }
 
@@ -306,6 +463,28 @@ const ChartLayout &portraitChartLayout()
 {
     static const ChartLayout layout = makePortraitLayout();
     return layout;
+}
+
+const ChartLayout &landscapeChartLayout()
+{
+    static const ChartLayout layout = makeLandscapeLayout();
+    return layout;
+}
+
+const std::vector<MarkStroke> &chartLetterStrokes(chart::EventChannel channel)
+{
+    static const std::vector<MarkStroke> r = {{-10, -30, -10, 30}, {-10, -30, 10, -30},
+                                              {-10, 0, 10, 0},     {10, -30, 17.5, -15},
+                                              {17.5, -15, 10, 0},  {0, 0, 15, 30}};
+    static const std::vector<MarkStroke> t = {{0, -30, 0, 30}, {-30, -30, 30, -30}};
+    static const std::vector<MarkStroke> v = {{-30, -30, 0, 30}, {0, 30, 30, -30}};
+    static const std::vector<MarkStroke> none;
+    switch (channel) {
+    case chart::EventChannel::R: return r;
+    case chart::EventChannel::T: return t;
+    case chart::EventChannel::V: return v;
+    default: return none;
+    }
 }
 
 QString chartTitleMarks(const ReportModule &module, const QString &Mark_Text)
@@ -329,12 +508,45 @@ std::vector<QString> chartValueLabels(const QString &units, int sampleKind)
     return labels;
 }
 
+std::optional<double> dominantHalfCycle(const common::PointList &points, int count)
+{
+    std::optional<double> length;
+    double highest = 0;
+    const int last = std::min<int>(count, int(points.size()) - 1);
+    for (int i = 1; i <= last; ++i) {
+        const common::HalfCyclePoint &p = points[std::size_t(i)];
+        if (p.peak > highest) {
+            highest = p.peak;
+            length = p.length;
+        }
+    }
+    return length;
+}
+
+StandardsChart::StandardsChart(ReportModule &module, double W, double H, const ChartLayout &layout)
+{
+    if (module.Report_Doc() && !layout.boxes.empty())
+        drawing_ = std::make_unique<Drawing>(module, W, H, layout);
+}
+
+StandardsChart::~StandardsChart() = default;
+
+bool StandardsChart::drawFramesAndTitle(const QString &Mark_Text)
+{
+    return drawing_ && drawing_->drawFramesAndTitle(Mark_Text);
+}
+
+DominantHalfCycles StandardsChart::drawRest()
+{
+    return drawing_ ? drawing_->drawRest() : DominantHalfCycles{};
+}
+
 void drawStandardsChart(ReportModule &module, double W, double H, const QString &Mark_Text,
                         const ChartLayout &layout)
 {
-    if (!module.Report_Doc() || layout.boxes.empty())
-        return;
-    ChartDrawing(module, W, H, layout).draw(Mark_Text);
+    StandardsChart chart(module, W, H, layout);
+    if (chart.drawFramesAndTitle(Mark_Text))
+        chart.drawRest();
 }
 
 void Draw_Chart_Portrait(ReportModule &module, double W, double H, const QString &Mark_Text)

@@ -4,28 +4,40 @@
 // classes of the Indian standard with their legend) and the event's largest
 // half cycles as marks, drawn on a PageDoc at fractions of the usable width
 // W and height H. A ChartLayout holds everything that differs between
-// pages; the portrait page's three boxes are portraitChartLayout().
+// pages: the portrait page's three boxes are portraitChartLayout(), the
+// landscape page's single framed chart is landscapeChartLayout().
 
 #include "reports/ReportModule.h"
 
+#include "common/Peaks.h"
 #include "platform/draw/Color.h"
 #include "quillon/chart/EventPoints.h"
 
 #include <QString>
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace reports {
 
-// Which colour of Get_Print_Colors a box's marks take.
+// Which colour of Get_Print_Colors a channel's marks take.
 enum class PrintColour { First, Second, Third };
 
 struct ChartBox {
-    double left = 0;      // fraction of W
-    int titleText = 0;    // channel word (language table)
+    double left = 0;    // fraction of W
+    int titleText = 0;  // the word of the box's caption (language table)
+};
+
+// The marks of one channel: the box they go in, their colour and the
+// progress bar once they are drawn. Listed in the scan order of the
+// channels (radial, transverse, vertical).
+struct ChartChannel {
     chart::EventChannel channel = chart::EventChannel::R;
+    std::size_t box = 0;
     PrintColour markColour = PrintColour::First;
-    double progressAfterMarks = 0;  // pb once the box's marks are drawn
+    double progressAfterMarks = 0;
 };
 
 // One class of the Indian standard: the legend text and the stroke that
@@ -38,33 +50,76 @@ struct ChartClass {
     double strokeX1 = 0, strokeX2 = 0, strokeY = 0;  // fractions
 };
 
-enum class MarkKind { Circle };  // DrawMark
+enum class MarkKind {
+    Circle,  // DrawMark of markSize twips
+    Letter,  // the channel's letter R, T or V drawn with lines (chartLetterStrokes)
+};
+
+enum class FrameKind {
+    Outline,    // four lines, each from the current position after the first
+    Rectangle,  // one DrawLine with the rectangle flag
+};
+
+enum class TitleKind {
+    PlotAndStandard,  // "Frequency vs. Amplitude Plot" & marks & " - " & BOMTITLE
+    StandardOnly,     // BOMTITLE
+};
 
 struct ChartLayout {
-    // Boxes in drawing order; marks are drawn in the scan order of their
-    // channels (radial, transverse, vertical).
-    std::vector<ChartBox> boxes;
-    double boxWidth = 0;                // fraction of W
-    double top = 0, bottom = 0;         // fractions of H
+    std::vector<ChartBox> boxes;           // in drawing order
+    std::vector<ChartChannel> channels;    // in scan order
+    double boxWidth = 0;                   // fraction of W
+    double top = 0, bottom = 0;            // fractions of H
+    FrameKind frame = FrameKind::Outline;
+
+    // Title: centred on titleCx; titleY is its top, or its centre.
+    TitleKind titleKind = TitleKind::PlotAndStandard;
     double titleCx = 0, titleY = 0;
+    bool titleCentredOnY = false;
     double titleFontSize = 12;
-    double channelTitleY = 0;
-    double channelTitleFontSize = 10;
-    double frequencyCaptionY = 0;       // "Frequency (Hz)", ordinary standards only
-    double frequencyTickHeight = 0;     // fraction of H, up from the bottom edge
-    double valueTickWidth = 0;          // fraction of W, in from the left edge
-    double labelOffsetX = 0;            // labels at left - this
-    double bottomLabelY = 0;            // the lowest value label
-    double numbersY = 0;                // "1", "10", "100"
-    double hundredOffsetX = 0;          // "100" at left + this
-    int curveClassWidth = 1;            // DrawWidth of the Indian classes
-    std::vector<ChartClass> classes;    // the class cycle: 0 -> classes[0] ...
+    bool titleBold = true;
+    bool titleResetsItalic = false;        // FontItalic off with the title and the captions
+
+    // Captions: the box caption (its word and the unit text) and, for
+    // ordinary standards, "Frequency (Hz)" under each box.
+    bool captionsAfterCurves = false;      // else right after the title
+    std::optional<double> boxCaptionX;     // left edge; none: centred on the box
+    double boxCaptionY = 0;
+    double captionFontSize = 10;
+    bool captionUnitTrimmed = false;       // "(in/s)" rather than "( in/s)"
+    bool mgUnit = false;                   // " mg" for an event with Velocity_Unit "MG"
+    double frequencyCaptionY = 0;
+
+    // Ticks and value labels.
+    bool ticksOnAllEdges = false;          // else bottom and left only
+    double frequencyTickHeight = 0;        // fraction of H, in from the edge
+    double valueTickWidth = 0;             // fraction of W, in from the edge
+    std::array<double, 3> valueTickStarts = {0.01, 0.2, 2};  // first value of each decade pass
+    double labelOffsetX = 0;               // labels at left - this
+    double bottomLabelY = 0;               // the lowest value label
+
+    // "1", "10", "100" under the bottom edge.
+    double numbersY = 0;
+    std::optional<double> tenOffsetX;      // "10" at left + this; none: centred on the box
+    double hundredOffsetX = 0;             // "100" at left + this
+
+    int curveClassWidth = 0;               // DrawWidth of the Indian classes; 0 leaves it
+    std::vector<ChartClass> classes;       // the class cycle: style n -> classes[n]
+
     MarkKind markKind = MarkKind::Circle;
     double markSize = 20;
-    int markWidth = 2;
+    int markWidth = 0;                     // DrawWidth of the marks; 0 leaves it
+    bool markColoursOnlyInColour = false;  // else the mark colour also with Color off (0)
 };
 
 const ChartLayout &portraitChartLayout();
+const ChartLayout &landscapeChartLayout();
+
+// The lines of the letter mark of a channel at (0, 0), in twips: R, T, V.
+struct MarkStroke {
+    double x1, y1, x2, y2;
+};
+const std::vector<MarkStroke> &chartLetterStrokes(chart::EventChannel channel);
 
 // The title's marks: Mark_Text, or nothing when the analysis window shows a
 // filter whose type contains "A-Weighting" (exact case).
@@ -76,10 +131,40 @@ QString chartTitleMarks(const ReportModule &module, const QString &Mark_Text);
 // velocity factor (the marks are plotted at mg / 25.6).
 std::vector<QString> chartValueLabels(const QString &units, int sampleKind);
 
-// Draws the chart of the event in memory with the standard FreqPlot. A
-// standard that is not found, a database that cannot be opened and a
-// BOMTITLES that cannot be read give message 1327: the chart then ends
-// after its frames.
+// The length in samples of the dominant half cycle of entries 1..count: the
+// running maximum of the peaks, the first among equal peaks winning. None
+// when no entry has a peak above 0.
+std::optional<double> dominantHalfCycle(const common::PointList &points, int count);
+
+// The dominant half-cycle lengths of the radial, transverse and vertical
+// channels, whether or not their marks fall inside the chart.
+struct DominantHalfCycles {
+    std::optional<double> R, T, V;
+};
+
+// The chart of the event in memory with the standard FreqPlot, in two steps
+// so that a page can draw between the title and the rest.
+class StandardsChart {
+public:
+    StandardsChart(ReportModule &module, double W, double H, const ChartLayout &layout);
+    ~StandardsChart();
+    StandardsChart(const StandardsChart &) = delete;
+    StandardsChart &operator=(const StandardsChart &) = delete;
+
+    // The frames, the standard and the title. A standard that is not found,
+    // a database that cannot be opened and a BOMTITLES that cannot be read
+    // give message 1327 and false: the chart then ends after its frames.
+    bool drawFramesAndTitle(const QString &Mark_Text);
+    // Ticks, labels, curves, captions, numbers and marks; only after
+    // drawFramesAndTitle returned true.
+    DominantHalfCycles drawRest();
+
+private:
+    class Drawing;
+    std::unique_ptr<Drawing> drawing_;
+};
+
+// Both steps at once.
 void drawStandardsChart(ReportModule &module, double W, double H, const QString &Mark_Text,
                         const ChartLayout &layout);
 

@@ -4,6 +4,7 @@
 // databases are real SQLite files of the test's own.
 
 #include "tests/reports/ReportFixture.h"
+#include "tests/reports/StandardsFile.h"
 
 #include "reports/Pages.h"
 #include "reports/StandardsChart.h"
@@ -24,17 +25,8 @@ constexpr int FrameLines = 12;
 constexpr int TickLines = 3 * (18 + 27);  // frequency and value ticks of three boxes
 constexpr double BoxLeft[] = {0.1, 0.4, 0.7};
 
-// One drawn segment, whether recorded as a line or as part of a polyline.
-struct Segment {
-    double x1, y1, x2, y2;
-    draw::Color color;
-    draw::State state;
-};
-
-struct Row {
-    int index;
-    double frq, amp;
-};
+using Segment = draw::LineOp;
+using Row = reporttest::StandardRow;
 
 class StandardsChartTest : public reporttest::ReportFixture {
 protected:
@@ -46,26 +38,10 @@ protected:
         module->inputs().standardsDbPath = dbPath;
     }
 
-    // A standards file with the titles and three point tables.
     void standards(std::initializer_list<std::tuple<int, QString, QString>> titles,
                    std::initializer_list<std::pair<int, std::vector<Row>>> lines = {})
     {
-        Database db;
-        ASSERT_TRUE(db.open(dbPath));
-        ASSERT_TRUE(db.createTable("BOMTITLES", {{"BOMDEX", FieldType::Long, 0, {}},
-                                                 {"BOMSTAND", FieldType::Text, 50, {}},
-                                                 {"BOMTITLE", FieldType::Text, 255, {}}}));
-        for (const auto &[dex, key, title] : titles)
-            ASSERT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)", {dex, key, title}));
-        for (int n = 1; n <= 3; ++n)
-            ASSERT_TRUE(db.createTable(QStringLiteral("BOMSET %1").arg(n),
-                                       {{"Index", FieldType::Long, 0, {}},
-                                        {"FRQ", FieldType::Double, 0, {}},
-                                        {"AMP", FieldType::Double, 0, {}}}));
-        for (const auto &[line, rows] : lines)
-            for (const Row &r : rows)
-                ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO \"BOMSET %1\" VALUES (?, ?, ?)").arg(line),
-                                       {r.index, r.frq, r.amp}));
+        reporttest::writeStandards(dbPath, titles, lines);
     }
 
     void draw(const QString &markText = QString())
@@ -78,20 +54,7 @@ protected:
     double xOf(int box, double f) const { return W * (BoxLeft[box] + 0.1 * std::log10(f)); }
     double yOf(double v) const { return H * (0.96 - 0.06 * (std::log10(v) + 2)); }
 
-    std::vector<Segment> segments() const
-    {
-        std::vector<Segment> out;
-        for (const auto &l : page().lines())
-            out.push_back({l.x1, l.y1, l.x2, l.y2, l.color, l.state});
-        for (const auto &p : page().polylines()) {
-            QPointF from = p.from;
-            for (const QPointF &to : p.points) {
-                out.push_back({from.x(), from.y(), to.x(), to.y(), p.color, p.state});
-                from = to;
-            }
-        }
-        return out;
-    }
+    std::vector<Segment> segments() const { return reporttest::drawnSegments(page()); }
 
     std::vector<Segment> linesFrom(double x, double y) const
     {

@@ -1,7 +1,8 @@
 // Speed of the report printing, on the offscreen platform:
 //  - fifty waveform events of 10 s at 1024 samples/s with 256 samples before
 //    the trigger, through Print_All_VX300 to one PDF: seconds per page
-//    (reading included), PDF bytes per page and the peak memory;
+//    (reading included), PDF bytes per page and the peak memory; the same
+//    run in landscape, aimed at 1.2 x the portrait time per page;
 //  - one page of a largest event (4 x 919 s at 1000 samples/s and 256 before
 //    the trigger) to PDF: its time and the longest gap between event pumps.
 // Each figure is printed beside its aim. Run by hand; never a test.
@@ -144,15 +145,26 @@ int main(int argc, char **argv)
         fx::writeFile(Paths::join(events.dir, name).toStdString(), fx::encode(fx::makeWaveform(waveform(i, 1024, 10)), fx::Kind::Vxz));
         events.names << name;
     }
-    events.pdf = Paths::join(Paths::root(), QStringLiteral("fifty.pdf"));
-    QElapsedTimer t;
-    t.start();
-    const report::RunResult fifty = driver.Print_All_VX300(true);
-    const double perPage = t.nsecsElapsed() / 1e9 / Events;
-    std::printf(" %d events, %d pages drawn%s\n", Events, fifty.pages, fifty.succeeded() ? "" : " (run failed)");
+    // The fifty events to one PDF with the Print Mode given: seconds per page.
+    const auto fiftyPages = [&](const char *mode, const char *pdfName) {
+        common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
+        events.pdf = Paths::join(Paths::root(), QString::fromLatin1(pdfName));
+        QElapsedTimer clock;
+        clock.start();
+        const report::RunResult run = driver.Print_All_VX300(true);
+        const double seconds = clock.nsecsElapsed() / 1e9 / Events;
+        std::printf(" %s: %d events, %d pages drawn%s\n", mode, Events, run.pages,
+                    run.succeeded() ? "" : " (run failed)");
+        return seconds;
+    };
+    const double perPage = fiftyPages("Portrait", "fifty.pdf");
     line("50-event run to PDF, per page", perPage, "s", 0.2);
     line("PDF bytes per page", double(QFileInfo(events.pdf).size()) / Events, "bytes", 0);
     line("peak memory after the run", peakMegabytes(), "MB", 0);
+    const double landscapePerPage = fiftyPages("Landscape", "fifty-landscape.pdf");
+    line("50-event landscape run to PDF, per page", landscapePerPage, "s", 1.2 * perPage);
+    line("landscape PDF bytes per page", double(QFileInfo(events.pdf).size()) / Events, "bytes", 0);
+    common::Settings_Cache.Print_Mode = QStringLiteral("Portrait");
 
     events.names.clear();
     const QString largest = QStringLiteral("LARGEST.VXZ");
@@ -166,7 +178,8 @@ int main(int argc, char **argv)
     }
     events.pdf = Paths::join(Paths::root(), QStringLiteral("largest.pdf"));
     progress.start();
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     const report::RunResult one = driver.Print_This_VX300(true, true, 0, false);
     const double page = t.nsecsElapsed() / 1e9;
     const double tail = progress.sinceLastPumpNs() / 1e6;

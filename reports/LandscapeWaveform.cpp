@@ -1,0 +1,119 @@
+#include "reports/LandscapeWaveform.h"
+
+#include "reports/PageGeometry.h"
+
+#include "common/AnalysisState.h"
+#include "common/EventRecord.h"
+#include "common/Misc.h"
+#include "platform/vb/Format.h"
+
+namespace reports {
+
+namespace {
+
+constexpr int TextWaveformAnalysis = 1019;  // "Waveform Analysis"
+constexpr int TextFrequencyPlot = 1020;     // "Frequency Plot"
+constexpr int TextFiltered = 1467;          // "Filtered"
+constexpr draw::Color Red = 255;
+constexpr draw::Color Black = 0;
+constexpr double RowCentreY = 0.435;
+constexpr std::array<double, 3> ChannelCentresX = {0.275, 0.385, 0.495};
+
+void drawHeading(ReportModule &module, double W, double H)
+{
+    print::PageDoc &doc = *module.Report_Doc();
+    const PageInputs &in = module.inputs();
+    const HeadingMarks marks = headingMarks(headingState(module), in.caption(TextFiltered));
+    const QString heading = in.caption(TextWaveformAnalysis) + marks.waveform + QStringLiteral(" / ")
+                            + in.caption(TextFrequencyPlot) + marks.frequency;
+    doc.setFontSize(13);
+    doc.setFontBold(true);
+    doc.AddTextAt(heading, absoluteCentredX(doc, W, heading), 0.5 * H);
+}
+
+void drawFilteredFrequencies(ReportModule &module, double W, double H,
+                             const DominantHalfCycles &dominant)
+{
+    if (!showsFilteredFrequencies(headingState(module)))
+        return;
+    print::PageDoc &doc = *module.Report_Doc();
+    bool colour = false;
+    long unused[3] = {0, 0, 0};
+    common::Get_Print_Colors(colour, unused[0], unused[1], unused[2]);
+    doc.setForeColor(colour ? Red : Black);
+    doc.setFontBold(true);
+    addCentredText(doc, W, H, 0.125, RowCentreY,
+                   module.inputs().caption(TextFiltered) + QStringLiteral(" (Hz)"));
+    const std::array<QString, 3> values =
+        filteredFrequencyTexts(dominant, common::Event_Header.Sample_Rate);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!values[i].isEmpty())
+            addCentredText(doc, W, H, ChannelCentresX[i], RowCentreY, values[i]);
+}
+
+}  // namespace
+
+HeadingState headingState(const ReportModule &module)
+{
+    const PageInputs &in = module.inputs();
+    HeadingState s;
+    s.filterShown = in.analysis && in.analysis->filterModeShown();
+    s.zoomPrint = in.analysis && in.analysis->zoomPrint();
+    s.zoomActive = common::Analysis_Zoomed;
+    s.airOnly = module.Air_Only_Filter;
+    s.aWeighting = in.filter && in.filter->Filter_Type.contains(QLatin1String("A-Weighting"));
+    return s;
+}
+
+HeadingMarks headingMarks(const HeadingState &s, const QString &filteredWord)
+{
+    HeadingMarks m;
+    if (s.filterShown)
+        m.waveform = QStringLiteral(" (") + filteredWord + QLatin1Char(')');
+    if (!s.airOnly)
+        m.frequency = m.waveform;
+    const bool zoomed = ((s.zoomActive || s.zoomPrint) && !s.filterShown)
+                        || (!s.zoomActive && s.filterShown && s.zoomPrint);
+    if (zoomed) {
+        m.waveform += QStringLiteral(" (Zoom)");
+        m.frequency += QStringLiteral(" (CUT)");
+    }
+    if (s.filterShown && s.zoomActive) {
+        m.waveform += QStringLiteral(" (CUT)");
+        m.frequency += QStringLiteral(" (CUT)");
+    }
+    if (s.filterShown && s.aWeighting) {
+        m.waveform = QStringLiteral(" (dBA)");
+        m.frequency.clear();
+    }
+    return m;
+}
+
+bool showsFilteredFrequencies(const HeadingState &s)
+{
+    return s.filterShown && !s.airOnly && !s.aWeighting;
+}
+
+std::array<QString, 3> filteredFrequencyTexts(const DominantHalfCycles &dominant,
+                                              double sampleRate)
+{
+    const auto text = [sampleRate](const std::optional<double> &h) {
+        if (!h || *h <= 0)
+            return QString();
+        return vb::Format(sampleRate / (2 * *h), QStringLiteral("0.00"));
+    };
+    return {text(dominant.R), text(dominant.T), text(dominant.V)};
+}
+
+void Draw_Frequency_Plot_Landscape(ReportModule &module, double W, double H)
+{
+    if (!module.Report_Doc())
+        return;
+    StandardsChart chart(module, W, H, landscapeChartLayout());
+    if (!chart.drawFramesAndTitle(QString()))
+        return;
+    drawHeading(module, W, H);
+    drawFilteredFrequencies(module, W, H, chart.drawRest());
+}
+
+}  // namespace reports
