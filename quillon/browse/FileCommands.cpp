@@ -86,8 +86,8 @@ SelectionChoice selectionChoice(int markedRows)
 
 bool isSingleNameComponent(const QString& name)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name.contains(QLatin1String("..")))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/')) ||
+        name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
         return false;
     for (QChar c : name)
         if (c.category() == QChar::Other_Control)
@@ -99,10 +99,7 @@ std::optional<QString> renameBaseName(const QString& answer)
 {
     if (!isSingleNameComponent(answer))
         return std::nullopt;
-    const QString base = answer.section(QLatin1Char('.'), 0, 0);
-    if (base.isEmpty())
-        return std::nullopt;
-    return base;
+    return answer.section(QLatin1Char('.'), 0, 0);  // not empty: the name begins with no dot
 }
 
 QString renameTarget(const QString& folder, const QString& currentFile, const QString& baseName)

@@ -57,13 +57,13 @@ SelectionChoice selectionChoice(int markedRows);
 
 // ---- Names ------------------------------------------------------------------
 
-// One file-name component: not empty, no "/" or "\", no "..", no control
-// characters.
+// A typed name that stays one entry of the folder it is created or renamed
+// in: not empty, no "/" or "\", no "..", no control characters, and not
+// beginning with a dot (a hidden entry the lists would leave out).
 bool isSingleNameComponent(const QString& name);
 
 // The base name a rename answer gives (its part before the first dot), or
-// nullopt when the answer is refused: not one name component, or nothing
-// before the first dot (a hidden file the lists would leave out).
+// nullopt when the answer is not one name component.
 std::optional<QString> renameBaseName(const QString& answer);
 
 // The new path of a renamed event file: the folder, the base name and the

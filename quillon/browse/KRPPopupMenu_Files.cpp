@@ -7,7 +7,7 @@
 #include "quillon/analysis/KRPModDetails.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/FileCommands.h"
-#include "quillon/browse/FileMaintenance.h"
+#include "quillon/report/KRPMultiUse.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
 
@@ -119,5 +119,5 @@ void KRPPopupMenu::mnumove_Click()
     ui::FlexGrid& grid = *Forms::KRPPresentVX200().KRPDataDetail;
     if (common::Current_Row >= 1 && common::Current_Row < grid.Rows())
         grid.setTextMatrix(common::Current_Row, KRPPresentVX200::ColMark, QStringLiteral("X"));
-    browse::listForFileMaintenance(browse::markedNames(vx200Files()));
+    Forms::KRPMultiUse().listForFileMaintenance(browse::markedNames(vx200Files()));
 }

@@ -7,6 +7,7 @@
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/EventGrid.h"
+#include "quillon/browse/FileCommands.h"
 #include "quillon/browse/ToolbarCommands.h"
 #include "quillon/chart/KRPBOMVX300.h"
 #include "quillon/link/KRPPresentVX300Data.h"
@@ -180,11 +181,11 @@ void KRPPresentVX300::PDMod_Click()
     for (int r = 1; r <= common::Event_List_Count && marked <= 1; ++r)
         if (KRPDataDetail->TextMatrix(r, browse::ColMark) == QLatin1String("X"))
             ++marked;
-    const browse::ChangeEventFileMenu menu = browse::changeEventFileMenu(marked);
-    common::Selection_Mode = menu.selectionMode;
-    mnuModDetails->setText(common::LoadResString(menu.modifyDetailsText));
-    mnuDelFile->setText(common::LoadResString(menu.deleteFileText));
-    mnurename->setEnabled(menu.renameEnabled);
+    const browse::SelectionChoice choice = browse::selectionChoice(marked);
+    common::Selection_Mode = choice.mode;
+    mnuModDetails->setText(common::LoadResString(choice.detailsCaption));
+    mnuDelFile->setText(common::LoadResString(choice.deleteCaption));
+    mnurename->setEnabled(choice.mode != browse::MarkedEvents);  // one new name cannot serve several files
 }
 
 // The manual ---------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "quillon/analysis/KRPModDetails.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/FileCommands.h"
-#include "quillon/browse/FileMaintenance.h"
+#include "quillon/report/KRPMultiUse.h"
 #include "quillon/startup/KRPChangeAmp.h"
 
 #include "common/EventRecord.h"
@@ -58,7 +58,7 @@ void KRPPresentVX300::mnucopy_Click()
         browse::gridFiles(grid, browse::ColFile, lstfolders->Path(), common::Event_List_Count);
     if (browse::countMarked(listed, 1) == 0 && grid.Row() >= 1 && grid.Row() <= common::Event_List_Count)
         grid.setTextMatrix(grid.Row(), browse::ColMark, QStringLiteral("X"));
-    browse::listForFileMaintenance(browse::markedNames(listed));
+    Forms::KRPMultiUse().listForFileMaintenance(browse::markedNames(listed));
 }
 
 void KRPPresentVX300::mnuDelFile_Click()

@@ -104,26 +104,9 @@ std::optional<CommandMessage> comboMessage(const QString& eventType, const QStri
     return std::nullopt;
 }
 
-bool isSingleNameComponent(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            return false;
-    return true;
-}
-
 QString newFolderPath(const QString& browsedFolder, const QString& name)
 {
     return platform::fs::Paths::join(browsedFolder, name);
-}
-
-ChangeEventFileMenu changeEventFileMenu(int markedRows)
-{
-    if (markedRows > 1)
-        return {QStringLiteral("SM"), 1016, 1018, false};
-    return {QStringLiteral("SS"), 1015, 1017, true};
 }
 
 QString manualPath(const QString& programFolder)

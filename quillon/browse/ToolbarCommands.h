@@ -1,8 +1,9 @@
 #pragma once
 // The toolbar's and the View menu's rules that need no window: which
 // button does what on which event, and the messages they give; the
-// combined-recording message, the new folder's path and name rule, and the
-// Change Event File submenu's mode and captions.
+// combined-recording message, the new folder's path and the manual's
+// messages. The name rule and the Change Event File menu's selection mode
+// are the file commands' (FileCommands.h).
 
 #include <QString>
 
@@ -68,24 +69,9 @@ CommandOutcome viewMenuCommand(ViewEntry entry, bool eventShown, const QString& 
 std::optional<CommandMessage> comboMessage(const QString& eventType, const QString& eventNumber, int comboCount,
                                            int comboFirst, int comboLast);
 
-// A typed name that stays one entry of the folder it is created or renamed
-// in: not empty, no "/" or "\", no "..", no control characters, and not
-// beginning with a dot (that would be a hidden entry the lists leave out).
-bool isSingleNameComponent(const QString& name);
-
 // The new folder's full path: the browsed folder and the name with one
 // separator, also at the root.
 QString newFolderPath(const QString& browsedFolder, const QString& name);
-
-// The Change Event File submenu as it opens: with more than one marked row it
-// works on the marked events ("SM"), otherwise on this one ("SS").
-struct ChangeEventFileMenu {
-    QString selectionMode;      // "SM" or "SS"
-    int modifyDetailsText = 0;  // text number of mnuModDetails
-    int deleteFileText = 0;     // text number of mnuDelFile
-    bool renameEnabled = false;
-};
-ChangeEventFileMenu changeEventFileMenu(int markedRows);
 
 // The manual: its file in the program folder, and the message for the
 // opener's result (none when it was handed over).

@@ -6,6 +6,7 @@
 #include "common/SettingsCache.h"
 
 #include <QHBoxLayout>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,6 +38,12 @@ void KRPMultiUse::buildControls()
 
 void KRPMultiUse::Form_Load() { showMode(); }
 
+void KRPMultiUse::showEvent(QShowEvent* event)
+{
+    showMode();
+    Form::showEvent(event);
+}
+
 // The controls of the mode in PassVar; the window may be loaded already.
 void KRPMultiUse::showMode()
 {
@@ -47,10 +54,21 @@ void KRPMultiUse::showMode()
         b->setVisible(choosing);
 }
 
+void KRPMultiUse::listForFileMaintenance(const QStringList& names)
+{
+    PassVar = FileMaint;
+    Show(ui::vbModeless);
+    QString lines;
+    for (const QString& name : names)
+        lines += name + QStringLiteral("\r\n");
+    QTextCursor end(Text1[0]->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(lines);
+}
+
 QString KRPMultiUse::askReportKind()
 {
     PassVar = SelectReport;
-    showMode();
     Show(ui::vbModal);
     return PassVar;
 }

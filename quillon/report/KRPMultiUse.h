@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTextEdit>
 
 #include <array>
@@ -34,6 +35,10 @@ public:
     // SelectReport: the three answers.
     QPointer<QPushButton> cmdSummary, cmdDetail, cmdCancel;
 
+    // FileMaint: shows the window modeless and appends each name, ended by
+    // CR LF, to Text1(0).
+    void listForFileMaintenance(const QStringList& names);
+
     // SelectReport: shows the window modal and gives the answer ("Summary",
     // "Detail" or "Cancel"), which is also left in PassVar.
     QString askReportKind();
@@ -42,6 +47,9 @@ protected:
     void buildControls() override;
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
+    // The caller sets PassVar after the accessor has loaded the window, so
+    // the mode's controls are chosen again as it shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showMode();

@@ -54,26 +54,10 @@ protected:
         standards({{1, "USBM RI 8507", "USBM Appendix B"}}, {{1, rows}});
     }
 
-    // A document with one empty landscape page, as the landscape page start
-    // makes it, without the header. Sets W and H.
-    print::PrintPreview5 &openLandscapePage()
-    {
-        auto &d = module->newDocument();
-        const QString cm = QStringLiteral("1 cm");
-        d.AddFirstPage(cm, cm, cm, cm);
-        d.setPageSize(1);
-        d.setPaperSize(print::PaperLetter);
-        d.setOrientation(print::OrientationLandscape);
-        const auto size = reports::usableLandscape(d);
-        W = size.Usable_Width;
-        H = size.Usable_Height;
-        return doc();
-    }
-
     // The whole chart alone, returning the dominant half cycles.
     reports::DominantHalfCycles drawChart()
     {
-        openLandscapePage();
+        openBlankPage(print::OrientationLandscape);
         reports::StandardsChart chart(*module, W, H, reports::landscapeChartLayout());
         if (!chart.drawFramesAndTitle(QString()))
             return {};
@@ -81,7 +65,7 @@ protected:
     }
     void drawPlot()
     {
-        openLandscapePage();
+        openBlankPage(print::OrientationLandscape);
         reports::Draw_Frequency_Plot_Landscape(*module, W, H);
     }
 
@@ -318,7 +302,7 @@ TEST_F(LandscapeChartTest, IndianClassesKeepTheirStyleForMarksWithColourOff)
     for (const char *colour : {"N", "Y"}) {
         SCOPED_TRACE(colour);
         common::Settings_Cache.Color = QString::fromLatin1(colour);
-        openLandscapePage();
+        openBlankPage(print::OrientationLandscape);
         doc().setDrawStyle(0);
         reports::StandardsChart chart(*module, W, H, reports::landscapeChartLayout());
         ASSERT_TRUE(chart.drawFramesAndTitle(QString()));

@@ -29,15 +29,7 @@ protected:
     }
     QString draw()
     {
-        module->dropDocument();
-        auto &d = module->newDocument();
-        const QString cm = QStringLiteral("1 cm");
-        d.AddFirstPage(cm, cm, cm, cm);
-        d.setPaperSize(print::PaperLetter);
-        d.setOrientation(print::OrientationLandscape);
-        const auto size = reports::usableLandscape(d);
-        W = size.Usable_Width;
-        H = size.Usable_Height;
+        openBlankPage(print::OrientationLandscape);
         return reports::Draw_Waves_Landscape(*module, W, H);
     }
     static bool near(double a, double b, double tol = 0.01) { return std::abs(a - b) <= tol; }
@@ -215,13 +207,7 @@ TEST_F(LandscapeTraces, ColourOffKeepsTheIncomingLineColour)
 {
     common::Settings_Cache.Color = QStringLiteral("N");
     Channel_Data.Channel_R[512] = 400;
-    module->dropDocument();
-    auto &d = module->newDocument();
-    d.AddFirstPage(QStringLiteral("1 cm"), QStringLiteral("1 cm"), QStringLiteral("1 cm"), QStringLiteral("1 cm"));
-    d.setOrientation(print::OrientationLandscape);
-    d.setLineColor(4242);
-    W = reports::usableLandscape(d).Usable_Width;
-    H = reports::usableLandscape(d).Usable_Height;
+    openBlankPage(print::OrientationLandscape).setLineColor(4242);
     reports::Draw_Waves_Landscape(*module, W, H);
     const auto marks = page().marks();
     ASSERT_FALSE(marks.empty());

@@ -176,17 +176,19 @@ protected:
         return common::Read_VX300_Event();
     }
 
-    // A document with one empty portrait page, as the page start makes it,
-    // without the header: blocks can be drawn alone. Sets W and H.
-    print::PrintPreview5 &openBlankPage()
+    // A document with one empty page (portrait unless asked), as the page
+    // start makes it, without the header: blocks can be drawn alone. Sets W
+    // and H.
+    print::PrintPreview5 &openBlankPage(int orientation = print::OrientationPortrait)
     {
         auto &d = module->newDocument();
         const QString cm = QStringLiteral("1 cm");
         d.AddFirstPage(cm, cm, cm, cm);
         d.setPageSize(1);
         d.setPaperSize(print::PaperLetter);
-        d.setOrientation(print::OrientationPortrait);
-        const auto size = reports::usablePortrait(d);
+        d.setOrientation(orientation);
+        const auto size = orientation == print::OrientationLandscape ? reports::usableLandscape(d)
+                                                                      : reports::usablePortrait(d);
         W = size.Usable_Width;
         H = size.Usable_Height;
         return doc();

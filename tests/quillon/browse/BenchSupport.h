@@ -2,14 +2,19 @@
 // What the browser's benchmarks share: timing and printing a figure beside
 // its target, and the folder of 1000 generated events.
 
+#include "quillon/browse/KRPPresentVX300.h"
+
 #include "common/EventRecord.h"
+#include "common/SettingsCache.h"
 #include "common/Vx300Reader.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -83,6 +88,46 @@ inline double summaryReads(const QString& folder, const QStringList& names)
         }
         common::Summary_Only = QStringLiteral("No");
     });
+}
+
+// A benchmark's own root, program folder and settings under a temporary
+// folder, on the offscreen platform at 96 dpi; set before the application.
+class BenchSandbox {
+public:
+    BenchSandbox()
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_FONT_DPI", "96");
+        qputenv("QUILLON_ROOT", QFile::encodeName(dir_.path() + QStringLiteral("/root")));
+        qputenv("QUILLON_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/root/Quillon")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/config")));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Once the application stands: scripted dialogs (any message answered by
+// default), the work folder, a VX300 configuration, and the browser shown at
+// 1920 x 1080.
+inline KRPPresentVX300& showBenchBrowser(ui::ScriptedDialogs*& dialogs)
+{
+    auto scripted = std::make_unique<ui::ScriptedDialogs>();
+    dialogs = scripted.get();
+    ui::setDialogs(std::move(scripted));
+    QDir().mkpath(Paths::workFolder());
+    auto& c = common::Settings_Cache;
+    c.VXType = QStringLiteral("VX300");
+    c.Units = QStringLiteral("IN");
+    c.Graphs = QStringLiteral("NNN");
+    c.Print_VS = QStringLiteral("Y");
+    c.Print_Mode = QStringLiteral("Portrait");
+    c.Folder = Paths::workFolder();
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    w.Show();
+    w.resize(1920, 1080);
+    paintNow();
+    return w;
 }
 
 }  // namespace browsebench

@@ -115,26 +115,10 @@ void largestEvent(KRPPresentVX300& w, const QString& folder, const char* title, 
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    QTemporaryDir sandbox;
-    qputenv("QUILLON_ROOT", QFile::encodeName(sandbox.path() + QStringLiteral("/root")));
-    qputenv("QUILLON_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/root/Quillon")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
+    BenchSandbox sandbox;
     QApplication app(argc, argv);
-    ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());  // any message is answered by default
-    QDir().mkpath(Paths::workFolder());
-    auto& c = common::Settings_Cache;
-    c.VXType = QStringLiteral("VX300");
-    c.Units = QStringLiteral("IN");
-    c.Graphs = QStringLiteral("NNN");
-    c.Print_VS = QStringLiteral("Y");
-    c.Folder = Paths::workFolder();
-
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
-    w.Show();
-    w.resize(1920, 1080);
-    paintNow();
+    ui::ScriptedDialogs* dialogs = nullptr;
+    KRPPresentVX300& w = showBenchBrowser(dialogs);
     gridFill(w, Paths::root());
     largestEvent(w, Paths::join(Paths::root(), QStringLiteral("Largest")), "Largest waveform event", 8192, 112, 0);
     largestEvent(w, Paths::join(Paths::root(), QStringLiteral("Pretrigger")), "With 1024 samples before the trigger",

@@ -159,29 +159,9 @@ void excelExport(KRPPresentVX300& w, const QString& root)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_FONT_DPI", "96");
-    QTemporaryDir sandbox;
-    qputenv("QUILLON_ROOT", QFile::encodeName(sandbox.path() + QStringLiteral("/root")));
-    qputenv("QUILLON_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/root/Quillon")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
+    BenchSandbox sandbox;
     QApplication app(argc, argv);
-    auto scripted = std::make_unique<ui::ScriptedDialogs>();  // any other message is answered by default
-    dialogs = scripted.get();
-    ui::setDialogs(std::move(scripted));
-    QDir().mkpath(Paths::workFolder());
-    auto& c = common::Settings_Cache;
-    c.VXType = QStringLiteral("VX300");
-    c.Units = QStringLiteral("IN");
-    c.Graphs = QStringLiteral("NNN");
-    c.Print_VS = QStringLiteral("Y");
-    c.Print_Mode = QStringLiteral("Portrait");
-    c.Folder = Paths::workFolder();
-
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
-    w.Show();
-    w.resize(1920, 1080);
-    paintNow();
+    KRPPresentVX300& w = showBenchBrowser(dialogs);
 
     const QString grid = Paths::join(Paths::root(), QStringLiteral("Grid"));
     const QStringList names = makeGridFolder(grid);

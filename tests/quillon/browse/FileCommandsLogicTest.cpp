@@ -43,13 +43,23 @@ TEST_F(FileCommandsLogic, RenameNamesKeepOneComponentBeforeTheFirstDot)
     };
     for (const auto& c : cases)
         EXPECT_EQ(renameBaseName(QString::fromUtf8(c.answer)), c.base) << c.answer;
-    EXPECT_TRUE(isSingleNameComponent(QStringLiteral("Quarry.2021")));
-    EXPECT_FALSE(isSingleNameComponent(QString(QChar(0x7f))));
 
     EXPECT_EQ(renameTarget(QStringLiteral("/ev"), QStringLiteral("/ev/00012.VXZ"), QStringLiteral("a")),
               QStringLiteral("/ev/a.VXZ"));
     EXPECT_EQ(renameTarget(QStringLiteral("/ev/"), QStringLiteral("/ev/B.vx4"), QStringLiteral("Y")),
               QStringLiteral("/ev/Y.vx4"));
+}
+
+TEST_F(FileCommandsLogic, ANameMustStayOneEntryOfTheFolder)
+{
+    for (const char* good : {"Quarry 2024", "a.b", "x-y_z", "Ärger", " "})
+        EXPECT_TRUE(isSingleNameComponent(QString::fromUtf8(good))) << good;
+    const QString bad[] = {QString(),          QStringLiteral("."),    QStringLiteral(".."),
+                           QStringLiteral(".hidden"), QStringLiteral("../x"), QStringLiteral("sub/x"),
+                           QStringLiteral("sub\\x"),  QStringLiteral("a..b"), QStringLiteral("tab\there"),
+                           QStringLiteral("line\nbreak"), QString(QChar(0x7F)), QString(QChar(0x85))};
+    for (const QString& name : bad)
+        EXPECT_FALSE(isSingleNameComponent(name)) << name.toStdString();
 }
 
 TEST_F(FileCommandsLogic, MoreThanOneMarkActsOnTheMarks)

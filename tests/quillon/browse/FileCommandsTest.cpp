@@ -82,6 +82,9 @@ protected:
         common::Settings_Cache.VXType = QStringLiteral("VX200");
         KRPPresentVX200& b = Forms::KRPPresentVX200();
         b.lstfolders->setPath(folder);
+        // The fixture's files are VX300 files, which the VX200 browser's own
+        // pattern leaves out of its list; the commands do not depend on it.
+        b.lstfiles->setPattern(QStringLiteral("*"));
         b.lstfiles->setPath(folder);
         b.KRPDataDetail->setRows(int(names.size()) + 1);
         for (int r = 1; r <= names.size(); ++r) {

@@ -146,40 +146,11 @@ TEST_F(ToolbarLogic, CombinedRecordingMessages)
     EXPECT_FALSE(comboMessage(QString(), QString(), 0, 0, 0));
 }
 
-TEST_F(ToolbarLogic, ANameMustStayOneEntryOfTheFolder)
-{
-    for (const char* good : {"Quarry 2024", "a.b", "x-y_z", "Ärger", " "})
-        EXPECT_TRUE(isSingleNameComponent(QString::fromUtf8(good))) << good;
-    const QString bad[] = {QString(),          QStringLiteral("."),    QStringLiteral(".."),
-                           QStringLiteral(".hidden"), QStringLiteral("../x"), QStringLiteral("sub/x"),
-                           QStringLiteral("sub\\x"),  QStringLiteral("a..b"), QStringLiteral("tab\there"),
-                           QStringLiteral("line\nbreak"), QString(QChar(0x7F)), QString(QChar(0x85))};
-    for (const QString& name : bad)
-        EXPECT_FALSE(isSingleNameComponent(name)) << name.toStdString();
-}
-
 TEST_F(ToolbarLogic, NewFolderPathHasOneSeparatorAlsoAtTheRoot)
 {
     EXPECT_EQ(newFolderPath(QStringLiteral("/"), QStringLiteral("New")), QStringLiteral("/New"));
     EXPECT_EQ(newFolderPath(QStringLiteral("/data/events"), QStringLiteral("New")), QStringLiteral("/data/events/New"));
     EXPECT_EQ(newFolderPath(QStringLiteral("/data/events/"), QStringLiteral("New")), QStringLiteral("/data/events/New"));
-}
-
-TEST_F(ToolbarLogic, ChangeEventFileMenuByMarkedRows)
-{
-    struct Row {
-        int marks;
-        const char* mode;
-        int details, del;
-        bool rename;
-    };
-    for (const Row& r : {Row{0, "SS", 1015, 1017, true}, Row{1, "SS", 1015, 1017, true}, Row{2, "SM", 1016, 1018, false}}) {
-        const ChangeEventFileMenu m = changeEventFileMenu(r.marks);
-        EXPECT_EQ(m.selectionMode, QLatin1String(r.mode)) << r.marks;
-        EXPECT_EQ(m.modifyDetailsText, r.details) << r.marks;
-        EXPECT_EQ(m.deleteFileText, r.del) << r.marks;
-        EXPECT_EQ(m.renameEnabled, r.rename) << r.marks;
-    }
 }
 
 TEST_F(ToolbarLogic, ManualMessagesByOpenerResult)
