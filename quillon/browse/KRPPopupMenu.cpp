@@ -232,7 +232,7 @@ void KRPPopupMenu::popAnal_Click()
 
 void KRPPopupMenu::mnuSelect_Click()
 {
-    byModel([] { setAllMarks(*Forms::KRPPresentVX300().KRPDataDetail, QStringLiteral("X")); },
+    byModel([] { Forms::KRPPresentVX300().PDSelect_Click(); },
             [] {
                 KRPPresentVX200& browser = Forms::KRPPresentVX200();
                 setAllMarks(*browser.KRPDataDetail, QStringLiteral("X"));
@@ -242,7 +242,7 @@ void KRPPopupMenu::mnuSelect_Click()
 
 void KRPPopupMenu::mnudesel_Click()
 {
-    byModel([] { setAllMarks(*Forms::KRPPresentVX300().KRPDataDetail, QString()); },
+    byModel([] { Forms::KRPPresentVX300().Clear_X(); },
             [] {
                 KRPPresentVX200& browser = Forms::KRPPresentVX200();
                 setAllMarks(*browser.KRPDataDetail, QString());

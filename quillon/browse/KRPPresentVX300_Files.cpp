@@ -75,7 +75,7 @@ void KRPPresentVX300::mnuDelFile_Click()
 }
 
 // The editor works on the event in memory for the one event: the shown one,
-// read again when another is in memory.
+// read again when another is in memory, and Current_File names it.
 void KRPPresentVX300::mnuModDetails_Click()
 {
     if (common::Selection_Mode != browse::MarkedEvents) {
@@ -83,7 +83,6 @@ void KRPPresentVX300::mnuModDetails_Click()
             ui::MsgBox(LoadResString(1339), ui::vbOKOnly, LoadResString(1340));
             return;
         }
-        common::Current_File = common::Event_File;
     }
     Forms::KRPModDetails().Show(ui::vbModeless);
 }
