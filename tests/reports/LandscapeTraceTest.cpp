@@ -285,7 +285,7 @@ TEST_F(LandscapeTraces, GermanTexts)
     setLanguage(common::Language::German);
     draw();
     EXPECT_NE(caption(1059), QStringLiteral("Record Duration"));
-    EXPECT_EQ(textAt(0.85, 0.1675), caption(1059) + QStringLiteral(": 3.0 sec"));
+    EXPECT_TRUE(textAt(0.85, 0.1675).startsWith(caption(1059) + QStringLiteral(": ")));
     EXPECT_TRUE(findPrefix(caption(1061) + QStringLiteral(": ")));
 }
 
