@@ -254,6 +254,18 @@ TEST_F(BarLandscape, ZoomedRangeLabelsAndSpacing)
     EXPECT_TRUE(reporttest::allFinite(page()));
 }
 
+TEST_F(BarLandscape, GermanTexts)
+{
+    setLanguage(common::Language::German);
+    common::Settings_Cache.Graphs = QStringLiteral("NSN");
+    print();
+    EXPECT_TRUE(hasText(QStringLiteral("Übersichtsintervall (min): 15")));
+    EXPECT_TRUE(hasText(QStringLiteral("Balkenintervall (s): 2")));
+    EXPECT_TRUE(textStarting(caption(1218) + QStringLiteral(": ")));
+    EXPECT_TRUE(textStarting(caption(1061) + QStringLiteral(": ")));
+    EXPECT_EQ(centredAt(0.665, 0.465)->text, caption(1044));  // the air time label
+}
+
 TEST_F(BarLandscape, TicksByRepeatedAdditionFrom430Twips)
 {
     print();

@@ -207,6 +207,8 @@ TEST_F(Landscape, BlastLineByDistanceWeightAndUnits)
         {"1000", "100", 25.4, "MM", "Distance: 305 m", "Wgt. Per Delay: 45 kg", "Scaled Distance: 45.3"},
         {"1000", "100", 25.4, "IN", "Distance: 305 m", "Wgt. Per Delay: 45 kg", "Scaled Distance: 100.0"},
         {"500", "-4", 1, "IN", "Distance: 500 ft", "Wgt. Per Delay: -4 lb", "Scaled Distance: 0.0"},
+        // 1234 x 0.3048 / sqrt(56 x 0.45359237) = 74.63; 0.305 m and 0.4536 kg would give 74.7
+        {"1234", "56", 25.4, "MM", "Distance: 376 m", "Wgt. Per Delay: 25 kg", "Scaled Distance: 74.6"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.distance);

@@ -280,6 +280,15 @@ TEST_F(LandscapeTraces, WeightedAirColumn)
     }
 }
 
+TEST_F(LandscapeTraces, GermanTexts)
+{
+    setLanguage(common::Language::German);
+    draw();
+    EXPECT_NE(caption(1059), QStringLiteral("Record Duration"));
+    EXPECT_TRUE(textAt(0.85, 0.1675).startsWith(caption(1059) + QStringLiteral(": ")));
+    EXPECT_TRUE(findPrefix(caption(1061) + QStringLiteral(": ")));
+}
+
 TEST_F(LandscapeTraces, ZeroDivisorsDrawNoNonsense)
 {
     struct Case {

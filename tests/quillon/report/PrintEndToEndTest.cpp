@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using namespace drivertest;
 
 namespace {
 
-// Letter portrait: the usable size in points and the printable origin.
+// The printable origin of a Letter page, in points.
 constexpr double MarginPt = 566.929 / 20;
 
 struct Region {
@@ -33,7 +34,9 @@ struct Rendered {
     QPointF fractions(int x, int y) const { return {(x + 0.5 - MarginPt) / Wpt, (y + 0.5 - MarginPt) / Hpt}; }
 };
 
-Rendered renderPage(const QString &pdf, int page, const QString &stem)
+// A page rendered at 72 dpi, with the usable size of its orientation:
+// portrait 0.95 x 0.9 of the printable Letter page, landscape 0.9 x 0.95.
+Rendered renderPage(const QString &pdf, int page, const QString &stem, bool landscape = false)
 {
     QProcess p;
     p.start(QStringLiteral("pdftoppm"), {"-r", "72", "-f", QString::number(page), "-l", QString::number(page),
@@ -41,10 +44,10 @@ Rendered renderPage(const QString &pdf, int page, const QString &stem)
     p.waitForFinished(60000);
     Rendered r;
     r.image = QImage(stem + QStringLiteral(".ppm"));
-    r.Wpt = 612.0 - 2 * MarginPt;  // PrintWidth in points
-    r.Hpt = 792.0 - 2 * MarginPt;
-    r.Wpt *= 0.95;
-    r.Hpt *= 0.9;
+    const double printWidth = (landscape ? 792.0 : 612.0) - 2 * MarginPt;  // in points
+    const double printHeight = (landscape ? 612.0 : 792.0) - 2 * MarginPt;
+    r.Wpt = printWidth * (landscape ? 0.9 : 0.95);
+    r.Hpt = printHeight * (landscape ? 0.95 : 0.9);
     return r;
 }
 
@@ -52,19 +55,23 @@ bool isBlue(QRgb c) { return qBlue(c) > 180 && qRed(c) < 90 && qGreen(c) < 90; }
 bool isRed(QRgb c) { return qRed(c) > 180 && qBlue(c) < 90 && qGreen(c) < 90; }
 
 // The pixels of a colour that lie outside every allowed region, and how many
-// lie inside.
+// lie inside; only pixels within `scope` are counted.
 struct Census {
     int inside = 0, outside = 0;
     QPointF firstOutside;
 };
 
-Census census(const Rendered &r, bool (*colour)(QRgb), const std::vector<Region> &allowed)
+constexpr Region WholePage{-1, 2, -1, 2};
+
+Census census(const Rendered &r, bool (*colour)(QRgb), const std::vector<Region> &allowed,
+              const Region &scope = WholePage)
 {
     Census c;
     for (int y = 0; y < r.image.height(); ++y)
         for (int x = 0; x < r.image.width(); ++x) {
             if (!colour(r.image.pixel(x, y))) continue;
             const QPointF f = r.fractions(x, y);
+            if (!scope.contains(f.x(), f.y())) continue;
             const bool ok = std::any_of(allowed.begin(), allowed.end(),
                                         [&f](const Region &g) { return g.contains(f.x(), f.y()); });
             if (ok) ++c.inside;
@@ -218,4 +225,136 @@ TEST_F(PrintEndToEnd, ProgressLabelNamesTheRunAndTheEvent)
         EXPECT_EQ(labels, QStringList({prefix + name(1), prefix + name(2), prefix + name(3)}));
     }
     common::setTableLanguage(common::Language::English);
+}
+
+// The same kind of folder with Print Mode "Landscape": Letter landscape pages,
+// one per event, each block's marks in its place.
+namespace {
+
+// Forest green (V) only: the light green of the vector-sum marks is left out.
+bool isGreen(QRgb c) { return qGreen(c) > 110 && qGreen(c) < 170 && qRed(c) < 70 && qBlue(c) < 70; }
+bool isInk(QRgb c) { return qGray(c) < 160; }
+
+int inkIn(const Rendered &r, const Region &g)
+{
+    int n = 0;
+    for (int y = 0; y < r.image.height(); ++y)
+        for (int x = 0; x < r.image.width(); ++x) {
+            const QPointF f = r.fractions(x, y);
+            n += g.contains(f.x(), f.y()) && isInk(r.image.pixel(x, y));
+        }
+    return n;
+}
+
+// pdfinfo's size of every page, "792 x 612".
+QStringList pageSizes(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {"-f", "1", "-l", "9999", pdf});
+    p.waitForFinished(30000);
+    QStringList sizes;
+    static const QRegularExpression size(QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+ x [\\d.]+) pts"));
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (const auto m = size.match(line); m.hasMatch()) sizes << m.captured(1);
+    return sizes;
+}
+
+// Each text found after the one before it.
+void expectInOrder(const QString &text, const QStringList &order)
+{
+    int at = -1;
+    for (const QString &s : order) {
+        const int next = text.indexOf(s, at + 1);
+        EXPECT_GT(next, at) << s.toStdString();
+        at = std::max(at, next);
+    }
+}
+
+}  // namespace
+
+class PrintLandscapeEndToEnd : public PrintEndToEnd {
+protected:
+    void SetUp() override
+    {
+        PrintEndToEnd::SetUp();
+        if (IsSkipped()) return;
+        common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
+        common::Settings_Cache.Graphs = QStringLiteral("NSS");  // air shown, red seismic bars
+        fx::BarSpec bar;
+        bar.eventNumber = 3;
+        bar.blocks = {{60}, {60}, {60}};
+        bar.endTime.year = 21;  // an hour after the event
+        put(name(3), fx::makeBarGraph(bar));
+    }
+};
+
+TEST_F(PrintLandscapeEndToEnd, EventsOfAFolderBecomeLandscapePagesWithEachBlockInItsPlace)
+{
+    KRPPresentVX300 &w = openDriver();
+    ASSERT_EQ(common::Event_List_Count, 3);
+    const QString pdf = path(QStringLiteral("landscape.pdf"));
+    w.PDFName->setText(pdf);
+    const report::RunResult r = driver->Print_All_VX300(true);
+    ASSERT_TRUE(r.succeeded()) << r.error.toStdString();
+    EXPECT_EQ(pageSizes(pdf), QStringList(3, QStringLiteral("792 x 612")));
+
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 3);
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        expectInOrder(pages[p], {"Acme Blasting - Report", "Radial", "Telephone:", "Company:", "Event # ",
+                                 "Distance:", "Velocity (in/s)", "Frequency (Hz)", "Trigger >>> Peak", "R", "A",
+                                 "Seismic Scale:", "Record Duration:", "Vector Sum:", "Appendix B",
+                                 "Waveform Analysis / Frequency Plot", "Frequency (Hz)"});
+    }
+    expectInOrder(pages[2], {"Acme Blasting - Report", "Event # 3", "BarGraph", "End Time: 15:30:05",
+                             "Velocity (in/s)", "Vector Sum:", "14:30", "15:30", "<------ 01.00------>",
+                             "Bar Samples total/shown: 180/90"});
+
+    // The waveform page: each channel's colour below the tables lies in its
+    // band of the trace panel or in the chart frame; the calibration pulses
+    // stand between the traces' end and 0.55 W.
+    const Rendered wave = renderPage(pdf, 1, path(QStringLiteral("wave")), true);
+    ASSERT_FALSE(wave.image.isNull());
+    ASSERT_EQ(wave.image.width(), 792);
+    constexpr double Slack = 0.004;
+    const Region panel{0, 0.575, 0.54, 1}, chartSide{0.575, 1, 0.54, 1};
+    const Region chartFrame{0.6 - Slack, 0.97 + Slack, 0.55 - Slack, 0.95 + Slack};
+    struct Channel {
+        const char *name;
+        bool (*colour)(QRgb);
+        double bandTop;
+    };
+    for (const Channel &c : {Channel{"R", isBlue, 0.55}, Channel{"T", isRed, 0.65}, Channel{"V", isGreen, 0.75}}) {
+        SCOPED_TRACE(c.name);
+        // R and V also allow the light green vector-sum marks where they meet the panel's black edges.
+        const Census trace = census(wave, c.colour,
+                                    {{0.03 - Slack, 0.5 + Slack, c.bandTop, c.bandTop + 0.1},
+                                     {0, 0.5, 0.54, 0.56}, {0, 0.5, 0.944, 0.96}},
+                                    panel);
+        EXPECT_GT(trace.inside, 50);
+        EXPECT_EQ(trace.outside, 0) << "first at " << trace.firstOutside.x() << " W, " << trace.firstOutside.y() << " H";
+        const Census letters = census(wave, c.colour, {chartFrame}, chartSide);
+        EXPECT_GT(letters.inside, 5);
+        EXPECT_EQ(letters.outside, 0) << "first at " << letters.firstOutside.x() << " W, "
+                                      << letters.firstOutside.y() << " H";
+    }
+    for (const double top : {0.55, 0.65, 0.75, 0.85}) {
+        EXPECT_GT(inkIn(wave, {0.5 + Slack, 0.55 - Slack, top + Slack, top + 0.1 - Slack}), 3) << "pulse at " << top;
+        EXPECT_GT(inkIn(wave, {0.04, 0.49, top + Slack, top + 0.1 - Slack}), 50) << "trace at " << top;
+    }
+
+    // The bar-graph page: the bars fill the seismic strip above 0.75 H and the
+    // air strip above 0.95 H. Their outline takes the line colour the page
+    // before left (the page start resets only the text settings), so they are
+    // counted as ink of any colour.
+    const Rendered bars = renderPage(pdf, 3, path(QStringLiteral("bars")), true);
+    ASSERT_FALSE(bars.image.isNull());
+    EXPECT_GT(inkIn(bars, {0.04, 0.96, 0.6, 0.74}), 300) << "seismic strip";
+    EXPECT_GT(inkIn(bars, {0.04, 0.96, 0.8, 0.94}), 300) << "air strip";
+
+    // No rendered page is blank.
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_GT(inkIn(renderPage(pdf, p, path(QStringLiteral("page%1").arg(p)), true), WholePage), 2000)
+            << "page " << p;
 }

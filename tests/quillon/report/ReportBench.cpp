@@ -3,8 +3,11 @@
 //    the trigger, through Print_All_VX300 to one PDF: seconds per page
 //    (reading included), PDF bytes per page and the peak memory; the same
 //    run in landscape, aimed at 1.2 x the portrait time per page;
+//  - fifty bar-graph events of 2000 intervals each to one PDF, in portrait
+//    and in landscape: seconds per page;
 //  - one page of a largest event (4 x 919 s at 1000 samples/s and 256 before
-//    the trigger) to PDF: its time and the longest gap between event pumps.
+//    the trigger) to PDF, in portrait and in landscape: its time and the
+//    longest gap between event pumps.
 // Each figure is printed beside its aim. Run by hand; never a test.
 
 #include "quillon/report/PrintDriver.h"
@@ -99,6 +102,16 @@ fx::WaveformSpec waveform(int number, int sampleRate, int seconds)
     return s;
 }
 
+// A bar-graph event of 2000 intervals in 20 summary blocks.
+fx::BarSpec barGraph(int number)
+{
+    fx::BarSpec s;
+    s.eventNumber = std::uint16_t(number);
+    s.blocks.assign(20, fx::BarBlock{100});
+    s.eventTime.minute = std::uint8_t(number % 60);
+    return s;
+}
+
 void configure()
 {
     auto &c = common::Settings_Cache;
@@ -164,7 +177,16 @@ int main(int argc, char **argv)
     const double landscapePerPage = fiftyPages("Landscape", "fifty-landscape.pdf");
     line("50-event landscape run to PDF, per page", landscapePerPage, "s", 1.2 * perPage);
     line("landscape PDF bytes per page", double(QFileInfo(events.pdf).size()) / Events, "bytes", 0);
-    common::Settings_Cache.Print_Mode = QStringLiteral("Portrait");
+
+    events.names.clear();
+    for (int i = 1; i <= Events; ++i) {
+        const QString name = QStringLiteral("BG%1.VXZ").arg(i, 3, 10, QLatin1Char('0'));
+        fx::writeFile(Paths::join(events.dir, name).toStdString(),
+                      fx::encode(fx::makeBarGraph(barGraph(i)), fx::Kind::Vxz));
+        events.names << name;
+    }
+    line("50 bar-graph events to PDF, per page", fiftyPages("Portrait", "bars.pdf"), "s", 0.1);
+    line("50 bar-graph events in landscape, per page", fiftyPages("Landscape", "bars-landscape.pdf"), "s", 0.1);
 
     events.names.clear();
     const QString largest = QStringLiteral("LARGEST.VXZ");
@@ -176,21 +198,27 @@ int main(int argc, char **argv)
         std::printf(" the largest event could not be read\n");
         return 1;
     }
-    events.pdf = Paths::join(Paths::root(), QStringLiteral("largest.pdf"));
-    progress.start();
-    QElapsedTimer t;
-    t.start();
-    const report::RunResult one = driver.Print_This_VX300(true, true, 0, false);
-    const double page = t.nsecsElapsed() / 1e9;
-    const double tail = progress.sinceLastPumpNs() / 1e6;
-    std::printf(" largest event: %d samples per channel, %d page%s\n", common::recordSamples(), one.pages,
-                one.succeeded() ? "" : " (run failed)");
-    line("largest event page to PDF", page, "s", 15);
-    line("longest gap between event pumps", progress.longestGapNs / 1e6, "ms", 100);
-    std::printf("    after pump %d of %d, progress bar %.0f -> %.0f\n", progress.pumpsBeforeGap, progress.pumps,
-                progress.barBeforeGap, progress.barAfterGap);
-    line("last pump to the end (PDF written)", tail, "ms", 0);
-    line("PDF bytes of the largest page", double(QFileInfo(events.pdf).size()), "bytes", 0);
+    // The event in memory drawn on one page with the Print Mode given.
+    const auto largestPage = [&](const char *mode, const char *pdfName) {
+        common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
+        events.pdf = Paths::join(Paths::root(), QString::fromLatin1(pdfName));
+        progress.start();
+        QElapsedTimer t;
+        t.start();
+        const report::RunResult one = driver.Print_This_VX300(true, true, 0, false);
+        const double page = t.nsecsElapsed() / 1e9;
+        const double tail = progress.sinceLastPumpNs() / 1e6;
+        std::printf(" largest event, %s: %d samples per channel, %d page%s\n", mode, common::recordSamples(),
+                    one.pages, one.succeeded() ? "" : " (run failed)");
+        line("largest event page to PDF", page, "s", 15);
+        line("longest gap between event pumps", progress.longestGapNs / 1e6, "ms", 100);
+        std::printf("    after pump %d of %d, progress bar %.0f -> %.0f\n", progress.pumpsBeforeGap,
+                    progress.pumps, progress.barBeforeGap, progress.barAfterGap);
+        line("last pump to the end (PDF written)", tail, "ms", 0);
+        line("PDF bytes of the largest page", double(QFileInfo(events.pdf).size()), "bytes", 0);
+    };
+    largestPage("Portrait", "largest.pdf");
+    largestPage("Landscape", "largest-landscape.pdf");
     line("peak memory", peakMegabytes(), "MB", 0);
     return 0;
 }

@@ -2,6 +2,7 @@
 // analysis window read through its program-wide instance, the progress
 // window's Abort, and the program's header lines.
 #include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -82,4 +84,22 @@ TEST(ReportWindows, ProgramLinesAndInputs)
     EXPECT_NE(in.analysis, nullptr);
     EXPECT_NE(in.progress, nullptr);
     EXPECT_TRUE(in.standardsDbPath.endsWith(QStringLiteral("KRPBOMI.mdb"), Qt::CaseInsensitive));
+}
+
+// The folder of a VX200 page's progress name: the VX200 browser's folder
+// list while that window is loaded, else none; reading it loads nothing.
+TEST(ReportWindows, Vx200FolderIsTheVx200BrowsersFolderList)
+{
+    const reports::PageInputs in = report::quillonInputs();
+    ASSERT_TRUE(in.vx200Folder);
+    ASSERT_TRUE(ui::unload<KRPPresentVX200>());
+    EXPECT_EQ(in.vx200Folder(), QString());
+    EXPECT_EQ(ui::formIfLoaded<KRPPresentVX200>(), nullptr);
+
+    QTemporaryDir dir;
+    KRPPresentVX200 &browser = Forms::KRPPresentVX200();
+    ASSERT_TRUE(browser.lstfolders->setPath(dir.path()));
+    EXPECT_EQ(in.vx200Folder(), browser.lstfolders->Path());
+    EXPECT_FALSE(in.vx200Folder().isEmpty());
+    ui::unload<KRPPresentVX200>();
 }
