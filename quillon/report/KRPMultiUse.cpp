@@ -1,6 +1,11 @@
 #include "quillon/report/KRPMultiUse.h"
 
+#include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/startup/ConfigDatabase.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -12,6 +17,7 @@
 namespace {
 const QString FileMaint = QStringLiteral("FileMaint");
 const QString SelectReport = QStringLiteral("SelectReport");
+const QString HeadersAnalyze = QStringLiteral("HeadersAnalyze");
 }  // namespace
 
 void KRPMultiUse::buildControls()
@@ -31,6 +37,8 @@ void KRPMultiUse::buildControls()
     for (QPushButton* b : {cmdSummary.data(), cmdDetail.data(), cmdCancel.data()})
         buttons->addWidget(b);
     layout->addLayout(buttons);
+    List1 = ui::makeControl<QListWidget>(this, QStringLiteral("List1"));
+    layout->addWidget(List1);
     connect(cmdSummary, &QPushButton::clicked, this, [this] { answer(QStringLiteral("Summary")); });
     connect(cmdDetail, &QPushButton::clicked, this, [this] { answer(QStringLiteral("Detail")); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { answer(QStringLiteral("Cancel")); });
@@ -52,6 +60,42 @@ void KRPMultiUse::showMode()
     Text1[0]->setVisible(PassVar == FileMaint);
     for (QPushButton* b : {cmdSummary.data(), cmdDetail.data(), cmdCancel.data()})
         b->setVisible(choosing);
+    List1->setVisible(PassVar == HeadersAnalyze);
+    if (PassVar == HeadersAnalyze)
+        listHeaderPresets();
+}
+
+// The presets of the Headers table, by code; none when the database cannot
+// be opened.
+void KRPMultiUse::listHeaderPresets()
+{
+    presets_.clear();
+    List1->clear();
+    platform::db::Database db;
+    if (!startup::openConfigDatabase(db))
+        return;
+    platform::db::Recordset rs = db.openTable(QString::fromUtf8(startup::HeadersTable), {}, {}, QStringLiteral("HCode"));
+    for (; rs.isOpen() && !rs.Eof(); rs.MoveNext()) {
+        presets_.push_back({rs.text(QStringLiteral("HCode")), rs.text(QStringLiteral("HCompany")),
+                            rs.text(QStringLiteral("HLocation")), rs.text(QStringLiteral("HOperator")),
+                            rs.text(QStringLiteral("HNotes"))});
+        List1->addItem(presets_.back().code);
+    }
+}
+
+// The chosen preset into the analysis window's header texts, through their
+// change handler.
+void KRPMultiUse::handPresetToAnalysis()
+{
+    const int row = List1->currentRow();
+    auto* analysis = ui::formIfLoaded<KRPAnalyzeVX300>();
+    if (!analysis || row < 0 || row >= static_cast<int>(presets_.size()))
+        return;
+    const HeaderPreset& p = presets_[static_cast<std::size_t>(row)];
+    analysis->Check1->setToolTip(p.code);
+    const std::array<QString, 4> texts{p.company, p.location, p.operatorName, p.notes};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        analysis->Comments[i]->setText(texts[i]);
 }
 
 void KRPMultiUse::listForFileMaintenance(const QStringList& names)
@@ -82,6 +126,8 @@ void KRPMultiUse::answer(const QString& kind)
 
 void KRPMultiUse::Form_Unload(int&)
 {
+    if (PassVar == HeadersAnalyze)
+        handPresetToAnalysis();
     if (PassVar == SelectReport && !answered_)
         PassVar = QStringLiteral("Cancel");
     if (PassVar == FileMaint) {

@@ -10,6 +10,10 @@
 //                  "Summary", "Detail" or "Cancel" in PassVar and close the
 //                  window; closing it by other means counts as "Cancel"
 //   "HeadersDL"    the details written into downloaded event files
+//   "HeadersAnalyze" lists the header presets of KRPCONFIG.mdb; unloading
+//                  in this mode hands the chosen one to the analysis window:
+//                  Check1's tooltip takes its code, Comments(0..3) its
+//                  company, location, operator and notes
 // The copying and moving, the transcription and the header presets come
 // with the windows' own work.
 
@@ -19,9 +23,11 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QListWidget>
 #include <QTextEdit>
 
 #include <array>
+#include <vector>
 
 class KRPMultiUse : public ui::Form {
     Q_OBJECT
@@ -34,6 +40,8 @@ public:
     std::array<QPointer<QTextEdit>, 1> Text1;
     // SelectReport: the three answers.
     QPointer<QPushButton> cmdSummary, cmdDetail, cmdCancel;
+    // HeadersAnalyze: the presets by code; the current row is the choice.
+    QPointer<QListWidget> List1;
 
     // FileMaint: shows the window modeless and appends each name, ended by
     // CR LF, to Text1(0).
@@ -55,6 +63,13 @@ private:
     void showMode();
     void answer(const QString& kind);
     bool answered_ = false;
+    // HeadersAnalyze
+    struct HeaderPreset {
+        QString code, company, location, operatorName, notes;
+    };
+    std::vector<HeaderPreset> presets_;
+    void listHeaderPresets();
+    void handPresetToAnalysis();
 };
 
 namespace Forms {
