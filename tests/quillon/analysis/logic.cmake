@@ -1,0 +1,7 @@
+# The analysis window's window-free rules: zoom levels and drags, the cursor
+# readout and its texts, and the drawings on recording surfaces.
+quillon_add_test(analysis_logic_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZoomStateTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/CursorReadoutTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/AnalysisDrawingTest.cpp
+  LIBS quillon_logic vxfile_fixture)
