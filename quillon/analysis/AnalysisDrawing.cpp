@@ -56,6 +56,15 @@ bool psimbSetting()
     return vb::Val(v) == 1;
 }
 
+// A bound of a zoom window as an index into the arrays (0 .. MaxSamples + 1).
+int sampleBound(double v) { return static_cast<int>(std::clamp(v, 0.0, common::MaxSamples + 1.0)); }
+
+void invertColumn(const browse::EventSurfaces& s, float x)
+{
+    const double height = s.LWave.ScaleHeight();
+    for (draw::Surface* p : wavePictures(s)) p->Line(x, 0, x, height, Black);
+}
+
 double labelY(const browse::DrawingGeometry& g) { return g.AWave.Top + g.AWave.Height + LabelDrop; }
 
 QString durationText(double hours)
@@ -154,8 +163,8 @@ void drawZoomedTraces(const browse::EventSurfaces& s, const ZoomedAxis& a, bool 
     const std::array<const common::ChannelArray*, 4> channels{&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A};
     const double seismic = h.Seismic_Plot_Scale * H / h.ADC_Counts, air = h.Air_Plot_Scale * H / h.ADC_Counts;
     const std::array<double, 4> yPerCount{seismic, seismic, seismic, air};
-    const int first = static_cast<int>(a.view.first);
-    const int last = static_cast<int>(std::min<double>(a.view.last, common::MaxSamples));
+    const int first = sampleBound(a.view.first);
+    const int last = std::min(sampleBound(a.view.last), common::MaxSamples);
     std::array<std::vector<QPointF>, 4> traces;
     for (auto& t : traces) t.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
     for (int i = first; i <= last; ++i) {
@@ -201,7 +210,7 @@ void drawZoomedBars(const browse::EventSurfaces& s, const browse::DrawingGeometr
         printAt(form, g.Width / 2 - g.LCal.Width, y, durationText(static_cast<double>(end.seconds - start.seconds) / 3600));
     }
     const double n = v.last - v.first + 1;
-    drawBars(s, static_cast<int>(v.first), static_cast<int>(v.last),
+    drawBars(s, sampleBound(v.first), sampleBound(v.last),
              [&](int i, double W) { return 0.99 * (i - v.first + 1) * W / n; }, true);
 }
 
@@ -252,6 +261,19 @@ ZoomedDrawing Draw_Zoomed_Waves(const browse::EventSurfaces& s, const browse::Dr
     else if (type == QLatin1String("0B"))
         drawZoomedBars(s, g, out);
     return out;
+}
+
+void moveCursorLine(const browse::EventSurfaces& s, const std::optional<float>& from, float to)
+{
+    for (draw::Surface* p : wavePictures(s)) p->setDrawMode(draw::vbInvert);
+    if (from) invertColumn(s, *from);
+    invertColumn(s, to);
+}
+
+void eraseCursorLine(const browse::EventSurfaces& s, float x)
+{
+    for (draw::Surface* p : wavePictures(s)) p->setDrawMode(draw::vbInvert);
+    invertColumn(s, x);
 }
 
 std::optional<AirFullScale> shownAirFullScale()

@@ -45,6 +45,15 @@ struct ZoomedDrawing {
 ZoomedDrawing Draw_Zoomed_Waves(const browse::EventSurfaces& s, const browse::DrawingGeometry& g, const ZoomState& zoom,
                                 bool filtered);
 
+// The cursor (and drag) line, drawn by inverting pixels across the four
+// wave pictures from y 0 to LWave's scale height: moveCursorLine inverts the
+// column at `from` first (the old line; nothing when Cursor_X is empty, as
+// no line stands anywhere then), then the one at `to`, eight lines in all;
+// eraseCursorLine inverts the column at x once more. Both leave the pictures
+// in invert mode.
+void moveCursorLine(const browse::EventSurfaces& s, const std::optional<float>& from, float to);
+void eraseCursorLine(const browse::EventSurfaces& s, float x);
+
 // The scale buttons: index 0 the seismic magnification, 1 the air one.
 // A click doubles (up) or halves the magnification of the event in memory
 // and tells which of that index's two buttons stay enabled: the clicked one

@@ -1,5 +1,6 @@
 #include "quillon/analysis/CursorReadout.h"
 
+#include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
@@ -78,6 +79,15 @@ double sampleMilliseconds(int index)
 {
     const auto& h = Event_Header;
     return index * (1 / h.Sample_Rate) * 1000 - (h.Extra_Samples / h.Sample_Rate) * 1000;
+}
+
+std::optional<float> arrowKeyX(int keyCode, const std::optional<float>& cursorX)
+{
+    constexpr int LeftArrow = 37, RightArrow = 39;
+    const float x = common::readAsNumber(cursorX);
+    if (keyCode == LeftArrow) return x - 1;
+    if (keyCode == RightArrow) return x + 1;
+    return {};
 }
 
 std::optional<CursorReadout> CursorReadout::at(double x, double width, double first, double last)

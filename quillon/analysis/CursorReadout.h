@@ -58,6 +58,10 @@ AirReading airReading(double count);
 // Milliseconds from the trigger of waveform sample `index`.
 double sampleMilliseconds(int index);
 
+// Move_Line: the x the left (37) and right (39) arrow keys move the cursor
+// to, one scale unit from Cursor_X (empty reads as 0); other keys do nothing.
+std::optional<float> arrowKeyX(int keyCode, const std::optional<float>& cursorX);
+
 class CursorReadout {
 public:
     // The readout at x on a picture `width` wide over the window first..last

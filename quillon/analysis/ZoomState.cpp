@@ -18,6 +18,7 @@ constexpr double SecondsPerBlock = 30000;
 constexpr double MinutesPerBlock = 500;
 constexpr long long SecondsPerDay = 86400;
 constexpr double LeastDragShare = 0.1;
+constexpr double MaxClockSeconds = 1e15;
 
 double single(double v) { return static_cast<float>(v); }
 
@@ -91,6 +92,13 @@ ViewBounds ZoomState::viewOf(int row) const
 
 ViewBounds ZoomState::view() const { return viewOf(level_); }
 
+double wholeRecordLast()
+{
+    const auto& h = common::Event_Header;
+    if (h.Event_Type == QLatin1String("0B")) return h.Bar_Count;
+    return h.Sample_Rate * h.Record_Time;
+}
+
 QString zoomPrintText(double bound) { return vb::CStr(bound); }
 QString zoomLevelsAbove(int level) { return QString::number(level); }
 QString zoomLevelsBelow(int level) { return QString::number(DeepestZoomLevel - level); }
@@ -118,7 +126,9 @@ BarClock barClock(const QString& eventTime, double elapsed)
     const double m = vb::Round(vb::Val(eventTime.mid(3, 2)) + minutes);
     const double s = vb::Round(vb::Val(eventTime.mid(6, 2)) + seconds);
     BarClock c;
-    c.seconds = static_cast<long long>(h * 3600 + m * 60 + s);
+    const double total = h * 3600 + m * 60 + s;
+    if (!std::isfinite(total) || std::abs(total) > MaxClockSeconds) return c;  // no clock for such a span
+    c.seconds = static_cast<long long>(total);
     const long long ofDay = ((c.seconds % SecondsPerDay) + SecondsPerDay) % SecondsPerDay;
     c.text = QStringLiteral("%1:%2:%3")
                  .arg(ofDay / 3600, 2, 10, QLatin1Char('0'))

@@ -65,6 +65,10 @@ private:
     bool stepTo(int row);
 };
 
+// The last sample (bar record) of the whole record of the event in memory,
+// row 0's right bound: Sample_Rate x Record_Time, or Bar_Count for a bar graph.
+double wholeRecordLast();
+
 // ZoomLPrint and ZoomRPrint: a bound as the report pages read it, the plain
 // decimal text of up to 15 significant digits.
 QString zoomPrintText(double bound);
@@ -107,7 +111,8 @@ struct BarClock {
 
 // The time of day `elapsed` seconds after the event's start time
 // ("hh:mm:ss"): whole 30000-second blocks add 500 minutes each, the rest is
-// added as seconds, and minutes and seconds carry.
+// added as seconds, and minutes and seconds carry. Empty for a span far
+// beyond any record.
 BarClock barClock(const QString& eventTime, double elapsed);
 
 // Seconds per bar record of the event in memory: the record's whole-second

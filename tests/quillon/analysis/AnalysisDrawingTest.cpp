@@ -5,9 +5,11 @@
 #include "quillon/analysis/AnalysisDrawing.h"
 
 #include "common/EventRecord.h"
+#include "platform/draw/ImageSurface.h"
 #include "tests/quillon/analysis/AnalysisFixture.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -92,6 +94,58 @@ TEST_F(AnalysisDrawingTest, WholeRecordAtThePicturesOwnHeights)
         for (auto* s : p.waves()) expectCopyPen(*s);
         EXPECT_EQ(p.L.circles().size(), 2u);  // the peak and the vector sum
     }
+}
+
+TEST_F(AnalysisDrawingTest, ACursorMoveDrawsEightInvertedLinesAndNothingElse)
+{
+    Pictures p;
+    analysis::moveCursorLine(p.surfaces, 120.5f, 4000);
+    for (auto* s : p.waves()) {
+        ASSERT_EQ(s->ops().size(), 2u);
+        const auto lines = s->lines();
+        ASSERT_EQ(lines.size(), 2u);
+        for (const auto& l : lines) {
+            EXPECT_EQ(l.x1, l.x2);
+            EXPECT_EQ(l.y1, 0);
+            EXPECT_EQ(l.y2, 1320);  // LWave's scale height
+            EXPECT_EQ(l.color, 0);
+            EXPECT_EQ(l.state.drawMode, draw::vbInvert);
+        }
+        EXPECT_EQ(lines[0].x1, 120.5f);
+        EXPECT_EQ(lines[1].x1, 4000);
+    }
+    for (auto* s : {&p.LCal, &p.TCal, &p.VCal, &p.ACal, &p.Form}) EXPECT_TRUE(s->ops().empty());
+
+    p.forget();
+    analysis::moveCursorLine(p.surfaces, {}, 50);  // Cursor_X empty: no old line to take away
+    analysis::eraseCursorLine(p.surfaces, 50);
+    for (auto* s : p.waves()) EXPECT_EQ(s->lines().size(), 2u);
+}
+
+TEST_F(AnalysisDrawingTest, MovesThenTheEraseLeaveEveryPixelAsItWas)
+{
+    // four small pictures with a trace on each, at 15 twips per pixel
+    std::vector<std::unique_ptr<draw::ImageSurface>> images;
+    for (int k = 0; k < 4; ++k) {
+        images.push_back(std::make_unique<draw::ImageSurface>(QSize(713, 88)));
+        images.back()->setScaleWidth(10695);
+        images.back()->setScaleHeight(1320);
+        images.back()->Cls();
+        images.back()->Line(0, 660, 10695, 400 + 200 * k);
+    }
+    draw::RecordingSurface cal, form;
+    const browse::EventSurfaces s{*images[0], *images[1], *images[2], *images[3], cal, cal, cal, cal, form};
+    std::vector<QImage> before;
+    for (const auto& i : images) before.push_back(i->image().copy());
+
+    std::optional<float> cursor;
+    for (float x : {5.0f, 5.0f, 733.3f, 10694.9f, 16.0f, 17.0f, 3001.25f}) {
+        analysis::moveCursorLine(s, cursor, x);
+        cursor = x;
+    }
+    EXPECT_NE(images[0]->image(), before[0]);  // the cursor stands at the last x
+    analysis::eraseCursorLine(s, *cursor);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(images[k]->image(), before[k]) << k;
 }
 
 TEST_F(AnalysisDrawingTest, ScaleButtonsStopAtTheirLimits)

@@ -73,6 +73,15 @@ TEST_F(CursorReadoutTest, IndexUnderThePointer)
     }
 }
 
+TEST_F(CursorReadoutTest, ArrowKeysStepOneUnitFromCursorX)
+{
+    EXPECT_EQ(analysis::arrowKeyX(37, {}), -1.0f);  // an empty Cursor_X reads as 0
+    EXPECT_EQ(analysis::arrowKeyX(39, {}), 1.0f);
+    EXPECT_EQ(analysis::arrowKeyX(39, 5.5f), 6.5f);
+    EXPECT_EQ(analysis::arrowKeyX(37, 0.25f), -0.75f);  // no bound
+    EXPECT_FALSE(analysis::arrowKeyX(38, 5.5f));
+}
+
 TEST_F(CursorReadoutTest, WaveformPanelsAndTooltipsAgainstTheFormulas)
 {
     loadWaveform();

@@ -4,6 +4,7 @@
 #include "quillon/analysis/ZoomState.h"
 
 #include "common/AnalysisState.h"
+#include "tests/quillon/analysis/AnalysisFixture.h"
 
 #include <QTime>
 
@@ -200,6 +201,20 @@ TEST(ZoomStateTest, BarClockAddsBlocksAsMinutesAndCarries)
     // the seconds round half to even
     EXPECT_EQ(analysis::barClock(QStringLiteral("14:30:05"), 0.5).text, QStringLiteral("14:30:06"));
     EXPECT_EQ(analysis::barClock(QStringLiteral("14:30:04"), 0.5).text, QStringLiteral("14:30:04"));
+}
+
+}  // namespace
+
+namespace {
+
+class WholeRecordTest : public analysistest::EventTest {};
+
+TEST_F(WholeRecordTest, RowZeroIsTheWholeRecord)
+{
+    loadWaveform();
+    EXPECT_EQ(analysis::wholeRecordLast(), 2304);
+    loadBars();
+    EXPECT_EQ(analysis::wholeRecordLast(), 200);
 }
 
 }  // namespace
