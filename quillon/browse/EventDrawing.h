@@ -109,11 +109,12 @@ void Draw_Wave_Frames(const EventSurfaces& s);
 
 // The whole waveform drawing of a "0A" or "0D" event: pictures cleared and
 // back in copy-pen mode, the heights (window height - LWave.Top - 1065) / 4
-// and VWave shown through `apply` (unless options.fitHeights is off), label strips, zero lines, channel letters, the time axis under
-// AWave, full-scale labels, one Polyline per trace (the air trace only when
-// the first Graphs flag is not "S") with the peak and vector-sum search in
-// the same pass, and the red peak and green vector-sum circles. The window
-// surface ends at options.endFontSize.
+// and VWave shown through `apply` (unless options.fitHeights is off), label
+// strips, zero lines, channel letters, the time axis under AWave, full-scale
+// labels, one Polyline per trace (the air trace only when the first Graphs
+// flag is not "S") with the peak and vector-sum search in the same pass, and
+// the red peak and green vector-sum circles. The window surface ends at
+// options.endFontSize.
 TraceResult Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySizes& apply,
                              const TraceOptions& options = {});
 
@@ -155,7 +156,6 @@ void Draw_Channel_Letters(const EventSurfaces& s);
 // On the window surface at font size 5: the seismic full scale at the tops
 // of LWave, TWave and VWave, and "    0" beside their zero lines.
 void seismicScaleLabels(draw::Surface& form, const DrawingGeometry& g);
-
 
 // Heights of the bar layout from TWave's height: VWave hidden and LWave four
 // rows high without the air bars, else both two rows high.
