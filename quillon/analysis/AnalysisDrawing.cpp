@@ -227,7 +227,7 @@ QString Draw_Bar_Event(const browse::EventSurfaces& s, browse::DrawingGeometry g
     for (draw::Surface* p : {&s.LWave, &s.LCal, &s.TWave, &s.TCal, &s.VWave, &s.VCal, &s.AWave, &s.ACal}) clearForRedraw(*p);
     s.LWave.setForeColor(Black);
 
-    const bool airBars = browse::graphsFlag(1);
+    const bool airBars = browse::graphsFlagS(1);
     applyBarLayout(g, apply, airBars);
     if (!(g.LWave.Width > 0) || !(g.LWave.Height > 0) || !(g.VWave.Height > 0)) return {};
     for (auto [p, r] : {std::pair{&s.LWave, &g.LWave}, {&s.TWave, &g.TWave}, {&s.VWave, &g.VWave}, {&s.AWave, &g.AWave}})
@@ -240,7 +240,7 @@ QString Draw_Bar_Event(const browse::EventSurfaces& s, browse::DrawingGeometry g
     drawBarTimes(s, g);
     const QString scaleNum = drawBarScaleLabels(s, g, airBars);
 
-    if (h.Event_Type == QLatin1String("0B") && browse::graphsFlag(2)) s.LWave.setForeColor(Red);
+    if (h.Event_Type == QLatin1String("0B") && browse::graphsFlagS(2)) s.LWave.setForeColor(Red);
     const int count = std::clamp(h.Bar_Count, 0, common::MaxSamples);
     drawBars(s, 1, count, [count](int i, double W) { return i * W / count; }, false);
     return scaleNum;

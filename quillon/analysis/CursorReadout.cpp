@@ -180,7 +180,7 @@ std::optional<QString> CursorReadout::tooltip(WavePicture picture) const
     }
     switch (picture) {
     case WavePicture::LWave: {
-        const QString label = browse::graphsFlag(2) ? QStringLiteral("VS") : common::LoadResString(PeakLabelText);
+        const QString label = browse::graphsFlagS(2) ? QStringLiteral("VS") : common::LoadResString(PeakLabelText);
         return barSeismicText(label) + intervalSuffix();
     }
     case WavePicture::VWave: return airText(false) + intervalSuffix();

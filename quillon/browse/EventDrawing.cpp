@@ -228,7 +228,7 @@ void drawTracesAndMarks(const EventSurfaces& s)
         }
     }
 
-    const bool air = !graphsFlag(0);
+    const bool air = !graphsFlagS(0);
     for (std::size_t ch = 0; ch < 4; ++ch)
         if (ch < 3 || air) pictures[ch]->Polyline(traces[ch]);
 
@@ -299,7 +299,7 @@ void drawBars(const EventSurfaces& s, int count, int group)
 
 // ---- public ----------------------------------------------------------------
 
-bool graphsFlag(int k) { return common::Settings_Cache.Graphs.mid(k, 1) == QLatin1String("S"); }
+bool graphsFlagS(int k) { return common::Settings_Cache.Graphs.mid(k, 1) == QLatin1String("S"); }
 
 void printAt(draw::Surface& s, double x, double y, const QString& text)
 {
@@ -398,7 +398,7 @@ QString Draw_Bar_Graph(const EventSurfaces& s, DrawingGeometry g, const ApplySiz
     s.LWave.setForeColor(Black);
     for (draw::Surface* p : {&s.TWave, &s.TCal, &s.VWave, &s.VCal, &s.AWave, &s.ACal}) p->Cls();
 
-    const bool airBars = graphsFlag(1);
+    const bool airBars = graphsFlagS(1);
     const WaveSizes sizes = barLayout(g, airBars);
     applySizes(g, sizes, apply);
     const int count = std::clamp(h.Bar_Count, 0, common::MaxSamples);
@@ -426,7 +426,7 @@ QString Draw_Bar_Graph(const EventSurfaces& s, DrawingGeometry g, const ApplySiz
     }
     drawBarScaleTexts(s, g, airBars);
 
-    if (h.Event_Type == QLatin1String("0B") && graphsFlag(2)) s.LWave.setForeColor(Red);
+    if (h.Event_Type == QLatin1String("0B") && graphsFlagS(2)) s.LWave.setForeColor(Red);
     drawBars(s, count, group);
     return shown;
 }
@@ -461,7 +461,7 @@ void Draw_Cal_Pulses(const EventSurfaces& s)
         curves[3].emplace_back(x, d / 2 + SH / 2);
     }
     for (std::size_t ch = 0; ch < 3; ++ch) pictures[ch]->Polyline(curves[ch]);
-    if (!graphsFlag(0)) s.ACal.Polyline(curves[3]);
+    if (!graphsFlagS(0)) s.ACal.Polyline(curves[3]);
 }
 
 WaveSizes barLayout(const DrawingGeometry& g, bool airBars)

@@ -134,7 +134,7 @@ void Draw_Cal_Pulses(const EventSurfaces& s);
 // Helpers the analysis window's drawings share ----------------------------
 
 // Flag k (from 0) of the Graphs setting is "S".
-bool graphsFlag(int k);
+bool graphsFlagS(int k);
 
 // Prints `text` on `s` with its top left at (x, y).
 void printAt(draw::Surface& s, double x, double y, const QString& text);
