@@ -1,11 +1,14 @@
 #pragma once
 // State of the analysis window that other windows and the report pages read.
 
+#include <optional>
+
 namespace common {
 
 // True while the analysis window shows a zoom window chosen by dragging:
 // the filter, spectrum and graph windows, the standards chart and the report
 // pages then keep to it. Loading the analysis window or the browser clears it.
+// (The analysis numerics call the same value Zoom_Active; this is its one name.)
 extern bool Analysis_Zoomed;
 
 // The zoom levels of the analysis window: row k holds level k's first
@@ -15,5 +18,20 @@ inline constexpr int ZoomLevels = 6;
 extern double Zoom_Table[ZoomLevels][6];
 // The level on display, 0 to 5.
 extern int Zoom_Level;
+
+// First and last whole sample (bar record for a bar-graph event) drawn for
+// the level on display.
+extern double View_First;
+extern double View_Last;
+
+// The x (and y) of the analysis window's cursor or drag line, and of the
+// press that started a drag, in the pictures' scale units. Empty after a
+// right-button release; an empty value reads as 0 (readAsNumber).
+extern std::optional<float> Cursor_X;
+extern std::optional<float> Cursor_Y;
+extern std::optional<float> Drag_Start_X;
+extern std::optional<float> Drag_Start_Y;
+
+inline float readAsNumber(const std::optional<float>& v) { return v.value_or(0.0f); }
 
 } // namespace common

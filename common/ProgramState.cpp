@@ -40,6 +40,12 @@ QString Event_File;
 bool Analysis_Zoomed = false;
 double Zoom_Table[ZoomLevels][6] = {};
 int Zoom_Level = 0;
+double View_First = 0;
+double View_Last = 0;
+std::optional<float> Cursor_X;
+std::optional<float> Cursor_Y;
+std::optional<float> Drag_Start_X;
+std::optional<float> Drag_Start_Y;
 
 void Clear_Event_Data()
 {

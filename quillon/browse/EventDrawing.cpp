@@ -42,16 +42,6 @@ constexpr double TimeEpsilon = 1e-9;
 
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 
-// Flag k (from 0) of the Graphs setting is "S".
-bool graphsFlag(int k) { return common::Settings_Cache.Graphs.mid(k, 1) == QLatin1String("S"); }
-
-void printAt(draw::Surface& s, double x, double y, const QString& text)
-{
-    s.setCurrentX(x);
-    s.setCurrentY(y);
-    s.Print(text);
-}
-
 void setOwnScale(draw::Surface& s, const PictureRect& r)
 {
     s.setScaleWidth(r.Width);
@@ -82,22 +72,6 @@ double fullScale()
 {
     const auto& h = Event_Header;
     return common::Unit_Factors.Vel_Factor * h.Sample_Kind / h.Gain_Setting / 100;
-}
-
-// The seismic full-scale text, empty when the values would divide by zero.
-QString seismicFullScaleText()
-{
-    const auto& h = Event_Header;
-    if (!positive(h.Gain_Setting) || !positive(h.Seismic_Plot_Scale)) return {};
-    return vb::FormatShown(fullScale() / h.Seismic_Plot_Scale, QStringLiteral("###.#0"));
-}
-
-// The air full scale in whole dB, empty without a usable air magnification.
-QString airFullScaleDb()
-{
-    const double scale = Event_Header.Air_Plot_Scale;
-    if (!positive(scale)) return {};
-    return vb::FormatShown(20 * std::log10(AirFullScaleMb / scale / AirReferenceMb), QStringLiteral("###"));
 }
 
 // ---- the time axis under AWave -------------------------------------------
@@ -168,27 +142,20 @@ void drawTimeAxis(const EventSurfaces& s, const DrawingGeometry& g, const TraceO
 QString waveScaleLabels(const EventSurfaces& s, const DrawingGeometry& g, const TraceOptions& o)
 {
     draw::Surface& form = s.FormSurface;
-    form.setFontSize(5);
-    const QString fs = seismicFullScaleText();
-    if (!fs.isEmpty())
-        for (int k = 0; k < 3; ++k) printAt(form, 10, g.LWave.Top + k * g.LWave.Height, fs);
-    for (const PictureRect* r : {&g.LWave, &g.TWave, &g.VWave})
-        printAt(form, 0, r->Top + r->Height / 2 - ZeroLabelRise, QStringLiteral("    0"));
-
+    seismicScaleLabels(form, g);
     QString scaleNum;
     if (o.airLabels) {
-        QString reference = QStringLiteral("92"), unit;
-        common::Convert_Air_Units(true, reference, unit);
-        printAt(form, 10, g.Height - AirReferenceLabelFromBottom, QStringLiteral("   ") + reference);
+        QString unit;
+        printAt(form, 10, g.Height - AirReferenceLabelFromBottom, QStringLiteral("   ") + shownAirLevel(QStringLiteral("92"), unit));
         QString air = airFullScaleDb();
         unit.clear();
         if (!air.isEmpty()) {
-            common::Convert_Air_Units(true, air, unit);
+            air = shownAirLevel(air, unit);
             printAt(form, 10, g.AWave.Top, air);
         }
-        scaleNum = fs + QStringLiteral(" / ") + air + unit;
+        scaleNum = seismicFullScaleText() + QStringLiteral(" / ") + air + unit;
     }
-    form.setFontSize(8);
+    form.setFontSize(o.endFontSize);
     return scaleNum;
 }
 
@@ -261,7 +228,7 @@ void drawTracesAndMarks(const EventSurfaces& s)
         }
     }
 
-    const bool air = !graphsFlag(0);
+    const bool air = !graphsFlagS(0);
     for (std::size_t ch = 0; ch < 4; ++ch)
         if (ch < 3 || air) pictures[ch]->Polyline(traces[ch]);
 
@@ -332,6 +299,53 @@ void drawBars(const EventSurfaces& s, int count, int group)
 
 // ---- public ----------------------------------------------------------------
 
+bool graphsFlagS(int k) { return common::Settings_Cache.Graphs.mid(k, 1) == QLatin1String("S"); }
+
+void printAt(draw::Surface& s, double x, double y, const QString& text)
+{
+    s.setCurrentX(x);
+    s.setCurrentY(y);
+    s.Print(text);
+}
+
+QString seismicFullScaleText()
+{
+    const auto& h = Event_Header;
+    if (!positive(h.Gain_Setting) || !positive(h.Seismic_Plot_Scale)) return {};
+    return vb::FormatShown(fullScale() / h.Seismic_Plot_Scale, QStringLiteral("###.#0"));
+}
+
+QString airFullScaleDb()
+{
+    const double scale = Event_Header.Air_Plot_Scale;
+    if (!positive(scale)) return {};
+    return vb::FormatShown(20 * std::log10(AirFullScaleMb / scale / AirReferenceMb), QStringLiteral("###"));
+}
+
+QString shownAirLevel(const QString& levelDb, QString& unit)
+{
+    QString value = levelDb;
+    common::Convert_Air_Units(true, value, unit);
+    return vb::shownNumberText(value);
+}
+
+void Draw_Channel_Letters(const EventSurfaces& s)
+{
+    const std::array<QString, 4> letters{QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("A")};
+    const auto pictures = wavePictures(s);
+    for (std::size_t k = 0; k < 4; ++k) printAt(*pictures[k], 2, pictures[k]->ScaleHeight() / 2 - LetterRise, letters[k]);
+}
+
+void seismicScaleLabels(draw::Surface& form, const DrawingGeometry& g)
+{
+    form.setFontSize(5);
+    const QString fs = seismicFullScaleText();
+    if (!fs.isEmpty())
+        for (int k = 0; k < 3; ++k) printAt(form, 10, g.LWave.Top + k * g.LWave.Height, fs);
+    for (const PictureRect* r : {&g.LWave, &g.TWave, &g.VWave})
+        printAt(form, 0, r->Top + r->Height / 2 - ZeroLabelRise, QStringLiteral("    0"));
+}
+
 void Clear_Scale_Margins(draw::Surface& form, const DrawingGeometry& g, double strip)
 {
     form.Box(1, g.LWave.Top, g.LWave.Left, g.Height, MenuBarColor, true);
@@ -351,22 +365,23 @@ void Draw_Wave_Frames(const EventSurfaces& s)
 TraceResult Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySizes& apply,
                              const TraceOptions& options)
 {
-    for (draw::Surface* p : wavePictures(s)) p->Cls();
+    for (draw::Surface* p : wavePictures(s)) {
+        p->Cls();
+        p->setDrawMode(draw::vbCopyPen);  // a cursor line may have left invert mode on
+    }
     s.LWave.setForeColor(Black);
 
-    const double h = (g.Height - g.LWave.Top - BrowserLabelStrip) / 4;
+    const double h = options.fitHeights ? (g.Height - g.LWave.Top - BrowserLabelStrip) / 4 : g.LWave.Height;
     if (!(h > 0) || !(g.LWave.Width > 0)) {  // no room for the pictures
         Clear_Scale_Margins(s.FormSurface, g, options.labelStrip);
         return {};
     }
-    applySizes(g, {h, h, h, h, true}, apply);
+    if (options.fitHeights) applySizes(g, {h, h, h, h, true}, apply);
     scaleWavePictures(s, g);
 
     Clear_Scale_Margins(s.FormSurface, g, options.labelStrip);
     Draw_Wave_Frames(s);
-    const std::array<QString, 4> letters{QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("A")};
-    const auto pictures = wavePictures(s);
-    for (std::size_t k = 0; k < 4; ++k) printAt(*pictures[k], 2, pictures[k]->ScaleHeight() / 2 - LetterRise, letters[k]);
+    Draw_Channel_Letters(s);
 
     drawTimeAxis(s, g, options);
     TraceResult result;
@@ -383,7 +398,7 @@ QString Draw_Bar_Graph(const EventSurfaces& s, DrawingGeometry g, const ApplySiz
     s.LWave.setForeColor(Black);
     for (draw::Surface* p : {&s.TWave, &s.TCal, &s.VWave, &s.VCal, &s.AWave, &s.ACal}) p->Cls();
 
-    const bool airBars = graphsFlag(1);
+    const bool airBars = graphsFlagS(1);
     const WaveSizes sizes = barLayout(g, airBars);
     applySizes(g, sizes, apply);
     const int count = std::clamp(h.Bar_Count, 0, common::MaxSamples);
@@ -411,7 +426,7 @@ QString Draw_Bar_Graph(const EventSurfaces& s, DrawingGeometry g, const ApplySiz
     }
     drawBarScaleTexts(s, g, airBars);
 
-    if (h.Event_Type == QLatin1String("0B") && graphsFlag(2)) s.LWave.setForeColor(Red);
+    if (h.Event_Type == QLatin1String("0B") && graphsFlagS(2)) s.LWave.setForeColor(Red);
     drawBars(s, count, group);
     return shown;
 }
@@ -446,7 +461,7 @@ void Draw_Cal_Pulses(const EventSurfaces& s)
         curves[3].emplace_back(x, d / 2 + SH / 2);
     }
     for (std::size_t ch = 0; ch < 3; ++ch) pictures[ch]->Polyline(curves[ch]);
-    if (!graphsFlag(0)) s.ACal.Polyline(curves[3]);
+    if (!graphsFlagS(0)) s.ACal.Polyline(curves[3]);
 }
 
 WaveSizes barLayout(const DrawingGeometry& g, bool airBars)

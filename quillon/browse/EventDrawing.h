@@ -79,6 +79,8 @@ struct TraceOptions {
     PreTriggerLabel preTriggerLabel = PreTriggerLabel::AtLeftEdge;
     double labelStrip = 1065;      // the strip under the pictures starts at window height minus this
     bool airLabels = false;        // the air scale labels, and ScaleNum's text
+    bool fitHeights = true;        // false: the pictures keep the heights the window gave them
+    double endFontSize = 8;        // the window surface's font size after the drawing
 };
 
 // The browser's label strip; the analysis window's is higher.
@@ -86,7 +88,7 @@ inline constexpr double BrowserLabelStrip = 1065;
 inline constexpr double AnalysisLabelStrip = 1200;
 inline TraceOptions analysisTraceOptions()
 {
-    return {0.05, PreTriggerLabel::AtTick, AnalysisLabelStrip, true};
+    return {0.05, PreTriggerLabel::AtTick, AnalysisLabelStrip, true, false, 5};
 }
 
 // The menu-bar system colour the label strips are filled with.
@@ -105,13 +107,14 @@ void Clear_Scale_Margins(draw::Surface& form, const DrawingGeometry& g, double s
 // current position is at the right end of its zero line.
 void Draw_Wave_Frames(const EventSurfaces& s);
 
-// The whole waveform drawing of a "0A" or "0D" event: pictures cleared, the
-// heights (window height - LWave.Top - 1065) / 4 and VWave shown through
-// `apply`, label strips, zero lines, channel letters, the time axis under
-// AWave, full-scale labels, one Polyline per trace (the air trace only when
-// the first Graphs flag is not "S") with the peak and vector-sum search in
-// the same pass, and the red peak and green vector-sum circles. The window
-// surface ends at font size 8.
+// The whole waveform drawing of a "0A" or "0D" event: pictures cleared and
+// back in copy-pen mode, the heights (window height - LWave.Top - 1065) / 4
+// and VWave shown through `apply` (unless options.fitHeights is off), label
+// strips, zero lines, channel letters, the time axis under AWave, full-scale
+// labels, one Polyline per trace (the air trace only when the first Graphs
+// flag is not "S") with the peak and vector-sum search in the same pass, and
+// the red peak and green vector-sum circles. The window surface ends at
+// options.endFontSize.
 TraceResult Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySizes& apply,
                              const TraceOptions& options = {});
 
@@ -128,7 +131,31 @@ QString Draw_Bar_Graph(const EventSurfaces& s, DrawingGeometry g, const ApplySiz
 // the pictures have. Used by both windows.
 void Draw_Cal_Pulses(const EventSurfaces& s);
 
-// Helpers the analysis window's bar drawing shares ------------------------
+// Helpers the analysis window's drawings share ----------------------------
+
+// Flag k (from 0) of the Graphs setting is "S".
+bool graphsFlagS(int k);
+
+// Prints `text` on `s` with its top left at (x, y).
+void printAt(draw::Surface& s, double x, double y, const QString& text);
+
+// The seismic full-scale text "###.#0", empty when the values would divide by zero.
+QString seismicFullScaleText();
+
+// The air full scale in whole dB ("###"), empty without a usable air magnification.
+QString airFullScaleDb();
+
+// An air level in dB (a number with a period, or a text such as "<80") as
+// Convert_Air_Units shows it, with the user's decimal separator; `unit`
+// receives the unit text.
+QString shownAirLevel(const QString& levelDb, QString& unit);
+
+// "R", "T", "V" and "A" at x 2, 190 units above each wave picture's zero line.
+void Draw_Channel_Letters(const EventSurfaces& s);
+
+// On the window surface at font size 5: the seismic full scale at the tops
+// of LWave, TWave and VWave, and "    0" beside their zero lines.
+void seismicScaleLabels(draw::Surface& form, const DrawingGeometry& g);
 
 // Heights of the bar layout from TWave's height: VWave hidden and LWave four
 // rows high without the air bars, else both two rows high.

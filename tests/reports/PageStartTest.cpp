@@ -235,9 +235,11 @@ TEST_F(PageStart, ColourFlagColoursTitleAndEventLineOnly)
         start();
         EXPECT_EQ(textColour(expectText(QStringLiteral("Acme Blasting - Report"))), c.title);
         EXPECT_EQ(textColour(expectText(QStringLiteral("10-Mar-21 at 14:30:05 Event # 12"))), c.event);
-        for (const auto &t : texts())
-            if (!t.text.startsWith(QStringLiteral("Acme")) && !t.text.startsWith(QStringLiteral("10-Mar")))
+        for (const auto &t : texts()) {
+            if (!t.text.startsWith(QStringLiteral("Acme")) && !t.text.startsWith(QStringLiteral("10-Mar"))) {
                 EXPECT_EQ(textColour(t), 0) << t.text.toStdString();
+            }
+        }
         EXPECT_EQ(doc().ForeColor(), 0);
     }
 }

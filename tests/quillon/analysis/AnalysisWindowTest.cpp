@@ -86,7 +86,7 @@ TEST_F(AnalysisWindow, LoadShowsTheWaveformEventAtLevelZero)
     EXPECT_EQ(w.Comments[3]->maxLength(), 100);
     EXPECT_TRUE(w.Comments[4]->isHidden());
     EXPECT_EQ(w.Toolbar1Button(3)->toolTip(), QStringLiteral("Filter this waveform"));
-    EXPECT_EQ(w.Toolbar1Button(5)->toolTip(), QString());
+    EXPECT_EQ(w.Toolbar1Button(4)->toolTip(), QStringLiteral("Print this event"));
 }
 
 TEST_F(AnalysisWindow, LoadShowsABarEventAndAnEmptyTypeAsDesigned)
@@ -201,7 +201,8 @@ TEST_F(AnalysisWindow, FilterCommandsResetOrPrintTheZoom)
     EXPECT_DOUBLE_EQ(common::Zoom_Table[2][1], 0);
     EXPECT_DOUBLE_EQ(common::Zoom_Table[0][1], 2304);
     EXPECT_EQ(w.ZoomRNum->text(), QStringLiteral("5"));
-    EXPECT_EQ(w.ZoomPercent->text(), QStringLiteral("100%"));
+    // "###.##%" keeps the point of a whole share
+    EXPECT_EQ(w.ZoomPercent->text(), QStringLiteral("100.%"));
 }
 
 // Edits reach the event in memory with the exact factors; the window's own
