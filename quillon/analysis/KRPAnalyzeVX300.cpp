@@ -19,6 +19,7 @@
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/TextToolbar.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
@@ -161,10 +162,7 @@ void KRPAnalyzeVX300::buildMenus()
 
 void KRPAnalyzeVX300::buildToolbar()
 {
-    struct Button {
-        const char *caption, *toolTip;
-    };
-    constexpr std::array<Button, ToolbarButtons> Buttons{{
+    constexpr std::array<ui::ToolbarButton, ToolbarButtons> Buttons{{
         {"Frequency", "View Frequency Plot"},
         {"FFT", "Display FFT"},
         {"Filter", "Filter this waveform"},
@@ -173,16 +171,7 @@ void KRPAnalyzeVX300::buildToolbar()
         {"Print", ""},
     }};
     Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignWidth, 420});
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Toolbar1->setMovable(false);
-    for (int i = 1; i <= ToolbarButtons; ++i) {
-        const Button &b = Buttons[static_cast<std::size_t>(i - 1)];
-        QAction *button = Toolbar1->addAction(QString::fromLatin1(b.caption));
-        button->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(i));
-        button->setToolTip(QString::fromLatin1(b.toolTip));
-        connect(button, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i); });
-        toolButtons_[static_cast<std::size_t>(i)] = button;
-    }
+    ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
 }
 
 void KRPAnalyzeVX300::buildPictures()

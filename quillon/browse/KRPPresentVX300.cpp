@@ -19,6 +19,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MouseRelay.h"
+#include "platform/ui/TextToolbar.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
@@ -74,11 +75,7 @@ QAction* addSeparator(QMenu* menu, const char* name)
 
 // The toolbar's buttons as the window defines them: a short caption and the
 // built-in tooltip (the language texts replace the tooltips of 1 to 13).
-struct ToolButton {
-    const char* caption;
-    const char* toolTip;
-};
-constexpr std::array<ToolButton, KRPPresentVX300::ToolbarButtons> ToolButtons{{
+constexpr std::array<ui::ToolbarButton, KRPPresentVX300::ToolbarButtons> ToolButtons{{
     {"Analyze", "Analyze this waveform"},
     {"Frequency", "View Frequency Plot"},
     {"FFT", "Display FFT Plot"},
@@ -190,16 +187,7 @@ void KRPPresentVX300::buildMenus()
 void KRPPresentVX300::buildToolbar()
 {
     Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, browse::DesignClientWidth, browse::DesignFFiles.Top});
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Toolbar1->setMovable(false);
-    for (int i = 1; i <= ToolbarButtons; ++i) {
-        const ToolButton& b = ToolButtons[static_cast<std::size_t>(i - 1)];
-        QAction* button = Toolbar1->addAction(QString::fromLatin1(b.caption));
-        button->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(i));
-        button->setToolTip(QString::fromLatin1(b.toolTip));
-        connect(button, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i); });
-        toolButtons_[static_cast<std::size_t>(i)] = button;
-    }
+    ui::addToolbarButtons(*Toolbar1, ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
     Toolbar1Button(ComboButton)->setVisible(false);
 }
 
