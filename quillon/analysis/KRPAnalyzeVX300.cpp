@@ -621,7 +621,7 @@ void KRPAnalyzeVX300::filterFromToolbar()
         common::Zoom_Level = std::clamp(static_cast<int>(vb::Val(ZoomLNum->text())), 0, common::ZoomLevels - 1);
         ZoomLPrint->setText(vb::CStr(common::Zoom_Table[common::Zoom_Level][0]));
         ZoomRPrint->setText(vb::CStr(common::Zoom_Table[common::Zoom_Level][1]));
-        Draw_Zoomed_Waves(1, 1);
+        Draw_Zoomed_Waves();
     } else {
         Draw_Waves();
     }

@@ -17,6 +17,8 @@
 // (ensureOwnEvent); when the browser has read another since, the window reads
 // its file again, keeps its own plot scales and puts the panel's edits back.
 
+#include "quillon/analysis/ZoomState.h"
+
 #include "common/EventRecord.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"
@@ -167,8 +169,10 @@ public:
     void Clear_Scale_Margins();
     void Draw_Bar_Event();
     void Draw_Cal_Pulses();
-    void Set_Zoom_State(double x);
-    void Draw_Zoomed_Waves(int first, int second);
+    // After a drag added a level to `zoom`: the table stored, the scale
+    // controls off, the level to print shown, ZoomClear red at the deepest.
+    void Set_Zoom_State(const analysis::ZoomState &zoom);
+    void Draw_Zoomed_Waves();
 
 protected:
     void buildControls() override;
@@ -200,6 +204,16 @@ private:
     void printPdf();
     void resetZoomTable();
     void clearWavePictures();
+
+    // Drawing, zoom and drag.
+    void scaleClick(int index, bool up);
+    void drawWholeEvent();  // Draw_Waves or Draw_Bar_Event by the event type
+    bool zoomClearIsRed() const;
+    void setScaleControlsEnabled(bool enabled);
+    void stepZoom(bool (analysis::ZoomState::*step)());
+    void dragMove(double x, double y);
+    void endDrag(double x, double width);  // a left or middle button released
+    ui::PictureBox *wavePicture(int picture) const;
 
     // The window's own event.
     QString ownFile_;

@@ -7,6 +7,7 @@
 #include "quillon/browse/DetailTexts.h"
 #include "quillon/browse/EventDrawing.h"
 #include "quillon/browse/EventGrid.h"
+#include "quillon/browse/ui/WindowSurfaces.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
@@ -26,40 +27,9 @@ using common::LoadResString;
 
 namespace {
 
-browse::PictureRect placeOf(const ui::PictureBox& p) { return {p.Left(), p.Top(), p.Width(), p.Height()}; }
-
-browse::EventSurfaces surfacesOf(KRPPresentVX300& w)
-{
-    return {*w.LWave, *w.TWave, *w.VWave, *w.AWave, *w.LCal, *w.TCal, *w.VCal, *w.ACal, *w.FormSurface};
-}
-
-browse::DrawingGeometry geometryOf(const KRPPresentVX300& w)
-{
-    browse::DrawingGeometry g;
-    g.LWave = placeOf(*w.LWave);
-    g.TWave = placeOf(*w.TWave);
-    g.VWave = placeOf(*w.VWave);
-    g.AWave = placeOf(*w.AWave);
-    g.LCal = placeOf(*w.LCal);
-    g.TCal = placeOf(*w.TCal);
-    g.VCal = placeOf(*w.VCal);
-    g.ACal = placeOf(*w.ACal);
-    g.Width = w.Width();
-    g.Height = w.Height();
-    return g;
-}
-
-// The heights and the visibility of VWave a drawing asks for.
-browse::ApplySizes sizesOn(KRPPresentVX300& w)
-{
-    return [&w](const browse::WaveSizes& s) {
-        w.LWave->setHeight(s.LWave);
-        w.TWave->setHeight(s.TWave);
-        w.VWave->setHeight(s.VWave);
-        w.AWave->setHeight(s.AWave);
-        w.VWave->setVisible(s.VWaveVisible);
-    };
-}
+using browse::geometryOf;
+using browse::sizesOn;
+using browse::surfacesOf;
 
 // The drawings leave the shared progress bar at 0 without showing its window.
 void resetProgressBar() { Forms::KRPProgressBar().pb->setValue(0); }

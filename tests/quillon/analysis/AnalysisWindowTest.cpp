@@ -14,6 +14,7 @@
 #include "common/Units.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/VbColor.h"
 #include "tests/support/DialogCheck.h"
 
 #include <cmath>
@@ -274,4 +275,62 @@ TEST_F(AnalysisWindow, HeaderPresetsFillAndRestoreTheTexts)
     w.Check1->setChecked(false);
     EXPECT_EQ(w.Comments[0]->text(), QStringLiteral("Typed Co"));
     EXPECT_EQ(common::Event_Details.Company, QStringLiteral("Typed Co"));
+}
+
+// A drag of more than a tenth of the width zooms one level deeper and a click
+// does not; the steps move between the stored levels; ZoomClear returns to the
+// whole record; a scale button redraws at the new magnification.
+TEST_F(AnalysisWindow, DragZoomsStepsAndClearsAndTheScaleButtonsRedraw)
+{
+    readEvent(QStringLiteral("12.VXZ"), waveformEvent());
+    KRPAnalyzeVX300 &w = open();
+    const QString scaleAtLoad = w.ScaleNum->text();
+    EXPECT_FALSE(scaleAtLoad.isEmpty());
+    const double width = w.LWave->ScaleWidth();
+    const double whole = common::Zoom_Table[0][1];
+
+    w.Wave_MouseDown(0, 1, 0, width * 0.25, 10);
+    w.LWave_MouseMove(1, 0, width * 0.5, 10);
+    w.Wave_MouseUp(0, 1, 0, width * 0.75, 10);
+    EXPECT_EQ(common::Zoom_Level, 1);
+    EXPECT_TRUE(common::Analysis_Zoomed);
+    EXPECT_EQ(ui::backColor(w.ZoomClear), 0xFFFFu);
+    EXPECT_TRUE(w.ZoomPrint->isChecked());
+    EXPECT_FALSE(w.ScaleUp[0]->isEnabled());
+    EXPECT_FALSE(w.ScaleNum->isEnabled());
+    EXPECT_EQ(w.ZoomLNum->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.ZoomRNum->text(), QStringLiteral("4"));
+    EXPECT_NEAR(common::Zoom_Table[1][0], 1 + (whole - 1) * 0.25, 0.5);
+    EXPECT_NEAR(common::Zoom_Table[1][1], 1 + (whole - 1) * 0.75, 0.5);
+    EXPECT_EQ(w.ZoomLPrint->text(), analysis::zoomPrintText(common::Zoom_Table[1][0]));
+    EXPECT_TRUE(w.ZoomPercent->text().endsWith(QLatin1Char('%')));
+
+    // a click (a tenth of the width or less) stores no level
+    w.Wave_MouseDown(1, 1, 0, 100, 10);
+    w.Wave_MouseUp(1, 1, 0, 100 + width * 0.1, 10);
+    EXPECT_EQ(common::Zoom_Level, 1);
+    EXPECT_DOUBLE_EQ(common::Zoom_Table[2][0], 0);
+
+    w.ZoomLeft_Click();
+    EXPECT_EQ(common::Zoom_Level, 0);
+    w.ZoomRight_Click();
+    EXPECT_EQ(common::Zoom_Level, 1);
+    w.ZoomRight_Click();  // no level 2: nothing changes
+    EXPECT_EQ(common::Zoom_Level, 1);
+
+    w.ZoomClear_Click();
+    EXPECT_EQ(common::Zoom_Level, 0);
+    EXPECT_FALSE(common::Analysis_Zoomed);
+    EXPECT_DOUBLE_EQ(common::Zoom_Table[1][0], 0);
+    EXPECT_DOUBLE_EQ(common::Zoom_Table[0][1], whole);
+    EXPECT_FALSE(w.ZoomPrint->isChecked());
+    EXPECT_TRUE(w.ScaleUp[0]->isEnabled());
+    EXPECT_EQ(ui::backColor(w.ZoomClear), 0xE0E0E0u);
+    EXPECT_EQ(w.ScaleNum->text(), scaleAtLoad);
+
+    const double seismic = common::Event_Header.Seismic_Plot_Scale;
+    w.ScaleUp_Click(0);
+    EXPECT_DOUBLE_EQ(common::Event_Header.Seismic_Plot_Scale, seismic * 2);
+    EXPECT_TRUE(w.ScaleDown[0]->isEnabled());
+    EXPECT_NE(w.ScaleNum->text(), scaleAtLoad);
 }

@@ -276,7 +276,9 @@ TEST_F(BrowserSort, HeaderClicksSortAndKeepTheDirectionCode)
     };
     for (const Step& s : steps) {
         SCOPED_TRACE("header " + std::to_string(s.header));
-        if (s.header) ASSERT_TRUE(click(w, 0, s.header));
+        if (s.header) {
+            ASSERT_TRUE(click(w, 0, s.header));
+        }
         EXPECT_EQ(w.GridSortUD->text(), QString::fromLatin1(s.code));
         EXPECT_EQ(w.ColToSort->text(), QString::number(s.header ? s.header : 4));
         EXPECT_EQ(column(w, 2), s.files);
