@@ -19,6 +19,7 @@
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/MenuFrame.h"
 #include "platform/ui/TextToolbar.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
@@ -115,13 +116,9 @@ private:
 void KRPAnalyzeVX300::buildControls()
 {
     setCaption(QStringLiteral("KRPAnalyzeVX300"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    MenuBar = ui::makeControl<QMenuBar>(this, QStringLiteral("MenuBar"));
-    outer->setMenuBar(MenuBar);
-    clientArea_ = ui::makeControl<QWidget>(this, QStringLiteral("ClientArea"));
-    outer->addWidget(clientArea_, 1);
+    const ui::MenuFrame frame = ui::addMenuFrame(this);
+    MenuBar = frame.menuBar;
+    clientArea_ = frame.clientArea;
     resize(ui::toPixelsX(DesignWidth), ui::toPixelsY(DesignHeight) + MenuBar->sizeHint().height());
 
     FormSurface = control<ui::PictureBox>(clientArea_, "FormSurface", {0, 0, DesignWidth, DesignHeight});

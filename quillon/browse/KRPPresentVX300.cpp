@@ -19,6 +19,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MouseRelay.h"
+#include "platform/ui/MenuFrame.h"
 #include "platform/ui/TextToolbar.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
@@ -103,13 +104,9 @@ constexpr double IconSide = 375;
 void KRPPresentVX300::buildControls()
 {
     setCaption(QStringLiteral("Quillon"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    MenuBar = ui::makeControl<QMenuBar>(this, QStringLiteral("MenuBar"));
-    outer->setMenuBar(MenuBar);
-    clientArea_ = ui::makeControl<QWidget>(this, QStringLiteral("ClientArea"));
-    outer->addWidget(clientArea_, 1);
+    const ui::MenuFrame frame = ui::addMenuFrame(this);
+    MenuBar = frame.menuBar;
+    clientArea_ = frame.clientArea;
     // The design-time client area; start-up sets the stored outer size.
     resize(ui::toPixelsX(browse::DesignClientWidth),
            ui::toPixelsY(browse::DesignClientHeight) + MenuBar->sizeHint().height());
