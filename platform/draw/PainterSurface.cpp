@@ -102,13 +102,20 @@ double PainterSurface::devicePixelsPerUserX() const {
     return device_ && w != 0 ? device_->width() / w : 0;
 }
 
+PainterSurface::DeviceMapping PainterSurface::deviceMapping() const {
+    return {ScaleLeft(), ScaleTop(), ScaleWidth(), ScaleHeight(), double(device_->width()), double(device_->height())};
+}
+
+QPoint PainterSurface::DeviceMapping::map(double x, double y) const {
+    const double dx = width != 0 ? (x - left) * deviceWidth / width : 0;
+    const double dy = height != 0 ? (y - top) * deviceHeight / height : 0;
+    return {pixelOf(dx), pixelOf(dy)};
+}
+
 QPoint PainterSurface::toDevice(double x, double y) const {
     if (!device_)
         return {};
-    const double w = ScaleWidth(), h = ScaleHeight();
-    const double dx = w != 0 ? (x - ScaleLeft()) * device_->width() / w : 0;
-    const double dy = h != 0 ? (y - ScaleTop()) * device_->height() / h : 0;
-    return {pixelOf(dx), pixelOf(dy)};
+    return deviceMapping().map(x, y);
 }
 
 QRect PainterSurface::deviceRect(double x1, double y1, double x2, double y2) const {
@@ -210,11 +217,12 @@ void PainterSurface::drawLine(double x1, double y1, double x2, double y2, Color 
 void PainterSurface::drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) {
     if (!painter())
         return;
+    const DeviceMapping mapping = deviceMapping();
     std::vector<QPoint> path;
     path.reserve(points.size() + 1);
-    path.push_back(toDevice(from.x(), from.y()));
+    path.push_back(mapping.map(from.x(), from.y()));
     for (const QPointF& p : points) {
-        const QPoint d = toDevice(p.x(), p.y());
+        const QPoint d = mapping.map(p.x(), p.y());
         if (d != path.back())
             path.push_back(d);
     }

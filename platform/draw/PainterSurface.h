@@ -50,6 +50,17 @@ public:
     QRect deviceBounds(double x1, double y1, double x2, double y2) const;
     double devicePixelsPerUserX() const;  // signed
 
+private:
+    // The user-to-device mapping at one moment, read once for a run of
+    // points (a device's size is a virtual call).
+    struct DeviceMapping {
+        double left, top, width, height, deviceWidth, deviceHeight;
+        QPoint map(double x, double y) const;
+    };
+    DeviceMapping deviceMapping() const;
+
+public:
+
     bool begin();  // starts the painter now (a page sink's first page); false: the device refuses
     void end();    // ends the painter (it starts again at the next primitive)
 

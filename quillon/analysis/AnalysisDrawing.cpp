@@ -165,14 +165,14 @@ void drawZoomedTraces(const browse::EventSurfaces& s, const ZoomedAxis& a, bool 
     const std::array<double, 4> yPerCount{seismic, seismic, seismic, air};
     const int first = sampleBound(a.view.first);
     const int last = std::min(sampleBound(a.view.last), common::MaxSamples);
-    std::array<std::vector<QPointF>, 4> traces;
-    for (auto& t : traces) t.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
-    for (int i = first; i <= last; ++i) {
-        const double x = a.x(i, W);
-        for (std::size_t ch = 0; ch < 4; ++ch) traces[ch].emplace_back(x, H / 2 + (*channels[ch])[i] * yPerCount[ch]);
-    }
     const draw::Color colour = filtered ? Red : Black;
-    for (std::size_t ch = 0; ch < 4; ++ch) pictures[ch]->Polyline(traces[ch], colour);
+    std::vector<QPointF> trace;
+    trace.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+    for (std::size_t ch = 0; ch < 4; ++ch) {
+        trace.clear();
+        for (int i = first; i <= last; ++i) trace.emplace_back(a.x(i, W), H / 2 + (*channels[ch])[i] * yPerCount[ch]);
+        pictures[ch]->Polyline(trace, colour);
+    }
 }
 
 void drawZoomedWaveform(const browse::EventSurfaces& s, const browse::DrawingGeometry& g, ZoomedDrawing& out, bool filtered)

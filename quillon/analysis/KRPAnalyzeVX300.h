@@ -211,7 +211,11 @@ private:
     bool zoomClearIsRed() const;
     void setScaleControlsEnabled(bool enabled);
     void stepZoom(bool (analysis::ZoomState::*step)());
+    void waveMove(int picture, double x, double y);
+    void readoutMove(int picture, double x, double y);
+    void hoverMove(int picture, double x);
     void dragMove(double x, double y);
+    void switchReadout(double x);
     void endDrag(double x, double width);  // a left or middle button released
     ui::PictureBox *wavePicture(int picture) const;
 

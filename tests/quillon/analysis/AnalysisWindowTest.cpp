@@ -1,6 +1,7 @@
 // The analysis window on generated events: load and unload, its own event,
 // the commands and their refusals, the panel's edits and the header presets.
 #include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/analysis/CursorReadout.h"
 
 #include "../browse/BrowseFixture.h"
 
@@ -333,4 +334,68 @@ TEST_F(AnalysisWindow, DragZoomsStepsAndClearsAndTheScaleButtonsRedraw)
     EXPECT_DOUBLE_EQ(common::Event_Header.Seismic_Plot_Scale, seismic * 2);
     EXPECT_TRUE(w.ScaleDown[0]->isEnabled());
     EXPECT_NE(w.ScaleNum->text(), scaleAtLoad);
+}
+
+TEST_F(AnalysisWindow, ReadoutHoverValuesAndArrowKeys)
+{
+    readEvent(QStringLiteral("12.VXZ"), waveformEvent());
+    KRPAnalyzeVX300 &w = open();
+    const double width = w.LWave->ScaleWidth();
+    const double whole = common::Zoom_Table[0][1];
+    const double x = width / 2;
+    auto expected = [&](double at, double on) { return analysis::CursorReadout::at(at, on, 1, whole); };
+
+    // hover mode: only the picture under the pointer gets a tooltip, on its own width
+    w.TWave_MouseMove(0, 0, x, 5);
+    EXPECT_EQ(w.TWave->toolTip(), *expected(x, w.TWave->ScaleWidth())->tooltip(analysis::WavePicture::TWave));
+    EXPECT_TRUE(w.TWave->toolTip().startsWith(QStringLiteral("T:= ")));
+    EXPECT_TRUE(w.LWave->toolTip().isEmpty());
+    EXPECT_FALSE(common::Cursor_X.has_value());
+
+    // a right release turns the readout on; the line then follows the pointer
+    const QImage before = w.VWave->image();
+    const QImage shownBefore = w.LWave->grab().toImage();
+    w.Wave_MouseUp(2, 2, 0, x, 5);
+    EXPECT_FALSE(w.StatusBar1->isHidden());
+    w.TWave_MouseMove(0, 0, x, 7);
+    EXPECT_TRUE(w.TWave->toolTip().isEmpty());
+    EXPECT_EQ(common::Cursor_X, static_cast<float>(x));
+    EXPECT_EQ(common::Cursor_Y, 7.0f);
+    EXPECT_DOUBLE_EQ(common::View_First, 1);
+    EXPECT_DOUBLE_EQ(common::View_Last, whole);
+    EXPECT_NE(w.VWave->image(), before);
+    EXPECT_NE(w.LWave->grab().toImage(), shownBefore);  // the inverted column is on screen
+    const auto panels = expected(x, width)->panels(analysis::WavePicture::TWave);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(w.StatusPanels[i]->text(), panels[i]->text);
+    EXPECT_TRUE(w.StatusPanels[3]->text().startsWith(QStringLiteral("A:= ")));
+
+    // the arrow keys step the cursor on the radial picture; other keys do nothing
+    w.Move_Line(39);
+    EXPECT_EQ(common::Cursor_X, static_cast<float>(x + 1));
+    w.Move_Line(65);
+    EXPECT_EQ(common::Cursor_X, static_cast<float>(x + 1));
+    w.Move_Line(37);
+    EXPECT_EQ(common::Cursor_X, static_cast<float>(x));
+
+    // at x 0 the index is 0: the line moves, the panels keep their texts
+    const QString panel1 = w.StatusPanels[0]->text();
+    w.LWave_MouseMove(0, 0, 0, 7);
+    EXPECT_EQ(common::Cursor_X, 0.0f);
+    EXPECT_EQ(w.StatusPanels[0]->text(), panel1);
+    w.LWave_MouseMove(0, 0, x, 7);
+
+    // a right release under the cursor erases it and turns the readout off
+    w.Wave_MouseUp(0, 2, 0, x, 5);
+    EXPECT_TRUE(w.StatusBar1->isHidden());
+    EXPECT_FALSE(common::Cursor_X.has_value());
+    EXPECT_FALSE(common::Drag_Start_X.has_value());
+    EXPECT_EQ(w.VWave->image(), before);
+    EXPECT_EQ(w.LWave->grab().toImage(), shownBefore);
+
+    // during a drag the move draws the drag line, not a tooltip
+    w.Wave_MouseDown(0, 1, 0, width * 0.25, 10);
+    w.AWave_MouseMove(1, 0, width * 0.3, 10);
+    EXPECT_TRUE(w.AWave->toolTip().isEmpty());
+    EXPECT_EQ(common::Cursor_X, static_cast<float>(width * 0.3));
 }
