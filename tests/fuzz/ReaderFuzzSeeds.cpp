@@ -1,8 +1,10 @@
 // Writes the seed corpora of the event readers' fuzz targets:
 //   flat   flat temporary files of events of every model and type;
 //   vx200  event text, a packed record and a binary record;
-//   link   the simulator's summary, log and clock replies as hex text.
+//   link   the simulator's summary, log and clock replies as hex text;
+//   firmware  S-record images of each model and a binary image.
 #include "sim/Instrument.h"
+#include "support/FirmwareImages.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <cstdio>
@@ -89,17 +91,28 @@ std::vector<Bytes> linkSeeds()
     return out;
 }
 
+// Firmware images: S-record text of each model and a binary image.
+std::vector<Bytes> firmwareSeeds()
+{
+    std::vector<Bytes> out;
+    for (auto model : {fwfixture::Model::Mcore, fwfixture::Model::Msp430, fwfixture::Model::Vx400})
+        out.push_back(text(fwfixture::sRecordImage(model, 100)));
+    out.push_back(fwfixture::binaryImage(64));
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s flat|vx200|link corpus-folder\n", argv[0]);
+        std::fprintf(stderr, "usage: %s flat|vx200|link|firmware corpus-folder\n", argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
     const std::vector<Bytes> seeds = kind == "flat" ? flatSeeds() : kind == "vx200" ? vx200Seeds()
-                                   : kind == "link" ? linkSeeds() : std::vector<Bytes>();
+                                   : kind == "link" ? linkSeeds() : kind == "firmware" ? firmwareSeeds()
+                                                                  : std::vector<Bytes>();
     if (seeds.empty()) return 2;
     const std::filesystem::path dir = argv[2];
     std::filesystem::create_directories(dir);

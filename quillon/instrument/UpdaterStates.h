@@ -1,0 +1,64 @@
+#pragma once
+// UpdaterStates: what each state key of the firmware updater sets, in order,
+// as data the window applies to its controls; and the progress box's text
+// and bar.
+//
+// Keys are compared exactly: "start" is no key. The texts with numbers come
+// from the language table; " non-HEX", " failed CRC check.", "Detected a "
+// and " file - " stay English in every language.
+
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace instrument {
+
+// The controls a key sets.
+enum class UpdaterControl {
+    VFUAbort, txtStatus, txtFirmware, txtGraph, txtConnected, FrameFirmware, FrameComms,
+    lstdrives, lstfolders, lstfiles, OptLocal, OptRemote, optOff, optRun, optDial, picProgress,
+};
+
+enum class UpdaterAction {
+    Enable, Disable, Show, Hide,
+    BackColor,      // colour: a colour number (&HBBGGRR)
+    Text,           // text
+    Deselect,       // an option button cleared
+    ClearProgress,  // cleared on its grey background
+};
+
+struct UpdaterSetting {
+    UpdaterControl control;
+    UpdaterAction action;
+    std::uint32_t colour = 0;
+    QString text;
+};
+
+// Colour numbers of the indicators and the status line.
+namespace updater_colour {
+inline constexpr std::uint32_t White = 16777215, Yellow = 65535, Red = 255, Green = 65280, Grey = 12632256,
+                               Navy = 8388608;
+}
+
+// The settings of `key`, in order, with the image type (RECType) and the
+// failing record (RecordNumber) filled in; empty for a key not in the table.
+std::optional<std::vector<UpdaterSetting>> displaySettings(const QString &key, const QString &recType,
+                                                           const QString &recordNumber);
+
+// The key for a refused image outside the two record checks: the status
+// line red with the file name, " - " and the reason.
+inline constexpr const char *InvalidImageKey = "InvalidImage";
+std::vector<UpdaterSetting> invalidImageSettings(const QString &fileName, const QString &reason);
+
+// "Did not specify: " + key, for a key not in the table.
+QString unknownKeyMessage(const QString &key);
+
+// The progress box: the whole part of f x 100 + 0.5 and "%"; the bar from
+// (0, 0) to (width x f, height), none for f <= 0.
+QString progressText(double fraction);
+std::optional<QRectF> progressBar(double width, double height, double fraction);
+
+}  // namespace instrument
