@@ -148,6 +148,8 @@ void PainterSurface::setRasterMode() {
         mode = QPainter::RasterOp_NotDestination;
     else if (keepsPixels() && DrawMode() == vbXorPen)
         mode = QPainter::RasterOp_SourceXorDestination;
+    else if (keepsPixels() && DrawMode() == vbNotXorPen)
+        mode = QPainter::RasterOp_NotSourceXorDestination;
     painter_.setCompositionMode(mode);
 }
 

@@ -34,6 +34,7 @@ inline constexpr int vbInvisible = 5;
 // DrawMode
 inline constexpr int vbInvert = 6;      // each pixel becomes its complement
 inline constexpr int vbXorPen = 7;
+inline constexpr int vbNotXorPen = 10;  // each pixel becomes NOT (pen XOR screen)
 inline constexpr int vbCopyPen = 13;
 // FillStyle
 inline constexpr int vbFSSolid = 0;

@@ -1,32 +1,106 @@
 #pragma once
-// KRPUpdater: the firmware updater window. This part holds what the link
-// needs of it: its status box, its states and the handshake that puts a
-// connected VX300 into its upload mode.
+// KRPUpdater: the firmware updater window. The user picks an image in the
+// drive, folder and file lists; it is read once and checked whole at once
+// (FirmwareImage), and only an accepted image offers the connection choice.
+// One status line, three indicators, two frames and the abort button show
+// where an update stands; every state is set through Display_Functions from
+// the table of UpdaterStates.
+//
+// The window's code is split by concern:
+//   KRPUpdater.cpp         controls, opening and closing, lists, abort, options, progress, wait
+//   KRPUpdater_Image.cpp   the click on a file: the image check
+//   KRPUpdater_States.cpp  Display_Functions
+//   KRPUpdater_Start.cpp   the roads into the instrument's upload mode
+
+#include "quillon/instrument/FirmwareImage.h"
 
 #include "platform/ui/Form.h"
+#include "platform/ui/FolderLists.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/VbTimer.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 
 class KRPUpdater : public ui::Form {
     Q_OBJECT
 public:
     KRPUpdater() : Form(QStringLiteral("KRPUpdater")) {}
 
-    QPointer<QLineEdit> text5;  // link status box: its colour is the link's state, its text the updater's
+    // Controls ---------------------------------------------------------------
+    QPointer<QGroupBox> FrameFirmware;
+    QPointer<ui::DriveListBox> lstdrives;
+    QPointer<ui::FolderListBox> lstfolders;
+    QPointer<ui::FileListBox> lstfiles;
+    QPointer<QGroupBox> FrameComms;
+    QPointer<QRadioButton> OptLocal, OptRemote, optOff, optRun, optDial;
+    QPointer<QPushButton> VFUAbort;
+    QPointer<QLineEdit> txtStatus, txtFirmware, txtGraph, txtConnected;
+    QPointer<ui::PictureBox> picProgress;
+    QPointer<QLineEdit> RECType, RecordNumber;  // hidden: image type, record counter
+    QPointer<QLineEdit> text5;  // hidden link status box: its colour is the link's state
+    QPointer<QLineEdit> Text1;  // title line
+    QPointer<ui::PictureBox> Image1;
+    QPointer<ui::VbTimer> Timer1;  // upload time-out
 
-    // Shows the updater's state: "GraphUnlocked" (the instrument is
-    // connected and unlocked) or "FirmConf" (back to choosing the link and
-    // the firmware file). Any other state is reported as not specified.
-    void Display_Functions(const QString& state);
+    // Public operations ---------------------------------------------------------
+    // Sets the window's state by its key (case-sensitive); an unknown key is
+    // reported as "Did not specify: " and the key.
+    void Display_Functions(const QString &key);
+    // The progress box: the percentage centred, the bar over the share done.
+    void UpdateStatus(ui::PictureBox &box, float fraction);
+    // Waits `seconds` on the platform clock, handling window events; a wait
+    // across midnight takes off the part before it.
+    void DelayTimer(double &seconds);
     // Asks the connected instrument for its upload mode: CR LF "DAI00000"
     // again and again while the carrier is held, until its answer contains
     // "file..." or Abort_Flag is "Yes". An abort, or a carrier lost before
     // the answer, closes the port and shows "FirmConf".
     void InstructULVX300();
+    // The roads of a switched-off instrument: catch the VX300's boot loader
+    // on a port, or the VX400's banner.
+    void BeginVX300();
+    void BeginVX400();
+
+    // The whole-image CRC test of the binary image read last.
+    bool Compare_CRC_BIN() const { return instrument::Compare_CRC_BIN(image_.bytes); }
+    bool Compare_CRC_BIN2() const { return instrument::Compare_CRC_BIN2(image_.bytes); }
+
+    // The image as checked: what the transfer sends.
+    const instrument::ImageCheck &checkedImage() const { return image_; }
+
+    // Handlers ---------------------------------------------------------------------
+    void lstdrives_Change();
+    void lstfolders_Change();
+    void lstfiles_Click();
+    void VFUAbort_Click();
+    void OptLocal_Click();
+    void OptRemote_Click();
+    void optOff_Click();
+    void Form_MouseMove();
+
+    // The selected file: the folder list's path and the file list's name.
+    QString selectedFile() const;
 
 protected:
     void buildControls() override;
+    void Form_Load() override;
+    void Form_Unload(int &cancel) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildImageFrame();
+    void buildCommsFrame();
+    void buildStatus();
+    void connectHandlers();
+    bool moveFolderList(const QString &path);  // runs lstfolders_Change when the list moved
+    void showImageCheck(const instrument::ImageCheck &check);
+
+    bool folderChangeRunning_ = false;
+    instrument::ImageCheck image_;
 };
 
 namespace Forms {

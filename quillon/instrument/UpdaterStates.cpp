@@ -1,6 +1,7 @@
 #include "quillon/instrument/UpdaterStates.h"
 
 #include "common/Texts.h"
+#include "platform/draw/Surface.h"
 
 #include <cmath>
 
@@ -122,6 +123,27 @@ std::optional<QRectF> progressBar(double width, double height, double fraction)
 {
     if (!(fraction > 0)) return {};
     return QRectF(0, 0, width * fraction, height);
+}
+
+void drawProgress(draw::Surface &box, double fraction)
+{
+    box.setForeColor(colour::Navy);
+    box.setBackColor(colour::White);
+    box.setDrawMode(draw::vbCopyPen);
+    box.Cls();
+    const QString text = progressText(fraction);
+    const double w = std::round(box.TextWidth(text)), h = std::round(box.TextHeight(text));
+    const double x = std::round(box.ScaleWidth() / 2 - w / 2), y = std::round(box.ScaleHeight() / 2 - h / 2);
+    box.Box(x, y, x + w, y + h, colour::White, true);
+    box.setCurrentX(x);
+    box.setCurrentY(y);
+    box.Print(text);
+    box.setDrawMode(draw::vbNotXorPen);
+    if (const auto bar = progressBar(box.ScaleWidth(), box.ScaleHeight(), fraction))
+        box.Box(bar->left(), bar->top(), bar->right(), bar->bottom(), colour::Navy, true);
+    else
+        box.Box(0, 0, box.ScaleWidth(), box.ScaleHeight(), colour::White, true);
+    box.setDrawMode(draw::vbCopyPen);
 }
 
 }  // namespace instrument

@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 
+namespace draw { class Surface; }
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -60,5 +62,10 @@ QString unknownKeyMessage(const QString &key);
 // (0, 0) to (width x f, height), none for f <= 0.
 QString progressText(double fraction);
 std::optional<QRectF> progressBar(double width, double height, double fraction);
+
+// Draws the progress box: cleared on white, the text centred in navy on a
+// white patch, then the bar in the not-XOR pen, so the bar is navy and the
+// text it covers turns white.
+void drawProgress(draw::Surface &box, double fraction);
 
 }  // namespace instrument

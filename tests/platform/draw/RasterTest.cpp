@@ -63,6 +63,7 @@ TEST(RasterModes, InvertAndXorTwiceLeaveNoTrace) {
         {"invert, device-pixel ratio 2", {600, 400}, 7.5, draw::vbInvert},
         {"XOR, device-pixel ratio 1", {300, 200}, 15, draw::vbXorPen},
         {"XOR, device-pixel ratio 2", {600, 400}, 7.5, draw::vbXorPen},
+        {"not XOR, device-pixel ratio 1", {300, 200}, 15, draw::vbNotXorPen},
     };
     for (const Case& c : cases) {
         ImageSurface s(c.pixels, c.twipsPerPixel, c.twipsPerPixel);
@@ -87,6 +88,15 @@ TEST(RasterModes, InvertTakesTheComplementWhateverTheColour) {
     s.setDrawMode(draw::vbXorPen);
     s.Box(0, 0, 150, 150, 0x0000FF, true);
     EXPECT_EQ(s.Point(75, 75), 0xCC9999);
+    // not XOR: a navy bar over white shows navy, and navy under it turns white
+    s.setDrawMode(draw::vbCopyPen);
+    s.Box(0, 0, 300, 300, 0xFFFFFF, true);
+    s.Box(0, 0, 75, 75, 0x800000, true);
+    s.setDrawMode(draw::vbNotXorPen);
+    s.Box(0, 0, 150, 150, 0x800000, true);
+    EXPECT_EQ(s.Point(100, 100), 0x800000);
+    EXPECT_EQ(s.Point(30, 30), 0xFFFFFF);
+    EXPECT_EQ(s.Point(200, 200), 0xFFFFFF);
 }
 
 // Each pixel set by a drawing, as a mask over the image.

@@ -19,7 +19,7 @@ using vxsim::HangUpCause;
 // download over the modem and the hang-up when the window closes.
 TEST_F(AddressBookCall, DownloadCallRunsToTheAlertAndHangsUpOnClose)
 {
-    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("7319")); });
+    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("7319")); });
     KRPPresentVX300Data& w = askingWindow();
     KRPAddressBook& book = dialRow(QStringLiteral("DL"));
     testsupport::answerButton(ui::vbYes);
@@ -126,7 +126,7 @@ TEST_F(AddressBookCall, RedialsAfterThePauseUntilTheAttemptsRunOut)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.redials) + " redials, " + std::to_string(c.plan.size()) + " outcomes");
-        start([&](vxsim::HayesModem& m) { m.plan(Number, c.plan, instrument("6194")); });
+        start([&](vxsim::HayesModem& m) { m.plan(Number, c.plan, simInstrument("6194")); });
         common::Settings_Cache.RedialNum = QString::fromLatin1(c.redials);
         common::Settings_Cache.RedialMin = QStringLiteral("5");
         KRPPresentVX300Data& w = askingWindow();
@@ -230,7 +230,7 @@ TEST_F(AddressBookCall, TheHeadingRowStartsNoCall)
 TEST_F(AddressBookCall, RingWhileDiallingChangesNothing)
 {
     start([](vxsim::HayesModem& m) {
-        m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("6194"));
+        m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194"));
         m.ringAt(2000);
     });
     KRPPresentVX300Data& w = connectedDownload();
@@ -244,7 +244,7 @@ TEST_F(AddressBookCall, RingWhileDiallingChangesNothing)
 // event from it on is in the download log, and no watchdog is left running.
 TEST_F(AddressBookCall, ALineDroppedMidDownloadIsToldOnceAndLogsTheRest)
 {
-    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("6194", 1, 3)); });
+    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194", 1, 3)); });
     KRPPresentVX300Data& w = connectedDownload();
     ASSERT_EQ(w.KRPDataDetail->Rows(), 4);
     modem([](vxsim::HayesModem& m) {
@@ -282,7 +282,7 @@ TEST_F(AddressBookCall, ALineDroppedMidDownloadIsToldOnceAndLogsTheRest)
 // window, and the alert ends with the sound stopped.
 TEST_F(AddressBookCall, TheWatchdogEndsASilentCallAndItsAlert)
 {
-    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("6194")); });
+    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194")); });
     askingWindow();
     KRPAddressBook& book = dialRow(QStringLiteral("DL"));
     testsupport::answerButton(ui::vbYes);
@@ -319,7 +319,7 @@ TEST_F(AddressBookCall, EveryWayACallEndsLeavesTheModemOnHook)
 {
     using Step = std::function<void(AddressBookCall&)>;
     const Step downloadCall = [](AddressBookCall& t) {
-        t.start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("6194")); });
+        t.start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194")); });
         t.connectedDownload();
     };
     const Step vx200Call = [](AddressBookCall& t) {
@@ -346,7 +346,7 @@ TEST_F(AddressBookCall, EveryWayACallEndsLeavesTheModemOnHook)
         book.Dial_Graph();
     };
     const Step firmwareCancelled = [](AddressBookCall& t) {
-        t.start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("6194")); });
+        t.start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194")); });
         Forms::KRPUpdater().Show();
         KRPAddressBook& book = t.dialRow(QStringLiteral("FU"));
         testsupport::answerButton(ui::vbYes);

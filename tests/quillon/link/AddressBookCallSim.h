@@ -56,7 +56,7 @@ using common::LoadResString;
 inline constexpr const char* Number = "5551234";
 
 // A VX300 instrument with count complete events, unlocked by code.
-inline std::unique_ptr<vxsim::Instrument> instrument(const std::string& code, int firstEvent = 1, int count = 2)
+inline std::unique_ptr<vxsim::Instrument> simInstrument(const std::string& code, int firstEvent = 1, int count = 2)
 {
     auto in = std::make_unique<vxsim::Instrument>();
     in->config.unlockCode = code;

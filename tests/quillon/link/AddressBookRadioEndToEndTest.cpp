@@ -41,7 +41,7 @@ protected:
         for (const auto& [address, first, code] :
              {std::tuple{"0123", 1, codes.at0123}, std::tuple{"12", 5, codes.at12}}) {
             vxsim::Instrument& in = radio.add(address);
-            auto made = instrument(code, first);
+            auto made = simInstrument(code, first);
             in.config = made->config;
             in.events = made->events;
         }
@@ -414,7 +414,7 @@ TEST_F(AddressBookCall, Vx200CallWaitsAreBounded)
 // "RC": the configuration window is unlocked over the call and called back.
 TEST_F(AddressBookCall, ConfigurationCallUnlocksAndAlerts)
 {
-    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument("4321")); });
+    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("4321")); });
     KRPQNConfig& c = Forms::KRPQNConfig();
     c.Show();
     KRPAddressBook& book = dialRow(QStringLiteral("RC"));
@@ -438,7 +438,7 @@ TEST_F(AddressBookCall, FirmwareCallIsConfirmedByTheUnlock)
     for (const bool unlocks : {true, false}) {
         SCOPED_TRACE(unlocks ? "unlocked, then Cancel" : "unlock refused");
         start([&](vxsim::HayesModem& m) {
-            m.plan(Number, {{DialResult::Connect, 20, "9600"}}, instrument(unlocks ? "6194" : "9999"));
+            m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument(unlocks ? "6194" : "9999"));
         });
         KRPUpdater& updater = Forms::KRPUpdater();
         updater.Show();

@@ -1,0 +1,212 @@
+// The firmware updater window: opening on the stored folder, the image check
+// of a clicked file and the states it leads to, the abort button, the
+// connection options, the progress box, English and German.
+
+#include "tests/quillon/startup/StartupFixture.h"
+
+#include "quillon/instrument/KRPUpdater.h"
+#include "quillon/instrument/UpdaterStates.h"
+
+#include "common/LinkBuffers.h"
+#include "platform/ui/VbColor.h"
+#include "tests/support/DialogCheck.h"
+#include "tests/support/FirmwareImages.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using platform::fs::Paths;
+namespace colour = instrument::updater_colour;
+
+QString vfu(const char *key)
+{
+    return platform::settings::GetSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QString::fromLatin1(key));
+}
+
+class UpdaterWindow : public startuptest::StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        if (IsSkipped()) return;
+        folder_ = Paths::join(Paths::root(), QStringLiteral("Firmware"));
+        QDir().mkpath(folder_);
+        platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QStringLiteral("Folder"), folder_);
+        platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QStringLiteral("Drive"),
+                                        QStringLiteral("c:"));
+    }
+    void TearDown() override { ui::unload<KRPUpdater>(); }
+
+    void put(const char *name, const QByteArray &bytes)
+    {
+        QFile f(Paths::join(folder_, QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    KRPUpdater &open()
+    {
+        KRPUpdater &w = Forms::KRPUpdater();
+        w.Show();
+        return w;
+    }
+    // Clicks a file of the list by its name.
+    void click(KRPUpdater &w, const char *name)
+    {
+        w.lstfiles->setPath(folder_);
+        const auto items = w.lstfiles->findItems(QLatin1String(name), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name;
+        w.lstfiles->setCurrentItem(items.front());
+        w.lstfiles_Click();
+    }
+    QString folder_;
+};
+
+QByteArray text(const std::string &s) { return QByteArray::fromStdString(s); }
+QByteArray bytes(const std::vector<std::uint8_t> &v) { return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size())); }
+
+TEST_F(UpdaterWindow, OpensOnTheStoredFolderInStateStart)
+{
+    KRPUpdater &w = open();
+    EXPECT_EQ(w.lstfolders->Path(), QDir::cleanPath(folder_));
+    EXPECT_EQ(w.lstfiles->Path(), QDir::cleanPath(folder_));
+    EXPECT_EQ(w.txtStatus->text(), QStringLiteral("Select Upload File"));
+    EXPECT_FALSE(w.FrameFirmware->isHidden());
+    EXPECT_TRUE(w.FrameComms->isHidden());
+    EXPECT_EQ(ui::backColor(w.txtFirmware), colour::Yellow);
+    EXPECT_FALSE(w.VFUAbort->isEnabled());
+    EXPECT_EQ(w.txtConnected->text().count(QLatin1Char('_')), 25);
+    EXPECT_TRUE(w.RECType->isHidden());
+    EXPECT_FALSE(w.Timer1->Enabled());
+    EXPECT_EQ(w.Timer1->Interval(), 1000);
+    const QImage shot = w.grab().toImage();
+    EXPECT_NE(shot.pixel(5, 5), shot.pixel(shot.width() / 2, shot.height() / 2));  // not blank
+
+    // a deleted stored folder: no message, and the next opening starts in the work folder
+    ui::unload<KRPUpdater>();
+    EXPECT_EQ(vfu("Folder"), QDir::cleanPath(folder_));
+    platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QStringLiteral("Folder"),
+                                    Paths::join(folder_, QStringLiteral("gone")));
+    open();
+    EXPECT_TRUE(testsupport::messages().empty());
+    EXPECT_EQ(vfu("Folder"), QStringLiteral("c:\\Quillon.TMP"));
+    EXPECT_EQ(vfu("Drive"), QStringLiteral("c:"));
+}
+
+TEST_F(UpdaterWindow, AnAcceptedImageOffersTheConnectionAndKeepsItsCheckedBytes)
+{
+    const QByteArray image = text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 300));
+    put("FIRMWARE.s", image);
+    KRPUpdater &w = open();
+    click(w, "FIRMWARE.s");
+    EXPECT_EQ(w.RECType->text(), QStringLiteral("MCORE"));
+    EXPECT_EQ(w.txtStatus->text(), QStringLiteral("Detected a MCORE file - Select Graph location"));
+    EXPECT_EQ(ui::backColor(w.txtFirmware), colour::Green);
+    EXPECT_TRUE(w.FrameFirmware->isHidden());
+    EXPECT_FALSE(w.FrameComms->isHidden());
+    EXPECT_TRUE(w.optOff->isHidden() && w.optRun->isHidden() && w.optDial->isHidden());
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+    put("FIRMWARE.s", QByteArray("changed on disk"));
+    EXPECT_EQ(w.checkedImage().bytes, image);
+    EXPECT_EQ(w.checkedImage().lines.size(), 1 + 10 + 1);
+
+    // the options by image type
+    w.OptLocal_Click();
+    EXPECT_FALSE(w.optOff->isHidden());
+    EXPECT_TRUE(w.optDial->isHidden());
+    EXPECT_EQ(w.txtStatus->text(), QStringLiteral("Choose Graph status"));
+    w.OptRemote_Click();
+    EXPECT_TRUE(w.optOff->isHidden() && w.optRun->isHidden());
+    EXPECT_FALSE(w.optDial->isHidden());
+    EXPECT_EQ(w.txtStatus->text(), QStringLiteral("Choose connection method"));
+
+    // abort while the connection is chosen: back to choosing an image
+    w.VFUAbort_Click();
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
+    EXPECT_FALSE(w.FrameFirmware->isHidden());
+    EXPECT_EQ(w.txtStatus->text(), QStringLiteral("Select Upload File"));
+}
+
+TEST_F(UpdaterWindow, RefusedImagesLeaveTheListsUsable)
+{
+    std::vector<std::string> lines = fwfixture::sRecordLines(fwfixture::Model::Vx400, 96);
+    lines[2][14] = lines[2][14] == '0' ? '1' : '0';
+    std::string damaged;
+    for (const auto &l : lines) damaged += l + "\r\n";
+    put("bad.S", text(damaged));
+    std::vector<std::uint8_t> bin = fwfixture::binaryImage(100);
+    bin[10] ^= 1;
+    put("bad.bin", bytes(bin));
+    put("fw.s19", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 32)));
+    put("good.AUTO", bytes(fwfixture::binaryImage(100)));
+    KRPUpdater &w = open();
+
+    const struct { const char *file; const char *status; } cases[] = {
+        {"bad.S", "Record # 3 failed CRC check."},
+        {"bad.bin", "bad.bin - image CRC does not match"},
+        {"fw.s19", "fw.s19 - unknown file type"},
+    };
+    for (const auto &c : cases) {
+        click(w, c.file);
+        EXPECT_EQ(w.txtStatus->text(), QLatin1String(c.status)) << c.file;
+        EXPECT_EQ(ui::backColor(w.txtStatus), colour::Red) << c.file;
+        EXPECT_TRUE(w.lstfiles->isEnabled()) << c.file;
+        EXPECT_FALSE(w.VFUAbort->isEnabled()) << c.file;
+        EXPECT_TRUE(w.FrameComms->isHidden()) << c.file;
+        EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes")) << c.file;
+        EXPECT_TRUE(w.checkedImage().lines.isEmpty());
+    }
+    EXPECT_TRUE(w.RECType->text().isEmpty());  // an unknown ending keeps no type
+
+    click(w, "good.AUTO");
+    EXPECT_EQ(w.RECType->text(), QStringLiteral("VX400B"));
+    EXPECT_FALSE(w.FrameComms->isHidden());
+    // a VX400 image takes no remote road
+    testsupport::answerButton(ui::vbOK);
+    w.OptRemote_Click();
+    EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("Remote Upgrade is not a feature of the VX400."));
+    EXPECT_EQ(testsupport::messages().back().title, QStringLiteral("Try again! Click ABORT"));
+    EXPECT_TRUE(w.optDial->isHidden());
+}
+
+TEST_F(UpdaterWindow, UnknownKeysAbortDuringASearchAndGerman)
+{
+    KRPUpdater &w = open();
+    testsupport::answerButton(ui::vbOK);
+    w.Display_Functions(QStringLiteral("start"));
+    EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("Did not specify: start"));
+
+    // both frames hidden (a search): abort goes back to choosing the connection
+    w.Display_Functions(QStringLiteral("FirmConf"));
+    w.FrameComms->hide();
+    w.Display_Functions(QStringLiteral("NoGraph"));
+    w.VFUAbort_Click();
+    EXPECT_FALSE(w.FrameComms->isHidden());
+    EXPECT_FALSE(w.OptLocal->isChecked());
+    EXPECT_TRUE(w.FrameFirmware->isHidden());
+
+    common::setTableLanguage(common::Language::German);
+    w.RecordNumber->setText(QStringLiteral("7"));
+    w.Display_Functions(QStringLiteral("InvalidHexFile"));
+    EXPECT_EQ(w.txtStatus->text(), common::LoadResString(1394) + QStringLiteral(" 7 non-HEX"));
+    w.Display_Functions(QStringLiteral("Awake"));
+    EXPECT_EQ(w.txtStatus->text(), common::LoadResString(1399));
+    EXPECT_EQ(ui::backColor(w.txtGraph), colour::Green);
+}
+
+TEST_F(UpdaterWindow, ProgressBoxShowsTheShareAndTheBar)
+{
+    KRPUpdater &w = open();
+    w.resize(600, 400);
+    w.picProgress->resize(200, 24);
+    w.UpdateStatus(*w.picProgress, 0.5f);
+    const QImage half = w.picProgress->image();
+    const int y = half.height() - 2;
+    EXPECT_EQ(half.pixel(5, y) & 0xFFFFFF, 0x000080u);                  // the bar, navy
+    EXPECT_EQ(half.pixel(half.width() - 5, y) & 0xFFFFFF, 0xFFFFFFu);  // the rest, white
+    w.UpdateStatus(*w.picProgress, 0);
+    EXPECT_EQ(w.picProgress->image().pixel(5, y) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace
