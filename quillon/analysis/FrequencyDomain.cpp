@@ -61,37 +61,56 @@ void forEachLine(int N, const std::vector<double> &gains, Scale scale)
     }
 }
 
-// One channel's window through Compute_FFT: the real parts of 0..n-1.
-std::vector<double> processWithComputeFft(const common::ChannelArray &channel, const SampleWindow &w, int N,
-                                          const std::vector<double> &gains)
+// The buffers of one procedure, reused from channel to channel.
+struct Workspace {
+    std::vector<Complex_Sample> block;
+    std::vector<double> re, im, values;
+    std::vector<QPointF> points;
+};
+
+// The window's samples into re[0..N-1], the noise floor applied, the rest 0.
+void fillInto(double *re, const common::ChannelArray &channel, const SampleWindow &w, int N)
 {
-    const std::vector<double> filled = filledWindow(channel, w, N);
-    std::vector<Complex_Sample> block(std::size_t(N) + 1);
+    for (int i = 0; i < w.count; ++i) {
+        const double v = channel[w.start + 1 + i];
+        re[i] = std::abs(v) < NoiseFloorCounts ? 0 : v;
+    }
+    std::fill(re + w.count, re + std::max(N, w.count), 0.0);
+}
+
+// One channel's window through Compute_FFT: the real parts of 0..n-1.
+const std::vector<double> &processWithComputeFft(Workspace &ws, const common::ChannelArray &channel,
+                                                 const SampleWindow &w, int N, const std::vector<double> &gains)
+{
+    ws.re.resize(std::size_t(N));
+    fillInto(ws.re.data(), channel, w, N);
+    ws.block.resize(std::size_t(N) + 1);
     for (int i = 0; i < N; ++i)
-        block[std::size_t(i) + 1].Re = filled[std::size_t(i)];
-    Compute_FFT(N, block, ForwardTransform);
-    forEachLine(N, gains, [&block](int k, double g) {
-        block[std::size_t(k) + 1].Re *= g;
-        block[std::size_t(k) + 1].Im *= g;
+        ws.block[std::size_t(i) + 1] = {ws.re[std::size_t(i)], 0};
+    Compute_FFT(N, ws.block, ForwardTransform);
+    forEachLine(N, gains, [&ws](int k, double g) {
+        ws.block[std::size_t(k) + 1].Re *= g;
+        ws.block[std::size_t(k) + 1].Im *= g;
     });
-    Compute_FFT(N, block, InverseTransform);
-    std::vector<double> out(std::size_t(w.count));
+    Compute_FFT(N, ws.block, InverseTransform);
+    ws.values.resize(std::size_t(w.count));
     for (int i = 0; i < w.count; ++i)
-        out[std::size_t(i)] = block[std::size_t(i) + 1].Re;
-    return out;
+        ws.values[std::size_t(i)] = ws.block[std::size_t(i) + 1].Re;
+    return ws.values;
 }
 
 // The same through the FFT component.
-std::vector<double> processWithFftx(fft::FFTX &fft, const common::ChannelArray &channel, const SampleWindow &w, int N,
-                                    const std::vector<double> &gains)
+const std::vector<double> &processWithFftx(Workspace &ws, fft::FFTX &fft, const common::ChannelArray &channel,
+                                           const SampleWindow &w, int N, const std::vector<double> &gains)
 {
-    std::vector<double> re = filledWindow(channel, w, N);
-    std::vector<double> im(std::size_t(N), 0.0);
-    fft.FFT_Forward(re.data(), im.data(), N);
-    applyLineGains(re.data(), im.data(), N, gains);
-    fft.FFT_Inverse(re.data(), im.data(), N);
-    re.resize(std::size_t(w.count));
-    return re;
+    ws.re.resize(std::size_t(N));
+    ws.im.assign(std::size_t(N), 0.0);
+    fillInto(ws.re.data(), channel, w, N);
+    fft.FFT_Forward(ws.re.data(), ws.im.data(), N);
+    applyLineGains(ws.re.data(), ws.im.data(), N, gains);
+    fft.FFT_Inverse(ws.re.data(), ws.im.data(), N);
+    ws.values.assign(ws.re.begin(), ws.re.begin() + w.count);
+    return ws.values;
 }
 
 // The largest magnitude after the first `skipped` values.
@@ -120,12 +139,13 @@ TraceFrame frameOf(const draw::Surface &s, double plotScale) { return {s.ScaleWi
 
 // The values in red over the trace already shown: one line from (0, h/2)
 // through (i w / n, h/2 + v / ADC_Counts x h x scale), i = 1..n.
-void drawRedTrace(draw::Surface &s, const std::vector<double> &values, const TraceFrame &f)
+void drawRedTrace(draw::Surface &s, const std::vector<double> &values, const TraceFrame &f,
+                  std::vector<QPointF> &points)
 {
     const double n = double(values.size());
     const double adc = common::Event_Header.ADC_Counts;
     const double yPerCount = adc > 0 ? f.height * f.plotScale / adc : 0;
-    std::vector<QPointF> points(values.size());
+    points.resize(values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
         points[i] = {double(i + 1) * f.width / n, f.height / 2 + values[i] * yPerCount};
     s.setForeColor(Red);
@@ -154,13 +174,14 @@ common::ChannelArray &channelOf(int index)
 }
 
 // One processed channel: written back, drawn, its peak returned.
-using Process = std::function<std::vector<double>(const common::ChannelArray &)>;
-double processChannel(int index, const Process &process, draw::Surface &picture, const TraceFrame &frame, int skipped)
+using Process = std::function<const std::vector<double> &(Workspace &, const common::ChannelArray &)>;
+double processChannel(Workspace &ws, int index, const Process &process, draw::Surface &picture,
+                      const TraceFrame &frame, int skipped)
 {
     common::ChannelArray &channel = channelOf(index);
-    const std::vector<double> values = process(channel);
+    const std::vector<double> &values = process(ws, channel);
     writeBack(channel, values);
-    drawRedTrace(picture, values, frame);
+    drawRedTrace(picture, values, frame, ws.points);
     return peakOf(values, skipped);
 }
 
@@ -232,11 +253,8 @@ int transformSize(int n)
 
 std::vector<double> filledWindow(const common::ChannelArray &channel, const SampleWindow &window, int N)
 {
-    std::vector<double> re(std::size_t(std::max(N, window.count)), 0.0);
-    for (int i = 0; i < window.count; ++i) {
-        const double v = channel[window.start + 1 + i];
-        re[std::size_t(i)] = std::abs(v) < NoiseFloorCounts ? 0 : v;
-    }
+    std::vector<double> re(std::size_t(std::max(N, window.count)));
+    fillInto(re.data(), channel, window, N);
     return re;
 }
 
@@ -384,12 +402,15 @@ ProcedureResult weightSeismic(const WavePictures &pictures, const std::optional<
     const int N = transformSize(r.window.count);
     const std::vector<double> gains = lineGains(N, sampleRate() / N, vibrationWeight);
     const SampleWindow w = r.window;
-    const Process weight = [&](const common::ChannelArray &c) { return processWithComputeFft(c, w, N, gains); };
+    const Process weight = [&](Workspace &ws, const common::ChannelArray &c) -> const std::vector<double> & {
+        return processWithComputeFft(ws, c, w, N, gains);
+    };
+    Workspace ws;
     const TraceFrame frame = frameOf(*pictures[0], common::Event_Header.Seismic_Plot_Scale);
     setDrawMode(pictures, draw::vbCopyPen);
     std::array<double, 3> peaks{};
     for (int c = 0; c < 3; ++c)
-        peaks[std::size_t(c)] = processChannel(c, weight, *pictures[std::size_t(c)], frame, 0);
+        peaks[std::size_t(c)] = processChannel(ws, c, weight, *pictures[std::size_t(c)], frame, 0);
     setSeismicTexts(r, peaks);
     if (zoom)
         r.zoomCount = r.window.count;
@@ -413,18 +434,22 @@ ProcedureResult filterChannels(fft::FFTX &fft, const WavePictures &pictures, con
     const int N = transformSize(std::max(r.window.count, fft::FFTX::MinPoints));
     const std::vector<double> gains = lineGains(N, sampleRate() / N, [&design](double f) { return filterGain(design, f); });
     const SampleWindow w = r.window;
-    const Process filter = [&](const common::ChannelArray &c) { return processWithFftx(fft, c, w, N, gains); };
+    const Process filter = [&](Workspace &ws, const common::ChannelArray &c) -> const std::vector<double> & {
+        return processWithFftx(ws, fft, c, w, N, gains);
+    };
+    Workspace ws;
     const common::EventHeader &h = common::Event_Header;
     setDrawMode(pictures, draw::vbCopyPen);
     if (airOnly) {
-        const double peak = processChannel(3, filter, *pictures[3], frameOf(*pictures[3], h.Air_Plot_Scale), w.skipped);
+        const double peak =
+            processChannel(ws, 3, filter, *pictures[3], frameOf(*pictures[3], h.Air_Plot_Scale), w.skipped);
         r.AFText = {airLevelText(peak), true};
         r.LFText.visible = r.TFText.visible = r.VFText.visible = false;
     } else {
         std::array<double, 3> peaks{};
         for (int c = 0; c < 3; ++c) {
             draw::Surface &p = *pictures[std::size_t(c)];
-            peaks[std::size_t(c)] = processChannel(c, filter, p, frameOf(p, h.Seismic_Plot_Scale), w.skipped);
+            peaks[std::size_t(c)] = processChannel(ws, c, filter, p, frameOf(p, h.Seismic_Plot_Scale), w.skipped);
         }
         setSeismicTexts(r, peaks);
         r.AFText.visible = false;
@@ -448,10 +473,13 @@ ProcedureResult aWeightAir(fft::FFTX &fft, const WavePictures &pictures, const S
     const std::vector<double> gains =
         lineGains(N, rate / N, [rate](double f) { return airBandLimit(f, rate) * aWeightingGain(f); });
     const SampleWindow w = r.window;
-    const Process weight = [&](const common::ChannelArray &c) { return processWithFftx(fft, c, w, N, gains); };
+    const Process weight = [&](Workspace &ws, const common::ChannelArray &c) -> const std::vector<double> & {
+        return processWithFftx(ws, fft, c, w, N, gains);
+    };
+    Workspace ws;
     setDrawMode(pictures, draw::vbCopyPen);
     const double peak =
-        processChannel(3, weight, *pictures[3], frameOf(*pictures[0], common::Event_Header.Air_Plot_Scale), 0);
+        processChannel(ws, 3, weight, *pictures[3], frameOf(*pictures[0], common::Event_Header.Air_Plot_Scale), 0);
     int halfCycle = 0;
     common::Half_Cycle_Points_Analysis(halfCycle, false, false, false, true);
     r.AFText = {aWeightingText(peak, halfCycle), true};

@@ -28,30 +28,43 @@ void bitReverse(int n, std::vector<Complex_Sample> &x)
     }
 }
 
-// The butterflies, two sines per stage, the other twiddles by recurrence.
+// The twiddle factors of one stage: w starts at 1 and advances by the
+// recurrence, two sines per stage.
+void stageTwiddles(int span, int direction, std::vector<Complex_Sample> &w)
+{
+    const double theta = Pi15 / (double(direction) * span);
+    const double s = std::sin(theta / 2);
+    const double wpr = -2 * s * s;
+    const double wpi = std::sin(theta);
+    double wRe = 1, wIm = 0;
+    for (int m = 0; m < span; ++m) {
+        w[std::size_t(m)] = {wRe, wIm};
+        const double oldRe = wRe;
+        wRe = wRe * wpr - wIm * wpi + wRe;
+        wIm = wIm * wpr + oldRe * wpi + wIm;
+    }
+}
+
+// The butterflies, stage by stage; within a stage the groups are taken in
+// order of position, so the block is walked through once per stage.
 void butterflies(int n, std::vector<Complex_Sample> &x, int direction)
 {
+    std::vector<Complex_Sample> w(std::size_t(n / 2 > 0 ? n / 2 : 1));
     for (int span = 1; n > span; span *= 2) {
+        stageTwiddles(span, direction, w);
         const int step = 2 * span;
-        const double theta = Pi15 / (double(direction) * span);
-        const double s = std::sin(theta / 2);
-        const double wpr = -2 * s * s;
-        const double wpi = std::sin(theta);
-        double wRe = 1, wIm = 0;
-        for (int m = 1; m <= span; ++m) {
-            for (int i = m; i <= n; i += step) {
-                Complex_Sample &a = x[std::size_t(i)];
-                Complex_Sample &b = x[std::size_t(i + span)];
-                const double tRe = wRe * b.Re - wIm * b.Im;
-                const double tIm = wIm * b.Re + wRe * b.Im;
-                b.Re = a.Re - tRe;
-                b.Im = a.Im - tIm;
-                a.Re += tRe;
-                a.Im += tIm;
+        for (int group = 1; group <= n; group += step) {
+            Complex_Sample *a = &x[std::size_t(group)];
+            Complex_Sample *b = a + span;
+            for (int m = 0; m < span; ++m) {
+                const Complex_Sample t = w[std::size_t(m)];
+                const double tRe = t.Re * b[m].Re - t.Im * b[m].Im;
+                const double tIm = t.Im * b[m].Re + t.Re * b[m].Im;
+                b[m].Re = a[m].Re - tRe;
+                b[m].Im = a[m].Im - tIm;
+                a[m].Re += tRe;
+                a[m].Im += tIm;
             }
-            const double oldRe = wRe;
-            wRe = wRe * wpr - wIm * wpi + wRe;
-            wIm = wIm * wpr + oldRe * wpi + wIm;
         }
     }
 }
