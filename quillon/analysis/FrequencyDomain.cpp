@@ -145,9 +145,10 @@ void drawRedTrace(draw::Surface &s, const std::vector<double> &values, const Tra
     const double n = double(values.size());
     const double adc = common::Event_Header.ADC_Counts;
     const double yPerCount = adc > 0 ? f.height * f.plotScale / adc : 0;
-    points.resize(values.size());
+    points.clear();
+    points.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
-        points[i] = {double(i + 1) * f.width / n, f.height / 2 + values[i] * yPerCount};
+        points.emplace_back(double(i + 1) * f.width / n, f.height / 2 + values[i] * yPerCount);
     s.setForeColor(Red);
     s.setCurrentX(0);
     s.setCurrentY(f.height / 2);
