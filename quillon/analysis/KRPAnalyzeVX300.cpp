@@ -651,16 +651,4 @@ void KRPAnalyzeVX300::printPdf()
 
 // Procedures the filter window calls -------------------------------------------------
 
-void KRPAnalyzeVX300::FilterWave(int &advanced, int &airOnly)
-{
-    if (advanced == 1 && startup::Filter_Settings.Filter_Order == 0)
-        advanced = 0;
-    Air_Only_Flag = airOnly == 1;
-    FilterMode->show();
-}
-
-void KRPAnalyzeVX300::Graph_Ponderation() {}
-
 void KRPAnalyzeVX300::Graph_AWeighting() {}
-
-void KRPAnalyzeVX300::Graph_AWeighting2() {}

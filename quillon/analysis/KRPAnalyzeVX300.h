@@ -10,6 +10,7 @@
 //   KRPAnalyzeVX300_Draw.cpp     whole-record drawing and the scale buttons
 //   KRPAnalyzeVX300_Zoom.cpp     zoom levels and the zoomed drawing
 //   KRPAnalyzeVX300_Cursor.cpp   cursor readout, hover values, drag selection
+//   KRPAnalyzeVX300_Filter.cpp   weighting, filter and A-weighting (FrequencyDomain)
 // The panel's texts and edit rules need no window: AnalysisDetails.
 //
 // The window's own event: it remembers the file it loaded. Every command that

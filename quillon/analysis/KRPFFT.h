@@ -2,6 +2,7 @@
 // KRPFFT: the spectrum window of the event in memory, shown
 // modeless; the spectrum comes with the spectrum window.
 
+#include "platform/fft/FFTX.h"
 #include "platform/ui/Form.h"
 
 
@@ -9,6 +10,10 @@ class KRPFFT : public ui::Form {
     Q_OBJECT
 public:
     KRPFFT() : Form(QStringLiteral("KRPFFT")) {}
+
+    // The program's one FFT component; other windows reach it through the
+    // spectrum window's instance without showing the window.
+    fft::FFTX FFTX1;
 
 
 protected:

@@ -1,9 +1,13 @@
 # The analysis window's window-free rules: the details panel's texts and the
 # distance and charge edits, the zoom levels and the drag, the cursor readout
-# and its texts, and the drawings on surfaces.
+# and its texts, the drawings on surfaces, and the frequency-domain
+# procedures (weighting, filter, A-weighting) with their transforms.
 target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AnalysisDetails.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZoomState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CursorReadout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnalysisDrawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KRPCalculations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrequencyDomain.cpp
 )
+target_link_libraries(quillon_logic PUBLIC platform_fft)

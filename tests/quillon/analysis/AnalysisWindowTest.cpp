@@ -7,6 +7,7 @@
 
 #include "quillon/report/KRPMultiUse.h"
 #include "quillon/startup/ConfigDatabase.h"
+#include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/KRPFilter.h"
 
 #include "common/AnalysisState.h"
@@ -117,6 +118,8 @@ TEST_F(AnalysisWindow, UnloadRestoresTheScalesAndRereadsOnlyItsOwnFilteredEvent)
     KRPAnalyzeVX300 &w = open();
     w.setPlotScales(plot * 8, air * 4);
     int advanced = 0, airOnly = 1;
+    startup::Filter_Settings.Filter_Low = 1;  // an ideal low-pass at 100 Hz
+    startup::Filter_Settings.Filter_High = 100;
     w.FilterWave(advanced, airOnly);
     EXPECT_TRUE(w.Air_Only_Flag);
     EXPECT_FALSE(w.FilterMode->isHidden());

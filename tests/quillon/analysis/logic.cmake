@@ -7,3 +7,10 @@ quillon_add_test(analysis_logic_test
           ${CMAKE_CURRENT_LIST_DIR}/CursorReadoutTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/AnalysisDrawingTest.cpp
   LIBS quillon_logic vxfile_fixture)
+# The frequency-domain procedures, their transforms and gains, against the
+# reference tables in data/ (made once by data/gen_reference.py).
+quillon_add_test(frequency_domain_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FrequencyDomainTest.cpp
+  LIBS quillon_logic)
+target_compile_definitions(frequency_domain_test PRIVATE
+  FREQUENCY_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/data")

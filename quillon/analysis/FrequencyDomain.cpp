@@ -1,0 +1,494 @@
+#include "quillon/analysis/FrequencyDomain.h"
+
+#include "quillon/analysis/KRPCalculations.h"
+
+#include "common/EventRecord.h"
+#include "common/Peaks.h"
+#include "common/SettingsCache.h"
+#include "common/Units.h"
+#include "platform/fft/FFTX.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/ShownNumber.h"
+
+#include <QPointF>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace analysis {
+
+namespace {
+
+constexpr double NoiseFloorCounts = 3;   // raw samples below this enter as 0
+constexpr double AirFullScaleMb = 5.12;  // the air channel's half scale
+constexpr double ReferenceMb = 2e-7;     // 20 uPa
+constexpr double AirHighPassCorner = 2;  // Hz
+constexpr double AirBandExponent = 18;
+constexpr draw::Color Red = 0x0000FF;
+constexpr draw::Color Black = 0x000000;
+
+double halfScaleCounts() { return common::Event_Header.ADC_Counts / 2.0; }
+
+double countsToMb(double counts)
+{
+    const double half = halfScaleCounts();
+    return half > 0 ? counts * AirFullScaleMb / half : 0;
+}
+
+// Counts to the seismic display unit.
+double countsToUnits(double counts)
+{
+    const common::EventHeader &h = common::Event_Header;
+    const double half = halfScaleCounts();
+    if (!(half > 0) || h.Gain_Setting == 0)
+        return 0;
+    return counts / half * (h.Sample_Kind / h.Gain_Setting / 100) * common::Unit_Factors.Vel_Factor;
+}
+
+double levelDb(double mb) { return mb > 0 ? 20 * std::log10(mb / ReferenceMb) : 0; }
+
+// Line k and its mirror N - k (line 0 and line N/2 once), with gains[k].
+template <class Scale>
+void forEachLine(int N, const std::vector<double> &gains, Scale scale)
+{
+    for (int k = 0; k <= N / 2; ++k) {
+        const double g = gains[std::size_t(k)];
+        scale(k, g);
+        if (k != 0 && 2 * k != N)
+            scale(N - k, g);
+    }
+}
+
+// The buffers of one procedure, reused from channel to channel.
+struct Workspace {
+    std::vector<Complex_Sample> block;
+    std::vector<double> re, im, values;
+    std::vector<QPointF> points;
+};
+
+// The window's samples into re[0..N-1], the noise floor applied, the rest 0.
+void fillInto(double *re, const common::ChannelArray &channel, const SampleWindow &w, int N)
+{
+    for (int i = 0; i < w.count; ++i) {
+        const double v = channel[w.start + 1 + i];
+        re[i] = std::abs(v) < NoiseFloorCounts ? 0 : v;
+    }
+    std::fill(re + w.count, re + std::max(N, w.count), 0.0);
+}
+
+// One channel's window through Compute_FFT: the real parts of 0..n-1.
+const std::vector<double> &processWithComputeFft(Workspace &ws, const common::ChannelArray &channel,
+                                                 const SampleWindow &w, int N, const std::vector<double> &gains)
+{
+    ws.re.resize(std::size_t(N));
+    fillInto(ws.re.data(), channel, w, N);
+    ws.block.resize(std::size_t(N) + 1);
+    for (int i = 0; i < N; ++i)
+        ws.block[std::size_t(i) + 1] = {ws.re[std::size_t(i)], 0};
+    Compute_FFT(N, ws.block, ForwardTransform);
+    forEachLine(N, gains, [&ws](int k, double g) {
+        ws.block[std::size_t(k) + 1].Re *= g;
+        ws.block[std::size_t(k) + 1].Im *= g;
+    });
+    Compute_FFT(N, ws.block, InverseTransform);
+    ws.values.resize(std::size_t(w.count));
+    for (int i = 0; i < w.count; ++i)
+        ws.values[std::size_t(i)] = ws.block[std::size_t(i) + 1].Re;
+    return ws.values;
+}
+
+// The same through the FFT component.
+const std::vector<double> &processWithFftx(Workspace &ws, fft::FFTX &fft, const common::ChannelArray &channel,
+                                           const SampleWindow &w, int N, const std::vector<double> &gains)
+{
+    ws.re.resize(std::size_t(N));
+    ws.im.assign(std::size_t(N), 0.0);
+    fillInto(ws.re.data(), channel, w, N);
+    fft.FFT_Forward(ws.re.data(), ws.im.data(), N);
+    applyLineGains(ws.re.data(), ws.im.data(), N, gains);
+    fft.FFT_Inverse(ws.re.data(), ws.im.data(), N);
+    ws.values.assign(ws.re.begin(), ws.re.begin() + w.count);
+    return ws.values;
+}
+
+// The largest magnitude after the first `skipped` values.
+double peakOf(const std::vector<double> &values, int skipped)
+{
+    double peak = 0;
+    for (std::size_t i = std::size_t(std::max(skipped, 0)); i < values.size(); ++i)
+        peak = std::max(peak, std::abs(values[i]));
+    return peak;
+}
+
+// Samples 1..n of the channel become the values rounded half to even.
+void writeBack(common::ChannelArray &channel, const std::vector<double> &values)
+{
+    constexpr double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        channel[int(i) + 1] = std::int32_t(std::clamp(std::nearbyint(values[i]), lo, hi));
+    common::Channel_Data.touch(int(values.size()));
+}
+
+// The size a trace is drawn at, and its magnification.
+struct TraceFrame {
+    double width = 0, height = 0, plotScale = 0;
+};
+TraceFrame frameOf(const draw::Surface &s, double plotScale) { return {s.ScaleWidth(), s.ScaleHeight(), plotScale}; }
+
+// The values in red over the trace already shown: one line from (0, h/2)
+// through (i w / n, h/2 + v / ADC_Counts x h x scale), i = 1..n.
+void drawRedTrace(draw::Surface &s, const std::vector<double> &values, const TraceFrame &f,
+                  std::vector<QPointF> &points)
+{
+    const double n = double(values.size());
+    const double adc = common::Event_Header.ADC_Counts;
+    const double yPerCount = adc > 0 ? f.height * f.plotScale / adc : 0;
+    points.clear();
+    points.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        points.emplace_back(double(i + 1) * f.width / n, f.height / 2 + values[i] * yPerCount);
+    s.setForeColor(Red);
+    s.setCurrentX(0);
+    s.setCurrentY(f.height / 2);
+    s.Polyline(points);
+}
+
+void setDrawMode(const WavePictures &pictures, int mode)
+{
+    for (draw::Surface *p : pictures)
+        p->setDrawMode(mode);
+}
+
+void pensBlack(const WavePictures &pictures)
+{
+    for (draw::Surface *p : pictures)
+        p->setForeColor(Black);
+}
+
+common::ChannelArray &channelOf(int index)
+{
+    common::ChannelData &d = common::Channel_Data;
+    common::ChannelArray *channels[4] = {&d.Channel_R, &d.Channel_T, &d.Channel_V, &d.Channel_A};
+    return *channels[index];
+}
+
+// One processed channel: written back, drawn, its peak returned.
+using Process = std::function<const std::vector<double> &(Workspace &, const common::ChannelArray &)>;
+double processChannel(Workspace &ws, int index, const Process &process, draw::Surface &picture,
+                      const TraceFrame &frame, int skipped)
+{
+    common::ChannelArray &channel = channelOf(index);
+    const std::vector<double> &values = process(ws, channel);
+    writeBack(channel, values);
+    drawRedTrace(picture, values, frame, ws.points);
+    return peakOf(values, skipped);
+}
+
+// The seismic boxes after the R, T and V peaks (counts): stored and processed
+// peaks side by side, the processed ones shown.
+void setSeismicTexts(ProcedureResult &r, const std::array<double, 3> &peaks)
+{
+    const common::EventPeaks &p = common::Event_Peaks;
+    r.LText.text = storedPeakText(p.Peak_R);
+    r.TText.text = storedPeakText(p.Peak_T);
+    r.VText.text = storedPeakText(p.Peak_V);
+    r.LFText = {processedPeakText(peaks[0]), true};
+    r.TFText = {processedPeakText(peaks[1]), true};
+    r.VFText = {processedPeakText(peaks[2]), true};
+}
+
+// The leading number of a shown text, back as a shown number.
+QString shownNumberOf(const QString &text)
+{
+    QString period = text;
+    period.replace(vb::shownDecimalSeparator(), QStringLiteral("."));
+    return vb::CStrShown(vb::Val(period));
+}
+
+SampleWindow clampedWindow(int start, int count, int skipped)
+{
+    const int valid = validSamples();
+    start = std::clamp(start, 0, valid);
+    count = std::clamp(count, 0, valid - start);
+    return {start, count, skipped};
+}
+
+double sampleRate() { return common::Event_Header.Sample_Rate; }
+
+}  // namespace
+
+// Window and transform size ---------------------------------------------------
+
+int validSamples()
+{
+    const common::EventHeader &h = common::Event_Header;
+    return std::clamp(h.Sample_Count + h.Extra_Samples, 0, common::MaxSamples);
+}
+
+SampleWindow weightingWindow(const std::optional<ZoomBounds> &zoom)
+{
+    if (zoom)
+        return clampedWindow(zoom->left, zoom->right - zoom->left, 0);
+    return clampedWindow(0, common::recordSamples(), 0);
+}
+
+SampleWindow filterWindow(const std::optional<ZoomBounds> &zoom)
+{
+    const int extra = common::Event_Header.Extra_Samples;
+    if (zoom)
+        return clampedWindow(zoom->left, zoom->right - zoom->left + 1, extra - zoom->left);
+    return clampedWindow(0, common::recordSamples(), extra);
+}
+
+SampleWindow wholeRecordWindow() { return clampedWindow(0, common::recordSamples(), 0); }
+
+int transformSize(int n)
+{
+    int N = 1;
+    while (N < n)
+        N *= 2;
+    return N;
+}
+
+std::vector<double> filledWindow(const common::ChannelArray &channel, const SampleWindow &window, int N)
+{
+    std::vector<double> re(std::size_t(std::max(N, window.count)));
+    fillInto(re.data(), channel, window, N);
+    return re;
+}
+
+// Gains -----------------------------------------------------------------------
+
+std::vector<double> lineGains(int N, double df, const Gain &gain)
+{
+    std::vector<double> g(std::size_t(N / 2) + 1);
+    for (int k = 0; k <= N / 2; ++k)
+        g[std::size_t(k)] = gain(k * df);
+    return g;
+}
+
+void applyLineGains(double *re, double *im, int N, const std::vector<double> &gains)
+{
+    forEachLine(N, gains, [re, im](int k, double g) {
+        re[k] *= g;
+        im[k] *= g;
+    });
+}
+
+double vibrationWeight(double f)
+{
+    if (f < 1)
+        return 0;
+    if (f <= 5)
+        return 5 / f;
+    if (f >= 30 && f <= 80)
+        return 30 / f;
+    if (f > 80)
+        return 0;
+    return 1;
+}
+
+double butterworthLowPass(double f, double cutoff, double order)
+{
+    return 1 / std::sqrt(1 + std::pow(f / cutoff, 2 * order));
+}
+
+double butterworthHighPass(double f, double cutoff, double order)
+{
+    return f > 0 ? 1 / std::sqrt(1 + std::pow(cutoff / f, 2 * order)) : 0;
+}
+
+double filterGain(const FilterDesign &design, double f)
+{
+    if (!(f > 0))
+        return 0;
+    const bool rectangular = !design.advanced || design.order == 0;
+    if (rectangular)
+        return design.low <= f && f <= design.high ? 1 : 0;
+    const bool noUpper = design.high == 9999, noLower = design.low == 1;
+    if (noUpper)
+        return butterworthHighPass(f, design.low, design.order);
+    if (noLower)
+        return butterworthLowPass(f, design.high, design.order);
+    return butterworthLowPass(f, design.high, design.order) * butterworthHighPass(f, design.low, design.order);
+}
+
+namespace {
+// The IEC 61672-1 pole frequencies, Hz.
+constexpr double F1 = 20.598997, F2 = 107.65265, F3 = 737.86223, F4 = 12194.217;
+double aResponse(double f)
+{
+    const double f2 = f * f;
+    return F4 * F4 * f2 * f2 /
+           ((f2 + F1 * F1) * std::sqrt(f2 + F2 * F2) * std::sqrt(f2 + F3 * F3) * (f2 + F4 * F4));
+}
+const double AResponse1k = aResponse(1000);
+}  // namespace
+
+double aWeightingGain(double f) { return f > 0 ? aResponse(f) / AResponse1k : 0; }
+
+double aWeightingDb(double f) { return 20 * std::log10(aWeightingGain(f)); }
+
+double airLowPassCorner(double sampleRate)
+{
+    if (sampleRate == 2048)
+        return 500;
+    if (sampleRate == 4096)
+        return 1000;
+    return 200;
+}
+
+double airBandLimit(double f, double sampleRate)
+{
+    if (!(f > 0))
+        return 0;
+    return 1 / std::sqrt(1 + std::pow(f / airLowPassCorner(sampleRate), AirBandExponent)) /
+           std::sqrt(1 + std::pow(AirHighPassCorner / f, AirBandExponent));
+}
+
+// Texts -----------------------------------------------------------------------
+
+QString peakUnit()
+{
+    if (common::Event_Header.Sample_Kind == 51200)
+        return QStringLiteral("mg");
+    return common::Settings_Cache.Units.toLower() + QStringLiteral("/s");
+}
+
+QString storedPeakText(double peak)
+{
+    return vb::FormatShown(peak * common::Unit_Factors.Vel_Factor, QStringLiteral("0.0###")) + QLatin1Char(' ') +
+           peakUnit();
+}
+
+QString processedPeakText(double counts)
+{
+    return vb::FormatShown(countsToUnits(counts), QStringLiteral("0.0###")) + QLatin1Char(' ') + peakUnit();
+}
+
+QString airLevelText(double counts)
+{
+    return vb::FormatShown(levelDb(countsToMb(counts)), QStringLiteral("0.0")) + QStringLiteral(" dB");
+}
+
+QString aWeightingText(double peakCounts, int halfCycle)
+{
+    const bool kpa = common::Unit_Factors.Vel_Factor != 1;
+    const QString unit = kpa ? QStringLiteral(" kPa") : QStringLiteral(" psi");
+    double level = 0, pressure = 0, frequency = 0;
+    if (peakCounts > 0) {
+        const double mb = float(countsToMb(peakCounts));
+        level = levelDb(mb);
+        pressure = kpa ? mb / common::MbarPerPsi * common::KpaPerPsi : mb / common::MbarPerPsi;
+        if (halfCycle > 0)
+            frequency = 1 / (2.0 * halfCycle / float(sampleRate()));
+    }
+    return vb::FormatShown(level, QStringLiteral("##0.0")) + QStringLiteral(" dBA (") +
+           vb::FormatShown(pressure, QStringLiteral("0.0####")) + QLatin1Char(' ') + unit + QStringLiteral(") @ ") +
+           vb::FormatShown(frequency, QStringLiteral("##0.0")) + QStringLiteral("Hz");
+}
+
+// The procedures ------------------------------------------------------------
+
+ProcedureResult weightSeismic(const WavePictures &pictures, const std::optional<ZoomBounds> &zoom)
+{
+    ProcedureResult r;
+    r.window = weightingWindow(zoom);
+    if (r.window.count < 2 || !(sampleRate() > 0)) {
+        r.refusal = Refusal::TooFewSamples;
+        return r;
+    }
+    const int N = transformSize(r.window.count);
+    const std::vector<double> gains = lineGains(N, sampleRate() / N, vibrationWeight);
+    const SampleWindow w = r.window;
+    const Process weight = [&](Workspace &ws, const common::ChannelArray &c) -> const std::vector<double> & {
+        return processWithComputeFft(ws, c, w, N, gains);
+    };
+    Workspace ws;
+    const TraceFrame frame = frameOf(*pictures[0], common::Event_Header.Seismic_Plot_Scale);
+    setDrawMode(pictures, draw::vbCopyPen);
+    std::array<double, 3> peaks{};
+    for (int c = 0; c < 3; ++c)
+        peaks[std::size_t(c)] = processChannel(ws, c, weight, *pictures[std::size_t(c)], frame, 0);
+    setSeismicTexts(r, peaks);
+    if (zoom)
+        r.zoomCount = r.window.count;
+    pensBlack(pictures);
+    return r;
+}
+
+ProcedureResult filterChannels(fft::FFTX &fft, const WavePictures &pictures, const FilterDesign &design, bool airOnly,
+                               const std::optional<ZoomBounds> &zoom)
+{
+    ProcedureResult r;
+    if (design.low < 1) {
+        r.refusal = Refusal::LowCutoff;
+        return r;
+    }
+    r.window = filterWindow(zoom);
+    if (r.window.count < 2 || !(sampleRate() > 0)) {
+        r.refusal = Refusal::TooFewSamples;
+        return r;
+    }
+    const int N = transformSize(std::max(r.window.count, fft::FFTX::MinPoints));
+    const std::vector<double> gains = lineGains(N, sampleRate() / N, [&design](double f) { return filterGain(design, f); });
+    const SampleWindow w = r.window;
+    const Process filter = [&](Workspace &ws, const common::ChannelArray &c) -> const std::vector<double> & {
+        return processWithFftx(ws, fft, c, w, N, gains);
+    };
+    Workspace ws;
+    const common::EventHeader &h = common::Event_Header;
+    setDrawMode(pictures, draw::vbCopyPen);
+    if (airOnly) {
+        const double peak =
+            processChannel(ws, 3, filter, *pictures[3], frameOf(*pictures[3], h.Air_Plot_Scale), w.skipped);
+        r.AFText = {airLevelText(peak), true};
+        r.LFText.visible = r.TFText.visible = r.VFText.visible = false;
+    } else {
+        std::array<double, 3> peaks{};
+        for (int c = 0; c < 3; ++c) {
+            draw::Surface &p = *pictures[std::size_t(c)];
+            peaks[std::size_t(c)] = processChannel(ws, c, filter, p, frameOf(p, h.Seismic_Plot_Scale), w.skipped);
+        }
+        setSeismicTexts(r, peaks);
+        r.AFText.visible = false;
+    }
+    if (zoom)
+        r.zoomCount = r.window.count;
+    pensBlack(pictures);
+    return r;
+}
+
+ProcedureResult aWeightAir(fft::FFTX &fft, const WavePictures &pictures, const StoredPeakTexts &stored)
+{
+    ProcedureResult r;
+    r.window = wholeRecordWindow();
+    if (r.window.count < 2 || !(sampleRate() > 0)) {
+        r.refusal = Refusal::TooFewSamples;
+        return r;
+    }
+    const int N = transformSize(r.window.count);
+    const double rate = sampleRate();
+    const std::vector<double> gains =
+        lineGains(N, rate / N, [rate](double f) { return airBandLimit(f, rate) * aWeightingGain(f); });
+    const SampleWindow w = r.window;
+    const Process weight = [&](Workspace &ws, const common::ChannelArray &c) -> const std::vector<double> & {
+        return processWithFftx(ws, fft, c, w, N, gains);
+    };
+    Workspace ws;
+    setDrawMode(pictures, draw::vbCopyPen);
+    const double peak =
+        processChannel(ws, 3, weight, *pictures[3], frameOf(*pictures[0], common::Event_Header.Air_Plot_Scale), 0);
+    int halfCycle = 0;
+    common::Half_Cycle_Points_Analysis(halfCycle, false, false, false, true);
+    r.AFText = {aWeightingText(peak, halfCycle), true};
+    r.LFText.text = shownNumberOf(stored.LText);
+    r.TFText.text = shownNumberOf(stored.TText);
+    r.VFText.text = shownNumberOf(stored.VText);
+    pensBlack(pictures);
+    return r;
+}
+
+}  // namespace analysis
