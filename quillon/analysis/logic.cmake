@@ -1,9 +1,12 @@
 # The analysis window's window-free rules: the details panel's texts and the
 # distance and charge edits, the zoom levels and the drag, the cursor readout
-# and its texts, and the drawings on surfaces.
+# and its texts, the drawings on surfaces, the window's layout and the
+# event-details editor's rules and writes.
 target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AnalysisDetails.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZoomState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CursorReadout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnalysisDrawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnalysisLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetailsEditRules.cpp
 )
