@@ -358,50 +358,6 @@ bool KRPAnalyzeVX300::eventFilter(QObject *watched, QEvent *event)
     return Form::eventFilter(watched, event);
 }
 
-// Layout ---------------------------------------------------------------------
-
-// The design geometry: the detail strip spread over FDetail's width, the
-// comments frame to the right edge, the traces and pulses sharing the height
-// under LWave's top. The window is not laid out again when resized.
-void KRPAnalyzeVX300::Customize_Display()
-{
-    const double width = DesignWidth;
-    const double height = DesignHeight;
-    place(clientArea_, {0, 0, width, height});
-    place(FormSurface, {0, 0, width, height});
-    place(FDetail, {DetailFrame.Left, DetailFrame.Top, width, DetailFrame.Height});
-    const double frame4Width = width - CommentsFrame.Left;
-    place(Frame4, {CommentsFrame.Left, CommentsFrame.Top, frame4Width, CommentsFrame.Height});
-    Comments[3]->setGeometry(Comments[3]->x(), Comments[3]->y(),
-                             ui::toPixelsX(std::max(1.0, frame4Width - CommentsMargin)), Comments[3]->height());
-
-    const double strip = FDetail->width() > 0 ? ui::toTwipsX(FDetail->width()) : width;
-    const std::array<std::tuple<QWidget *, double, double, double>, 26> detail{{
-        {Label23, 120, 360, 300},  {LText, 480, 360, 1500},  {LFText, 2040, 360, 1020},
-        {Label22, 3120, 360, 300}, {TText, 3480, 360, 1140}, {TFText, 4680, 360, 1020},
-        {Label21, 5760, 360, 300}, {VText, 6120, 360, 1080}, {VFText, 7200, 360, 1020},
-        {Label20, 8280, 360, 300}, {AText, 8640, 360, 3000}, {AFText, 8640, 600, 3000},
-        {Label19, 120, 720, 1200}, {SampleRate, 1320, 720, 1020}, {Label18, 2400, 720, 1500},
-        {SeismicTrigger, 3960, 720, 1140}, {Label17, 5160, 720, 1620}, {AcousticTrigger, 6840, 720, 1140},
-        {Label16, 8040, 720, 1500}, {LastCal, 10320, 720, 1400}, {Label10, 2400, 960, 1500},
-        {DBlast, 3960, 960, 1140}, {Label11, 5280, 960, 1500}, {MCharge, 6840, 960, 1140},
-        {Label1, 8400, 960, 1500}, {DD, 10320, 960, 1400},
-    }};
-    for (const auto &[w, left, top, w2] : detail)
-        place(w, {static_cast<double>(static_cast<float>(left / DesignWidth * strip)), top, w2, 240});
-
-    const double traceTop = WaveTops[0];
-    const double traceHeight = WaveHeight;
-    const double traceWidth = width - WaveLeft - CalWidth;
-    const std::array<ui::PictureBox *, 4> waves{LWave, TWave, VWave, AWave};
-    const std::array<ui::PictureBox *, 4> pulses{LCal, TCal, VCal, ACal};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const double top = traceTop + static_cast<double>(i) * traceHeight;
-        place(waves[i], {WaveLeft, top, traceWidth, traceHeight});
-        place(pulses[i], {WaveLeft + traceWidth, top, CalWidth, traceHeight});
-    }
-}
-
 // Load and unload --------------------------------------------------------------
 
 void KRPAnalyzeVX300::Form_Load()

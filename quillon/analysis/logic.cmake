@@ -1,7 +1,8 @@
 # The analysis window's window-free rules: the details panel's texts and the
 # distance and charge edits, the zoom levels and the drag, the cursor readout
-# and its texts, the drawings on surfaces, and the frequency-domain
-# procedures (weighting, filter, A-weighting) with their transforms.
+# and its texts, the drawings on surfaces, the frequency-domain procedures
+# (weighting, filter, A-weighting) with their transforms, the window's layout
+# and the event-details editor's rules and writes.
 target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AnalysisDetails.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZoomState.cpp
@@ -9,5 +10,7 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AnalysisDrawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KRPCalculations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrequencyDomain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnalysisLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetailsEditRules.cpp
 )
 target_link_libraries(quillon_logic PUBLIC platform_fft)

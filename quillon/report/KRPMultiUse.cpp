@@ -1,6 +1,7 @@
 #include "quillon/report/KRPMultiUse.h"
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/analysis/KRPModDetails.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/startup/ConfigDatabase.h"
 
@@ -18,6 +19,8 @@ namespace {
 const QString FileMaint = QStringLiteral("FileMaint");
 const QString SelectReport = QStringLiteral("SelectReport");
 const QString HeadersAnalyze = QStringLiteral("HeadersAnalyze");
+const QString HeadersEdit = QStringLiteral("HeadersEdit");
+bool listsPresets(const QString& mode) { return mode == HeadersAnalyze || mode == HeadersEdit; }
 }  // namespace
 
 void KRPMultiUse::buildControls()
@@ -60,8 +63,8 @@ void KRPMultiUse::showMode()
     Text1[0]->setVisible(PassVar == FileMaint);
     for (QPushButton* b : {cmdSummary.data(), cmdDetail.data(), cmdCancel.data()})
         b->setVisible(choosing);
-    List1->setVisible(PassVar == HeadersAnalyze);
-    if (PassVar == HeadersAnalyze)
+    List1->setVisible(listsPresets(PassVar));
+    if (listsPresets(PassVar))
         listHeaderPresets();
 }
 
@@ -83,19 +86,39 @@ void KRPMultiUse::listHeaderPresets()
     }
 }
 
+const KRPMultiUse::HeaderPreset* KRPMultiUse::chosenPreset() const
+{
+    const int row = List1->currentRow();
+    if (row < 0 || row >= static_cast<int>(presets_.size()))
+        return nullptr;
+    return &presets_[static_cast<std::size_t>(row)];
+}
+
 // The chosen preset into the analysis window's header texts, through their
 // change handler.
 void KRPMultiUse::handPresetToAnalysis()
 {
-    const int row = List1->currentRow();
     auto* analysis = ui::formIfLoaded<KRPAnalyzeVX300>();
-    if (!analysis || row < 0 || row >= static_cast<int>(presets_.size()))
+    const HeaderPreset* p = chosenPreset();
+    if (!analysis || !p)
         return;
-    const HeaderPreset& p = presets_[static_cast<std::size_t>(row)];
-    analysis->Check1->setToolTip(p.code);
-    const std::array<QString, 4> texts{p.company, p.location, p.operatorName, p.notes};
+    analysis->Check1->setToolTip(p->code);
+    const std::array<QString, 4> texts{p->company, p->location, p->operatorName, p->notes};
     for (std::size_t i = 0; i < texts.size(); ++i)
         analysis->Comments[i]->setText(texts[i]);
+}
+
+void KRPMultiUse::handPresetToEditor()
+{
+    auto* editor = ui::formIfLoaded<KRPModDetails>();
+    const HeaderPreset* p = chosenPreset();
+    if (!editor || !p)
+        return;
+    editor->Check1->setToolTip(p->code);
+    editor->txtCompany->setText(p->company);
+    editor->txtLocation->setText(p->location);
+    editor->txtOperator->setText(p->operatorName);
+    editor->txtNotes->setPlainText(p->notes);
 }
 
 void KRPMultiUse::listForFileMaintenance(const QStringList& names)
@@ -128,6 +151,8 @@ void KRPMultiUse::Form_Unload(int&)
 {
     if (PassVar == HeadersAnalyze)
         handPresetToAnalysis();
+    if (PassVar == HeadersEdit)
+        handPresetToEditor();
     if (PassVar == SelectReport && !answered_)
         PassVar = QStringLiteral("Cancel");
     if (PassVar == FileMaint) {

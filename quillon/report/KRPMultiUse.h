@@ -14,6 +14,10 @@
 //                  in this mode hands the chosen one to the analysis window:
 //                  Check1's tooltip takes its code, Comments(0..3) its
 //                  company, location, operator and notes
+//   "HeadersEdit"  the same list; unloading in this mode hands the chosen
+//                  preset to the event-details editor: Check1's tooltip
+//                  takes its code, txtCompany, txtLocation, txtOperator and
+//                  txtNotes its texts
 // The copying and moving, the transcription and the header presets come
 // with the windows' own work.
 
@@ -40,7 +44,7 @@ public:
     std::array<QPointer<QTextEdit>, 1> Text1;
     // SelectReport: the three answers.
     QPointer<QPushButton> cmdSummary, cmdDetail, cmdCancel;
-    // HeadersAnalyze: the presets by code; the current row is the choice.
+    // HeadersAnalyze, HeadersEdit: the presets by code; the current row is the choice.
     QPointer<QListWidget> List1;
 
     // FileMaint: shows the window modeless and appends each name, ended by
@@ -63,13 +67,15 @@ private:
     void showMode();
     void answer(const QString& kind);
     bool answered_ = false;
-    // HeadersAnalyze
+    // HeadersAnalyze, HeadersEdit
     struct HeaderPreset {
         QString code, company, location, operatorName, notes;
     };
     std::vector<HeaderPreset> presets_;
     void listHeaderPresets();
+    const HeaderPreset* chosenPreset() const;  // the current row's, or null
     void handPresetToAnalysis();
+    void handPresetToEditor();
 };
 
 namespace Forms {

@@ -1,0 +1,44 @@
+#include "quillon/analysis/AnalysisLayout.h"
+
+#include <algorithm>
+
+namespace analysis {
+
+namespace {
+
+// Positions and sizes are held in single precision, as the window keeps them.
+double single(double v) { return static_cast<double>(static_cast<float>(v)); }
+
+} // namespace
+
+AnalysisLayout analysisLayout(double workWidth, double workHeight, const AnalysisDesign &design,
+                              double pixelWidth, double pixelHeight)
+{
+    auto wide = [pixelWidth](double w) { return std::max(pixelWidth, single(w)); };
+    auto high = [pixelHeight](double h) { return std::max(pixelHeight, single(h)); };
+
+    AnalysisLayout l;
+    l.window = {0, 0, wide(workWidth), high(workHeight)};
+    const double W = l.window.Width, H = l.window.Height;
+
+    l.detail = design.detail;
+    l.detail.Width = W;
+    l.comments = design.comments;
+    l.comments.Width = wide(W - design.comments.Left);
+    l.notes = design.notes;
+    l.notes.Width = wide(l.comments.Width - CommentsMargin);
+    for (std::size_t i = 0; i < Strip.size(); ++i)
+        l.stripLefts[i] = single(Strip[i].left / StripDesignWidth * l.detail.Width);
+
+    l.traceHeight = high((H - design.waveTop - TraceBottomMargin) / TraceCount);
+    const double traceWidth = wide(W - design.waveLeft - design.calWidth);
+    const double calLeft = design.waveLeft + traceWidth;
+    for (std::size_t i = 0; i < l.waves.size(); ++i) {
+        const double shift = static_cast<double>(i) * l.traceHeight;
+        l.waves[i] = {design.waveLeft, design.waveTop + shift, traceWidth, l.traceHeight};
+        l.cals[i] = {calLeft, design.calTop + shift, design.calWidth, l.traceHeight};
+    }
+    return l;
+}
+
+} // namespace analysis
