@@ -299,6 +299,7 @@ void KRPPresentVX300::buildChartArea()
         RegrFuncs[i]->setProperty("Index", int(i));
     }
     BOMIcon = control<ui::PictureBox>(BOMPIC, "BOMIcon", {0.1 * area.Width, 0.9 * area.Height, IconSide, IconSide});
+    buildStandardsChart();
     BOMPIC->hide();
     RGrid = control<ui::FlexGrid>(clientArea_, "RGrid", area);
     RGrid->setCols(9);

@@ -52,11 +52,11 @@ public:
     // Public operations, in the order other windows know them ---------------
     void Show_ALT_Screen(const QString& mode);  // "BOM", "RGR", "RGRID"
     // Chart drawing, filled by the standards chart.
-    void DrawBOM() {}
-    void DrawFRQAMP() {}
-    void DrawSpecs() {}
-    void DrawSpecs2() {}
-    void DrawDenote() {}
+    void DrawBOM();     // curves, labels and the event's points; progress 50, 80, 100
+    void DrawFRQAMP();  // the grid on RBOM, VBOM and TBOM
+    void DrawSpecs();   // the chosen standard's curves, red
+    void DrawSpecs2();  // the building classes' curves, their caption and legend
+    void DrawDenote();  // frame captions and axis numbers
     void DrawDenoteOLD() {}
     void DrawRegressLines() {}
     void DrawRegress() {}
@@ -157,6 +157,14 @@ public:
 
     QPointer<QObject> CDB;  // the common dialog of the print commands
 
+    // The standards chart in BOMPIC: index 0 radial, 1 vertical, 2 transverse.
+    QPointer<ui::PictureBox> RBOM, VBOM, TBOM;
+    std::array<QPointer<QGroupBox>, 3> BOMFrame;
+    std::array<QPointer<ui::PictureBox>, 3> PictureH, PictureV;
+    QPointer<QLabel> Label1, Label2;
+    std::array<QPointer<QLabel>, 3> Label3;
+    QPointer<ui::PictureBox> picIndia;  // the building classes' legend
+
     // Handlers ------------------------------------------------------------
     // Lists and grid (KRPPresentVX300_Grid.cpp)
     void lstdrives_Change();
@@ -229,6 +237,7 @@ private:
     void buildPanel();
     void buildPictures();
     void buildChartArea();
+    void buildStandardsChart();  // KRPPresentVX300_Chart.cpp
     void connectHandlers();
     void loadCommandLine(const QString& commandLine);
     void revertToWorkFolder();

@@ -69,4 +69,14 @@ bool LogLogMapping::contains(const QPointF &p) const
     return p.x() >= left && p.x() <= right() && p.y() >= top && p.y() <= bottom();
 }
 
+double regressionX(double W, double scaledDistance)
+{
+    return scaledDistance > 0 ? std::log10(scaledDistance) * W / 3 : NaN;
+}
+
+double regressionY(double H, double velocity)
+{
+    return velocity > 0 ? H - (std::log10(velocity) + 2) * H / 4 : NaN;
+}
+
 }  // namespace chart

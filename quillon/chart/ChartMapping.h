@@ -66,4 +66,10 @@ struct LogLogMapping {
     double bottom() const { return top + height; }
 };
 
+// The regression chart W x H: scaled distance 1 to 1000 across three
+// decades, x = log10 S x W / 3; velocity 0.01 to 100 up four decades,
+// y = H - (log10 V + 2) x H / 4. NaN for S or V <= 0.
+double regressionX(double W, double scaledDistance);
+double regressionY(double H, double velocity);
+
 }  // namespace chart

@@ -3,6 +3,7 @@
 #include "common/EventRecord.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace chart {
 
@@ -46,6 +47,91 @@ std::vector<EventPoint> eventPoints(EventChannel channel)
     int count = 0;
     const common::PointList points = topHalfCycles(channel, count);
     return toEventPoints(points, count, eventPointScale());
+}
+
+namespace {
+
+enum class ScanState { BaseLine, InHalfCycle, Crossing };
+
+ScanState scanState(std::int32_t previous, std::int32_t current)
+{
+    ScanState state = ScanState::BaseLine;  // current is 0, unless a later rule holds
+    if ((previous >= 0 && current > 0) || (previous <= 0 && current < 0))
+        state = ScanState::InHalfCycle;
+    if ((previous > 0 && current <= 0) || (previous < 0 && current >= 0))
+        state = ScanState::Crossing;
+    return state;
+}
+
+const common::ChannelArray &channelArray(EventChannel channel)
+{
+    const common::ChannelData &d = common::Channel_Data;
+    switch (channel) {
+    case EventChannel::R: return d.Channel_R;
+    case EventChannel::T: return d.Channel_T;
+    case EventChannel::V: return d.Channel_V;
+    case EventChannel::A: break;
+    }
+    return d.Channel_A;
+}
+
+}  // namespace
+
+common::PointList vx200HalfCycles(const std::int32_t *x, int last, int span)
+{
+    common::PointList out(1);
+    int s = 1;
+    while (s <= last && x[s] != 0)
+        ++s;
+    if (s > last)
+        return out;
+    double peak = 0, length = 0;
+    std::int32_t current = x[s];
+    const int end = span > last - s ? last : s + span;
+    for (int i = s + 1; i <= end; ++i) {
+        const std::int32_t previous = current;
+        current = x[i];
+        switch (scanState(previous, current)) {
+        case ScanState::InHalfCycle:
+            length += 1;
+            peak = std::max(peak, std::abs(double(current)));
+            break;
+        case ScanState::Crossing:
+            out.push_back({peak, length});
+            peak = 0;
+            length = current != 0 ? 1 : 0;
+            break;
+        case ScanState::BaseLine: break;
+        }
+    }
+    return out;
+}
+
+std::vector<EventPoint> vx200Points(const common::PointList &points, int count, double sampleRate,
+                                    double gain)
+{
+    std::vector<EventPoint> out;
+    if (!(sampleRate > 0))
+        return out;
+    const int last = std::min<int>(count, int(points.size()) - 1);
+    for (int i = 1; i <= last; ++i) {
+        const common::HalfCyclePoint &p = points[std::size_t(i)];
+        if (p.peak <= 0 || p.length <= 0)
+            continue;
+        out.push_back({sampleRate / (2 * p.length), p.peak * 4 / 512 * gain, p.peak, p.length});
+    }
+    return out;
+}
+
+std::vector<EventPoint> vx200EventPoints(EventChannel channel)
+{
+    const common::EventHeader &h = common::Event_Header;
+    const double span = h.Sample_Rate * h.Record_Time;
+    const int spanSamples = span > common::MaxSamples ? common::MaxSamples : span > 0 ? int(span) : 0;
+    common::PointList points = vx200HalfCycles(channelArray(channel).data(), common::MaxSamples, spanSamples);
+    int count = int(points.size()) - 1;
+    common::Select_Top_Points(points, count);
+    return vx200Points(points, count, h.Sample_Rate, h.Gain_Setting);
 }
 
 }  // namespace chart

@@ -6,6 +6,7 @@
 #include "common/Peaks.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace chart {
@@ -46,5 +47,21 @@ std::vector<EventPoint> toEventPoints(const common::PointList &points, int count
 
 // topHalfCycles and toEventPoints on the event in memory.
 std::vector<EventPoint> eventPoints(EventChannel channel);
+
+// The VX200 chart window's own scan of one channel, x[1..last] (x[0]
+// unused): from the first sample that is 0, span samples on (bounded by last),
+// each sample on the base line ("BL"), inside a half cycle ("FP") or at a zero
+// crossing ("SP"). A crossing closes the half cycle (peak, length) and counts
+// into the next one's length but not its peak; one still open at the end is
+// not listed. Entries 1..n, entry 0 unused; none without a sample of 0.
+common::PointList vx200HalfCycles(const std::int32_t *x, int last, int span);
+
+// VX200 points of entries 1..count: f = Sample_Rate / (2 x length),
+// amplitude peak x 4 / 512 x gain; entries of peak or length 0 left out.
+std::vector<EventPoint> vx200Points(const common::PointList &points, int count, double sampleRate,
+                                    double gain);
+
+// The scan, Select_Top_Points and vx200Points on a channel of the event in memory.
+std::vector<EventPoint> vx200EventPoints(EventChannel channel);
 
 }  // namespace chart

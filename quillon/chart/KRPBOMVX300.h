@@ -1,18 +1,25 @@
 #pragma once
-// KRPBOMVX300: the standards chart window of VX300/VX400 events,
-// shown modeless; the chart comes with the standards chart window.
+// KRPBOMVX300: the standards chart window of VX300/VX400 waveform events,
+// shown modeless. Everything is drawn while it loads, from the event in
+// memory and the settings; it unloads itself when it loses activation, so
+// every showing draws the event then in memory.
 
-#include "platform/ui/Form.h"
+#include "quillon/chart/ui/ChartControls.h"
 
-
-class KRPBOMVX300 : public ui::Form {
+class KRPBOMVX300 : public chart::StandardsChartWindow {
     Q_OBJECT
 public:
-    KRPBOMVX300() : Form(QStringLiteral("KRPBOMVX300")) {}
+    KRPBOMVX300();
 
+    void DrawSpecs();   // the standard's curves, red
+    void DrawSpecs2();  // the building classes' curves, without legend
+    void DrawDenote();  // frame captions and axis numbers
 
 protected:
-    void buildControls() override;
+    void Form_Load() override;
+
+private:
+    void drawCurves(chart::CurveRule rule);
 };
 
 namespace Forms {

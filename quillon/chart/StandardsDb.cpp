@@ -1,14 +1,17 @@
 #include "quillon/chart/StandardsDb.h"
 
+#include "quillon/chart/LimitCurves.h"
 #include "quillon/chart/ShippedStandards.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <vector>
 
 namespace chart {
@@ -130,6 +133,111 @@ bool ensureStandardsDb(QString *error)
 {
     Database db;
     return openStandardsDb(db, error);
+}
+
+// Reading and writing standards ---------------------------------------------
+
+namespace {
+
+StandardRow standardRowOf(const platform::db::Recordset &rs)
+{
+    return {rs.value(QStringLiteral("BOMDEX")).toInt(), rs.text(QStringLiteral("BOMSTAND")),
+            rs.text(QStringLiteral("BOMTITLE")), rs.value(QStringLiteral("SFRQ")).toDouble(),
+            rs.value(QStringLiteral("EFRQ")).toDouble()};
+}
+
+bool failWith(Database &db, QString *error)
+{
+    return setError(error, db.lastError().isEmpty() ? QStringLiteral("database error") : db.lastError());
+}
+
+} // namespace
+
+std::vector<StandardRow> readStandardRows(Database &db)
+{
+    std::vector<StandardRow> rows;
+    auto rs = db.openSelect(QStringLiteral("SELECT \"BOMDEX\", \"BOMSTAND\", \"BOMTITLE\", \"SFRQ\", "
+                                           "\"EFRQ\" FROM \"BOMTITLES\" ORDER BY rowid"));
+    for (; rs.isOpen() && !rs.Eof(); rs.MoveNext())
+        rows.push_back(standardRowOf(rs));
+    return rows;
+}
+
+std::optional<StandardRow> findStandardByIndex(Database &db, int index)
+{
+    for (const StandardRow &row : readStandardRows(db))
+        if (row.bomdex == index)
+            return row;
+    return std::nullopt;
+}
+
+int allocateIndex(std::vector<int> indices)
+{
+    if (indices.empty())
+        return 1;
+    std::sort(indices.begin(), indices.end());
+    int candidate = indices.front();
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+        if (indices[i] - candidate > 1)
+            return indices[i - 1] + 1;
+        candidate = indices[i];
+    }
+    return indices.back() + 1;
+}
+
+int allocateIndex(Database &db)
+{
+    std::vector<int> indices;
+    for (const StandardRow &row : readStandardRows(db))
+        indices.push_back(row.bomdex);
+    return allocateIndex(std::move(indices));
+}
+
+std::vector<double> newLineFrequencies(double start, double end)
+{
+    std::vector<double> out;
+    // Counted, not summed, so that a long line does not drift.
+    for (int n = 0; float(start + n) <= float(end); ++n)
+        out.push_back(float(start + n));
+    return out;
+}
+
+bool addStandard(Database &db, const StandardRow &row, int lines, QString *error)
+{
+    platform::db::Transaction tx(db);
+    if (!tx.active())
+        return failWith(db, error);
+    if (!db.execute(QStringLiteral("INSERT INTO \"BOMTITLES\" (\"BOMDEX\", \"BOMSTAND\", \"BOMTITLE\", "
+                                   "\"SFRQ\", \"EFRQ\") VALUES (?, ?, ?, ?, ?)"),
+                    {row.bomdex, row.key, row.title, double(float(row.sfrq)), double(float(row.efrq))}))
+        return failWith(db, error);
+    const std::vector<double> frequencies = newLineFrequencies(row.sfrq, row.efrq);
+    for (int n = 1; n <= lines; ++n) {
+        const QString insert = QStringLiteral("INSERT INTO %1 (\"Index\", \"FRQ\", \"AMP\") VALUES (?, ?, 0)")
+                                   .arg(platform::db::quoteIdentifier(lineTableName(n)));
+        for (double f : frequencies)
+            if (!db.execute(insert, {row.bomdex, f}))
+                return failWith(db, error);
+    }
+    return tx.commit() || failWith(db, error);
+}
+
+bool deleteStandard(Database &db, int index, QString *error)
+{
+    platform::db::Transaction tx(db);
+    if (!tx.active())
+        return failWith(db, error);
+    for (const QString &table : db.tableNames())
+        if (isPointTableName(table)
+            && !db.execute(QStringLiteral("DELETE FROM %1 WHERE \"Index\" = ?")
+                               .arg(platform::db::quoteIdentifier(table)),
+                           {index}))
+            return failWith(db, error);
+    if (!db.execute(QStringLiteral("DELETE FROM \"BOMTITLES\" WHERE rowid = (SELECT rowid FROM "
+                                   "\"BOMTITLES\" WHERE \"BOMDEX\" = ? ORDER BY rowid LIMIT 1)"),
+                    {index}))
+        return failWith(db, error);
+    return tx.commit() || failWith(db, error);
 }
 
 } // namespace chart

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 namespace platform::db {
 class Database;
 }
@@ -37,5 +40,44 @@ bool ensureStandardsDb(QString *error = nullptr);
 bool openStandardsDb(platform::db::Database &db, QString *error = nullptr);
 // The same on the database file at path (empty: standardsDbPath()).
 bool openStandardsDb(platform::db::Database &db, const QString &path, QString *error = nullptr);
+
+} // namespace chart
+
+// Reading and writing standards, for the charts and the standards editor.
+// Each function works on an open database and leaves it open.
+namespace chart {
+
+struct StandardRow {
+    int bomdex = 0;
+    QString key;    // BOMSTAND
+    QString title;  // BOMTITLE
+    double sfrq = 0, efrq = 0;
+};
+
+// Every BOMTITLES row in stored order.
+std::vector<StandardRow> readStandardRows(platform::db::Database &db);
+
+// The first BOMTITLES row in stored order whose BOMDEX is index; none when no
+// row has it (the table is walked to its end).
+std::optional<StandardRow> findStandardByIndex(platform::db::Database &db, int index);
+
+// The index of a new standard: after the first gap in the sorted indices
+// (the preceding value plus 1), else the largest plus 1; 1 for none. The
+// smallest value is never undercut and equal values are no gap.
+int allocateIndex(std::vector<int> indices);
+int allocateIndex(platform::db::Database &db);
+
+// The points of a new standard: f = start, start + 1, ... while f <= end.
+std::vector<double> newLineFrequencies(double start, double end);
+
+// Adds the BOMTITLES row and, for lines 1 to lines, the flat points at
+// amplitude 0, all in one transaction: on failure nothing is written and
+// error holds the reason.
+bool addStandard(platform::db::Database &db, const StandardRow &row, int lines,
+                 QString *error = nullptr);
+
+// Deletes the standard's points in every line table, then its BOMTITLES row,
+// in one transaction.
+bool deleteStandard(platform::db::Database &db, int index, QString *error = nullptr);
 
 } // namespace chart

@@ -1,18 +1,27 @@
 #include "quillon/chart/StandardsPage.h"
 
+#include "quillon/chart/StandardsChart.h"
 #include "quillon/chart/StandardsDb.h"
+#include "quillon/chart/ui/ChartControls.h"
 #include "quillon/startup/KRPDataBind.h"
 #include "common/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MouseRelay.h"
+#include "platform/ui/PictureBox.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace chart {
 
@@ -20,6 +29,29 @@ namespace {
 constexpr long SelectedColor = ui::RGB(192, 192, 255);
 constexpr long PlainColor = ui::vbWhite;
 constexpr int Columns = 5;
+constexpr int DatabaseFailureText = 1540;
+const QString NewLine = QStringLiteral("\r\n");
+
+// Answers the editor takes: frequencies within 0 < f <= 1000 Hz (a larger
+// end would make millions of points), one to three lines (there are three
+// line tables).
+constexpr double MaxFrequency = 1000;
+
+bool isFrequency(const QString &answer)
+{
+    if (!vb::IsNumeric(answer))
+        return false;
+    const double f = vb::Val(answer);
+    return f > 0 && f <= MaxFrequency;
+}
+
+bool isLineCount(const QString &answer)
+{
+    if (!vb::IsNumeric(answer))
+        return false;
+    const double k = vb::Val(answer);
+    return k == std::floor(k) && k >= 1 && k <= LineTableCount;
+}
 } // namespace
 
 int StandardsPage::Selected_Standard_Row = 1;
@@ -33,19 +65,7 @@ StandardsPage::StandardsPage(QWidget *parent) : QWidget(parent)
     KRPBOMGrid->setFixedCols(0);
     layout->addWidget(KRPBOMGrid, 0, 0, 1, 6);
 
-    BOMFrame = ui::makeControl<QGroupBox>(this, QStringLiteral("BOMFrame"));
-    auto *chartLayout = new QGridLayout(BOMFrame);
-    BOMLabel = ui::makeControl<QLabel>(BOMFrame, QStringLiteral("BOMLabel"));
-    PictureV = ui::makeControl<QWidget>(BOMFrame, QStringLiteral("PictureV"));
-    BOMPIC = ui::makeControl<QWidget>(BOMFrame, QStringLiteral("BOMPIC"));
-    PictureH = ui::makeControl<QWidget>(BOMFrame, QStringLiteral("PictureH"));
-    chartLayout->addWidget(BOMLabel, 0, 0, 1, 2);
-    chartLayout->addWidget(PictureV, 1, 0);
-    chartLayout->addWidget(BOMPIC, 1, 1);
-    chartLayout->addWidget(PictureH, 2, 1);
-    BOMFrame->setVisible(false);
-    layout->addWidget(BOMFrame, 1, 0, 1, 6);
-
+    layout->setRowStretch(1, 1);
     int col = 0;
     for (auto [member, name] : {std::pair{&BOMSet1, "BOMSet1"}, std::pair{&BOMSet2, "BOMSet2"},
                                 std::pair{&BOMSet3, "BOMSet3"}, std::pair{&BOMView, "BOMView"},
@@ -57,6 +77,30 @@ StandardsPage::StandardsPage(QWidget *parent) : QWidget(parent)
     connect(BOMSet1, &QPushButton::clicked, this, [this] { BOMSet_Click(1); });
     connect(BOMSet2, &QPushButton::clicked, this, [this] { BOMSet_Click(2); });
     connect(BOMSet3, &QPushButton::clicked, this, [this] { BOMSet_Click(3); });
+    connect(AddBOM, &QPushButton::clicked, this, [this] { AddBOM_Click(); });
+    connect(DelBOM, &QPushButton::clicked, this, [this] { DelBOM_Click(); });
+    connect(BOMView, &QPushButton::clicked, this, [this] { BOMView_Click(); });
+    buildChartFrame();
+}
+
+// The frame stands over the grid at its design place, hidden until shown.
+void StandardsPage::buildChartFrame()
+{
+    BOMFrame = makeFrame(this, QStringLiteral("BOMFrame"), {2160, 1200, 5055, 3495});
+    BOMLabel = makeLabel(BOMFrame, QStringLiteral("BOMLabel"), {240, 240, 4095, 255}, QString());
+    BOMPIC = makeChartPicture(BOMFrame, QStringLiteral("BOMPIC"), {360, 600, 4335, 2535}, SettingsChartHeight);
+    PictureH = makeStripPicture(BOMFrame, QStringLiteral("PictureH"), {360, 3120, 4455, 255});
+    PictureV = makeStripPicture(BOMFrame, QStringLiteral("PictureV"), {0, 480, 375, 2775});
+    for (QWidget *w : {static_cast<QWidget *>(BOMFrame.data()), static_cast<QWidget *>(BOMLabel.data()),
+                       static_cast<QWidget *>(BOMPIC.data()), static_cast<QWidget *>(PictureH.data()),
+                       static_cast<QWidget *>(PictureV.data())})
+        w->setFont(sansFont(8.25));
+    for (draw::Surface *strip : {static_cast<draw::Surface *>(PictureH.data()), static_cast<draw::Surface *>(PictureV.data())})
+        strip->setFontName(QStringLiteral("Liberation Sans"));
+    BOMFrame->setVisible(false);
+    BOMFrame->raise();
+    connect(BOMPIC, &ui::PictureBox::Click, this, [this] { hideChart(); });
+    ui::onMouseEvent(BOMFrame, QEvent::MouseButtonRelease, [this] { hideChart(); });
 }
 
 void StandardsPage::setCaptions(const QString &lineData, const QString &view, const QString &add,
@@ -127,6 +171,8 @@ void StandardsPage::KRPBOMGrid_Click()
     paintRow(Selected_Standard_Row, PlainColor);
     paintRow(clicked, SelectedColor);
     Selected_Standard_Row = clicked;
+    if (!BOMFrame->isHidden())
+        redrawChart();
     common::Settings_Cache.FreqPlot = KRPBOMGrid->TextMatrix(clicked, 1);
 }
 
@@ -147,6 +193,132 @@ void StandardsPage::GetGridData(const QString &lineTable, double index)
         return;
     w.BOMData1_Refresh();
     w.Show(ui::vbModeless);
+}
+
+// The small chart ---------------------------------------------------------------
+
+void StandardsPage::DrawFRQAMP()
+{
+    BOMPIC->Cls();
+    BOMPIC->setDrawStyle(draw::vbSolid);
+    PictureH->Cls();
+    PictureV->Cls();
+    drawFrequencyLabels(*PictureH, ChartVariant::SettingsPage);
+    drawValueLabels(*PictureV, ChartVariant::SettingsPage, {common::Settings_Cache.Units, 0, 1, {}});
+    drawGrid(*BOMPIC);
+}
+
+void StandardsPage::DrawSpec(double index)
+{
+    BOMPIC->setForeColor(Red);
+    const int bomdex = int(index);
+    const StandardCurves curves = readStandardCurvesByIndex(bomdex);
+    if (curves.lookup.found())
+        BOMLabel->setText(QStringLiteral("Vel. vs. Frq - ") + curves.lookup.standard.title);
+    drawSegments(*BOMPIC, ordinaryCurves(curves.tables, bomdex), curveScale(common::Settings_Cache.Units), Red);
+}
+
+void StandardsPage::redrawChart()
+{
+    DrawFRQAMP();
+    DrawSpec(vb::Val(KRPBOMGrid->TextMatrix(Selected_Standard_Row, 0)));
+}
+
+void StandardsPage::BOMView_Click()
+{
+    const bool show = BOMFrame->isHidden();
+    BOMFrame->setVisible(show);
+    BOMView->setText(common::LoadResString(show ? 1407 : 1095));
+    if (Selected_Standard_Row < 1 || Selected_Standard_Row >= KRPBOMGrid->Rows())
+        return;
+    KRPBOMGrid->setRow(Selected_Standard_Row);
+    if (show)
+        redrawChart();
+}
+
+void StandardsPage::hideChart()
+{
+    BOMFrame->setVisible(false);
+    BOMView->setText(common::LoadResString(1095));
+}
+
+// Adding and deleting ---------------------------------------------------------------
+
+QString StandardsPage::askUntil(const QString &prompt, const QString &title, const QString &defaultText,
+                                const std::function<bool(const QString &)> &acceptable)
+{
+    for (;;) {
+        const QString answer = ui::InputBox(prompt, title, defaultText);
+        if (acceptable(answer))
+            return answer;
+        ui::MsgBox(common::LoadResString(1410), ui::vbOKOnly, common::LoadResString(1263));
+    }
+}
+
+void StandardsPage::reportDatabaseFailure(const QString &reason)
+{
+    ui::MsgBox(common::LoadResString(DatabaseFailureText) + NewLine + reason, ui::vbOKOnly,
+               common::LoadResString(1263));
+}
+
+void StandardsPage::AddBOM_Click()
+{
+    platform::db::Database db;
+    QString error;
+    if (!openStandardsDb(db, &error)) {
+        reportDatabaseFailure(error);
+        return;
+    }
+    StandardRow row;
+    row.bomdex = allocateIndex(db);
+    std::vector<QString> keys;
+    for (const StandardRow &r : readStandardRows(db))
+        keys.push_back(r.key);
+    const QString title = common::LoadResString(1402) + QString::number(row.bomdex);
+    // A key another standard has could never be chosen: the first row wins.
+    row.key = askUntil(common::LoadResString(1401), title, QString(), [&](const QString &key) {
+        return std::find(keys.begin(), keys.end(), key) == keys.end();
+    });
+    row.title = ui::InputBox(common::LoadResString(1403), title, QString());
+    row.sfrq = float(vb::Val(askUntil(common::LoadResString(1373) + QStringLiteral(" frequency?"), title,
+                                      QStringLiteral("1"), isFrequency)));
+    row.efrq = float(vb::Val(askUntil(QStringLiteral("End frequency?"), title, QStringLiteral("100"), isFrequency)));
+    const int lines = int(vb::Val(askUntil(QStringLiteral("How many lines?"), title, QStringLiteral("1"), isLineCount)));
+    const QString confirmation = common::LoadResString(1206) + QStringLiteral("? ") + NewLine + NewLine
+                                 + common::LoadResString(1207) + QStringLiteral(": ") + row.key + NewLine
+                                 + common::LoadResString(1404) + QStringLiteral(": ") + row.title + NewLine
+                                 + common::LoadResString(1106) + QStringLiteral(": ") + vb::CStrShown(row.sfrq)
+                                 + QStringLiteral(" ") + common::LoadResString(1222) + QStringLiteral(" ")
+                                 + vb::CStrShown(row.efrq);
+    if (ui::MsgBox(confirmation, ui::vbOKCancel, common::LoadResString(1224)) != ui::vbOK)
+        return;
+    if (!addStandard(db, row, lines, &error))
+        reportDatabaseFailure(error);
+    db.close();
+    FillGrid();
+}
+
+void StandardsPage::DelBOM_Click()
+{
+    if (Selected_Standard_Row < 1 || Selected_Standard_Row >= KRPBOMGrid->Rows())
+        return;
+    const int index = int(vb::Val(KRPBOMGrid->TextMatrix(Selected_Standard_Row, 0)));
+    platform::db::Database db;
+    QString error;
+    if (!openStandardsDb(db, &error)) {
+        reportDatabaseFailure(error);
+        return;
+    }
+    const std::optional<StandardRow> row = findStandardByIndex(db, index);
+    const QString key = row ? row->key : KRPBOMGrid->TextMatrix(Selected_Standard_Row, 1);
+    const QString question = common::LoadResString(1097) + QStringLiteral(": ") + key + QStringLiteral(" ")
+                             + common::LoadResString(1405);
+    if (ui::MsgBox(question, ui::vbOKCancel, common::LoadResString(1224)) != ui::vbOK)
+        return;
+    if (!deleteStandard(db, index, &error))
+        reportDatabaseFailure(error);
+    db.close();
+    FillGrid();
 }
 
 } // namespace chart

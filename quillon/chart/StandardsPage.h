@@ -2,10 +2,15 @@
 // The standards page of the settings window: the grid of the standards of
 // the standards database, the chart frame and the editor's buttons. Choosing
 // a row makes its standard the one all charts use; the line buttons open the
-// points of one line of the chosen row.
+// points of one line of the chosen row; AddBOM and DelBOM add and delete a
+// standard, each in one transaction, and the grid is filled again from the
+// database afterwards. The small chart (BOMFrame) shows the selected
+// standard's curves while it is visible.
 
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -13,6 +18,7 @@ class QPushButton;
 
 namespace ui {
 class FlexGrid;
+class PictureBox;
 }
 
 namespace chart {
@@ -24,7 +30,7 @@ public:
 
     QPointer<ui::FlexGrid> KRPBOMGrid;
     QPointer<QGroupBox> BOMFrame;
-    QPointer<QWidget> BOMPIC, PictureH, PictureV;
+    QPointer<ui::PictureBox> BOMPIC, PictureH, PictureV;
     QPointer<QLabel> BOMLabel;
     QPointer<QPushButton> DelBOM, AddBOM, BOMView, BOMSet1, BOMSet2, BOMSet3;
 
@@ -39,11 +45,26 @@ public:
     // Opens the point window on one line of the standard with this index.
     void GetGridData(const QString &lineTable, double index);
 
+    // The small chart: the cleared chart with its grid and numbers, then the
+    // title and curves of the standard with this index.
+    void DrawFRQAMP();
+    void DrawSpec(double index);
+
     void KRPBOMGrid_Click();
     void BOMSet_Click(int line);
+    void AddBOM_Click();
+    void DelBOM_Click();
+    void BOMView_Click();
+    void hideChart();  // a click on BOMFrame or BOMPIC
 
 private:
     void paintRow(int row, long color);
+    void buildChartFrame();
+    void redrawChart();  // DrawFRQAMP and DrawSpec of the selected row
+    // Asks one question until the answer is acceptable (1410 otherwise).
+    QString askUntil(const QString &prompt, const QString &title, const QString &defaultText,
+                     const std::function<bool(const QString &)> &acceptable);
+    void reportDatabaseFailure(const QString &reason);
 };
 
 } // namespace chart

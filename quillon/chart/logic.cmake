@@ -9,7 +9,8 @@ add_library(chart_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LimitCurves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartMapping.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventPoints.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StandardsChart.cpp
 )
 target_include_directories(chart_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(chart_core PUBLIC common platform_core Qt6::Core Qt6::Sql)
+target_link_libraries(chart_core PUBLIC common platform_core platform_draw Qt6::Core Qt6::Sql)
 target_link_libraries(quillon_logic PUBLIC chart_core)

@@ -86,6 +86,9 @@ public:
     // Public procedures.
     void SetFields();
     void FillGrid();
+    // The standards page's small chart (quillon/chart/KRPCONFIG_Chart.cpp).
+    void DrawFRQAMP();
+    void DrawSpec(double& index);
 
     // Handlers.
     void TabStrip1_Click();
