@@ -299,11 +299,30 @@ void KRPPresentVX300::buildChartArea()
         RegrFuncs[i]->setProperty("Index", int(i));
     }
     BOMIcon = control<ui::PictureBox>(BOMPIC, "BOMIcon", {0.1 * area.Width, 0.9 * area.Height, IconSide, IconSide});
+    // The standards chart's controls at their design places in BOMPIC.
+    Label1 = control<QLabel>(BOMPIC, "Label1", {3960, 240, 3735, 375});
+    Label2 = control<QLabel>(BOMPIC, "Label2", {1440, 480, 8775, 1095});
+    picIndia = control<ui::PictureBox>(BOMPIC, "picIndia", {1080, 360, 1935, 615});
+    const std::array<double, 3> frameLefts{600, 4320, 8040}, vLefts{0, 3720, 7440}, hLefts{720, 4440, 8160};
+    const std::array<const char*, 3> frameCaptions{"Longitudinal", "Vertical", "Transverse"};
+    std::array<QPointer<ui::PictureBox>*, 3> charts{&RBOM, &VBOM, &TBOM};
+    const std::array<const char*, 3> chartNames{"RBOM", "VBOM", "TBOM"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        BOMFrame[i] = control<QGroupBox>(BOMPIC, "BOMFrame", {frameLefts[i], 1320, 3015, 3015});
+        BOMFrame[i]->setTitle(QString::fromLatin1(frameCaptions[i]));
+        *charts[i] = control<ui::PictureBox>(BOMFrame[i], chartNames[i], {120, 240, 2775, 2625});
+        (*charts[i])->Scale(0, 0, 16.4375, 0.99);
+        PictureV[i] = control<ui::PictureBox>(BOMPIC, "PictureV", {vLefts[i], 1680, i == 1 ? 567.0 : 570.0, 2522});
+        PictureH[i] = control<ui::PictureBox>(BOMPIC, "PictureH", {hLefts[i], 4320, 2895, 255});
+        Label3[i] = control<QLabel>(BOMPIC, "Label3", {frameLefts[i], 4560, 3015, 255});
+        Label3[i]->setText(QStringLiteral("Frequency (Hz)"));
+    }
     BOMPIC->hide();
     RGrid = control<ui::FlexGrid>(clientArea_, "RGrid", area);
     RGrid->setCols(9);
     RGrid->setRows(26);
     RGrid->hide();
+    buildRegressionControls();
 }
 
 void KRPPresentVX300::connectHandlers()
@@ -331,6 +350,7 @@ void KRPPresentVX300::connectHandlers()
     connectToolbarCommands();
     connectExportCommands();
     connectPrintCommands();
+    connectRegressionCommands();
 }
 
 // Life of the window ----------------------------------------------------------
@@ -428,29 +448,6 @@ void KRPPresentVX300::BOMIcon_Click()
 }
 
 void KRPPresentVX300::AQLN_Click() { common::Show_About(); }
-
-// The chart area ----------------------------------------------------------------
-
-void KRPPresentVX300::Show_ALT_Screen(const QString& mode)
-{
-    const bool bars = common::Event_Header.Event_Type == QLatin1String("0B");
-    BOMPIC->Move(LWave->Left(), LWave->Top(), LWave->Width() + LCal->Width(), (bars ? 1 : 4) * LWave->Height());
-    RGrid->setGeometry(BOMPIC->geometry());
-    BOMIcon->Move(0.1 * BOMPIC->Width(), 0.9 * BOMPIC->Height());
-    if (mode == QLatin1String("BOM")) {
-        regress->hide();
-        BOMPIC->show();
-    } else if (mode == QLatin1String("RGR")) {
-        regress->show();
-        BOMPIC->show();
-    } else if (mode == QLatin1String("RGRID")) {
-        const bool show = BOMPIC->isHidden();
-        BOMPIC->setVisible(show);
-        RGrid->setVisible(show);
-    }
-    if (!BOMPIC->isHidden())
-        RGrid->raise();
-}
 
 // Closing ends the program ------------------------------------------------------
 
