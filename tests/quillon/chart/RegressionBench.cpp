@@ -41,8 +41,9 @@ void fitOf1000Events()
         for (int i = 0; i < Repeats; ++i) sink = sink + chart::fitRegression(W, D, V).fit->b;
     }) / Repeats;
     std::printf("Fit over 1000 events\n");
-    reportTime("2000 logarithms alone", logs, 0);
-    reportTime("the fit (aim: 3 x the logarithms)", fit, 3 * logs);
+    std::printf("  %-52s %8.1f us\n", "2000 logarithms alone", logs * 1e6);
+    std::printf("  %-52s %8.1f us   target < %.1f us  %s\n", "the fit (aim: 3 x the logarithms)", fit * 1e6,
+                3 * logs * 1e6, fit < 3 * logs ? "ok" : "SLOW");
 }
 
 void regressionScreenOf25Events(KRPPresentVX300& w)
