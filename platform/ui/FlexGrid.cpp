@@ -756,6 +756,19 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
     return QTableWidget::eventFilter(watched, e);
 }
 
+namespace {
+
+// The character code a key press types; 0 for a key that types none.
+int keyAsciiOf(const QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Backspace)
+        return vbKeyBack;
+    const QString text = e->text();
+    return text.size() == 1 && text[0].unicode() > 0 ? text[0].unicode() : 0;
+}
+
+}  // namespace
+
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
     const bool extend = e->modifiers() & Qt::ShiftModifier;
     int r = extend ? rowSel_ : row_, c = extend ? colSel_ : col_;
@@ -769,7 +782,11 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_End: c = Cols() - 1; break;
     case Qt::Key_PageUp: r -= page; break;
     case Qt::Key_PageDown: r += page; break;
-    default: QWidget::keyPressEvent(e); return;
+    default:
+        if (const int ascii = keyAsciiOf(e))
+            emit KeyPress(ascii);
+        QWidget::keyPressEvent(e);
+        return;
     }
     r = std::clamp(r, fixedRows_, std::max(fixedRows_, Rows() - 1));
     c = std::clamp(c, fixedCols_, std::max(fixedCols_, Cols() - 1));

@@ -142,6 +142,7 @@ signals:
     void MouseMove(int button, int shift, int x, int y);
     void RowColChange();                  // the current cell moved
     void SelChange();                     // the selection changed (a click or drag: at its release)
+    void KeyPress(int keyAscii);          // a typed character (8 for Backspace, 13 Enter, 27 Escape)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

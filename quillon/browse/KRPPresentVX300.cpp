@@ -305,6 +305,7 @@ void KRPPresentVX300::buildChartArea()
     RGrid->setCols(9);
     RGrid->setRows(26);
     RGrid->hide();
+    buildRegressionControls();
 }
 
 void KRPPresentVX300::connectHandlers()
@@ -332,6 +333,7 @@ void KRPPresentVX300::connectHandlers()
     connectToolbarCommands();
     connectExportCommands();
     connectPrintCommands();
+    connectRegressionCommands();
 }
 
 // Life of the window ----------------------------------------------------------
@@ -429,29 +431,6 @@ void KRPPresentVX300::BOMIcon_Click()
 }
 
 void KRPPresentVX300::AQLN_Click() { common::Show_About(); }
-
-// The chart area ----------------------------------------------------------------
-
-void KRPPresentVX300::Show_ALT_Screen(const QString& mode)
-{
-    const bool bars = common::Event_Header.Event_Type == QLatin1String("0B");
-    BOMPIC->Move(LWave->Left(), LWave->Top(), LWave->Width() + LCal->Width(), (bars ? 1 : 4) * LWave->Height());
-    RGrid->setGeometry(BOMPIC->geometry());
-    BOMIcon->Move(0.1 * BOMPIC->Width(), 0.9 * BOMPIC->Height());
-    if (mode == QLatin1String("BOM")) {
-        regress->hide();
-        BOMPIC->show();
-    } else if (mode == QLatin1String("RGR")) {
-        regress->show();
-        BOMPIC->show();
-    } else if (mode == QLatin1String("RGRID")) {
-        const bool show = BOMPIC->isHidden();
-        BOMPIC->setVisible(show);
-        RGrid->setVisible(show);
-    }
-    if (!BOMPIC->isHidden())
-        RGrid->raise();
-}
 
 // Closing ends the program ------------------------------------------------------
 

@@ -44,6 +44,10 @@
 
 #include <array>
 
+namespace chart {
+class RegressionGrid;
+}
+
 class KRPPresentVX300 : public ui::Form {
     Q_OBJECT
 public:
@@ -58,8 +62,8 @@ public:
     void DrawSpecs2();  // the building classes' curves, their caption and legend
     void DrawDenote();  // frame captions and axis numbers
     void DrawDenoteOLD() {}
-    void DrawRegressLines() {}
-    void DrawRegress() {}
+    void DrawRegressLines();
+    void DrawRegress();
     void hex2dec_old() {}
     void lstfolders_Change();
     void Show_Selected_File();
@@ -154,7 +158,7 @@ public:
     std::array<QPointer<QToolButton>, 6> RegrFuncs;
     QPointer<ui::PictureBox> BOMIcon;  // the chart's close icon
     QPointer<ui::FlexGrid> RGrid;      // the regression grid, 26 x 9
-
+    QPointer<QLineEdit> txtRNum;       // the number of events in the regression grid
     QPointer<QObject> CDB;  // the common dialog of the print commands
 
     // The standards chart in BOMPIC: index 0 radial, 1 vertical, 2 transverse.
@@ -208,6 +212,11 @@ public:
     void OPTCS_Click();
     void OPTEDE_Click();
     void OPTSCRIBE_Click();
+    // Regression grid and chart (quillon/chart/KRPPresentVX300_Regression.cpp)
+    void Set_RGrid_Headers();
+    void RegrFuncs_Click(int index);
+    void RGrid_Click();
+    void RGrid_KeyPress(int keyAscii);
     // Printing (KRPPresentVX300_Print.cpp)
     void PDTSE_Click();
     void PDPAE_Click();
@@ -279,6 +288,21 @@ private:
     // KRPPresentVX300_Show.cpp: the file whose event the window shows; empty
     // when none is.
     QString shownFile_;
+
+    // quillon/chart/KRPPresentVX300_Regression.cpp
+    void buildRegressionControls();
+    void connectRegressionCommands();
+    chart::RegressionGrid regressionGrid() const;  // RGrid's event rows and txtRNum
+    void showRegressionGrid(const chart::RegressionGrid& grid);
+    void addMarkedEvents();
+    void removeMarkedRows();
+    void storeRegression();
+    void retrieveRegression();
+    void clearRegression();
+    void setRegressionButtonsEnabled(bool on);  // every button but the chart switch (4)
+    void showStandardsChart();
+    void showRegressionChart();
+    void showRegressionGridScreen();
 
     // Handlers of the command files, connected once the controls exist.
     void connectFileCommands();

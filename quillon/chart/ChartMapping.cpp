@@ -69,14 +69,25 @@ bool LogLogMapping::contains(const QPointF &p) const
     return p.x() >= left && p.x() <= right() && p.y() >= top && p.y() <= bottom();
 }
 
-double regressionX(double W, double scaledDistance)
+// The regression chart ---------------------------------------------------
+
+namespace {
+constexpr double ScaledDistanceDecades = 3;  // 1 .. 1000
+constexpr double VelocityDecades = 4;        // 0.01 .. 100
+}  // namespace
+
+double RegressionMapping::x(double scaledDistance) const
 {
-    return scaledDistance > 0 ? std::log10(scaledDistance) * W / 3 : NaN;
+    if (!(scaledDistance > 0))
+        return NaN;
+    return std::log10(scaledDistance) * width / ScaledDistanceDecades;
 }
 
-double regressionY(double H, double velocity)
+double RegressionMapping::y(double velocity) const
 {
-    return velocity > 0 ? H - (std::log10(velocity) + 2) * H / 4 : NaN;
+    if (!(velocity > 0))
+        return NaN;
+    return height - (std::log10(velocity) + 2) * height / VelocityDecades;
 }
 
 }  // namespace chart

@@ -66,10 +66,17 @@ struct LogLogMapping {
     double bottom() const { return top + height; }
 };
 
-// The regression chart W x H: scaled distance 1 to 1000 across three
-// decades, x = log10 S x W / 3; velocity 0.01 to 100 up four decades,
-// y = H - (log10 V + 2) x H / 4. NaN for S or V <= 0.
-double regressionX(double W, double scaledDistance);
-double regressionY(double H, double velocity);
+// The regression chart ---------------------------------------------------
+// Scaled distance 1 to 1000 across three decades, velocity 0.01 to 100 up
+// four, on a surface whose user scale starts at (0, 0).
+struct RegressionMapping {
+    double width = 0;
+    double height = 0;
+
+    // x = log10 S x width / 3; NaN for S <= 0.
+    double x(double scaledDistance) const;
+    // y = height - (log10 V + 2) x height / 4; NaN for V <= 0.
+    double y(double velocity) const;
+};
 
 }  // namespace chart

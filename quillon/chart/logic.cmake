@@ -14,3 +14,11 @@ add_library(chart_core STATIC
 target_include_directories(chart_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(chart_core PUBLIC common platform_core platform_draw Qt6::Core Qt6::Sql)
 target_link_libraries(quillon_logic PUBLIC chart_core)
+# The scaled-distance regression: the fit, the regression grid's rules, its
+# files and the chart on drawing surfaces.
+target_sources(quillon_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Regression.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegressionGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RgrFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegressionChart.cpp
+)

@@ -8,6 +8,7 @@
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "common/Misc.h"
+#include "tests/support/DialogCheck.h"
 #include "tests/quillon/browse/BrowserFixture.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -148,13 +149,14 @@ TEST_F(BrowserLayoutTest, ChartAreaFollowsTheTraces)
     const Case cases[] = {
         {"BOM", "0A", false, false, 4},
         {"BOM", "0B", false, false, 1},
-        {"RGR", "0A", true, false, 4},
+        {"RGR", "0A", false, true, 4},  // an empty grid cannot be fitted: back to the grid
         {"RGRID", "0A", false, true, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.eventType);
         common::Event_Header.Event_Type = QString::fromLatin1(c.eventType);
         KRPPresentVX300& w = shown();
+        if (std::string(c.mode) == "RGR") testsupport::answerButton(ui::vbOK);
         w.Show_ALT_Screen(QString::fromLatin1(c.mode));
         resizeOuter(w, 14000, 11500);
         EXPECT_FALSE(w.BOMPIC->isHidden());
@@ -168,12 +170,12 @@ TEST_F(BrowserLayoutTest, ChartAreaFollowsTheTraces)
         EXPECT_NEAR(w.BOMIcon->Top(), 0.9 * w.BOMPIC->Height(), 15);
         ui::Forms::destroyAll();
     }
-    // The regression grid's button toggles the chart area.
+    // The regression grid stays when asked for again.
     KRPPresentVX300& w = shown();
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
-    EXPECT_TRUE(w.BOMPIC->isHidden());
-    EXPECT_TRUE(w.RGrid->isHidden());
+    EXPECT_FALSE(w.BOMPIC->isHidden());
+    EXPECT_FALSE(w.RGrid->isHidden());
 }
 
 // Captions ------------------------------------------------------------------------

@@ -172,13 +172,13 @@ TEST_F(ToolbarCommands, EachButtonOnEachKindOfEvent)
         EXPECT_EQ(s.messages[0].second, QStringLiteral("Event"));
         EXPECT_TRUE(s.messages[0].first.contains(QStringLiteral("Event type: ") + common::Event_Header.Event_Type));
 
-        // The settings window closes the chart area, whichever view it showed.
+        // The settings window opens over the regression grid, whichever view showed.
         for (const char* view : {"", "BOM", "RGRID"}) {
             if (*view) w.Show_ALT_Screen(QString::fromLatin1(view));
             s = button(w, 13, 0);
             EXPECT_EQ(s.windows, std::set<QString>{QStringLiteral("KRPCONFIG")}) << view;
-            EXPECT_FALSE(s.chart) << view;
-            EXPECT_FALSE(s.regressionGrid) << view;
+            EXPECT_TRUE(s.chart) << view;
+            EXPECT_TRUE(s.regressionGrid) << view;
             EXPECT_TRUE(s.messages.empty()) << view;
         }
 

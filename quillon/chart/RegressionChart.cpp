@@ -1,0 +1,193 @@
+#include "quillon/chart/RegressionChart.h"
+
+#include "quillon/chart/ChartMapping.h"
+
+#include "platform/vb/ShownNumber.h"
+
+#include <cmath>
+#include <vector>
+
+namespace chart {
+
+namespace {
+
+constexpr double TickShare = 0.02;      // ticks: the last 2 % of the height, the first 2 % of the width
+constexpr double StripOffset = 2;       // twips from the strip's edge to its numbers
+constexpr double LastDistanceAt = 600;  // the number of S = 1000 stands at 600, inside the strip
+constexpr double LowestVelocityAt = 0.014;  // the number of V = 0.01, lifted off the bottom edge
+constexpr double PointRadius = 4;       // user units of x
+constexpr double FirstS = 1;
+constexpr double LastS = 1000;
+
+RegressionMapping mappingOf(const draw::Surface &s) { return {s.ScaleWidth(), s.ScaleHeight()}; }
+
+// 2..9 x each decade from `first`, then the decade's end: the grid values
+// of `decades` decades, exact to the decimal (not summed step by step).
+std::vector<double> decadeSteps(int firstExponent, int decades)
+{
+    std::vector<double> values;
+    for (int e = firstExponent; e < firstExponent + decades; ++e) {
+        const double decade = std::pow(10.0, e);
+        for (int m = 2; m <= 10; ++m)
+            values.push_back(m * decade);
+    }
+    return values;
+}
+
+void printAt(draw::Surface &s, double x, double y, const QString &text)
+{
+    s.setCurrentX(x);
+    s.setCurrentY(y);
+    s.Print(text);
+}
+
+void drawLine(draw::Surface &chart, const RegressionMapping &m, double K, double slope, draw::Color colour)
+{
+    chart.Line(m.x(FirstS), m.y(K * std::pow(FirstS, slope)), m.x(LastS), m.y(K * std::pow(LastS, slope)), colour);
+}
+
+}  // namespace
+
+std::array<QString, 5> regressionVelocityLabels(double velFactor)
+{
+    if (velFactor == 1)
+        return {QStringLiteral("0.01"), QStringLiteral("0.1"), QStringLiteral("1.0"), QStringLiteral("10"),
+                QStringLiteral("100")};
+    return {QStringLiteral("0.254"), QStringLiteral("2.54"), QStringLiteral("25.4"), QStringLiteral("254"),
+            QStringLiteral("2540")};
+}
+
+void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance, draw::Surface &velocity,
+                        double velFactor)
+{
+    scaledDistance.Cls();
+    velocity.Cls();
+    chart.setDrawStyle(draw::vbSolid);
+    const RegressionMapping m = mappingOf(chart);
+    const double W = chart.ScaleWidth(), H = chart.ScaleHeight();
+
+    // Vertical lines at S = 2 .. 1000, ticks at the bottom edge.
+    for (double S : decadeSteps(0, 3)) {
+        chart.Line(m.x(S), 0, m.x(S), H, RegressionGridGrey);
+        chart.Line(m.x(S), (1 - TickShare) * H, m.x(S), H, draw::vbBlack);
+    }
+    // Horizontal lines at V = 0.01 .. 90, ticks at the left edge; the top
+    // edge (100) has none.
+    std::vector<double> velocities{0.01};
+    for (double V : decadeSteps(-2, 4))
+        if (V < 100)
+            velocities.push_back(V);
+    for (double V : velocities) {
+        chart.Line(0, m.y(V), W, m.y(V), RegressionGridGrey);
+        chart.Line(0, m.y(V), TickShare * W, m.y(V), draw::vbBlack);
+    }
+    chart.setForeColor(draw::vbBlack);
+
+    // The numbers, in twips of their strips.
+    const RegressionMapping h = mappingOf(scaledDistance), v = mappingOf(velocity);
+    const std::array<double, 4> distances{1, 10, 100, LastDistanceAt};
+    const std::array<const char *, 4> distanceTexts{"1", "10", "100", "1000"};
+    for (std::size_t i = 0; i < distances.size(); ++i)
+        printAt(scaledDistance, h.x(distances[i]), StripOffset, QString::fromLatin1(distanceTexts[i]));
+    const std::array<double, 5> levels{LowestVelocityAt, 0.1, 1, 10, 100};
+    const std::array<QString, 5> labels = regressionVelocityLabels(velFactor);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        printAt(velocity, StripOffset, v.y(levels[i]), vb::shownNumberText(labels[i]));
+}
+
+void drawRegressionFit(draw::Surface &chart, const RegressionFit &fit)
+{
+    const RegressionMapping m = mappingOf(chart);
+    chart.setDrawWidth(1);
+    chart.setForeColor(draw::vbBlack);
+    for (std::size_t k = 0; k < fit.S.size(); ++k)
+        chart.Circle(m.x(fit.S[k]), m.y(fit.V[k]), PointRadius, draw::vbBlack);
+    drawLine(chart, m, ComparisonK, ComparisonSlope, draw::vbGreen);
+    drawLine(chart, m, fit.K95, fit.b, draw::vbRed);
+    drawLine(chart, m, fit.K975, fit.b, draw::vbBlue);
+    drawLine(chart, m, fit.K, fit.b, draw::vbBlack);
+}
+
+void drawRegressionLegend(draw::Surface &legend, const RegressionFit &fit)
+{
+    legend.Cls();
+    legend.setDrawWidth(1);
+    const double Wb = legend.ScaleWidth(), Hb = legend.ScaleHeight();
+    const std::vector<QString> texts = regressionLegendTexts(fit);
+    const std::array<draw::Color, 4> colours{draw::vbBlue, draw::vbRed, draw::vbBlack, draw::vbGreen};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const double row = 0.1 * double(i);
+        legend.setForeColor(colours[i]);
+        legend.Line(0, (0.05 + row) * Hb, 0.01 * Wb, (0.05 + row) * Hb);
+        printAt(legend, 0.01 * Wb, (0.02 + row) * Hb, texts[i]);
+    }
+    legend.setForeColor(draw::vbBlack);
+    printAt(legend, 1, 0.42 * Hb, texts[4]);
+    printAt(legend, 1, 0.52 * Hb, texts[5]);
+}
+
+namespace {
+
+constexpr double PictureSide = 32;  // the pictures' user scale
+
+// A small chart: axes, two grid lines and a falling fit line.
+void drawSmallChart(draw::Surface &p)
+{
+    p.Box(4, 4, 28, 28, draw::vbWhite, true);
+    p.Box(4, 4, 28, 28, draw::vbBlack);
+    p.Line(4, 12, 28, 12, RegressionGridGrey);
+    p.Line(4, 20, 28, 20, RegressionGridGrey);
+    p.Line(12, 4, 12, 28, RegressionGridGrey);
+    p.Line(20, 4, 20, 28, RegressionGridGrey);
+}
+
+void drawFitLine(draw::Surface &p)
+{
+    p.setDrawWidth(2);
+    p.Line(6, 8, 26, 24, draw::vbRed);
+    p.setDrawWidth(1);
+}
+
+void drawSign(draw::Surface &p, bool plus)
+{
+    p.setDrawWidth(3);
+    p.Line(16, 27, 30, 27, draw::vbBlue);
+    if (plus)
+        p.Line(23, 20, 23, 31, draw::vbBlue);
+    p.setDrawWidth(1);
+}
+
+// A folder with an arrow into it (inward) or out of it.
+void drawFolder(draw::Surface &p, bool inward)
+{
+    const draw::Color folder = draw::RGB(230, 190, 80);
+    p.Box(2, 12, 26, 28, folder, true);
+    p.Box(2, 9, 12, 12, folder, true);
+    p.Box(2, 12, 26, 28, draw::vbBlack);
+    p.setDrawWidth(2);
+    const double from = inward ? 4 : 18, to = inward ? 18 : 4;
+    p.Line(22, from, 22, to, draw::vbBlue);
+    p.Line(22, to, 18, to + (inward ? -4 : 4), draw::vbBlue);
+    p.Line(22, to, 26, to + (inward ? -4 : 4), draw::vbBlue);
+    p.setDrawWidth(1);
+}
+
+}  // namespace
+
+void drawRegressionButtonPicture(draw::Surface &picture, int index)
+{
+    picture.Scale(0, 0, PictureSide, PictureSide);
+    picture.setBackColor(draw::vbButtonFace);
+    picture.Cls();
+    switch (index) {
+    case 0: drawSmallChart(picture); drawFitLine(picture); drawSign(picture, true); break;
+    case 1: drawSmallChart(picture); drawFitLine(picture); drawSign(picture, false); break;
+    case 2: drawFolder(picture, true); break;
+    case 3: drawFolder(picture, false); break;
+    case 4: drawSmallChart(picture); drawFitLine(picture); break;
+    case 5: drawSmallChart(picture); break;
+    default: break;
+    }
+}
+
+}  // namespace chart
