@@ -1,0 +1,10 @@
+# The configuration window's window-free rules: the three configuration
+# records (layout, view, decoders), the level arithmetic, the read dialogue
+# over the link exchange, and the profiles.
+target_sources(quillon_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigLevels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigRead.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProfileStore.cpp
+)
+target_link_libraries(quillon_logic PUBLIC vxlink)
