@@ -13,6 +13,9 @@ extern QString Command_Buffer;
 // codes 0 to 255) or upper-case hexadecimal text, as `Reply_Mode` says.
 // The event readers also empty and fill it: empty means no event is loaded.
 extern QString Receive_Buffer;
+// The last main configuration reply the configuration window read (hex
+// text from its header on), kept for the record it writes back.
+extern QString Reply_Copy;
 // Date and time of the last receive event of the port.
 extern QDateTime Last_Receive_Time;
 // ".VXC" (raw bytes) or ".VXH" (hexadecimal text), learnt at unlock.

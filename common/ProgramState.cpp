@@ -13,6 +13,7 @@ SettingsCache Settings_Cache;
 
 QString Command_Buffer;
 QString Receive_Buffer;
+QString Reply_Copy;
 QDateTime Last_Receive_Time;
 QString Reply_Mode;
 QString Abort_Flag = QStringLiteral("No");

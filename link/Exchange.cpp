@@ -45,8 +45,28 @@ bool lineGone(Ended how)
     return how == Ended::NotOpen || how == Ended::CarrierLost;
 }
 
+// Marks the port's input secret for a collection, and plain again after
+// (on the port the line has then: a window that closed took its port away).
+class SecretInput {
+public:
+    SecretInput(const Line& line, bool secret) : line_(line), secret_(secret && line.port) { mark(true); }
+    ~SecretInput() { mark(false); }
+    SecretInput(const SecretInput&) = delete;
+    SecretInput& operator=(const SecretInput&) = delete;
+
+private:
+    void mark(bool on)
+    {
+        if (!secret_) return;
+        if (serial::CommPort* port = line_.port()) port->setInputSecret(on);
+    }
+    const Line& line_;
+    bool secret_;
+};
+
 Ended collectTry(const Line& line, const Request& r, bool& done)
 {
+    const SecretInput secret(line, r.secretReply);
     Ended how = collectShown(line, r.text, done, r.honoursAbort);
     while (r.resendBelowChars > 0 && Receive_Buffer.size() < r.resendBelowChars && !aborted()) {
         // Without a line a resend returns at once: let the clock and the

@@ -45,6 +45,9 @@ struct Request {
     // A shorter reply is asked for again within the same try, until the
     // abort flag ends it (the log: the window's reply timer sets it).
     int resendBelowChars = 0;
+    // The reply carries a secret (the modem unlock code): the port's trace
+    // masks what is read while it is collected.
+    bool secretReply = false;
     // Judges the reply from its header on; unset: CheckCrc when the reply
     // has a CRC mnemonic, Accept otherwise.
     std::function<Verdict(const QString& fromHeader)> inspect;

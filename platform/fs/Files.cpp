@@ -150,12 +150,13 @@ QString partName(const QString &target)
     }
 }
 
-bool writeFileAs(const QString &path, const QByteArray &bytes, posix::Existing existing)
+bool writeFileAs(const QString &path, const QByteArray &bytes, posix::Existing existing, mode_t mode = 0666)
 {
     if (path.isEmpty())
         return false;
     return posix::putFile(nativeName(path).toStdString(),
-                          {posix::Piece{bytes.constData(), std::size_t(bytes.size())}}, existing);
+                          {posix::Piece{bytes.constData(), std::size_t(bytes.size())}}, existing,
+                          posix::Sync::Durable, mode);
 }
 
 } // namespace
@@ -199,6 +200,11 @@ QByteArray nativeName(const QString &path)
 bool writeFileAtomic(const QString &path, const QByteArray &bytes)
 {
     return writeFileAs(path, bytes, posix::Existing::Replace);
+}
+
+bool writeFileOwnerOnly(const QString &path, const QByteArray &bytes)
+{
+    return writeFileAs(path, bytes, posix::Existing::Replace, 0600);
 }
 
 bool writeFileNew(const QString &path, const QByteArray &bytes)

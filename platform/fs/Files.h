@@ -51,6 +51,8 @@ bool openForReading(QFile &file, const QString &path);
 // writeFileAtomic replaces an existing target; writeFileNew and copyFileNew
 // never do (false when the target exists, even one created a moment before).
 bool writeFileAtomic(const QString &path, const QByteArray &bytes);
+// The same, the file readable and writable by its owner only from its creation on.
+bool writeFileOwnerOnly(const QString &path, const QByteArray &bytes);
 bool writeFileNew(const QString &path, const QByteArray &bytes);
 bool copyFileNew(const QString &from, const QString &to);
 

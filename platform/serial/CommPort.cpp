@@ -183,6 +183,7 @@ bool CommPort::setPortOpen(bool open)
         return false;
     }
     transport_ = std::move(t);
+    transport_->setReadSecrecy(inputSecret_ ? Secrecy::Secret : Secrecy::Plain);
     hungUp_ = false;
     in_.clear();
     queryLines(lastLines_);
@@ -305,6 +306,12 @@ void CommPort::pollNow()
 bool CommPort::output(const QByteArray& bytes)
 {
     return send(bytes, Secrecy::Plain);
+}
+
+void CommPort::setInputSecret(bool secret)
+{
+    inputSecret_ = secret;
+    if (transport_) transport_->setReadSecrecy(secret ? Secrecy::Secret : Secrecy::Plain);
 }
 
 bool CommPort::outputSecret(const QByteArray& bytes)

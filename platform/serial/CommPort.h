@@ -108,6 +108,9 @@ public:
     // The same for a frame that holds a secret (an unlock code): a trace
     // shows only its length.
     bool outputSecret(const QByteArray& bytes);
+    // Input from now on holds a secret (or no longer does): a trace shows
+    // only its length. Kept across a reopen.
+    void setInputSecret(bool secret);
     // All pending input, removed from the buffer.
     QByteArray input();
     int inBufferCount();
@@ -157,6 +160,7 @@ private:
     QString settingsText_ = QStringLiteral("9600,N,8,1");
     LineSettings line_;
     InputMode inputMode_ = InputMode::Text;
+    bool inputSecret_ = false;
     TransportFactory factory_;
     std::unique_ptr<Transport> transport_;  // set while open
     QString path_;

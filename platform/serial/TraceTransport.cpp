@@ -163,7 +163,10 @@ IoStatus TraceTransport::read(QByteArray& into)
 {
     const qsizetype before = into.size();
     const IoStatus s = inner_->read(into);
-    bytes('<', into.constData() + before, into.size() - before);
+    if (readSecrecy_ == Secrecy::Secret && into.size() > before)
+        note('<', QStringLiteral("<masked %1 bytes>").arg(into.size() - before));
+    else
+        bytes('<', into.constData() + before, into.size() - before);
     if (s != IoStatus::Ok) status("read", s);
     return s;
 }

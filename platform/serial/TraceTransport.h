@@ -50,6 +50,7 @@ public:
     IoStatus lines(ModemLines& out) override;
     bool setDtr(bool on) override;
     bool setRts(bool on) override;
+    void setReadSecrecy(Secrecy secrecy) override { readSecrecy_ = secrecy; }
     int readNotifyHandle() const override { return inner_->readNotifyHandle(); }
     QString errorText() const override { return inner_->errorText(); }
 
@@ -63,6 +64,7 @@ private:
     QString label_;
     ModemLines lastLines_;
     IoStatus lastLinesStatus_ = IoStatus::NotOpen;
+    Secrecy readSecrecy_ = Secrecy::Plain;
 };
 
 // Hex and printable text of bytes as a trace shows them: "41 42 0d  |AB.|".

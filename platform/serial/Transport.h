@@ -69,6 +69,9 @@ public:
     virtual IoStatus lines(ModemLines& out) = 0;
     virtual bool setDtr(bool on) = 0;
     virtual bool setRts(bool on) = 0;
+    // What is read from now on holds a secret (a reply carrying an unlock
+    // code) or not: a trace then shows only its length.
+    virtual void setReadSecrecy(Secrecy secrecy) { (void)secrecy; }
 
     // A descriptor that turns readable when input arrives, or -1 (then the
     // owner polls read()).

@@ -1,6 +1,13 @@
-# The firmware updater's window-free rules: the image check and the state
-# keys with the progress box.
+# The instrument windows' window-free rules: the three configuration records
+# (layout, view, decoders), the level arithmetic, the read dialogue over the
+# link exchange and the profiles; the firmware image check and the updater's
+# state keys with the progress box.
 target_sources(quillon_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigLevels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigRead.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProfileStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirmwareImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdaterStates.cpp
 )
+target_link_libraries(quillon_logic PUBLIC vxlink)

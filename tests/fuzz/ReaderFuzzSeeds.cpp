@@ -2,6 +2,7 @@
 //   flat   flat temporary files of events of every model and type;
 //   vx200  event text, a packed record and a binary record;
 //   link   the simulator's summary, log and clock replies as hex text;
+//   config the simulator's configuration records as hex text;
 //   firmware  S-record images of each model and a binary image.
 #include "sim/Instrument.h"
 #include "support/FirmwareImages.h"
@@ -101,18 +102,31 @@ std::vector<Bytes> firmwareSeeds()
     return out;
 }
 
+// The simulator's three configuration records of either model, as hex text.
+std::vector<Bytes> configSeeds()
+{
+    std::vector<Bytes> out;
+    for (vxsim::Model model : {vxsim::Model::VX300, vxsim::Model::VX400}) {
+        vxsim::Instrument in;
+        in.config.model = model;
+        for (const Bytes &frame : {in.dcmFrame(), in.dmmFrame(), in.gfsFrame()})
+            out.push_back(text(vxsim::hexText(frame)));
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s flat|vx200|link|firmware corpus-folder\n", argv[0]);
+        std::fprintf(stderr, "usage: %s flat|vx200|link|config|firmware corpus-folder\n", argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
     const std::vector<Bytes> seeds = kind == "flat" ? flatSeeds() : kind == "vx200" ? vx200Seeds()
-                                   : kind == "link" ? linkSeeds() : kind == "firmware" ? firmwareSeeds()
-                                                                  : std::vector<Bytes>();
+                                   : kind == "link" ? linkSeeds() : kind == "config" ? configSeeds()
+                                   : kind == "firmware" ? firmwareSeeds() : std::vector<Bytes>();
     if (seeds.empty()) return 2;
     const std::filesystem::path dir = argv[2];
     std::filesystem::create_directories(dir);

@@ -169,37 +169,142 @@ Bytes Instrument::logFrame() const
     return frame(config.extendedLog ? "VMLx05" : "VMLx01", body);
 }
 
+namespace {
+
+instrument::Model configModel(Model m)
+{
+    return m == Model::VX400 ? instrument::Model::Vx400 : instrument::Model::Vx300;
+}
+
+bool onFrame(FaultKind k)
+{
+    return k == FaultKind::WrongCrc || k == FaultKind::CutCrc || k == FaultKind::NoHeader || k == FaultKind::Prefix
+        || k == FaultKind::ExactFrame || k == FaultKind::Pieces;
+}
+
+const Bytes LineEnd{'\r', '\n'};
+
+void append(Bytes& to, const Bytes& what)
+{
+    to.insert(to.end(), what.begin(), what.end());
+}
+
+} // namespace
+
+InstrumentConfig& Instrument::configuration()
+{
+    if (!records) records = exampleConfig(configModel(config.model));
+    return *records;
+}
+
+InstrumentConfig Instrument::currentConfiguration() const
+{
+    return records ? *records : exampleConfig(configModel(config.model));
+}
+
 Bytes Instrument::dcmFrame() const
 {
-    Bytes rec(rp::ConfigRecordBytes, 0x11);
+    InstrumentConfig c = currentConfiguration();
+    c.set(instrument::Field::Status, config.monitoring ? 0x01 : 0x00);
+    Bytes rec = c.main;
     putBytes(rec, rp::ConfigClock, config.clock.bytes());
-    rec[rp::ConfigCrcFlag] = config.dcmSkipsCrc ? 0x00 : 0x01;
+    if (config.dcmSkipsCrc) rec[rp::ConfigCrcFlag] = 0x00;
     return frame("DCMx01", rec);
+}
+
+Bytes Instrument::dmmFrame() const
+{
+    return frame("DMMx01", currentConfiguration().modem);
+}
+
+Bytes Instrument::gfsFrame() const
+{
+    return frame("GFSx01", currentConfiguration().flash);
+}
+
+bool Instrument::takeFrameFault(FaultKind kind, const std::string& mnemonic, Fault* taken)
+{
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        if (it->kind != kind || !(it->mnemonic.empty() || it->mnemonic == mnemonic)) continue;
+        if (taken) *taken = *it;
+        if (it->times > 0 && --it->times == 0) faults_.erase(it);
+        return true;
+    }
+    return false;
 }
 
 Reply Instrument::framed(const Bytes& frameBytes, const std::string& mnemonic)
 {
     Reply r;
     Bytes f = frameBytes;
-    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        const bool onFrame = it->kind == FaultKind::WrongCrc || it->kind == FaultKind::CutCrc;
-        if (onFrame && (it->mnemonic.empty() || it->mnemonic == mnemonic)) {
-            if (it->kind == FaultKind::WrongCrc) f.back() ^= 0x5A;
-            else f.resize(f.size() - vxfile::CrcSize);
-            if (it->times > 0 && --it->times == 0) faults_.erase(it);
-            break;
-        }
-    }
-    r.bytes = {'\r', '\n'};
+    if (takeFrameFault(FaultKind::WrongCrc, mnemonic)) f.back() ^= 0x5A;
+    else if (takeFrameFault(FaultKind::CutCrc, mnemonic)) f.resize(f.size() - vxfile::CrcSize);
+    if (takeFrameFault(FaultKind::NoHeader, mnemonic)) f.erase(f.begin(), f.begin() + std::ptrdiff_t(rp::HeaderBytes));
+    Fault stray;
+    if (takeFrameFault(FaultKind::Prefix, mnemonic, &stray)) r.bytes.assign(stray.count, 'Z');
+    const bool exact = takeFrameFault(FaultKind::ExactFrame, mnemonic);
+    if (!exact) append(r.bytes, LineEnd);
     if (config.form == Form::Hex) {
         const std::string h = hexText(f);
         r.bytes.insert(r.bytes.end(), h.begin(), h.end());
     } else {
-        r.bytes.insert(r.bytes.end(), f.begin(), f.end());
+        append(r.bytes, f);
     }
-    r.bytes.push_back('\r');
-    r.bytes.push_back('\n');
+    if (!exact) append(r.bytes, LineEnd);
     applyFaults(r, mnemonic);
+    return r;
+}
+
+std::vector<Reply> Instrument::inPieces(Reply r, const std::string& mnemonic)
+{
+    Fault split;
+    int pieces = 1;
+    double pause = 1;
+    if (takeFrameFault(FaultKind::Pieces, mnemonic, &split)) {
+        pieces = int(split.count);
+        pause = split.seconds;
+    } else if (mnemonic == "EEM") {
+        pieces = config.erasePieces;
+    }
+    if (pieces <= 1 || r.dropLine || r.bytes.size() < std::size_t(pieces)) return {std::move(r)};
+    std::vector<Reply> out;
+    const std::size_t each = r.bytes.size() / std::size_t(pieces);
+    for (int k = 0; k < pieces; ++k) {
+        Reply piece;
+        const auto from = r.bytes.begin() + std::ptrdiff_t(std::size_t(k) * each);
+        const auto to = k + 1 == pieces ? r.bytes.end() : from + std::ptrdiff_t(each);
+        piece.bytes.assign(from, to);
+        piece.delaySeconds = r.delaySeconds + k * pause;
+        out.push_back(std::move(piece));
+    }
+    return out;
+}
+
+std::vector<Reply> Instrument::erase()
+{
+    config.monitoring = false;
+    events.clear();
+    configuration().eraseEvents();
+    Reply r;
+    r.delaySeconds = config.eraseSeconds;
+    const Bytes ack = frame("EEMx01", {});
+    switch (config.eraseAnswer) {
+    case EraseAnswer::Hex: r.bytes = ascii("\r\n" + hexText(ack) + "\r\n"); break;
+    case EraseAnswer::Raw: r.bytes = LineEnd; append(r.bytes, ack); append(r.bytes, LineEnd); break;
+    case EraseAnswer::Other: r.bytes = ascii("\r\nERR\r\n"); break;
+    case EraseAnswer::Nothing: return {};
+    }
+    applyFaults(r, "EEM");
+    return inPieces(std::move(r), "EEM");
+}
+
+std::optional<Reply> Instrument::restart()
+{
+    unlocked = false;
+    if (!config.restartDropsLine) return std::nullopt;
+    Reply r;
+    r.dropLine = true;
+    r.delaySeconds = 0.5;
     return r;
 }
 
@@ -215,8 +320,7 @@ void Instrument::applyFaults(Reply& r, const std::string& mnemonic)
 {
     for (auto it = faults_.begin(); it != faults_.end();) {
         Fault& f = *it;
-        const bool onFrame = f.kind == FaultKind::WrongCrc || f.kind == FaultKind::CutCrc;
-        if (onFrame || !(f.mnemonic.empty() || f.mnemonic == mnemonic)) {
+        if (onFrame(f.kind) || !(f.mnemonic.empty() || f.mnemonic == mnemonic)) {
             ++it;
             continue;
         }
@@ -238,14 +342,14 @@ void Instrument::applyFaults(Reply& r, const std::string& mnemonic)
             r.dropLine = true;
             r.dropAfter = std::min(f.at, r.bytes.size());
             break;
-        case FaultKind::WrongCrc: case FaultKind::CutCrc: break;
+        default: break;
         }
         if (f.times > 0 && --f.times == 0) it = faults_.erase(it);
         else ++it;
     }
 }
 
-std::vector<Reply> Instrument::feed(const std::uint8_t* data, std::size_t n)
+std::vector<Reply> Instrument::feed(const std::uint8_t* data, std::size_t n, std::int64_t nowMs)
 {
     std::vector<Reply> out;
     for (std::size_t i = 0; i < n; ++i) {
@@ -254,11 +358,18 @@ std::vector<Reply> Instrument::feed(const std::uint8_t* data, std::size_t n)
         pending_.push_back(c);
         if (c != '\r') continue;
         Request req;
+        req.atMs = nowMs;
         req.raw = pending_;
         pending_.clear();
         std::string line = req.raw.substr(0, req.raw.size() - 1);
         while (!line.empty() && line.front() == '\n') line.erase(line.begin());
-        if (auto r = handle(line, req)) out.push_back(std::move(*r));
+        if (line == "EEMx0000000016FF" && unlocked) {
+            req.mnemonic = "EEM";
+            req.accepted = true;
+            for (Reply& r : erase()) out.push_back(std::move(r));
+        } else if (auto r = handle(line, req)) {
+            for (Reply& piece : inPieces(std::move(*r), req.mnemonic)) out.push_back(std::move(piece));
+        }
         requests_.push_back(std::move(req));
     }
     return out;
@@ -326,11 +437,17 @@ std::optional<Reply> Instrument::handle(const std::string& line, Request& req)
         if (!unlocked) return std::nullopt;
         return framed(logFrame(), m);
     }
-    if (m == "DCM") {
-        if (line != "DCMx0000000042FF") return reject("configuration request differs");
+    if (m == "DCM" || m == "DMM" || m == "GFS") {
+        if (line != m + "x0000000042FF") return reject("configuration request differs");
         req.accepted = true;
         if (!unlocked) return std::nullopt;
-        return framed(dcmFrame(), m);
+        return framed(m == "DCM" ? dcmFrame() : m == "DMM" ? dmmFrame() : gfsFrame(), m);
+    }
+    if (m == "EEM") return reject(unlocked ? "erase request differs" : "erase while locked");
+    if (m == "RST") {
+        if (line != "RSTx00") return reject("restart request differs");
+        req.accepted = true;
+        return restart();
     }
     if (m == "GMN" || m == "HLT") {
         const bool start = m == "GMN";

@@ -12,6 +12,7 @@
 // of their frame, in either form.
 
 #include "sim/Device.h"
+#include "sim/InstrumentConfig.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <cstddef>
@@ -65,6 +66,10 @@ enum class FaultKind {
     Truncate,   // only the first `at` bytes go out
     DropLine,   // the line drops after `at` bytes
     CutCrc,     // the frame goes out without its CRC
+    NoHeader,   // the frame goes out without its header
+    Prefix,     // `count` stray bytes go out before the reply
+    ExactFrame, // the frame alone, no line ends around it (it ends by silence)
+    Pieces,     // the reply goes out in `count` pieces, `seconds` apart
 };
 
 struct Fault {
@@ -82,7 +87,11 @@ struct Request {
     std::string mnemonic;   // "UNL", "DQM", ... ; "" for a bare line end
     bool accepted = false;  // it matched the exact request form
     std::string problem;    // why it was not accepted
+    std::int64_t atMs = 0;  // when its line end arrived, on the server's clock
 };
+
+// How the instrument answers the erase of its event memory.
+enum class EraseAnswer { Hex, Raw, Other, Nothing };
 
 struct Config {
     Model model = Model::VX300;
@@ -95,21 +104,30 @@ struct Config {
     bool monitoring = true;
     double monitorStartDelaySeconds = 2;
     bool answerDqm = true;          // false: only the full summary answers
+    double eraseSeconds = 30;       // until the erase is confirmed
+    EraseAnswer eraseAnswer = EraseAnswer::Hex;
+    int erasePieces = 1;            // the confirmation in pieces, 1 s apart
+    bool restartDropsLine = false;  // the line drops after a restart
 };
 
 class Instrument : public Device {
 public:
     Config config;
+    // The configuration records; the example configuration of config.model
+    // until a test sets one (configuration() makes it so).
+    std::optional<InstrumentConfig> records;
+    InstrumentConfig& configuration();
+    InstrumentConfig currentConfiguration() const;
     std::vector<StoredEvent> events;
     std::vector<LogEntry> log;
     bool unlocked = false;
 
     void addFault(const Fault& f) { faults_.push_back(f); }
     // Feeds host bytes; returns the answers to every line completed.
-    std::vector<Reply> feed(const std::uint8_t* data, std::size_t n);
-    std::vector<Reply> receive(const std::uint8_t* data, std::size_t n, std::int64_t) override
+    std::vector<Reply> feed(const std::uint8_t* data, std::size_t n, std::int64_t nowMs = 0);
+    std::vector<Reply> receive(const std::uint8_t* data, std::size_t n, std::int64_t nowMs) override
     {
-        return feed(data, n);
+        return feed(data, n, nowMs);
     }
 
     const std::vector<Request>& requests() const { return requests_; }
@@ -126,12 +144,18 @@ public:
     Bytes summaryFull() const;
     Bytes logFrame() const;
     Bytes dcmFrame() const;
+    Bytes dmmFrame() const;
+    Bytes gfsFrame() const;
 
 private:
     std::optional<Reply> handle(const std::string& line, Request& req);
     Reply framed(const Bytes& frameBytes, const std::string& mnemonic);
     Reply plain(const std::string& text, const std::string& mnemonic);
     void applyFaults(Reply& r, const std::string& mnemonic);
+    bool takeFrameFault(FaultKind kind, const std::string& mnemonic, Fault* taken = nullptr);
+    std::vector<Reply> inPieces(Reply r, const std::string& mnemonic);
+    std::vector<Reply> erase();
+    std::optional<Reply> restart();
     const StoredEvent* find(std::uint16_t number) const;
 
     std::vector<Fault> faults_;

@@ -2,9 +2,16 @@
 //
 //   vxsim-pty [--model vx300|vx400] [--form binary|hex] [--code 6194]
 //             [--events N] [--baud N] [--fault KIND[:MNEMONIC[:TIMES[:AT[:COUNT|SECONDS]]]]]...
+//             [--config vx300|vx400] [--firmware M.m] [--bits N] [--erase-seconds N]
+//
+// --config takes one of the two example configurations the tests use (it
+// also sets the model); --firmware and --bits change its firmware number
+// and resolution; --erase-seconds is how long the erase of the event memory
+// takes before it is confirmed (default 30).
 //
 // --fault injects a line fault, as often as given: KIND is silence, delay,
-// garble, drop, wrongcrc, cutcrc, truncate or dropline; MNEMONIC the command
+// garble, drop, wrongcrc, cutcrc, truncate, dropline, noheader, prefix,
+// exactframe or pieces (COUNT pieces, the pause in seconds as AT); MNEMONIC the command
 // it hits (default DEM, "any" for every command); TIMES how often (default
 // 1, -1 every time); AT the reply byte it starts at; the last field is the
 // byte count, or for delay the seconds. "drop:DEM:-1:5000:6" leaves 6 bytes
@@ -66,6 +73,7 @@ constexpr const char* Usage =
     "usage: vxsim-pty [--model vx300|vx400] [--form binary|hex] [--code 6194]\n"
     "                 [--events N] [--baud N]\n"
     "                 [--fault KIND[:MNEMONIC[:TIMES[:AT[:COUNT|SECONDS]]]]] ...\n"
+    "                 [--config vx300|vx400] [--firmware M.m] [--bits N] [--erase-seconds N]\n"
     "       vxsim-pty --model vx200 [--name TEXT] [--events N] [--firmware english|french]\n"
     "                 [--count TEXT] [--baud N]\n"
     "                 [--fault KIND[:COMMAND[:TIMES[:AT[:SECONDS]]]]] ...\n"
@@ -94,6 +102,8 @@ std::optional<vxsim::Fault> parseFault(const std::string& spec)
         {"garble", vxsim::FaultKind::Garble},   {"drop", vxsim::FaultKind::Drop},
         {"wrongcrc", vxsim::FaultKind::WrongCrc}, {"cutcrc", vxsim::FaultKind::CutCrc},
         {"truncate", vxsim::FaultKind::Truncate}, {"dropline", vxsim::FaultKind::DropLine},
+        {"noheader", vxsim::FaultKind::NoHeader}, {"prefix", vxsim::FaultKind::Prefix},
+        {"exactframe", vxsim::FaultKind::ExactFrame}, {"pieces", vxsim::FaultKind::Pieces},
     };
     const std::vector<std::string> field = faultFields(spec);
     const auto kind = kinds.find(field[0]);
@@ -103,6 +113,7 @@ std::optional<vxsim::Fault> parseFault(const std::string& spec)
     f.mnemonic = field[1].empty() ? "DEM" : field[1] == "any" ? "" : field[1];
     f.times = field[2].empty() ? 1 : std::atoi(field[2].c_str());
     f.at = std::strtoul(field[3].c_str(), nullptr, 10);
+    if (f.kind == vxsim::FaultKind::Pieces) f.seconds = std::atof(field[3].c_str());
     if (f.kind == vxsim::FaultKind::Delay) f.seconds = std::atof(field[4].c_str());
     else if (!field[4].empty()) f.count = std::strtoul(field[4].c_str(), nullptr, 10);
     return f;
@@ -349,8 +360,9 @@ int serveModem(int argc, char** argv, bool hayes)
 
 int main(int argc, char** argv)
 {
-    std::string model = "vx300", form = "binary", code = "6194";
-    int events = 4, baud = 0;
+    std::string model = "vx300", form = "binary", code = "6194", firmware;
+    int events = 4, baud = 0, bits = 0;
+    double eraseSeconds = 30;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(Usage, stdout);
@@ -371,6 +383,10 @@ int main(int argc, char** argv)
         else if (k == "--events") events = std::stoi(v);
         else if (k == "--baud") baud = std::stoi(v);
         else if (k == "--fault" && parseFault(v)) faults.push_back(*parseFault(v));
+        else if (k == "--config" && (v == "vx300" || v == "vx400")) model = v;
+        else if (k == "--firmware" && v.find('.') != std::string::npos) firmware = v;
+        else if (k == "--bits") bits = std::stoi(v);
+        else if (k == "--erase-seconds") eraseSeconds = std::stod(v);
         else {
             std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
             return 2;
@@ -382,6 +398,11 @@ int main(int argc, char** argv)
         in.config.modelName = model == "vx400" ? "VX400" : "VX300";
         in.config.form = form == "hex" ? vxsim::Form::Hex : vxsim::Form::Binary;
         in.config.unlockCode = code;
+        in.config.eraseSeconds = eraseSeconds;
+        vxsim::InstrumentConfig& c = in.configuration();
+        if (!firmware.empty())
+            c.setFirmware(std::stoi(firmware.substr(0, firmware.find('.'))), std::stoi(firmware.substr(firmware.find('.') + 1)));
+        if (bits > 0) c.set(instrument::Field::Bits, std::uint64_t(bits));
         for (const vxsim::Fault& f : faults) in.addFault(f);
         addEvents(in, events);
         return 0;

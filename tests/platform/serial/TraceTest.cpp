@@ -94,6 +94,24 @@ TEST_F(SerialTrace, EveryByteWithItsTimeAndSecretsMasked)
     EXPECT_EQ(traceLines(path), expected);
 }
 
+TEST_F(SerialTrace, ASecretReplyShowsOnlyItsLength)
+{
+    auto t = traced();
+    ASSERT_EQ(t->open(QStringLiteral("/dev/ttyUSB0")), IoStatus::Ok);
+    QByteArray got;
+    t->setReadSecrecy(Secrecy::Secret);
+    dev.input = QByteArray("4321");
+    EXPECT_EQ(t->read(got), IoStatus::Ok);
+    EXPECT_EQ(got, QByteArray("4321")) << "the caller gets the bytes unchanged";
+    t->setReadSecrecy(Secrecy::Plain);
+    dev.input = QByteArray("ok");
+    t->read(got);
+    const QStringList lines = traceLines(path);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], QStringLiteral("2024-01-01 12:00:00.000 COM2 < <masked 4 bytes>"));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("6f 6b  |ok|")));
+}
+
 TEST_F(SerialTrace, FailuresAndLineChangesAreTracedOnce)
 {
     auto t = traced();

@@ -1,5 +1,15 @@
-# The firmware updater's window-free rules: the image check and the state keys.
+# The instrument windows' window-free rules: the configuration records and
+# their decoders, the level arithmetic and the profiles, the firmware image
+# check and the updater's state keys; and the read dialogue over a real
+# pseudo-terminal against the simulated instrument.
 quillon_add_test(instrument_logic_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FirmwareImageTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConfigRecordTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ConfigLevelsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ProfileStoreTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FirmwareImageTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/UpdaterStatesTest.cpp
   LIBS quillon_logic vxfile_fixture)
+quillon_add_test(instrument_read_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConfigReadTest.cpp
+  LIBS quillon_logic vxsim
+  TIMEOUT 120)

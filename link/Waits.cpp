@@ -1,0 +1,78 @@
+#include "link/Waits.h"
+
+#include "common/LinkBuffers.h"
+#include "platform/clock/Clock.h"
+#include "platform/serial/CommPort.h"
+
+namespace vxlink {
+
+namespace {
+
+using platform::clock::current;
+
+bool aborted()
+{
+    return common::Abort_Flag == QLatin1String("Yes");
+}
+
+serial::CommPort* openPort(const Line& line)
+{
+    serial::CommPort* port = line.port ? line.port() : nullptr;
+    return port && port->portOpen() ? port : nullptr;
+}
+
+} // namespace
+
+void QuietCollection::feed(const QString& chars, qint64 nowMs)
+{
+    if (chars.isEmpty()) return;
+    text_ += chars;
+    lastMs_ = nowMs;
+}
+
+QString collectUntilQuiet(const Line& line, double quietSeconds, double limitSeconds, double pollSeconds)
+{
+    QuietCollection reply(qint64(quietSeconds * 1000));
+    const auto limit = platform::clock::Deadline::afterSeconds(limitSeconds);
+    while (serial::CommPort* port = openPort(line)) {
+        reply.feed(QString::fromLatin1(port->input()), current().steadyMs());
+        if (reply.finished(current().steadyMs()) || limit.expired() || aborted()) break;
+        platform::clock::waitSeconds(pollSeconds, line.pump);
+    }
+    return reply.text();
+}
+
+void discardPendingInput(const Line& line, double limitSeconds)
+{
+    const auto limit = platform::clock::Deadline::afterSeconds(limitSeconds);
+    while (serial::CommPort* port = openPort(line)) {
+        port->setInBufferCount(0);
+        platform::clock::waitSeconds(0.5, line.pump);
+        port = openPort(line);
+        if (!port || port->inBufferCount() == 0 || limit.expired()) break;
+    }
+    if (serial::CommPort* port = openPort(line)) port->setInBufferCount(0);
+}
+
+FirstByte waitForFirstByte(const Line& line, const CycleWait& wait,
+                           const std::function<void(int cycle, int frame)>& onFrame)
+{
+    for (int cycle = 0; cycle < wait.cycles; ++cycle) {
+        serial::CommPort* port = openPort(line);
+        if (!port) return FirstByte::NotOpen;
+        if (port->inBufferCount() > 0) return FirstByte::Arrived;
+        const double began = platform::clock::Timer();
+        do {
+            for (int frame = 0; frame < wait.frames; ++frame) {
+                if (aborted()) return FirstByte::Aborted;
+                if (onFrame) onFrame(cycle, frame);
+                platform::clock::waitSeconds(wait.frameSeconds, line.pump);
+            }
+        } while (wait.passAgain(platform::clock::elapsedSince(began)));
+    }
+    serial::CommPort* port = openPort(line);
+    if (!port) return FirstByte::NotOpen;
+    return port->inBufferCount() > 0 ? FirstByte::Arrived : FirstByte::Exhausted;
+}
+
+} // namespace vxlink

@@ -1,0 +1,130 @@
+#include "quillon/instrument/ProfileStore.h"
+
+#include "common/Crc.h"
+#include "common/LinkBuffers.h"
+#include "link/VxFrames.h"
+#include "platform/bytes/QtHex.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
+
+#include <QFile>
+
+namespace instrument {
+
+namespace {
+
+const QString ProfileExtension = QStringLiteral(".QNP");
+
+// A stored record: its plain header, the header the check finds it by and
+// the reply header the decoder takes.
+struct StoredRecord {
+    const char* plainHeader;
+    const char* mnemonic;
+    const char* replyHeader;
+};
+constexpr StoredRecord StoredMain{"UCMx000000044400", "UCM", "DCMx0100000444FF"};
+constexpr StoredRecord StoredModem{"UMMx000000014000", "UMM", "DMMx0100000140FF"};
+
+bool allHex(const QString& text)
+{
+    for (QChar c : text)
+        if (platform::bytes::hexDigit(c.unicode()) < 0) return false;
+    return true;
+}
+
+bool crcPasses(const QString& hex, const char* mnemonic)
+{
+    if (!allHex(hex)) return false;
+    common::Receive_Buffer = hex;
+    bool ok = false;
+    QString crc;
+    common::Check_Reply_CRC(ok, QLatin1String(mnemonic), crc);
+    return ok;
+}
+
+std::optional<QString> checkedStored(const QString& line, const StoredRecord& r)
+{
+    const QString plain = QLatin1String(r.plainHeader);
+    // Without its own header the record is not the one it claims to be.
+    if (!line.startsWith(plain)) return std::nullopt;
+    QString rest = line;
+    rest.remove(plain);
+    if (!crcPasses(vxlink::hexOfText(plain) + rest, r.mnemonic)) return std::nullopt;
+    QString text = line;
+    return text.replace(plain, vxlink::hexOfText(QLatin1String(r.replyHeader)));
+}
+
+// The first line of a file; nothing when it is missing or empty.
+std::optional<QString> firstLine(const QString& path)
+{
+    QFile f;
+    if (!platform::fs::openForReading(f, path)) return std::nullopt;
+    const QByteArray line = f.readLine();
+    QString text = QString::fromLatin1(line);
+    while (text.endsWith(u'\n') || text.endsWith(u'\r')) text.chop(1);
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+QString profileFolder()
+{
+    return platform::fs::Paths::join(platform::fs::Paths::programFolder(), QStringLiteral("RC-Profiles"));
+}
+
+std::vector<ProfileEntry> profileEntries(const QStringList& fileNames)
+{
+    std::vector<ProfileEntry> out;
+    for (const QString& name : fileNames) {
+        if (!name.toUpper().endsWith(ProfileExtension)) continue;
+        const QString upper = name.toUpper();
+        out.push_back({upper.left(upper.indexOf(ProfileExtension)), name.left(name.size() - ProfileExtension.size())});
+    }
+    return out;
+}
+
+std::vector<ProfileEntry> listProfiles(const QString& folder)
+{
+    platform::fs::createFolder(folder);
+    return profileEntries(platform::fs::listFiles(folder));
+}
+
+std::optional<QString> checkedMainText(const QString& line) { return checkedStored(line, StoredMain); }
+std::optional<QString> checkedModemText(const QString& line) { return checkedStored(line, StoredModem); }
+
+std::optional<QString> checkedFlashText(const QString& line)
+{
+    if (!crcPasses(line, "GFS")) return std::nullopt;
+    return line;
+}
+
+StagedProfile readProfile(const QString& folder, const QString& stem, Model model)
+{
+    using platform::fs::Paths;
+    StagedProfile p;
+    const QString base = Paths::join(folder, stem);
+    const auto mainLine = firstLine(base + QStringLiteral(".UCM"));
+    const auto modemLine = firstLine(base + QStringLiteral(".UMM"));
+    const auto flashLine = firstLine(base + QStringLiteral(".GFS"));
+    if (!mainLine || !modemLine || !flashLine) return p;
+
+    const auto mainText = checkedMainText(*mainLine);
+    const auto modemText = checkedModemText(*modemLine);
+    const auto flashText = checkedFlashText(*flashLine);
+    if (!mainText || !modemText || !flashText) {
+        p.result = ProfileResult::CrcFailed;
+        return p;
+    }
+    p.main = decodeMain(*mainText, model);
+    p.modem = decodeModem(*modemText);
+    p.flash = decodeFlash(*flashText);
+    if (!p.main || !p.modem || !p.flash) return p;
+    p.mainText = *mainText;
+    p.modemText = *modemText;
+    p.flashText = *flashText;
+    p.result = ProfileResult::Loaded;
+    return p;
+}
+
+} // namespace instrument
