@@ -1,6 +1,7 @@
 #include "dunmere/CallerLog.h"
 
 #include "platform/clock/Clock.h"
+#include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Format.h"
 
@@ -66,6 +67,11 @@ bool writeCallListBlock(const QStringList &serials)
     for (const QString &s : serials)
         block += s + CrLf + CrLf;
     return appendBytes(block.toLatin1());
+}
+
+bool copyLogToReadCopy()
+{
+    return platform::fs::fileExists(logFilePath()) && platform::fs::copyFile(logFilePath(), logReadCopyPath(), true);
 }
 
 bool eraseLogFile()

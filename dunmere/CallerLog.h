@@ -34,6 +34,10 @@ bool appendLogLine(const QString &text);
 // redial wait.
 bool writeCallListBlock(const QStringList &serials);
 
+// Copies the log file to the read copy, replacing an older copy (the viewer never holds
+// the live file open); false when there is no log file or the copy fails.
+bool copyLogToReadCopy();
+
 // Empties the log file (creating it empty); false when that fails.
 bool eraseLogFile();
 
