@@ -429,6 +429,18 @@ WriteResult stampLastMod(const QString &folder, const QDateTime &when)
                            {stampText(when)});
 }
 
+WriteResult saveCallStatus(const QString &serial, const QDateTime &when, const QString &leftDL,
+                           const QString &lastDL, const QString &lastStored)
+{
+    QStringList fields = {"LastSuccess", "LeftDL", "LastDL"};
+    QVariantList values = {stampText(when), leftDL, lastDL};
+    if (!lastStored.isEmpty()) {
+        fields << QStringLiteral("LastStored");
+        values << lastStored;
+    }
+    return writeFirstMatch(CallsTable, QStringLiteral("GraphSerial"), serial, true, fields, values);
+}
+
 WriteResult saveCallTime(const QString &serial, const QString &callDate, const QString &callHour)
 {
     return writeFirstMatch(CallsTable, QStringLiteral("GraphSerial"), serial, false, {"CallDate", "CallHour"},

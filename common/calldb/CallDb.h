@@ -98,6 +98,12 @@ struct WriteResult {
 WriteResult Save_Last_Success(const QString &serial, const QDateTime &when);
 // LastMod = stampText(when) in the first location whose LocPath is folder, case ignored.
 WriteResult stampLastMod(const QString &folder, const QDateTime &when);
+// The status fields after a call that stored an event (the write of Report_Graph_Log):
+// LastSuccess = stampText(when), LeftDL, LastDL and LastStored in the first record whose
+// GraphSerial is serial, case ignored. An empty lastStored (the call did not learn it)
+// keeps the stored value.
+WriteResult saveCallStatus(const QString &serial, const QDateTime &when, const QString &leftDL,
+                           const QString &lastDL, const QString &lastStored);
 // CallDate and CallHour of the first record whose GraphSerial is serial exactly.
 WriteResult saveCallTime(const QString &serial, const QString &callDate, const QString &callHour);
 

@@ -332,6 +332,14 @@ TEST_F(CallDbTest, LookupsAndStampsBindTheirTextsAndMatchTheFirstRow)
     EXPECT_EQ(column(CallsTable, "LastSuccess"), QStringList({"1/15/2024 @ 2:00:05 PM", "<null>", "<null>"}));
     EXPECT_EQ(Save_Last_Success("nobody", when).write, Write::NoRow);
 
+    // The status fields; a call that did not learn LastStored keeps the stored one.
+    EXPECT_EQ(saveCallStatus("O'BRIEN\"1", when, "3", "40", "43").write, Write::Written);
+    EXPECT_EQ(saveCallStatus("O'BRIEN\"1", when, "0", "41", "").write, Write::Written);
+    EXPECT_EQ(column(CallsTable, "LeftDL").first(), "0");
+    EXPECT_EQ(column(CallsTable, "LastDL").first(), "41");
+    EXPECT_EQ(column(CallsTable, "LastStored").first(), "43");
+    EXPECT_EQ(saveCallStatus("nobody", when, "0", "0", "0").write, Write::NoRow);
+
     // The call time goes to the first row with exactly that serial.
     EXPECT_EQ(saveCallTime("o'brien\"1", "20240116", "14").write, Write::Written);
     EXPECT_EQ(column(CallsTable, "CallDate"), QStringList({"1", "20240116", "1"}));
