@@ -70,7 +70,8 @@ const std::vector<Column> &locationColumns()
     return c;
 }
 
-// The field checks in their order; "" as table marks the place of a table check.
+// The checks in their order; an empty field marks a table check (the table is made
+// when missing).
 enum class Records { First, Every };
 struct FieldCheck {
     QString table;
