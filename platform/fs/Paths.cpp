@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -49,6 +50,44 @@ QString Paths::fromWindows(const QString &path)
     while (rest.startsWith('/'))
         rest.remove(0, 1);
     return rest.isEmpty() ? base : QDir::cleanPath(base + '/' + rest);
+}
+
+namespace {
+
+// The entry of folder named name in another letter case; "" when there is none.
+QString otherCaseEntry(const QString &folder, const QString &name)
+{
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QString &e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    return {};
+}
+
+} // namespace
+
+QString Paths::resolveFolder(const QString &path, bool create)
+{
+    const QString mapped = fromWindows(path.trimmed());
+    if (!mapped.startsWith('/'))
+        return {};
+    QString current = QStringLiteral("/");
+    bool creating = false;
+    for (const QString &level : mapped.split('/', Qt::SkipEmptyParts)) {
+        QString next = join(current, level);
+        if (!creating && !QFileInfo(next).isDir()) {
+            const QString found = otherCaseEntry(current, level);
+            if (!found.isEmpty())
+                next = join(current, found);
+            else
+                creating = true;
+        }
+        if (creating && !(create && (QFileInfo(next).isDir() || QDir().mkdir(next))))
+            return {};
+        current = next;
+    }
+    return current;
 }
 
 QString Paths::join(const QString &folder, const QString &name)

@@ -24,6 +24,13 @@ public:
     // letter "D:\X" -> root()/D/X; backslashes become slashes; other paths are only
     // turned to slashes (a relative path stays relative).
     static QString fromWindows(const QString &path);
+    // Maps path as fromWindows does, then finds each level among what exists without
+    // regard to letter case ("c:\quillon.tmp\tmp" reaches root()/QUILLON.TMP/TMP). A level
+    // that exists as spelled is taken as it is; a missing level is created as spelled
+    // when create is true (and the rest then follows as spelled). Empty levels (doubled
+    // or trailing separators) are skipped. Gives the resolved path; "" for an empty or
+    // relative path, or when a missing level cannot be created.
+    static QString resolveFolder(const QString &path, bool create = true);
     // Joins a folder and a name with exactly one slash.
     static QString join(const QString &folder, const QString &name);
     // True for "/" and for root() itself (after mapping and cleaning), which downloads refuse.

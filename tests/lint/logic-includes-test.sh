@@ -10,7 +10,7 @@ failures=0
 # A tree with every checked folder and one logic and one window file.
 make_tree() {
     rm -rf "$scratch" && mkdir -p "$scratch"
-    for folder in common vxfile platform/ui platform/draw link quillon/startup reports portwick/ui; do
+    for folder in common vxfile platform/ui platform/draw link quillon/startup reports portwick/ui dunmere/ui; do
         mkdir -p "$scratch/$folder"
     done
     printf '#include <QString>\n' > "$scratch/common/Units.cpp"

@@ -40,7 +40,7 @@ rule() {
 # VX200 print entry (it drives the progress window), the settings window's
 # port list, the program mains and the thin window parts (platform/ui, */ui/).
 rule "logic files include no window code" \
-    "common vxfile platform link quillon reports" \
+    "common vxfile platform link quillon reports dunmere" \
     '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/report/PrintVX200\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox'
 

@@ -77,6 +77,27 @@ TEST(CorePaths, TheSystemDriveRootIsSlashAndTheRootFolder)
         EXPECT_FALSE(Paths::isSystemDriveRoot(no)) << no;
 }
 
+TEST(CorePaths, ResolvedFoldersFindEachLevelInAnyCaseAndCreateTheRestAsSpelled)
+{
+    auto dir = coretest::tempDir();
+    coretest::ScopedEnv root("QUILLON_ROOT", dir->path());
+    ASSERT_TRUE(QDir().mkpath(dir->path() + "/QUILLON.TMP/TMP"));
+    // Every spelling of an existing folder reaches it; nothing new is made.
+    for (const char *spelling : {"c:\\quillon.tmp\\tmp", "C:\\QUILLON.TMP\\TMP", "C:\\Quillon.Tmp\\tmp\\"})
+        EXPECT_EQ(Paths::resolveFolder(spelling), dir->path() + "/QUILLON.TMP/TMP") << spelling;
+    EXPECT_EQ(QDir(dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"QUILLON.TMP"});
+    // Below the last existing level the path is created as spelled, empty levels skipped.
+    EXPECT_EQ(Paths::resolveFolder("c:\\quillon.tmp\\Site A\\\\Day1\\"), dir->path() + "/QUILLON.TMP/Site A/Day1");
+    EXPECT_TRUE(QFileInfo(dir->path() + "/QUILLON.TMP/Site A/Day1").isDir());
+    // Without create a missing level gives nothing and makes nothing; so does a relative path.
+    EXPECT_EQ(Paths::resolveFolder("C:\\quillon.tmp\\none\\x", false), QString());
+    EXPECT_FALSE(QFileInfo(dir->path() + "/QUILLON.TMP/none").exists());
+    EXPECT_EQ(Paths::resolveFolder("relative\\x"), QString());
+    // A level that exists as a file cannot become a folder.
+    writeFile(dir->path() + "/QUILLON.TMP/plain", "x");
+    EXPECT_EQ(Paths::resolveFolder("C:\\QUILLON.TMP\\plain\\sub"), QString());
+}
+
 TEST(CoreFiles, PatternsMatchWithoutRegardToCase)
 {
     const struct {

@@ -1,0 +1,110 @@
+#pragma once
+// The call database DUNMERE.mdb of the automatic caller, shared with the background
+// service: its schema with the start-up checks that bring an older file up to date, and
+// the row access both programs use. An SQLite file in the program folder; every value is
+// text, "NONE" marks an unset value, flags are "Yes"/"No", names match without regard to
+// letter case. Every lookup is one statement with its values bound; "the first row"
+// always means the first in table order (rowid). Each call opens the file afresh and
+// shares it, so the two programs see each other's writes at once.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace calldb {
+
+inline const QString CallsTable = QStringLiteral("Remote Tremlogs");
+inline const QString CustomersTable = QStringLiteral("Customers");
+inline const QString LocationsTable = QStringLiteral("Locations");
+
+// programFolder()/DUNMERE.mdb.
+QString databasePath();
+
+// The unlock code a new record takes: setting DUNMERE/Startup/DefaultUnlockCode, "6194"
+// when unset.
+QString defaultUnlockCode();
+
+// date & " @ " & time in the stored forms (Short Date, Long Time): "1/15/2024 @ 2:00:05 PM".
+QString stampText(const QDateTime &when);
+
+// The eighteen fields of a call record, in creation order (creation spells ModemInit).
+const QStringList &callFields();
+
+// The outcome of a database step; error names the file and the engine's reason.
+struct Result {
+    bool ok = false;
+    QString error;
+};
+
+// Opens or creates the file at path and runs the checks in their fixed order. A file
+// that cannot be found is created (owner-only) with its three tables and first records.
+// A file that exists but cannot be opened as a database (locked, damaged, not SQLite) is
+// never replaced: the result carries the engine's error. A file that already holds every
+// table and field is not written. The checks run in one transaction, so a check that
+// fails (no table "Remote Tremlogs") leaves the file as it was.
+Result checkDatabase(const QString &path);
+// checkDatabase(databasePath()).
+Result Check_DB();
+
+// One row of "Remote Tremlogs" as the caller loads it; a field without a value reads as
+// the empty text.
+struct CallRecord {
+    QString GraphSerial, GraphPhone, GraphFolder, CallFRQ, CallDate, CallHour, UnlockCode,
+        CDelay, TDelay, ModemINIT, DialRetry, Firmware, SendHangYN, EventDelay, CustCode,
+        Notifications, NotifPPV, NotifAir;
+};
+
+// Every row of "Remote Tremlogs" in table order.
+struct CallRows {
+    Result result;
+    std::vector<CallRecord> rows;
+};
+CallRows readCallRecords();
+
+// An instrument's serial as a record key, log text and file-name part: cut at the first
+// NUL, then every character but letters, digits, "-" and "_" becomes "_".
+QString cleanSerial(const QString &serial);
+
+struct EntryLookup {
+    Result result;
+    bool created = false;    // no record had the serial: one was added with the defaults
+    QString currentSerial;   // the cleaned serial, before an empty one becomes "EMPTY"
+    CallRecord record;       // the record found or created
+};
+// Finds the record of serial (cleaned first and written back) without regard to letter
+// case, creating it with the defaults of an unknown caller when there is none. An empty
+// serial becomes "EMPTY" (written back) and finds the "EMPTY" record, so a caller never
+// gets a second record.
+EntryLookup Create_Missing_Graph_Entry(QString &serial);
+
+// True when a record has serial, letter case ignored; ok false on a database error.
+struct Found {
+    Result result;
+    bool found = false;
+};
+Found Find_Graph_Serial(const QString &serial);
+
+// Where a row write went: Written, or no row matched (nothing written), or Failed.
+enum class Write { Written, NoRow, Failed };
+struct WriteResult {
+    Write write = Write::Failed;
+    QString error;
+};
+
+// LastSuccess = stampText(when) in the first record whose GraphSerial is serial, case
+// ignored.
+WriteResult Save_Last_Success(const QString &serial, const QDateTime &when);
+// LastMod = stampText(when) in the first location whose LocPath is folder, case ignored.
+WriteResult stampLastMod(const QString &folder, const QDateTime &when);
+// The status fields after a call that stored an event (the write of Report_Graph_Log):
+// LastSuccess = stampText(when), LeftDL, LastDL and LastStored in the first record whose
+// GraphSerial is serial, case ignored. An empty lastStored (the call did not learn it)
+// keeps the stored value.
+WriteResult saveCallStatus(const QString &serial, const QDateTime &when, const QString &leftDL,
+                           const QString &lastDL, const QString &lastStored);
+// CallDate and CallHour of the first record whose GraphSerial is serial exactly.
+WriteResult saveCallTime(const QString &serial, const QString &callDate, const QString &callHour);
+
+} // namespace calldb

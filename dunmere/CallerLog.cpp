@@ -1,0 +1,110 @@
+#include "dunmere/CallerLog.h"
+
+#include "platform/clock/Clock.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
+#include "platform/vb/Format.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace dunmere {
+namespace {
+
+using platform::fs::Paths;
+
+const QString CrLf = QStringLiteral("\r\n");
+
+bool appendBytes(const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::Append)
+{
+    if (!QDir().mkpath(callerTmpFolder()))
+        return false;
+    QFile f(logFilePath());
+    if (!f.open(QIODevice::WriteOnly | mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    const bool written = f.write(bytes) == bytes.size();
+    f.close();
+    return written && f.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+QString callerTmpFolder()
+{
+    return Paths::join(Paths::workFolder(), QStringLiteral("TMP"));
+}
+
+QString logFilePath()
+{
+    return Paths::join(callerTmpFolder(), QStringLiteral("dunmere.log"));
+}
+
+QString logReadCopyPath()
+{
+    return Paths::join(callerTmpFolder(), QStringLiteral("dunmereread.txt"));
+}
+
+QString timeNow()
+{
+    return vb::Format(platform::clock::Now(), QStringLiteral("Long Time"));
+}
+
+QString dateAtTime()
+{
+    const QDateTime now = platform::clock::Now();
+    return vb::Format(now, QStringLiteral("Short Date")) + QStringLiteral(" @ ")
+           + vb::Format(now, QStringLiteral("Long Time"));
+}
+
+bool appendLogLine(const QString &text)
+{
+    return appendBytes((text + CrLf).toLatin1());
+}
+
+bool writeCallListBlock(const QStringList &serials)
+{
+    QString block = CrLf + QStringLiteral("Current Call List:") + CrLf + CrLf;
+    for (const QString &s : serials)
+        block += s + CrLf + CrLf;
+    return appendBytes(block.toLatin1());
+}
+
+bool copyLogToReadCopy()
+{
+    return platform::fs::fileExists(logFilePath()) && platform::fs::copyFile(logFilePath(), logReadCopyPath(), true);
+}
+
+bool eraseLogFile()
+{
+    return appendBytes({}, QIODevice::Truncate);
+}
+
+void CallerLog::log(const QString &text)
+{
+    const QString entry = text + CrLf;
+    text_.prepend(entry);
+    entries_.push_front(entry.size());
+    while (int(entries_.size()) > MaxEntries) {
+        text_.chop(entries_.back());
+        entries_.pop_back();
+    }
+    Write_Log();
+    if (changed_)
+        changed_();
+}
+
+void CallerLog::clear()
+{
+    text_.clear();
+    entries_.clear();
+    if (changed_)
+        changed_();
+}
+
+bool CallerLog::Write_Log() const
+{
+    const qsizetype end = text_.indexOf(CrLf);
+    return appendLogLine(end < 0 ? QString() : text_.left(end));
+}
+
+} // namespace dunmere

@@ -1,0 +1,21 @@
+// The automatic caller Dunmere: one window, DNMain. Its settings and the mapping of its
+// port numbers live in its own store, application "DUNMERE".
+#include "dunmere/ui/DNMain.h"
+#include "platform/serial/CommPort.h"
+#include "platform/ui/QtDialogs.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DUNMERE"));
+    ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    serial::CommPort::setSettingsApplication(QStringLiteral("DUNMERE"));
+    Forms::DNMain().Show();
+    const int rc = app.exec();
+    ui::Forms::unloadAll();
+    return rc;
+}
