@@ -1,40 +1,122 @@
+// The configuration window's life: loading, the connection on activation,
+// deactivation and closing, and the hand-over to the instrument.
+
 #include "quillon/instrument/KRPQNConfig.h"
 
+#include "quillon/instrument/InstrumentFields.h"
 #include "quillon/link/KRPAddressBook.h"
+#include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
+#include "quillon/link/KRPPresentVX300Data.h"
 #include "common/Texts.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/serial/CommPort.h"
 #include "platform/ui/VbColor.h"
+#include "platform/ui/VbTimer.h"
 
+#include <QComboBox>
 #include <QEvent>
-#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 
-void KRPQNConfig::buildControls()
+using common::Abort_Flag;
+
+namespace {
+
+const QString Yes = QStringLiteral("Yes");
+
+bool isLink(const char* type)
 {
-    auto* layout = new QVBoxLayout(this);
-    text5 = ui::makeControl<QLineEdit>(this, QStringLiteral("text5"));
-    txtDing = ui::makeControl<QLineEdit>(this, QStringLiteral("txtDing"));
-    txtDing->setText(common::LoadResString(1260));
-    txtDing->hide();
-    layout->addWidget(text5);
-    layout->addWidget(txtDing);
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(text5), static_cast<QWidget*>(txtDing)})
-        watchPointer(w);
+    return common::Settings_Cache.comType == QLatin1String(type);
 }
 
-void KRPQNConfig::watchPointer(QWidget* w)
+} // namespace
+
+void KRPQNConfig::Form_Load()
 {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
+    Set_Config_Captions();
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSS, cmdCM, Command1, Command2, Command3, cmdLoadConfig})
+        w->setEnabled(false);
+    for (int f : {instrumentcfg::field::ClockMonth, instrumentcfg::field::ClockDay, instrumentcfg::field::ClockYear,
+                  instrumentcfg::field::ClockHour, instrumentcfg::field::ClockMinute})
+        cmbFields[f]->setEnabled(false);
+    TabStrip1->hide();
+    // The frames share one grid cell: they are stacked where the first one is.
+    TabStrip1->setCurrentIndex(0);
+    TabStrip1_Click();
+    Fill_Combo_Fields();
+    par[1]->setText(instrumentcfg::pcClockText(platform::clock::Now()));
+    TimerTime->setEnabled(true);
 }
 
-bool KRPQNConfig::eventFilter(QObject* watched, QEvent* event)
+void KRPQNConfig::Form_Resize()
 {
-    if (event->type() == QEvent::MouseMove && watched->isWidgetType()) MouseMove();
-    return Form::eventFilter(watched, event);
+    // The attention notice lies over the middle of the window.
+    if (!txtDing) return;
+    const QSize size(std::max(txtDing->sizeHint().width(), width() / 4), txtDing->sizeHint().height() * 2);
+    txtDing->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    txtDing->raise();
+}
+
+void KRPQNConfig::Form_Activate()
+{
+    if (activating_) return;
+    activating_ = true;
+    double pause = 2;
+    DelayTimer(pause);
+    activating_ = false;
+    if (!isLoaded() || closing_) return;
+    KRPDialog& dlg = Forms::KRPDialog();
+    const auto* downloads = ui::formIfLoaded<KRPPresentVX300Data>();
+    if (dlg.Visible() || (downloads && downloads->Visible()) || isBusy()) return;
+    if (ui::backColor(text5) == ui::vbYellow && Abort_Flag != Yes) {
+        serial::CommPort* port = dlg.VXInstrument;
+        if (!port->cdHolding() && !port->portOpen() && !dlg.openConfiguredPortSilently()) {
+            ui::setBackColor(text5, ui::vbRed);
+            ui::MsgBox(common::LoadResString(1303), ui::vbOKOnly, common::LoadResString(1254));
+            return;
+        }
+        if ((isLink("Serial") && port->cdHolding()) || (isLink("Modem") && !port->cdHolding())) Connect_Graph();
+        if (isLoaded() && port->cdHolding() && Abort_Flag != Yes) UnlockandConfig();
+    } else if (Abort_Flag == Yes) {
+        Unload();
+    }
+}
+
+void KRPQNConfig::Form_Deactivate()
+{
+    text5->clear();
+    ui::setBackColor(text5, ui::vbYellow);
+}
+
+void KRPQNConfig::Form_Unload(int& cancel)
+{
+    // The downloads window unloads this one from its own unload.
+    if (closing_) {
+        cancel = 1;
+        return;
+    }
+    closing_ = true;
+    text5->setText(QStringLiteral("Unloading"));
+    text5->repaint();
+    auto* downloads = ui::formIfLoaded<KRPPresentVX300Data>();
+    if (downloads && downloads->text5 && downloads->text5->text() != QLatin1String("Unloading")) downloads->Unload();
+    auto* dlg = ui::formIfLoaded<KRPDialog>();
+    if (dlg) dlg->Hide();
+    bool numeric = false;
+    const int focused = FormDex->text().toInt(&numeric);
+    if (numeric && cmbFields.count(focused)) cmbFields_LostFocus(focused);
+    for (ui::VbTimer* t : {Timer1.data(), TimerTime.data(), ButtTimer.data()}) t->setEnabled(false);
+    // A direct call ends here; a call the address book holds stays its.
+    const auto* book = ui::formIfLoaded<KRPAddressBook>();
+    if (dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen() && !(book && book->Visible()))
+        vxlink::Disconnect_Graph();
+    closing_ = false;
 }
 
 void KRPQNConfig::MouseMove()
@@ -44,17 +126,16 @@ void KRPQNConfig::MouseMove()
 
 void KRPQNConfig::Connect_Graph()
 {
-    if (common::Settings_Cache.comType == QLatin1String("Serial")) {
+    if (isLink("Serial")) {
         ui::MsgBox(common::LoadResString(1167), ui::vbOKOnly | ui::vbExclamation, common::LoadResString(1168));
-        ui::setBackColor(text5, 65280);
-    } else if (common::Settings_Cache.comType == QLatin1String("Modem")) {
+        ui::setBackColor(text5, ui::vbGreen);
+    } else if (isLink("Modem")) {
         vxlink::handToAddressBook(QStringLiteral("RC"));
     }
 }
 
-void KRPQNConfig::UnlockandConfig()
+bool KRPQNConfig::eventFilter(QObject* watched, QEvent* event)
 {
-    common::Abort_Flag = QStringLiteral("No");
-    if (Forms::KRPDialog().Unlock_VX300() != UnlockResult::Unlocked)
-        common::Abort_Flag = QStringLiteral("Yes");
+    if (watched->isWidgetType() && dispatchEvent(watched, event)) return true;
+    return Form::eventFilter(watched, event);
 }

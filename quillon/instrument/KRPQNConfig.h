@@ -1,35 +1,235 @@
 #pragma once
-// KRPQNConfig: the instrument configuration window. This part holds what
-// the link needs of it: its status box, its connection start and the
-// unlock before the configuration is read.
+// KRPQNConfig: the instrument configuration window. It connects to a VX300
+// or VX400 (by cable, or through the address book for a modem call), unlocks
+// it and shows its configuration on seven pages: status, parameters, alarms,
+// timer and automatic functions, printer, modem and flash, profiles. Its
+// lists, spins, change marks, the reply time-out and the two clocks live
+// here; the field rules themselves are InstrumentFields'.
 
 #include "platform/ui/Form.h"
 
-#include <QLineEdit>
 #include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabBar;
+class QTextEdit;
+
+namespace ui {
+class FileListBox;
+class VbTimer;
+}
+
+namespace instrumentcfg {
+struct ChangeMarks;
+struct FieldChoices;
+}
 
 class KRPQNConfig : public ui::Form {
     Q_OBJECT
 public:
     KRPQNConfig() : Form(QStringLiteral("KRPQNConfig")) {}
 
-    QPointer<QLineEdit> text5;
-    QPointer<QLineEdit> txtDing;
+    template <class T>
+    using Array = std::map<int, QPointer<T>>;  // a control array by index
 
-    // Serial link: asks for the instrument's main menu and colours text5 green.
+    // Outside the pages.
+    QPointer<QTabBar> TabStrip1;
+    std::array<QPointer<QGroupBox>, 7> MainFrame;
+    QPointer<QLineEdit> text5, txtDing, EraseEventsSizeWarning;
+    Array<QLineEdit> par;  // 1 the PC clock, 2 its caption
+    QPointer<QPushButton> Command1, Command4, Picture1;
+
+    // Hidden state boxes.
+    QPointer<QLineEdit> txtChanges, txtChangeDT, FormDex, ButtCounter, GraphDateSet, GraphTimeSet;
+
+    // The list fields and their step buttons, by field number.
+    Array<QComboBox> cmbFields;
+    Array<QPushButton> sub1, add1;
+
+    // Page 1: status, clock, sensors, channels.
+    Array<QLineEdit> sys;  // 0-7 and the channel table 101-803
+    Array<QLabel> sys1, Label4, Label5;
+    QPointer<QLineEdit> GraphTime;
+    QPointer<QComboBox> cmbBits;
+    Array<QRadioButton> optawayt;
+    QPointer<QPushButton> cmdSS, cmdCM, Command2, Command3;
+
+    // Page 2: parameters; the level boxes of every slot (1 trigger, 2 and 3 the alarms).
+    Array<QLabel> Label2;
+    Array<QLineEdit> txtEST, txtEAT;
+    Array<QScrollBar> VScroll1, VScroll2;
+    Array<QLabel> lblEST, lblEAT;
+    QPointer<QRadioButton> optdBL, optmb;
+    Array<QRadioButton> optSAMP, optExtTrig, optRS232, optDRIFT;
+    QPointer<QLineEdit> WPDField, DistField, Text2, Text3, Text4;
+    QPointer<QTextEdit> Text1;
+
+    // Page 3: alarms.
+    Array<QLabel> Label3;
+
+    // Page 4: timer and automatic functions.
+    Array<QRadioButton> Option2;
+    Array<QLineEdit> autoBox;  // auto(3), "Timer active for:"
+
+    // Page 5: printer.
+    QPointer<QGroupBox> Frame4, Frame5;
+    Array<QLabel> Label1;
+    Array<QRadioButton> Option1, Option3, Option4, Option5;
+
+    // Page 6: modem and flash.
+    QPointer<QGroupBox> Frame8, Frame9, Frame10, Frame11;
+    Array<QRadioButton> ModemOnOff, FlashOnOff;
+    QPointer<QLabel> Label6;
+    QPointer<QLineEdit> ModemUnlock;
+    Array<QLabel> Label7;
+    Array<QLineEdit> Text7;
+
+    // Page 7: profiles.
+    QPointer<QListWidget> List1;
+    QPointer<ui::FileListBox> File1;
+    QPointer<QLabel> lblActive;
+    QPointer<QLineEdit> txtActive;
+    QPointer<QPushButton> cmdLoadConfig, cmdSaveProfile;
+
+    QPointer<ui::VbTimer> Timer1, TimerTime, ButtTimer;
+
+    // Window values; they survive an unload.
+    int Firmware_Major = 0;
+    int Firmware_Minor = 0;
+    std::array<double, 4> Seismic_Counts{};     // slots 1-3, counts; 0 is off
+    std::array<std::int32_t, 4> Air_Counts{};   // slots 1-3, counts; 0 is off
+    bool Profile_List_Busy = false;
+    QString Saved_Seismic_Text;  // the seismic level box that got focus last held this
+    QString Saved_Air_Text;      // the same for the air level boxes
+
+    // Connection (KRPQNConfig.cpp).
     void Connect_Graph();
-    // Unlocks the instrument; Abort_Flag "No" afterwards means it can be read.
+    void MouseMove();  // the pointer moved over the window or a control: hides txtDing
+
+    // Reading (KRPQNConfig_Read.cpp): unlocks the instrument; Abort_Flag
+    // "No" afterwards means it can be read.
     void UnlockandConfig();
-    // The pointer moved over the window or one of its controls: hides
-    // txtDing, which ends the connection-ready alert.
-    void MouseMove();
+
+    // Fields and spins (KRPQNConfig_Fields.cpp).
+    void Fill_Combo_Fields();
+    void GreyFor_Wave_Mode();
+    void GreyFor_Bar_Mode();
+    void NoGreyFor_Combo_Mode();
+    void Check_MonthDay(int index);
+    void Set_TimerActive();
+    void Set_Unit_Denoters();
+    void DelayTimer(double& seconds);
+    void Fill_Rate_Time_Lists(bool refillRates);
+    void sub1_Click(int index);
+    void add1_Click(int index);
+    void sub1_MouseDown(int index);
+    void add1_MouseDown(int index);
+    void StepButton_MouseUp();
+    void ButtTimer_Timer();
+    void cmbFields_Click(int index);
+    void cmbFields_Validate(int index);
+    void cmbBits_Click();
+
+    // Handlers (KRPQNConfig_Handlers.cpp).
+    void TabStrip1_Click();
+    void optdBL_Click();
+    void optmb_Click();
+    void Option2_Click();
+    void ModemUnlock_KeyDown();
+    void sys_Change(int index);
+    void optSAMP_MouseDown(int index);
+    void cmbFields_GotFocus(int index);
+    void cmbFields_LostFocus(int index);
+    void Text1_Change();
+    void txtChanges_Change();
+    void Timer1_Timer();
+    void TimerTime_Timer();
+    void Command4_Click();
+    void txtEST_GotFocus(int index);
+    void txtEST_LostFocus(int index);
+    void txtEAT_GotFocus(int index);
+    void txtEAT_LostFocus(int index);
+
+    // Levels (KRPQNConfig_Levels.cpp).
+    void Set_Trigger_Level(bool seismic, int index, int code, QLineEdit* source);
+    void Set_Trigger_Level(bool seismic, int index, int code, double& counts);
+    void Set_Trigger_Steps();
+    void txtEST_Validate(int index, bool& cancel);
+    void txtEAT_Validate(int index, bool& cancel);
+    void WPDField_LostFocus();
+    void DistField_LostFocus();
+    void VScroll1_Change(int index);
+    void VScroll2_Change(int index);
+
+    // Record decoding (KRPQNConfig_Decode.cpp).
+    void SetFields();
+    void SetModemFields();
+    void SetFlashFields();
+
+    // Profiles (KRPQNConfig_Profiles.cpp).
+    void FillProfiles();
+    void List1_Click();
+    void cmdLoadConfig_Click();
+
+    // Restart and erase (KRPQNConfig_Commands.cpp).
+    void Command2_Click();
+    void Command3_Click();
+
+    // The control of a name and index (-1 for a single control), or null.
+    QWidget* control(const QString& name, int index) const;
 
 protected:
     void buildControls() override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    void Form_Unload(int& cancel) override;
+    void Form_Resize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watchPointer(QWidget* w);
+    // Building (KRPQNConfig_Controls.cpp).
+    void buildStatusPage(QGroupBox* page);
+    void buildParametersPage(QGroupBox* page);
+    void buildAlarmPage(QGroupBox* page);
+    void buildTimerPage(QGroupBox* page);
+    void buildPrinterPage(QGroupBox* page);
+    void buildModemPage(QGroupBox* page);
+    void buildProfilesPage(QGroupBox* page);
+    QComboBox* listField(QWidget* parent, int field);
+    void stepPair(QWidget* parent, int field);
+    void levelBox(QWidget* parent, bool seismic, int slot);
+    void watch(QWidget* w);
+    void appendLists(const std::vector<instrumentcfg::FieldChoices>& lists);
+
+    void Set_Config_Captions();  // KRPQNConfig_Captions.cpp
+    void Mark_Changed();
+    void stepField(int field, int direction);
+    void stepClick(int field, int direction);
+    void stepPress(int field, int direction);
+    void applyGreying(bool waveform, bool barGraph);
+    void showAlarmRows(int modeField);
+    instrumentcfg::ChangeMarks changeMarks() const;
+    void setChangeMarks(const instrumentcfg::ChangeMarks& marks);
+    bool dispatchEvent(QObject* watched, QEvent* event);
+
+    bool filling_ = false;     // lists are being filled: no selection handling
+    bool activating_ = false;  // the activation waits or connects
+    bool closing_ = false;     // the unload runs
+    QPointer<QWidget> keepFocus_;  // a level box refused its text: its focus comes back unannounced
 };
 
 namespace Forms {

@@ -134,6 +134,7 @@ protected:
     {
         BrowserTest::SetUp();
         common::setCommandLineForTests(QString());
+        common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");  // the standard the charts draw
     }
     void TearDown() override
     {

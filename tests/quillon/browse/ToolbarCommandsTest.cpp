@@ -40,12 +40,6 @@ struct Seen {
 
 class ToolbarCommands : public BrowserWithoutCommandLine {
 protected:
-    void SetUp() override
-    {
-        BrowserWithoutCommandLine::SetUp();
-        common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");  // the standard the chart window draws
-    }
-
     void putThreeKinds()
     {
         put(Wave, fx::makeWaveform(waveform(12, {21, 3, 10, 14, 30, 5})));

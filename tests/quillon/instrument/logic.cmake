@@ -1,11 +1,13 @@
 # The instrument windows' window-free rules: the configuration records and
-# their decoders, the level arithmetic and the profiles, the firmware image
-# check and the updater's state keys; and the read dialogue over a real
-# pseudo-terminal against the simulated instrument.
+# their decoders, the level arithmetic, the profiles, the configuration
+# window's field rules, the firmware image check and the updater's state
+# keys; and the read dialogue over a real pseudo-terminal against the
+# simulated instrument.
 quillon_add_test(instrument_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConfigRecordTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConfigLevelsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ProfileStoreTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/InstrumentFieldsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FirmwareImageTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/UpdaterStatesTest.cpp
   LIBS quillon_logic vxfile_fixture)

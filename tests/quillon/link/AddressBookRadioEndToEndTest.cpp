@@ -452,7 +452,7 @@ TEST_F(AddressBookCall, FirmwareCallIsConfirmedByTheUnlock)
             EXPECT_EQ(shown[1].text, LoadResString(1379));
             EXPECT_EQ(shown[1].title, LoadResString(1380));
         }
-        EXPECT_EQ(updater.text5->text(), LoadResString(1397));
+        EXPECT_TRUE(updater.txtStatus->text().endsWith(LoadResString(1397)));
         EXPECT_EQ(modem([](vxsim::HayesModem& m) { return m.attempts(Number); }), 1u);
         EXPECT_FALSE(vxlink::openLinkPort());
         expectOnHookAfter(HangUpCause::Dtr);

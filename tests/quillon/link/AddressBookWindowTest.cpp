@@ -694,9 +694,9 @@ TEST_F(AddressBookWindow, ClosingLeavesAGatewayListButKeepsTheLocalOne)
     // gateway called last is hung up and the link window hidden.
     struct Case {
         const char* purpose;
-        bool downloadWindowStays, configWindowStays;  // the download window takes the other along
+        bool downloadWindowStays, configWindowStays;  // each of the two takes the other along
     };
-    const Case cases[] = {{"DL", false, false}, {"RC", true, false}, {"FU", true, true}};
+    const Case cases[] = {{"DL", false, false}, {"RC", false, false}, {"FU", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.purpose);
         Forms::KRPPresentVX300Data();

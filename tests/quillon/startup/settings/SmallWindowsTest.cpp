@@ -97,7 +97,10 @@ TEST_F(FilterTest, ChoicesReachFilterSettingsAndTheStore)
     EXPECT_EQ(setting("FilterA"), "1");
     w.Combo1->setCurrentText("Infinity");
     EXPECT_EQ(setting("FilterO"), "Infinity");
+    answerButton(ui::vbOK);  // no event in memory: the procedure changes nothing
     w.KRPSubmit->click();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, common::LoadResString(1520));
     EXPECT_EQ(startup::Filter_Settings.Filter_Low, 5);
     EXPECT_EQ(startup::Filter_Settings.Filter_High, 40);
     EXPECT_EQ(startup::Filter_Settings.Filter_Order, 0);
@@ -137,6 +140,7 @@ TEST_F(FilterTest, ZoomPrintDisablesTheAnalysisControlsAndVX200GetsItsWindow)
     w.Show();
     w.Option1[0]->click();
     w.Text1->setText("45");
+    answerButton(ui::vbOK);  // no event in memory: the procedure changes nothing
     w.KRPSubmit->click();
     EXPECT_EQ(startup::Filter_Settings.Filter_Low, 1);
     EXPECT_EQ(startup::Filter_Settings.Filter_High, 45);
