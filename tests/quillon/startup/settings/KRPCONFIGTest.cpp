@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QFrame>
 #include <QLineEdit>
@@ -367,15 +368,23 @@ TEST_F(KRPCONFIGTest, LeavingTheFolderListSetsTheCachedFolderForTheVX300)
     EXPECT_EQ(Forms::KRPPresentVX300().CROW->text(), "1");
 }
 
-TEST_F(KRPCONFIGTest, ConfigurationButtonShowsTheConfigurationWindowYellow)
+// The configuration window opens with its status yellow and, once active,
+// tries the configured port: here there is none, so 1303 and red.
+TEST_F(KRPCONFIGTest, ConfigurationButtonShowsTheConfigurationWindowWhichTriesThePort)
 {
+    serial::CommPort::setDeviceResolver([](int) { return QStringLiteral("/nonexistent/tty"); });
+    const auto restore = qScopeGuard([] { serial::CommPort::setDeviceResolver({}); });
     KRPCONFIG &w = Forms::KRPCONFIG();
     w.Show();
     ui::Forms::activate(&w);
+    testsupport::answerButton(ui::vbOK);
     w.Command2->click();
     QCoreApplication::processEvents();
     ASSERT_NE(ui::formIfLoaded<KRPQNConfig>(), nullptr);
-    EXPECT_EQ(ui::backColor(Forms::KRPQNConfig().text5), ui::vbYellow);
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1303));
+    EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1254));
+    EXPECT_EQ(ui::backColor(Forms::KRPQNConfig().text5), ui::vbRed);
     EXPECT_TRUE(Forms::KRPQNConfig().isVisible());
     EXPECT_FALSE(w.isLoaded() && w.isVisible());
 }
