@@ -29,9 +29,9 @@ QString baseName(const QString &path)
 QString reason(const WriteResult &r)
 {
     switch (r.failure) {
-    case WriteFailure::Locked: return LoadResString(1531);
-    case WriteFailure::Backup: return LoadResString(1532);
-    case WriteFailure::Refused: return LoadResString(1533) + QLatin1Char(' ') + QString::number(r.code);
+    case WriteFailure::Locked: return LoadResString(1517);
+    case WriteFailure::Backup: return LoadResString(1518);
+    case WriteFailure::Refused: return LoadResString(1519) + QLatin1Char(' ') + QString::number(r.code);
     case WriteFailure::None: break;
     }
     return QString();
@@ -132,7 +132,7 @@ WriteResult writeHexDetails(const QString &path, const common::EditorDetails &de
 
 QString failureReport(const std::vector<WriteResult> &failed)
 {
-    QString text = LoadResString(1530);
+    QString text = LoadResString(1516);
     for (const WriteResult &r : failed)
         text += QLatin1Char('\n') + r.path + QStringLiteral(" -----> ") + reason(r);
     return text;

@@ -20,8 +20,8 @@
 namespace {
 
 constexpr int InvalidRequestTitle = 1340;
-constexpr int TooFewSamplesText = 1520;
-constexpr int LowCutoffText = 1521;
+constexpr int TooFewSamplesText = 1514;
+constexpr int LowCutoffText = 1515;
 
 analysis::WavePictures picturesOf(KRPAnalyzeVX300 &w) { return {w.LWave, w.TWave, w.VWave, w.AWave}; }
 

@@ -27,11 +27,11 @@
 namespace {
 
 // Texts of the regression files' messages.
-constexpr int TooManyEventsText = 1550;
-constexpr int UnreadableFileText = 1551;
-constexpr int BadLineText = 1552;
-constexpr int ReplaceFileText = 1553;
-constexpr int UnwritableFileText = 1554;
+constexpr int TooManyEventsText = 1521;
+constexpr int UnreadableFileText = 1522;
+constexpr int BadLineText = 1523;
+constexpr int ReplaceFileText = 1524;
+constexpr int UnwritableFileText = 1525;
 constexpr int PleaseTryAgainText = 1262;
 constexpr int ErrorTitleText = 1263;
 constexpr int FrequencyPlotText = 1198;

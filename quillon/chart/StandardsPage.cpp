@@ -29,7 +29,7 @@ namespace {
 constexpr long SelectedColor = ui::RGB(192, 192, 255);
 constexpr long PlainColor = ui::vbWhite;
 constexpr int Columns = 5;
-constexpr int DatabaseFailureText = 1540;
+constexpr int DatabaseFailureText = 1520;
 const QString NewLine = QStringLiteral("\r\n");
 
 // Answers the editor takes: frequencies within 0 < f <= 1000 Hz (a larger

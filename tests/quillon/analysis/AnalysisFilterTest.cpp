@@ -219,8 +219,8 @@ TEST_F(AnalysisFilter, RefusalsShowTheirMessageAndChangeNothing)
             bool zoomOfOne;
             int text;
         } cases[] = {
-            {{"high-pass below 1 Hz", startup::HighPass, {}, QStringLiteral("-3"), true}, false, 1521},
-            {{"one-sample zoom", startup::FrenchWeighting, {}, {}}, true, 1520},
+            {{"high-pass below 1 Hz", startup::HighPass, {}, QStringLiteral("-3"), true}, false, 1515},
+            {{"one-sample zoom", startup::FrenchWeighting, {}, {}}, true, 1514},
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(c.choice.name);
@@ -239,7 +239,7 @@ TEST_F(AnalysisFilter, RefusalsShowTheirMessageAndChangeNothing)
             EXPECT_EQ(ui::Screen::MousePointer(), ui::vbDefault);
         }
         if (inGerman) {
-            EXPECT_EQ(common::LoadResString(1521), QStringLiteral("Die untere Grenzfrequenz muss mindestens 1 Hz betragen."));
+            EXPECT_EQ(common::LoadResString(1515), QStringLiteral("Die untere Grenzfrequenz muss mindestens 1 Hz betragen."));
         }
         ui::unload<KRPAnalyzeVX300>();
     }

@@ -287,9 +287,9 @@ TEST_F(ModDetailsWindow, AFileThatCouldNotBeWrittenIsListedInPlaceOfCompleted)
     const std::vector<Asked> a = asked();
     ASSERT_EQ(a.size(), 3u);
     EXPECT_EQ(a[2].title, common::LoadResString(1222));
-    EXPECT_TRUE(a[2].text.startsWith(common::LoadResString(1530))) << a[2].text.toStdString();
+    EXPECT_TRUE(a[2].text.startsWith(common::LoadResString(1516))) << a[2].text.toStdString();
     EXPECT_TRUE(a[2].text.contains(path(QStringLiteral("short.VXH")) + QStringLiteral(" -----> ") +
-                                   common::LoadResString(1533)));
+                                   common::LoadResString(1519)));
     EXPECT_FALSE(a[2].text.contains(QStringLiteral("00001.VXZ")));
     EXPECT_EQ(bytesOf(path(QStringLiteral("short.VXH"))), hex + "\r\r\n");
     storedWeight(path(QStringLiteral("00001.VXZ")));
