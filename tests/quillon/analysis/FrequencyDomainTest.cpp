@@ -433,9 +433,10 @@ TEST_F(Procedures, RectangularBandEdgesPassWhole)
 {
     record(64, 64, 0);
     const std::pair<double, double> cases[] = {{1, 0}, {2, 1}, {5, 1}, {8, 1}, {9, 0}};
-    for (auto [f, gain] : cases) {
+    for (const auto &[f, gain] : cases) {
         SCOPED_TRACE(f);
-        for (auto *ch : channels()) fill(*ch, [&](int i) { return cosine(5000, f, i); }, 64);
+        const double frequency = f;  // clang does not capture a structured binding
+        for (auto *ch : channels()) fill(*ch, [&](int i) { return cosine(5000, frequency, i); }, 64);
         Pictures p;
         analysis::filterChannels(fftx, p.all(), {2, 8, -1, false}, false, {});
         for (int i = 1; i <= 64; ++i) EXPECT_NEAR(Channel_Data.Channel_R[i], gain * cosine(5000, f, i), 1.5) << i;
