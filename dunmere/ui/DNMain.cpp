@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -112,6 +113,8 @@ void DNMain::buildControls()
 {
     setCaption(QStringLiteral("Dunmere"));
     auto *layout = new QVBoxLayout(this);
+    // The window keeps the size it is given; the frames share it.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     txtAction = ui::makeControl<QLineEdit>(this, QStringLiteral("txtAction"));
     txtAction->setText(QStringLiteral("Idle"));
@@ -125,9 +128,21 @@ void DNMain::buildControls()
     buildConfigFrame();
     buildModemFrame();
     buildAutoCallsFrame();
-    layout->addWidget(Frame3);
-    layout->addWidget(Frame2);
-    layout->addWidget(Frame1, 1);
+    // The editor frame lies over the modem and call frames while it is shown.
+    auto *area = new QWidget(this);
+    auto *stack = new QStackedLayout(area);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    auto *normal = new QWidget(area);
+    auto *normalLayout = new QVBoxLayout(normal);
+    normalLayout->setContentsMargins(0, 0, 0, 0);
+    normalLayout->addWidget(Frame2);
+    normalLayout->addWidget(Frame1, 1);
+    stack->addWidget(normal);
+    stack->addWidget(Frame3);
+    stack->setCurrentWidget(Frame3);
+    Frame3->setAutoFillBackground(true);
+    Frame3->setVisible(false);
+    layout->addWidget(area, 1);
 
     Picture1 = ui::makeControl<QFrame>(this, QStringLiteral("Picture1"));
     auto *labels = new QHBoxLayout(Picture1);
@@ -417,6 +432,7 @@ void DNMain::buildAutoCallsFrame()
 
 void DNMain::Form_Load()
 {
+    closing_ = false;
     Label2->setText(versionText());
     Site_Code = dunmere::readSiteCode();
     if (!Site_Code.isEmpty()) {
@@ -592,8 +608,17 @@ void DNMain::cmdKillLog_Click()
 void DNMain::changeEvent(QEvent *event)
 {
     Form::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && WindowState() == ui::vbMaximized)
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (WindowState() == ui::vbMaximized)
         QTimer::singleShot(0, this, [this] { Form_Resize(); });
+    else if (WindowState() == ui::vbNormal && restoreSize_)
+        // The window system puts the old size back after the state change: the size follows it.
+        QTimer::singleShot(0, this, [this] {
+            restoreSize_ = false;
+            setHeight(RestoredHeight);
+            setWidth(RestoredWidth);
+        });
 }
 
 void DNMain::Form_Resize()
@@ -602,14 +627,14 @@ void DNMain::Form_Resize()
         return;
     AutoCOM->setEnabled(true);
     AutoSpeed->setEnabled(true);
+    restoreSize_ = true;
     setVbWindowState(ui::vbNormal);
-    setHeight(RestoredHeight);
-    setWidth(RestoredWidth);
 }
 
 void DNMain::Form_Unload(int &cancel)
 {
     (void)cancel;
+    closing_ = true;
     // A running call hangs up and its waits end; then the settings are kept.
     if (steps().endCalls)
         steps().endCalls();
@@ -623,7 +648,7 @@ bool DNMain::eventFilter(QObject *watched, QEvent *event)
 {
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
-    if (in || out) {
+    if ((in || out) && !closing_) {
         if (watched == ModemInInit && out)
             ModemInInit_LostFocus();
         for (int i = 0; i < int(Text1.size()); ++i) {
@@ -882,7 +907,7 @@ void DNMain::Command2_Click()
 void DNMain::openPullCustomer(const QString &mode)
 {
     ui::unload<::PullCustomer>();
-    Forms::PullCustomer().PassVar = mode;
+    PullCustomer::PassVar = mode;
     Forms::PullCustomer().Show(ui::vbModeless);
 }
 

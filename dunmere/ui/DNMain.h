@@ -150,7 +150,8 @@ private:
     void customerLostFocus();
     void titleLostFocus();
 
-    bool wasMaximised_ = false;
+    bool restoreSize_ = false;  // back from a maximise: the size follows
+    bool closing_ = false;  // unloading: focus changes run no editor step
 };
 
 namespace Forms {

@@ -23,7 +23,7 @@ class PullCustomer : public ui::Form {
 public:
     PullCustomer();
 
-    QString PassVar;  // the mode; kept across an unload, set anew before every show
+    static inline QString PassVar;  // the mode, set before the window loads
 
     QPointer<ui::DataGrid> DBGrid1;
     QPointer<ui::FlexGrid> StatusGrid;

@@ -31,6 +31,8 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent)
     caption_->setAlignment(Qt::AlignCenter);
     caption_->setFrameShape(QFrame::Panel);
     caption_->setFrameShadow(QFrame::Sunken);
+    caption_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(caption_, 1);
     layout->addWidget(makeButton(QStringLiteral(">"), [this] { MoveNext(); }));
     layout->addWidget(makeButton(QStringLiteral(">|"), [this] { MoveLast(); }));

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -77,9 +78,11 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     model_ = new DataGridModel(this);
     setModel(model_);
     verticalHeader()->setVisible(false);
-    // A double click chooses a row; typing or F2 edits a cell.
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                    | QAbstractItemView::SelectedClicked);
+}
+
+bool DataGrid::choosesRows() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowChosen));
 }
 
 DataGrid::~DataGrid() = default;
@@ -256,7 +259,7 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     const int row = currentIndex().row();
     const bool editing = state() == QAbstractItemView::EditingState;
-    if (!editing && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (!editing && choosesRows() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         if (row >= 0 && row < RowCount())
             emit rowChosen(row);
         return;
@@ -271,7 +274,7 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const int row = indexAt(event->position().toPoint()).row();
-    if (row >= 0 && row < RowCount())
+    if (choosesRows() && row >= 0 && row < RowCount())
         emit rowChosen(row);
     else
         QTableView::mouseDoubleClickEvent(event);

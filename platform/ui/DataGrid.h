@@ -6,7 +6,8 @@
 // to its row at once (rows are identified by their rowid) and the grid reads
 // the source again. With adding allowed, an empty last line takes a new row
 // (typing into it inserts the row); with deleting allowed, the Delete key
-// removes the current row. A double click or Enter on a row chooses it.
+// removes the current row. Once the row choice is connected, a double click or
+// Enter on a data row chooses it (instead of starting an edit).
 
 #include <QString>
 #include <QStringList>
@@ -85,6 +86,7 @@ private:
     bool writeCell(int row, int col, const QVariant& value);
     bool insertRow(const QVariantMap& values);
     void refreshLater();
+    bool choosesRows() const;
 
     QString dbPath_, table_, where_, orderBy_, error_;
     QStringList columns_;
