@@ -1,6 +1,8 @@
 // The automatic caller Dunmere: one window, DNMain. Its settings and the mapping of its
 // port numbers live in its own store, application "DUNMERE".
 #include "dunmere/ui/DNMain.h"
+#include "platform/app/SingleInstance.h"
+#include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/QtDialogs.h"
 
@@ -12,6 +14,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DUNMERE"));
+    // One running copy: a second start ends at once and shows nothing.
+    platform::fs::Paths::makeWorkFolder();
+    platform::app::SingleInstance instance(QStringLiteral("dunmere"));
+    if (!instance.tryLock())
+        return 0;
     ui::setDialogs(std::make_unique<ui::QtDialogs>());
     serial::CommPort::setSettingsApplication(QStringLiteral("DUNMERE"));
     Forms::DNMain().Show();

@@ -11,6 +11,7 @@ add_library(platform_ui STATIC
   ${_ui}/Screen.h ${_ui}/Screen.cpp
   ${_ui}/FlexGrid.h ${_ui}/FlexGrid.cpp
   ${_ui}/DataGrid.h ${_ui}/DataGrid.cpp
+  ${_ui}/DataControl.h ${_ui}/DataControl.cpp
   ${_ui}/FolderLists.h ${_ui}/FolderLists.cpp
   ${_ui}/Printers.h ${_ui}/Printers.cpp
   ${_ui}/InputCodes.h ${_ui}/InputCodes.cpp

@@ -4,6 +4,9 @@
 #include "platform/vb/Convert.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -18,10 +21,35 @@ class DataGridModel : public QSqlQueryModel {
 public:
     DataGridModel(DataGrid* grid) : QSqlQueryModel(grid), grid_(grid) {}
 
+    int dataRows() const { return QSqlQueryModel::rowCount(); }
+    // The new line comes or goes.
+    void setNewLine(bool& flag, bool on)
+    {
+        beginResetModel();
+        flag = on;
+        endResetModel();
+    }
+    bool isNewLine(int row) const { return grid_->allowAddNew_ && row == dataRows(); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return dataRows() + (grid_->allowAddNew_ && !parent.isValid() && columnCount() > 0 ? 1 : 0);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (isNewLine(index.row()))
+            return QVariant();
+        if (role == Qt::DisplayRole && grid_->masked_.contains(index.column() - 1))
+            return QStringLiteral("****");
+        return QSqlQueryModel::data(index, role);
+    }
+
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        Qt::ItemFlags f = QSqlQueryModel::flags(index);
-        if (index.column() > 0)
+        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        const bool writable = isNewLine(index.row()) || grid_->allowUpdate_;
+        if (index.column() > 0 && writable)
             f |= Qt::ItemIsEditable;
         return f;
     }
@@ -30,15 +58,15 @@ public:
     {
         if (role != Qt::EditRole || index.column() < 1)
             return false;
+        const int col = index.column() - 1;
+        const bool ok = isNewLine(index.row())
+                            ? grid_->insertRow({{grid_->columns_.value(col), value}})
+                            : grid_->writeCell(index.row(), col, value);
         // The view is still committing its editor: read the source again
         // once that is over.
-        if (!grid_->writeCell(index.row(), index.column() - 1, value))
-            return false;
-        QTimer::singleShot(0, grid_, [g = QPointer<DataGrid>(grid_)] {
-            if (g)
-                g->Refresh();
-        });
-        return true;
+        if (ok)
+            grid_->refreshLater();
+        return ok;
     }
 
 private:
@@ -50,6 +78,11 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     model_ = new DataGridModel(this);
     setModel(model_);
     verticalHeader()->setVisible(false);
+}
+
+bool DataGrid::choosesRows() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowChosen));
 }
 
 DataGrid::~DataGrid() = default;
@@ -115,18 +148,20 @@ bool DataGrid::Refresh()
     return true;
 }
 
-int DataGrid::RowCount() const { return model_->rowCount(); }
+int DataGrid::RowCount() const { return model_->dataRows(); }
 
 int DataGrid::ColCount() const { return columns_.size(); }
 
 QVariant DataGrid::cellValue(int row, int col) const
 {
-    return model_->data(model_->index(row, col + 1));
+    if (row < 0 || row >= RowCount())
+        return QVariant();
+    return model_->QSqlQueryModel::data(model_->index(row, col + 1), Qt::DisplayRole);
 }
 
 QString DataGrid::cellText(int row, int col) const
 {
-    return cellValue(row, col).toString();
+    return masked_.contains(col) ? QStringLiteral("****") : cellValue(row, col).toString();
 }
 
 bool DataGrid::setCellText(int row, int col, const QString& text)
@@ -138,7 +173,7 @@ bool DataGrid::writeCell(int row, int col, const QVariant& value)
 {
     if (!db_ || row < 0 || row >= RowCount() || col < 0 || col >= columns_.size())
         return false;
-    const QVariant rowid = model_->data(model_->index(row, 0));
+    const QVariant rowid = model_->QSqlQueryModel::data(model_->index(row, 0), Qt::DisplayRole);
     const QVariant stored = numeric_ ? QVariant(vb::Val(value.toString())) : value;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
                             .arg(platform::db::quoteIdentifier(table_),
@@ -148,6 +183,101 @@ bool DataGrid::writeCell(int row, int col, const QVariant& value)
         return false;
     }
     return true;
+}
+
+bool DataGrid::insertRow(const QVariantMap& values)
+{
+    if (!db_)
+        return false;
+    QStringList cols, marks;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        cols << platform::db::quoteIdentifier(it.key());
+        marks << QStringLiteral("?");
+        params << (numeric_ ? QVariant(vb::Val(it.value().toString())) : it.value());
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(platform::db::quoteIdentifier(table_), cols.join(QStringLiteral(", ")),
+                                 marks.join(QStringLiteral(", ")));
+    if (!db_->execute(sql, params)) {
+        error_ = db_->lastError();
+        return false;
+    }
+    return true;
+}
+
+bool DataGrid::addRow(const QVariantMap& values)
+{
+    return insertRow(values) && Refresh();
+}
+
+bool DataGrid::deleteRow(int row)
+{
+    if (!db_ || row < 0 || row >= RowCount())
+        return false;
+    const QVariant rowid = model_->QSqlQueryModel::data(model_->index(row, 0), Qt::DisplayRole);
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(platform::db::quoteIdentifier(table_));
+    if (!db_->execute(sql, {rowid})) {
+        error_ = db_->lastError();
+        return false;
+    }
+    return Refresh();
+}
+
+void DataGrid::refreshLater()
+{
+    QTimer::singleShot(0, this, [g = QPointer<DataGrid>(this)] {
+        if (g)
+            g->Refresh();
+    });
+}
+
+void DataGrid::setAllowAddNew(bool on)
+{
+    if (on == allowAddNew_)
+        return;
+    model_->setNewLine(allowAddNew_, on);
+    setColumnHidden(0, true);
+}
+
+void DataGrid::setReadOnly(bool on)
+{
+    setAllowAddNew(!on);
+    allowDelete_ = allowUpdate_ = !on;
+}
+
+void DataGrid::setMaskedColumn(int col, bool masked)
+{
+    masked_.removeAll(col);
+    if (masked)
+        masked_ << col;
+    viewport()->update();
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int row = currentIndex().row();
+    const bool editing = state() == QAbstractItemView::EditingState;
+    if (!editing && choosesRows() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (row >= 0 && row < RowCount())
+            emit rowChosen(row);
+        return;
+    }
+    if (!editing && event->key() == Qt::Key_Delete && allowDelete_) {
+        deleteRow(row);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int row = indexAt(event->position().toPoint()).row();
+    if (choosesRows() && row >= 0 && row < RowCount())
+        emit rowChosen(row);
+    else
+        QTableView::mouseDoubleClickEvent(event);
 }
 
 void DataGrid::Close()

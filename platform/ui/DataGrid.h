@@ -4,12 +4,16 @@
 // filter and an order, all written in code with the filter's values bound as
 // parameters. Cells show the selected columns; an edited cell is written back
 // to its row at once (rows are identified by their rowid) and the grid reads
-// the source again. Rows are neither added nor deleted.
+// the source again. With adding allowed, an empty last line takes a new row
+// (typing into it inserts the row); with deleting allowed, the Delete key
+// removes the current row. Once the row choice is connected, a double click or
+// Enter on a data row chooses it (instead of starting an edit).
 
 #include <QString>
 #include <QStringList>
 #include <QTableView>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -53,14 +57,43 @@ public:
 
     void Close();  // closes the database
 
+    // What the user may do: by default cells are edited, rows neither added nor
+    // deleted; setReadOnly(true) allows none of the three.
+    void setAllowAddNew(bool on);
+    void setAllowDelete(bool on) { allowDelete_ = on; }
+    void setAllowUpdate(bool on) { allowUpdate_ = on; }
+    void setReadOnly(bool on);
+    bool AllowAddNew() const { return allowAddNew_; }
+    bool AllowDelete() const { return allowDelete_; }
+    bool AllowUpdate() const { return allowUpdate_; }
+
+    // Appends a row with these values, or deletes a data row; both read the source again.
+    bool addRow(const QVariantMap& values);
+    bool deleteRow(int row);
+
+    // A column whose cells show "****" (cellText too); cellValue still gives the value.
+    void setMaskedColumn(int col, bool masked = true);
+
+signals:
+    void rowChosen(int row);  // a double click or Enter on a data row
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     friend class DataGridModel;
     bool writeCell(int row, int col, const QVariant& value);
+    bool insertRow(const QVariantMap& values);
+    void refreshLater();
+    bool choosesRows() const;
 
     QString dbPath_, table_, where_, orderBy_, error_;
     QStringList columns_;
     QVariantList params_;
     bool numeric_ = false;
+    bool allowAddNew_ = false, allowDelete_ = false, allowUpdate_ = true;
+    QList<int> masked_;
     std::unique_ptr<platform::db::Database> db_;
     DataGridModel* model_ = nullptr;
 };

@@ -1,0 +1,238 @@
+#include "dunmere/ui/PullCustomer.h"
+
+#include "common/calldb/CallDb.h"
+#include "dunmere/CallEditor.h"
+#include "dunmere/ui/DNMain.h"
+#include "platform/db/Database.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+const QString CustomerMode = QStringLiteral("CustomerDB");
+const QString GraphsMode = QStringLiteral("BrowseGraphs");
+const QString StatusMode = QStringLiteral("BrowseStatus");
+
+struct StatusColumn {
+    const char *header;
+    int width;  // twips
+};
+constexpr StatusColumn StatusColumns[] = {{"", 0},           {"GraphSerial", 1500}, {"Location Title", 2500},
+                                          {"Last Stored", 1300}, {"Last DL'd", 1000}, {"# to DL", 700},
+                                          {"Last Success", 2500}, {"", 0}};
+constexpr int FolderColumn = 7;
+constexpr int flexAlignCenterCenter = 4;
+
+QStringList tableFields(const QString &table)
+{
+    platform::db::Database db;
+    return db.open(calldb::databasePath(), false) ? db.fieldNames(table) : QStringList();
+}
+
+} // namespace
+
+PullCustomer::PullCustomer() : Form(QStringLiteral("PullCustomer")) {}
+
+void PullCustomer::buildControls()
+{
+    DBGrid1 = ui::makeControl<ui::DataGrid>(this, QStringLiteral("DBGrid1"));
+    connect(DBGrid1, &ui::DataGrid::rowChosen, this, &PullCustomer::DBGrid1_RowChosen);
+    StatusGrid = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("StatusGrid"));
+    StatusGrid->setCols(8);
+    StatusGrid->setRows(1);
+    StatusGrid->setFixedRows(1);
+    StatusGrid->setFixedCols(1);
+    connect(StatusGrid, &ui::FlexGrid::DblClick, this, &PullCustomer::Fill_StatusGrid);
+    connect(StatusGrid, &ui::FlexGrid::MouseDown, this, [this] { StatusGrid_MouseDown(); });
+    ProgressBar1 = ui::makeControl<QProgressBar>(this, QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setVisible(false);
+    Picture1 = ui::makeControl<QFrame>(this, QStringLiteral("Picture1"));
+    Picture1->setVisible(false);
+    Label2 = ui::makeControl<QLabel>(Picture1, QStringLiteral("Label2"));
+    Label4 = ui::makeControl<QLabel>(Picture1, QStringLiteral("Label4"));
+    Label2->setVisible(false);
+    Label4->setVisible(false);
+    Move(Left(), Top(), 10800, 6000);
+    DBGrid1->setGeometry(0, 0, width(), height() - 24);
+    ProgressBar1->setGeometry(0, height() - 22, width(), 20);
+}
+
+void PullCustomer::Form_Load()
+{
+    DBGrid1->setDatabaseName(calldb::databasePath());
+    if (PassVar == CustomerMode) {
+        StatusGrid->setVisible(false);
+        DBGrid1->setRecordSource(calldb::CustomersTable, tableFields(calldb::CustomersTable));
+        DBGrid1->setReadOnly(false);
+        DBGrid1->setAllowAddNew(true);
+        DBGrid1->setAllowDelete(true);
+        DBGrid1->setAllowUpdate(true);
+        setCaption(QStringLiteral("Select/Maintain Customers"));
+        DBGrid1->Refresh();
+    } else if (PassVar == GraphsMode) {
+        StatusGrid->setVisible(false);
+        const QStringList fields = tableFields(calldb::CallsTable);
+        DBGrid1->setRecordSource(calldb::CallsTable, fields);
+        DBGrid1->setReadOnly(true);
+        for (int c = 0; c < fields.size(); ++c)
+            if (fields[c].compare(QLatin1String("UnlockCode"), Qt::CaseInsensitive) == 0)
+                DBGrid1->setMaskedColumn(c);
+        setCaption(QStringLiteral("Browse/Select a Remote Graph"));
+        DBGrid1->Refresh();
+    } else if (PassVar == StatusMode) {
+        setCaption(QStringLiteral("Browse Graph Status - Click row = Update Tooltip / dblClick grid to refresh Status"));
+        DBGrid1->setVisible(false);
+        showStatusLayout();
+    }
+    Fill_StatusGrid();
+}
+
+void PullCustomer::showStatusLayout()
+{
+    DNMain &main = Forms::DNMain();
+    setHeight(main.Height());
+    Picture1->setGeometry(0, main.Picture1->y(), width(), main.Picture1->height());
+    const std::pair<QLabel *, QLabel *> labels[] = {{Label2, main.Label2}, {Label4, main.Label4}};
+    for (auto [mine, theirs] : labels) {
+        mine->setText(theirs->text());
+        mine->setGeometry(theirs->geometry());
+        mine->setVisible(true);
+    }
+    const int top = main.Frame1->y();
+    StatusGrid->setGeometry(0, top, width(), int(0.77 * height()));
+    Picture1->setVisible(true);
+    StatusGrid->setCol(0);
+    StatusGrid->setRow(0);
+    for (int c = 0; c < 8; ++c) {
+        StatusGrid->setColAlignment(c, flexAlignCenterCenter);
+        StatusGrid->setColWidth(c, StatusColumns[c].width);
+        StatusGrid->setTextMatrix(0, c, QString::fromLatin1(StatusColumns[c].header));
+    }
+}
+
+void PullCustomer::Fill_StatusGrid()
+{
+    ProgressBar1->setValue(0);
+    ProgressBar1->setVisible(true);
+    const dunmere::StatusRows status = dunmere::readStatusRows();
+    if (!status.ok)
+        ui::MsgBox(QStringLiteral("The call database cannot be read: ") + status.error, ui::vbOKOnly | ui::vbExclamation,
+                   Caption());
+    StatusGrid->setRows(1);
+    const int count = int(status.rows.size());
+    for (int i = 0; i < count; ++i) {
+        const dunmere::StatusRow &r = status.rows[size_t(i)];
+        const int row = i + 1;
+        StatusGrid->setRows(row + 1);
+        StatusGrid->setRow(row);
+        const QString cells[] = {QString(), r.serial, r.title, r.lastStored, r.lastDL, r.leftDL, r.lastSuccess, r.folder};
+        for (int c = 1; c < 8; ++c)
+            StatusGrid->setTextMatrix(row, c, cells[c]);
+        ProgressBar1->setValue(int(double(row) / (count + 1) * 100));
+        ProgressBar1->repaint();
+    }
+    ProgressBar1->setVisible(false);
+}
+
+void PullCustomer::StatusGrid_MouseDown()
+{
+    StatusGrid->setToolTipText(StatusGrid->TextMatrix(StatusGrid->Row(), FolderColumn));
+}
+
+void PullCustomer::DBGrid1_RowChosen(int row)
+{
+    if (PassVar == CustomerMode)
+        pickCustomer(row);
+    else if (PassVar == GraphsMode)
+        pickGraph(row);
+}
+
+void PullCustomer::pickCustomer(int row)
+{
+    const QString code = DBGrid1->cellText(row, 0).toUpper();
+    if (code.isEmpty())
+        return;
+    DNMain &main = Forms::DNMain();
+    static const QRegularExpression lettersAndDigits(QStringLiteral("^[A-Z0-9]+$"));
+    if (lettersAndDigits.match(code).hasMatch()) {
+        main.txtPrevCust->setText(main.Text1[4]->text().toUpper());
+        main.Text1[4]->setText(code);
+        main.txtPCCheck->setText(QStringLiteral("Y"));
+        main.Text1[4]->setFocus();
+    } else {
+        main.Text1[4]->setText(QStringLiteral("NONE"));
+    }
+    unloadLater();
+}
+
+void PullCustomer::pickGraph(int row)
+{
+    DNMain &main = Forms::DNMain();
+    const QString serial = DBGrid1->cellText(row, 0).toUpper();
+    int found = -1;
+    for (int i = 0; i < main.Data1->RecordCount() && found < 0; ++i)
+        if (main.Data1->fieldText(i, QStringLiteral("GraphSerial")).toUpper() == serial)
+            found = i;
+    if (found < 0 || !main.Data1->setAbsolutePosition(found)) {
+        unloadLater();
+        return;
+    }
+    // The shown cells go to the editor; the unlock code comes from the record.
+    const QStringList fields = main.Data1->fieldNames();
+    const auto cell = [&](const char *field) {
+        const int c = fields.indexOf(QString::fromLatin1(field));
+        return c < 0 ? QString() : DBGrid1->cellText(row, c);
+    };
+    const std::pair<QLineEdit *, const char *> boxes[] = {
+        {main.Text1[0], "GraphSerial"}, {main.Text1[1], "GraphFolder"}, {main.Text1[2], "CallDate"},
+        {main.Text1[3], "GraphPhone"},  {main.Text1[4], "CustCode"},    {main.txtFirmware, "Firmware"},
+        {main.txtHangYN, "SendHangYN"}, {main.Text2[0], "NotifPPV"},    {main.Text2[1], "NotifAir"}};
+    for (auto [box, field] : boxes)
+        box->setText(cell(field));
+    main.Text1[6]->setText(main.Data1->currentText(QStringLiteral("UnlockCode")));
+    const std::pair<QComboBox *, const char *> combos[] = {
+        {main.Combo1[0], "CallFRQ"}, {main.Combo1[1], "CallHour"},   {main.CDelay, "CDelay"},
+        {main.TDelay, "TDelay"},     {main.ModemInit, "ModemINIT"}, {main.DialRetries, "DialRetry"}};
+    for (auto [box, field] : combos)
+        box->setEditText(cell(field));
+    main.Data1->setCaption(QStringLiteral("Graph: ") + main.Text1[0]->text());
+
+    const QString code = cell("Notifications");
+    main.Check1->setChecked(code.startsWith(QLatin1Char('W')));
+    if (code.endsWith(QLatin1Char('S'))) {
+        main.Check2[0]->setChecked(true);
+        main.Command3->setEnabled(true);
+    } else if (code.endsWith(QLatin1Char('E'))) {
+        main.Check2[1]->setChecked(true);
+        main.Command3->setEnabled(false);
+    }
+    if ((!code.endsWith(QLatin1Char('S')) && !code.endsWith(QLatin1Char('E'))) || main.Text1[4]->text() == QLatin1String("NONE"))
+        main.Command3->setEnabled(false);
+    unloadLater();
+}
+
+void PullCustomer::unloadLater()
+{
+    QTimer::singleShot(0, this, [this] { Unload(); });
+}
+
+void PullCustomer::Form_Deactivate()
+{
+    if (PassVar != StatusMode)
+        UnloadWhenInactive();
+}

@@ -1,0 +1,214 @@
+// The record navigator over a real SQLite table: rows in table order, bound boxes,
+// write-back on every move, on Refresh and before AddNew, a refused value reported with
+// its field and the row kept; Delete and the moves around it. The data grid's additions:
+// the new line, deleting, read-only, the row choice and a masked column.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include "platform/db/Database.h"
+#include "platform/ui/DataControl.h"
+#include "platform/ui/DataGrid.h"
+#include "tests/support/QtTestSupport.h"
+
+using namespace ui;
+
+namespace {
+
+struct DataFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString path;
+    platform::db::Database db;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("calls.db");
+        ASSERT_TRUE(db.open(path));
+        ASSERT_TRUE(db.execute("CREATE TABLE \"Call List\" (Serial TEXT CHECK (Serial <> ''), Phone TEXT, Hour TEXT)"));
+        for (const char *s : {"A1", "B2", "C3"})
+            ASSERT_TRUE(db.execute("INSERT INTO \"Call List\" (Serial, Phone) VALUES (?, ?)",
+                                   {QString(s), QString("555-") + s}));
+    }
+    QString stored(int rowid, const char *field)
+    {
+        return db.scalar(QStringLiteral("SELECT %1 FROM \"Call List\" WHERE rowid = ?").arg(field), {rowid}).toString();
+    }
+};
+
+struct NavigatorFixture : DataFixture {
+    DataControl nav;
+    QLineEdit serial, phone;
+    QComboBox hour;
+
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        hour.setEditable(true);
+        nav.setDatabaseName(path);
+        nav.setRecordSource("call list");  // names match without regard to letter case
+        nav.bind(&serial, "SERIAL");
+        nav.bind(&phone, "Phone");
+        nav.bind(&hour, "Hour");
+        ASSERT_TRUE(nav.Refresh());
+    }
+};
+
+TEST_F(NavigatorFixture, MovesThroughTheRowsInTableOrder)
+{
+    QSignalSpy repositions(&nav, &DataControl::Reposition);
+    EXPECT_EQ(nav.RecordCount(), 3);
+    EXPECT_EQ(serial.text(), "A1");
+    EXPECT_EQ(hour.currentText(), "");  // null shows as the empty text
+    EXPECT_EQ(nav.fieldNames(), QStringList({"Serial", "Phone", "Hour"}));
+    nav.MoveNext();
+    EXPECT_EQ(phone.text(), "555-B2");
+    nav.MoveLast();
+    EXPECT_EQ(nav.AbsolutePosition(), 2);
+    nav.MoveNext();  // after the last row: none current, boxes empty
+    EXPECT_FALSE(nav.hasCurrentRow());
+    EXPECT_EQ(serial.text(), "");
+    nav.MoveFirst();
+    nav.MovePrevious();
+    EXPECT_EQ(nav.AbsolutePosition(), -1);
+    EXPECT_TRUE(nav.setAbsolutePosition(1));
+    EXPECT_EQ(serial.text(), "B2");
+    EXPECT_FALSE(nav.setAbsolutePosition(3));
+    EXPECT_EQ(repositions.count(), 6);
+    EXPECT_EQ(nav.fieldText(2, "serial"), "C3");
+}
+
+TEST_F(NavigatorFixture, ChangedBoxesAreWrittenBackOnLeavingTheRow)
+{
+    phone.setText("999");
+    hour.setEditText("07");
+    EXPECT_EQ(stored(1, "Phone"), "555-A1");  // nothing written while typing
+    nav.MoveNext();
+    EXPECT_EQ(stored(1, "Phone"), "999");
+    EXPECT_EQ(stored(1, "Hour"), "07");
+    EXPECT_TRUE(db.scalar("SELECT Hour IS NULL FROM \"Call List\" WHERE rowid = 2").toBool())
+        << "an unchanged empty box leaves a null alone";
+    phone.setText("888");
+    ASSERT_TRUE(nav.Refresh());
+    EXPECT_EQ(stored(2, "Phone"), "888");
+    EXPECT_EQ(serial.text(), "B2") << "Refresh keeps the current row";
+    // Another writer's change is seen after a refresh.
+    db.execute("UPDATE \"Call List\" SET Phone = 'outside' WHERE rowid = 2");
+    nav.Refresh();
+    EXPECT_EQ(phone.text(), "outside");
+}
+
+TEST_F(NavigatorFixture, RefusedValueIsReportedAndTheRowStays)
+{
+    serial.setText("");
+    testsupport::answerButton(vbOK);
+    EXPECT_FALSE(nav.MoveNext());
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_TRUE(testsupport::messages()[0].text.contains("Serial")) << testsupport::messages()[0].text.toStdString();
+    EXPECT_EQ(nav.AbsolutePosition(), 0);
+    EXPECT_EQ(serial.text(), "") << "the typed value stays";
+    serial.setText("A9");
+    EXPECT_TRUE(nav.MoveNext());
+    EXPECT_EQ(stored(1, "Serial"), "A9");
+}
+
+TEST_F(NavigatorFixture, AddNewDeleteAndTheMovesAroundThem)
+{
+    nav.MoveNext();
+    phone.setText("written first");
+    ASSERT_TRUE(nav.AddNew({{"Serial", "D4"}, {"Phone", "NONE"}}));
+    EXPECT_EQ(stored(2, "Phone"), "written first");
+    EXPECT_EQ(serial.text(), "B2") << "the current row stays current";
+    nav.MoveLast();
+    EXPECT_EQ(serial.text(), "D4");
+    EXPECT_EQ(nav.RecordCount(), 4);
+
+    testsupport::answerButton(vbOK);
+    EXPECT_FALSE(nav.AddNew({{"Serial", ""}})) << "a refused new row is reported";
+
+    nav.setAbsolutePosition(1);
+    phone.setText("never written");
+    ASSERT_TRUE(nav.Delete());
+    EXPECT_FALSE(nav.hasCurrentRow());
+    EXPECT_EQ(nav.RecordCount(), 3);
+    nav.MovePrevious();
+    EXPECT_EQ(serial.text(), "A1");
+    nav.MoveNext();
+    EXPECT_EQ(serial.text(), "C3");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Call List\" WHERE Phone = 'never written'").toInt(), 0);
+    // After deleting, MoveNext goes on to the row after the deleted one.
+    ASSERT_TRUE(nav.Delete());
+    nav.MoveNext();
+    EXPECT_EQ(serial.text(), "D4");
+}
+
+TEST_F(NavigatorFixture, MouseDownOnTheNavigatorAndItsButtons)
+{
+    QSignalSpy downs(&nav, &DataControl::MouseDown);
+    nav.setCaption("Graphs");
+    nav.resize(300, 30);
+    nav.show();
+    QTest::mouseClick(&nav, Qt::LeftButton, {}, QPoint(150, 15));
+    auto buttons = nav.findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 4);
+    QTest::mouseClick(buttons.last(), Qt::LeftButton);
+    EXPECT_EQ(downs.count(), 2);
+    EXPECT_EQ(serial.text(), "C3") << "the last button moves last";
+    EXPECT_EQ(nav.Caption(), "Graphs");
+    nav.setEnabled(false);
+    EXPECT_FALSE(buttons.first()->isEnabled());
+}
+
+TEST_F(DataFixture, GridAddsDeletesAndChoosesRows)
+{
+    DataGrid grid;
+    grid.setDatabaseName(path);
+    grid.setRecordSource("Call List", {"Serial", "Phone"});
+    grid.setAllowAddNew(true);
+    grid.setAllowDelete(true);
+    ASSERT_TRUE(grid.Refresh());
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.model()->rowCount(), 4) << "the new line";
+    // Typing into the new line inserts a row.
+    EXPECT_TRUE(grid.model()->setData(grid.model()->index(3, 1), "E5", Qt::EditRole));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.cellText(3, 0), "E5");
+    EXPECT_TRUE(grid.deleteRow(0));
+    EXPECT_EQ(grid.cellText(0, 0), "B2");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Call List\"").toInt(), 3);
+
+    QSignalSpy chosen(&grid, &DataGrid::rowChosen);
+    grid.show();
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen[0][0].toInt(), 1);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(grid.RowCount(), 2);
+}
+
+TEST_F(DataFixture, ReadOnlyGridWithAMaskedColumn)
+{
+    DataGrid grid;
+    grid.setDatabaseName(path);
+    grid.setRecordSource("Call List", {"Serial", "Phone"});
+    grid.setReadOnly(true);
+    grid.setMaskedColumn(1);
+    ASSERT_TRUE(grid.Refresh());
+    EXPECT_EQ(grid.model()->rowCount(), 3) << "no new line";
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(grid.cellText(0, 1), "****");
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 2)).toString(), "****");
+    EXPECT_EQ(grid.cellValue(0, 1).toString(), "555-A1");
+    grid.show();
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(grid.RowCount(), 3) << "deleting is not allowed";
+}
+
+}  // namespace
