@@ -351,6 +351,7 @@ void Instrument::applyFaults(Reply& r, const std::string& mnemonic)
 
 std::vector<Reply> Instrument::feed(const std::uint8_t* data, std::size_t n, std::int64_t nowMs)
 {
+    if (uploading_) return loader_->receive(data, n, nowMs);
     std::vector<Reply> out;
     for (std::size_t i = 0; i < n; ++i) {
         const char c = static_cast<char>(data[i]);
@@ -371,6 +372,10 @@ std::vector<Reply> Instrument::feed(const std::uint8_t* data, std::size_t n, std
             for (Reply& piece : inPieces(std::move(*r), req.mnemonic)) out.push_back(std::move(piece));
         }
         requests_.push_back(std::move(req));
+        if (uploading_) {  // the rest is the boot loader's
+            for (Reply& r : loader_->receive(data + i + 1, n - i - 1, nowMs)) out.push_back(std::move(r));
+            break;
+        }
     }
     return out;
 }
@@ -399,6 +404,7 @@ std::optional<Reply> Instrument::handle(const std::string& line, Request& req)
                          : config.model == Model::VX400 ? "UNLx810" : "UNLx010";
         return plain(hexText(ascii(text)), m);
     }
+    if (m == "DAI") return uploadCommand(line, req);
     if (m == "MRS") {
         if (line != "MRS0000") return reject("hang-up notice of wrong form");
         req.accepted = true;  // back to the main menu; the lock state stays
@@ -463,6 +469,39 @@ std::optional<Reply> Instrument::handle(const std::string& line, Request& req)
         return r;
     }
     return reject("unknown command");
+}
+
+// --- upload mode -------------------------------------------------------------
+
+BootLoader& Instrument::uploadLoader()
+{
+    if (!loader_) {
+        if (config.model == Model::VX400) loader_ = std::make_unique<Vx400BootLoader>();
+        else loader_ = std::make_unique<Vx300BootLoader>();
+    }
+    return *loader_;
+}
+
+std::optional<Reply> Instrument::uploadCommand(const std::string& line, Request& req)
+{
+    const bool vx400 = config.model == Model::VX400;
+    if (line != (vx400 ? "DAI0000" : "DAI00000")) {
+        req.problem = "upload command differs";
+        return std::nullopt;
+    }
+    req.accepted = true;
+    if (!unlocked) return std::nullopt;
+    BootLoader& loader = uploadLoader();
+    uploading_ = true;
+    std::vector<Reply> r = vx400 ? dynamic_cast<Vx400BootLoader&>(loader).enterMenu()
+                                 : dynamic_cast<Vx300BootLoader&>(loader).enterUploadMode();
+    if (r.empty()) return std::nullopt;
+    return std::move(r.front());
+}
+
+std::vector<Reply> Instrument::tick(std::int64_t nowMs)
+{
+    return uploading_ ? loader_->tick(nowMs) : std::vector<Reply>{};
 }
 
 } // namespace vxsim

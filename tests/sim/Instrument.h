@@ -11,6 +11,7 @@
 // The unlock reply is 14 hex digits and the monitoring replies the hex text
 // of their frame, in either form.
 
+#include "sim/BootLoaders.h"
 #include "sim/Device.h"
 #include "sim/InstrumentConfig.h"
 #include "vxfile/fixture/Fixture.h"
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,6 +149,16 @@ public:
     Bytes dmmFrame() const;
     Bytes gfsFrame() const;
 
+    // Upload mode. Once unlocked, "DAI00000" CR LF makes a VX300 answer
+    // "file..." and go on as its boot loader (sim/BootLoaders.h), passing
+    // over the repeated commands that come before the image; "DAI0000" CR LF
+    // makes a VX400 print its boot loader's menu, and the loader takes over.
+    // The loader of config.model: set its script and faults before, read its
+    // record and image after.
+    BootLoader& uploadLoader();
+    bool inUploadMode() const { return uploading_; }
+    std::vector<Reply> tick(std::int64_t nowMs) override;
+
 private:
     std::optional<Reply> handle(const std::string& line, Request& req);
     Reply framed(const Bytes& frameBytes, const std::string& mnemonic);
@@ -162,6 +174,10 @@ private:
     std::vector<Request> requests_;
     std::string raw_;
     std::string pending_;
+
+    std::optional<Reply> uploadCommand(const std::string& line, Request& req);
+    std::unique_ptr<BootLoader> loader_;
+    bool uploading_ = false;
 };
 
 } // namespace vxsim

@@ -4,10 +4,12 @@
 #include "platform/serial/LineChannel.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,6 +29,40 @@ serial::FarEndLines farEndLines(const DeviceLines& l)
 {
     return {l.dcd, l.cts, l.dsr, l.ri};
 }
+
+double realMicros()
+{
+    using namespace std::chrono;
+    return double(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The host's bytes as the line delivers them: a byte is read once its last
+// bit would have arrived, counted from when the line was last seen idle.
+class InputPacer {
+public:
+    explicit InputPacer(int baud) : byteMicros_(baud > 0 ? 10e6 / baud : 0) {}
+    // How many bytes may be read now (all when not pacing).
+    std::size_t allowance(std::size_t most, bool dataWaiting)
+    {
+        if (byteMicros_ <= 0) return most;
+        const double now = realMicros();
+        if (dataWaiting && drained_) lineAt_ = std::max(lineAt_, now);
+        drained_ = !dataWaiting;
+        const double due = (now - lineAt_) / byteMicros_;
+        return due < 1 ? 0 : std::min(most, static_cast<std::size_t>(due));
+    }
+    void took(std::size_t n, bool drained)
+    {
+        lineAt_ += double(n) * byteMicros_;
+        drained_ = drained;
+    }
+    bool pacing() const { return byteMicros_ > 0; }
+
+private:
+    double byteMicros_;
+    double lineAt_ = 0;
+    bool drained_ = true;
+};
 
 } // namespace
 
@@ -78,6 +114,13 @@ void PtyServer::stop()
     master_ = slaveHold_ = -1;
 }
 
+std::size_t PtyServer::unreadByHost() const
+{
+    int n = 0;
+    if (slaveHold_ < 0 || ::ioctl(slaveHold_, FIONREAD, &n) != 0) return 0;
+    return static_cast<std::size_t>(n);
+}
+
 bool PtyServer::settled(std::uint64_t hostBytesOut, bool hostReading) const
 {
     if (!running_ || dropped_) return true;
@@ -100,11 +143,15 @@ void PtyServer::run()
     std::deque<Pending> out;
     double lineFreeAtMs = 0;  // pacing: when the line can take the next byte
     std::uint8_t buf[65536];
+    InputPacer pacer(paceInput_ ? baud_ : 0);
     while (running_) {
         const std::uint64_t changesSeen = changes_.load();
         pollfd p{master_, POLLIN, 0};
         const bool waitingToSend = !out.empty() && out.front().notBeforeMs <= nowMs();
         ::poll(&p, 1, waitingToSend ? 0 : 1);
+        std::size_t readCap = pacer.allowance(sizeof buf, (p.revents & POLLIN) != 0);
+        if (pacer.pacing() && readCap == 0 && (p.revents & POLLIN))
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
         std::int64_t now = nowMs();
         std::uint64_t readNow = 0;
         auto queue = [&out](std::vector<Reply> replies, std::int64_t at) {
@@ -118,9 +165,11 @@ void PtyServer::run()
                 out.push_back(std::move(pd));
             }
         };
-        for (;;) {
-            const ssize_t n = ::read(master_, buf, sizeof buf);
+        while (readCap > 0) {
+            const ssize_t n = ::read(master_, buf, readCap);
+            if (pacer.pacing()) pacer.took(n > 0 ? std::size_t(n) : 0, n < static_cast<ssize_t>(readCap));
             if (n <= 0) break;  // EAGAIN, or EIO while the host's side is closed
+            if (pacer.pacing()) readCap = 0;
             // The host moves its clock on only once this pass has counted what
             // it wrote, so the time right after the read is the time it was sent.
             now = nowMs();

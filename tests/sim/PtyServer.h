@@ -69,6 +69,13 @@ public:
     // The device drives modem lines over the terminal's line channel.
     bool publishesLines() const { return lines_ != nullptr; }
 
+    // With a baud rate: the device takes the host's bytes at the line rate
+    // too (on the system clock), so a host writing faster waits on the
+    // terminal. Set before start().
+    void paceInput(bool on) { paceInput_ = on; }
+    // Bytes sent that wait on the terminal, unread by the host.
+    std::size_t unreadByHost() const;
+
 private:
     void run();
     std::int64_t nowMs() const;
@@ -91,6 +98,7 @@ private:
     std::atomic<std::uint64_t> evaluatedChanges_{0};  // of them, seen by a finished pass
     std::atomic<std::uint64_t> bytesIn_{0}, bytesOut_{0};
     std::atomic<bool> dropped_{false};
+    bool paceInput_ = false;
 };
 
 } // namespace vxsim

@@ -44,12 +44,33 @@
 // no-answer, error or silence ("busy/8,connect/20/9600"). "radio" behind a
 // number is the radio network the --radio options fill (4 events each; the
 // first address is the current one).
+//
+//   vxsim-pty --boot vx300|vx400 [--port-count N] [--code-space KiB]
+//             [--nak LINE:TIMES]... [--baud N]
+//
+// plays a boot loader (sim/BootLoaders.h) for the firmware updater on the
+// last of N terminals (default 1), the others silent; it prints the
+// "[Ports]" lines that map COM1..COMN onto them. The VX300's is on from the
+// start; the VX400's powers on when the updater raises DTR, its banner a
+// second later. --code-space sets the code space (default 128 or 256);
+// --nak refuses image line LINE (from 1; 0 every line) TIMES times (-1 for
+// ever). --code-space and --nak also set the loader the running VX300 or
+// VX400 (--model) hands over to after its upload command.
+//
+//   vxsim-pty --write-image mcore|430|vx400s|vx400b FILE [--kib N]
+//
+// writes a generated firmware image (support/FirmwareImages.h) of N KiB of
+// data (default 4) and ends: S-record text for mcore, 430 and vx400s, a
+// binary image with its CRC-32 trailer for vx400b.
 
+#include "sim/BootLoaders.h"
 #include "sim/HayesModem.h"
 #include "sim/IpConsole.h"
+#include "sim/PortBank.h"
 #include "sim/PtyServer.h"
 #include "sim/RadioModem.h"
 #include "sim/Vx200Instrument.h"
+#include "support/FirmwareImages.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -82,6 +103,8 @@ constexpr const char* Usage =
     "       vxsim-pty --device hayes [--dial NUMBER=RESULT[/SECONDS[/SPEED]][,...][@vx300|vx400|vx200|radio]] ...\n"
     "                 [--radio ADDRESS[:CODE]] ... [--escape XYZ] [--echo on|off] [--dtr obey|ignore]\n"
     "       vxsim-pty --device radio [--radio ADDRESS[:CODE]] ... [--escape XYZ]\n"
+    "       vxsim-pty --write-image mcore|430|vx400s|vx400b FILE [--kib N]\n"
+    "       vxsim-pty --boot vx300|vx400 [--port-count N] [--code-space KiB] [--nak LINE:TIMES] ... [--baud N]\n"
     "Plays an instrument (or an IP device's console) on a pseudo-terminal until interrupted;\n"
     "prints the device path.\n";
 
@@ -241,11 +264,107 @@ int serveIpConsole(int argc, char** argv)
     return serve(server);
 }
 
-std::string deviceOption(int argc, char** argv)
+std::string optionValue(int argc, char** argv, const char* name)
 {
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--device") == 0) return argv[i + 1];
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
     return {};
+}
+
+std::string deviceOption(int argc, char** argv)
+{
+    return optionValue(argc, argv, "--device");
+}
+
+// "2:3": image line 2 refused three times.
+std::optional<vxsim::BootFaults::Nak> parseNak(const std::string& spec)
+{
+    const auto colon = spec.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    vxsim::BootFaults::Nak n;
+    n.line = std::strtoul(spec.substr(0, colon).c_str(), nullptr, 10);
+    n.times = std::atoi(spec.substr(colon + 1).c_str());
+    return n;
+}
+
+// The upload options a boot loader takes: --code-space and --nak.
+bool bootOption(vxsim::BootLoader& loader, const std::string& k, const std::string& v)
+{
+    if (k == "--code-space" && std::atoi(v.c_str()) > 0) loader.script.codeSpaceBytes = std::size_t(std::atoi(v.c_str())) * 1024;
+    else if (k == "--nak" && parseNak(v)) loader.faults.naks.push_back(*parseNak(v));
+    else return false;
+    return true;
+}
+
+// Writes a generated firmware image and ends.
+int writeImage(int argc, char** argv, const std::string& kind)
+{
+    static const std::map<std::string, fwfixture::Model> models = {
+        {"mcore", fwfixture::Model::Mcore}, {"430", fwfixture::Model::Msp430}, {"vx400s", fwfixture::Model::Vx400}};
+    std::string file;
+    std::size_t kib = 4;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string k = argv[i];
+        if (k == "--write-image" && i + 2 < argc) file = argv[i + 2];
+        else if (k == "--kib") kib = std::strtoul(argv[i + 1], nullptr, 10);
+    }
+    if (file.empty() || kib == 0 || (kind != "vx400b" && !models.count(kind))) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    std::string bytes;
+    if (kind == "vx400b") {
+        const auto image = fwfixture::binaryImage(kib * 1024);
+        bytes.assign(image.begin(), image.end());
+    } else {
+        bytes = fwfixture::sRecordImage(models.at(kind), kib * 1024);
+    }
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f) std::fclose(f);
+    if (!ok) std::perror(file.c_str());
+    return ok ? 0 : 1;
+}
+
+// Serves a boot loader on the last of --port-count terminals until interrupted.
+int serveBoot(int argc, char** argv, const std::string& model)
+{
+    std::unique_ptr<vxsim::BootLoader> loader;
+    if (model == "vx300") loader = std::make_unique<vxsim::Vx300BootLoader>();
+    else if (model == "vx400") loader = std::make_unique<vxsim::Vx400BootLoader>();
+    else {
+        std::fprintf(stderr, "unknown boot loader %s\n", model.c_str());
+        return 2;
+    }
+    int count = 1, baud = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string k = argv[i], v = argv[i + 1];
+        if (k == "--boot" || bootOption(*loader, k, v)) continue;
+        if (k == "--port-count" && std::atoi(v.c_str()) >= 1 && std::atoi(v.c_str()) <= vxsim::PortBank::MaxPort)
+            count = std::atoi(v.c_str());
+        else if (k == "--baud") baud = std::stoi(v);
+        else {
+            std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
+            return 2;
+        }
+    }
+    if (model == "vx300") loader->powerOn();
+    vxsim::PortBank ports(nullptr, baud);
+    for (int n = 1; n < count; ++n) ports.silent(n);
+    ports.serve(count, std::move(loader));
+    if (!ports.start()) {
+        std::perror("pseudo-terminal");
+        return 1;
+    }
+    std::printf("[Ports]\n");
+    for (int n = 1; n <= count; ++n) std::printf("COM%d=%s\n", n, ports.devicePath(n).toLocal8Bit().constData());
+    std::printf("; the %s boot loader is on COM%d\n", model.c_str(), count);
+    std::fflush(stdout);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!stopping && !ports.server(count).lineDropped()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ports.stop();
+    return 0;
 }
 
 std::vector<std::string> split(const std::string& text, char sep)
@@ -371,13 +490,17 @@ int main(int argc, char** argv)
     const std::string device = deviceOption(argc, argv);
     if (device == "ip-console") return serveIpConsole(argc, argv);
     if (device == "hayes" || device == "radio") return serveModem(argc, argv, device == "hayes");
+    if (const std::string boot = optionValue(argc, argv, "--boot"); !boot.empty()) return serveBoot(argc, argv, boot);
+    if (const std::string kind = optionValue(argc, argv, "--write-image"); !kind.empty()) return writeImage(argc, argv, kind);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--model") == 0 && std::strcmp(argv[i + 1], "vx200") == 0)
             return serveVx200(argc, argv);
     std::vector<vxsim::Fault> faults;
+    std::vector<std::pair<std::string, std::string>> uploadOptions;  // for the boot loader it hands over to
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
-        if (k == "--model") model = v;
+        if (k == "--code-space" || k == "--nak") uploadOptions.emplace_back(k, v);
+        else if (k == "--model") model = v;
         else if (k == "--form") form = v;
         else if (k == "--code") code = v;
         else if (k == "--events") events = std::stoi(v);
@@ -404,6 +527,7 @@ int main(int argc, char** argv)
             c.setFirmware(std::stoi(firmware.substr(0, firmware.find('.'))), std::stoi(firmware.substr(firmware.find('.') + 1)));
         if (bits > 0) c.set(instrument::Field::Bits, std::uint64_t(bits));
         for (const vxsim::Fault& f : faults) in.addFault(f);
+        for (const auto& [k, v] : uploadOptions) bootOption(in.uploadLoader(), k, v);
         addEvents(in, events);
         return 0;
     });
