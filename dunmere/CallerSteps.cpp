@@ -24,6 +24,7 @@ constexpr int UnlockTries = 5;
 constexpr int GadPasses = 5;
 constexpr int SummaryPasses = 3;
 constexpr double ChatterLimitSeconds = 2;
+constexpr double ChatterQuietSeconds = 0.5;
 constexpr qsizetype SerialAt = 32, SerialChars = 10;  // bytes 16-25 in hex text
 
 bool isYes(const QString &flag)
@@ -162,12 +163,15 @@ void Caller::Get_Quick_Summary(bool &passed)
     serial::CommPort &port = view_.port();
     port.setInBufferCount(0);
     if (port.ctsHolding() && port.cdHolding()) port.output(QByteArrayLiteral("\r\n"));
-    // Whatever answers the line end is dropped, for at most 2 s.
+    // Whatever answers the line end is dropped until the line is quiet, for at most 2 s.
     const auto limit = platform::clock::Deadline::afterSeconds(ChatterLimitSeconds);
-    while (!limit.expired() && !state.Closing) {
+    auto quiet = platform::clock::Deadline::afterSeconds(ChatterQuietSeconds);
+    while (!limit.expired() && !quiet.expired() && !state.Closing) {
         view_.pump();
-        if (port.inBufferCount() == 0) break;
-        port.setInBufferCount(0);
+        if (port.inBufferCount() > 0) {
+            port.setInBufferCount(0);
+            quiet = platform::clock::Deadline::afterSeconds(ChatterQuietSeconds);
+        }
         platform::clock::current().idle();
     }
 

@@ -316,7 +316,7 @@ Bytes Instrument::unaskedIdentification() const
 std::vector<Reply> Instrument::chatter() const
 {
     std::vector<Reply> out;
-    for (double t = 0; t < config.chatterSeconds; t += 0.5) {
+    for (double t = 0; t < config.chatterSeconds; t += 0.2) {
         Reply r;
         r.bytes = ascii("READY\r\n");
         r.delaySeconds = t;
