@@ -7,7 +7,6 @@ namespace vxlink {
 namespace {
 
 constexpr long long NoLength = 999999999999999LL;
-constexpr qsizetype LengthReadableFrom = 30;
 constexpr qsizetype UnlockReplyChars = 14;
 constexpr double MonitorStartFirstReplySeconds = 30;
 
@@ -24,8 +23,14 @@ double firstReplyAllowanceSeconds(const QString& request, double silenceSeconds)
     return request.contains(QLatin1String("GMNx0000000018FF")) ? MonitorStartFirstReplySeconds : silenceSeconds;
 }
 
-ReplyCollector::ReplyCollector(const QString& request)
-    : mnemonic_(replyMnemonicRequest(request).left(3)), expected_(NoLength)
+const CollectorRules& workbenchRules()
+{
+    static const CollectorRules rules{30, replyLengthFromHeader, demReplyStart};
+    return rules;
+}
+
+ReplyCollector::ReplyCollector(const QString& request, const CollectorRules& rules)
+    : rules_(&rules), mnemonic_(replyMnemonicRequest(request).left(3)), expected_(NoLength)
 {
     const QString m3 = request.left(3);
     if (m3 == QLatin1String("UNL")) {
@@ -43,8 +48,8 @@ Collected ReplyCollector::feed(const QString& chars)
 {
     if (chars.isEmpty()) return state();
     text_ += chars;
-    if (!lengthSet_ && text_.size() >= LengthReadableFrom) {
-        const long long n = replyLengthFromHeader(text_, mnemonic_);
+    if (!lengthSet_ && text_.size() >= rules_->lengthReadableFrom) {
+        const long long n = rules_->lengthOf(text_, mnemonic_);
         if (n >= 0) {
             expected_ = n;
             lengthSet_ = true;
@@ -61,7 +66,7 @@ Collected ReplyCollector::state() const
 
 qsizetype ReplyCollector::demStart() const
 {
-    return event_ ? demReplyStart(text_) : -1;
+    return event_ ? rules_->eventStartOf(text_) : -1;
 }
 
 } // namespace vxlink

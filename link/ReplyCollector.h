@@ -14,13 +14,30 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vxlink {
 
 enum class Collected { NeedMore, Complete, DemComplete };
 
+// How a program reads the replies it collects. The workbench's rules are the default;
+// the automatic caller has its own (dunmere/CallerLink.h).
+struct CollectorRules {
+    // The header's length is read once this many characters are in.
+    qsizetype lengthReadableFrom = 30;
+    // The frame length from the text and the reply's mnemonic; -1 while it cannot be
+    // read yet (asked again as more arrives).
+    std::function<long long(const QString& text, const QString& mnemonic)> lengthOf;
+    // The 0-based start of an event reply at its completion point, else -1.
+    std::function<qsizetype(const QString& text)> eventStartOf;
+};
+
+// replyLengthFromHeader and demReplyStart.
+const CollectorRules& workbenchRules();
+
 class ReplyCollector {
 public:
-    explicit ReplyCollector(const QString& request);
+    explicit ReplyCollector(const QString& request, const CollectorRules& rules = workbenchRules());
 
     // Appends what arrived and says how far the reply is.
     Collected feed(const QString& chars);
@@ -33,6 +50,7 @@ public:
     qsizetype demStart() const;
 
 private:
+    const CollectorRules* rules_;
     QString text_;
     QString mnemonic_;
     bool event_ = false;

@@ -20,6 +20,9 @@ inline constexpr ReplyHeader GfsReply{"GFSx01", "474653783031"};    // flash fig
 inline constexpr ReplyHeader VmlReply{"VMLx01", "564D4C783031"};    // log, 32-byte entries
 inline constexpr ReplyHeader Vm5Reply{"VMLx05", "564D4C783035"};    // log, 48-byte entries
 inline constexpr ReplyHeader DemReply{"DEMx01", "44454D783031"};    // one event
+inline constexpr ReplyHeader GadReply{"GADx01", "474144783031"};    // identification (automatic caller)
+// The identification frame's mnemonic and "x", whatever its direction.
+inline constexpr ReplyHeader GadMnemonic{"GADx", "47414478"};
 // The event reply's mnemonic alone: where the event converter starts reading.
 inline constexpr ReplyHeader DemMnemonic{"DEM", "44454D"};
 

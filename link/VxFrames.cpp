@@ -121,6 +121,17 @@ QString demRequest(int eventNumber)
     return tpl.left(14) + crc + tpl.mid(22, 16) + number + QStringLiteral("9999\r\n");
 }
 
+QString callerGadRequest()
+{
+    return QStringLiteral("GADx00");
+}
+
+QString callerDemRequest(int eventNumber)
+{
+    return QStringLiteral("DEMx0000000048MODEL123SN123456112233XX%1").arg(eventNumber, 6, 10, QLatin1Char('0'))
+        + QStringLiteral("9999");
+}
+
 long long replyLengthFromHeader(const QString& buffer, const QString& mnemonic)
 {
     const qsizetype p = buffer.indexOf(mnemonic);

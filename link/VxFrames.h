@@ -32,6 +32,12 @@ QString replyAsHex(const QString& received, const QString& replyMode);
 // turned a DQM request into DQS, the mnemonic of its reply.)
 QString replyHeaderHex(const QString& command);
 
+// The automatic caller's requests (it appends CR itself): the identification request,
+// answered by the GAD frame "GADx01", and its 48-character event request
+// "DEMx0000000048MODEL123SN123456112233XX" nnnnnn "9999", which carries no request CRC.
+QString callerGadRequest();
+QString callerDemRequest(int eventNumber);
+
 // The event request: "DEMx0000000048" CRC "SN123456132233XX" nnnnnn "9999" CR LF.
 QString demRequest(int eventNumber);
 // The event number an event request asks for (its 6 digits), or -1 for

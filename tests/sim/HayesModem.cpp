@@ -16,6 +16,7 @@ constexpr std::int64_t RiPulseMs = 1000;
 constexpr std::int64_t CarrierLossMs =
     50; // from the last byte of the far end to the carrier's loss
 constexpr const char *DialCommand = "ATDT";
+constexpr std::int64_t RingEveryMs = 6000;
 
 Reply result(const std::string &text, double delaySeconds = 0)
 {
@@ -140,12 +141,17 @@ std::vector<Reply> HayesModem::commandByte(std::uint8_t b, std::int64_t nowMs)
     if (line.empty())
         return out;
     commands_.push_back({nowMs, line});
-    append(out, runCommand(line, nowMs));
+    // Characters before "AT" are no part of the command.
+    const std::size_t at = upper(line).find("AT");
+    std::vector<Reply> answers = runCommand(at == std::string::npos ? line : line.substr(at), nowMs);
+    for (Reply &r : answers) r.delaySeconds += settings.answerDelaySeconds;
+    append(out, std::move(answers));
     return out;
 }
 
 std::vector<Reply> HayesModem::runCommand(const std::string &line, std::int64_t nowMs)
 {
+    nowMs_ = nowMs;
     const std::string command = upper(line);
     if (startsWith(command, DialCommand) && state_ == State::OnHook)
         return dial(trimmed(line.substr(std::string(DialCommand).size())), nowMs);
@@ -160,7 +166,72 @@ std::vector<Reply> HayesModem::runCommand(const std::string &line, std::int64_t 
     }
     if (command == "AT" || command == "ATZ" || startsWith(command, "AT&"))
         return {result("OK")};
+    return basicCommand(command);
+}
+
+// ATA, ATE0/ATE1, ATS0=n and the other basic settings; "ERROR" for anything else.
+std::vector<Reply> HayesModem::basicCommand(const std::string &command)
+{
+    if (command == "ATA") {
+        if (inbound_ && state_ == State::OnHook && ringsSent_ > 0) return answerInbound(nowMs_);
+        return {result("NO CARRIER")};
+    }
+    if (command == "ATE0" || command == "ATE1") {
+        settings.echo = command == "ATE1";
+        return {result("OK")};
+    }
+    if (startsWith(command, "ATS0=")) {
+        autoAnswer_ = std::atoi(command.c_str() + 5);
+        return {result("OK")};
+    }
+    for (const char *basic : {"ATM", "ATL", "ATV", "ATQ", "ATS"})
+        if (startsWith(command, basic)) return {result("OK")};
     return {result("ERROR")};
+}
+
+void HayesModem::inboundCall(const InboundCall &call, std::unique_ptr<Device> device)
+{
+    inbound_ = call;
+    ringsSent_ = 0;
+    numbers_[InboundNumber].device = std::move(device);
+}
+
+// The modem answers: the line is the inbound caller's, its unasked record follows.
+std::vector<Reply> HayesModem::answerInbound(std::int64_t nowMs)
+{
+    dialled_ = InboundNumber;
+    pending_.speed = inbound_->speed;
+    unasked_ = inbound_->unasked;
+    if (!unasked_.empty())
+        unaskedAtMs_ = nowMs + static_cast<std::int64_t>(inbound_->unaskedDelaySeconds * 1000);
+    inbound_.reset();
+    return connect(nowMs);
+}
+
+std::vector<Reply> HayesModem::inboundTick(std::int64_t nowMs)
+{
+    std::vector<Reply> out;
+    if (inbound_ && state_ == State::OnHook && nowMs >= inbound_->atMs) {
+        const std::int64_t nextRing = inbound_->atMs + ringsSent_ * RingEveryMs;
+        if (inbound_->connectWithoutRing) {
+            append(out, answerInbound(nowMs));
+        } else if (autoAnswer_ > 0 && ringsSent_ >= autoAnswer_ && nowMs >= nextRing - RingEveryMs + 2000) {
+            append(out, answerInbound(nowMs));
+        } else if (ringsSent_ >= inbound_->maxRings && nowMs >= nextRing) {
+            inbound_.reset();  // the far end gave up
+        } else if (nowMs >= nextRing) {
+            ++ringsSent_;
+            riUntilMs_ = nowMs + RiPulseMs;
+            out.push_back(result("RING"));
+        }
+    }
+    if (unaskedAtMs_ && nowMs >= *unaskedAtMs_ && state_ == State::Data) {
+        unaskedAtMs_.reset();
+        Reply r;
+        r.bytes = unasked_;
+        out.push_back(std::move(r));
+    }
+    return out;
 }
 
 std::vector<Reply> HayesModem::dial(const std::string &number, std::int64_t nowMs)
@@ -266,6 +337,7 @@ std::vector<Reply> HayesModem::tick(std::int64_t nowMs)
             out.push_back(result("RING"));
         }
     }
+    append(out, inboundTick(nowMs));
     if (state_ == State::Data)
         if (Device *d = connectedDevice())
             append(out, fromDevice(d->tick(nowMs), nowMs));

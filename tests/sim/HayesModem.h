@@ -25,6 +25,16 @@
 // The record: every command line with its time, each dial attempt, each
 // hang-up with its cause, and whether the line is up now.
 //
+// For the automatic caller: results come after settings.answerDelaySeconds (echo at
+// once); characters before "AT" in a line are ignored ("+++ATH" is "ATH"); "ATS0=n" sets
+// auto-answer after n rings (0 off), "ATA" answers a ringing line, "ATE0"/"ATE1" switch
+// the echo, and the basic commands ATM, ATL, ATV, ATQ, ATS answer "OK". CTS is held
+// while the modem is powered. An inbound call (inboundCall) rings at a time with an RI
+// pulse and "RING" every 6 s; with auto-answer on, the modem answers after the set rings
+// ("CONNECT 9600" or "CONNECT", DCD up), or a script gives "CONNECT" without any ring.
+// Its device is the caller's instrument, which may send a record unasked once the line
+// is up (InboundCall::unasked).
+//
 //   auto modem = std::make_unique<vxsim::HayesModem>();
 //   modem->plan("5551234", {{vxsim::DialResult::Connect, 20, "9600"}},
 //               std::make_unique<vxsim::Instrument>());
@@ -81,11 +91,22 @@ struct HangUpRecord {
     bool lineWasUp; // connected, or dialling, when it came
 };
 
+// A call the far end places.
+struct InboundCall {
+    std::int64_t atMs = 0;          // the first ring (or the CONNECT without ring)
+    int maxRings = 10;              // the far end gives up after these rings
+    bool connectWithoutRing = false;
+    std::string speed = "9600";     // "CONNECT 9600"; empty: "CONNECT"
+    double unaskedDelaySeconds = 2; // after CONNECT, the device's unasked bytes
+    Bytes unasked;                  // sent once the line is up (the identification record)
+};
+
 class HayesModem : public Device {
 public:
     struct Settings {
         bool echo = true;
         bool ignoreDtr = false;
+        double answerDelaySeconds = 0.05;  // from a command's CR to its result
         DialOutcome unknownNumber{DialResult::NoCarrier, 30, {}}; // a number not in the plan
     };
 
@@ -111,6 +132,13 @@ public:
     void hangUpRemoteAfter(std::size_t n) { remoteAfterBytes_ = n; }
     // "RING" and an RI pulse at atMs, if on hook then.
     void ringAt(std::int64_t atMs) { ringAtMs_ = atMs; }
+    // An inbound call served by device (the instrument that calls).
+    void inboundCall(const InboundCall &call, std::unique_ptr<Device> device);
+    // The device of the inbound call.
+    template <class D> D &inboundDevice() { return device<D>(InboundNumber); }
+    int autoAnswerRings() const { return autoAnswer_; }
+    int ringsSent() const { return ringsSent_; }
+    static constexpr const char *InboundNumber = "<inbound>";
 
     bool lineUp() const { return state_ == State::Data || state_ == State::OnlineCommand; }
     bool onHook() const { return state_ == State::OnHook; }
@@ -139,6 +167,9 @@ private:
     std::vector<Reply> toDevice(const Bytes &bytes, std::int64_t nowMs);
     std::vector<Reply> fromDevice(std::vector<Reply> replies, std::int64_t nowMs);
     std::vector<Reply> connect(std::int64_t nowMs);
+    std::vector<Reply> inboundTick(std::int64_t nowMs);
+    std::vector<Reply> answerInbound(std::int64_t nowMs);
+    std::vector<Reply> basicCommand(const std::string &command);
     void hangUp(HangUpCause cause, std::int64_t nowMs);
     Device *connectedDevice() const;
 
@@ -160,6 +191,12 @@ private:
     std::optional<std::int64_t> ringAtMs_;
     std::optional<std::int64_t> riUntilMs_;
     bool dtr_ = false;
+    int autoAnswer_ = 0;
+    std::optional<InboundCall> inbound_;
+    int ringsSent_ = 0;
+    std::optional<std::int64_t> unaskedAtMs_;
+    Bytes unasked_;
+    std::int64_t nowMs_ = 0;  // of the command being run
 
     std::vector<CommandRecord> commands_;
     std::vector<DialRecord> dials_;

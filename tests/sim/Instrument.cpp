@@ -104,7 +104,7 @@ std::size_t Instrument::replySize(std::uint16_t number) const
 {
     const StoredEvent* e = find(number);
     if (!e) return 0;
-    return (config.form == Form::Hex ? 2 : 1) * e->frameBytes.size() + 4;
+    return wireForm(e->frameBytes).size() + 4;
 }
 
 Bytes Instrument::summaryQuick() const
@@ -244,12 +244,7 @@ Reply Instrument::framed(const Bytes& frameBytes, const std::string& mnemonic)
     if (takeFrameFault(FaultKind::Prefix, mnemonic, &stray)) r.bytes.assign(stray.count, 'Z');
     const bool exact = takeFrameFault(FaultKind::ExactFrame, mnemonic);
     if (!exact) append(r.bytes, LineEnd);
-    if (config.form == Form::Hex) {
-        const std::string h = hexText(f);
-        r.bytes.insert(r.bytes.end(), h.begin(), h.end());
-    } else {
-        append(r.bytes, f);
-    }
+    append(r.bytes, wireForm(f));
     if (!exact) append(r.bytes, LineEnd);
     applyFaults(r, mnemonic);
     return r;
@@ -280,6 +275,56 @@ std::vector<Reply> Instrument::inPieces(Reply r, const std::string& mnemonic)
     return out;
 }
 
+// A frame as it goes on the line: raw, all hex, or hex with the CRC's 4 bytes raw.
+Bytes Instrument::wireForm(const Bytes& f) const
+{
+    if (config.form == Form::Binary) return f;
+    const bool rawCrc = config.hexRawCrc && f.size() >= vxfile::CrcSize;
+    const std::size_t hexPart = rawCrc ? f.size() - vxfile::CrcSize : f.size();
+    const std::string h = hexText(Bytes(f.begin(), f.begin() + std::ptrdiff_t(hexPart)));
+    Bytes out(h.begin(), h.end());
+    out.insert(out.end(), f.begin() + std::ptrdiff_t(hexPart), f.end());
+    return out;
+}
+
+std::uint16_t Instrument::lastStored() const
+{
+    std::uint16_t n = 0;
+    for (const auto& e : events) n = std::max(n, e.number);
+    return n;
+}
+
+Bytes Instrument::gadFrame() const
+{
+    constexpr std::size_t SerialAt = 0, SerialBytes = 10, StoredAt = 20, DownloadedAt = 22, Minimum = 24;
+    Bytes body(std::max(Minimum, config.gadLength - rp::HeaderBytes - vxfile::CrcSize), 0);
+    const std::string serial = config.serial.substr(0, SerialBytes);
+    std::copy(serial.begin(), serial.end(), body.begin() + SerialAt);
+    put16(body, StoredAt, lastStored());
+    put16(body, DownloadedAt, config.lastDownloaded);
+    return frame("GADx01", body);
+}
+
+Bytes Instrument::unaskedIdentification() const
+{
+    Bytes out = LineEnd;
+    append(out, wireForm(gadFrame()));
+    append(out, LineEnd);
+    return out;
+}
+
+std::vector<Reply> Instrument::chatter() const
+{
+    std::vector<Reply> out;
+    for (double t = 0; t < config.chatterSeconds; t += 0.2) {
+        Reply r;
+        r.bytes = ascii("READY\r\n");
+        r.delaySeconds = t;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
 std::vector<Reply> Instrument::erase()
 {
     config.monitoring = false;
@@ -306,6 +351,25 @@ std::optional<Reply> Instrument::restart()
     r.dropLine = true;
     r.delaySeconds = 0.5;
     return r;
+}
+
+std::optional<Reply> Instrument::eventReply(const std::string& line, Request& req, bool callerForm)
+{
+    if (!callerForm) {
+        char want[16];
+        std::snprintf(want, sizeof want, "%08X", demRequestCrc(line.substr(38, 6)));
+        if (line.compare(14, 8, want) != 0) {
+            req.problem = "event request CRC wrong";
+            return std::nullopt;
+        }
+    }
+    req.accepted = true;
+    if (!unlocked) return std::nullopt;
+    const auto number = static_cast<std::uint16_t>(std::stoi(line.substr(38, 6)));
+    const StoredEvent* e = find(number);
+    if (!e) return std::nullopt;
+    if (config.advanceLastDownloaded) config.lastDownloaded = std::max(config.lastDownloaded, number);
+    return framed(e->frameBytes, "DEM");
 }
 
 Reply Instrument::plain(const std::string& text, const std::string& mnemonic)
@@ -368,6 +432,9 @@ std::vector<Reply> Instrument::feed(const std::uint8_t* data, std::size_t n, std
             req.mnemonic = "EEM";
             req.accepted = true;
             for (Reply& r : erase()) out.push_back(std::move(r));
+        } else if (line.empty() && config.chatterSeconds > 0) {
+            req.accepted = true;
+            for (Reply& r : chatter()) out.push_back(std::move(r));
         } else if (auto r = handle(line, req)) {
             for (Reply& piece : inPieces(std::move(*r), req.mnemonic)) out.push_back(std::move(piece));
         }
@@ -424,18 +491,19 @@ std::optional<Reply> Instrument::handle(const std::string& line, Request& req)
         return framed(summaryFull(), m);
     }
     if (m == "DEM") {
-        if (line.size() != 48 || line.compare(0, 14, "DEMx0000000048") != 0
-            || line.compare(22, 16, "SN123456132233XX") != 0 || line.compare(44, 4, "9999") != 0
+        if (line.size() != 48 || line.compare(0, 14, "DEMx0000000048") != 0 || line.compare(44, 4, "9999") != 0
             || !allDigits(line.substr(38, 6)))
             return reject("event request differs");
-        char want[16];
-        std::snprintf(want, sizeof want, "%08X", demRequestCrc(line.substr(38, 6)));
-        if (line.compare(14, 8, want) != 0) return reject("event request CRC wrong");
+        // The automatic caller's form carries no request CRC.
+        const bool callerForm = line.compare(14, 24, "MODEL123SN123456112233XX") == 0;
+        if (!callerForm && line.compare(22, 16, "SN123456132233XX") != 0) return reject("event request differs");
+        return eventReply(line, req, callerForm);
+    }
+    if (m == "GAD") {
+        if (line != "GADx00") return reject("identification request differs");
         req.accepted = true;
         if (!unlocked) return std::nullopt;
-        const StoredEvent* e = find(static_cast<std::uint16_t>(std::stoi(line.substr(38, 6))));
-        if (!e) return std::nullopt;
-        return framed(e->frameBytes, m);
+        return framed(gadFrame(), m);
     }
     if (m == "VML") {
         if (line != std::string("VMLx0000000012FF\0\0", 18)) return reject("log request differs");

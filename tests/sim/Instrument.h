@@ -110,6 +110,13 @@ struct Config {
     EraseAnswer eraseAnswer = EraseAnswer::Hex;
     int erasePieces = 1;            // the confirmation in pieces, 1 s apart
     bool restartDropsLine = false;  // the line drops after a restart
+    // The automatic caller's side.
+    std::string serial = "VX1234";  // the identification frame's serial (10 bytes, NUL-padded)
+    std::size_t gadLength = 64;     // the identification frame's length in bytes
+    std::uint16_t lastDownloaded = 0;  // the counter of the identification frame
+    bool advanceLastDownloaded = true; // a sent event moves the counter on
+    bool hexRawCrc = false;         // hex form: the CRC's 4 bytes go raw after the hex text
+    double chatterSeconds = 0;      // a lone line end is answered with chatter this long
 };
 
 class Instrument : public Device {
@@ -148,6 +155,12 @@ public:
     Bytes dcmFrame() const;
     Bytes dmmFrame() const;
     Bytes gfsFrame() const;
+    // "GADx01": serial at bytes 16-25, last stored event at 36-37, last downloaded at 38-39.
+    Bytes gadFrame() const;
+    // The identification record as the instrument sends it unasked on an inbound call, in
+    // its reply form.
+    Bytes unaskedIdentification() const;
+    std::uint16_t lastStored() const;
 
     // Upload mode. Once unlocked, "DAI00000" CR LF makes a VX300 answer
     // "file..." and go on as its boot loader (sim/BootLoaders.h), passing
@@ -167,6 +180,9 @@ private:
     bool takeFrameFault(FaultKind kind, const std::string& mnemonic, Fault* taken = nullptr);
     std::vector<Reply> inPieces(Reply r, const std::string& mnemonic);
     std::vector<Reply> erase();
+    std::vector<Reply> chatter() const;
+    Bytes wireForm(const Bytes& f) const;
+    std::optional<Reply> eventReply(const std::string& line, Request& req, bool callerForm);
     std::optional<Reply> restart();
     const StoredEvent* find(std::uint16_t number) const;
 

@@ -6,6 +6,7 @@
 // host's port.
 #include "sim/HayesModem.h"
 #include "sim/HostSettle.h"
+#include "sim/Instrument.h"
 #include "sim/PtyServer.h"
 #include "sim/RadioModem.h"
 #include "sim/SimClock.h"
@@ -446,3 +447,114 @@ TEST(HayesModemOnATerminal, CarrierFollowsTheCallAndDtrHangsUp)
 }
 
 } // namespace
+
+// The automatic caller's modem: results after the answer delay, characters before "AT"
+// ignored, echo and auto-answer set by command.
+TEST(HayesModemForTheCaller, AnswerDelayAndBasicCommands)
+{
+    HayesModem modem;
+    modem.settings.answerDelaySeconds = 0.05;
+    const auto replies = modem.receive(reinterpret_cast<const std::uint8_t *>("AT\r"), 3, 0);
+    ASSERT_EQ(replies.size(), 4u);
+    EXPECT_EQ(replies[0].delaySeconds, 0) << "the echo comes at once";
+    EXPECT_EQ(replies.back().delaySeconds, 0.05) << "the result after the delay";
+    modem.settings.answerDelaySeconds = 0;
+    EXPECT_EQ(feed(modem, "ATE0\r"), "ATE0\r\r\nOK\r\n");
+    EXPECT_EQ(feed(modem, "+++ATH\r"), "\r\nOK\r\n") << "echo off; what stands before AT is ignored";
+    EXPECT_EQ(feed(modem, "ATS0=2\r"), "\r\nOK\r\n");
+    EXPECT_EQ(modem.autoAnswerRings(), 2);
+    for (const char *basic : {"ATM1", "ATL2", "ATV1", "ATQ0", "ATE1"})
+        EXPECT_NE(feed(modem, std::string(basic) + "\r").find("OK"), std::string::npos) << basic;
+    ASSERT_GE(modem.commands().size(), 2u);
+    EXPECT_EQ(modem.commands()[2].line, "+++ATH") << "the record keeps the line as received";
+}
+
+TEST(HayesModemForTheCaller, InboundCallRingsAnswersAndSendsTheRecordUnasked)
+{
+    HayesModem modem;
+    modem.settings.echo = false;
+    modem.settings.answerDelaySeconds = 0;
+    feed(modem, "ATS0=2\r");
+    vxsim::InboundCall call;
+    call.atMs = 10000;
+    call.unasked = {'G', 'A', 'D'};
+    call.unaskedDelaySeconds = 1;
+    modem.inboundCall(call, std::make_unique<vxsim::Instrument>());
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(9999)), "");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(10000)), "\r\nRING\r\n");
+    EXPECT_TRUE(modem.lines(10000)->ri);
+    EXPECT_FALSE(modem.lines(11500)->ri);
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(15999)), "");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(16000)), "\r\nRING\r\n") << "every 6 s";
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(18000)), "\r\nCONNECT 9600\r\n") << "answered after two rings";
+    EXPECT_TRUE(modem.lines(18000)->dcd);
+    EXPECT_TRUE(modem.lines(18000)->cts);
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(18999)), "");
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(19000)), "GAD");
+    EXPECT_EQ(modem.ringsSent(), 2);
+
+    // CONNECT without a ring; auto-answer off: rings until the caller gives up, or ATA.
+    HayesModem direct;
+    vxsim::InboundCall plain;
+    plain.connectWithoutRing = true;
+    plain.speed.clear();
+    direct.inboundCall(plain, nullptr);
+    EXPECT_EQ(vxsim::joinedBytes(direct.tick(0)), "\r\nCONNECT\r\n");
+    HayesModem manual;
+    manual.settings.echo = false;
+    manual.settings.answerDelaySeconds = 0;
+    vxsim::InboundCall ringing;
+    ringing.maxRings = 2;
+    manual.inboundCall(ringing, nullptr);
+    for (std::int64_t t = 0; t <= 30000; t += 1000) manual.tick(t);
+    EXPECT_EQ(manual.ringsSent(), 2);
+    EXPECT_TRUE(manual.onHook());
+    HayesModem answering;
+    answering.settings.echo = false;
+    answering.settings.answerDelaySeconds = 0;
+    answering.inboundCall({}, nullptr);
+    answering.tick(0);
+    EXPECT_EQ(feed(answering, "ATA\r", 1000), "\r\nCONNECT 9600\r\n");
+    EXPECT_TRUE(answering.lineUp());
+}
+
+// The instrument as the automatic caller asks it: the identification frame, the caller's
+// event request and the hex form with the CRC raw.
+TEST(InstrumentForTheCaller, IdentificationCountersAndRawCrc)
+{
+    vxsim::Instrument in;
+    in.config.serial = "SN42";
+    in.config.lastDownloaded = 3;
+    vxsim::StoredEvent e;
+    e.number = 5;
+    e.frameBytes = vxsim::frame("DEMx01", vxsim::Bytes(30, 1));
+    in.events.push_back(e);
+    const vxsim::Bytes gad = in.gadFrame();
+    ASSERT_EQ(gad.size(), 64u);
+    EXPECT_EQ(std::string(gad.begin(), gad.begin() + 14), "GADx0100000064");
+    EXPECT_EQ(std::string(gad.begin() + 16, gad.begin() + 20), "SN42");
+    EXPECT_EQ(gad[20], 0) << "NUL-padded";
+    EXPECT_EQ(gad[36] * 256 + gad[37], 5);
+    EXPECT_EQ(gad[38] * 256 + gad[39], 3);
+
+    EXPECT_EQ(feed(in, "GADx00\r"), "") << "locked: no answer";
+    feed(in, "UNL6194B\r");
+    EXPECT_EQ(feed(in, "GADx00\r"), "\r\n" + std::string(gad.begin(), gad.end()) + "\r\n");
+    const std::string dem = "DEMx0000000048MODEL123SN123456112233XX0000059999\r";
+    EXPECT_FALSE(feed(in, dem).empty());
+    EXPECT_TRUE(in.requests().back().accepted);
+    EXPECT_EQ(in.config.lastDownloaded, 5) << "a sent event moves the counter on";
+    in.config.advanceLastDownloaded = false;
+    in.config.lastDownloaded = 0;
+    feed(in, dem);
+    EXPECT_EQ(in.config.lastDownloaded, 0);
+
+    in.config.form = vxsim::Form::Hex;
+    in.config.hexRawCrc = true;
+    const vxsim::Bytes f = in.gadFrame();
+    const std::string hex = feed(in, "GADx00\r");
+    EXPECT_EQ(hex, "\r\n" + vxsim::hexText(vxsim::Bytes(f.begin(), f.end() - 4)) + std::string(f.end() - 4, f.end())
+                       + "\r\n");
+    in.config.chatterSeconds = 1;
+    EXPECT_EQ(in.feed(reinterpret_cast<const std::uint8_t *>("\r"), 1).size(), 5u) << "chatter every 0.2 s";
+}

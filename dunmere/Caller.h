@@ -1,0 +1,91 @@
+#pragma once
+// The automatic caller's line, modem and instrument steps over its window's serial
+// control, and its event pull and saving. The steps keep their names; they reach the
+// window only through CallerView and share the caller's program-wide values in
+// CallerState. Every wait is Wait_Seconds on the platform clock, pumping the window's
+// events; a wait ends at once when the program is closing.
+
+#include "dunmere/CallerView.h"
+#include "dunmere/EventPull.h"
+#include "dunmere/Schedule.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace dunmere {
+
+// The caller's program-wide values.
+struct CallerState {
+    QString Receive_Buffer;          // the reply being collected, then in the form checked
+    QString Reply_Mode = QStringLiteral("B");  // "B" binary bytes, "H" hex text
+    QString Abort_Flag = QStringLiteral("No");
+    QString Current_Serial;
+    QString Event_Saved = QStringLiteral("No");
+    bool Graph_Unlocked = false;
+    bool Modem_Found = false;
+    bool Inbound_Active = false;
+    bool Download_Failed = false;
+    bool Closing = false;            // the program is ending: waits end at once
+    bool CommandRefused = false;     // the record's phone or modem init was refused: no redial
+    bool UseSerial = false;          // the setting USESERIAL reads 1
+    std::vector<EventEntry> Event_Array;
+};
+
+// The counters the pulls hand back (the call cycle writes them with Report_Graph_Log).
+struct PullCounters {
+    bool Downloaded = false;
+    int Events_Left = 0;
+    QString Last_Downloaded;         // empty when none was stored
+    QString Last_Stored;             // empty when the pull did not learn it
+};
+
+class Caller {
+public:
+    Caller(CallerView &view, Schedule &schedule);
+
+    CallerState state;
+
+    // The record of the call in progress (entry 0 of the call list).
+    CallRecord &record() { return schedule_.served; }
+
+    // Logs a text: the log box and the log file.
+    void log(const QString &text);
+    // Waits seconds on the platform clock, pumping events; ends early when closing.
+    void Wait_Seconds(double seconds);
+
+    // Line and modem.
+    bool Test_Modem();
+    void Dial_Remote_Graph();
+    void Reset_Modem();
+    void Send_Graph_Command(QString &command, bool &done);
+    void Check_CRC(bool &passed, int passNumber, bool isGad);
+
+    // The instrument.
+    void Unlock_Graph();
+    void Get_GAD_Data(bool &crcPassed, bool &gotGad);
+    void Save_Last_Success();
+    void Get_Quick_Summary(bool &passed);
+    void Download_Event(const QString &eventNumber);
+
+    // Event pull and saving.
+    int Build_EventArray();
+    void Pull_DQM_Events(PullCounters &c);
+    void Pull_GAD_Events(PullCounters &c);
+    void Save_Event_Data(const QString &eventNumber);
+    void Save_Buffer_Convert(bool &done, qsizetype start);
+
+private:
+    bool carrier();
+    bool portOpen();
+    void send(const QByteArray &bytes);
+    void star(const QString &oldText);
+    void armWatchdog();
+    bool openConfiguredPort();
+    bool tryEventUntilSaved(const QString &number, bool requestable);
+
+    CallerView &view_;
+    Schedule &schedule_;
+};
+
+} // namespace dunmere

@@ -1,0 +1,152 @@
+#include "dunmere/CallerLink.h"
+
+#include "common/Crc.h"
+#include "common/Texts.h"
+#include "link/ReplyHeaders.h"
+
+#include "platform/bytes/QtHex.h"
+
+namespace dunmere {
+
+namespace {
+
+using vxlink::DemReply;
+using vxlink::DqsReply;
+using vxlink::GadMnemonic;
+
+constexpr qsizetype LengthReadableFrom = 20;
+constexpr qsizetype LengthAfterMnemonic = 6;  // the mnemonic, "x" and the direction
+constexpr qsizetype LengthDigits = 8;
+constexpr qsizetype HeaderBytes = 16;
+constexpr qsizetype CrcBytes = 4;
+constexpr qsizetype HeaderLengthAt = 12;      // in hex text: 2 * 6
+const QString LineEnd = QStringLiteral("\r\n");
+
+// Val() of a text: its leading decimal digits (0 when there are none).
+long long leadingNumber(const QString &text)
+{
+    long long n = 0;
+    for (QChar c : text) {
+        if (!c.isDigit() || c.unicode() > '9') break;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
+long long callerLength(const QString &text, const QString &mnemonic)
+{
+    const qsizetype p = text.indexOf(mnemonic);
+    const qsizetype from = p >= 0 ? p + LengthAfterMnemonic : LengthAfterMnemonic - 1;
+    return leadingNumber(text.mid(from, LengthDigits));
+}
+
+// Characters from the header to the end of the frame (before the closing CR LF) that a
+// complete reply at least holds.
+qsizetype minimumEventChars(const QString &text, qsizetype start, bool hexForm)
+{
+    if (!hexForm) return leadingNumber(text.mid(start + LengthAfterMnemonic, LengthDigits));
+    const long long frame = headerFrameLength(text, start);
+    return frame < 0 ? 0 : qsizetype(2 * (frame - CrcBytes) + CrcBytes);
+}
+
+qsizetype callerEventStart(const QString &text)
+{
+    if (!text.endsWith(LineEnd)) return -1;
+    qsizetype p = text.indexOf(QLatin1String(DemReply.binary));
+    bool hexForm = false;
+    if (p < 0) {
+        p = text.indexOf(QLatin1String(DemReply.hex));
+        hexForm = true;
+    }
+    if (p < 0) return -1;
+    // A reply shorter than its frame cannot convert yet: no attempt at every chunk.
+    const qsizetype body = text.size() - LineEnd.size() - p;
+    return body >= minimumEventChars(text, p, hexForm) ? p : -1;
+}
+
+} // namespace
+
+const vxlink::CollectorRules &callerRules()
+{
+    static const vxlink::CollectorRules rules{LengthReadableFrom, callerLength, callerEventStart};
+    return rules;
+}
+
+long long headerFrameLength(const QString &hex, qsizetype p)
+{
+    const std::u16string_view text = platform::bytes::utf16View(hex);
+    long long n = 0;
+    for (qsizetype i = 0; i < LengthDigits; ++i) {
+        const auto b = platform::bytes::hexByteAt(text, std::size_t(p + HeaderLengthAt + 2 * i));
+        if (!b || *b < '0' || *b > '9') return -1;
+        n = n * 10 + (*b - '0');
+    }
+    return n;
+}
+
+bool frameCrcPasses(const QString &buffer, bool isGad, const QString &replyMode)
+{
+    const qsizetype p = buffer.indexOf(QLatin1String(isGad ? GadMnemonic.hex : DqsReply.hex));
+    if (p < 0) return false;
+    const long long frame = headerFrameLength(buffer, p);
+    if (frame < HeaderBytes + CrcBytes) return false;
+    const qsizetype crcAt = p + 2 * qsizetype(frame - CrcBytes);
+    const qsizetype room = buffer.size() - crcAt;
+    if (room < CrcBytes) return false;
+    const QString computed = common::crcText(common::frameCrcOfHex(buffer, p, frame - CrcBytes));
+    const bool asHexDigits = room >= 2 * CrcBytes && buffer.mid(crcAt, 2 * CrcBytes) == computed;
+    if (replyMode != QLatin1String("H")) return asHexDigits;
+    return asHexDigits || platform::bytes::hexOfLatin1(QStringView(buffer).mid(crcAt, CrcBytes)) == computed;
+}
+
+QString crcFailureLine(bool isGad, int pass)
+{
+    return isGad ? QStringLiteral("CRC failure # %1 of 2").arg(pass)
+                 : QStringLiteral("Summary CRC failure # %1 of 3").arg(pass);
+}
+
+DialReading readDialText(const QString &t)
+{
+    DialReading r;
+    const QString noTone = common::LoadResString(1314);
+    auto fail = [&r](const QString &line) {
+        r.lines << line;
+        r.failed = true;
+    };
+    if (t.contains(QLatin1String("NO DIALTONE"))) fail(noTone);
+    if (t.contains(QLatin1String("NO DIAL TONE"))) fail(noTone);
+    if (t.contains(QLatin1String("NO CARRIER"))) fail(noTone);
+    if (t.contains(QLatin1String("BUSY"))) fail(common::LoadResString(1414));
+    if (t.contains(QLatin1String("NO CARRIER"))) fail(QStringLiteral("Carrier dropped"));
+    if (t.contains(QLatin1String("CONNECT"))) r.connected = true;
+    return r;
+}
+
+QString dialledNumber(const QString &graphPhone)
+{
+    QString n = graphPhone;
+    return n.remove(QStringLiteral("//"));
+}
+
+bool isValidPhone(const QString &graphPhone)
+{
+    static const QString allowed = QStringLiteral(" *#,WPT!@-()/");
+    for (QChar c : graphPhone)
+        if (!(c.unicode() >= '0' && c.unicode() <= '9') && !allowed.contains(c.toUpper())) return false;
+    return true;
+}
+
+bool isValidModemInit(const QString &modemInit)
+{
+    for (QChar c : modemInit)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+    return true;
+}
+
+QString invalidCommandLine(const QString &serial, const QString &time)
+{
+    return QStringLiteral("Invalid phone number or modem init for ") + serial
+        + QStringLiteral(" - call not placed @ ") + time;
+}
+
+} // namespace dunmere

@@ -1,0 +1,56 @@
+#pragma once
+// The automatic caller's own reading of the instrument's replies and of its modem, as
+// pure functions: the reply collector's rule set, the CRC check of the identification
+// and summary frames, the dial result table and the checks of the modem commands that
+// come from the call database.
+//
+// Frames as the caller holds them: in binary reply form ("B") the reply has been turned
+// into hex text, so a frame of L bytes is 2L characters ending in the CRC's 8 digits. In
+// hex form ("H") the instrument sends the first L - 4 bytes as hex text and the CRC as 4
+// raw bytes, or (older firmware) all L bytes as hex text; the check takes either.
+
+#include "link/ReplyCollector.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace dunmere {
+
+// The collector's rules for the caller: the length is read once 20 characters are in,
+// as the leading decimal digits of the 8 characters 6 places after the first occurrence
+// of the reply's mnemonic (characters 5 to 12 when it is not there, as in hex form,
+// where the reply then ends by silence); an event reply is at its completion point when
+// it ends in CR LF, holds "DEMx01" (or its hex text "44454D783031") and is at least as
+// long as the frame length its header names.
+const vxlink::CollectorRules &callerRules();
+
+// The frame length in bytes named by the header whose hex text starts at p of hex, or -1
+// when its 8 length characters are not decimal digits.
+long long headerFrameLength(const QString &hex, qsizetype p);
+
+// Check_CRC as a pure test: the frame of the GAD ("47414478") or DQS ("445153783031")
+// header in buffer carries its correct CRC. A frame that does not fit in the buffer, or
+// is shorter than header and CRC, fails.
+bool frameCrcPasses(const QString &buffer, bool isGad, const QString &replyMode);
+// "CRC failure # " & pass & " of 2" (GAD), "Summary CRC failure # " & pass & " of 3".
+QString crcFailureLine(bool isGad, int pass);
+
+// The dial's reading of what the modem said so far, tested in the fixed order; the
+// lines to log (without their " @ " & time) and whether the dial has ended.
+struct DialReading {
+    QStringList lines;
+    bool failed = false;
+    bool connected = false;
+};
+DialReading readDialText(const QString &modemText);
+
+// The phone number as dialled: every "//" removed.
+QString dialledNumber(const QString &graphPhone);
+// A GraphPhone holds only digits, blanks and * # , W P T ! @ - ( ) / (any letter case).
+bool isValidPhone(const QString &graphPhone);
+// A ModemINIT is one line of printable characters.
+bool isValidModemInit(const QString &modemInit);
+// "Invalid phone number or modem init for " & serial & " - call not placed @ " & time.
+QString invalidCommandLine(const QString &serial, const QString &time);
+
+} // namespace dunmere

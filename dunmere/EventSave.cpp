@@ -1,0 +1,55 @@
+#include "dunmere/EventSave.h"
+
+#include "common/DownloadLog.h"
+#include "common/Texts.h"
+#include "platform/fs/Paths.h"
+
+namespace dunmere {
+
+using platform::fs::Paths;
+
+QString resultLine(int code, const QString &eventNumber)
+{
+    if (code == 0) return common::LoadResString(1347) + QStringLiteral(" -----> ");
+    if (code == 2)
+        return QStringLiteral("VXC Partially received (2) -----> ") + QLatin1Char(' ') + common::LoadResString(1042)
+            + QLatin1Char(' ') + eventNumber;
+    return common::downloadLogLine(code, eventNumber);
+}
+
+QString eventFileName(const QString &number, const QString &serial, bool useSerial)
+{
+    return (useSerial ? serial + QLatin1Char('-') : QString()) + number + QStringLiteral(".VXZ");
+}
+
+QString joinDriveLetterPath(const QString &folder, const QString &name)
+{
+    return folder.size() == 3 ? folder + name : folder + QLatin1Char('\\') + name;
+}
+
+QString fallbackFolderText()
+{
+    return QStringLiteral("C:\\QUILLON.TMP\\TMP");
+}
+
+QString folderMissingLine(const QString &folder)
+{
+    return QStringLiteral("Data folder missing! -----> ") + folder;
+}
+
+QString programScratch(const char *name)
+{
+    return Paths::join(Paths::programFolder(), QString::fromLatin1(name));
+}
+
+QString completionInPath()
+{
+    return Paths::join(Paths::workFolder(), QStringLiteral("DUNMERE_IN.TMP"));
+}
+
+QString completionOutPath()
+{
+    return Paths::join(Paths::workFolder(), QStringLiteral("DUNMERE_OUT.TMP"));
+}
+
+} // namespace dunmere
