@@ -25,7 +25,7 @@ QString convertedFileName(const QString &packedName)
 ConversionStatus convertPackedFile(const QString &inputPath, const QString &outputPath)
 {
     QFile in;
-    if (!platform::fs::openForReading(in, inputPath) || !in.open(QIODevice::ReadOnly))
+    if (!platform::fs::openForReading(in, inputPath))
         return ConversionStatus::Unreadable;
     const QByteArray record = in.read(PackedRecordBytes);
     const bool readOk = in.error() == QFileDevice::NoError;

@@ -15,3 +15,5 @@ quillon_add_test(browse_logic_test
 quillon_add_test(browse_event_drawing_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EventDrawingTest.cpp
   LIBS quillon_logic vxfile_fixture)
+# The VX200 analysis window's and conversion window's window-free rules.
+include(${CMAKE_CURRENT_LIST_DIR}/vx200/analysis.cmake)
