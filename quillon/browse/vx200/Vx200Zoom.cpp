@@ -28,7 +28,9 @@ int firstFreeRow()
     return 0;
 }
 
-double asSingle(double v) { return double(float(v)); }
+// A value rounded to single precision. Out of line on purpose: GCC 12's
+// vectoriser drops the conversion when it pairs the two stores of a row.
+[[gnu::noinline]] double singlePrecision(double v) { return double(float(v)); }
 
 // A bound as "#####" shows it, read back as a number.
 double wholeBound(double v) { return vb::Val(vb::Format(v, QStringLiteral("#####"))); }
@@ -70,8 +72,8 @@ bool setZoomState(double x, double dragStartX, double width, int samples)
         return false;
     const double L = leftOf(row - 1), S = rightOf(row - 1) - L;
     const double lo = std::min(x, dragStartX), hi = std::max(x, dragStartX);
-    leftOf(row) = asSingle(L + S * lo / width);
-    rightOf(row) = asSingle(L + S * hi / width);
+    leftOf(row) = singlePrecision(L + S * lo / width);
+    rightOf(row) = singlePrecision(L + S * hi / width);
     common::Zoom_Level = row;
     return true;
 }
