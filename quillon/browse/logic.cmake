@@ -12,4 +12,6 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ToolbarCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Drawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Details.cpp
 )
