@@ -14,4 +14,5 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PrintCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Drawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Details.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200List.cpp
 )

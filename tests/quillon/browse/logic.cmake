@@ -19,4 +19,5 @@ quillon_add_test(browse_event_drawing_test
 quillon_add_test(browse_vx200_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200DrawingTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200DetailsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200ListTest.cpp
   LIBS quillon_logic vx200_files)
