@@ -172,7 +172,7 @@ void KRPDeCompress::buildList()
     common::Event_List_Count = 0;
     for (common::Current_Row = 0; common::Current_Row < lstfiles->ListCount(); ++common::Current_Row) {
         const QString name = lstfiles->List(common::Current_Row);
-        if (!vx200::isPackedEventName(name))
+        if (!browse::vx200::isPackedEventName(name))
             continue;
         const int row = ++common::Event_List_Count;
         KRPDataDetail->setTextMatrix(row, NameColumn, name);
@@ -224,9 +224,9 @@ void KRPDeCompress::DC_Click()
     if (ui::MsgBox(LoadResString(1433) + QLatin1Char(' ') + outFolder + QLatin1Char('?'), ui::vbYesNo,
                    LoadResString(1224)) != ui::vbYes)
         return;
-    const vx200::ConversionCounts counts = vx200::convertPackedFiles(lstfiles->Path(), names, outFolder);
+    const browse::vx200::ConversionCounts counts = browse::vx200::convertPackedFiles(lstfiles->Path(), names, outFolder);
     for (int row = 1; row <= common::Event_List_Count; ++row)
         KRPDataDetail->setTextMatrix(row, MarkColumn, QString());
     OutFiles->Refresh();
-    ui::MsgBox(vx200::conversionReport(counts, outFolder), ui::vbOKOnly, StatusTitle);
+    ui::MsgBox(browse::vx200::conversionReport(counts, outFolder), ui::vbOKOnly, StatusTitle);
 }

@@ -1,6 +1,6 @@
 #include "quillon/browse/vx200/Vx200AnalysisLayout.h"
 
-namespace vx200 {
+namespace browse::vx200 {
 
 const std::vector<PanelControl> &analysisPanelControls()
 {
@@ -42,4 +42,4 @@ AnalysisLayout analysisLayout(double workWidth, double workHeight)
     return l;
 }
 
-}  // namespace vx200
+}  // namespace browse::vx200

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-namespace vx200 {
+namespace browse::vx200 {
 
 // The detail panel's controls: reference left (of a 11775-twip panel),
 // design top and width.
@@ -39,4 +39,4 @@ struct AnalysisLayout {
 // Customize_Display for a work area of width x height.
 AnalysisLayout analysisLayout(double workWidth, double workHeight);
 
-}  // namespace vx200
+}  // namespace browse::vx200

@@ -7,7 +7,7 @@
 
 #include <QFile>
 
-namespace vx200 {
+namespace browse::vx200 {
 
 namespace {
 constexpr qint64 PackedRecordBytes = 15000;
@@ -64,4 +64,4 @@ QString conversionReport(const ConversionCounts &counts, const QString &outputFo
     return text;
 }
 
-}  // namespace vx200
+}  // namespace browse::vx200

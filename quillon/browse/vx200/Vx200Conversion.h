@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vx200 {
+namespace browse::vx200 {
 
 // A file list entry the conversion lists: its last four characters, upper-cased, are ".VXB".
 bool isPackedEventName(const QString &name);
@@ -38,4 +38,4 @@ ConversionCounts convertPackedFiles(const QString &inputFolder, const QStringLis
 // the names that failed.
 QString conversionReport(const ConversionCounts &counts, const QString &outputFolder);
 
-}  // namespace vx200
+}  // namespace browse::vx200

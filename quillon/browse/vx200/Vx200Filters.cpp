@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace vx200 {
+namespace browse::vx200 {
 
 namespace {
 
@@ -265,4 +265,4 @@ analysis::FilterDesign designFromSettings(int advanced)
     return d;
 }
 
-}  // namespace vx200
+}  // namespace browse::vx200

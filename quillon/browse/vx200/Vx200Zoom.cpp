@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace vx200 {
+namespace browse::vx200 {
 
 namespace {
 
@@ -158,4 +158,4 @@ void moveCursorLines(const std::vector<draw::Surface *> &boxes, double lastX, do
         b->Line(x, 0, x, height);
 }
 
-}  // namespace vx200
+}  // namespace browse::vx200

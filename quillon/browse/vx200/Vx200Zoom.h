@@ -21,7 +21,7 @@ namespace common {
 class ChannelArray;
 }
 
-namespace vx200 {
+namespace browse::vx200 {
 
 inline constexpr int DeepestZoomLevel = 5;
 
@@ -80,4 +80,4 @@ inline ZoomIndicator indicatorAfterDrag(int level)
 // across the boxes in order (each from (x, 0) to (x, H)).
 void moveCursorLines(const std::vector<draw::Surface *> &boxes, double lastX, double x, double height);
 
-}  // namespace vx200
+}  // namespace browse::vx200

@@ -28,12 +28,12 @@ QByteArray record(const QByteArray &head) { return head + QByteArray(15000 - hea
 
 TEST(Vx200Conversion, Names)
 {
-    EXPECT_TRUE(vx200::isPackedEventName(QStringLiteral("A.VXB")));
-    EXPECT_TRUE(vx200::isPackedEventName(QStringLiteral("b.vxb")));
-    EXPECT_FALSE(vx200::isPackedEventName(QStringLiteral("C.TXT")));
-    EXPECT_FALSE(vx200::isPackedEventName(QStringLiteral("VXB")));
-    EXPECT_EQ(vx200::convertedFileName(QStringLiteral("b.vxb")), QStringLiteral("EVENTB.ETB"));
-    EXPECT_EQ(vx200::convertedFileName(QStringLiteral("Site1.Vxb")), QStringLiteral("EVENTSITE1.ETB"));
+    EXPECT_TRUE(browse::vx200::isPackedEventName(QStringLiteral("A.VXB")));
+    EXPECT_TRUE(browse::vx200::isPackedEventName(QStringLiteral("b.vxb")));
+    EXPECT_FALSE(browse::vx200::isPackedEventName(QStringLiteral("C.TXT")));
+    EXPECT_FALSE(browse::vx200::isPackedEventName(QStringLiteral("VXB")));
+    EXPECT_EQ(browse::vx200::convertedFileName(QStringLiteral("b.vxb")), QStringLiteral("EVENTB.ETB"));
+    EXPECT_EQ(browse::vx200::convertedFileName(QStringLiteral("Site1.Vxb")), QStringLiteral("EVENTSITE1.ETB"));
 }
 
 TEST(Vx200Conversion, UnpackingRules)
@@ -74,7 +74,7 @@ TEST(Vx200Conversion, ConvertsFilesUnderTemporaryNamesAndCountsFailures)
     ASSERT_TRUE(platform::fs::writeFileAtomic(in + QStringLiteral("/b.vxb"), packed));
     ASSERT_TRUE(platform::fs::writeFileAtomic(in + QStringLiteral("/A.VXB"), packed));
 
-    const vx200::ConversionCounts counts = vx200::convertPackedFiles(
+    const browse::vx200::ConversionCounts counts = browse::vx200::convertPackedFiles(
         in, {QStringLiteral("b.vxb"), QStringLiteral("gone.vxb"), QStringLiteral("A.VXB")}, out);
     EXPECT_EQ(counts.converted, 2);
     EXPECT_EQ(counts.failed, 1);
@@ -89,9 +89,9 @@ TEST(Vx200Conversion, ConvertsFilesUnderTemporaryNamesAndCountsFailures)
     EXPECT_EQ(text, common::unpackVxbRecord(packed) + "\r\n");
 
     // A destination that cannot be written.
-    EXPECT_EQ(vx200::convertPackedFile(in + QStringLiteral("/b.vxb"), dir.filePath(QStringLiteral("none/X.ETB"))),
-              vx200::ConversionStatus::NotWritten);
-    const QString report = vx200::conversionReport(counts, QStringLiteral("D:\\OUT"));
+    EXPECT_EQ(browse::vx200::convertPackedFile(in + QStringLiteral("/b.vxb"), dir.filePath(QStringLiteral("none/X.ETB"))),
+              browse::vx200::ConversionStatus::NotWritten);
+    const QString report = browse::vx200::conversionReport(counts, QStringLiteral("D:\\OUT"));
     EXPECT_TRUE(report.startsWith(QStringLiteral("Completed. Your (EVENT*.ETB) files can be found in D:\\OUT")));
     EXPECT_TRUE(report.contains(QStringLiteral("Files converted: 2")));
     EXPECT_TRUE(report.contains(QStringLiteral("Files not converted: 1\ngone.vxb")));
