@@ -202,7 +202,7 @@ void KRPAnalyzeVX200::ZoomClear_Click()
 
 namespace {
 
-void apply(QLineEdit *box, const std::optional<QString> &text)
+void setIfGiven(QLineEdit *box, const std::optional<QString> &text)
 {
     if (text)
         box->setText(*text);
@@ -221,8 +221,8 @@ void KRPAnalyzeVX200::FilterWave(int &advanced)
         ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
         return;
     }
-    apply(LText, t.LText), apply(TText, t.TText), apply(VText, t.VText);
-    apply(LFText, t.LFText), apply(TFText, t.TFText), apply(VFText, t.VFText);
+    setIfGiven(LText, t.LText), setIfGiven(TText, t.TText), setIfGiven(VText, t.VText);
+    setIfGiven(LFText, t.LFText), setIfGiven(TFText, t.TFText), setIfGiven(VFText, t.VFText);
     for (QLineEdit *b : {LFText.data(), TFText.data(), VFText.data()})
         b->setVisible(true);
 }
@@ -235,8 +235,8 @@ void KRPAnalyzeVX200::Graph_Ponderation()
         ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
         return;
     }
-    apply(LText, t.LText), apply(TText, t.TText), apply(VText, t.VText);
-    apply(LFText, t.LFText), apply(TFText, t.TFText), apply(VFText, t.VFText);
+    setIfGiven(LText, t.LText), setIfGiven(TText, t.TText), setIfGiven(VText, t.VText);
+    setIfGiven(LFText, t.LFText), setIfGiven(TFText, t.TFText), setIfGiven(VFText, t.VFText);
     for (QLineEdit *b : {LFText.data(), TFText.data(), VFText.data()})
         b->setVisible(true);
 }
@@ -250,7 +250,7 @@ void KRPAnalyzeVX200::Graph_AWeighting2()
         ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
         return;
     }
-    apply(AFText, t.AFText);
-    apply(LFText, t.LFText), apply(TFText, t.TFText), apply(VFText, t.VFText);
+    setIfGiven(AFText, t.AFText);
+    setIfGiven(LFText, t.LFText), setIfGiven(TFText, t.TFText), setIfGiven(VFText, t.VFText);
     AFText->setVisible(true);
 }
