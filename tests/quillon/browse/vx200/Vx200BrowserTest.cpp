@@ -313,4 +313,45 @@ TEST_F(Vx200Browser, GraphWindowsGetTheirView)
     EXPECT_EQ(Forms::TestGraphics().PassVar, QStringLiteral("Acceleration"));
 }
 
+// xdg-email stood in for by a script that records its arguments, one per
+// NUL-ended entry.
+TEST_F(Vx200Browser, MailHandsTheEventToTheComposer)
+{
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    startuptest::saveSetting("ServiceName", QStringLiteral("Service Desk"));
+    startuptest::saveSetting("ServiceAddress", QStringLiteral("svc@example.org"));
+    const QString bin = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    QFile script(bin + QStringLiteral("/xdg-email"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n: > \"$(dirname \"$0\")/argv\"\n"
+                 "for a; do printf '%s' \"$a\" >> \"$(dirname \"$0\")/argv\"; printf '\\000' >> \"$(dirname \"$0\")/argv\"; done\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+
+    testsupport::clearMessages();
+    answerText(QStringLiteral("Cracked wall"));
+    w.MTE->trigger();
+    QFile argv(bin + QStringLiteral("/argv"));
+    ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
+    QStringList args = QString::fromUtf8(argv.readAll()).split(QChar(0));
+    args.removeLast();
+    const QString file = common::Current_File;
+    EXPECT_EQ(args, QStringList({"--subject", "Please investigate the attached event", "--body",
+                                 "Attached file: " + file + "\r\n\r\nAdditional Notes:\r\n\r\nCracked wall", "--attach",
+                                 file, "Service Desk <svc@example.org>"}));
+    // no notes: "Abort", nothing composed
+    QFile::remove(argv.fileName());
+    testsupport::clearMessages();
+    answerText(QString());
+    answerButton(ui::vbOK);
+    w.MTE->trigger();
+    EXPECT_EQ(messages().back().text, QStringLiteral("Abort"));
+    EXPECT_FALSE(QFile::exists(argv.fileName()));
+    qputenv("PATH", oldPath);
+}
+
 }  // namespace
