@@ -42,7 +42,7 @@ rule() {
 # port list, the program mains and the thin window parts (platform/ui, */ui/).
 rule "logic files include no window code" \
     "common vxfile platform link quillon reports dunmere" \
-    '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/report/PrintVX200\.|^quillon/report/(PPLandscape|PPPortrait|PrintPreviews)\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
+    '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/report/PrintVX200\.|^quillon/report/PP(Landscape|Portrait)\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox'
 
 # The drawing surfaces are logic too (logic code draws on them, the sanitizer

@@ -92,7 +92,7 @@ TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
     EXPECT_EQ(w.KRPDataDetail->ColWidth(1), 1800);
     // row 1 shown: highlighted, its event in the panel and caption
     for (int c = 1; c <= 8; ++c) EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(1, c), 0xFFC0C0) << c;
-    EXPECT_TRUE(w.caption().startsWith(QStringLiteral("Quick Viewing Event # ")));
+    EXPECT_TRUE(w.Caption().startsWith(QStringLiteral("Quick Viewing Event # ")));
     EXPECT_TRUE(w.PDPTE->isEnabled());
     EXPECT_TRUE(w.PDView->menuAction()->isEnabled());
     // a click on row 2 moves the highlight; the row before goes white

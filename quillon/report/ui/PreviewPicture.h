@@ -1,17 +1,18 @@
-// The landscape and portrait previews of the event in memory: a picture that
-// closes its window when it loses the focus.
+#pragma once
+// The picture of the landscape and portrait previews: it fills the window and
+// closes it when it loses the focus.
 
-#include "quillon/report/PPLandscape.h"
-#include "quillon/report/PPPortrait.h"
-
+#include "platform/ui/Form.h"
 #include "platform/ui/MouseRelay.h"
+#include "platform/ui/PictureBox.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
+namespace report {
 
 template <class Window>
-void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, int width, int height)
+inline void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, int width, int height)
 {
     w.setCaption(QStringLiteral("Quillon - Print Preview"));
     picture = ui::makeControl<ui::PictureBox>(&w, QStringLiteral("Picture1"));
@@ -23,7 +24,5 @@ void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, int width, int h
     w.resize(width, height);
 }
 
-}  // namespace
 
-void PPLandscape::buildControls() { buildPreview(*this, Picture1, 800, 600); }
-void PPPortrait::buildControls() { buildPreview(*this, Picture1, 600, 800); }
+}  // namespace report
