@@ -137,6 +137,9 @@ extern QString Current_File;    // event file the next reader or writer works on
 extern QString Summary_Only;    // "Yes": header and summary only, no samples
 extern QString Selection_Mode;  // "SS" one event, "SM" the marked events
 extern int Current_Row;
+// The grid row last clicked in the VX200 browser (or the multi-use window's
+// current row); the VX200 browser selects it again after a rebuild.
+extern int Last_Clicked_Row;
 extern int Event_List_Count;
 extern QString Command_File;    // file of the command line; the first grid build selects its row
 // Path of the event now fully in memory: a read with Summary_Only "No" sets it

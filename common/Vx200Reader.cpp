@@ -325,7 +325,9 @@ ReadStatus readVx200(bool summaryOnly)
 int Read_VX200_Event()
 {
     Clear_Event_Data();
-    return readResultCode(ReaderFamily::Vx200, readVx200(Summary_Only == QLatin1String("Yes")));
+    const ReadStatus status = readVx200(Summary_Only == QLatin1String("Yes"));
+    Event_Loaded = status == ReadStatus::Ok;
+    return readResultCode(ReaderFamily::Vx200, status);
 }
 
 } // namespace common
