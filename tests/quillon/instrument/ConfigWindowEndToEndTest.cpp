@@ -10,6 +10,7 @@
 #include "quillon/link/KRPDialog.h"
 
 #include "common/EventRecord.h"
+#include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
@@ -20,6 +21,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/instrument/RecordWriter.h"
+#include "tests/quillon/link/AddressBookCallSim.h"
 #include "tests/quillon/link/LinkWindowSim.h"
 
 #include <QComboBox>
@@ -64,6 +66,7 @@ protected:
     void start(vxsim::Model model = vxsim::Model::VX300, vxsim::Form form = vxsim::Form::Binary,
                std::function<void(vxsim::Instrument&)> setUp = {}, bool lined = false)
     {
+        testsupport::clearMessages();
         settingstest::useCaseRoot(QStringLiteral("cfg-"));
         QDir(Paths::root()).removeRecursively();
         QDir().mkpath(Paths::workFolder());
@@ -437,7 +440,8 @@ TEST_F(ConfigE2E, TheCarrierComingUpOnACableReadsTheInstrument)
     EXPECT_EQ(w.text5->text(), LoadResString(1125));
     EXPECT_EQ(w.sys[7]->text(), "14");
 
-    // The carrier lost: the status turns red.
+    // The carrier lost while the window is in front: the status turns red.
+    ui::Screen::setActiveForm(&w);
     lines->carrier = false;
     settleSeconds = 2;
     w.DelayTimer(settleSeconds);
@@ -525,7 +529,6 @@ TEST_F(ConfigE2E, AProfileLoadsWholeAndKeepsTheInstrumentsIdentity)
     EXPECT_EQ(w.txtEST[1]->text(), ".025");
 
     // Reading the instrument again.
-    testsupport::answerButton(ui::vbOK);
     w.cmdLoadConfig_Click();
     EXPECT_EQ(w.txtActive->text(), "Last Downloaded");
     EXPECT_EQ(w.Text4->text(), "Tremlog Test Site");
@@ -695,6 +698,31 @@ TEST_F(ConfigE2E, EraseWaitsForTheInstrumentsConfirmation)
         EXPECT_EQ(ui::backColor(w.EraseEventsSizeWarning), ui::vbWindowBackground);
         TearDown();
     }
+}
+
+// The "RC" road: the address book calls the instrument through the
+// simulated modem, and the connected call reads the configuration.
+class ConfigCall : public callsim::AddressBookCall {};
+
+TEST_F(ConfigCall, ARemoteConfigurationCallReadsTheInstrument)
+{
+    start([](vxsim::HayesModem& m) {
+        m.plan(callsim::Number, {{vxsim::DialResult::Connect, 20, "9600"}}, callsim::simInstrument("7319"));
+    });
+    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPAddressBook& book = dialRow(QStringLiteral("RC"));
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerText(QStringLiteral("7319"));
+    sim->during([this] { return plays() >= 1; }, [] { Forms::KRPQNConfig().MouseMove(); });
+    book.Dial_Graph();
+    EXPECT_EQ(w.text5->text(), LoadResString(1125));
+    EXPECT_EQ(ui::backColor(w.text5), ui::vbGreen);
+    EXPECT_EQ(w.sys[7]->text(), "16");
+    EXPECT_EQ(w.Label7[11]->text(), "1,234,567 = 7%");
+    EXPECT_EQ(w.txtActive->text(), "Last Downloaded");
+    const std::string sent = instrumentInput();
+    for (const char* request : {"DCMx0000000042FF\r", "DMMx0000000042FF\r", "GFSx0000000042FF\r"})
+        EXPECT_NE(sent.find(request), std::string::npos) << request;
 }
 
 } // namespace
