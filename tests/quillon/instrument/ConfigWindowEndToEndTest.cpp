@@ -282,8 +282,12 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
 TEST_F(ConfigE2E, AReadInGermanShowsTheTablesTexts)
 {
     common::setTableLanguage(common::Language::German);
-    start(vxsim::Model::VX400, vxsim::Form::Hex);
+    start(vxsim::Model::VX400, vxsim::Form::Hex,
+          [](vxsim::Instrument& in) { in.configuration().set(instrument::Field::AutoCalibration, 200); });
     KRPQNConfig& w = open();
+    // A value the list does not hold is shown as read, and not added to it.
+    EXPECT_EQ(text(w.cmbFields[f::AutoCalibration]), "200");
+    EXPECT_EQ(w.cmbFields[f::AutoCalibration]->findText("200"), -1);
     EXPECT_EQ(w.text5->text(), LoadResString(1125));
     EXPECT_EQ(w.sys[2]->text(), LoadResString(1256));
     EXPECT_NE(w.sys[2]->text(), "Sampling");
@@ -698,6 +702,34 @@ TEST_F(ConfigE2E, EraseWaitsForTheInstrumentsConfirmation)
         EXPECT_EQ(ui::backColor(w.EraseEventsSizeWarning), ui::vbWindowBackground);
         TearDown();
     }
+}
+
+TEST_F(ConfigE2E, ClosingTheWindowDuringAReadOrAnEraseEndsTheWait)
+{
+    // During the read: the reply in progress is handled, no further record is asked for.
+    start(vxsim::Model::VX300, vxsim::Form::Binary);
+    sim->during([this] { return requestsOf("DCM") == 1; }, [] { callsim::closeByUser(Forms::KRPQNConfig()); });
+    open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requestsOf("DMM"), 0);
+    EXPECT_EQ(ui::formIfLoaded<KRPQNConfig>(), nullptr);
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen()) << "a direct call ends with the window";
+    EXPECT_EQ(testsupport::messages().size(), 1u);
+    TearDown();
+
+    // During the erase: the wait for an answer that never comes ends at once.
+    start(vxsim::Model::VX300, vxsim::Form::Binary,
+          [](vxsim::Instrument& in) { in.config.eraseAnswer = vxsim::EraseAnswer::Nothing; });
+    KRPQNConfig& w = open();
+    sim->during([this] { return requestsOf("EEM") == 1; }, [] { callsim::closeByUser(Forms::KRPQNConfig()); });
+    for (int i = 0; i < 3; ++i) testsupport::answerButton(ui::vbYes);
+    const qint64 began = sim->clock.steadyMs();
+    w.Command3_Click();
+    QCoreApplication::processEvents();
+    EXPECT_LT(sim->clock.steadyMs() - began, 30000);
+    EXPECT_EQ(testsupport::messages().back().text, LoadResString(1280)) << "no time-out message";
+    EXPECT_EQ(ui::formIfLoaded<KRPQNConfig>(), nullptr);
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
 }
 
 // The "RC" road: the address book calls the instrument through the
