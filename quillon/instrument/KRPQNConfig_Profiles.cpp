@@ -50,6 +50,8 @@ void KRPQNConfig::FillProfiles()
     platform::fs::createFolder(folder);
     const bool busy = Profile_List_Busy;
     Profile_List_Busy = true;  // refilling selects nothing to load
+    const QListWidgetItem* loaded = Profile_Row >= 0 ? List1->item(Profile_Row) : nullptr;
+    const QString loadedName = loaded ? loaded->text() : QString();
     List1->clear();
     File1->setPath(folder);
     File1->Refresh();
@@ -59,7 +61,9 @@ void KRPQNConfig::FillProfiles()
         auto* item = new QListWidgetItem(e.shown, List1);
         item->setData(ProfileStemRole, e.stem);
     }
-    Profile_Row = -1;
+    // The profile showing keeps its place for a failed load to return to.
+    const QList<QListWidgetItem*> showing = List1->findItems(loadedName, Qt::MatchExactly);
+    Profile_Row = showing.isEmpty() || loadedName.isEmpty() ? -1 : List1->row(showing.first());
     Profile_List_Busy = busy;
 }
 

@@ -564,6 +564,9 @@ TEST_F(ConfigE2E, ADamagedProfileChangesNothing)
     w.List1_Click();
     w.Text4->setText("Edited");
     w.txtChanges->setText("CHANGED");
+    w.TabStrip1->setCurrentIndex(0);
+    w.TabStrip1->setCurrentIndex(6);  // the list is filled again
+    w.List1->setCurrentRow(-1);
     const QStringList before = snapshot(w);
     const struct {
         const char* name;
