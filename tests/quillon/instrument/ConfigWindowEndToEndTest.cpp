@@ -707,6 +707,61 @@ TEST_F(ConfigE2E, EraseWaitsForTheInstrumentsConfirmation)
     }
 }
 
+// The level boxes on the scale of the record read: 16 bits, 5.12 in/s, dB.
+TEST_F(ConfigE2E, TypedLevelsAreCheckedConvertedAndSteppedOneCount)
+{
+    start();
+    KRPQNConfig& w = open();
+    EXPECT_EQ(w.lblEST[1]->text(), ".00016");
+    EXPECT_EQ(w.lblEAT[1]->text(), "1");
+    bool cancel = false;
+    // A seismic level out of range keeps the typed text and the focus.
+    w.txtEST_GotFocus(1);
+    EXPECT_EQ(w.txtEST[1]->text(), "");
+    w.txtEST[1]->setText("-1");
+    testsupport::answerButton(ui::vbOK);
+    w.txtEST_Validate(1, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(testsupport::messages().back().text, "Please enter a PPV value within 0 and 5.12.");
+    EXPECT_EQ(testsupport::messages().back().title, "Validation error!");
+    EXPECT_EQ(w.txtEST[1]->text(), "-1");
+    // A good one converts on leaving: 0.5 in/s is 3200 counts.
+    cancel = false;
+    w.txtEST[1]->setText("0.5");
+    w.txtEST_Validate(1, cancel);
+    EXPECT_FALSE(cancel);
+    w.txtEST_LostFocus(1);
+    EXPECT_EQ(w.Seismic_Counts[1], 3200);
+    EXPECT_EQ(w.txtEST[1]->text(), ".50");
+    // The spin's upper arrow: one count up, and the spin rests again.
+    w.VScroll1[1]->setValue(-1);
+    EXPECT_EQ(w.Seismic_Counts[1], 3201);
+    EXPECT_EQ(w.VScroll1[1]->value(), 0);
+    EXPECT_EQ(w.txtEST[1]->text(), ".50016");
+    // An air level out of range: the previous text comes back.
+    w.txtEAT_GotFocus(1);
+    w.txtEAT[1]->setText("91");
+    testsupport::answerButton(ui::vbOK);
+    w.txtEAT_Validate(1, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(testsupport::messages().back().text, "Please enter a dBL value within 92 and 148.");
+    EXPECT_EQ(w.txtEAT[1]->text(), "120");
+    w.txtEAT_LostFocus(1);
+    w.VScroll2[1]->setValue(-1);
+    EXPECT_EQ(w.txtEAT[1]->text(), "121");
+    // 16 to 12 bits: the counts follow the shown level, which stays.
+    w.cmbBits->setCurrentIndex(w.cmbBits->findText("12"));
+    w.cmbBits_Click();
+    EXPECT_EQ(w.sys[7]->text(), "12");
+    EXPECT_NEAR(w.Seismic_Counts[1], 0.50016 / 5.12 * 2048, 1e-9);
+    EXPECT_EQ(w.txtEST[1]->text(), ".50016");
+    EXPECT_EQ(w.lblEST[1]->text(), ".0025");
+    // Air in millibar: 121 dB re-expressed through counts.
+    w.optmb->setChecked(true);
+    EXPECT_EQ(w.txtEAT[1]->text(), "0.2250");  // 90 counts at 12 bits
+    EXPECT_EQ(w.lblEAT[1]->text(), ".0025");
+}
+
 TEST_F(ConfigE2E, ClosingTheWindowDuringAReadOrAnEraseEndsTheWait)
 {
     // During the read: the reply in progress is handled, no further record is asked for.
