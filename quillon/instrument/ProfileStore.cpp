@@ -127,4 +127,53 @@ StagedProfile readProfile(const QString& folder, const QString& stem, Model mode
     return p;
 }
 
+std::optional<QString> profileName(const QString& typed)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty() || name.size() > ProfileNameMost) return std::nullopt;
+    for (QChar c : name)
+        if (!c.isLetterOrNumber() && c != u' ' && c != u'-' && c != u'_') return std::nullopt;
+    return name;
+}
+
+std::optional<QString> existingProfile(const QString& folder, const QString& name)
+{
+    if (!platform::fs::folderExists(folder)) return std::nullopt;
+    for (const ProfileEntry& e : profileEntries(platform::fs::listFiles(folder)))
+        if (e.stem.compare(name, Qt::CaseInsensitive) == 0) return e.stem;
+    return std::nullopt;
+}
+
+QString profileIndexText(const QString& folder, const QString& name)
+{
+    const QString base = platform::fs::Paths::join(folder, name);
+    return base + QStringLiteral(".UCM\r\n") + base + QStringLiteral(".UMM\r\n");
+}
+
+namespace {
+
+const char* const RecordExtensions[] = {".UCM", ".UMM", ".GFS"};
+
+} // namespace
+
+bool saveProfile(const QString& folder, const QString& name, const ProfileRecords& records,
+                 const std::optional<QString>& oldStem)
+{
+    using platform::fs::Paths;
+    const QString base = Paths::join(folder, name);
+    const QString* texts[] = {&records.main, &records.modem, &records.flash};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray bytes = (*texts[i] + QStringLiteral("\r\n")).toLatin1();
+        if (!platform::fs::writeFileOwnerOnly(base + QLatin1String(RecordExtensions[i]), bytes)) return false;
+    }
+    if (!platform::fs::writeFileOwnerOnly(base + ProfileExtension, profileIndexText(folder, name).toLatin1()))
+        return false;
+    if (oldStem && *oldStem != name) {
+        const QString old = Paths::join(folder, *oldStem);
+        platform::fs::deleteFile(old + ProfileExtension);
+        for (const char* ext : RecordExtensions) platform::fs::deleteFile(old + QLatin1String(ext));
+    }
+    return true;
+}
+
 } // namespace instrument
