@@ -34,12 +34,6 @@ serial::CommPort* openPort(const vxlink::Line& line)
     return port && port->portOpen() ? port : nullptr;
 }
 
-bool carrier(const vxlink::Line& line)
-{
-    serial::CommPort* port = openPort(line);
-    return port && port->cdHolding();
-}
-
 void pump(const vxlink::Line& line)
 {
     if (line.pump) line.pump();
