@@ -161,9 +161,7 @@ bool acknowledged(const QString& collected, const QString& ackHex)
     QString text = collected;
     text.remove(u'\r');
     text.remove(u'\n');
-    for (QChar c : text)
-        if (platform::bytes::hexDigit(c.unicode()) < 0) return rawToHex(collected).contains(ackHex);
-    return text.contains(ackHex);
+    return text.contains(ackHex) || rawToHex(collected).contains(ackHex);
 }
 
 WriteOutcome writeRecord(const vxlink::Line& line, WriteTarget target, const QString& recordText,

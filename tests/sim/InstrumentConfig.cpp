@@ -124,7 +124,7 @@ InstrumentConfig exampleConfig(instrument::Model model)
     c.set(Field::Alarm2Seismic, instrument::OffCodeVx300);
     c.set(Field::Alarm2Air, instrument::OffCodeVx300);
     c.set(Field::Alarm1Duration, 150);
-    c.set(Field::Alarm2Duration, 50);
+    c.set(Field::Alarm2Duration, 200);
     c.set(Field::TimerMode, 0);
     c.set(Field::TimerFrequency, 2);
     c.set(Field::TimerActive, 60);
