@@ -139,6 +139,7 @@ protected:
     {
         settingstest::useCaseRoot(QStringLiteral("save-"));
         folder = QDir(qEnvironmentVariable("QUILLON_ROOT")).filePath(QStringLiteral("RC-Profiles"));
+        QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         vxsim::Instrument in;
         const QString main = QString::fromStdString(vxsim::hexText(in.dcmFrame()));

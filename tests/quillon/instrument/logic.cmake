@@ -21,5 +21,6 @@ quillon_add_test(instrument_read_test
 quillon_add_test(instrument_write_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConfigBuildTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/WriteReplyTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ConfigWriteTest.cpp
   LIBS quillon_logic vxsim
   TIMEOUT 120)
