@@ -357,7 +357,7 @@ TEST_F(ConfigWrite, SilenceAbortAndADroppedLineEndTheWrite)
     w = write(WriteTarget::Main, record);
     EXPECT_EQ(w.end, WriteEnd::TimedOut);
     const auto timed = instrument([](vxsim::Instrument& in) { return in.timedInput(); });
-    EXPECT_LT(timed.size(), std::size_t(200));
+    EXPECT_LT(timed.size(), std::size_t(record.size())) << "the rest of the record was not sent";
     EXPECT_FALSE(port->cdHolding());
     TearDown();
 
