@@ -149,11 +149,13 @@ protected:
                                                *decodeModem(QString::fromStdString(vxsim::hexText(in.dmmFrame()))), c);
         f.flashCaptions = {QStringLiteral("1,000 = 1%"), QStringLiteral("99,000 = 99%"), QStringLiteral("3"),
                            QStringLiteral("4"), QStringLiteral("5")};
+        fields = f;
         records.main = buildMainRecord(f).recordText;
         records.modem = buildModemRecord(f).recordText;
         records.flash = buildFlashRecord(f).recordText;
     }
     QString folder;
+    ConfigFields fields;
     ProfileRecords records;
 };
 
@@ -193,6 +195,21 @@ TEST_F(ProfileSave, WritesFourOwnerOnlyFilesTheLoaderReads)
     EXPECT_EQ(p.result, ProfileResult::Loaded);
     ASSERT_EQ(listProfiles(folder).size(), 1u);
     EXPECT_EQ(listProfiles(folder)[0].shown, QStringLiteral("QUARRY"));
+}
+
+TEST_F(ProfileSave, ALoadedProfileBuildsTheSameRecords)
+{
+    ASSERT_TRUE(saveProfile(folder, QStringLiteral("Pit 3"), records));
+    const StagedProfile p = readProfile(folder, QStringLiteral("Pit 3"), Model::Vx300);
+    ASSERT_EQ(p.result, ProfileResult::Loaded);
+    testsupport::ReadContext c;
+    c.replyCopy = fields.replyCopy;  // the window keeps the transducer table of its last read
+    ConfigFields loaded = testsupport::fieldsOf(*p.main, *p.modem, c);
+    loaded.flashCaptions = fields.flashCaptions;
+    EXPECT_EQ(buildMainRecord(loaded).recordText, records.main);
+    EXPECT_EQ(buildModemRecord(loaded).recordText, records.modem);
+    EXPECT_EQ(p.flash->bytesUsed, 1000u);
+    EXPECT_EQ(p.flash->freePercent, 99);
 }
 
 TEST_F(ProfileSave, AnotherSpellingReplacesTheProfile)
