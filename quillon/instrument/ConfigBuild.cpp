@@ -108,6 +108,14 @@ bool isOff(const QString& text)
     return text == Off;
 }
 
+// A value of the last reply (firmware numbers, the sensor code) into its
+// field; anything the field cannot hold is 0.
+std::uint64_t replyValue(double v, std::size_t width)
+{
+    v = vb::Round(v);
+    return std::isfinite(v) && v >= 0 && v <= double(widthLimit(width)) ? std::uint64_t(v) : 0;
+}
+
 // The main record, built field by field.
 class MainBuild {
 public:
@@ -246,7 +254,7 @@ private:
         const QStringList rates = instrumentcfg::sampleRates(f_.instrumentCode, f_.mode);
         if (!rates.isEmpty() && !rates.contains(QString::number(*v))) return refuseValue(rate, rateText);
         frame_.number(*v, 2);
-        frame_.number(std::uint64_t(vb::Round(f_.sampleKind)), 2);
+        frame_.number(replyValue(f_.sampleKind, 2), 2);
         return true;
     }
 
@@ -268,8 +276,8 @@ private:
     {
         if (!put(f_.channels, 1, 1, {1117, nullptr, tab::Graph, {}})) return false;
         frame_.byte(vx400_ ? 2 : std::uint8_t(f_.barChannels));
-        frame_.byte(std::uint8_t(vb::Val(f_.firmwareMajor)));
-        frame_.byte(std::uint8_t(vb::Val(f_.firmwareMinor)));
+        frame_.number(replyValue(vb::Val(f_.firmwareMajor), 1), 1);
+        frame_.number(replyValue(vb::Val(f_.firmwareMinor), 1), 1);
         // The transducer table goes back as the last reply gave it.
         const QString table = f_.replyCopy.mid(ChannelTableInReply, 2 * qsizetype(ChannelTableBytes));
         auto r = platform::bytes::hexReader(QStringView(table));
@@ -529,7 +537,7 @@ private:
     }
 
     struct Moment {
-        int year, month, day, hour, minute;
+        double year, month, day, hour, minute;
     };
     static constexpr std::array<int, 5> StartFields{fld::StartMonth, fld::StartDay, fld::StartYear, fld::StartHour,
                                                     fld::StartMinute};
@@ -545,13 +553,26 @@ private:
 
     Moment momentOf(const std::array<int, 5>& k) const
     {
-        return {int(yearOf(f_.combo[k[2]])), instrumentcfg::monthOfText(f_.combo[k[0]]), int(vb::Val(f_.combo[k[1]])),
-                int(vb::Val(f_.combo[k[3]])), int(vb::Val(f_.combo[k[4]]))};
+        return {yearOf(f_.combo[k[2]]), double(instrumentcfg::monthOfText(f_.combo[k[0]])), vb::Val(f_.combo[k[1]]),
+                vb::Val(f_.combo[k[3]]), vb::Val(f_.combo[k[4]])};
     }
 
     static bool later(const Moment& a, const Moment& b)
     {
         return std::tie(a.year, a.month, a.day, a.hour, a.minute) > std::tie(b.year, b.month, b.day, b.hour, b.minute);
+    }
+
+    // The numbers of a timer group before they are compared and corrected:
+    // a year of four digits at most, the others a byte.
+    bool numericGroup(const std::array<int, 5>& k, int label)
+    {
+        for (int i = 1; i < 5; ++i) {
+            const QString& t = f_.combo[k[i]];
+            const double most = i == 2 ? 9999 : 255;
+            if (!vb::IsNumeric(t) || vb::Val(t) < 0 || vb::Val(t) > most)
+                return refuseValue({label, nullptr, tab::Timer, {FieldRef::Combo, k[i]}}, t);
+        }
+        return true;
     }
 
     bool timerGroup(const std::array<int, 5>& k, int label)
@@ -581,6 +602,7 @@ private:
         frame_.zeros(GapBytes);
         // Without a whole start there is nothing to compare with.
         if (allHoldText(StopFields) && allHoldText(StartFields)) {
+            if (!numericGroup(StartFields, 1154) || !numericGroup(StopFields, 1155)) return false;
             if (later(momentOf(StartFields), momentOf(StopFields)) && freq != u"One Time" && !f_.timerDisabled)
                 return refuse(common::LoadResString(TimerOrderText), common::LoadResString(FatalText), tab::Timer);
             stopYearCorrection();
