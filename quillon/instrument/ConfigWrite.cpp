@@ -143,6 +143,18 @@ QString progressCaption(const QString& caption, const QString& saved, qsizetype 
     return grown.endsWith(TenStars) ? saved : grown;
 }
 
+std::optional<QString> barGraphRate(const QString& instrumentCode, const QString& modeText, const QString& rateText)
+{
+    const QString only = QStringLiteral("1024");
+    if (instrumentCode == u"VX3" && modeText == u"BarGraph" && rateText != only) return only;
+    return std::nullopt;
+}
+
+bool writeTookEdits(bool mainAccepted, bool modemSent, bool modemAccepted)
+{
+    return mainAccepted && (!modemSent || modemAccepted);
+}
+
 QString haltCommand()
 {
     return QStringLiteral("\r\n") + HaltRequest + QStringLiteral("\r\n");

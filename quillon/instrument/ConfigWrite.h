@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace instrument {
 
@@ -51,6 +52,15 @@ QString haltCommand();
 QString startCommand(const QString& modeText);
 // The acknowledgement's hex text anywhere in a collected text.
 bool acknowledged(const QString& collected, const QString& ackHex);
+
+// A VX300 in bar-graph mode records at 1024 samples per second only: the
+// rate the write must set first, if the shown one differs.
+std::optional<QString> barGraphRate(const QString& instrumentCode, const QString& modeText, const QString& rateText);
+
+// Whether the write may reset the change marks: only when the instrument
+// took the main record and, when it was sent, the modem record too;
+// otherwise closing the window must still offer to write the edits.
+bool writeTookEdits(bool mainAccepted, bool modemSent, bool modemAccepted);
 
 struct WriteHooks {
     std::function<void(const QString&)> caption;  // the link window's status label

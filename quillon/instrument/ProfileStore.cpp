@@ -1,7 +1,10 @@
 #include "quillon/instrument/ProfileStore.h"
 
+#include "quillon/instrument/ConfigBuild.h"
+
 #include "common/Crc.h"
 #include "common/LinkBuffers.h"
+#include "common/Texts.h"
 #include "link/VxFrames.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/fs/Files.h"
@@ -174,6 +177,43 @@ bool saveProfile(const QString& folder, const QString& name, const ProfileRecord
         for (const char* ext : RecordExtensions) platform::fs::deleteFile(old + QLatin1String(ext));
     }
     return true;
+}
+
+ProfileSaveResult saveShownProfile(const QString& folder, const QString& typed, const ConfigFields& fields,
+                                   const std::function<bool()>& overwrite)
+{
+    constexpr int InvalidFileText = 1285, ErrorTitle = 1263;
+    ProfileSaveResult out;
+    if (typed.trimmed().isEmpty()) return out;
+    const std::optional<QString> name = profileName(typed);
+    auto invalid = [&](ProfileSaveEnd end) {
+        out.end = end;
+        out.message = common::LoadResString(InvalidFileText);
+        out.title = common::LoadResString(ErrorTitle);
+        return out;
+    };
+    if (!name) return invalid(ProfileSaveEnd::InvalidName);
+    out.name = *name;
+    const std::optional<QString> existing = existingProfile(folder, *name);
+    if (existing && !(overwrite && overwrite())) {
+        out.end = ProfileSaveEnd::Declined;
+        return out;
+    }
+    const BuildResult main = buildMainRecord(fields);
+    const BuildResult modem = main.ok ? buildModemRecord(fields) : BuildResult{};
+    if (!main.ok || !modem.ok) {
+        const Refusal& r = main.ok ? *modem.refusal : *main.refusal;
+        out.end = ProfileSaveEnd::Refused;
+        out.message = r.message;
+        out.title = r.title;
+        out.tab = r.tab;
+        return out;
+    }
+    const BuildResult flash = buildFlashRecord(fields);
+    if (!saveProfile(folder, *name, {main.recordText, modem.recordText, flash.recordText}, existing))
+        return invalid(ProfileSaveEnd::WriteFailed);
+    out.end = ProfileSaveEnd::Saved;
+    return out;
 }
 
 } // namespace instrument

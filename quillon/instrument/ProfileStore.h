@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -79,5 +80,22 @@ QString profileIndexText(const QString& folder, const QString& name);
 // removed once the new files are in place. False when a write failed.
 bool saveProfile(const QString& folder, const QString& name, const ProfileRecords& records,
                  const std::optional<QString>& oldStem = std::nullopt);
+
+// The whole save of the shown configuration as a profile: the typed name
+// checked, the overwrite question (asked only for an existing profile, in
+// any letter case), all three records built before anything is written.
+struct ConfigFields;
+struct Refusal;
+enum class ProfileSaveEnd { Saved, NoName, Declined, Refused, InvalidName, WriteFailed };
+struct ProfileSaveResult {
+    ProfileSaveEnd end = ProfileSaveEnd::NoName;
+    QString name;      // the trimmed name saved
+    QString message;   // for Refused, InvalidName and WriteFailed
+    QString title;
+    int tab = 0;       // the refused field's tab
+};
+inline const QString ProfileNotSaved = QStringLiteral("Profile not saved.");
+ProfileSaveResult saveShownProfile(const QString& folder, const QString& typed, const ConfigFields& fields,
+                                   const std::function<bool()>& overwrite);
 
 } // namespace instrument

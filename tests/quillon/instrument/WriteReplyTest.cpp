@@ -131,6 +131,18 @@ TEST(WriteProgress, StarsEveryTenCharactersAndBackAfterTen)
     EXPECT_FALSE(acknowledged(HaltAckHex, StartAckHex));
 }
 
+TEST(WriteRules, BarGraphRateAndTheChangeMarks)
+{
+    EXPECT_EQ(barGraphRate(QStringLiteral("VX3"), QStringLiteral("BarGraph"), QStringLiteral("512")), QStringLiteral("1024"));
+    EXPECT_FALSE(barGraphRate(QStringLiteral("VX3"), QStringLiteral("BarGraph"), QStringLiteral("1024")));
+    EXPECT_FALSE(barGraphRate(QStringLiteral("VX3"), QStringLiteral("Waveform"), QStringLiteral("512")));
+    EXPECT_FALSE(barGraphRate(QStringLiteral("VX4"), QStringLiteral("BarGraph"), QStringLiteral("2048")));
+    EXPECT_TRUE(writeTookEdits(true, false, false));
+    EXPECT_TRUE(writeTookEdits(true, true, true));
+    EXPECT_FALSE(writeTookEdits(true, true, false));
+    EXPECT_FALSE(writeTookEdits(false, false, false));
+}
+
 // --- profiles -------------------------------------------------------------------
 
 class ProfileSave : public ::testing::Test {
@@ -210,6 +222,45 @@ TEST_F(ProfileSave, ALoadedProfileBuildsTheSameRecords)
     EXPECT_EQ(buildModemRecord(loaded).recordText, records.modem);
     EXPECT_EQ(p.flash->bytesUsed, 1000u);
     EXPECT_EQ(p.flash->freePercent, 99);
+}
+
+TEST_F(ProfileSave, ASaveIsWholeOrNothing)
+{
+    const auto saved = saveShownProfile(folder, QStringLiteral(" Pit 3 "), fields, [] { return true; });
+    ASSERT_EQ(saved.end, ProfileSaveEnd::Saved);
+    EXPECT_EQ(saved.name, QStringLiteral("Pit 3"));
+    auto bytesOf = [this] {
+        QByteArray all;
+        for (const char* ext : {".QNP", ".UCM", ".UMM", ".GFS"}) {
+            QFile f(folder + QStringLiteral("/Pit 3") + QLatin1String(ext));
+            if (f.open(QIODevice::ReadOnly)) all += f.readAll();
+        }
+        return all;
+    };
+    const QByteArray before = bytesOf();
+
+    // A refused build writes nothing and leaves the profile as it was.
+    ConfigFields broken = fields;
+    broken.combo[instrumentcfg::field::FirstAlarmMode] = QStringLiteral("Both");
+    broken.seismic[2] = QStringLiteral("N");
+    auto r = saveShownProfile(folder, QStringLiteral("pit 3"), broken, [] { return true; });
+    EXPECT_EQ(r.end, ProfileSaveEnd::Refused);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Alarm #1")));
+    broken = fields;
+    broken.modemUnlock = QStringLiteral("12");
+    EXPECT_EQ(saveShownProfile(folder, QStringLiteral("Pit 3"), broken, [] { return true; }).end, ProfileSaveEnd::Refused);
+    EXPECT_EQ(bytesOf(), before);
+
+    // Overwrite answered No; a name that is no plain stem; an empty name.
+    fields.company = QStringLiteral("Other");
+    EXPECT_EQ(saveShownProfile(folder, QStringLiteral("PIT 3"), fields, [] { return false; }).end, ProfileSaveEnd::Declined);
+    EXPECT_EQ(bytesOf(), before);
+    r = saveShownProfile(folder, QStringLiteral("../evil"), fields, [] { return true; });
+    EXPECT_EQ(r.end, ProfileSaveEnd::InvalidName);
+    EXPECT_EQ(r.message, common::LoadResString(1285));
+    EXPECT_EQ(r.title, common::LoadResString(1263));
+    EXPECT_EQ(saveShownProfile(folder, QStringLiteral("  "), fields, {}).end, ProfileSaveEnd::NoName);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(ProfileSave, AnotherSpellingReplacesTheProfile)
