@@ -644,10 +644,10 @@ std::optional<Reply> Instrument::writtenRecord(const std::string& line, Request&
         using instrument::Field;
         for (Field f : {Field::SensorCode, Field::Channels, Field::FirmwareMajor, Field::FirmwareMinor,
                         Field::ChannelTable, Field::BuildLetter, Field::Status}) {
-            const auto* spec = instrument::fieldSpec(f, c.model);
-            if (!spec) continue;
-            const std::size_t at = spec->offset - instrument::HeaderBytes;
-            std::copy_n(own.begin() + std::ptrdiff_t(at), spec->width, body.begin() + std::ptrdiff_t(at));
+            const auto* place = instrument::fieldSpec(f, c.model);
+            if (!place) continue;
+            const std::size_t at = place->offset - instrument::HeaderBytes;
+            std::copy_n(own.begin() + std::ptrdiff_t(at), place->width, body.begin() + std::ptrdiff_t(at));
         }
         if (c.model == instrument::Model::Vx300) {
             const auto* bits = instrument::fieldSpec(Field::Bits, c.model);
