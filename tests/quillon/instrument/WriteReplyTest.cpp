@@ -171,6 +171,19 @@ protected:
     ProfileRecords records;
 };
 
+TEST_F(ProfileSave, TheWorkFilesAreTheOwnersOnly)
+{
+    const BuildResult modem = buildModemRecord(fields);
+    ASSERT_TRUE(writeWorkFile(ModemWorkFile, modem.workText));
+    const QString path = platform::fs::Paths::join(platform::fs::Paths::workFolder(), ModemWorkFile);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()), modem.recordText + QStringLiteral("\r\n"));
+}
+
 TEST_F(ProfileSave, NamesArePlainStems)
 {
     struct Name {
