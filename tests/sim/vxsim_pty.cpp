@@ -3,11 +3,16 @@
 //   vxsim-pty [--model vx300|vx400] [--form binary|hex] [--code 6194]
 //             [--events N] [--baud N] [--fault KIND[:MNEMONIC[:TIMES[:AT[:COUNT|SECONDS]]]]]...
 //             [--config vx300|vx400] [--firmware M.m] [--bits N] [--erase-seconds N]
+//             [--write-status N] [--start-delay S]
 //
 // --config takes one of the two example configurations the tests use (it
 // also sets the model); --firmware and --bits change its firmware number
 // and resolution; --erase-seconds is how long the erase of the event memory
-// takes before it is confirmed (default 30).
+// takes before it is confirmed (default 30). --write-status answers every
+// written configuration record with status N (by default the record's own
+// checks decide: 01 taken, 02 wrong length, 43 bad CRC, 03 while
+// monitoring); --start-delay is how long a monitoring start takes to be
+// acknowledged (default 2; over 30 the start fails).
 //
 // --fault injects a line fault, as often as given: KIND is silence, delay,
 // garble, drop, wrongcrc, cutcrc, truncate, dropline, noheader, prefix,
@@ -95,6 +100,7 @@ constexpr const char* Usage =
     "                 [--events N] [--baud N]\n"
     "                 [--fault KIND[:MNEMONIC[:TIMES[:AT[:COUNT|SECONDS]]]]] ...\n"
     "                 [--config vx300|vx400] [--firmware M.m] [--bits N] [--erase-seconds N]\n"
+    "                 [--write-status N] [--start-delay S]\n"
     "       vxsim-pty --model vx200 [--name TEXT] [--events N] [--firmware english|french]\n"
     "                 [--count TEXT] [--baud N]\n"
     "                 [--fault KIND[:COMMAND[:TIMES[:AT[:SECONDS]]]]] ...\n"
@@ -481,7 +487,8 @@ int main(int argc, char** argv)
 {
     std::string model = "vx300", form = "binary", code = "6194", firmware;
     int events = 4, baud = 0, bits = 0;
-    double eraseSeconds = 30;
+    double eraseSeconds = 30, startDelay = 2;
+    int writeStatus = -1;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(Usage, stdout);
@@ -510,6 +517,8 @@ int main(int argc, char** argv)
         else if (k == "--firmware" && v.find('.') != std::string::npos) firmware = v;
         else if (k == "--bits") bits = std::stoi(v);
         else if (k == "--erase-seconds") eraseSeconds = std::stod(v);
+        else if (k == "--write-status") writeStatus = std::stoi(v);
+        else if (k == "--start-delay") startDelay = std::stod(v);
         else {
             std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
             return 2;
@@ -522,6 +531,8 @@ int main(int argc, char** argv)
         in.config.form = form == "hex" ? vxsim::Form::Hex : vxsim::Form::Binary;
         in.config.unlockCode = code;
         in.config.eraseSeconds = eraseSeconds;
+        in.config.writeStatus = writeStatus;
+        in.config.monitorStartDelaySeconds = startDelay;
         vxsim::InstrumentConfig& c = in.configuration();
         if (!firmware.empty())
             c.setFirmware(std::stoi(firmware.substr(0, firmware.find('.'))), std::stoi(firmware.substr(firmware.find('.') + 1)));
