@@ -197,6 +197,7 @@ Vx300Transfer sendVx300Lines(const Session &s, const QList<QByteArray> &lines, q
             const vxlink::AwaitResult r =
                 vxlink::awaitAny(s.line, reply, waitFor(s, {QByteArray(1, Ack), QByteArray(1, Nak)}, s.timeoutSeconds));
             if (r.how != vxlink::Awaited::Found) return t.step = stepOf(r.how), t;
+            if (s.replied) s.replied();
             if (lineReply(reply) == LineReply::Accepted) break;
             if (sends == MaxSendsPerLine) return t.step = Step::Refused, t;
             ++t.nakCount;
@@ -266,6 +267,7 @@ Step awaitVx400Reports(const Session &s, QString &reportText)
         const vxlink::AwaitResult r = vxlink::awaitAny(s.line, arrived, waitFor(s, {mark}, s.timeoutSeconds));
         reportText = QString::fromLatin1(arrived);
         if (r.how != vxlink::Awaited::Found) return stepOf(r.how);
+        if (s.replied) s.replied();
     }
     // The code-space report is read every 2 s between pumped pauses.
     const auto limit = platform::clock::Deadline::afterSeconds(s.timeoutSeconds);

@@ -90,6 +90,7 @@ struct Session {
     double timeoutSeconds = 30;         // the upload time-out (1000 x TDelay ms)
     std::function<bool()> aborted;      // unset: common::Abort_Flag "Yes"
     std::function<void(double fraction)> progress;  // after each line or block
+    std::function<void()> replied;      // a reply came: the window's time-out restarts
     // Pumped waits other than the steps' own (the window's DelayTimer);
     // unset: a pumped wait on the platform clock.
     std::function<void(double seconds)> delay;

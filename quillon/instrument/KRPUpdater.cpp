@@ -167,6 +167,9 @@ void KRPUpdater::connectHandlers()
     connect(OptLocal, &QRadioButton::clicked, this, [this] { OptLocal_Click(); });
     connect(OptRemote, &QRadioButton::clicked, this, [this] { OptRemote_Click(); });
     connect(optOff, &QRadioButton::clicked, this, [this] { optOff_Click(); });
+    connect(optRun, &QRadioButton::clicked, this, [this] { optRun_Click(); });
+    connect(optDial, &QRadioButton::clicked, this, [this] { optDial_Click(); });
+    Timer1->Timer = [this] { Timer1_Timer(); };
     setMouseTracking(true);
     installEventFilter(this);
 }

@@ -15,3 +15,9 @@ quillon_add_test(instrument_read_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConfigReadTest.cpp
   LIBS quillon_logic vxsim
   TIMEOUT 120)
+# The updater's dialogue with the simulated boot loaders over real
+# pseudo-terminals in virtual time.
+quillon_add_test(firmware_upload_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FirmwareUploadTest.cpp
+  LIBS quillon_logic vxsim vxfile_fixture
+  TIMEOUT 120)
