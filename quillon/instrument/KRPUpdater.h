@@ -55,6 +55,8 @@ public:
     void Display_Functions(const QString &key);
     // The progress box: the percentage centred, the bar over the share done.
     void UpdateStatus(ui::PictureBox &box, float fraction);
+    // The progress box was cleared: the next UpdateStatus draws.
+    void forgetProgress();
     // Waits `seconds` on the platform clock, handling window events; a wait
     // across midnight takes off the part before it.
     void DelayTimer(double &seconds);
@@ -128,6 +130,8 @@ private:
     void showResult(const QString &report, int nakCount);
 
     bool folderChangeRunning_ = false;
+    QString shownProgress_;  // what the progress box shows
+    int shownBarWidth_ = -2;
     instrument::ImageCheck image_;
 };
 

@@ -110,7 +110,9 @@ void KRPUpdater::endUpdate(up::Step step)
         if (!aborted()) Timer1_Timer();
         break;
     case up::Step::PortGone:
-        if (!aborted()) ui::MsgBox(LoadResString(CommsFailed), ui::vbOKOnly, LoadResString(EndOfUpload));
+        // On a modem call the link window reports the lost carrier itself.
+        if (!aborted() && common::Settings_Cache.comType != QLatin1String("Modem"))
+            ui::MsgBox(LoadResString(CommsFailed), ui::vbOKOnly, LoadResString(EndOfUpload));
         break;
     case up::Step::WriteFailed:
         ui::MsgBox(LoadResString(PortInUse), ui::vbOKOnly, LoadResString(InvalidConfiguration));
