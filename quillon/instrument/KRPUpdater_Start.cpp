@@ -51,7 +51,9 @@ bool reopen(int number, const QString &settings, bool dtr)
 {
     serial::CommPort &port = linkPort();
     if (port.portOpen()) port.setPortOpen(false);
-    return port.setCommPort(number) && port.setSettings(settings) && port.setPortOpen(true) && port.setDtr(dtr);
+    if (!port.setCommPort(number) || !port.setSettings(settings) || !port.setPortOpen(true)) return false;
+    port.setDtr(dtr);  // a line without modem lines keeps none
+    return true;
 }
 
 }  // namespace

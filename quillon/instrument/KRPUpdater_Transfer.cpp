@@ -5,12 +5,14 @@
 #include "quillon/instrument/KRPUpdater.h"
 
 #include "quillon/instrument/FirmwareUpload.h"
+#include "quillon/instrument/UpdaterStates.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/VbColor.h"
 
 using common::Abort_Flag;
 using common::LoadResString;

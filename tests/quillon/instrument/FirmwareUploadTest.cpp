@@ -45,12 +45,13 @@ TEST(FirmwareProtocol, LineRepliesReportsAndFractions)
     EXPECT_EQ(up::lineReply("\x06\x15"), up::LineReply::Refused) << "NAK with ACK is a refusal";
 
     const QString head = QStringLiteral("Image validated\r\nCode space left: ");
-    const QString tail35 = QString(35, QLatin1Char('x'));
+    // 35 characters after the mark: its blank and 34 more.
+    const QString rest = QString(34, QLatin1Char('x'));
     struct Cut { QString text, report; };
     const Cut cuts[] = {
         {head + QStringLiteral("1234"), head + QStringLiteral("1234")},  // shorter
-        {head + tail35, head + tail35},                                   // exactly +50
-        {head + tail35 + QStringLiteral("MORE"), head + tail35},          // longer
+        {head + rest, head + rest},                                       // exactly +50
+        {head + rest + QStringLiteral("MORE"), head + rest},              // longer
         {QStringLiteral("no mark"), QStringLiteral("no mark")},
     };
     for (const Cut &c : cuts) EXPECT_EQ(up::vx400Report(c.text), c.report) << c.text.toStdString();
@@ -112,8 +113,10 @@ protected:
     bool open(int port, bool dtr)
     {
         host.setPortOpen(false);
-        return host.setCommPort(port) && host.setSettings(QStringLiteral("38400,N,8,1")) && host.setPortOpen(true) &&
-               host.setDtr(dtr);
+        if (!host.setCommPort(port) || !host.setSettings(QStringLiteral("38400,N,8,1")) || !host.setPortOpen(true))
+            return false;
+        host.setDtr(dtr);  // a silent terminal has no lines to set
+        return true;
     }
 
     instrument::ImageCheck image(fwfixture::Model m, std::size_t dataBytes)
@@ -136,6 +139,15 @@ protected:
         EXPECT_EQ(up::sendAndAwait(session, up::vx300MenuChoice(QStringLiteral("MCORE")), up::filePromptMark(), 10),
                   Step::Done);
         return b;
+    }
+
+    void awaitBanner()
+    {
+        QByteArray arrived;
+        vxlink::AnyOf banner;
+        banner.marks = {up::vx400BannerMark()};
+        banner.seconds = 5;
+        EXPECT_EQ(vxlink::awaitAny(session.line, arrived, banner).how, vxlink::Awaited::Found);
     }
 
     template <class D, class F> auto at(int port, F &&f) { return ports->with<D>(port, std::forward<F>(f)); }
@@ -256,8 +268,11 @@ TEST_F(Upload, Vx300SilenceTimesOutAndAbortAndDropEndTheTransfer)
         }
         EXPECT_EQ(step, c.step);
         if (c.step == Step::TimedOut) EXPECT_GE(clock.steadyMs() - began, 10000);
-        if (c.abort)
-            at<Vx300BootLoader>(3, [](Vx300BootLoader &l) { EXPECT_EQ(l.image().lines.size(), 2u); });
+        if (c.abort) {
+            // Seen at the wait of the line in flight: nothing after it.
+            EXPECT_TRUE(ports->settle(&host));
+            at<Vx300BootLoader>(3, [](Vx300BootLoader &l) { EXPECT_EQ(l.image().lines.size(), 3u); });
+        }
         reset();
     }
 }
@@ -292,11 +307,7 @@ TEST_F(Upload, Vx400StreamsAreReceivedByteForByte)
         ports->serve(5, std::move(loader));
         begin();
         ASSERT_TRUE(open(5, true));
-        QByteArray arrived;
-        vxlink::AnyOf banner;
-        banner.marks = {up::vx400BannerMark()};
-        banner.seconds = 5;
-        EXPECT_EQ(vxlink::awaitAny(session.line, arrived, banner).how, vxlink::Awaited::Found);
+        awaitBanner();
         EXPECT_EQ(up::sendAndAwait(session, up::vx400Wake(), up::menuMark(), 10), Step::Done);
         EXPECT_EQ(up::repeatUntil(session, up::vx400MenuChoice(), up::filePromptMark()), Step::Done);
         instrument::ImageCheck img =
@@ -312,7 +323,7 @@ TEST_F(Upload, Vx400StreamsAreReceivedByteForByte)
         EXPECT_TRUE(report.contains(QStringLiteral("Image validated"))) << report.toStdString();
         const qsizetype mark = report.indexOf(QStringLiteral("Code space left:"));
         ASSERT_GE(mark, 0);
-        EXPECT_EQ(report.size(), mark + 50) << "cut 35 characters past the mark";
+        EXPECT_EQ(report.size(), mark + 16 + 35) << "cut 35 characters past the mark";
         at<Vx400BootLoader>(5, [&](Vx400BootLoader &b) {
             if (binary) EXPECT_EQ(b.image().binary, raw);
             else EXPECT_EQ(b.image().acceptedText(), img.bytes.toStdString());
@@ -331,6 +342,7 @@ TEST_F(Upload, Vx400SilenceBeforeValidationTimesOut)
     ports->serve(5, std::move(loader));
     begin();
     ASSERT_TRUE(open(5, true));
+    awaitBanner();
     EXPECT_EQ(up::sendAndAwait(session, up::vx400Wake(), up::menuMark(), 10), Step::Done);
     EXPECT_EQ(up::repeatUntil(session, up::vx400MenuChoice(), up::filePromptMark()), Step::Done);
     const instrument::ImageCheck img = image(fwfixture::Model::Vx400, 64);
@@ -345,6 +357,7 @@ TEST_F(Upload, Vx400StreamStopsAtAnAbortBetweenLines)
     ports->serve(5, std::make_unique<Vx400BootLoader>());
     begin();
     ASSERT_TRUE(open(5, true));
+    awaitBanner();
     EXPECT_EQ(up::sendAndAwait(session, up::vx400Wake(), up::menuMark(), 10), Step::Done);
     EXPECT_EQ(up::repeatUntil(session, up::vx400MenuChoice(), up::filePromptMark()), Step::Done);
     const instrument::ImageCheck img = image(fwfixture::Model::Vx400, 320);
