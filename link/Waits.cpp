@@ -86,15 +86,15 @@ AwaitResult awaitAny(const Line& line, QByteArray& arrived, const AnyOf& wait)
 {
     const auto limit = platform::clock::Deadline::afterSeconds(wait.seconds);
     const auto stop = [&] { return wait.aborted ? wait.aborted() : aborted(); };
+    // Each pass: window events, the abort test, what arrived, the marks.
     for (;;) {
+        if (wait.pumpEvents && line.pump) line.pump();
+        if (stop()) return {Awaited::Aborted, -1};
         serial::CommPort* port = openPort(line);
         if (!port || !port->cdHolding()) return {Awaited::PortGone, -1};
         arrived += port->input();
         if (const int k = firstMarkHeld(arrived, wait.marks); k >= 0) return {Awaited::Found, k};
-        if (stop()) return {Awaited::Aborted, -1};
         if (wait.seconds > 0 && limit.expired()) return {Awaited::Deadline, -1};
-        if (wait.pumpEvents && line.pump) line.pump();
-        if (stop()) return {Awaited::Aborted, -1};
         platform::clock::current().idle();
     }
 }

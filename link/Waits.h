@@ -80,6 +80,7 @@ int firstMarkHeld(const QByteArray& bytes, const std::vector<QByteArray>& marks)
 
 // Appends what arrives to `arrived` until it holds a mark, the deadline
 // passes, the abort test holds or the port closes or loses its carrier.
+// Each pass processes events (when asked) and tests the abort first.
 AwaitResult awaitAny(const Line& line, QByteArray& arrived, const AnyOf& wait);
 
 } // namespace vxlink
