@@ -128,6 +128,7 @@ private:
     bool unlockedForImage(UnlockResult unlock, bool vx400Road);
     bool reopenConfigured(KRPDialog &link);
     void showResult(const QString &report, int nakCount);
+    QString acceptedType() const;
 
     bool folderChangeRunning_ = false;
     QString shownProgress_;  // what the progress box shows

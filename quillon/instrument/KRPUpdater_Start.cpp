@@ -129,10 +129,14 @@ void KRPUpdater::endUpdate(up::Step step)
     Abort_Flag = QStringLiteral("No");
 }
 
+// The type of the image the check accepted; empty after a refusal, whatever
+// RECType still shows.
+QString KRPUpdater::acceptedType() const { return image_.accepted() ? RECType->text() : QString(); }
+
 void KRPUpdater::BeginVX300()
 {
     Abort_Flag = QStringLiteral("No");
-    const QString type = RECType->text();
+    const QString type = acceptedType();
     if (!up::isVx300Image(type)) return incompatibleFile(false);
     txtStatus->setText(LoadResString(ReadyToSearch));
     if (ui::MsgBox(LoadResString(PowerOnQuestion), ui::vbOKCancel, LoadResString(Important)) != ui::vbOK)
@@ -187,7 +191,7 @@ void KRPUpdater::BeginVX300()
 void KRPUpdater::BeginVX400()
 {
     Abort_Flag = QStringLiteral("No");
-    if (!up::isVx400Image(RECType->text())) return incompatibleFile(true);
+    if (!up::isVx400Image(acceptedType())) return incompatibleFile(true);
     txtStatus->setText(LoadResString(ReadyToSearch));
     FrameComms->hide();
     const auto &settings = common::Settings_Cache;
@@ -276,6 +280,7 @@ bool KRPUpdater::unlockedForImage(UnlockResult unlock, bool vx400Road)
 
 void KRPUpdater::optRun_Click()
 {
+    if (acceptedType().isEmpty()) return incompatibleFile(false);
     FrameComms->hide();
     KRPDialog &link = Forms::KRPDialog();
     if (!reopenConfigured(link)) {
@@ -309,6 +314,7 @@ bool KRPUpdater::reopenConfigured(KRPDialog &link)
 
 void KRPUpdater::optDial_Click()
 {
+    if (!up::isVx300Image(acceptedType())) return incompatibleFile(false);
     FrameComms->hide();
     txtStatus->setText(LoadResString(AddressBook));
     KRPAddressBook &book = Forms::KRPAddressBook();
