@@ -52,6 +52,12 @@ void pumpedDelay(const Session &s, double seconds)
     else platform::clock::waitSeconds(seconds, s.line.pump);
 }
 
+// The upload time-out; none when it is 0 (a timer of interval 0 never ticks).
+bool timedOut(const Session &s, const platform::clock::Deadline &limit)
+{
+    return s.timeoutSeconds > 0 && limit.expired();
+}
+
 void report(const Session &s, double fraction)
 {
     if (s.progress) s.progress(fraction);
@@ -156,11 +162,13 @@ Step repeatUntil(const Session &s, const QByteArray &command, const QByteArray &
         serial::CommPort *port = s.port();
         if (!port) return Step::PortGone;
         if (!port->output(command)) return Step::WriteFailed;
-        const double pass = std::min<double>(RepeatSeconds, std::max<qint64>(limit.remainingMs(), 1) / 1000.0);
+        const double pass = s.timeoutSeconds > 0
+                                ? std::min<double>(RepeatSeconds, std::max<qint64>(limit.remainingMs(), 1) / 1000.0)
+                                : RepeatSeconds;
         const vxlink::AwaitResult r = vxlink::awaitAny(s.line, arrived, waitFor(s, {mark}, pass));
         if (arrivedOut) *arrivedOut = arrived;
         if (r.how != vxlink::Awaited::Deadline) return stepOf(r.how);
-        if (limit.expired()) return Step::TimedOut;
+        if (timedOut(s, limit)) return Step::TimedOut;
     }
 }
 
@@ -279,7 +287,7 @@ Step awaitVx400Reports(const Session &s, QString &reportText)
         arrived += port->input();
         reportText = QString::fromLatin1(arrived);
         if (arrived.contains(vx400CodeSpace())) break;
-        if (limit.expired()) return Step::TimedOut;
+        if (timedOut(s, limit)) return Step::TimedOut;
     }
     reportText = vx400Report(reportText);
     return Step::Done;

@@ -87,7 +87,7 @@ enum class Step {
 // What the window lends to the steps.
 struct Session {
     vxlink::Line line;                  // the port and the window's event pump
-    double timeoutSeconds = 30;         // the upload time-out (1000 x TDelay ms)
+    double timeoutSeconds = 30;         // the upload time-out (1000 x TDelay ms); 0: none
     std::function<bool()> aborted;      // unset: common::Abort_Flag "Yes"
     std::function<void(double fraction)> progress;  // after each line or block
     std::function<void()> replied;      // a reply came: the window's time-out restarts

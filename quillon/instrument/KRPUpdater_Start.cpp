@@ -107,12 +107,15 @@ void KRPUpdater::endUpdate(up::Step step)
 {
     stopTimeout();
     if (windowGone()) return;
+    // The link window's Abort unloads it and its port: the flag stays "Yes".
+    const bool linkWindowGone = !ui::formIfLoaded<KRPDialog>();
     switch (step) {
     case up::Step::TimedOut:
         if (!aborted()) Timer1_Timer();
         break;
     case up::Step::PortGone:
         // On a modem call the link window reports the lost carrier itself.
+        vb::DoEvents();
         if (!aborted() && common::Settings_Cache.comType != QLatin1String("Modem"))
             ui::MsgBox(LoadResString(CommsFailed), ui::vbOKOnly, LoadResString(EndOfUpload));
         break;
@@ -126,7 +129,7 @@ void KRPUpdater::endUpdate(up::Step step)
     }
     closeLinkPort();
     Display_Functions(QStringLiteral("FirmConf"));
-    Abort_Flag = QStringLiteral("No");
+    if (!linkWindowGone) Abort_Flag = QStringLiteral("No");
 }
 
 // The type of the image the check accepted; empty after a refusal, whatever

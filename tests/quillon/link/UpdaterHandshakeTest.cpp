@@ -105,7 +105,9 @@ TEST_F(Updater, TheRequestRepeatsEverySecondUntilTheInstrumentWaitsForTheFile)
     ASSERT_EQ(times.size(), 3u);
     std::string three;
     for (int i = 0; i < 3; ++i) three += Request;
-    EXPECT_EQ(loader([](BootLoader& d) { return d.got; }), three);
+    const std::string got = loader([](BootLoader& d) { return d.got; });
+    EXPECT_EQ(got.substr(0, three.size()), three);
+    EXPECT_EQ(got.substr(three.size(), 11), "\r\nMRS0000\r\n") << "the call ends after the report";
     for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 1000, 100);
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
     EXPECT_TRUE(testsupport::messages().back().text.startsWith(QStringLiteral("Program=ok")));
