@@ -20,6 +20,7 @@
 #include "tests/support/DialogCheck.h"
 #include "tests/support/FirmwareImages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -53,6 +54,7 @@ protected:
     void TearDown() override
     {
         ui::Forms::unloadAll();
+        step_ = {};
         clock.setSettle({});
         ports->stop();
         scoped.reset();
@@ -66,6 +68,10 @@ protected:
             auto *d = ui::formIfLoaded<KRPDialog>();
             EXPECT_TRUE(ports->settle(d ? d->VXInstrument.data() : nullptr));
             ui::VbTimer::advanceAll(StepMs);
+            if (step_.when && step_.when()) {
+                QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step_.what), Qt::QueuedConnection);
+                step_ = {};
+            }
         });
         scoped = std::make_unique<platform::clock::ScopedClock>(clock);
     }
@@ -89,6 +95,12 @@ protected:
         return w;
     }
     template <class D, class F> auto at(int port, F &&f) { return ports->with<D>(port, std::forward<F>(f)); }
+    // Runs what once, through the running dialogue's event pump, as soon as when() holds.
+    void during(std::function<bool()> when, std::function<void()> what) { step_ = {std::move(when), std::move(what)}; }
+    struct Step {
+        std::function<bool()> when;
+        std::function<void()> what;
+    } step_;
     const ui::DialogRecord &lastMessage() { return testsupport::messages().back(); }
     bool statusEndsWith(KRPUpdater &w, int text) { return w.txtStatus->text().endsWith(LoadResString(text)); }
 
@@ -308,6 +320,83 @@ TEST_F(UpdaterUpload, RunningInstrumentIsUnlockedThenTakesTheImage)
         TearDown();
         ports = std::make_unique<vxsim::PortBank>(&clock);
     }
+}
+
+// A running VX400: "DAI0000" CR LF, its menu, then the boot loader's road.
+TEST_F(UpdaterUpload, RunningVx400TakesItsCommandThenTheStream)
+{
+    const std::string image = fwfixture::sRecordImage(fwfixture::Model::Vx400, 200);
+    put("vx400.s", text(image));
+    auto device = std::make_unique<vxsim::Instrument>();
+    device->config.model = vxsim::Model::VX400;
+    device->config.modelName = "VX400";
+    ports->serve(5, std::move(device));
+    begin();
+    KRPUpdater &w = pick("vx400.s");
+    ASSERT_EQ(w.RECType->text(), QStringLiteral("VX400S"));
+    testsupport::answerButton(ui::vbOK);  // point of no return
+    testsupport::answerButton(ui::vbOK);  // the result box
+    w.optRun_Click();
+    EXPECT_TRUE(lastMessage().text.endsWith(QStringLiteral("NAK count = 0"))) << lastMessage().text.toStdString();
+    at<vxsim::Instrument>(5, [&](vxsim::Instrument &i) {
+        EXPECT_EQ(i.uploadLoader().image().acceptedText(), image);
+    });
+}
+
+TEST_F(UpdaterUpload, AFailedUnlockSendsNoUploadCommand)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
+    auto device = std::make_unique<vxsim::Instrument>();
+    device->config.unlockCode = "9999";
+    ports->serve(5, std::move(device));
+    begin();
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    w.optRun_Click();
+    EXPECT_EQ(lastMessage().text, LoadResString(1171) + QStringLiteral(": ") + LoadResString(1211));
+    EXPECT_EQ(lastMessage().title, LoadResString(1302));
+    EXPECT_TRUE(statusEndsWith(w, 1397));
+    at<vxsim::Instrument>(5, [](vxsim::Instrument &i) { EXPECT_FALSE(i.inUploadMode()); });
+}
+
+// Abort during the transfer: the port closed at the next wait, "FirmConf",
+// nothing more sent.
+TEST_F(UpdaterUpload, AbortDuringTheTransferEndsItAtTheNextWait)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 640)));
+    ports->serve(1, std::make_unique<Vx300BootLoader>());
+    begin();
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    during([this] { return at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().accepted.size(); }) >= 3; },
+           [&w] { w.VFUAbort->click(); });
+    w.BeginVX300();
+    EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) {
+        EXPECT_GE(b.image().lines.size(), 3u);
+        EXPECT_LE(b.image().lines.size(), 4u);
+    });
+}
+
+// A VX400 banner during the VX300 search: the incompatible-file box.
+TEST_F(UpdaterUpload, AVx400BannerEndsTheVx300Search)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
+    auto loader = std::make_unique<Vx400BootLoader>();
+    loader->script.bannerSeconds = 0.5;
+    ports->serve(1, std::move(loader));
+    begin();
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);  // incompatible file
+    w.BeginVX300();
+    EXPECT_EQ(lastMessage().text, QStringLiteral("You have selected an incompatible upload file."));
+    EXPECT_EQ(lastMessage().title, QStringLiteral("Try again! Click ABORT"));
+    EXPECT_TRUE(statusEndsWith(w, 1397));
 }
 
 }  // namespace
