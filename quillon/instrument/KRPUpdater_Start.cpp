@@ -249,7 +249,8 @@ void KRPUpdater::Found_VX400()
     const up::Step step = up::repeatUntil(uploadSession(), up::vx400MenuChoice(), up::filePromptMark());
     stopTimeout();
     if (windowGone()) return;
-    if (step == up::Step::WriteFailed || step == up::Step::PortGone) return portFailure();
+    // The abort button closes the port: an abort, not a port failure.
+    if (!aborted() && (step == up::Step::WriteFailed || step == up::Step::PortGone)) return portFailure();
     if (step != up::Step::Done) {
         if (step == up::Step::TimedOut && !aborted()) Timer1_Timer();
         return Display_Functions(QStringLiteral("NoGraph"));
