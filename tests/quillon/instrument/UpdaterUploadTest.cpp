@@ -399,4 +399,35 @@ TEST_F(UpdaterUpload, AVx400BannerEndsTheVx300Search)
     EXPECT_TRUE(statusEndsWith(w, 1397));
 }
 
+// A screenshot halfway through a transfer: both frames hidden, the bar
+// navy over the first half of the progress box, white after it.
+TEST_F(UpdaterUpload, HalfwayThroughATransferTheBarCoversHalfTheBox)
+{
+    const std::string image = fwfixture::sRecordImage(fwfixture::Model::Mcore, 32 * 40);
+    put("fw.s", text(image));
+    ports->serve(1, std::make_unique<Vx300BootLoader>());
+    begin();
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    QImage window, box;
+    bool framesHidden = false;
+    during([this] { return at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().accepted.size(); }) >= 22; },
+           [&] {
+               window = w.grab().toImage();
+               box = w.picProgress->grab().toImage();
+               framesHidden = w.FrameFirmware->isHidden() && w.FrameComms->isHidden();
+           });
+    w.BeginVX300();
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(framesHidden);
+    EXPECT_NE(window.pixel(5, 5), window.pixel(window.width() / 2, window.height() / 2)) << "not blank";
+    const int y = box.height() / 4;
+    EXPECT_EQ(QColor(box.pixel(box.width() / 10, y)), QColor(0, 0, 128)) << "navy bar";
+    EXPECT_EQ(QColor(box.pixel(box.width() * 9 / 10, y)), QColor(Qt::white));
+    EXPECT_TRUE(window.save(QDir(QStringLiteral(CONFIG_SCREENSHOT_DIR)).filePath(QStringLiteral("updater-transfer.png"))));
+}
+
 }  // namespace
