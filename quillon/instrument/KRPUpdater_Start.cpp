@@ -26,7 +26,7 @@ namespace colour = instrument::updater_colour;
 
 namespace {
 
-constexpr int TimeoutText = 1079, UnlockingText = 1171, FailedText = 1211, PortInUse = 1303,
+constexpr int UnlockingText = 1171, FailedText = 1211, PortInUse = 1303,
               InvalidConfiguration = 1254, CommsFailed = 1302, ReadyToSearch = 1375, PowerOnQuestion = 1376,
               Searching = 1377, Important = 1378, ReadyQuestion = 1379, PointOfNoReturn = 1380,
               SendingCommand = 1383, Uploading = 1384, UnlockingGraph = 1385, AddressBook = 1386,
