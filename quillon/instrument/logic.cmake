@@ -13,6 +13,7 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ProfileStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InstrumentFields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirmwareImage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirmwareUpload.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdaterStates.cpp
 )
 target_link_libraries(quillon_logic PUBLIC vxlink)
