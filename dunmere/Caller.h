@@ -25,6 +25,8 @@ struct CallerState {
     bool Graph_Unlocked = false;
     bool Modem_Found = false;
     bool Inbound_Active = false;
+    bool Outbound_Active = false;
+    bool Ring_Detected = false;
     bool Download_Failed = false;
     bool Closing = false;            // the program is ending: waits end at once
     bool CommandRefused = false;     // the record's phone or modem init was refused: no redial
@@ -39,6 +41,12 @@ struct PullCounters {
     QString Last_Downloaded;         // empty when none was stored
     QString Last_Stored;             // empty when the pull did not learn it
 };
+
+// The reply written to the work folder's e.txt as one line, and its first bytes read back
+// (the identification record's raw bytes as the caller keeps them).
+QByteArray eTxtRoundTrip(const QString &reply);
+// The ten serial characters of the identification record whose hex text starts at h.
+QString identificationSerial(const QString &hex, qsizetype h);
 
 class Caller {
 public:
