@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <iostream>
 
 using namespace dunmere;
 using platform::fs::Paths;
@@ -95,6 +96,7 @@ protected:
     {
         ASSERT_TRUE(zoneSet);
         settingstest::useCaseSandbox();
+        QDir(Paths::root()).removeRecursively();  // a case may start more than once
         QDir().mkpath(Paths::programFolder());
         ASSERT_TRUE(Paths::makeWorkFolder());
         ASSERT_TRUE(calldb::Check_DB().ok);
@@ -121,10 +123,16 @@ protected:
             modem->plan(Number, s.dial, makeInstrument(s));
         }
         sim = std::make_unique<vxsim::SimSession>(std::move(modem));
-        sim->hostPort = [] { return Forms::DNMain().VXInstrument.data(); };
+        // The window as it is, never loaded again by a look at it.
+        sim->hostPort = [] {
+            DNMain *w = loadedWindow();
+            return w ? w->VXInstrument.data() : nullptr;
+        };
         // Whole seconds while nothing happens on the line, fine steps in a call.
         sim->afterSettle = [this] {
-            const CallerState &st = Forms::DNMain().cycle().state();
+            DNMain *w = loadedWindow();
+            if (!w) return;
+            const CallerState &st = w->cycle().state();
             sim->clock.setStepMs(st.Outbound_Active || st.Inbound_Active || st.Ring_Detected ? 50 : 1000);
         };
         sim->clock.advanceMs(QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(s.start));
@@ -141,6 +149,11 @@ protected:
     }
 
     DNMain &window() { return Forms::DNMain(); }
+    static DNMain *loadedWindow()
+    {
+        auto *w = static_cast<DNMain *>(ui::Forms::find(typeid(DNMain)));
+        return w && w->isLoaded() ? w : nullptr;
+    }
     static void runFor(double seconds)
     {
         for (; seconds > 0; seconds -= 3600)
@@ -228,7 +241,9 @@ TEST_F(CallerWindowE2E, CallsInTheRecordsHourAndStoresTheNewEvents)
     EXPECT_TRUE(window().TimerCall->Enabled());
     EXPECT_TRUE(window().cmdConfig->isEnabled());
     // The window's log box holds the newest line first.
-    EXPECT_TRUE(window().txtLog->toPlainText().startsWith(window().log.text().left(40).trimmed()));
+    const QString box = window().txtLog->toPlainText();
+    EXPECT_GT(box.indexOf("Calling: S1"), box.indexOf("# of Events left to download = 0"));
+    EXPECT_EQ(box.section('\n', 0, 0).remove('\r'), window().log.text().section("\r\n", 0, 0));
 }
 
 TEST_F(CallerWindowE2E, BusyThenConnectOnTheRedialAfterTheRetryMinutes)
@@ -360,7 +375,7 @@ TEST_F(CallerWindowE2E, ClosingDuringACallHangsUp)
     start({});
     sim->during([this] { return !siteFiles().isEmpty(); }, [] { Forms::DNMain().Unload(); });
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
-    EXPECT_FALSE(window().isLoaded());
+    EXPECT_EQ(loadedWindow(), nullptr);
     EXPECT_TRUE(onHook());
     const auto h = hangUps();
     ASSERT_FALSE(h.empty());
