@@ -304,7 +304,8 @@ TEST_F(CallerWindowE2E, CarrierLostMidDownloadKeepsWhatWasStoredAndTheNextCallRe
 
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(15, 30)));
     EXPECT_EQ(dials().size(), 2u);
-    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << "nothing lost, nothing twice";
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << "nothing lost, nothing twice\n"
+                                                                       << logLines().join("\n").toStdString();
     EXPECT_EQ(field("LastDL"), "40");
 }
 
