@@ -25,6 +25,7 @@
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -69,6 +70,8 @@ struct Plan {
     std::vector<DialOutcome> dial{{DialResult::Connect, 20, "9600"}};
     std::optional<vxsim::InboundCall> inbound;  // the instrument calls in instead
     std::string serial = "S1";
+    std::string code = "6194";  // the instrument's unlock code
+    std::vector<vxsim::Fault> faults;
 };
 
 std::unique_ptr<Instrument> makeInstrument(const Plan &s)
@@ -76,7 +79,8 @@ std::unique_ptr<Instrument> makeInstrument(const Plan &s)
     auto in = std::make_unique<Instrument>();
     in->config.model = s.model;
     in->config.form = s.form;
-    in->config.unlockCode = "6194";
+    in->config.unlockCode = s.code;
+    for (const vxsim::Fault &f : s.faults) in->addFault(f);
     in->config.serial = s.serial;
     in->config.lastDownloaded = std::uint16_t(s.lastDownloaded);
     for (int n : s.events) {
@@ -240,6 +244,18 @@ TEST_F(CallerWindowE2E, CallsInTheRecordsHourAndStoresTheNewEvents)
     EXPECT_EQ(window().txtAction->text(), "Idle");
     EXPECT_TRUE(window().TimerCall->Enabled());
     EXPECT_TRUE(window().cmdConfig->isEnabled());
+    // The unlock code is in no file of the work and program folders but the database.
+    for (const QString &folder : {Paths::workFolder(), Paths::programFolder()})
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            if (path.endsWith("DUNMERE.mdb")) continue;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+            EXPECT_FALSE(f.readAll().contains("6194")) << path.toStdString();
+        }
+    for (QLineEdit *box : {window().txtAction.data(), window().txtNext.data(), window().GraphTimeSet.data()})
+        EXPECT_FALSE(box->text().contains("6194"));
+    EXPECT_FALSE(window().txtLog->toPlainText().contains("6194"));
     // The window's log box holds the newest line first.
     const QString box = window().txtLog->toPlainText();
     EXPECT_GT(box.indexOf("Calling: S1"), box.indexOf("# of Events left to download = 0"));
@@ -307,6 +323,52 @@ TEST_F(CallerWindowE2E, CarrierLostMidDownloadKeepsWhatWasStoredAndTheNextCallRe
     EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << "nothing lost, nothing twice\n"
                                                                        << logLines().join("\n").toStdString();
     EXPECT_EQ(field("LastDL"), "40");
+}
+
+// After every way a call ends the modem is on hook, its hang-up recorded after the dial.
+TEST_F(CallerWindowE2E, EveryWayACallEndsHangsUp)
+{
+    const QString busy = common::LoadResString(1414), noTone = common::LoadResString(1314);
+    struct Case {
+        const char *name;
+        std::vector<DialOutcome> dial;
+        std::string code;
+        std::vector<vxsim::Fault> faults;
+        QString line;  // a line the call's end logs
+    };
+    const vxsim::Fault wrongCrc{vxsim::FaultKind::WrongCrc, "GAD", -1};
+    const vxsim::Fault dropLine{vxsim::FaultKind::DropLine, "DEM", 1, 0, 500};
+    const Case cases[] = {
+        {"downloaded", {{DialResult::Connect, 20, "9600"}}, "6194", {}, "# of Events left to download = 0"},
+        {"busy", {{DialResult::Busy, 8, ""}}, "6194", {}, busy + " @ T"},
+        {"no carrier", {{DialResult::NoCarrier, 30, ""}}, "6194", {}, "Carrier dropped @ T"},
+        {"no dial tone", {{DialResult::NoDialtone, 2, ""}}, "6194", {}, noTone + " @ T"},
+        {"modem silent", {{DialResult::Silence, 0, ""}}, "6194", {}, "No response from modem @ T"},
+        {"unlock refused", {{DialResult::Connect, 20, "9600"}}, "1111", {}, "FAILED TO UNLOCK"},
+        {"damaged identification", {{DialResult::Connect, 20, "9600"}}, "6194", {wrongCrc},
+         "CRC check FAILED on pass # 5"},
+        {"carrier lost in an event", {{DialResult::Connect, 20, "9600"}}, "6194", {dropLine},
+         "Error during transmission. Call terminated."},
+    };
+    for (const Case &c : cases) {
+        Plan s;
+        s.dialRetry = "0";
+        s.dial = c.dial;
+        s.code = c.code;
+        s.faults = c.faults;
+        start(s);
+        runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
+        const auto d = dials();
+        ASSERT_EQ(d.size(), 1u) << c.name;
+        EXPECT_TRUE(onHook()) << c.name;
+        const auto h = hangUps();
+        ASSERT_FALSE(h.empty()) << c.name;
+        EXPECT_GE(h.back().ms, d.back().ms) << c.name;
+        const QStringList lines = logLines();
+        EXPECT_TRUE(lines.contains(c.line)) << c.name << "\n" << lines.join("\n").toStdString();
+        EXPECT_EQ(window().txtAction->text(), "Idle") << c.name;
+        TearDown();
+    }
 }
 
 TEST_F(CallerWindowE2E, AnswersAnInboundCallAndServesTheKnownInstrument)
