@@ -78,7 +78,10 @@ bool identificationArrived(const QString &buffer)
     return buffer.size() >= q + frame;
 }
 
-CallCycle::CallCycle(CallerView &view) : caller(view, schedule), view_(view) {}
+CallCycle::CallCycle(CallerView &view) : caller(view, schedule), view_(view)
+{
+    caller.rebuildCallList = [this] { BuildCallArray(); };
+}
 
 void CallCycle::setButtons(bool on)
 {

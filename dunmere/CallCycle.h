@@ -21,6 +21,8 @@ namespace dunmere {
 class CallCycle {
 public:
     explicit CallCycle(CallerView &view);
+    CallCycle(const CallCycle &) = delete;
+    CallCycle &operator=(const CallCycle &) = delete;
 
     Schedule schedule;
     Caller caller;

@@ -139,7 +139,9 @@ bool Caller::Test_Modem()
     view_.setBackColour(Box::Action, colour::White);
     view_.setEnabled(Control::RetryMin, true);
     view_.setEnabled(Control::ModemInInit, true);
-    if (wasFound) {
+    if (wasFound && rebuildCallList) {
+        rebuildCallList();
+    } else if (wasFound) {
         const BuildOutcome built = BuildCallArray(schedule_, view_.log(), platform::clock::Now());
         if (built.timerCallWanted) view_.arm(Timer::Call, 15000);
         else view_.stop(Timer::Call);

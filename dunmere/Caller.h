@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace dunmere {
@@ -53,6 +54,9 @@ public:
     Caller(CallerView &view, Schedule &schedule);
 
     CallerState state;
+    // Rebuilds the call list after a repeated successful modem test (the automated
+    // system's own build); without it the list alone is rebuilt.
+    std::function<void()> rebuildCallList;
 
     // The record of the call in progress (entry 0 of the call list).
     CallRecord &record() { return schedule_.served; }
