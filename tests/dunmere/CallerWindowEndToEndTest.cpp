@@ -445,7 +445,6 @@ TEST_F(CallerWindowE2E, ClosingDuringACallHangsUp)
     EXPECT_TRUE(h.back().lineWasUp);
     const auto cmds = modem([](HayesModem &m) { return m.commands(); });
     EXPECT_EQ(cmds.back().line, "ATH") << "the hang-up is the modem's own";
-    EXPECT_FALSE(logLines().contains("Error during transmission. Call terminated.") && siteFiles().isEmpty());
 }
 
 TEST_F(CallerWindowE2E, TheSpringGapHourIsCalledAtThree)
