@@ -161,6 +161,9 @@ void Caller::Dial_Remote_Graph()
     }
     state.CommandRefused = false;
     view_.port().setOutBufferCount(0);
+    // A result left from the previous call ("NO CARRIER" of a remote hang-up) must not
+    // decide this dial.
+    view_.port().setInBufferCount(0);
     send(QByteArrayLiteral("AT\r\n"));
     Wait_Seconds(1);
     send(r.ModemINIT.toLatin1() + CrLf);

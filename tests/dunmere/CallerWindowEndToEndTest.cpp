@@ -34,6 +34,7 @@
 
 #include <ctime>
 #include <iostream>
+#include <map>
 
 using namespace dunmere;
 using platform::fs::Paths;
@@ -72,6 +73,11 @@ struct Plan {
     std::string serial = "S1";
     std::string code = "6194";  // the instrument's unlock code
     std::vector<vxsim::Fault> faults;
+    // Further records, each with its own number and an instrument with nothing new.
+    struct Extra {
+        QString serial, phone, frequency, callDate, callHour;
+    };
+    std::vector<Extra> extras;
 };
 
 std::unique_ptr<Instrument> makeInstrument(const Plan &s)
@@ -111,6 +117,12 @@ protected:
                                {"S1", Number, Folder, s.frequency, s.callDate, s.callHour, "6194", "2", "30", "ATE0",
                                 s.dialRetry, s.firmware, "Yes"}));
         ASSERT_TRUE(db.execute("INSERT INTO Locations (LocPath, LastMod) VALUES (?, ?)", {Folder, "NONE"}));
+        for (const Plan::Extra &e : s.extras)
+            ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, CallFRQ, "
+                                   "CallDate, CallHour, UnlockCode, CDelay, TDelay, ModemINIT, DialRetry, Firmware, "
+                                   "SendHangYN) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                                   {e.serial, e.phone, Folder, e.frequency, e.callDate, e.callHour, "6194", "2", "30",
+                                    "ATE0", "0", "Yes", "Yes"}));
         siteFolder = Paths::join(Paths::root(), QStringLiteral("Sites/North"));
         QDir().mkpath(siteFolder);
         platform::settings::SaveSetting(SettingsApp, "Startup", "COMSPEED", "9600");
@@ -125,6 +137,13 @@ protected:
             modem->inboundCall(call, std::move(in));
         } else {
             modem->plan(Number, s.dial, makeInstrument(s));
+        }
+        for (const Plan::Extra &e : s.extras) {
+            Plan quiet;
+            quiet.serial = e.serial.toStdString();
+            quiet.events = {1};
+            quiet.lastDownloaded = 1;
+            modem->plan(e.phone.toStdString(), {{DialResult::Connect, 20, "9600"}}, makeInstrument(quiet));
         }
         sim = std::make_unique<vxsim::SimSession>(std::move(modem));
         // The window as it is, never loaded again by a look at it.
@@ -396,6 +415,74 @@ TEST_F(CallerWindowE2E, AnswersAnInboundCallAndServesTheKnownInstrument)
         EXPECT_TRUE(window().cmdConfig->isEnabled());
         TearDown();
     }
+}
+
+TEST_F(CallerWindowE2E, AConnectWithoutARingIsServed)
+{
+    Plan s;
+    s.frequency = "<Disabled>";
+    vxsim::InboundCall call;
+    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
+    call.connectWithoutRing = true;
+    s.inbound = call;
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 20)));
+    EXPECT_TRUE(logLines().contains("Received a call from: S1 on D @ T"));
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
+    EXPECT_TRUE(onHook());
+}
+
+TEST_F(CallerWindowE2E, ARingDuringAnOutboundCallServesNoInboundCall)
+{
+    start({});
+    sim->during([this] { return !siteFiles().isEmpty(); },
+                [] { Forms::DNMain().cycle().VXInstrument_OnComm(serial::comEvRing); });
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << "the outbound call goes on";
+    const QStringList lines = logLines();
+    EXPECT_EQ(count(lines, "<- Inbound Connection Established"), 0);
+    EXPECT_EQ(count(lines, "Received a call from"), 0);
+    EXPECT_FALSE(window().cycle().state().Ring_Detected) << "the carrier wait gave up";
+    EXPECT_TRUE(window().TimerCall->Enabled());
+}
+
+TEST_F(CallerWindowE2E, AWholeDayCallsEveryRecordInItsHoursOnce)
+{
+    Plan s;
+    s.start = QDateTime(QDate(2024, 3, 12), QTime(0, 30));
+    s.frequency = "<Disabled>";
+    s.extras = {{"H1", "5550001", "Hourly", "20240312", "01"},
+                {"D1", "5550002", "Daily", "20240312", "10"},
+                {"W1", "5550003", "Weekly", "20240312", "15"}};
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 13), QTime(0, 30)));
+    std::map<std::string, std::vector<int>> hours;
+    for (const auto &d : dials()) hours[d.number].push_back(at(d.ms).time().hour());
+    std::vector<int> everyHour;
+    for (int h = 1; h < 24; ++h) everyHour.push_back(h);
+    everyHour.push_back(0);
+    EXPECT_EQ(hours["5550001"], everyHour) << "hourly: every hour from 01, none twice";
+    EXPECT_EQ(hours["5550002"], std::vector<int>{10});
+    EXPECT_EQ(hours["5550003"], std::vector<int>{15});
+    EXPECT_TRUE(hours[Number].empty());
+    const auto callTime = [this](const char *serial) {
+        return db.scalar("SELECT CallDate || CallHour FROM \"Remote Tremlogs\" WHERE GraphSerial = ?", {serial})
+            .toString();
+    };
+    EXPECT_EQ(callTime("H1"), "2024031301");
+    EXPECT_EQ(callTime("D1"), "2024031310");
+    EXPECT_EQ(callTime("W1"), "2024031915");
+}
+
+TEST_F(CallerWindowE2E, TheFirstSundayOfAprilReReadsTheDatabaseOnce)
+{
+    Plan s;
+    s.start = QDateTime(QDate(2024, 4, 6), QTime(23, 0));
+    s.callDate = "20240410";
+    start(s);
+    runUntil(QDateTime(QDate(2024, 4, 7), QTime(4, 0)));
+    EXPECT_EQ(count(logLines(), "Daylight Savings detected. Re-reading call database."), 1);
+    EXPECT_EQ(count(logLines(), "STARTED Auto-Call: "), 2) << "the start and the re-read";
 }
 
 TEST_F(CallerWindowE2E, AnUnknownCallerGetsOneRecord)
