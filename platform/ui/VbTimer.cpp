@@ -92,7 +92,8 @@ void VbTimer::setManualTime(bool manual) {
 bool VbTimer::manualTime() { return manualFlag(); }
 
 void VbTimer::followClock() {
-    // Any clock but the system's is a program clock of a test.
+    // Any clock but the system's is a program clock of a test (the virtual clock, or
+    // the simulator's clock of an end-to-end run).
     const platform::clock::Clock* clock = &platform::clock::current();
     if (!manualFlag() || dynamic_cast<const platform::clock::SystemClock*>(clock)) {
         lastMark = {};

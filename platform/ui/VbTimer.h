@@ -6,8 +6,7 @@
 // that fall due, in order, and fire() runs one tick directly. When a virtual
 // program clock is current, DoEvents() also moves the timers on by the time
 // that clock advanced since the last DoEvents(), so a wait loop in virtual
-// time sees the ticks it would see in real time. Every clock other than the
-// system's counts as such a virtual clock.
+// time sees the ticks it would see in real time.
 
 #include <QObject>
 #include <QPointer>
