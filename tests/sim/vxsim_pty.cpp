@@ -40,6 +40,7 @@
 //
 //   vxsim-pty --device hayes [--dial NUMBER=PLAN[@vx300|vx400|vx200|radio]]...
 //             [--radio ADDRESS[:CODE]]... [--escape XYZ] [--echo on|off] [--dtr obey|ignore]
+//             [--inbound SECONDS[@vx300|vx400]]
 //   vxsim-pty --device radio [--radio ADDRESS[:CODE]]... [--escape XYZ]
 //
 // plays a Hayes modem (sim/HayesModem.h) in front of a device per number,
@@ -48,7 +49,10 @@
 // with RESULT connect, no-carrier, no-dialtone, no-dial-tone, busy,
 // no-answer, error or silence ("busy/8,connect/20/9600"). "radio" behind a
 // number is the radio network the --radio options fill (4 events each; the
-// first address is the current one).
+// first address is the current one). --inbound makes an instrument (serial
+// VX1234, 4 events) call in SECONDS after the start: the modem rings every
+// 6 s, answers after the rings its "ATS0=n" set, and the instrument sends its
+// identification record 2 s after CONNECT.
 //
 //   vxsim-pty --boot vx300|vx400 [--port-count N] [--code-space KiB]
 //             [--nak LINE:TIMES]... [--baud N]
@@ -68,6 +72,7 @@
 // data (default 4) and ends: S-record text for mcore, 430 and vx400s, a
 // binary image with its CRC-32 trailer for vx400b.
 
+#include "platform/clock/Clock.h"
 #include "sim/BootLoaders.h"
 #include "sim/HayesModem.h"
 #include "sim/IpConsole.h"
@@ -107,6 +112,7 @@ constexpr const char* Usage =
     "       vxsim-pty --device ip-console [--call STRING] [--answer connect|silent|no-carrier|no-dcd|dcd-later]\n"
     "                 [--menu prompt|silent|late|split] [--baud N]\n"
     "       vxsim-pty --device hayes [--dial NUMBER=RESULT[/SECONDS[/SPEED]][,...][@vx300|vx400|vx200|radio]] ...\n"
+    "                 [--inbound SECONDS[@vx300|vx400]]\n"
     "                 [--radio ADDRESS[:CODE]] ... [--escape XYZ] [--echo on|off] [--dtr obey|ignore]\n"
     "       vxsim-pty --device radio [--radio ADDRESS[:CODE]] ... [--escape XYZ]\n"
     "       vxsim-pty --write-image mcore|430|vx400s|vx400b FILE [--kib N]\n"
@@ -446,6 +452,7 @@ int serveModem(int argc, char** argv, bool hayes)
     vxsim::HayesModem::Settings settings;
     RadioOptions radio;
     std::vector<std::pair<std::string, std::string>> dials;  // NUMBER=PLAN@TARGET, split at '='
+    std::optional<std::string> inbound;                      // SECONDS@TARGET
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
         if (k == "--device") continue;
@@ -457,6 +464,7 @@ int serveModem(int argc, char** argv, bool hayes)
         } else if (k == "--escape" && v.size() == 3) radio.escape = v;
         else if (k == "--echo" && hayes && (v == "on" || v == "off")) settings.echo = v == "on";
         else if (k == "--dtr" && hayes && (v == "obey" || v == "ignore")) settings.ignoreDtr = v == "ignore";
+        else if (k == "--inbound" && hayes && std::atof(v.c_str()) > 0) inbound = v;
         else {
             std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
             return 2;
@@ -478,6 +486,14 @@ int serveModem(int argc, char** argv, bool hayes)
         modem->plan(number, *plan, makeTarget(at == std::string::npos ? "vx300" : rest.substr(at + 1), radio));
     }
     vxsim::PtyServer server(nullptr, 0, std::move(modem));
+    if (inbound) {
+        const auto at = inbound->find('@');
+        auto caller = makeTarget(at == std::string::npos ? "vx300" : inbound->substr(at + 1), radio);
+        vxsim::InboundCall call;
+        call.atMs = platform::clock::SystemClock().steadyMs() + std::int64_t(std::atof(inbound->c_str()) * 1000);
+        if (auto* in = dynamic_cast<vxsim::Instrument*>(caller.get())) call.unasked = in->unaskedIdentification();
+        server.with<vxsim::HayesModem>([&](vxsim::HayesModem& m) { m.inboundCall(call, std::move(caller)); });
+    }
     return serve(server);
 }
 
