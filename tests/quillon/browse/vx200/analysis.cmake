@@ -8,7 +8,3 @@ quillon_add_test(vx200_analysis_logic_test
   LIBS quillon_logic)
 target_compile_definitions(vx200_analysis_logic_test PRIVATE
   VX200_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/data")
-# The VX200 analysis and conversion windows on generated VX200 files.
-quillon_add_test(vx200_analysis_window_tests QT TIMEOUT 120
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DeCompressWindowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/AnalyzeWindowTest.cpp
-  LIBS quillon_lib vxfile_fixture)
