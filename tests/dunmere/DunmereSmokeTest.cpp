@@ -43,15 +43,20 @@ TEST(DunmereProgram, FindsTheModemStartsTheSystemAndKeepsRunning)
     ASSERT_TRUE(program.waitForStarted(10000));
 
     const auto started = [] { return logText().contains(QLatin1String("STARTED Auto-Receive: ")); };
+    // The modem reads the init line a moment after the program logged its test.
+    const auto initSent = [&server] {
+        return server.with<vxsim::HayesModem>([](vxsim::HayesModem &m) {
+            return !m.commands().empty() && m.commands().back().line == "ATS0=1";
+        });
+    };
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!started() && program.state() == QProcess::Running && std::chrono::steady_clock::now() < giveUp)
+    while (!(started() && initSent()) && program.state() == QProcess::Running
+           && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const QString text = logText();
     EXPECT_TRUE(text.contains(QLatin1String("Modem OK "))) << text.toStdString();
     EXPECT_TRUE(started()) << "the automated system did not start";
-    const auto commands = server.with<vxsim::HayesModem>([](vxsim::HayesModem &m) { return m.commands(); });
-    ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands.back().line, "ATS0=1") << "the caller's modem is set to answer";
+    EXPECT_TRUE(initSent()) << "the caller's modem is set to answer";
     program.waitForFinished(500);
     EXPECT_EQ(program.state(), QProcess::Running) << "the program ended by itself, exit " << program.exitCode();
 
