@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,18 @@ TEST_F(AnalyzeWindow, CursorLinesInvertAndTheDragZooms)
     EXPECT_EQ(w.ZoomRNum->text(), QStringLiteral("4"));
     EXPECT_EQ(w.ZoomClear->BackColor(), draw::RGB(255, 255, 0));
     EXPECT_FALSE(lineAt(*w.LWave, 300));
+    // On screen: the yellow indicator and the zoomed traces about each zero line.
+    const QImage shot = w.grab().toImage();
+    const QPoint indicator = w.ZoomClear->mapTo(&w, w.ZoomClear->rect().center());
+    EXPECT_EQ(shot.pixelColor(indicator), QColor(255, 255, 0));
+    for (ui::PictureBox *p : {w.LWave.data(), w.AWave.data()}) {
+        int dark = 0;
+        const QPoint top = p->mapTo(&w, QPoint(0, 0));
+        for (int x = 0; x < p->width(); ++x)
+            for (int dy = -4; dy <= 4; ++dy)
+                dark += qGray(shot.pixel(top + QPoint(x, p->height() / 2 + dy))) < 100;
+        EXPECT_GT(dark, p->width() / 2) << p->objectName().toStdString();
+    }
     for (int i = 2; i <= 5; ++i) {
         w.Wave_MouseDown(1000);
         w.Wave_MouseUp(9000);
