@@ -186,7 +186,9 @@ ReadStatus readEtc(bool summaryOnly)
 QByteArray unpackVxbRecord(const QByteArray& input, int maxChars)
 {
     const QByteArray rec = input.left(VxbRecordSize);
-    const int L = VxbRecordSize;
+    // A record shorter than 15000 bytes is unpacked as far as it goes: no zeros
+    // that are not in the file are appended.
+    const int L = int(rec.size());
     const platform::bytes::ByteReader r = platform::bytes::byteReader(rec);
     // byte p of the record, counted from 1; 0 outside it
     auto at = [&r](int p) -> uchar { return p >= 1 ? r.at(std::size_t(p - 1)).u8() : 0; };

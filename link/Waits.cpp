@@ -75,4 +75,28 @@ FirstByte waitForFirstByte(const Line& line, const CycleWait& wait,
     return port->inBufferCount() > 0 ? FirstByte::Arrived : FirstByte::Exhausted;
 }
 
+int firstMarkHeld(const QByteArray& bytes, const std::vector<QByteArray>& marks)
+{
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        if (bytes.contains(marks[k])) return int(k);
+    return -1;
+}
+
+AwaitResult awaitAny(const Line& line, QByteArray& arrived, const AnyOf& wait)
+{
+    const auto limit = platform::clock::Deadline::afterSeconds(wait.seconds);
+    const auto stop = [&] { return wait.aborted ? wait.aborted() : aborted(); };
+    // Each pass: window events, the abort test, what arrived, the marks.
+    for (;;) {
+        if (wait.pumpEvents && line.pump) line.pump();
+        if (stop()) return {Awaited::Aborted, -1};
+        serial::CommPort* port = openPort(line);
+        if (!port || !port->cdHolding()) return {Awaited::PortGone, -1};
+        arrived += port->input();
+        if (const int k = firstMarkHeld(arrived, wait.marks); k >= 0) return {Awaited::Found, k};
+        if (wait.seconds > 0 && limit.expired()) return {Awaited::Deadline, -1};
+        platform::clock::current().idle();
+    }
+}
+
 } // namespace vxlink

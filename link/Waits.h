@@ -58,4 +58,29 @@ enum class FirstByte { Arrived, Exhausted, Aborted, NotOpen };
 FirstByte waitForFirstByte(const Line& line, const CycleWait& wait,
                            const std::function<void(int cycle, int frame)>& onFrame);
 
+// A wait for one of several texts or bytes in all that arrived since the
+// step began (never in single reads, so a text split over two reads
+// counts). Reads the port on every pass of the platform clock.
+struct AnyOf {
+    std::vector<QByteArray> marks;  // found when the arrived bytes hold one
+    double seconds = 0;             // the deadline; 0: none
+    bool pumpEvents = true;         // false: a busy wait, no window events
+    std::function<bool()> aborted;  // unset: common::Abort_Flag "Yes"
+};
+
+enum class Awaited { Found, Deadline, Aborted, PortGone };
+
+struct AwaitResult {
+    Awaited how = Awaited::Deadline;
+    int mark = -1;  // the first of AnyOf::marks the bytes hold
+};
+
+// The index of the first mark `bytes` holds, or -1 (pure).
+int firstMarkHeld(const QByteArray& bytes, const std::vector<QByteArray>& marks);
+
+// Appends what arrives to `arrived` until it holds a mark, the deadline
+// passes, the abort test holds or the port closes or loses its carrier.
+// Each pass processes events (when asked) and tests the abort first.
+AwaitResult awaitAny(const Line& line, QByteArray& arrived, const AnyOf& wait);
+
 } // namespace vxlink

@@ -167,6 +167,9 @@ void KRPUpdater::connectHandlers()
     connect(OptLocal, &QRadioButton::clicked, this, [this] { OptLocal_Click(); });
     connect(OptRemote, &QRadioButton::clicked, this, [this] { OptRemote_Click(); });
     connect(optOff, &QRadioButton::clicked, this, [this] { optOff_Click(); });
+    connect(optRun, &QRadioButton::clicked, this, [this] { optRun_Click(); });
+    connect(optDial, &QRadioButton::clicked, this, [this] { optDial_Click(); });
+    Timer1->Timer = [this] { Timer1_Timer(); };
     setMouseTracking(true);
     installEventFilter(this);
 }
@@ -293,10 +296,23 @@ void KRPUpdater::optOff_Click()
         BeginVX400();
 }
 
+// Redraws only when the text or the bar's width in pixels changes: the same
+// picture, some 100 redraws for a whole image.
 void KRPUpdater::UpdateStatus(ui::PictureBox &box, float fraction)
 {
+    const QString text = instrument::progressText(fraction);
+    const auto bar = instrument::progressBar(box.ScaleWidth(), box.ScaleHeight(), fraction);
+    const int barWidth = bar ? int(bar->width()) : -1;
+    if (&box == picProgress.data() && text == shownProgress_ && barWidth == shownBarWidth_) return;
+    if (&box == picProgress.data()) shownProgress_ = text, shownBarWidth_ = barWidth;
     instrument::drawProgress(box, fraction);
     box.update();
+}
+
+void KRPUpdater::forgetProgress()
+{
+    shownProgress_.clear();
+    shownBarWidth_ = -2;
 }
 
 void KRPUpdater::DelayTimer(double &seconds)

@@ -11,8 +11,11 @@
 //   KRPUpdater_Image.cpp   the click on a file: the image check
 //   KRPUpdater_States.cpp  Display_Functions
 //   KRPUpdater_Start.cpp   the roads into the instrument's upload mode
+//   KRPUpdater_Transfer.cpp  the transfer, the end report and the time-out
 
 #include "quillon/instrument/FirmwareImage.h"
+#include "quillon/instrument/FirmwareUpload.h"
+#include "quillon/link/KRPDialog.h"
 
 #include "platform/ui/Form.h"
 #include "platform/ui/FolderLists.h"
@@ -52,18 +55,28 @@ public:
     void Display_Functions(const QString &key);
     // The progress box: the percentage centred, the bar over the share done.
     void UpdateStatus(ui::PictureBox &box, float fraction);
+    // The progress box was cleared: the next UpdateStatus draws.
+    void forgetProgress();
     // Waits `seconds` on the platform clock, handling window events; a wait
     // across midnight takes off the part before it.
     void DelayTimer(double &seconds);
-    // Asks the connected instrument for its upload mode: CR LF "DAI00000"
-    // again and again while the carrier is held, until its answer contains
-    // "file..." or Abort_Flag is "Yes". An abort, or a carrier lost before
-    // the answer, closes the port and shows "FirmConf".
+    // Asks the unlocked instrument for its upload mode: "DAI00000" CR LF at
+    // most once a second until its answer contains "file...", then sends
+    // the image. An abort, a time-out or a carrier lost before the answer
+    // closes the port and shows "FirmConf"; with the port closed nothing is
+    // sent and Abort_Flag is "Yes".
     void InstructULVX300();
+    // The same for a VX400: "DAI0000" CR LF, then its menu, then Found_VX400.
+    void InstructULVX400();
     // The roads of a switched-off instrument: catch the VX300's boot loader
     // on a port, or the VX400's banner.
     void BeginVX300();
     void BeginVX400();
+    // The VX400 boot loader's menu answered: select the upload and send.
+    void Found_VX400();
+    // The transfers and their end reports.
+    void Send_VX300_File();
+    void Send_VX400_File();
 
     // The whole-image CRC test of the binary image read last.
     bool Compare_CRC_BIN() const { return instrument::Compare_CRC_BIN(image_.bytes); }
@@ -80,6 +93,9 @@ public:
     void OptLocal_Click();
     void OptRemote_Click();
     void optOff_Click();
+    void optRun_Click();
+    void optDial_Click();
+    void Timer1_Timer();  // the upload time-out
     void Form_MouseMove();
 
     // The selected file: the folder list's path and the file list's name.
@@ -98,8 +114,25 @@ private:
     void connectHandlers();
     bool moveFolderList(const QString &path);  // runs lstfolders_Change when the list moved
     void showImageCheck(const instrument::ImageCheck &check);
+    // Upload helpers (KRPUpdater_Start.cpp).
+    instrument::upload::Session uploadSession();
+    void startTimeout();  // (re)starts Timer1 with 1000 x TDelay ms
+    void stopTimeout();
+    void incompatibleFile(bool vx400Road);
+    void portFailure();   // text 1303 titled 1254, the port closed, "FirmConf"
+    void closeLinkPort();
+    bool windowGone() const;
+    // Ends the update after a step that did not reach its mark: its box,
+    // the port closed, "FirmConf", Abort_Flag "No".
+    void endUpdate(instrument::upload::Step step);
+    bool unlockedForImage(UnlockResult unlock, bool vx400Road);
+    bool reopenConfigured(KRPDialog &link);
+    void showResult(const QString &report, int nakCount);
+    QString acceptedType() const;
 
     bool folderChangeRunning_ = false;
+    QString shownProgress_;  // what the progress box shows
+    int shownBarWidth_ = -2;
     instrument::ImageCheck image_;
 };
 

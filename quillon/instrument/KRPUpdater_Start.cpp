@@ -1,57 +1,388 @@
-// KRPUpdater: the roads into the instrument's upload mode.
+// KRPUpdater: the roads into the instrument's upload mode. A switched-off
+// instrument is caught by its boot loader at power-on; a running one is
+// unlocked and told to take an image; a modem call comes through the
+// address book. The dialogue itself is FirmwareUpload.
 
 #include "quillon/instrument/KRPUpdater.h"
 
+#include "quillon/instrument/FirmwareUpload.h"
+#include "quillon/instrument/UpdaterStates.h"
+#include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 
+#include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "platform/clock/Clock.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/VbColor.h"
+#include "platform/vb/Convert.h"
 
 using common::Abort_Flag;
+using common::LoadResString;
+namespace up = instrument::upload;
+namespace colour = instrument::updater_colour;
 
 namespace {
 
-// The request for the upload mode and the answer that grants it.
-constexpr auto UploadModeRequest = "\r\nDAI00000";
-constexpr auto UploadModeReady = "file...";
-// How long each request waits for the answer before it is sent again.
-constexpr double UploadModeRepeatSeconds = 1;
+constexpr int UnlockingText = 1171, FailedText = 1211, PortInUse = 1303,
+              InvalidConfiguration = 1254, CommsFailed = 1302, ReadyToSearch = 1375, PowerOnQuestion = 1376,
+              Searching = 1377, Important = 1378, ReadyQuestion = 1379, PointOfNoReturn = 1380,
+              SendingCommand = 1383, Uploading = 1384, UnlockingGraph = 1385, AddressBook = 1386,
+              EndOfUpload = 1387;
+constexpr int SearchRounds = 3;
+constexpr double AfterPromptSeconds = 5, AfterCommandSeconds = 2, BannerSeconds = 5, Vx400MenuReadSeconds = 20;
+const QString SearchSettings = QStringLiteral("38400,N,8,1");
+const QString Vx300BootRate = QStringLiteral("38400");
+const QString IncompatibleFile = QStringLiteral("You have selected an incompatible upload file.");
+const QString Vx300Title = QStringLiteral("Try again! Click ABORT");
+const QString Vx400Title = QStringLiteral("Try again! Cilck ABORT");
 
-bool aborted()
+bool aborted() { return Abort_Flag == QLatin1String("Yes"); }
+
+serial::CommPort &linkPort() { return *Forms::KRPDialog().VXInstrument; }
+
+double timeoutSeconds() { return vb::Val(common::Settings_Cache.TDelay); }
+
+// Closes the port if open, then opens `number` with `settings`, DTR as asked
+// and no handshaking (the port layer has none).
+bool reopen(int number, const QString &settings, bool dtr)
 {
-    return Abort_Flag == QLatin1String("Yes");
+    serial::CommPort &port = linkPort();
+    if (port.portOpen()) port.setPortOpen(false);
+    if (!port.setCommPort(number) || !port.setSettings(settings) || !port.setPortOpen(true)) return false;
+    port.setDtr(dtr);  // a line without modem lines keeps none
+    return true;
 }
 
-} // namespace
+}  // namespace
 
-// The switched-off roads come with the transfer: until then the option
-// starts nothing.
-void KRPUpdater::BeginVX300() {}
-void KRPUpdater::BeginVX400() {}
+up::Session KRPUpdater::uploadSession()
+{
+    up::Session s;
+    s.line = vxlink::dialogLine(QString());
+    s.timeoutSeconds = timeoutSeconds();
+    s.progress = [this](double f) { UpdateStatus(*picProgress, float(f)); };
+    s.delay = [this](double seconds) { DelayTimer(seconds); };
+    s.replied = [this] {
+        if (Timer1->Enabled()) startTimeout();
+    };
+    return s;
+}
+
+void KRPUpdater::startTimeout()
+{
+    Timer1->setInterval(int(1000 * timeoutSeconds()));
+    Timer1->setEnabled(false);
+    Timer1->setEnabled(true);
+}
+
+void KRPUpdater::stopTimeout() { Timer1->setEnabled(false); }
+
+void KRPUpdater::incompatibleFile(bool vx400Road)
+{
+    ui::MsgBox(IncompatibleFile, ui::vbCritical, vx400Road ? Vx400Title : Vx300Title);
+}
+
+void KRPUpdater::portFailure()
+{
+    ui::MsgBox(LoadResString(PortInUse), ui::vbOKOnly, LoadResString(InvalidConfiguration));
+    closeLinkPort();
+    stopTimeout();
+    Display_Functions(QStringLiteral("FirmConf"));
+}
+
+void KRPUpdater::closeLinkPort()
+{
+    if (KRPDialog *link = ui::formIfLoaded<KRPDialog>(); link && link->VXInstrument && link->VXInstrument->portOpen())
+        link->VXInstrument->setPortOpen(false);
+}
+
+bool KRPUpdater::windowGone() const { return !isLoaded() || isUnloadPending(); }
+
+// A step that did not end with its mark ends the update: the time-out box,
+// the lost line's box or the port's error first, then the abort steps.
+void KRPUpdater::endUpdate(up::Step step)
+{
+    stopTimeout();
+    if (windowGone()) return;
+    // The link window's Abort unloads it and its port: the flag stays "Yes".
+    const bool linkWindowGone = !ui::formIfLoaded<KRPDialog>();
+    switch (step) {
+    case up::Step::TimedOut:
+        if (!aborted()) Timer1_Timer();
+        break;
+    case up::Step::PortGone:
+        // On a modem call the link window reports the lost carrier itself.
+        vb::DoEvents();
+        if (!aborted() && common::Settings_Cache.comType != QLatin1String("Modem"))
+            ui::MsgBox(LoadResString(CommsFailed), ui::vbOKOnly, LoadResString(EndOfUpload));
+        break;
+    case up::Step::WriteFailed:
+        ui::MsgBox(LoadResString(PortInUse), ui::vbOKOnly, LoadResString(InvalidConfiguration));
+        break;
+    case up::Step::Refused:
+    case up::Step::Aborted:
+    case up::Step::Done:
+        break;
+    }
+    closeLinkPort();
+    Display_Functions(QStringLiteral("FirmConf"));
+    if (!linkWindowGone) Abort_Flag = QStringLiteral("No");
+}
+
+// The type of the image the check accepted; empty after a refusal, whatever
+// RECType still shows.
+QString KRPUpdater::acceptedType() const { return image_.accepted() ? RECType->text() : QString(); }
+
+void KRPUpdater::BeginVX300()
+{
+    Abort_Flag = QStringLiteral("No");
+    const QString type = acceptedType();
+    if (!up::isVx300Image(type)) return incompatibleFile(false);
+    txtStatus->setText(LoadResString(ReadyToSearch));
+    if (ui::MsgBox(LoadResString(PowerOnQuestion), ui::vbOKCancel, LoadResString(Important)) != ui::vbOK)
+        return Display_Functions(QStringLiteral("FirmConf"));
+    vxlink::Dialogue dialogue(*this);
+    FrameComms->hide();
+    ui::setBackColor(txtStatus, colour::Yellow);
+    // Each port that opens is probed once a round; three rounds, then none.
+    bool found = false;
+    for (int round = 0; round < SearchRounds && !found && !aborted(); ++round) {
+        for (int n = 1; n <= 16 && !found && !aborted(); ++n) {
+            vb::DoEvents();
+            if (aborted() || windowGone()) break;
+            txtStatus->setText(LoadResString(Searching) + QStringLiteral(" COM ") + QString::number(n));
+            txtGraph->setText(Vx300BootRate);
+            ui::setBackColor(txtGraph, colour::Red);
+            if (!reopen(n, SearchSettings, false)) continue;
+            const up::Probe probe = up::probeVx300(linkPort());
+            if (probe == up::Probe::Menu) {
+                found = true;
+                break;
+            }
+            closeLinkPort();
+            if (probe == up::Probe::Vx400Banner) {
+                incompatibleFile(false);
+                return Display_Functions(QStringLiteral("FirmConf"));
+            }
+        }
+    }
+    if (windowGone()) return;
+    if (!found) {
+        closeLinkPort();
+        return Display_Functions(aborted() ? QStringLiteral("FirmConf") : QStringLiteral("NoGraph"));
+    }
+    Display_Functions(QStringLiteral("Awake"));
+    if (ui::MsgBox(LoadResString(ReadyQuestion), ui::vbOKCancel, LoadResString(PointOfNoReturn)) != ui::vbOK)
+        return Display_Functions(QStringLiteral("FirmConf"));  // the port stays open
+    txtStatus->setText(LoadResString(SendingCommand));
+    Abort_Flag = QStringLiteral("No");
+    startTimeout();
+    const up::Session session = uploadSession();
+    const up::Step step = up::sendAndAwait(session, up::vx300MenuChoice(type), up::filePromptMark(),
+                                           session.timeoutSeconds);
+    stopTimeout();
+    if (step != up::Step::Done) return endUpdate(step);
+    up::busyWait(AfterPromptSeconds);
+    ui::setBackColor(txtStatus, colour::Yellow);
+    txtStatus->setText(LoadResString(Uploading));
+    Send_VX300_File();
+}
+
+void KRPUpdater::BeginVX400()
+{
+    Abort_Flag = QStringLiteral("No");
+    if (!up::isVx400Image(acceptedType())) return incompatibleFile(true);
+    txtStatus->setText(LoadResString(ReadyToSearch));
+    FrameComms->hide();
+    const auto &settings = common::Settings_Cache;
+    const int number = int(vb::Val(settings.comPort));
+    ui::setBackColor(txtStatus, colour::Yellow);
+    if (ui::MsgBox(LoadResString(PowerOnQuestion), ui::vbOKCancel, LoadResString(Important)) != ui::vbOK)
+        return Display_Functions(QStringLiteral("NoGraph"));
+    vxlink::Dialogue dialogue(*this);
+    txtStatus->setText(LoadResString(Searching) + QStringLiteral(" COM ") + QString::number(number));
+    txtGraph->setText(settings.comSpeed);
+    ui::setBackColor(txtGraph, colour::Red);
+    if (!reopen(number, settings.comSpeed + QStringLiteral(",N,8,1"), true)) {
+        ui::MsgBox(LoadResString(PortInUse), ui::vbOKOnly, LoadResString(InvalidConfiguration));
+        return;
+    }
+    up::Session session = uploadSession();
+    QByteArray arrived;
+    vxlink::AnyOf banner;
+    banner.marks = {up::vx400BannerMark()};
+    banner.seconds = BannerSeconds;
+    if (vxlink::awaitAny(session.line, arrived, banner).how != vxlink::Awaited::Found) {
+        if (!windowGone()) Display_Functions(QStringLiteral("NoGraph"));  // the port stays open
+        return;
+    }
+    serial::CommPort &port = linkPort();
+    port.setInBufferCount(0);
+    // The menu: asked for once, then read every 2 s for TDelay seconds.
+    const up::Step step = up::sendAndAwait(session, up::vx400Wake(), up::menuMark(), session.timeoutSeconds);
+    if (windowGone()) return;
+    if (step == up::Step::WriteFailed) return portFailure();
+    if (step != up::Step::Done) {
+        txtGraph->setText(settings.comSpeed);
+        ui::setBackColor(txtGraph, colour::Red);
+        closeLinkPort();
+        return Display_Functions(QStringLiteral("NoGraph"));
+    }
+    Display_Functions(QStringLiteral("Awake"));
+    Found_VX400();
+}
+
+void KRPUpdater::Found_VX400()
+{
+    if (ui::MsgBox(LoadResString(ReadyQuestion), ui::vbOKCancel, LoadResString(PointOfNoReturn)) != ui::vbOK) return;
+    vxlink::Dialogue dialogue(*this);
+    Abort_Flag = QStringLiteral("No");
+    serial::CommPort *port = vxlink::openLinkPort();
+    if (!port) return portFailure();
+    port->setDtr(true);
+    port->setInBufferCount(0);
+    startTimeout();
+    // The choice goes again about once a second until the prompt.
+    const up::Step step = up::repeatUntil(uploadSession(), up::vx400MenuChoice(), up::filePromptMark());
+    stopTimeout();
+    if (windowGone()) return;
+    // The abort button closes the port: an abort, not a port failure.
+    if (!aborted() && (step == up::Step::WriteFailed || step == up::Step::PortGone)) return portFailure();
+    if (step != up::Step::Done) {
+        if (step == up::Step::TimedOut && !aborted()) Timer1_Timer();
+        return Display_Functions(QStringLiteral("NoGraph"));
+    }
+    up::busyWait(AfterPromptSeconds);
+    ui::setBackColor(txtStatus, colour::Yellow);
+    txtStatus->setText(LoadResString(Uploading));
+    txtStatus->repaint();
+    Send_VX400_File();
+}
+
+// The unlock must report the instrument unlocked and its model must fit
+// the image; otherwise nothing is sent and the choice is shown again.
+bool KRPUpdater::unlockedForImage(UnlockResult unlock, bool vx400Road)
+{
+    if (unlock != UnlockResult::Unlocked) {
+        ui::MsgBox(LoadResString(UnlockingText) + QStringLiteral(": ") + LoadResString(FailedText), ui::vbOKOnly,
+                   LoadResString(CommsFailed));
+        closeLinkPort();
+        Display_Functions(QStringLiteral("FirmConf"));
+        return false;
+    }
+    if (common::Instrument_Code != up::instrumentCodeFor(RECType->text())) {
+        incompatibleFile(vx400Road);
+        closeLinkPort();
+        Display_Functions(QStringLiteral("FirmConf"));
+        return false;
+    }
+    return true;
+}
+
+void KRPUpdater::optRun_Click()
+{
+    if (acceptedType().isEmpty()) return incompatibleFile(false);
+    FrameComms->hide();
+    KRPDialog &link = Forms::KRPDialog();
+    if (!reopenConfigured(link)) {
+        ui::MsgBox(LoadResString(PortInUse), ui::vbOKOnly, LoadResString(InvalidConfiguration));
+        return;
+    }
+    vxlink::Dialogue dialogue(*this);
+    Abort_Flag = QStringLiteral("No");
+    ui::setBackColor(txtStatus, colour::Yellow);
+    txtStatus->setText(LoadResString(UnlockingGraph));
+    auto &settings = common::Settings_Cache;
+    const QString comType = settings.comType;
+    settings.comType = QStringLiteral("Serial");
+    const UnlockResult unlock = link.Unlock_VX300();
+    if (KRPDialog *shown = ui::formIfLoaded<KRPDialog>()) shown->Hide();
+    settings.comType = comType;
+    if (aborted() || windowGone()) return;
+    const bool vx400 = up::isVx400Image(RECType->text());
+    if (!unlockedForImage(unlock, vx400)) return;
+    Display_Functions(QStringLiteral("GraphUnlocked"));
+    if (vx400) InstructULVX400();
+    else InstructULVX300();
+}
+
+bool KRPUpdater::reopenConfigured(KRPDialog &link)
+{
+    link.Load();
+    if (link.VXInstrument->portOpen()) link.VXInstrument->setPortOpen(false);
+    return link.openConfiguredPortSilently();
+}
+
+void KRPUpdater::optDial_Click()
+{
+    if (!up::isVx300Image(acceptedType())) return incompatibleFile(false);
+    FrameComms->hide();
+    txtStatus->setText(LoadResString(AddressBook));
+    KRPAddressBook &book = Forms::KRPAddressBook();
+    book.Load();
+    book.DLorRCorFU->setText(QStringLiteral("FU"));
+    book.Show(ui::vbModeless);
+}
 
 void KRPUpdater::InstructULVX300()
 {
     vxlink::Dialogue dialogue(*this);
-    // The Abort button unloads the link window and its port with it.
-    const QPointer<serial::CommPort> port = Forms::KRPDialog().VXInstrument;
-    const auto carrier = [port] { return port && port->portOpen() && port->cdHolding(); };
-    QString answer;
-    const auto ready = [&] {
-        if (carrier()) answer += vxlink::textOf(port->input());
-        return answer.contains(QLatin1String(UploadModeReady)) || aborted() || !carrier();
-    };
-    while (carrier() && !aborted() && !answer.contains(QLatin1String(UploadModeReady))) {
-        port->output(QByteArray(UploadModeRequest));
-        platform::clock::waitUntil(UploadModeRepeatSeconds, ready, [] { vb::DoEvents(); });
+    // The modem road reaches this after its own unlock: the model is checked here too.
+    if (common::Instrument_Code != up::instrumentCodeFor(RECType->text())) {
+        incompatibleFile(false);
+        closeLinkPort();
+        return Display_Functions(QStringLiteral("FirmConf"));
     }
-    if (answer.contains(QLatin1String(UploadModeReady)) && !aborted()) {
-        // The instrument waits for the firmware file; sending it is the
-        // upload's own work, which comes with the updater itself.
+    ui::setBackColor(txtStatus, colour::Yellow);
+    txtStatus->setText(LoadResString(SendingCommand));
+    startTimeout();
+    if (!vxlink::openLinkPort()) {
+        Abort_Flag = QStringLiteral("Yes");
+        stopTimeout();
         return;
     }
-    // A lost carrier is reported by the link window before the port goes.
-    if (!aborted()) vb::DoEvents();
-    if (port && port->portOpen()) port->setPortOpen(false);
-    if (isLoaded() && !isUnloadPending()) Display_Functions(QStringLiteral("FirmConf"));
+    const up::Step step = up::repeatUntil(uploadSession(), up::vx300UploadCommand(), up::filePromptMark());
+    stopTimeout();
+    if (step != up::Step::Done) {
+        endUpdate(step);
+        if (step == up::Step::PortGone) Abort_Flag = QStringLiteral("Yes");
+        return;
+    }
+    up::busyWait(AfterCommandSeconds);
+    if (KRPDialog *link = ui::formIfLoaded<KRPDialog>()) link->Hide();
+    VFUAbort->setEnabled(true);
+    txtStatus->setText(LoadResString(Uploading));
+    Send_VX300_File();
+}
+
+void KRPUpdater::InstructULVX400()
+{
+    vxlink::Dialogue dialogue(*this);
+    ui::setBackColor(txtStatus, colour::Yellow);
+    txtStatus->setText(LoadResString(SendingCommand));
+    startTimeout();
+    const up::Session session = uploadSession();
+    serial::CommPort *port = session.port();
+    if (!port) return endUpdate(up::Step::PortGone);
+    if (!port->output(up::vx400UploadCommand())) return endUpdate(up::Step::WriteFailed);
+    vb::DoEvents();
+    if (aborted()) return endUpdate(up::Step::Aborted);
+    // The menu is read busily for up to 20 s: nothing else runs meanwhile.
+    const up::Step step = up::awaitBusily(session, up::menuMark(), Vx400MenuReadSeconds);
+    stopTimeout();
+    if (windowGone()) return;
+    if (step == up::Step::PortGone) return endUpdate(step);
+    if (step != up::Step::Done || aborted()) {
+        Abort_Flag = QStringLiteral("Yes");
+        return Display_Functions(QStringLiteral("NoGraph"));
+    }
+    up::busyWait(AfterCommandSeconds);
+    if (KRPDialog *link = ui::formIfLoaded<KRPDialog>()) link->Hide();
+    VFUAbort->setEnabled(true);
+    txtStatus->setText(LoadResString(SendingCommand));
+    txtStatus->repaint();
+    Found_VX400();
 }

@@ -50,6 +50,7 @@ void apply(KRPUpdater &w, const instrument::UpdaterSetting &s)
     case UpdaterAction::ClearProgress:
         w.picProgress->setBackColor(instrument::updater_colour::Grey);
         w.picProgress->Cls();
+        w.forgetProgress();
         break;
     }
 }

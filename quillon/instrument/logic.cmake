@@ -7,9 +7,13 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ConfigRecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConfigLevels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConfigRead.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigBuild.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WriteReply.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigWrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProfileStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InstrumentFields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirmwareImage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirmwareUpload.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdaterStates.cpp
 )
 target_link_libraries(quillon_logic PUBLIC vxlink)

@@ -5,6 +5,7 @@
 #include "tests/quillon/link/AddressBookCallSim.h"
 
 #include "quillon/link/AddressBookStore.h"
+#include "tests/support/FirmwareImages.h"
 
 #include <tuple>
 
@@ -459,6 +460,45 @@ TEST_F(AddressBookCall, FirmwareCallIsConfirmedByTheUnlock)
         EXPECT_FALSE(ui::formIfLoaded<KRPAddressBook>());
         nextCase();
     }
+}
+
+// "FU" with OK at the point of no return: the accepted VX300 image goes
+// over the call line by line and the instrument's report ends the call.
+TEST_F(AddressBookCall, FirmwareCallUploadsTheAcceptedImage)
+{
+    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194")); });
+    const QString folder = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Firmware"));
+    QDir().mkpath(folder);
+    const std::string image = fwfixture::sRecordImage(fwfixture::Model::Mcore, 96);
+    {
+        QFile f(platform::fs::Paths::join(folder, QStringLiteral("fw.s")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(image));
+    }
+    KRPUpdater& updater = Forms::KRPUpdater();
+    updater.Show();
+    ASSERT_TRUE(updater.lstfolders->setPath(folder));
+    updater.lstfiles->setPath(folder);
+    const auto items = updater.lstfiles->findItems(QStringLiteral("fw.s"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    updater.lstfiles->setCurrentItem(items.front());
+    updater.lstfiles_Click();
+    ASSERT_EQ(updater.RECType->text(), QStringLiteral("MCORE"));
+    KRPAddressBook& book = dialRow(QStringLiteral("FU"));
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(ui::vbOK);  // "Point of no return"
+    testsupport::answerButton(ui::vbOK);  // the instrument's report
+    book.Dial_Graph();
+    const auto& shown = testsupport::messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().title, LoadResString(1390));
+    EXPECT_TRUE(shown.back().text.endsWith(QStringLiteral("NAK count = 0"))) << shown.back().text.toStdString();
+    EXPECT_EQ(modem([&](vxsim::HayesModem& m) {
+                  return m.device<vxsim::Instrument>(Number).uploadLoader().image().acceptedText();
+              }),
+              image);
+    EXPECT_EQ(updater.txtStatus->text(), LoadResString(1391));
+    EXPECT_FALSE(vxlink::openLinkPort());
 }
 
 } // namespace

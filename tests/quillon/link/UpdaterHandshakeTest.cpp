@@ -3,6 +3,7 @@
 #include "quillon/instrument/KRPUpdater.h"
 #include "quillon/link/KRPDialog.h"
 
+#include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr const char* Request = "\r\nDAI00000";
+constexpr const char* Request = "DAI00000\r\n";
 
 // An instrument's boot loader: counts the requests for the upload mode and,
 // from the answerAt-th on (0: never), answers that it waits for the file.
@@ -32,6 +33,9 @@ public:
             if (answerAt > 0 && int(times.size()) == answerAt) {
                 const std::string text = "\r\nReady: send file...\r\n";
                 out.push_back({vxsim::Bytes(text.begin(), text.end()), 0.3});
+                // An empty image: the report follows the prompt.
+                const std::string report = "Program=ok\r\n";
+                out.push_back({vxsim::Bytes(report.begin(), report.end()), 3});
             }
             if (dropAt > 0 && int(times.size()) == dropAt) out.push_back({{}, 0.3, true, 0});
         }
@@ -55,6 +59,9 @@ protected:
         ASSERT_TRUE(sim);
         ASSERT_TRUE(Forms::KRPDialog().openConfiguredPortSilently());
         Forms::KRPUpdater().Show();
+        // An unlocked VX300 for a VX300 image.
+        Forms::KRPUpdater().RECType->setText(QStringLiteral("MCORE"));
+        common::Instrument_Code = QStringLiteral("VX3");
     }
     void TearDown() override
     {
@@ -92,16 +99,20 @@ TEST_F(Updater, TheRequestRepeatsEverySecondUntilTheInstrumentWaitsForTheFile)
 {
     start(3);
     Forms::KRPUpdater().Display_Functions(QStringLiteral("GraphUnlocked"));
+    testsupport::answerButton(ui::vbOK);  // the instrument's report
     Forms::KRPUpdater().InstructULVX300();
     const auto times = loader([](BootLoader& d) { return d.times; });
     ASSERT_EQ(times.size(), 3u);
     std::string three;
     for (int i = 0; i < 3; ++i) three += Request;
-    EXPECT_EQ(loader([](BootLoader& d) { return d.got; }), three);
+    const std::string got = loader([](BootLoader& d) { return d.got; });
+    EXPECT_EQ(got.substr(0, three.size()), three);
+    EXPECT_EQ(got.substr(three.size(), 11), "\r\nMRS0000\r\n") << "the call ends after the report";
     for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 1000, 100);
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
-    EXPECT_TRUE(Forms::KRPDialog().VXInstrument->portOpen()) << "the upload goes on over the call";
-    EXPECT_EQ(Forms::KRPUpdater().txtStatus->text(), QStringLiteral("Graph is unlocked"));
+    EXPECT_TRUE(testsupport::messages().back().text.startsWith(QStringLiteral("Program=ok")));
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen()) << "the call ends after the report";
+    EXPECT_EQ(Forms::KRPUpdater().txtStatus->text(), QStringLiteral("Select Upload File"));
 }
 
 TEST_F(Updater, AbortClosesThePortAndGoesBackToChoosingTheLink)

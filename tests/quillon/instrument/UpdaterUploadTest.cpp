@@ -1,0 +1,433 @@
+// The firmware updater end to end: the window's roads into upload mode and
+// its transfers against the simulated boot loaders and instrument on real
+// pseudo-terminals, in virtual time. The simulator keeps what it received;
+// each image is compared with the file byte for byte.
+
+#include "tests/quillon/startup/StartupFixture.h"
+
+#include "quillon/instrument/KRPUpdater.h"
+#include "quillon/link/KRPDialog.h"
+
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/ui/VbTimer.h"
+#include "sim/BootLoaders.h"
+#include "sim/Instrument.h"
+#include "sim/PortBank.h"
+#include "sim/SimClock.h"
+#include "tests/support/DialogCheck.h"
+#include "tests/support/FirmwareImages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using common::LoadResString;
+using platform::fs::Paths;
+using vxsim::BootStage;
+using vxsim::Vx300BootLoader;
+using vxsim::Vx400BootLoader;
+
+constexpr int StepMs = 50;
+
+class UpdaterUpload : public startuptest::StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        if (IsSkipped()) return;
+        folder_ = Paths::join(Paths::root(), QStringLiteral("Firmware"));
+        QDir().mkpath(folder_);
+        platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QStringLiteral("Folder"), folder_);
+        auto &c = common::Settings_Cache;
+        c.comType = QStringLiteral("Serial");
+        c.comPort = QStringLiteral("5");
+        c.comSpeed = QStringLiteral("38400");
+        c.TDelay = QStringLiteral("10");
+        c.CDelay = QStringLiteral("2");
+        common::Abort_Flag = QStringLiteral("No");
+    }
+    void TearDown() override
+    {
+        ui::Forms::unloadAll();
+        step_ = {};
+        clock.setSettle({});
+        ports->stop();
+        scoped.reset();
+    }
+
+    void begin()
+    {
+        ASSERT_TRUE(ports->start());
+        clock.setStepMs(StepMs);
+        clock.setSettle([this] {
+            auto *d = ui::formIfLoaded<KRPDialog>();
+            EXPECT_TRUE(ports->settle(d ? d->VXInstrument.data() : nullptr));
+            ui::VbTimer::advanceAll(StepMs);
+            if (step_.when && step_.when()) {
+                QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step_.what), Qt::QueuedConnection);
+                step_ = {};
+            }
+        });
+        scoped = std::make_unique<platform::clock::ScopedClock>(clock);
+    }
+
+    void put(const char *name, const QByteArray &bytes)
+    {
+        QFile f(Paths::join(folder_, QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Opens the window and clicks the file.
+    KRPUpdater &pick(const char *name)
+    {
+        KRPUpdater &w = Forms::KRPUpdater();
+        w.Show();
+        w.lstfiles->setPath(folder_);
+        const auto items = w.lstfiles->findItems(QLatin1String(name), Qt::MatchExactly);
+        EXPECT_EQ(items.size(), 1) << name;
+        if (!items.isEmpty()) w.lstfiles->setCurrentItem(items.front());
+        w.lstfiles_Click();
+        return w;
+    }
+    template <class D, class F> auto at(int port, F &&f) { return ports->with<D>(port, std::forward<F>(f)); }
+    // Runs what once, through the running dialogue's event pump, as soon as when() holds.
+    void during(std::function<bool()> when, std::function<void()> what) { step_ = {std::move(when), std::move(what)}; }
+    struct Step {
+        std::function<bool()> when;
+        std::function<void()> what;
+    } step_;
+    const ui::DialogRecord &lastMessage() { return testsupport::messages().back(); }
+    bool statusEndsWith(KRPUpdater &w, int text) { return w.txtStatus->text().endsWith(LoadResString(text)); }
+
+    QString folder_;
+    vxsim::SimClock clock;
+    std::unique_ptr<vxsim::PortBank> ports = std::make_unique<vxsim::PortBank>(&clock);
+    std::unique_ptr<platform::clock::ScopedClock> scoped;
+};
+
+QByteArray text(const std::string &s) { return QByteArray::fromStdString(s); }
+QByteArray bytes(const std::vector<std::uint8_t> &v)
+{
+    return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size()));
+}
+
+// Switched off: COM 1 silent, COM 2 missing, the boot loader on COM 3.
+TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
+{
+    const std::string image = fwfixture::sRecordImage(fwfixture::Model::Msp430, 200);
+    put("fw430.s", text(image));
+    ports->silent(1);
+    auto loader = std::make_unique<Vx300BootLoader>();
+    loader->faults.naks.push_back({2, 2});
+    ports->serve(3, std::move(loader));
+    begin();
+    at<Vx300BootLoader>(3, [](Vx300BootLoader &b) { b.powerOn(); });
+    KRPUpdater &w = pick("fw430.s");
+    ASSERT_EQ(w.RECType->text(), QStringLiteral("430"));
+    testsupport::answerButton(ui::vbOK);  // power on
+    testsupport::answerButton(ui::vbOK);  // point of no return
+    testsupport::answerButton(ui::vbOK);  // the result box
+    w.BeginVX300();
+    const ui::DialogRecord &result = lastMessage();
+    EXPECT_EQ(result.title, LoadResString(1390));
+    EXPECT_TRUE(result.text.contains(QStringLiteral("430 update"))) << result.text.toStdString();
+    EXPECT_TRUE(result.text.endsWith(QStringLiteral("\r\n\r\nNAK count = 2")));
+    EXPECT_EQ(w.txtStatus->text(), LoadResString(1391)) << "back to \"Start\"";
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+    at<vxsim::SilentTerminal>(1, [](auto &t) { EXPECT_EQ(t.receivedText().substr(0, 3), "\x02\r\n"); });
+    at<Vx300BootLoader>(3, [&](Vx300BootLoader &b) {
+        EXPECT_EQ(b.choice(), '2');
+        EXPECT_EQ(b.image().acceptedText(), image) << "byte for byte";
+        EXPECT_EQ(b.refusals(2), 2);
+        const std::string got = b.receivedText();
+        EXPECT_NE(got.find(image.substr(image.size() - 20) + "\r\nMRS0000\r\n"), std::string::npos)
+            << "Disconnect_Graph after the report";
+        EXPECT_FALSE(b.dtrChanges().back().on);
+        // Five seconds between the prompt and the first line.
+        const auto &rec = b.received();
+        std::size_t first = 0;
+        while (first < rec.size() && rec[first].byte != '2') ++first;
+        ASSERT_LT(first + 1, rec.size());
+        EXPECT_GE(rec[first + 1].ms - rec[first].ms, 5000);
+    });
+}
+
+TEST_F(UpdaterUpload, Vx300LineRefusedForEverStopsAfterItsTenthSend)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 96)));
+    auto loader = std::make_unique<Vx300BootLoader>();
+    loader->faults.naks.push_back({3, -1});
+    ports->serve(1, std::move(loader));
+    begin();
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);  // refused 10 times
+    w.BeginVX300();
+    EXPECT_EQ(lastMessage().text, QStringLiteral("Line 3 refused 10 times - upload stopped."));
+    EXPECT_EQ(lastMessage().title, LoadResString(1387));
+    EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_EQ(b.refusals(3), 10); });
+}
+
+TEST_F(UpdaterUpload, Vx300SilentBeforeThePromptTimesOut)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
+    auto loader = std::make_unique<Vx300BootLoader>();
+    loader->faults.silent = {BootStage::FilePrompt};
+    ports->serve(1, std::move(loader));
+    begin();
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);  // the time-out
+    w.BeginVX300();
+    EXPECT_EQ(lastMessage().text, LoadResString(1079));
+    EXPECT_EQ(lastMessage().title, LoadResString(1387));
+    EXPECT_TRUE(statusEndsWith(w, 1397));
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+}
+
+TEST_F(UpdaterUpload, Vx300SearchWithNoBootLoaderEndsAfterThreeRounds)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
+    ports->silent(2);
+    begin();
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    w.BeginVX300();
+    EXPECT_EQ(w.txtStatus->text(), LoadResString(1398)) << "\"NoGraph\"";
+    at<vxsim::SilentTerminal>(2, [](auto &t) { EXPECT_EQ(t.receivedText(), "\x02\r\n\x02\r\n\x02\r\n"); });
+}
+
+TEST_F(UpdaterUpload, Vx400SwitchedOffTakesTheBinaryImageAndReports)
+{
+    const std::vector<std::uint8_t> image = fwfixture::binaryImage(4000);
+    put("fw.bin", bytes(image));
+    auto loader = std::make_unique<Vx400BootLoader>();
+    loader->script.rawLength = image.size();
+    ports->serve(5, std::move(loader));
+    begin();
+    KRPUpdater &w = pick("fw.bin");
+    ASSERT_EQ(w.RECType->text(), QStringLiteral("VX400B"));
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    w.BeginVX400();
+    const ui::DialogRecord &result = lastMessage();
+    EXPECT_EQ(result.title, LoadResString(1390));
+    EXPECT_TRUE(result.text.endsWith(QStringLiteral("\r\n\r\nNAK count = 0")));
+    EXPECT_TRUE(result.text.contains(QStringLiteral("Image validated")));
+    at<Vx400BootLoader>(5, [&](Vx400BootLoader &b) {
+        EXPECT_EQ(b.image().binary, image) << "byte for byte";
+        EXPECT_TRUE(b.started()) << "\"6\" sent";
+        EXPECT_TRUE(b.dtrChanges().front().on);
+    });
+}
+
+TEST_F(UpdaterUpload, Vx400WithoutBannerIsNotFoundAndThePortStaysOpen)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Vx400, 64)));
+    auto loader = std::make_unique<Vx400BootLoader>();
+    loader->script.bannerSeconds.reset();
+    ports->serve(5, std::move(loader));
+    begin();
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    w.BeginVX400();
+    EXPECT_EQ(w.txtStatus->text(), LoadResString(1398));
+    EXPECT_TRUE(Forms::KRPDialog().VXInstrument->portOpen());
+}
+
+TEST_F(UpdaterUpload, ARefusedImageOffersNoRoadAndSendsNothing)
+{
+    std::string bad = fwfixture::sRecordImage(fwfixture::Model::Mcore, 64);
+    bad[bad.size() / 2] ^= 1;  // one flipped bit
+    put("bad.s", text(bad));
+    put("fw.txt", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
+    auto loader = std::make_unique<Vx300BootLoader>();
+    ports->serve(1, std::move(loader));
+    begin();
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    for (const char *name : {"bad.s", "fw.txt"}) {
+        SCOPED_TRACE(name);
+        KRPUpdater &w = pick(name);
+        EXPECT_TRUE(w.FrameComms->isHidden());
+        testsupport::answerButton(ui::vbOK);  // incompatible file
+        w.BeginVX300();
+        EXPECT_EQ(lastMessage().text, QStringLiteral("You have selected an incompatible upload file."));
+    }
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_TRUE(b.received().empty()); });
+}
+
+TEST_F(UpdaterUpload, AnImageChangedOnDiskAfterTheClickIsSentAsChecked)
+{
+    const std::string image = fwfixture::sRecordImage(fwfixture::Model::Mcore, 96);
+    put("fw.s", text(image));
+    ports->serve(1, std::make_unique<Vx300BootLoader>());
+    begin();
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    KRPUpdater &w = pick("fw.s");
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 96, 7)));
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    w.BeginVX300();
+    at<Vx300BootLoader>(1, [&](Vx300BootLoader &b) { EXPECT_EQ(b.image().acceptedText(), image); });
+}
+
+// Running on a cable: the unlock, then the upload command; an instrument of
+// the other model takes no command.
+TEST_F(UpdaterUpload, RunningInstrumentIsUnlockedThenTakesTheImage)
+{
+    struct Case { vxsim::Model model; const char *file; bool fits; };
+    const Case cases[] = {
+        {vxsim::Model::VX300, "fw.s", true},
+        {vxsim::Model::VX400, "fw.s", false},
+    };
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 96)));
+    const std::string image = fwfixture::sRecordImage(fwfixture::Model::Mcore, 96);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fits ? "VX300" : "VX400");
+        auto device = std::make_unique<vxsim::Instrument>();
+        device->config.model = c.model;
+        device->config.modelName = c.model == vxsim::Model::VX300 ? "VX300" : "VX400";
+        ports->serve(5, std::move(device));
+        begin();
+        Forms::KRPDialog().UnlockCode->setText(KRPDialog::defaultUnlockCode());
+        KRPUpdater &w = pick(c.file);
+        testsupport::answerButton(ui::vbOK);  // the result box, or the incompatible file
+        w.optRun_Click();
+        at<vxsim::Instrument>(5, [&](vxsim::Instrument &i) {
+            EXPECT_EQ(i.inUploadMode(), c.fits);
+            if (c.fits) EXPECT_EQ(i.uploadLoader().image().acceptedText(), image);
+        });
+        if (c.fits) {
+            EXPECT_TRUE(lastMessage().text.endsWith(QStringLiteral("NAK count = 0"))) << lastMessage().text.toStdString();
+        } else {
+            EXPECT_EQ(lastMessage().text, QStringLiteral("You have selected an incompatible upload file."));
+            EXPECT_TRUE(statusEndsWith(w, 1397));
+        }
+        EXPECT_EQ(common::Settings_Cache.comType, QStringLiteral("Serial"));
+        TearDown();
+        ports = std::make_unique<vxsim::PortBank>(&clock);
+    }
+}
+
+// A running VX400: "DAI0000" CR LF, its menu, then the boot loader's road.
+TEST_F(UpdaterUpload, RunningVx400TakesItsCommandThenTheStream)
+{
+    const std::string image = fwfixture::sRecordImage(fwfixture::Model::Vx400, 200);
+    put("vx400.s", text(image));
+    auto device = std::make_unique<vxsim::Instrument>();
+    device->config.model = vxsim::Model::VX400;
+    device->config.modelName = "VX400";
+    ports->serve(5, std::move(device));
+    begin();
+    KRPUpdater &w = pick("vx400.s");
+    ASSERT_EQ(w.RECType->text(), QStringLiteral("VX400S"));
+    testsupport::answerButton(ui::vbOK);  // point of no return
+    testsupport::answerButton(ui::vbOK);  // the result box
+    w.optRun_Click();
+    EXPECT_TRUE(lastMessage().text.endsWith(QStringLiteral("NAK count = 0"))) << lastMessage().text.toStdString();
+    at<vxsim::Instrument>(5, [&](vxsim::Instrument &i) {
+        EXPECT_EQ(i.uploadLoader().image().acceptedText(), image);
+    });
+}
+
+TEST_F(UpdaterUpload, AFailedUnlockSendsNoUploadCommand)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
+    auto device = std::make_unique<vxsim::Instrument>();
+    device->config.unlockCode = "9999";
+    ports->serve(5, std::move(device));
+    begin();
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    w.optRun_Click();
+    EXPECT_EQ(lastMessage().text, LoadResString(1171) + QStringLiteral(": ") + LoadResString(1211));
+    EXPECT_EQ(lastMessage().title, LoadResString(1302));
+    EXPECT_TRUE(statusEndsWith(w, 1397));
+    at<vxsim::Instrument>(5, [](vxsim::Instrument &i) { EXPECT_FALSE(i.inUploadMode()); });
+}
+
+// Abort during the transfer: the port closed at the next wait, "FirmConf",
+// nothing more sent.
+TEST_F(UpdaterUpload, AbortDuringTheTransferEndsItAtTheNextWait)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 640)));
+    ports->serve(1, std::make_unique<Vx300BootLoader>());
+    begin();
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    during([this] { return at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().accepted.size(); }) >= 3; },
+           [&w] { w.VFUAbort->click(); });
+    w.BeginVX300();
+    EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) {
+        EXPECT_GE(b.image().lines.size(), 3u);
+        EXPECT_LE(b.image().lines.size(), 4u);
+    });
+}
+
+// A VX400 banner during the VX300 search: the incompatible-file box.
+TEST_F(UpdaterUpload, AVx400BannerEndsTheVx300Search)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
+    auto loader = std::make_unique<Vx400BootLoader>();
+    loader->script.bannerSeconds = 0.5;
+    ports->serve(1, std::move(loader));
+    begin();
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);  // incompatible file
+    w.BeginVX300();
+    EXPECT_EQ(lastMessage().text, QStringLiteral("You have selected an incompatible upload file."));
+    EXPECT_EQ(lastMessage().title, QStringLiteral("Try again! Click ABORT"));
+    EXPECT_TRUE(statusEndsWith(w, 1397));
+}
+
+// A screenshot halfway through a transfer: both frames hidden, the bar
+// navy over the first half of the progress box, white after it.
+TEST_F(UpdaterUpload, HalfwayThroughATransferTheBarCoversHalfTheBox)
+{
+    const std::string image = fwfixture::sRecordImage(fwfixture::Model::Mcore, 32 * 40);
+    put("fw.s", text(image));
+    ports->serve(1, std::make_unique<Vx300BootLoader>());
+    begin();
+    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    KRPUpdater &w = pick("fw.s");
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
+    QImage window, box;
+    bool framesHidden = false;
+    during([this] { return at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().accepted.size(); }) >= 22; },
+           [&] {
+               window = w.grab().toImage();
+               box = w.picProgress->grab().toImage();
+               framesHidden = w.FrameFirmware->isHidden() && w.FrameComms->isHidden();
+           });
+    w.BeginVX300();
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(framesHidden);
+    EXPECT_NE(window.pixel(5, 5), window.pixel(window.width() / 2, window.height() / 2)) << "not blank";
+    const int y = box.height() / 4;
+    EXPECT_EQ(QColor(box.pixel(box.width() / 10, y)), QColor(0, 0, 128)) << "navy bar";
+    EXPECT_EQ(QColor(box.pixel(box.width() * 9 / 10, y)), QColor(Qt::white));
+    EXPECT_TRUE(window.save(QDir(QStringLiteral(CONFIG_SCREENSHOT_DIR)).filePath(QStringLiteral("updater-transfer.png"))));
+}
+
+}  // namespace
