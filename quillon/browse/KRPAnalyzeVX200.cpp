@@ -266,7 +266,8 @@ void KRPAnalyzeVX200::ShowDetail()
 // Commands ------------------------------------------------------------------------
 
 namespace {
-bool eventLoaded() { return !common::Receive_Buffer.isEmpty(); }
+// The loaded-event flag: a binary record (.ETC) leaves Receive_Buffer empty.
+bool eventLoaded() { return common::Event_Loaded; }
 } // namespace
 
 bool KRPAnalyzeVX200::refuseWithoutEvent()

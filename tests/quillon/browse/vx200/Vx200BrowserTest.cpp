@@ -8,6 +8,7 @@
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/report/KRPExportSL.h"
+#include "platform/print/ui/PrinterSetup.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -356,6 +357,39 @@ TEST_F(Vx200Browser, MailHandsTheEventToTheComposer)
     EXPECT_EQ(messages().back().text, QStringLiteral("Abort"));
     EXPECT_FALSE(QFile::exists(argv.fileName()));
     qputenv("PATH", oldPath);
+}
+
+TEST_F(Vx200Browser, PrintCommandsCheckTheEventAndThePrinterAndReportOnlyWhatPrinted)
+{
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    // no event: "There is no Event showing!" titled "Cannot print!"
+    common::Clear_Event_Data();
+    testsupport::clearMessages();
+    answerButton(ui::vbOK);
+    w.PDPTE->trigger();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, common::LoadResString(1339));
+    EXPECT_EQ(messages()[0].title, common::LoadResString(1348));
+
+    // a printer that is not there: the printer check answers, nothing else
+    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::named(QStringLiteral("no-such-printer-23"))));
+    w.PDSelect->trigger();  // marks every row and enables "Selected Events"
+    for (QAction* item : {w.PDPSE.data(), w.PDPAE.data(), w.Toolbar1Button(6)}) {
+        testsupport::clearMessages();
+        answerButton(ui::vbOK);
+        item->trigger();
+        ASSERT_EQ(messages().size(), 1u) << item->objectName().toStdString();
+        EXPECT_EQ(messages()[0].text, common::LoadResString(1322));
+    }
+    // print to file: the VX200 page prints nothing yet, so no completion
+    // message, and the marks stay
+    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(folder)));
+    testsupport::clearMessages();
+    w.Toolbar1Button(6)->trigger();
+    w.PDPAE->trigger();
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 0), QStringLiteral("X"));
 }
 
 }  // namespace
