@@ -27,6 +27,7 @@ function(quillon_add_test name)
     target_precompile_headers(${name} REUSE_FROM quillon_test_main)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  quillon_batch_test_sources(${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -43,6 +44,22 @@ function(quillon_add_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# quillon_batch_test_sources(<target>): a test's sources compile as one unit
+# (a unity build), and its automoc file without a precompiled header. Loading
+# the shared precompiled header costs each compile several seconds of its own,
+# more than most test files take to compile, so one compile per test program
+# in place of one per file about halves the time the tests take to build.
+# Names a test file keeps to itself therefore stay apart from its neighbours'
+# (anonymous namespaces are shared within the program). QUILLON_UNITY_TESTS=OFF
+# compiles each file on its own, to find such a clash.
+function(quillon_batch_test_sources target)
+  if(QUILLON_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  endif()
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # quillon_add_bench(<name> SOURCES <files...> LIBS <targets...>)
