@@ -51,6 +51,8 @@ struct EventHeader {
     int Combo_Last_Event = 0;
     double Seismic_Plot_Scale = 0;
     double Air_Plot_Scale = 0;
+    // True once the VX200 A-weighting has replaced Channel_A; every read clears it.
+    bool Air_A_Weighted = false;
     // GPS position of the event; GPS_Position_Text empty when it has none
     QString GPS_Position_Text;
     QString GPS_Line;
@@ -104,6 +106,9 @@ struct ChannelData {
     // 1..Used_Count, and the whole record too once Used_Count is above 0, so a
     // summary read of a large folder stays cheap.
     int Used_Count = 0;
+    // The VX200 air samples as read, kept by the first A-weighting of an
+    // event so that a second one starts from them again (Air_A_Weighted).
+    std::vector<std::int32_t> Air_As_Read;
     void touch(int n) { if (n > Used_Count) Used_Count = n > MaxSamples ? MaxSamples : n; }
 };
 
@@ -132,6 +137,9 @@ extern QString Current_File;    // event file the next reader or writer works on
 extern QString Summary_Only;    // "Yes": header and summary only, no samples
 extern QString Selection_Mode;  // "SS" one event, "SM" the marked events
 extern int Current_Row;
+// The grid row last clicked in the VX200 browser (or the multi-use window's
+// current row); the VX200 browser selects it again after a rebuild.
+extern int Last_Clicked_Row;
 extern int Event_List_Count;
 extern QString Command_File;    // file of the command line; the first grid build selects its row
 // Path of the event now fully in memory: a read with Summary_Only "No" sets it

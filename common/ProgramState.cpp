@@ -13,6 +13,7 @@ SettingsCache Settings_Cache;
 
 QString Command_Buffer;
 QString Receive_Buffer;
+bool Event_Loaded = false;
 QString Reply_Copy;
 QDateTime Last_Receive_Time;
 QString Reply_Mode;
@@ -34,6 +35,7 @@ QString Current_File;
 QString Summary_Only = QStringLiteral("No");
 QString Selection_Mode;
 int Current_Row = 0;
+int Last_Clicked_Row = 0;
 int Event_List_Count = 0;
 QString Command_File;
 QString Event_File;
@@ -76,6 +78,7 @@ void Clear_Event_Data()
     c.Used_Count = 0;
 
     Receive_Buffer.clear();
+    Event_Loaded = false;
     Event_File.clear();
 }
 

@@ -186,7 +186,9 @@ ReadStatus readEtc(bool summaryOnly)
 QByteArray unpackVxbRecord(const QByteArray& input, int maxChars)
 {
     const QByteArray rec = input.left(VxbRecordSize);
-    const int L = VxbRecordSize;
+    // A record shorter than 15000 bytes is unpacked as far as it goes: no zeros
+    // that are not in the file are appended.
+    const int L = int(rec.size());
     const platform::bytes::ByteReader r = platform::bytes::byteReader(rec);
     // byte p of the record, counted from 1; 0 outside it
     auto at = [&r](int p) -> uchar { return p >= 1 ? r.at(std::size_t(p - 1)).u8() : 0; };
@@ -323,7 +325,9 @@ ReadStatus readVx200(bool summaryOnly)
 int Read_VX200_Event()
 {
     Clear_Event_Data();
-    return readResultCode(ReaderFamily::Vx200, readVx200(Summary_Only == QLatin1String("Yes")));
+    const ReadStatus status = readVx200(Summary_Only == QLatin1String("Yes"));
+    Event_Loaded = status == ReadStatus::Ok;
+    return readResultCode(ReaderFamily::Vx200, status);
 }
 
 } // namespace common

@@ -139,7 +139,9 @@ bool Caller::Test_Modem()
     view_.setBackColour(Box::Action, colour::White);
     view_.setEnabled(Control::RetryMin, true);
     view_.setEnabled(Control::ModemInInit, true);
-    if (wasFound) {
+    if (wasFound && rebuildCallList) {
+        rebuildCallList();
+    } else if (wasFound) {
         const BuildOutcome built = BuildCallArray(schedule_, view_.log(), platform::clock::Now());
         if (built.timerCallWanted) view_.arm(Timer::Call, 15000);
         else view_.stop(Timer::Call);
@@ -159,6 +161,9 @@ void Caller::Dial_Remote_Graph()
     }
     state.CommandRefused = false;
     view_.port().setOutBufferCount(0);
+    // A result left from the previous call ("NO CARRIER" of a remote hang-up) must not
+    // decide this dial.
+    view_.port().setInBufferCount(0);
     send(QByteArrayLiteral("AT\r\n"));
     Wait_Seconds(1);
     send(r.ModemINIT.toLatin1() + CrLf);

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace dunmere {
@@ -25,6 +26,8 @@ struct CallerState {
     bool Graph_Unlocked = false;
     bool Modem_Found = false;
     bool Inbound_Active = false;
+    bool Outbound_Active = false;
+    bool Ring_Detected = false;
     bool Download_Failed = false;
     bool Closing = false;            // the program is ending: waits end at once
     bool CommandRefused = false;     // the record's phone or modem init was refused: no redial
@@ -40,11 +43,20 @@ struct PullCounters {
     QString Last_Stored;             // empty when the pull did not learn it
 };
 
+// The reply written to the work folder's e.txt as one line, and its first bytes read back
+// (the identification record's raw bytes as the caller keeps them).
+QByteArray eTxtRoundTrip(const QString &reply);
+// The ten serial characters of the identification record whose hex text starts at h.
+QString identificationSerial(const QString &hex, qsizetype h);
+
 class Caller {
 public:
     Caller(CallerView &view, Schedule &schedule);
 
     CallerState state;
+    // Rebuilds the call list after a repeated successful modem test (the automated
+    // system's own build); without it the list alone is rebuilt.
+    std::function<void()> rebuildCallList;
 
     // The record of the call in progress (entry 0 of the call list).
     CallRecord &record() { return schedule_.served; }

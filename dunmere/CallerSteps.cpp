@@ -44,7 +44,8 @@ QString eTxtPath()
     return Paths::join(Paths::workFolder(), QStringLiteral("e.txt"));
 }
 
-// The reply written to e.txt as one line; the bytes read back are its first n.
+} // namespace
+
 QByteArray eTxtRoundTrip(const QString &reply)
 {
     const QByteArray bytes = reply.toLatin1();
@@ -54,15 +55,13 @@ QByteArray eTxtRoundTrip(const QString &reply)
     return f.read(bytes.size());
 }
 
-QString decodedSerial(const QString &hex, qsizetype h)
+QString identificationSerial(const QString &hex, qsizetype h)
 {
     QString serial;
     for (qsizetype i = 0; i < SerialChars; ++i)
         serial += QChar(hex.mid(h + SerialAt + 2 * i, 2).toInt(nullptr, 16));
     return serial;
 }
-
-} // namespace
 
 void Caller::Unlock_Graph()
 {
@@ -134,7 +133,7 @@ void Caller::Get_GAD_Data(bool &crcPassed, bool &gotGad)
         }
         if (crcPassed) {
             const qsizetype h = state.Receive_Buffer.indexOf(QLatin1String(vxlink::GadMnemonic.hex));
-            QString serial = decodedSerial(state.Receive_Buffer, h);
+            QString serial = identificationSerial(state.Receive_Buffer, h);
             if (state.UseSerial) state.Current_Serial = loadServedRecord(schedule_, view_.log(), serial).currentSerial;
             else state.Current_Serial = record().GraphSerial;
             done = gotGad = true;

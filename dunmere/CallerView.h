@@ -25,6 +25,9 @@ inline constexpr std::uint32_t Red = 255;
 inline constexpr std::uint32_t Green = 65280;
 inline constexpr std::uint32_t White = 16777215;
 inline constexpr std::uint32_t Cyan = 16776960;
+inline constexpr std::uint32_t Yellow = 65535;
+inline constexpr std::uint32_t Blue = 16711680;
+inline constexpr std::uint32_t Magenta = 16711935;
 } // namespace colour
 
 // txtAction (the step of the moment, "Idle" between calls), txtNext (the attention
@@ -66,6 +69,10 @@ public:
     virtual QString portText() const = 0;
     virtual QString speedText() const = 0;
     virtual QString modemInit() const = 0;
+    // RetryMin: the minutes before a redial, as text.
+    virtual QString retryMinText() const = 0;
+    // The configuration view (Frame3) is shown: the call tick places no call.
+    virtual bool configurationShown() const = 0;
 
     // VXInstrument.
     virtual serial::CommPort &port() = 0;

@@ -7,6 +7,7 @@
 #include "platform/ui/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <memory>
 
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("DUNMERE"));
     // One running copy: a second start ends at once and shows nothing.
     platform::fs::Paths::makeWorkFolder();
+    // The call database lives in the program folder; a fresh installation may lack it.
+    QDir().mkpath(platform::fs::Paths::programFolder());
     platform::app::SingleInstance instance(QStringLiteral("dunmere"));
     if (!instance.tryLock())
         return 0;

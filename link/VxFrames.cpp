@@ -107,6 +107,12 @@ QString replyAsHex(const QString& received, const QString& replyMode)
     return replyMode == QLatin1String(".VXH") ? cleanHexReply(received) : hexOfText(received);
 }
 
+bool holdsReplyHeader(const QString& received, const ReplyHeader& header)
+{
+    const QLatin1String hex(header.hex);
+    return cleanHexReply(received).contains(hex) || hexOfText(received).contains(hex);
+}
+
 QString replyHeaderHex(const QString& command)
 {
     return hexOfText(command.left(5)) + QStringLiteral("31");

@@ -18,6 +18,10 @@ inline const QString VmlRequest = QStringLiteral("VMLx0000000012FF") + QChar(0) 
 inline constexpr const char* DcmRequest = "DCMx0000000042FF\r\n";
 inline constexpr const char* GmnRequest = "\r\nGMNx0000000018FF0A\r\n";
 inline constexpr const char* HltRequest = "\r\nHLTx0000000016FF\r\n";
+// Written straight on the port: the restart (no answer) and the erase of the
+// event memory (answered by the EEM acknowledgement after the erase).
+inline constexpr const char* RstRequest = "RSTx00\r";
+inline constexpr const char* EemRequest = "\r\nEEMx0000000016FF\r\n";
 
 // Two upper-case hex digits per character (character code 0 to 255).
 QString hexOfText(const QString& text);
@@ -26,6 +30,11 @@ QString hexOfText(const QString& text);
 QString cleanHexReply(const QString& text);
 // The reply as hex text, by the reply mode learnt at unlock.
 QString replyAsHex(const QString& received, const QString& replyMode);
+
+// Whether received text holds the reply header in its hex form. The text
+// is taken as it came and, when that does not hold it, hex-encoded first:
+// so a raw-byte answer is recognised as well as a hex-text one.
+bool holdsReplyHeader(const QString& received, const ReplyHeader& header);
 
 // The hex text that starts the instrument's reply to a request: the
 // request's mnemonic, "x0" and the direction "1". (The transport already

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCalendarWidget;
 class QCheckBox;
@@ -27,14 +28,19 @@ class QRadioButton;
 namespace serial {
 class CommPort;
 }
+namespace dunmere {
+class CallCycle;
+class CallerView;
+}
 namespace ui {
 class DataControl;
 class VbTimer;
 }
 
-// The call steps the window runs at start-up and from its buttons; the call logic
-// provides them (the program installs them before the window loads). A step not given
-// does nothing (a modem test not given finds no modem).
+// The call steps the window runs at start-up and from its buttons. By default they are
+// the window's own automated system (dunmere/CallCycle.h) over its controls; tests of
+// the window alone install their own. An installed step not given does nothing (a modem
+// test not given finds no modem).
 struct CallerSteps {
     std::function<bool()> Test_Modem;          // the outcome also becomes Modem_Found
     std::function<void(bool)> OffOn;           // starts (true) or halts the automated system
@@ -49,16 +55,27 @@ public:
     DNMain();
     ~DNMain() override;
 
+    // Installs steps in place of the window's own automated system; empty steps give
+    // the window's own back.
     static void setCallerSteps(CallerSteps steps);
     // Opens a document with its program (ShellOpen's results); tests give their own.
     static void setDocumentOpener(std::function<int(const QString &)> opener);
 
-    // Program-wide values of the caller that this window sets or reads.
+private:
+    // The window's controls as the call steps see them, and the automated system.
+    std::unique_ptr<dunmere::CallerView> view_;
+    std::unique_ptr<dunmere::CallCycle> cycle_;
+
+public:
+    dunmere::CallCycle &cycle() { return *cycle_; }
+
+    // Program-wide values of the caller that this window sets or reads (the flags are
+    // the automated system's own).
     QString Site_Code;
-    QDateTime Last_Reread_Time;
-    bool Modem_Found = false;
-    bool Outbound_Active = false;
-    bool Inbound_Active = false;
+    QDateTime &Last_Reread_Time;
+    bool &Modem_Found;
+    bool &Outbound_Active;
+    bool &Inbound_Active;
 
     // The log: logging a text puts it on top of txtLog and its first line into the file.
     dunmere::CallerLog log;
@@ -137,6 +154,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    CallerSteps activeSteps();
+    void connectCallEvents();
     void buildConfigFrame();
     void buildEditorFields(QGroupBox *frame);
     void buildNotificationFrame(QGroupBox *frame);

@@ -17,7 +17,7 @@ bool& manualFlag() {
 }
 
 struct ClockMark {
-    const platform::clock::VirtualClock* clock = nullptr;
+    const platform::clock::Clock* clock = nullptr;
     qint64 steadyMs = 0;
 };
 ClockMark lastMark;
@@ -92,8 +92,10 @@ void VbTimer::setManualTime(bool manual) {
 bool VbTimer::manualTime() { return manualFlag(); }
 
 void VbTimer::followClock() {
-    const auto* clock = dynamic_cast<const platform::clock::VirtualClock*>(&platform::clock::current());
-    if (!manualFlag() || !clock) {
+    // Any clock but the system's is a program clock of a test (the virtual clock, or
+    // the simulator's clock of an end-to-end run).
+    const platform::clock::Clock* clock = &platform::clock::current();
+    if (!manualFlag() || dynamic_cast<const platform::clock::SystemClock*>(clock)) {
         lastMark = {};
         return;
     }

@@ -88,10 +88,7 @@ const std::vector<double> &processWithComputeFft(Workspace &ws, const common::Ch
     for (int i = 0; i < N; ++i)
         ws.block[std::size_t(i) + 1] = {ws.re[std::size_t(i)], 0};
     Compute_FFT(N, ws.block, ForwardTransform);
-    forEachLine(N, gains, [&ws](int k, double g) {
-        ws.block[std::size_t(k) + 1].Re *= g;
-        ws.block[std::size_t(k) + 1].Im *= g;
-    });
+    applyLineGains(ws.block, N, gains);
     Compute_FFT(N, ws.block, InverseTransform);
     ws.values.resize(std::size_t(w.count));
     for (int i = 0; i < w.count; ++i)
@@ -274,6 +271,14 @@ void applyLineGains(double *re, double *im, int N, const std::vector<double> &ga
     forEachLine(N, gains, [re, im](int k, double g) {
         re[k] *= g;
         im[k] *= g;
+    });
+}
+
+void applyLineGains(std::vector<Complex_Sample> &block, int N, const std::vector<double> &gains)
+{
+    forEachLine(N, gains, [&block](int k, double g) {
+        block[std::size_t(k) + 1].Re *= g;
+        block[std::size_t(k) + 1].Im *= g;
     });
 }
 

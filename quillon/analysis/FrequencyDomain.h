@@ -33,6 +33,8 @@ class FFTX;
 
 namespace analysis {
 
+struct Complex_Sample;
+
 // Window and transform size ---------------------------------------------------
 
 // Samples start + 1 .. start + count of a channel; the peak search of the
@@ -77,6 +79,8 @@ using Gain = std::function<double(double frequencyHz)>;
 std::vector<double> lineGains(int N, double df, const Gain &gain);
 // Multiplies line k and its mirror N - k by gains[k] (split arrays, from 0).
 void applyLineGains(double *re, double *im, int N, const std::vector<double> &gains);
+// The same on a Compute_FFT block (line k at element k + 1).
+void applyLineGains(std::vector<Complex_Sample> &block, int N, const std::vector<double> &gains);
 
 // The vibration weight: 0 below 1 Hz, 5/f to 5 Hz, 1 to 30 Hz, 30/f to
 // 80 Hz, 0 above.

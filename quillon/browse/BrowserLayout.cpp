@@ -6,7 +6,7 @@ namespace {
 
 // The upper part: traces at a share of the height once the window has grown
 // so far, else the definition's places.
-void placeUpperPart(BrowserLayout& l, double H, double previousWaveTop)
+void placeUpperPart(BrowserLayout& l, double H, double previousWaveTop, const BrowserDesign& design)
 {
     const double r = previousWaveTop / H;
     double waveTop;
@@ -18,10 +18,10 @@ void placeUpperPart(BrowserLayout& l, double H, double previousWaveTop)
         l.grid.Height = l.files.Height;
     } else {
         waveTop = DesignTraceTop;
-        l.detail.Top = DesignFDetail.Top;
-        l.files.Height = DesignFFiles.Height;
-        l.folders.Height = DesignLstfolders.Height;
-        l.grid.Height = DesignGrid.Height;
+        l.detail.Top = DesignFDetail.Top;  // both browsers lay the panel out at the same top
+        l.files.Height = design.files.Height;
+        l.folders.Height = design.folders.Height;
+        l.grid.Height = design.grid.Height;
     }
     l.waves[0].Top = waveTop;
     l.cals[0].Top = waveTop;
@@ -52,7 +52,8 @@ void placePictures(BrowserLayout& l, double W, double H)
 
 } // namespace
 
-BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised)
+BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised,
+                            const BrowserDesign& design)
 {
     BrowserLayout l;
     if (minimised) return l;
@@ -63,19 +64,19 @@ BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool min
     l.width = W;
     l.height = H;
 
-    l.grid = DesignGrid;
-    l.files = DesignFFiles;
-    l.folders = DesignLstfolders;
-    l.detail = DesignFDetail;
+    l.grid = design.grid;
+    l.files = design.files;
+    l.folders = design.folders;
+    l.detail = design.detail;
 
     l.grid.Left = W - l.grid.Width - 135;
     l.files.Width = l.grid.Left - 135;
     l.folders.Width = l.files.Width - FolderListInset;
     l.detail.Width = l.grid.Width + l.grid.Left;
     for (int i = 0; i < MovedPanelControls; ++i)
-        l.panelLefts[std::size_t(i)] = PanelControls[std::size_t(i)].baseLeft / DesignFDetail.Width * l.detail.Width;
+        l.panelLefts[std::size_t(i)] = PanelControls[std::size_t(i)].baseLeft / design.detail.Width * l.detail.Width;
 
-    placeUpperPart(l, H, previousWaveTop);
+    placeUpperPart(l, H, previousWaveTop, design);
     placePictures(l, W, H);
     return l;
 }

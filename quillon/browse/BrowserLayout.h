@@ -62,9 +62,17 @@ struct BrowserLayout {
     double traceHeight = 0;
 };
 
+// The places a browser's definition gives the controls that the layout
+// starts from: the VX300 browser's above, the VX200 browser's its own.
+struct BrowserDesign {
+    Place files, folders, grid, detail;
+};
+constexpr BrowserDesign Vx300Design{DesignFFiles, DesignLstfolders, DesignGrid, DesignFDetail};
+
 // The layout for an outer size W x H. `previousWaveTop` is LWave's Top after
 // the previous layout (DesignTraceTop before the first). A size below the
 // minimum is laid out at the minimum and asks for the window to be resized.
-BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised);
+BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised,
+                            const BrowserDesign& design = Vx300Design);
 
 } // namespace browse

@@ -43,7 +43,7 @@ browse::GridFiles vx200Files()
 void refreshVX200()
 {
     Forms::KRPPresentVX200().lstfiles->Refresh();
-    common::Receive_Buffer.clear();
+    common::clearVx200Exchange();
 }
 
 }  // namespace

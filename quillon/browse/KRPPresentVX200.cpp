@@ -1,142 +1,350 @@
 #include "quillon/browse/KRPPresentVX200.h"
 
-#include "quillon/browse/KRPPopupMenu.h"
-#include "quillon/link/KRPAddressBook.h"
-#include "quillon/link/KRPComms.h"
-#include "quillon/link/KRPDialog.h"
-#include "quillon/link/KRPPresentVX200Data.h"
+#include "quillon/browse/BrowserLayout.h"
+#include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/browse/ui/WindowSurfaces.h"
+#include "quillon/browse/vx200/Vx200Details.h"
+#include "quillon/browse/vx200/Vx200Drawing.h"
+#include "quillon/browse/vx200/Vx200List.h"
+#include "quillon/startup/GetDefaults.h"
+#include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/SettingsCache.h"
-#include "common/Texts.h"
-#include "platform/dialogs/Dialogs.h"
-#include "platform/fs/Paths.h"
-#include "platform/ui/PopupMenu.h"
+#include "common/Vx200Reader.h"
+#include "platform/ui/MenuFrame.h"
+#include "platform/ui/MouseRelay.h"
+#include "platform/ui/TextToolbar.h"
+#include "platform/ui/Twips.h"
 
-#include <QAction>
-#include <QDir>
-#include <QVBoxLayout>
+#include <QFont>
+#include <QProgressBar>
 
-#include <algorithm>
-
-using common::LoadResString;
+#include <utility>
 
 namespace {
-// The VX200 event files; letters match without regard to case.
-constexpr const char *EventFilePattern = "*.VXB;*.ETB;*.ETC;EVENT*;EPRVE*";
+
+namespace v2 = browse::vx200;
+using Twips = browse::Place;
+
+template <class T>
+T* control(QWidget* parent, const char* name, Twips t)
+{
+    T* w = ui::makeControl<T>(parent, QString::fromLatin1(name));
+    browse::placeTwips(w, t);
+    return w;
+}
+
+QMenu* addMenu(QWidget* owner, QMenuBar* bar, const char* name, const char* caption)
+{
+    auto* menu = new QMenu(QString::fromUtf8(caption), owner);
+    menu->setObjectName(QString::fromLatin1(name));
+    bar->addMenu(menu);
+    return menu;
+}
+
+QAction* addItem(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+constexpr std::array<ui::ToolbarButton, KRPPresentVX200::ToolbarButtons> ToolButtons{{
+    {"Analyze", "Analyze this waveform"},
+    {"Frequency", "View Frequency Plot"},
+    {"FFT", "Display FFT Plot"},
+    {"Filters", "Filter this Waveform"},
+    {"Details", "View details for this event"},
+    {"Print", "Print this (or selected) Event(s)"},
+    {"Gain", "Change Unit Gain"},
+    {"Contact", "Contact Graph"},
+    {"Export", "Excel Data Export"},
+    {"Summary", "Create Summary"},
+    {"Configuration", "Quillon Configuration"},
+}};
+
+// Fonts of the window's definition, by the families the platform has.
+QFont fontOf(const char* family, double points, bool bold)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+const char* const GridFont = "Liberation Sans";    // Arial
+const char* const PanelFont = "Liberation Serif";  // Garamond
+
+constexpr double ToolbarHeight = 660;
+constexpr double DesignClientWidth = 11790, DesignClientHeight = 8730;
+
 }  // namespace
+
+// Controls ------------------------------------------------------------------
 
 void KRPPresentVX200::buildControls()
 {
-    setCaption(QStringLiteral("Quillon"));
-    Toolbar1 = ui::makeControl<QToolBar>(this, QStringLiteral("Toolbar1"));
-    QAction *contact = Toolbar1->addAction(LoadResString(1031));
-    contact->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(ContactButton));
-    contact->setToolTip(LoadResString(1039));
-    connect(contact, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(ContactButton); });
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    MenuBar = ui::makeControl<QMenuBar>(this, QStringLiteral("MenuBar"));
-    outer->setMenuBar(MenuBar);
-    PDP = MenuBar->addMenu(QStringLiteral("Printing"));
-    PDP->setObjectName(QStringLiteral("PDP"));
-    PDPSE = PDP->addAction(QStringLiteral("Print Selected Events"));
-    PDPSE->setObjectName(QStringLiteral("PDPSE"));
+    setCaption(QStringLiteral("Quillon - Data Preview"));
+    const ui::MenuFrame frame = ui::addMenuFrame(this);
+    MenuBar = frame.menuBar;
+    clientArea_ = frame.clientArea;
+    resize(ui::toPixelsX(DesignClientWidth), ui::toPixelsY(DesignClientHeight) + MenuBar->sizeHint().height());
+    waveTop_ = browse::DesignTraceTop;
+    // The window's own surface first, so every other control lies above it.
+    FormSurface = control<ui::PictureBox>(clientArea_, "FormSurface", {0, 0, DesignClientWidth, DesignClientHeight});
+    buildMenus();
+    buildToolbar();
+    buildLists();
+    buildPanel();
+    buildPictures();
+    CDB = new QObject(this);
+    CDB->setObjectName(QStringLiteral("CDB"));
+    connectHandlers();
+}
+
+void KRPPresentVX200::buildMenus()
+{
+    QMenuBar* bar = MenuBar;
+    PDEdit = addMenu(this, bar, "PDEdit", "Edit");
+    PDSelect = addItem(PDEdit, "PDSelect", "Select all Files");
+    PDClear = addItem(PDEdit, "PDClear", "Deselect all Files");
+    PDEdit->addSeparator();
+    PDCD = addItem(PDEdit, "PDCD", "Create new Directory");
+    PDEdit->addSeparator();
+    mnuAMP = addItem(PDEdit, "mnuAMP", "Unit Gain");
+
+    PDView = addMenu(this, bar, "PDView", "View");
+    PDAnal = addItem(PDView, "PDAnal", "Waveform Analysis");
+    PDBOM = addItem(PDView, "PDBOM", "Frequency Plot");
+    PDFFT = addItem(PDView, "PDFFT", "FFT Plot");
+    PDFILT = addItem(PDView, "PDFILT", "Filtering");
+    PDVC = addItem(PDView, "PDVC", "Details");
+    PDDISP = addItem(PDView, "PDDISP", "Displacement Graph");
+    PDACCEL = addItem(PDView, "PDACCEL", "Acceleration Graph");
+    PDView->menuAction()->setEnabled(false);
+
+    PDP = addMenu(this, bar, "PDP", "Print");
+    PDPTE = addItem(PDP, "PDPTE", "This Event");
+    PDPPP = addItem(PDP, "PDPPP", "Psuedo-Print View");
+    PDPSE = addItem(PDP, "PDPSE", "Selected Events");
+    PDPAE = addItem(PDP, "PDPAE", "All Events");
+    PDP->addSeparator();
+    PDSP = addItem(PDP, "PDSP", "Setup Printer");
+    PDPTE->setEnabled(false);
     PDPSE->setEnabled(false);
-    outer->addWidget(Toolbar1);
-    lstfolders = ui::makeControl<ui::FolderListBox>(this, QStringLiteral("lstfolders"));
-    lstfiles = ui::makeControl<ui::FileListBox>(this, QStringLiteral("lstfiles"));
-    lstfiles->setPattern(QString::fromLatin1(EventFilePattern));
+
+    mnuopt = addMenu(this, bar, "mnuopt", "Options");
+    optsum = addItem(mnuopt, "optsum", "Create Summary");
+    optEDE = addItem(mnuopt, "optEDE", "Excel Data Export");
+
+    KRPHelp = addMenu(this, bar, "KRPHelp", "Help");
+    ASPG = addItem(KRPHelp, "ASPG", "About Quillon");
+    CTC = addItem(KRPHelp, "CTC", "Contact");
+    MTE = addItem(KRPHelp, "MTE", "Mail this Event");
+}
+
+void KRPPresentVX200::buildToolbar()
+{
+    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignClientWidth, ToolbarHeight});
+    ui::addToolbarButtons(*Toolbar1, ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+}
+
+void KRPPresentVX200::buildLists()
+{
+    const Twips f = v2::Design.files, l = v2::Design.folders, d = v2::DesignDrives;
+    FFiles = control<QGroupBox>(clientArea_, "FFiles", f);
+    // The lists lie over the frame's area at window level.
+    lstdrives = control<ui::DriveListBox>(clientArea_, "lstdrives", d);
+    lstdrives->setToolTip(QStringLiteral("Select disk drive"));
+    lstfolders = control<ui::FolderListBox>(clientArea_, "lstfolders", l);
+    lstfolders->setToolTip(QStringLiteral("Choose folder"));
+    // Off the visible area: only the source of the event list.
+    lstfiles = control<ui::FileListBox>(clientArea_, "lstfiles", {-20000, 0, l.Width, l.Height});
+    lstfiles->setToolTip(QStringLiteral("Pick file from list"));
+    lstfiles->setPattern(QStringLiteral("*"));
     lstfiles->hide();
-    KRPDataDetail = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("KRPDataDetail"));
-    KRPDataDetail->setCols(2);
+    moveListsTo(QDir::currentPath());
+
+    KRPDataDetail = control<ui::FlexGrid>(clientArea_, "KRPDataDetail", v2::Design.grid);
+    KRPDataDetail->setCols(v2::GridColumns);
     KRPDataDetail->setRows(2);
     KRPDataDetail->setFixedRows(1);
     KRPDataDetail->setFixedCols(1);
-    outer->addWidget(lstfolders);
-    outer->addWidget(KRPDataDetail, 1);
-    CDB = new QObject(this);
-    CDB->setObjectName(QStringLiteral("CDB"));
-    lstfolders->setPath(QDir::currentPath());
-    lstfiles->setPath(lstfolders->Path());
+    KRPDataDetail->setFont(fontOf(GridFont, 8.25, true));
+}
+
+void KRPPresentVX200::buildPanel()
+{
+    FDetail = control<QGroupBox>(clientArea_, "FDetail", v2::Design.detail);
+    FDetail->setTitle(QStringLiteral("Event"));
+    FDetail->setFont(fontOf(PanelFont, 11.25, true));
+    constexpr double Row1 = 120, Row2 = 480, LabelHigh = 255, BoxHigh = 240;
+    auto label = [this](const char* name, const char* caption, Twips t, double points) {
+        QLabel* l = control<QLabel>(FDetail, name, t);
+        l->setText(QString::fromUtf8(caption));
+        l->setFont(fontOf(PanelFont, points, true));
+        return l;
+    };
+    auto box = [this](const char* name, Twips t, bool bold) {
+        QLineEdit* b = control<QLineEdit>(FDetail, name, t);
+        b->setReadOnly(true);
+        b->setFont(fontOf(PanelFont, 9.75, bold));
+        return b;
+    };
+    Label5 = label("Label5", "R", {240, Row1, 255, LabelHigh}, 9);
+    LText = box("LText", {600, Row1, 2055, BoxHigh}, true);
+    Label9 = label("Label9", "T", {2760, Row1, 255, LabelHigh}, 9);
+    TText = box("TText", {3120, Row1, 1935, BoxHigh}, true);
+    Label10 = label("Label10", "V", {5280, Row1, 255, LabelHigh}, 9);
+    VText = box("VText", {5640, Row1, 1935, BoxHigh}, true);
+    Label11 = label("Label11", "A", {7680, Row1, 255, LabelHigh}, 9);
+    AText = box("AText", {8040, Row1, 3375, BoxHigh}, true);
+    // The converter's button at the end of the second row, clear of LastCal.
+    Command1 = control<QPushButton>(FDetail, "Command1", {11475, Row1, 255, BoxHigh});
+    Command1->setText(QStringLiteral("dB"));
+
+    Label7 = label("Label7", "Sample Rate:", {120, Row2, 1095, LabelHigh}, 9.75);
+    SampleRate = box("SampleRate", {2280, Row2, 1095, BoxHigh}, false);
+    Label6 = label("Label6", "Seismic Trigger:", {3480, Row2, 1455, LabelHigh}, 9.75);
+    SeismicTrigger = box("SeismicTrigger", {5040, Row2, 1095, BoxHigh}, false);
+    Label8 = label("Label8", "Acoustic Trigger:", {6000, Row2, 1455, LabelHigh}, 9.75);
+    AcousticTrigger = box("AcousticTrigger", {7800, Row2, 1095, BoxHigh}, false);
+    Label12 = label("Label12", "Last Calibration:", {8520, Row2, 2295, LabelHigh}, 9.75);
+    LastCal = box("LastCal", {10440, Row2, 1095, BoxHigh}, false);
+}
+
+void KRPPresentVX200::buildPictures()
+{
+    using namespace browse;
+    const std::array<std::pair<QPointer<ui::PictureBox>*, const char*>, 4> waves{
+        {{&LWave, "LWave"}, {&TWave, "TWave"}, {&VWave, "VWave"}, {&AWave, "AWave"}}};
+    const std::array<std::pair<QPointer<ui::PictureBox>*, const char*>, 4> cals{
+        {{&LCal, "LCal"}, {&TCal, "TCal"}, {&VCal, "VCal"}, {&ACal, "ACal"}}};
+    const double waveTops[4] = {3600, 4800, 6000, 7215}, calTops[4] = {3600, 4800, 6000, 7200};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double high = i == 3 ? v2::DesignAWaveHeight : DesignTraceHeight;
+        *waves[i].first = control<ui::PictureBox>(clientArea_, waves[i].second,
+                                                  {DesignWaveLeft, waveTops[i], DesignWaveWidth, high});
+        *cals[i].first = control<ui::PictureBox>(clientArea_, cals[i].second,
+                                                 {DesignCalLeft, calTops[i], DesignCalWidth, DesignTraceHeight});
+    }
+}
+
+void KRPPresentVX200::connectHandlers()
+{
+    connect(lstdrives, &ui::DriveListBox::Change, this, [this] { lstdrives_Change(); });
+    connect(lstfolders, &ui::FolderListBox::Change, this, [this] { lstfolders_Change(); });
+    connect(lstfolders, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { lstfolders_Click(item->data(Qt::UserRole).toString()); });
+    connect(KRPDataDetail, &ui::FlexGrid::SelChange, this, [this] { KRPDataDetail_SelChange(); });
     connect(KRPDataDetail, &ui::FlexGrid::MouseDown, this,
             [this](int button, int shift, int x, int y) { KRPDataDetail_MouseDown(button, shift, x, y); });
+    lstfolders->viewport()->setMouseTracking(true);
+    ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseMove, [this] { lstfolders_MouseMove(); });
+    FormSurface->setMouseTracking(true);
+    connect(FormSurface, &ui::PictureBox::MouseMove, this, [this] { narrowFolderList(); });
+    for (QWidget* w : {static_cast<QWidget*>(FDetail), static_cast<QWidget*>(KRPDataDetail),
+                       static_cast<QWidget*>(Toolbar1)})
+        ui::onMouseEvent(w, QEvent::MouseMove, [this] { narrowFolderList(); });
+    connectCommands();
 }
 
-QString KRPPresentVX200::fileOfName(const QString &name) const
-{
-    return platform::fs::Paths::join(lstfolders->Path(), name);
-}
+// Life of the window ----------------------------------------------------------
 
-void KRPPresentVX200::listFolder()
+void KRPPresentVX200::Form_Activate()
 {
-    lstfiles->setPath(lstfolders->Path());
-    const int files = lstfiles->ListCount();
-    ui::FlexGrid &grid = *KRPDataDetail;
-    // An empty list keeps one blank row under the heading.
-    grid.setRows(std::max(files, 1) + 1);
-    for (int r = 1; r < grid.Rows(); ++r) {
-        grid.setTextMatrix(r, ColMark, QString());
-        grid.setTextMatrix(r, ColFile, lstfiles->List(r - 1));
+    if (!common::Event_Loaded) {
+        lstfiles->Refresh();
+        lstfolders_Change();
     }
-    common::Event_List_Count = files;
+    followMarks();
 }
 
-void KRPPresentVX200::KRPDataDetail_MouseDown(int button, int, int, int)
+void KRPPresentVX200::Form_Resize() { Customize_Display(); }
+
+void KRPPresentVX200::Form_QueryUnload(int&, int unloadMode) { unloadMode_ = unloadMode; }
+
+void KRPPresentVX200::Form_Unload(int&)
 {
-    if (button != ui::vbRightButton)
-        return;
-    ui::FlexGrid &grid = *KRPDataDetail;
-    const int under = grid.MouseRow();
-    if (under < 1 || under > common::Event_List_Count)
-        return;  // the heading or an empty list: no event to act on
-    grid.setRow(under);
-    grid.setCol(ColFile);
-    common::Current_Row = under;
-    common::Current_File = fileOfName(grid.TextMatrix(under, ColFile));
-    // The command runs inside the popup.
-    ui::popupMenu(Forms::KRPPopupMenu().popmnu);
-    if (common::Receive_Buffer.isEmpty())
-        listFolder();  // lists the files again, then the grid
-    PDPSE->setEnabled(hasMarkedRow());
+    saveSettingsOnClose();
+    if (unloadMode_ == ui::vbFormProgramEnd) return;  // the program ends already
+    common::Abort_Flag = QStringLiteral("Yes");
+    ui::Forms::endProgram();
 }
 
-bool KRPPresentVX200::hasMarkedRow() const
+void KRPPresentVX200::saveSettingsOnClose()
 {
-    for (int r = 1; r <= common::Event_List_Count; ++r)
-        if (KRPDataDetail->TextMatrix(r, ColMark) == QLatin1String("X"))
-            return true;
-    return false;
+    const QString folder = lstfolders->Path();
+    startup::saveStartupSetting("Folder", folder);
+    startup::saveStartupSetting("Drive", ui::DriveListBox::driveOf(folder).left(2));
 }
 
-void KRPPresentVX200::Toolbar1_ButtonClick(int index)
+void KRPPresentVX200::narrowFolderList()
 {
-    if (index == ContactButton) contactInstrument();
+    lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - browse::FolderListInset), lstfolders->height());
 }
 
-void KRPPresentVX200::contactInstrument()
+void KRPPresentVX200::lstfolders_MouseMove()
 {
-    // While an instrument dialogue runs, contact only shows its window.
-    if (ui::Form *running = ui::Forms::busyForm()) {
-        running->bringToFront();
-        return;
-    }
-    const auto &s = common::Settings_Cache;
-    KRPDialog &dlg = Forms::KRPDialog();
-    // Only a test of the port: whatever fails here, the directory read below
-    // reports.
-    if (!dlg.VXInstrument->portOpen() && dlg.openConfiguredPortSilently()) dlg.VXInstrument->setPortOpen(false);
-    if (s.comType == QLatin1String("Serial")) {
-        ui::MsgBox(LoadResString(1425), ui::vbOKOnly | ui::vbExclamation, LoadResString(1426));
-        common::Abort_Flag = QStringLiteral("No");
-        bool found = false;
-        {
-            vxlink::Dialogue guard(*this);
-            found = dlg.ReadVX200Directory();
-        }
-        if (found && common::Abort_Flag == QLatin1String("No")) KRPPresentVX200Data::showFreshListing();
-    } else if (s.comType == QLatin1String("Modem")) {
-        vxlink::handToAddressBook(QStringLiteral("DL"));
+    if (ui::toTwipsX(FFiles->width()) < browse::NarrowFileFrame) {
+        lstfolders->resize(ui::toPixelsX(browse::WideFolderList), lstfolders->height());
+        lstfolders->raise();
     }
 }
+
+// Layout and drawing ------------------------------------------------------------
+
+void KRPPresentVX200::Customize_Display()
+{
+    if (WindowState() == ui::vbMinimized) return;
+    const browse::BrowserLayout layout = browse::browserLayout(Width(), Height(), waveTop_, false, v2::Design);
+    waveTop_ = layout.waves[0].Top;
+    if (layout.resizeWindow) Move(Left(), Top(), int(layout.width), int(layout.height));
+
+    FormSurface->Move(0, 0, ui::toTwipsX(clientArea_->width()), ui::toTwipsY(clientArea_->height()));
+    Toolbar1->resize(clientArea_->width(), Toolbar1->height());
+    browse::placeTwips(KRPDataDetail, layout.grid);
+    browse::placeTwips(FFiles, layout.files);
+    browse::placeTwips(lstfolders, layout.folders);
+    browse::placeTwips(FDetail, layout.detail);
+    for (std::size_t i = 0; i < browse::PanelControls.size(); ++i) {
+        QWidget* w = FDetail->findChild<QWidget*>(QString::fromLatin1(browse::PanelControls[i].name));
+        if (w) w->move(ui::toPixelsX(layout.panelLefts[i]), w->y());
+    }
+    const std::array<ui::PictureBox*, 4> waves{LWave, TWave, VWave, AWave}, cals{LCal, TCal, VCal, ACal};
+    for (std::size_t i = 0; i < waves.size(); ++i) {
+        browse::placeTwips(waves[i], layout.waves[i]);
+        browse::placeTwips(cals[i], layout.cals[i]);
+    }
+    Draw_Wave_Traces();
+    Draw_Cal_Pulses();
+}
+
+void KRPPresentVX200::ShowDetail()
+{
+    common::Summary_Only = QStringLiteral("No");
+    common::Read_VX200_Event();
+    const v2::DetailPanel d = v2::browserDetails();
+    setCaption(d.caption);
+    LastCal->setText(d.LastCal);
+    LText->setText(d.LText);
+    TText->setText(d.TText);
+    VText->setText(d.VText);
+    AText->setText(d.AText);
+    if (d.SampleRate) SampleRate->setText(*d.SampleRate);
+    SeismicTrigger->setText(d.SeismicTrigger);
+    AcousticTrigger->setText(d.AcousticTrigger);
+}
+
+void KRPPresentVX200::Draw_Zero_Lines() { v2::Draw_Zero_Lines(browse::surfacesOf(*this)); }
+
+void KRPPresentVX200::Draw_Wave_Traces()
+{
+    Forms::KRPProgressBar().pb->setValue(0);
+    v2::Draw_Wave_Traces(browse::surfacesOf(*this), browse::geometryOf(*this), browse::sizesOn(*this),
+                         v2::TraceWindow::Browser);
+}
+
+void KRPPresentVX200::Draw_Cal_Pulses() { v2::Draw_Cal_Pulses(browse::surfacesOf(*this)); }
+
+void KRPPresentVX200::Clear_Trace_Margins() { v2::Clear_Trace_Margins(*FormSurface, browse::geometryOf(*this)); }

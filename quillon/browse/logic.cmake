@@ -12,4 +12,9 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ToolbarCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Drawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Details.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200List.cpp
 )
+# The VX200 analysis window's and conversion window's window-free rules.
+include(${CMAKE_CURRENT_LIST_DIR}/vx200/analysis.cmake)

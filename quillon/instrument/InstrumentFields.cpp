@@ -42,6 +42,13 @@ const std::vector<int>& listFieldNumbers()
     return fields;
 }
 
+bool isListOnly(int f)
+{
+    return f == field::FirstAlarmMode || f == field::SecondAlarmMode || (f >= field::AutoMonitor && f <= field::PreTrigger)
+           || (f >= field::StopMonth && f <= field::StopMinute) || (f >= field::ClockMonth && f <= field::ClockYear)
+           || f == field::ClockHour || f == field::ClockMinute;
+}
+
 bool isClockField(int f)
 {
     return f == field::ClockMonth || f == field::ClockDay || f == field::ClockYear || f == field::ClockHour

@@ -36,6 +36,9 @@ inline constexpr int WeightStep = 25, DistanceStep = 27;
 
 // Every field number that has a list field on the window, ascending.
 const std::vector<int>& listFieldNumbers();
+// The fields that take only an entry of their list: a text given to one
+// selects that entry as a user's choice would.
+bool isListOnly(int field);
 // The fields whose leaving sets the clock mark.
 bool isClockField(int field);
 

@@ -7,12 +7,14 @@
 // here; the field rules themselves are InstrumentFields'.
 
 #include "platform/ui/Form.h"
+#include "quillon/instrument/ConfigRecord.h"
 
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -30,6 +32,11 @@ class QTextEdit;
 namespace ui {
 class FileListBox;
 class VbTimer;
+}
+
+namespace instrument {
+struct LevelScale;
+enum class RecordKind;
 }
 
 namespace instrumentcfg {
@@ -112,6 +119,7 @@ public:
     std::array<double, 4> Seismic_Counts{};     // slots 1-3, counts; 0 is off
     std::array<std::int32_t, 4> Air_Counts{};   // slots 1-3, counts; 0 is off
     bool Profile_List_Busy = false;
+    int Profile_Row = -1;  // the list entry last loaded or read, for a failed load to return to
     QString Saved_Seismic_Text;  // the seismic level box that got focus last held this
     QString Saved_Air_Text;      // the same for the air level boxes
 
@@ -122,6 +130,11 @@ public:
     // Reading (KRPQNConfig_Read.cpp): unlocks the instrument; Abort_Flag
     // "No" afterwards means it can be read.
     void UnlockandConfig();
+    // One record each; ok is true when a reply was accepted, and
+    // Receive_Buffer then holds it from its header on.
+    void Get_Remote_Config(bool& ok);
+    void Get_Modem_Config(bool& ok);
+    void Get_Flash_Config(bool& ok);
 
     // Fields and spins (KRPQNConfig_Fields.cpp).
     void Fill_Combo_Fields();
@@ -226,6 +239,24 @@ private:
     void setChangeMarks(const instrumentcfg::ChangeMarks& marks);
     bool dispatchEvent(QObject* watched, QEvent* event);
 
+    // Reading (KRPQNConfig_Read.cpp).
+    void readConfigRecord(instrument::RecordKind kind, bool& ok);
+    // Decoding (KRPQNConfig_Decode.cpp): a decoded record into the fields.
+    void showMain(const instrument::MainRecord& r);
+    void showModem(const instrument::ModemRecord& r);
+    void showFlash(const instrument::FlashRecord& r);
+    // A list field's text: an entry is selected (its click handler runs for
+    // a list-only field); a text the list lacks is shown as it is.
+    void showInField(int field, const QString& text);
+    // Levels (KRPQNConfig_Levels.cpp).
+    instrument::LevelScale levelScale() const;
+    void applyLevel(bool seismic, int index, int code, const QString& text, double source = 0);
+
+    int lastVx300Bits_ = 0;        // the resolution of the VX300 read last
+    bool showingProfile_ = false;  // a profile's records are being shown
+    // What the connected instrument is, from its last main record read;
+    // a profile loaded afterwards keeps it.
+    std::optional<instrument::MainRecord> instrument_;
     bool filling_ = false;     // lists are being filled: no selection handling
     bool activating_ = false;  // the activation waits or connects
     bool closing_ = false;     // the unload runs

@@ -1,9 +1,383 @@
-// Showing the main, modem and flash records in the window's fields.
+// Showing the main, modem and flash records in the window's fields. The
+// records are decoded by ConfigRecord; here each value goes to its control
+// in the order the window reacts to them (a mode text rebuilds the record
+// times, an air unit converts the air boxes, a timer mode greys the timer).
 
 #include "quillon/instrument/KRPQNConfig.h"
 
-void KRPQNConfig::SetFields() {}
+#include "quillon/instrument/ConfigLevels.h"
+#include "quillon/instrument/ConfigRecord.h"
+#include "quillon/instrument/InstrumentFields.h"
 
-void KRPQNConfig::SetModemFields() {}
+#include "common/EventRecord.h"
+#include "common/Helpers.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "common/Units.h"
+#include "platform/clock/Clock.h"
+#include "platform/vb/Convert.h"
+#include "platform/vb/Format.h"
 
-void KRPQNConfig::SetFlashFields() {}
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTextEdit>
+
+#include <cmath>
+
+using namespace instrument;
+namespace f = instrumentcfg::field;
+
+namespace {
+
+constexpr double AccelerometerCode = 51200;
+constexpr int DefaultVx300Bits = 16;
+
+void choose(KRPQNConfig::Array<QRadioButton>& group, int index)
+{
+    if (group.count(index) && group[index]) group[index]->setChecked(true);
+}
+
+// Button (0) for 1, button (1) for anything else.
+void chooseOnOff(KRPQNConfig::Array<QRadioButton>& group, std::uint32_t value)
+{
+    choose(group, value == 1 ? 0 : 1);
+}
+
+QString yearText(int year)
+{
+    return QStringLiteral("2") + vb::Format(year, QStringLiteral("000"));
+}
+
+QString singleText(double v)
+{
+    return QString::number(float(v), 'g', 7);
+}
+
+const QString Off = QStringLiteral("OFF");
+
+// The texts of a list field for a code, with the row for any other value.
+QString codeText(std::uint32_t code, std::initializer_list<std::pair<std::uint32_t, const char*>> rows,
+                 const char* otherwise)
+{
+    for (const auto& [c, text] : rows)
+        if (c == code) return QString::fromLatin1(text);
+    return QString::fromLatin1(otherwise);
+}
+
+} // namespace
+
+void KRPQNConfig::SetFields()
+{
+    const std::optional<MainRecord> r = decodeMain(common::Receive_Buffer, modelOf(common::Instrument_Code));
+    if (!r) return;
+    if (!showingProfile_) instrument_ = *r;
+    showMain(*r);
+}
+
+void KRPQNConfig::showMain(const MainRecord& r)
+{
+    using common::LoadResString;
+    auto& factors = common::Unit_Factors;
+    auto& header = common::Event_Header;
+    const Model model = r.model;
+    const bool vx300 = model == Model::Vx300, vx400 = model == Model::Vx400;
+
+    // 1. Units.
+    header.File_Units = QStringLiteral("IN");
+    QString unit;
+    if (common::Settings_Cache.Units == QLatin1String("IN")) {
+        factors = {};
+        unit = QStringLiteral(" in");
+    } else if (common::Settings_Cache.Units == QLatin1String("MM")) {
+        common::setUnitFactors(QStringLiteral("IN"), QStringLiteral("MM"));
+        unit = QStringLiteral(" mm");
+    }
+    // 2. Seismic sensor.
+    if (r.sensorCode == AccelerometerCode) {
+        factors = {};
+        unit = QStringLiteral(" mg");
+    }
+    header.Sample_Kind = int(r.sensorCode);
+    sys[3]->setText(vb::Format(factors.Vel_Factor * r.sensorCode / 100 / 2, QStringLiteral("###.00##")) + unit);
+    Set_Unit_Denoters();
+    // 3. Sensitivity.
+    const bool high = r.sensitivity == 1;
+    choose(optSAMP, high ? 0 : 1);
+    header.Gain_Setting = high ? 4 : 2;
+    // 4. Availability by model.
+    for (QWidget* w : std::initializer_list<QWidget*>{sys1[6], sys1[16], cmbBits, cmbFields[f::PreTrigger]})
+        w->setEnabled(vx400);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2[18], Label2[19], Label2[20], optExtTrig[0], optExtTrig[1],
+                                                      optDRIFT[0], optDRIFT[1], optRS232[0], optRS232[1]})
+        w->setEnabled(!vx300);
+    // 5. Resolution. A VX300 record written back holds 0 here: the
+    // resolution read last stays, 16 bits before any read.
+    int bits = r.bits;
+    if (vx300 && bits == 0) bits = lastVx300Bits_ > 0 ? lastVx300Bits_ : DefaultVx300Bits;
+    if (vx300 && r.bits != 0 && !showingProfile_) lastVx300Bits_ = r.bits;
+    sys[7]->setText(QString::number(bits));
+    const int bitsAt = cmbBits->findText(QString::number(bits));
+    if (bitsAt >= 0) {
+        cmbBits->setCurrentIndex(bitsAt);
+        cmbBits_Click();
+    }
+    choose(optawayt, 0);
+    if (vx400) {
+        for (QWidget* w : std::initializer_list<QWidget*>{sys1[5], optawayt[0], optawayt[1]}) w->setEnabled(true);
+        if (r.airWeighting == 1) choose(optawayt, 1);
+    }
+    // 6. Mode.
+    switch (r.mode) {
+    case 0x0A: sys[0]->setText(QStringLiteral("Waveform")); GreyFor_Wave_Mode(); break;
+    case 0x0B: sys[0]->setText(QStringLiteral("BarGraph")); GreyFor_Bar_Mode(); break;
+    case 0x0C: sys[0]->setText(QStringLiteral("Combo")); break;
+    default: sys[0]->setText(QStringLiteral("WaveForm")); break;
+    }
+    // 7. Status.
+    const bool idle = r.status == 0x00 || r.status == 0x10;
+    sys[2]->setText(LoadResString(idle ? 1255 : 1256));
+    cmdCM->setEnabled(idle);
+    cmdSS->setEnabled(true);
+    cmdSS->setText(LoadResString(idle ? 1106 : 1107));
+    // 8. Instrument clock; an all-zero clock is the PC's, seconds 0.
+    ClockGroup clock = r.clock;
+    if (clock.allZero()) {
+        const QDateTime now = platform::clock::Now();
+        clock.year = now.date().year() % 100;
+        clock.month = now.date().month();
+        clock.day = now.date().day();
+        clock.hour = now.time().hour();
+        clock.minute = now.time().minute();
+        clock.second = 0;
+    }
+    const auto two = [](int v) { return vb::Format(v, QStringLiteral("00")); };
+    header.Event_Date = two(clock.day) + QLatin1Char('-') + common::Month_Name(clock.month) + QLatin1Char('-') + two(clock.year);
+    header.Event_Time = two(clock.hour) + QLatin1Char(':') + two(clock.minute) + QLatin1Char(':') + two(clock.second);
+    par[1]->setText(instrumentcfg::pcClockText(platform::clock::Now()));
+    showInField(f::ClockMonth, common::Month_Name(clock.month));
+    showInField(f::ClockDay, vb::Format(clock.day, QStringLiteral("#0")));
+    showInField(f::ClockYear, yearText(clock.year));
+    showInField(f::ClockHour, vb::Format(clock.hour, QStringLiteral("#0")));
+    showInField(f::ClockMinute, two(clock.minute));
+    // 9. Sample rate, and the lists around it.
+    showInField(f::SampleRate, QString::number(r.sampleRate));
+    Fill_Rate_Time_Lists(true);
+    // 10. The clock as set texts.
+    const QString fieldText = cmbFields[f::ClockMonth]->currentText();
+    GraphDateSet->setText(QString::number(common::Month_Number(fieldText)) + QLatin1Char('-')
+                          + cmbFields[f::ClockDay]->currentText() + QLatin1Char('-') + cmbFields[f::ClockYear]->currentText());
+    const QTime setTime(int(vb::Val(cmbFields[f::ClockHour]->currentText())),
+                        int(vb::Val(cmbFields[f::ClockMinute]->currentText())));
+    GraphTimeSet->setText(vb::Format(setTime, QStringLiteral("Long Time")));
+    const std::optional<QDate> setDate = instrumentcfg::readClockDate(GraphDateSet->text());
+    GraphTime->setText((setDate ? vb::Format(*setDate, QStringLiteral("Long Date")) : GraphDateSet->text())
+                       + QStringLiteral(" @ ") + vb::Format(setTime, QStringLiteral("Short Time")));
+    // 11. Air sensor type and unit.
+    const auto airUnit = [this](bool mb, const QString& type) {
+        sys[4]->setText(type);
+        const QString u = mb ? QStringLiteral("mb") : QStringLiteral("dBL");
+        Label2[10]->setText(QStringLiteral("Air Trigger(%1):").arg(u));
+        for (int i : {10, 4}) Label3[i]->setText(QStringLiteral("Air Level(%1):").arg(u));
+        (mb ? optmb : optdBL)->setChecked(true);
+    };
+    const QString sensor = vx400 ? QStringLiteral("Microphone") : QStringLiteral("Normal");
+    switch (r.airSensorType) {
+    case 0: airUnit(false, QStringLiteral("Normal - legacy firmware dBL")); break;
+    case 1: airUnit(false, sensor + QStringLiteral(" - dBL")); break;
+    case 2: airUnit(true, sensor + QStringLiteral(" - mb")); break;
+    default: break;
+    }
+    // 12. Channels: rows up to the count, at most the table's eight.
+    sys[5]->setText(QString::number(r.channels));
+    for (int i = 1; i <= std::min<int>(r.channels, int(ChannelRows)); ++i) {
+        const ChannelEntry& e = r.channelTable[std::size_t(i - 1)];
+        const auto hex2 = [](std::uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); };
+        sys[i * 100 + 2]->setText(hex2(e.type));
+        sys[i * 100 + 1]->setText(hex2(e.number));
+        sys[i * 100 + 3]->setText(hex2(e.options));
+    }
+    // 13. Bar-graph channels.
+    choose(Option5, r.barChannels == 1 ? 3 : r.barChannels == 2 ? 4 : 2);
+    // 14. Firmware.
+    Firmware_Major = r.firmwareMajor;
+    Firmware_Minor = r.firmwareMinor;
+    if (Firmware_Major != 0) {
+        MainFrame[0]->setTitle(QStringLiteral("Firmware Version: %1.%2").arg(Firmware_Major).arg(Firmware_Minor));
+    } else {
+        MainFrame[0]->setTitle(QString());
+        for (int t = 0; t < TabStrip1->count(); ++t)
+            if (TabStrip1->tabData(t).toInt() == 5) {
+                TabStrip1->removeTab(t);
+                break;
+            }
+    }
+    const double firmware = vb::Val(QStringLiteral("%1.%2").arg(Firmware_Major).arg(Firmware_Minor));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2[3], Label2[4], optmb, optdBL}) w->setVisible(firmware > 1.54);
+    // 15. Trigger levels of slot 1.
+    const bool mbRecord = model == Model::Vx300 && firmware > 1.54 && optmb->isChecked();
+    LevelScale scale = levelScale();
+    {
+        const DecodedLevel s1 = decodeLevel(1, true, model, r.seismicTrigger, scale, mbRecord);
+        Seismic_Counts[1] = s1.off ? 0 : s1.counts;
+        Set_Trigger_Level(true, 1, ShowCounts, Seismic_Counts[1]);
+        const DecodedLevel a1 = decodeLevel(1, false, model, r.airTrigger, scale, mbRecord);
+        if (a1.off) Air_Counts[1] = 0;
+        else if (model != Model::Other) Air_Counts[1] = std::int32_t(a1.counts);
+        double counts = Air_Counts[1];
+        Set_Trigger_Level(false, 1, ShowCounts, counts);
+    }
+    // 16. Blast fields.
+    const auto blast = [](QLineEdit* box, double v) {
+        const QString shown = vb::Format(v, QStringLiteral("####0"));
+        box->setText(vb::Val(shown) == 0 ? QStringLiteral("N") : shown);
+    };
+    blast(DistField, r.distance * 0.01 * factors.Dist_Factor);
+    blast(WPDField, r.weight * 0.01 * factors.Weight_Factor);
+    // 17. Intervals.
+    showInField(f::RecordTime, QString::number(r.recordTime));
+    showInField(f::BarInterval, QString::number(r.barInterval));
+    const double summary = double(float(r.summaryInterval) / 60.0f);
+    showInField(f::SummaryInterval, singleText(summary));
+    const double evenTest = vb::Round(summary);
+    const bool hours = summary == 1 || (std::fmod(evenTest, 2) == 0 && summary < 30);
+    Label2[5]->setText(LoadResString(1131) + (hours ? QStringLiteral(" (hr):") : QStringLiteral(" (min):")));
+    // 18. Bar scale.
+    showInField(f::BarScale, codeText(r.barScale, {{1, "100"}, {2, "50"}, {4, "25"}, {8, "12.5"}}, "100"));
+    // 19. Texts.
+    auto& details = common::Event_Details;
+    details.Company = r.company;
+    details.Operator = r.operatorName;
+    details.Location = r.location;
+    details.Notes = r.notes;
+    Text4->setText(r.company);
+    Text2->setText(r.operatorName);
+    Text3->setText(r.location);
+    Text1->setPlainText(r.notes);
+    // 20. Temperature drift.
+    if (vx400) chooseOnOff(optDRIFT, r.temperatureDrift);
+    // 21. Pre-trigger.
+    if (firmware >= 1.64)
+        for (QWidget* w : std::initializer_list<QWidget*>{cmbFields[f::PreTrigger], sys1[16]}) w->setEnabled(true);
+    showInField(f::PreTrigger, codeText(r.preTrigger & 0x0F, {{1, "1.0s"}, {2, ".50s"}, {4, ".25s"}}, ".25s"));
+    // 22. Automated and printer settings.
+    const bool serial = common::Settings_Cache.comType == QLatin1String("Serial");
+    showInField(f::AutoMonitor, r.autoMonitor == 0 ? (serial ? Off : QStringLiteral("2")) : QString::number(r.autoMonitor));
+    showInField(f::AutoCalibration, r.autoCalibration == 0 ? Off : QString::number(r.autoCalibration));
+    chooseOnOff(optExtTrig, r.externalTrigger);
+    chooseOnOff(optRS232, r.rs232Power);
+    chooseOnOff(Option1, r.printer);
+    chooseOnOff(Option5, r.frequencyPlot);
+    chooseOnOff(Option3, r.printedUnits);
+    chooseOnOff(Option4, r.vectorSum);
+    showInField(f::PrintedLanguage, codeText(r.printLanguage, {{1, "English"}, {2, "French"}, {3, "Spanish"},
+                                                                {4, "Italian"}, {5, "German"}}, "English"));
+    showInField(f::PlotStandard, codeText(r.plotStandard, {{1, "USBM RI 8507"}, {2, "French"},
+                                                            {3, "DIN 4150 - Table 3"}, {4, "British 7385"}},
+                                          "USBM RI 8507"));
+    // 23. Alarms: the types first, as they look at the slot 1 boxes.
+    const bool seismicOff = txtEST[1]->text() == OffText, airOff = txtEAT[1]->text() == OffText;
+    showInField(f::FirstAlarmMode, alarmTypeText(model, r.alarm1Type, seismicOff, airOff));
+    showInField(f::SecondAlarmMode, alarmTypeText(model, r.alarm2Type, seismicOff, airOff));
+    scale = levelScale();
+    const std::pair<int, std::pair<std::uint32_t, std::uint32_t>> alarms[] = {
+        {2, {r.alarm1Seismic, r.alarm1Air}}, {3, {r.alarm2Seismic, r.alarm2Air}}};
+    for (const auto& [slot, levels] : alarms) {
+        const DecodedLevel s = decodeLevel(slot, true, model, levels.first, scale, mbRecord);
+        if (s.off) {
+            txtEST[slot]->setText(OffText);
+            Seismic_Counts[slot] = 0;
+        } else {
+            Seismic_Counts[slot] = s.counts;
+            Set_Trigger_Level(true, slot, ShowCounts, Seismic_Counts[slot]);
+        }
+        const DecodedLevel a = decodeLevel(slot, false, model, levels.second, scale, mbRecord);
+        if (a.off) {
+            txtEAT[slot]->setText(OffText);
+            Air_Counts[slot] = 0;
+        } else if (a.text) {  // VX400: the box gets its text; in mb the counts follow it
+            txtEAT[slot]->setText(*a.text);
+            if (!a.keepCounts) Air_Counts[slot] = std::int32_t(a.counts);
+        } else if (model != Model::Other) {
+            Air_Counts[slot] = std::int32_t(a.counts);
+            double counts = Air_Counts[slot];
+            Set_Trigger_Level(false, slot, ShowCounts, counts);
+        }
+    }
+    showInField(f::FirstAlarmTime, vb::Format(r.alarm1Duration / 100.0, QStringLiteral("##.00")));
+    showInField(f::SecondAlarmTime, vb::Format(r.alarm2Duration / 100.0, QStringLiteral("##.00")));
+    // 24. Timer.
+    if (r.timerMode == 1) {
+        choose(Option2, 0);
+    } else {
+        choose(Option2, 1);
+        for (int fld : {19, 20, 21, 22, 28, 29, 30, 31, 32, 33, 34}) cmbFields[fld]->setEnabled(false);
+    }
+    showInField(f::TimerFrequency, codeText(r.timerFrequency, {{1, "One Time"}, {2, "Daily"}, {3, "Weekdays"},
+                                                                {4, "Weekly"}, {5, "Monthly"}}, "One Time"));
+    if (r.timerFrequency == 1)
+        for (int fld : {f::StopMonth, f::StopDay, f::StopYear}) cmbFields[fld]->setEnabled(false);
+    autoBox[3]->setText(QString::number(r.timerActive));
+    const auto timerGroup = [this](const ClockGroup& g, int month, int hour) {
+        const bool set = !g.unset();
+        showInField(month, set ? common::Month_Name(g.month) : QStringLiteral("JAN"));
+        showInField(month + 1, set ? vb::Format(g.day, QStringLiteral("#0")) : QStringLiteral("1"));
+        showInField(month + 2, set ? yearText(g.year) : QStringLiteral("2000"));
+        showInField(hour, set ? vb::Format(g.hour, QStringLiteral("#0")) : QStringLiteral("12"));
+        showInField(hour + 1, set ? vb::Format(g.minute, QStringLiteral("#0")) : QStringLiteral("1"));
+    };
+    timerGroup(r.timerStart, f::StartMonth, f::StartHour);
+    timerGroup(r.timerStop, f::StopMonth, f::StopHour);
+    // 25. Flash wrapping.
+    if (vx400) {
+        FlashOnOff[0]->setEnabled(false);
+        choose(FlashOnOff, 1);
+    } else {
+        FlashOnOff[0]->setEnabled(true);
+        chooseOnOff(FlashOnOff, r.flashWrapping);
+    }
+    // 26. Build letter.
+    MainFrame[0]->setToolTip(QStringLiteral("Build (") + QChar(r.buildLetter) + QLatin1Char(')'));
+    // 27. A decoded record counts as unchanged.
+    txtChanges->setText(instrumentcfg::Unedited);
+    txtChangeDT->setText(instrumentcfg::Unedited);
+    Set_Trigger_Steps();
+}
+
+void KRPQNConfig::SetModemFields()
+{
+    if (const std::optional<ModemRecord> r = decodeModem(common::Receive_Buffer)) showModem(*r);
+}
+
+void KRPQNConfig::showModem(const ModemRecord& r)
+{
+    choose(ModemOnOff, r.onOff == 1 ? 0 : 1);
+    ModemUnlock->setText(QStringLiteral("%1").arg(r.unlockCode, 4, 10, QLatin1Char('0')).left(4));
+    Text7[0]->setText(r.init);
+    Text7[1]->setText(r.dial);
+    Text7[2]->setText(r.reset);
+    showInField(f::Attempts, QString::number(r.attempts == 0 ? 3 : r.attempts));
+    showInField(f::AttemptMinutes, QString::number(r.minutes == 0 ? 2 : r.minutes));
+}
+
+void KRPQNConfig::SetFlashFields()
+{
+    if (const std::optional<FlashRecord> r = decodeFlash(common::Receive_Buffer)) showFlash(*r);
+}
+
+void KRPQNConfig::showFlash(const FlashRecord& r)
+{
+    const QString bytes = QStringLiteral("##,###,##0");
+    Label7[11]->setText(vb::Format(r.bytesUsed, bytes));
+    Label7[12]->setText(vb::Format(r.bytesFree, bytes));
+    Label7[13]->setText(QString::number(r.waveEventsLeft));
+    Label7[14]->setText(QString::number(r.barHoursLeft));
+    Label7[15]->setText(QString::number(r.calibrationsLeft));
+    Label7[11]->setText(Label7[11]->text() + QStringLiteral(" = ") + QString::number(r.usedPercent) + QLatin1Char('%'));
+    Label7[12]->setText(Label7[12]->text() + QStringLiteral(" = ") + QString::number(r.freePercent) + QLatin1Char('%'));
+}

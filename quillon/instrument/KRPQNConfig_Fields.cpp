@@ -39,6 +39,14 @@ void setFieldText(QComboBox* c, const QString& text)
 
 } // namespace
 
+void KRPQNConfig::showInField(int field, const QString& text)
+{
+    QComboBox* c = cmbFields.count(field) ? cmbFields[field].data() : nullptr;
+    if (!c) return;
+    setFieldText(c, text);
+    if (isListOnly(field)) cmbFields_Click(field);
+}
+
 void KRPQNConfig::appendLists(const std::vector<FieldChoices>& lists)
 {
     filling_ = true;

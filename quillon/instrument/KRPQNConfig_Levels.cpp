@@ -1,22 +1,143 @@
 // The trigger and alarm levels: conversion, the one-count spins and the
-// checks of typed levels.
+// checks of typed levels. The arithmetic is ConfigLevels'; here the window's
+// boxes and counts meet it.
 
 #include "quillon/instrument/KRPQNConfig.h"
 
-void KRPQNConfig::Set_Trigger_Level(bool, int, int, QLineEdit*) {}
+#include "quillon/instrument/ConfigLevels.h"
 
-void KRPQNConfig::Set_Trigger_Level(bool, int, int, double&) {}
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/vb/Convert.h"
 
-void KRPQNConfig::Set_Trigger_Steps() {}
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 
-void KRPQNConfig::txtEST_Validate(int, bool&) {}
+using namespace instrument;
 
-void KRPQNConfig::txtEAT_Validate(int, bool&) {}
+LevelScale KRPQNConfig::levelScale() const
+{
+    LevelScale s;
+    s.bits = int(vb::Val(sys.at(7)->text()));
+    s.sampleKind = common::Event_Header.Sample_Kind;
+    s.gain = common::Event_Header.Gain_Setting;
+    s.velFactor = common::Unit_Factors.Vel_Factor;
+    s.air = optmb->isChecked() ? AirUnit::Millibar : optdBL->isChecked() ? AirUnit::Decibel : AirUnit::None;
+    return s;
+}
 
-void KRPQNConfig::WPDField_LostFocus() {}
+void KRPQNConfig::applyLevel(bool seismic, int index, int code, const QString& text, double source)
+{
+    const LevelScale s = levelScale();
+    QLineEdit* box = (seismic ? txtEST : txtEAT)[index];
+    // Before a resolution (and, for seismic levels, a range) is known no
+    // level can be expressed: the box keeps its text.
+    if (s.bits > 0) {
+        SlotLevel current{seismic ? Seismic_Counts[index] : double(Air_Counts[index]), text};
+        const SlotLevel out = seismic ? setSeismicLevel(s, code, current, source) : setAirLevel(s, code, current, source);
+        if (seismic) {
+            if (s.usable()) {
+                Seismic_Counts[index] = out.counts;
+                box->setText(out.text);
+            }
+        } else {
+            if (s.air == AirUnit::Millibar) Air_Counts[index] = std::int32_t(out.counts);
+            box->setText(out.text);
+        }
+    }
+    // The spins rest at 0; their reset is no step of its own.
+    for (QScrollBar* spin : {VScroll1[index].data(), VScroll2[index].data()}) {
+        const QSignalBlocker quiet(spin);
+        spin->setValue(0);
+    }
+}
 
-void KRPQNConfig::DistField_LostFocus() {}
+void KRPQNConfig::Set_Trigger_Level(bool seismic, int index, int code, QLineEdit* source)
+{
+    applyLevel(seismic, index, code, source ? source->text() : QString());
+}
 
-void KRPQNConfig::VScroll1_Change(int) {}
+void KRPQNConfig::Set_Trigger_Level(bool seismic, int index, int code, double& counts)
+{
+    const QString text = (seismic ? txtEST : txtEAT)[index]->text();
+    if (code == ShowCounts) {
+        applyLevel(seismic, index, code, text, counts);
+        return;
+    }
+    if (seismic) Seismic_Counts[index] = counts;
+    else Air_Counts[index] = std::int32_t(counts);
+    applyLevel(seismic, index, code, text);
+    counts = seismic ? Seismic_Counts[index] : double(Air_Counts[index]);
+}
 
-void KRPQNConfig::VScroll2_Change(int) {}
+void KRPQNConfig::Set_Trigger_Steps()
+{
+    const LevelScale s = levelScale();
+    const bool mb = s.air == AirUnit::Millibar;
+    if (s.air != AirUnit::None) {
+        const QString unit = mb ? QStringLiteral("mb") : QStringLiteral("dBL");
+        if (common::Instrument_Code == QLatin1String("VX3")) sys[4]->setText(QStringLiteral("Normal - ") + unit);
+        else if (common::Instrument_Code == QLatin1String("VX4")) sys[4]->setText(QStringLiteral("Microphone - ") + unit);
+        Label2[10]->setText(QStringLiteral("Air Trigger(%1):").arg(unit));
+        for (int i : {10, 4}) Label3[i]->setText(QStringLiteral("Air Level(%1):").arg(unit));
+    }
+    if (s.bits <= 0) return;
+    for (int slot = 1; slot <= 3; ++slot) {
+        if (s.usable()) lblEST[slot]->setText(seismicStepText(s));
+        lblEAT[slot]->setText(airStepText(s));
+    }
+}
+
+void KRPQNConfig::txtEST_Validate(int index, bool& cancel)
+{
+    const LevelScale s = levelScale();
+    const QString typed = txtEST[index]->text();
+    // Without a range (nothing read yet) a number cannot be checked against it.
+    if (!s.usable() && !typed.isEmpty() && vb::IsNumeric(typed)) return;
+    const CheckResult r = checkSeismic(s, typed, Saved_Seismic_Text);
+    txtEST[index]->setText(r.text);
+    if (r.result != Check::Rejected) return;
+    cancel = true;
+    ui::MsgBox(r.message, ui::vbCritical, ValidationTitle);
+}
+
+void KRPQNConfig::txtEAT_Validate(int index, bool& cancel)
+{
+    const CheckResult r = checkAir(levelScale().air, txtEAT[index]->text(), Saved_Air_Text);
+    txtEAT[index]->setText(r.text);
+    if (r.result == Check::Off) Air_Counts[index] = 0;
+    if (r.result != Check::Rejected) return;
+    cancel = true;
+    ui::MsgBox(r.message, ui::vbCritical, ValidationTitle);
+}
+
+void KRPQNConfig::WPDField_LostFocus()
+{
+    WPDField->setText(wholeFieldText(WPDField->text()));
+}
+
+void KRPQNConfig::DistField_LostFocus()
+{
+    DistField->setText(wholeFieldText(DistField->text()));
+}
+
+void KRPQNConfig::VScroll1_Change(int index)
+{
+    double& counts = Seismic_Counts[index];
+    Set_Trigger_Level(true, index, -VScroll1[index]->value(), counts);
+}
+
+void KRPQNConfig::VScroll2_Change(int index)
+{
+    const int step = -VScroll2[index]->value();
+    if (optmb->isChecked()) {
+        double counts = Air_Counts[index];
+        Set_Trigger_Level(false, index, step, counts);
+    } else if (optdBL->isChecked()) {
+        Set_Trigger_Level(false, index, step, txtEAT[index]);
+    }
+}

@@ -1,9 +1,124 @@
-// The stored configuration profiles: the list and loading one.
+// The stored configuration profiles: the list and loading one. A profile is
+// read, checked and decoded whole before any field changes, so a damaged
+// one leaves the window as it was.
 
 #include "quillon/instrument/KRPQNConfig.h"
 
-void KRPQNConfig::FillProfiles() {}
+#include "quillon/instrument/ConfigRecord.h"
+#include "quillon/instrument/ProfileStore.h"
 
-void KRPQNConfig::List1_Click() {}
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/Files.h"
+#include "platform/ui/FolderLists.h"
+#include "platform/ui/VbColor.h"
 
-void KRPQNConfig::cmdLoadConfig_Click() {}
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace instrument;
+
+namespace {
+
+constexpr ui::ColorNumber ListLoading = 0x8080FF;  // light red
+constexpr ui::ColorNumber ListLoaded = 0xFFC0C0;   // light blue
+constexpr int ProfileStemRole = Qt::UserRole + 1;
+
+// The connected instrument's identity over a profile's record: the profile
+// brings only its settings.
+MainRecord withIdentity(MainRecord profile, const MainRecord& instrument)
+{
+    profile.model = instrument.model;
+    profile.firmwareMajor = instrument.firmwareMajor;
+    profile.firmwareMinor = instrument.firmwareMinor;
+    profile.buildLetter = instrument.buildLetter;
+    profile.sensorCode = instrument.sensorCode;
+    profile.channels = instrument.channels;
+    profile.channelTable = instrument.channelTable;
+    return profile;
+}
+
+} // namespace
+
+void KRPQNConfig::FillProfiles()
+{
+    const QString folder = profileFolder();
+    platform::fs::createFolder(folder);
+    const bool busy = Profile_List_Busy;
+    Profile_List_Busy = true;  // refilling selects nothing to load
+    const QListWidgetItem* loaded = Profile_Row >= 0 ? List1->item(Profile_Row) : nullptr;
+    const QString loadedName = loaded ? loaded->text() : QString();
+    List1->clear();
+    File1->setPath(folder);
+    File1->Refresh();
+    QStringList names;
+    for (int i = 0; i < File1->ListCount(); ++i) names << File1->List(i);
+    for (const ProfileEntry& e : profileEntries(names)) {
+        auto* item = new QListWidgetItem(e.shown, List1);
+        item->setData(ProfileStemRole, e.stem);
+    }
+    // The profile showing keeps its place for a failed load to return to.
+    const QList<QListWidgetItem*> showing = List1->findItems(loadedName, Qt::MatchExactly);
+    Profile_Row = showing.isEmpty() || loadedName.isEmpty() ? -1 : List1->row(showing.first());
+    Profile_List_Busy = busy;
+}
+
+void KRPQNConfig::List1_Click()
+{
+    if (Profile_List_Busy) return;
+    QListWidgetItem* item = List1->currentItem();
+    if (!item) return;
+    ui::setBackColor(List1, ListLoading);
+    List1->repaint();
+
+    const Model model = instrument_ ? instrument_->model : modelOf(common::Instrument_Code);
+    const StagedProfile p = readProfile(profileFolder(), item->data(ProfileStemRole).toString(), model);
+    if (p.result == ProfileResult::Loaded) {
+        MainRecord main = *p.main;
+        if (instrument_) main = withIdentity(main, *instrument_);
+        showingProfile_ = true;
+        common::Receive_Buffer = p.mainText;
+        showMain(main);
+        // A VX300's resolution is the instrument's: the levels read at the
+        // profile's resolution are re-expressed at it, so they show the same.
+        if (instrument_ && instrument_->model == Model::Vx300 && lastVx300Bits_ > 0
+            && sys[7]->text() != QString::number(lastVx300Bits_)) {
+            cmbBits->setCurrentIndex(cmbBits->findText(QString::number(lastVx300Bits_)));
+            cmbBits_Click();
+        }
+        common::Receive_Buffer = p.modemText;
+        showModem(*p.modem);
+        common::Receive_Buffer = p.flashText;
+        showFlash(*p.flash);
+        showingProfile_ = false;
+        txtActive->setText(item->text());
+        ui::setBackColor(List1, ListLoaded);
+        List1->repaint();
+        txtChanges->setText(QStringLiteral("NONE"));
+        Profile_Row = List1->row(item);
+    } else {
+        ui::MsgBox(p.result == ProfileResult::CrcFailed ? ProfileCrcMessage : ProfileMissingMessage, ui::vbOKOnly,
+                   common::LoadResString(1263));
+        // Back to the entry that was showing; the fields and marks stay.
+        const bool busy = Profile_List_Busy;
+        Profile_List_Busy = true;
+        if (Profile_Row >= 0 && Profile_Row < List1->count()) List1->setCurrentRow(Profile_Row);
+        else List1->setCurrentRow(-1);
+        Profile_List_Busy = busy;
+    }
+    cmdLoadConfig->setText(common::LoadResString(1110));
+    cmdLoadConfig->setEnabled(true);
+}
+
+void KRPQNConfig::cmdLoadConfig_Click()
+{
+    cmdLoadConfig->setEnabled(false);
+    UnlockandConfig();
+    if (common::Abort_Flag == QLatin1String("Yes")) return;
+    txtActive->setText(QStringLiteral("Last Downloaded"));
+    ui::setBackColor(List1, ListLoaded);
+}

@@ -1,7 +1,10 @@
 #include "quillon/instrument/ProfileStore.h"
 
+#include "quillon/instrument/ConfigBuild.h"
+
 #include "common/Crc.h"
 #include "common/LinkBuffers.h"
+#include "common/Texts.h"
 #include "link/VxFrames.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/fs/Files.h"
@@ -125,6 +128,92 @@ StagedProfile readProfile(const QString& folder, const QString& stem, Model mode
     p.flashText = *flashText;
     p.result = ProfileResult::Loaded;
     return p;
+}
+
+std::optional<QString> profileName(const QString& typed)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty() || name.size() > ProfileNameMost) return std::nullopt;
+    for (QChar c : name)
+        if (!c.isLetterOrNumber() && c != u' ' && c != u'-' && c != u'_') return std::nullopt;
+    return name;
+}
+
+std::optional<QString> existingProfile(const QString& folder, const QString& name)
+{
+    if (!platform::fs::folderExists(folder)) return std::nullopt;
+    for (const ProfileEntry& e : profileEntries(platform::fs::listFiles(folder)))
+        if (e.stem.compare(name, Qt::CaseInsensitive) == 0) return e.stem;
+    return std::nullopt;
+}
+
+QString profileIndexText(const QString& folder, const QString& name)
+{
+    const QString base = platform::fs::Paths::join(folder, name);
+    return base + QStringLiteral(".UCM\r\n") + base + QStringLiteral(".UMM\r\n");
+}
+
+namespace {
+
+const char* const RecordExtensions[] = {".UCM", ".UMM", ".GFS"};
+
+} // namespace
+
+bool saveProfile(const QString& folder, const QString& name, const ProfileRecords& records,
+                 const std::optional<QString>& oldStem)
+{
+    using platform::fs::Paths;
+    const QString base = Paths::join(folder, name);
+    const QString* texts[] = {&records.main, &records.modem, &records.flash};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray bytes = (*texts[i] + QStringLiteral("\r\n")).toLatin1();
+        if (!platform::fs::writeFileOwnerOnly(base + QLatin1String(RecordExtensions[i]), bytes)) return false;
+    }
+    if (!platform::fs::writeFileOwnerOnly(base + ProfileExtension, profileIndexText(folder, name).toLatin1()))
+        return false;
+    if (oldStem && *oldStem != name) {
+        const QString old = Paths::join(folder, *oldStem);
+        platform::fs::deleteFile(old + ProfileExtension);
+        for (const char* ext : RecordExtensions) platform::fs::deleteFile(old + QLatin1String(ext));
+    }
+    return true;
+}
+
+ProfileSaveResult saveShownProfile(const QString& folder, const QString& typed, const ConfigFields& fields,
+                                   const std::function<bool()>& overwrite)
+{
+    constexpr int InvalidFileText = 1285, ErrorTitle = 1263;
+    ProfileSaveResult out;
+    if (typed.trimmed().isEmpty()) return out;
+    const std::optional<QString> name = profileName(typed);
+    auto invalid = [&](ProfileSaveEnd end) {
+        out.end = end;
+        out.message = common::LoadResString(InvalidFileText);
+        out.title = common::LoadResString(ErrorTitle);
+        return out;
+    };
+    if (!name) return invalid(ProfileSaveEnd::InvalidName);
+    out.name = *name;
+    const std::optional<QString> existing = existingProfile(folder, *name);
+    if (existing && !(overwrite && overwrite())) {
+        out.end = ProfileSaveEnd::Declined;
+        return out;
+    }
+    const BuildResult main = buildMainRecord(fields);
+    const BuildResult modem = main.ok ? buildModemRecord(fields) : BuildResult{};
+    if (!main.ok || !modem.ok) {
+        const Refusal& r = main.ok ? *modem.refusal : *main.refusal;
+        out.end = ProfileSaveEnd::Refused;
+        out.message = r.message;
+        out.title = r.title;
+        out.tab = r.tab;
+        return out;
+    }
+    const BuildResult flash = buildFlashRecord(fields);
+    if (!saveProfile(folder, *name, {main.recordText, modem.recordText, flash.recordText}, existing))
+        return invalid(ProfileSaveEnd::WriteFailed);
+    out.end = ProfileSaveEnd::Saved;
+    return out;
 }
 
 } // namespace instrument

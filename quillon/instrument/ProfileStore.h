@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -55,5 +56,46 @@ StagedProfile readProfile(const QString& folder, const QString& stem, Model mode
 std::optional<QString> checkedMainText(const QString& line);
 std::optional<QString> checkedModemText(const QString& line);
 std::optional<QString> checkedFlashText(const QString& line);
+
+// --- saving -----------------------------------------------------------------
+
+// A profile name as typed, trimmed; nothing when it is no plain stem:
+// letters, digits, blanks, "-" and "_", at most 64 characters.
+inline constexpr qsizetype ProfileNameMost = 64;
+std::optional<QString> profileName(const QString& typed);
+// The stem of the folder's profile whose name equals `name` regardless of
+// letter case.
+std::optional<QString> existingProfile(const QString& folder, const QString& name);
+
+// The three record texts of a profile, each as its builder left it.
+struct ProfileRecords {
+    QString main, modem, flash;
+};
+// The N.QNP text: the full paths of N.UCM and N.UMM, one a line.
+QString profileIndexText(const QString& folder, const QString& name);
+// Writes the profile's four files, each under a temporary name and renamed
+// into place, readable by their owner only (the modem record holds the
+// modem unlock code); N.QNP comes last, so a listed profile always has its
+// records. A profile saved before under another spelling (`oldStem`) is
+// removed once the new files are in place. False when a write failed.
+bool saveProfile(const QString& folder, const QString& name, const ProfileRecords& records,
+                 const std::optional<QString>& oldStem = std::nullopt);
+
+// The whole save of the shown configuration as a profile: the typed name
+// checked, the overwrite question (asked only for an existing profile, in
+// any letter case), all three records built before anything is written.
+struct ConfigFields;
+struct Refusal;
+enum class ProfileSaveEnd { Saved, NoName, Declined, Refused, InvalidName, WriteFailed };
+struct ProfileSaveResult {
+    ProfileSaveEnd end = ProfileSaveEnd::NoName;
+    QString name;      // the trimmed name saved
+    QString message;   // for Refused, InvalidName and WriteFailed
+    QString title;
+    int tab = 0;       // the refused field's tab
+};
+inline const QString ProfileNotSaved = QStringLiteral("Profile not saved.");
+ProfileSaveResult saveShownProfile(const QString& folder, const QString& typed, const ConfigFields& fields,
+                                   const std::function<bool()>& overwrite);
 
 } // namespace instrument

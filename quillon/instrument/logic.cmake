@@ -7,6 +7,9 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ConfigRecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConfigLevels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConfigRead.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigBuild.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WriteReply.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigWrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProfileStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InstrumentFields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirmwareImage.cpp

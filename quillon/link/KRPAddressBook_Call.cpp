@@ -194,7 +194,7 @@ void KRPAddressBook::dialVx200()
     }
     dlg.VXInstrument->setInBufferCount(0);
     send(QByteArrayLiteral("AT\r"));
-    Receive_Buffer.clear();
+    common::clearVx200Exchange();
     if (!collectOk(Receive_Buffer, Vx200ModemOkSeconds)) {
         if (!aborted()) reportFailedCall(vxlink::dialResultText(vxlink::DialOutcome::Timeout));
         closeLinkPort();
@@ -202,7 +202,7 @@ void KRPAddressBook::dialVx200()
     }
     setLinkStatus(LoadResString(1315) + QStringLiteral(" ..... ") + number);
     send(vxlink::bytesOf(QStringLiteral("ATDT") + number + QStringLiteral("\r")));
-    Receive_Buffer.clear();
+    common::clearVx200Exchange();
     endingCall_ = true;
     Unload();  // the call goes on without the address book
     endingCall_ = false;

@@ -107,7 +107,7 @@ void KRPDialog::KRPGetVX200Summary()
     Load();
     Abort_Flag = QStringLiteral("No");
     vxlink::Summary_Retry = false;
-    Receive_Buffer.clear();
+    common::clearVx200Exchange();
     clearDirectory();
     Abort->hide();
     if (common::Settings_Cache.comType == QLatin1String("Serial")) {
@@ -162,7 +162,7 @@ void KRPDialog::wakeVx200()
 
 void KRPDialog::InstructVX200()
 {
-    Receive_Buffer.clear();
+    common::clearVx200Exchange();
     Abort_Flag = QStringLiteral("No");
     const QString command = Command_Buffer;
     const double echoWait = isModemLink() ? 3 : 1;
@@ -210,7 +210,7 @@ void KRPDialog::collectVx200Answer()
 {
     const QString caption = vxmessages ? vxmessages->text() : QString();
     VXInstrument->setInBufferCount(0);
-    Receive_Buffer.clear();
+    common::clearVx200Exchange();
     writeToPort(CR);
     const QLatin1String prompt(vx200::Prompt);
     qsizetype searchFrom = 0;  // the prompt is looked for in what came since the last look

@@ -253,5 +253,5 @@ void KRPPresentVX200Data::releaseLink()
     }
     ui::unload<KRPTerm>();
     if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->Hide();
-    common::Receive_Buffer.clear();
+    common::clearVx200Exchange();
 }

@@ -56,6 +56,8 @@ public:
     QString portText() const override { return port_text; }
     QString speedText() const override { return speed_text; }
     QString modemInit() const override { return modem_init; }
+    QString retryMinText() const override { return retry_min; }
+    bool configurationShown() const override { return configuration_shown; }
     serial::CommPort &port() override { return port_; }
 
     void pump() override
@@ -88,7 +90,8 @@ public:
     std::map<Timer, TimerState> timers;
     int repaints = 0;
     QString port_text = QStringLiteral("1"), speed_text = QStringLiteral("9600"),
-            modem_init = QStringLiteral("ATS0=1");
+            modem_init = QStringLiteral("ATS0=1"), retry_min = QStringLiteral("5");
+    bool configuration_shown = false;
 
 private:
     std::map<Box, QString> texts_;

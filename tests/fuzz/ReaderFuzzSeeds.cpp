@@ -3,7 +3,9 @@
 //   vx200  event text, a packed record and a binary record;
 //   link   the simulator's summary, log and clock replies as hex text;
 //   config the simulator's configuration records as hex text;
-//   firmware  S-record images of each model and a binary image.
+//   firmware  S-record images of each model and a binary image;
+//   fields the configuration window's field texts, one a line, as the
+//          record builders' target reads them.
 #include "sim/Instrument.h"
 #include "support/FirmwareImages.h"
 #include "vxfile/fixture/Fixture.h"
@@ -115,18 +117,79 @@ std::vector<Bytes> configSeeds()
     return out;
 }
 
+// Field texts of a VX300 and a VX400 that build, and variants with the
+// texts the checks refuse or correct.
+std::vector<Bytes> fieldSeeds()
+{
+    std::vector<Bytes> out;
+    for (vxsim::Model model : {vxsim::Model::VX300, vxsim::Model::VX400}) {
+        vxsim::Instrument in;
+        in.config.model = model;
+        const bool vx400 = model == vxsim::Model::VX400;
+        std::vector<std::string> combo(55);
+        combo[0] = "0.025";
+        combo[1] = "120";
+        combo[2] = "3";
+        combo[3] = "10";
+        combo[4] = "15";
+        combo[5] = "Both";
+        combo[6] = "OFF";
+        combo[15] = "1.5";
+        combo[16] = "2";
+        combo[17] = "3";
+        combo[18] = "OFF";
+        combo[19] = "Daily";
+        for (int start : {20, 28}) {
+            combo[std::size_t(start)] = "MAR";
+            combo[std::size_t(start) + 1] = "5";
+            combo[std::size_t(start) + 2] = start == 20 ? "2006" : "2006";
+        }
+        combo[31] = "17";
+        combo[32] = "0";
+        combo[33] = "8";
+        combo[34] = "0";
+        combo[23] = "German";
+        combo[24] = "British";
+        combo[25] = ".50s";
+        combo[26] = vx400 ? "2048" : "1024";
+        combo[35] = "12.5";
+        combo[40] = "MAR";
+        combo[41] = "5";
+        combo[42] = "2006";
+        combo[51] = "10";
+        combo[52] = "30";
+        combo[53] = "3";
+        combo[54] = "60";
+        std::vector<std::string> lines{vx400 ? "VX4" : "VX3"};
+        lines.insert(lines.end(), combo.begin(), combo.end());
+        const std::vector<std::string> rest{
+            "Waveform", "Idle", "4", vx400 ? "14" : "16", vx400 ? "14" : "16", "CHANGED", "123.45", "N",
+            "Tremlog", "J. Operator", "North Quarry", "Bench 4\r\nface east", "60", vx400 ? "2" : "1",
+            vx400 ? "5" : "55", vxsim::hexText(in.dcmFrame()), "4321",
+            "", "0.025", "0.05", "N", "", "120", "130", "N", "AT&F", "ATDT", "ATZ",
+            "1,234,567 = 7%", "15,542,649 = 93%", "321", "99", "500", "1111011011011bm", "2048", "4", "1", "0.4536",
+            "0.3048"};
+        lines.insert(lines.end(), rest.begin(), rest.end());
+        std::string joined;
+        for (const std::string &l : lines) joined += l + "\n";
+        out.push_back(text(joined));
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s flat|vx200|link|config|firmware corpus-folder\n", argv[0]);
+        std::fprintf(stderr, "usage: %s flat|vx200|link|config|firmware|fields corpus-folder\n", argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
     const std::vector<Bytes> seeds = kind == "flat" ? flatSeeds() : kind == "vx200" ? vx200Seeds()
                                    : kind == "link" ? linkSeeds() : kind == "config" ? configSeeds()
-                                   : kind == "firmware" ? firmwareSeeds() : std::vector<Bytes>();
+                                   : kind == "firmware" ? firmwareSeeds() : kind == "fields" ? fieldSeeds()
+                                   : std::vector<Bytes>();
     if (seeds.empty()) return 2;
     const std::filesystem::path dir = argv[2];
     std::filesystem::create_directories(dir);

@@ -145,3 +145,25 @@ TEST(VxFrames, ClockFromConfigurationRecord)
 }
 
 } // namespace
+
+TEST(VxFrames, EraseAcknowledgementIsFoundInEitherReplyForm)
+{
+    const QString ack = QStringLiteral("EEMx0100000020FF") + QString(4, QChar(0x7F));
+    const struct {
+        const char* name;
+        QString received;
+        bool holds;
+    } cases[] = {
+        {"hex text with line ends", QStringLiteral("\r\n") + vxlink::hexOfText(ack) + QStringLiteral("\r\n"), true},
+        {"hex text in lower case", vxlink::hexOfText(ack).toLower(), true},
+        {"raw bytes", QStringLiteral("\r\n") + ack, true},
+        {"another reply", vxlink::hexOfText(QStringLiteral("HLTx0100000020FF")), false},
+        {"nothing", QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(vxlink::holdsReplyHeader(c.received, vxlink::EemReply), c.holds);
+    }
+    EXPECT_EQ(QString::fromLatin1(vxlink::EemRequest), QStringLiteral("\r\nEEMx0000000016FF\r\n"));
+    EXPECT_EQ(QString::fromLatin1(vxlink::RstRequest), QStringLiteral("RSTx00\r"));
+}

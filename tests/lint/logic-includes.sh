@@ -37,11 +37,12 @@ rule() {
 # tested without a window system. Window files are the windows (KRP...), the
 # standards page of the settings window, the graph window (TestGraphics), the
 # program start (RunQuillon), the printer question asked before printing, the
-# VX200 print entry (it drives the progress window), the settings window's
+# VX200 print entry (it drives the progress window), the print previews
+# (PPLandscape, PPPortrait), the settings window's
 # port list, the program mains and the thin window parts (platform/ui, */ui/).
 rule "logic files include no window code" \
     "common vxfile platform link quillon reports dunmere" \
-    '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/report/PrintVX200\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
+    '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/report/PrintVX200\.|^quillon/report/PP(Landscape|Portrait)\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox'
 
 # The drawing surfaces are logic too (logic code draws on them, the sanitizer

@@ -419,8 +419,23 @@ std::vector<Reply> Instrument::feed(const std::uint8_t* data, std::size_t n, std
     std::vector<Reply> out;
     for (std::size_t i = 0; i < n; ++i) {
         const char c = static_cast<char>(data[i]);
+        timedInput_.emplace_back(c, nowMs);
+        if (config.ignoreInput) continue;
         raw_.push_back(c);
         pending_.push_back(c);
+        if (config.dropLineAfterRecordChars > 0) {
+            const std::size_t from = pending_.find_first_not_of('\n');
+            const bool record = from != std::string::npos
+                             && (pending_.compare(from, 4, "UCMx") == 0 || pending_.compare(from, 4, "UMMx") == 0);
+            if (record && pending_.size() - from >= config.dropLineAfterRecordChars) {
+                config.dropLineAfterRecordChars = 0;
+                pending_.clear();
+                Reply drop;
+                drop.dropLine = true;
+                out.push_back(std::move(drop));
+                return out;
+            }
+        }
         if (c != '\r') continue;
         Request req;
         req.atMs = nowMs;
@@ -523,20 +538,131 @@ std::optional<Reply> Instrument::handle(const std::string& line, Request& req)
         req.accepted = true;
         return restart();
     }
-    if (m == "GMN" || m == "HLT") {
-        const bool start = m == "GMN";
-        if (line != (start ? "GMNx0000000018FF0A" : "HLTx0000000016FF")) return reject("monitoring request differs");
-        req.accepted = true;
-        if (!unlocked) return std::nullopt;
-        config.monitoring = start;
-        Reply r;
-        const std::string h = hexText(frame(start ? "GMNx01" : "HLTx01", {}));
-        r.bytes = ascii("\r\n" + h + "\r\n");
-        if (start) r.delaySeconds = config.monitorStartDelaySeconds;
-        applyFaults(r, m);
-        return r;
-    }
+    if (m == "GMN" || m == "HLT") return monitoring(line, req);
+    if (m == "UCM" || m == "UMM") return writtenRecord(line, req);
     return reject("unknown command");
+}
+
+// --- monitoring and written records ------------------------------------------
+
+std::optional<Reply> Instrument::monitoring(const std::string& line, Request& req)
+{
+    const bool start = req.mnemonic == "GMN";
+    const std::string startHead = "GMNx0000000018FF";
+    const bool modeOk = line.size() == startHead.size() + 2 && line.compare(0, startHead.size(), startHead) == 0
+                     && (line.substr(16) == "0A" || line.substr(16) == "0B" || line.substr(16) == "0C");
+    if (start ? !modeOk : line != "HLTx0000000016FF") {
+        req.problem = "monitoring request differs";
+        return std::nullopt;
+    }
+    req.accepted = true;
+    if (!unlocked) return std::nullopt;
+    if (start) {
+        configuration().set(instrument::Field::Mode, line[17] == 'A' ? 0x0A : line[17] == 'B' ? 0x0B : 0x0C);
+    } else {
+        ++haltsUnanswered_;
+        if (config.haltAnswerFromCycle <= 0 || haltsUnanswered_ < config.haltAnswerFromCycle) return std::nullopt;
+        haltsUnanswered_ = 0;
+    }
+    config.monitoring = start;
+    Reply r;
+    const std::string h = hexText(frame(start ? "GMNx01" : "HLTx01", {}));
+    r.bytes = ascii("\r\n" + h + "\r\n");
+    if (start) r.delaySeconds = config.monitorStartDelaySeconds;
+    applyFaults(r, req.mnemonic);
+    return r;
+}
+
+Reply Instrument::writeAnswer(const std::string& mnemonic, int status)
+{
+    char code[8];
+    std::snprintf(code, sizeof code, "%02d", (status % 100 + 100) % 100);
+    const Bytes f = frame(mnemonic + "x" + code, {});
+    std::string hex = hexText(f);
+    Reply r;
+    switch (config.writeAnswer) {
+    case WriteAnswerForm::Raw: r.bytes = LineEnd; append(r.bytes, f); append(r.bytes, LineEnd); break;
+    case WriteAnswerForm::Hex0330:
+        for (std::size_t at = hex.find("3033"); at != std::string::npos; at = hex.find("3033", at + 6))
+            hex.replace(at, 4, "000330");
+        r.bytes = ascii("\r\n" + hex + "\r\n");
+        break;
+    case WriteAnswerForm::Letters: r.bytes = ascii("\r\n" + hex.replace(8, 4, "4142") + "\r\n"); break;
+    case WriteAnswerForm::Short: r.bytes = ascii("\r\n" + hex.substr(0, 8) + "\r\n"); break;
+    case WriteAnswerForm::Hex: r.bytes = ascii("\r\n" + hex + "\r\n"); break;
+    }
+    applyFaults(r, mnemonic);
+    return r;
+}
+
+std::optional<Reply> Instrument::writtenRecord(const std::string& line, Request& req)
+{
+    const bool main = req.mnemonic == "UCM";
+    const std::string header = main ? "UCMx000000044400" : "UMMx000000014000";
+    if (line.compare(0, header.size(), header) != 0) {
+        req.problem = "record header differs";
+        return std::nullopt;
+    }
+    req.accepted = true;
+    InstrumentConfig& c = configuration();
+    Bytes& body = main ? c.main : c.modem;
+    RecordCheck check;
+    check.mnemonic = req.mnemonic;
+    check.text = line;
+    check.atMs = req.atMs;
+    const std::size_t digits = 2 * (body.size() + vxfile::CrcSize);
+    const std::string rest = line.substr(header.size());
+    check.lengthOk = rest.size() == digits;
+    check.hexOk = std::all_of(rest.begin(), rest.end(), [](char ch) {
+        return platform::bytes::hexDigit(char32_t(static_cast<unsigned char>(ch))) >= 0;
+    });
+    Bytes written;
+    if (check.lengthOk && check.hexOk) {
+        Bytes f(header.begin(), header.end());
+        for (std::size_t i = 0; i + 1 < rest.size(); i += 2)
+            f.push_back(platform::bytes::hexByteAt(std::string_view(rest), i).value_or(0));
+        const std::size_t crcAt = f.size() - vxfile::CrcSize;
+        std::uint32_t stored = 0;
+        for (std::size_t i = crcAt; i < f.size(); ++i) stored = stored << 8 | f[i];
+        check.crcOk = stored == vxfile::fixture::crc32(f.data(), crcAt);
+        written.assign(f.begin() + std::ptrdiff_t(header.size()), f.begin() + std::ptrdiff_t(crcAt));
+    }
+    int status = !check.lengthOk || !check.hexOk ? 2 : !check.crcOk ? 43 : config.monitoring ? 3 : 1;
+    std::deque<int>& script = config.writeScript[req.mnemonic];
+    if (!script.empty()) {
+        status = script.front();
+        script.pop_front();
+    } else if (config.writeStatus >= 0) {
+        status = config.writeStatus;
+    }
+    check.status = status;
+    const bool take = status == 1 && check.crcOk;
+    if (take && main) {
+        // The instrument keeps its own identity.
+        const Bytes own = body;
+        body = written;
+        using instrument::Field;
+        for (Field f : {Field::SensorCode, Field::Channels, Field::FirmwareMajor, Field::FirmwareMinor,
+                        Field::ChannelTable, Field::BuildLetter, Field::Status}) {
+            const auto* place = instrument::fieldSpec(f, c.model);
+            if (!place) continue;
+            const std::size_t at = place->offset - instrument::HeaderBytes;
+            std::copy_n(own.begin() + std::ptrdiff_t(at), place->width, body.begin() + std::ptrdiff_t(at));
+        }
+        if (c.model == instrument::Model::Vx300) {
+            const auto* bits = instrument::fieldSpec(Field::Bits, c.model);
+            body[bits->offset - instrument::HeaderBytes] = own[bits->offset - instrument::HeaderBytes];
+        }
+        const auto* clock = instrument::fieldSpec(Field::Clock, c.model);
+        const std::size_t at = clock->offset - instrument::HeaderBytes;
+        if (std::any_of(body.begin() + std::ptrdiff_t(at), body.begin() + std::ptrdiff_t(at + clock->width),
+                        [](std::uint8_t b) { return b != 0; }))
+            config.clock = Stamp{body[at], body[at + 1], body[at + 2], body[at + 5], body[at + 6], 0};
+    } else if (take) {
+        body = written;
+    }
+    recordChecks_.push_back(std::move(check));
+    return writeAnswer(req.mnemonic, status);
 }
 
 // --- upload mode -------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,24 @@ struct Request {
     std::int64_t atMs = 0;  // when its line end arrived, on the server's clock
 };
 
+// How the instrument answers a written record.
+enum class WriteAnswerForm {
+    Hex,      // the status frame's hex text framed by CR LF
+    Raw,      // the frame's raw bytes framed by CR LF
+    Hex0330,  // the hex text with every "3033" sent as "000330"
+    Letters,  // "AB" in place of the status digits
+    Short,    // only "UCMx" / "UMMx", as hex text
+};
+
+// One written record as the instrument checked it.
+struct RecordCheck {
+    std::string mnemonic;   // "UCM" or "UMM"
+    std::string text;       // the line as received, without its line ends
+    bool lengthOk = false, hexOk = false, crcOk = false;
+    int status = 0;         // the code answered
+    std::int64_t atMs = 0;
+};
+
 // How the instrument answers the erase of its event memory.
 enum class EraseAnswer { Hex, Raw, Other, Nothing };
 
@@ -117,6 +136,14 @@ struct Config {
     bool advanceLastDownloaded = true; // a sent event moves the counter on
     bool hexRawCrc = false;         // hex form: the CRC's 4 bytes go raw after the hex text
     double chatterSeconds = 0;      // a lone line end is answered with chatter this long
+    // Writing records and monitoring.
+    int writeStatus = -1;           // >= 0: the code every record is answered with
+    // Codes by mnemonic ("UCM", "UMM"), one per attempt in order; then the checks decide.
+    std::map<std::string, std::deque<int>> writeScript;
+    WriteAnswerForm writeAnswer = WriteAnswerForm::Hex;
+    int haltAnswerFromCycle = 1;    // the n-th halt since the last answered one is answered; 0: never
+    std::size_t dropLineAfterRecordChars = 0;  // > 0: the line drops after so many characters of a record
+    bool ignoreInput = false;       // the carrier held, every character ignored
 };
 
 class Instrument : public Device {
@@ -141,7 +168,10 @@ public:
 
     const std::vector<Request>& requests() const { return requests_; }
     const std::string& rawInput() const { return raw_; }
-    void clearRecord() { requests_.clear(); raw_.clear(); }
+    // Every character the host wrote, with its time on the server's clock.
+    const std::vector<std::pair<char, std::int64_t>>& timedInput() const { return timedInput_; }
+    const std::vector<RecordCheck>& recordChecks() const { return recordChecks_; }
+    void clearRecord() { requests_.clear(); raw_.clear(); timedInput_.clear(); recordChecks_.clear(); }
 
     // Adds an event built by the fixture builder; the lists show its own
     // number, type and time stamp.
@@ -180,6 +210,9 @@ private:
     bool takeFrameFault(FaultKind kind, const std::string& mnemonic, Fault* taken = nullptr);
     std::vector<Reply> inPieces(Reply r, const std::string& mnemonic);
     std::vector<Reply> erase();
+    std::optional<Reply> writtenRecord(const std::string& line, Request& req);
+    Reply writeAnswer(const std::string& mnemonic, int status);
+    std::optional<Reply> monitoring(const std::string& line, Request& req);
     std::vector<Reply> chatter() const;
     Bytes wireForm(const Bytes& f) const;
     std::optional<Reply> eventReply(const std::string& line, Request& req, bool callerForm);
@@ -190,6 +223,9 @@ private:
     std::vector<Request> requests_;
     std::string raw_;
     std::string pending_;
+    std::vector<std::pair<char, std::int64_t>> timedInput_;
+    std::vector<RecordCheck> recordChecks_;
+    int haltsUnanswered_ = 0;
 
     std::optional<Reply> uploadCommand(const std::string& line, Request& req);
     std::unique_ptr<BootLoader> loader_;

@@ -124,7 +124,7 @@ InstrumentConfig exampleConfig(instrument::Model model)
     c.set(Field::Alarm2Seismic, instrument::OffCodeVx300);
     c.set(Field::Alarm2Air, instrument::OffCodeVx300);
     c.set(Field::Alarm1Duration, 150);
-    c.set(Field::Alarm2Duration, 50);
+    c.set(Field::Alarm2Duration, 200);
     c.set(Field::TimerMode, 0);
     c.set(Field::TimerFrequency, 2);
     c.set(Field::TimerActive, 60);
@@ -132,6 +132,11 @@ InstrumentConfig exampleConfig(instrument::Model model)
     c.setBytes(Field::TimerStop, clockGroup(21, 4, 30, 18, 0));
     c.set(Field::FlashWrapping, vx400 ? 0 : 1);
     c.set(Field::BuildLetter, 'C');
+    if (vx400) {
+        // What every VX400 holds there: air unit word 0001, bar-graph channels 02.
+        c.main[45 - instrument::HeaderBytes] = 0x01;
+        c.main[49 - instrument::HeaderBytes] = 0x02;
+    }
 
     c.set(Field::ModemOn, 1);
     c.set(Field::ModemUnlockCode, 4321);

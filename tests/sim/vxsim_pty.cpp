@@ -3,11 +3,16 @@
 //   vxsim-pty [--model vx300|vx400] [--form binary|hex] [--code 6194]
 //             [--events N] [--baud N] [--fault KIND[:MNEMONIC[:TIMES[:AT[:COUNT|SECONDS]]]]]...
 //             [--config vx300|vx400] [--firmware M.m] [--bits N] [--erase-seconds N]
+//             [--write-status N] [--start-delay S]
 //
 // --config takes one of the two example configurations the tests use (it
 // also sets the model); --firmware and --bits change its firmware number
 // and resolution; --erase-seconds is how long the erase of the event memory
-// takes before it is confirmed (default 30).
+// takes before it is confirmed (default 30). --write-status answers every
+// written configuration record with status N (by default the record's own
+// checks decide: 01 taken, 02 wrong length, 43 bad CRC, 03 while
+// monitoring); --start-delay is how long a monitoring start takes to be
+// acknowledged (default 2; over 30 the start fails).
 //
 // --fault injects a line fault, as often as given: KIND is silence, delay,
 // garble, drop, wrongcrc, cutcrc, truncate, dropline, noheader, prefix,
@@ -35,6 +40,7 @@
 //
 //   vxsim-pty --device hayes [--dial NUMBER=PLAN[@vx300|vx400|vx200|radio]]...
 //             [--radio ADDRESS[:CODE]]... [--escape XYZ] [--echo on|off] [--dtr obey|ignore]
+//             [--inbound SECONDS[@vx300|vx400]]
 //   vxsim-pty --device radio [--radio ADDRESS[:CODE]]... [--escape XYZ]
 //
 // plays a Hayes modem (sim/HayesModem.h) in front of a device per number,
@@ -43,7 +49,10 @@
 // with RESULT connect, no-carrier, no-dialtone, no-dial-tone, busy,
 // no-answer, error or silence ("busy/8,connect/20/9600"). "radio" behind a
 // number is the radio network the --radio options fill (4 events each; the
-// first address is the current one).
+// first address is the current one). --inbound makes an instrument (serial
+// VX1234, 4 events) call in SECONDS after the start: the modem rings every
+// 6 s, answers after the rings its "ATS0=n" set, and the instrument sends its
+// identification record 2 s after CONNECT.
 //
 //   vxsim-pty --boot vx300|vx400 [--port-count N] [--code-space KiB]
 //             [--nak LINE:TIMES]... [--baud N]
@@ -63,6 +72,7 @@
 // data (default 4) and ends: S-record text for mcore, 430 and vx400s, a
 // binary image with its CRC-32 trailer for vx400b.
 
+#include "platform/clock/Clock.h"
 #include "sim/BootLoaders.h"
 #include "sim/HayesModem.h"
 #include "sim/IpConsole.h"
@@ -95,12 +105,14 @@ constexpr const char* Usage =
     "                 [--events N] [--baud N]\n"
     "                 [--fault KIND[:MNEMONIC[:TIMES[:AT[:COUNT|SECONDS]]]]] ...\n"
     "                 [--config vx300|vx400] [--firmware M.m] [--bits N] [--erase-seconds N]\n"
+    "                 [--write-status N] [--start-delay S]\n"
     "       vxsim-pty --model vx200 [--name TEXT] [--events N] [--firmware english|french]\n"
     "                 [--count TEXT] [--baud N]\n"
     "                 [--fault KIND[:COMMAND[:TIMES[:AT[:SECONDS]]]]] ...\n"
     "       vxsim-pty --device ip-console [--call STRING] [--answer connect|silent|no-carrier|no-dcd|dcd-later]\n"
     "                 [--menu prompt|silent|late|split] [--baud N]\n"
     "       vxsim-pty --device hayes [--dial NUMBER=RESULT[/SECONDS[/SPEED]][,...][@vx300|vx400|vx200|radio]] ...\n"
+    "                 [--inbound SECONDS[@vx300|vx400]]\n"
     "                 [--radio ADDRESS[:CODE]] ... [--escape XYZ] [--echo on|off] [--dtr obey|ignore]\n"
     "       vxsim-pty --device radio [--radio ADDRESS[:CODE]] ... [--escape XYZ]\n"
     "       vxsim-pty --write-image mcore|430|vx400s|vx400b FILE [--kib N]\n"
@@ -440,6 +452,7 @@ int serveModem(int argc, char** argv, bool hayes)
     vxsim::HayesModem::Settings settings;
     RadioOptions radio;
     std::vector<std::pair<std::string, std::string>> dials;  // NUMBER=PLAN@TARGET, split at '='
+    std::optional<std::string> inbound;                      // SECONDS@TARGET
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
         if (k == "--device") continue;
@@ -451,6 +464,7 @@ int serveModem(int argc, char** argv, bool hayes)
         } else if (k == "--escape" && v.size() == 3) radio.escape = v;
         else if (k == "--echo" && hayes && (v == "on" || v == "off")) settings.echo = v == "on";
         else if (k == "--dtr" && hayes && (v == "obey" || v == "ignore")) settings.ignoreDtr = v == "ignore";
+        else if (k == "--inbound" && hayes && std::atof(v.c_str()) > 0) inbound = v;
         else {
             std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
             return 2;
@@ -472,6 +486,14 @@ int serveModem(int argc, char** argv, bool hayes)
         modem->plan(number, *plan, makeTarget(at == std::string::npos ? "vx300" : rest.substr(at + 1), radio));
     }
     vxsim::PtyServer server(nullptr, 0, std::move(modem));
+    if (inbound) {
+        const auto at = inbound->find('@');
+        auto caller = makeTarget(at == std::string::npos ? "vx300" : inbound->substr(at + 1), radio);
+        vxsim::InboundCall call;
+        call.atMs = platform::clock::SystemClock().steadyMs() + std::int64_t(std::atof(inbound->c_str()) * 1000);
+        if (auto* in = dynamic_cast<vxsim::Instrument*>(caller.get())) call.unasked = in->unaskedIdentification();
+        server.with<vxsim::HayesModem>([&](vxsim::HayesModem& m) { m.inboundCall(call, std::move(caller)); });
+    }
     return serve(server);
 }
 
@@ -481,7 +503,8 @@ int main(int argc, char** argv)
 {
     std::string model = "vx300", form = "binary", code = "6194", firmware;
     int events = 4, baud = 0, bits = 0;
-    double eraseSeconds = 30;
+    double eraseSeconds = 30, startDelay = 2;
+    int writeStatus = -1;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(Usage, stdout);
@@ -510,6 +533,8 @@ int main(int argc, char** argv)
         else if (k == "--firmware" && v.find('.') != std::string::npos) firmware = v;
         else if (k == "--bits") bits = std::stoi(v);
         else if (k == "--erase-seconds") eraseSeconds = std::stod(v);
+        else if (k == "--write-status") writeStatus = std::stoi(v);
+        else if (k == "--start-delay") startDelay = std::stod(v);
         else {
             std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
             return 2;
@@ -522,6 +547,8 @@ int main(int argc, char** argv)
         in.config.form = form == "hex" ? vxsim::Form::Hex : vxsim::Form::Binary;
         in.config.unlockCode = code;
         in.config.eraseSeconds = eraseSeconds;
+        in.config.writeStatus = writeStatus;
+        in.config.monitorStartDelaySeconds = startDelay;
         vxsim::InstrumentConfig& c = in.configuration();
         if (!firmware.empty())
             c.setFirmware(std::stoi(firmware.substr(0, firmware.find('.'))), std::stoi(firmware.substr(firmware.find('.') + 1)));

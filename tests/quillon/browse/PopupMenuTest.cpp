@@ -559,6 +559,7 @@ TEST_F(PopupMenu, TheVX200RightClickNamesTheRowAndRebuildsWhenNoEventIsInMemory)
         const int listed = common::Event_List_Count;
         putVx200(QStringLiteral("EVENT%1.ETB").arg(listed + 1), listed + 1);  // a file the list does not know yet
         common::Receive_Buffer = eventInMemory ? QStringLiteral("in memory") : QString();
+        common::Event_Loaded = eventInMemory;  // the loaded flag, not the text, tells an event in memory
         w.KRPDataDetail->setTextMatrix(1, browse::ColMark, QStringLiteral("X"));
         QString fileDuringCommand;
         int rowDuringCommand = 0;

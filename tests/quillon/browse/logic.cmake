@@ -15,3 +15,11 @@ quillon_add_test(browse_logic_test
 quillon_add_test(browse_event_drawing_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EventDrawingTest.cpp
   LIBS quillon_logic vxfile_fixture)
+# The VX200 analysis window's and conversion window's window-free rules.
+include(${CMAKE_CURRENT_LIST_DIR}/vx200/analysis.cmake)
+# The VX200 drawings on recording surfaces and the VX200 panel texts.
+quillon_add_test(browse_vx200_logic_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200DrawingTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200DetailsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200ListTest.cpp
+  LIBS quillon_logic vx200_files)

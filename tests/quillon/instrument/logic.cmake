@@ -15,6 +15,18 @@ quillon_add_test(instrument_read_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConfigReadTest.cpp
   LIBS quillon_logic vxsim
   TIMEOUT 120)
+# The configuration records built from field values, the write answers, the
+# profile writer, and the write and monitoring exchanges over a real
+# pseudo-terminal against the simulated instrument, in virtual time.
+quillon_add_test(instrument_write_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConfigBuildTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/WriteReplyTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ConfigWriteTest.cpp
+  LIBS quillon_logic vxsim
+  TIMEOUT 120)
+# The configuration round trip at 38400 baud (a benchmark, run by hand).
+quillon_add_bench(config_write_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConfigWriteBench.cpp LIBS quillon_logic vxsim)
+
 # The updater's dialogue with the simulated boot loaders over real
 # pseudo-terminals in virtual time.
 quillon_add_test(firmware_upload_test

@@ -1,0 +1,256 @@
+// KRPAnalyzeVX200: the traces, the drag-to-zoom with its cursors and buttons,
+// and the weighting, filter and A-weighting.
+#include "quillon/browse/KRPAnalyzeVX200.h"
+
+#include "quillon/analysis/KRPFFT.h"
+#include "quillon/browse/vx200/Vx200Drawing.h"
+#include "quillon/browse/vx200/Vx200Filters.h"
+#include "quillon/browse/vx200/Vx200Zoom.h"
+#include "quillon/startup/FilterSettings.h"
+
+#include "common/AnalysisState.h"
+#include "common/EventRecord.h"
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/Screen.h"
+#include "platform/vb/Format.h"
+
+namespace v2 = browse::vx200;
+
+namespace {
+
+const QString InvalidEventShowing = QStringLiteral("There is no *valid* event showing!");
+constexpr double LetterRise = 190;
+constexpr double ZoomTickStart = 0.7;
+constexpr double ScaleFontSize = 5;
+
+browse::PictureRect rectOf(const ui::PictureBox &p) { return {p.Left(), p.Top(), p.Width(), p.Height()}; }
+
+} // namespace
+
+void KRPAnalyzeVX200::clearWaves()
+{
+    for (ui::PictureBox *w : waves()) {
+        w->Cls();
+        w->setDrawMode(draw::vbCopyPen);
+    }
+}
+
+void KRPAnalyzeVX200::drawFullView()
+{
+    const browse::EventSurfaces s{*LWave, *TWave, *VWave, *AWave, *LCal, *TCal, *VCal, *ACal, *FormSurface};
+    browse::DrawingGeometry g{rectOf(*LWave), rectOf(*TWave), rectOf(*VWave), rectOf(*AWave),
+                              rectOf(*LCal),  rectOf(*TCal),  rectOf(*VCal),  rectOf(*ACal),
+                              double(Width()), double(Height())};
+    v2::Draw_Zero_Lines(s);
+    v2::Draw_Wave_Traces(s, g, {}, v2::TraceWindow::Analysis);
+    v2::Draw_Cal_Pulses(s);
+}
+
+void KRPAnalyzeVX200::Clear_Trace_Margins()
+{
+    browse::DrawingGeometry g;
+    g.LWave = rectOf(*LWave);
+    g.Width = Width();
+    g.Height = Height();
+    v2::Clear_Trace_Margins(*FormSurface, g);
+}
+
+void KRPAnalyzeVX200::setIndicator(int indicator)
+{
+    ZoomClear->setBackColor(v2::indicatorColor(v2::ZoomIndicator(indicator)));
+    ZoomClear->Cls();
+}
+
+void KRPAnalyzeVX200::Draw_Zoomed_Waves()
+{
+    const int k = common::Zoom_Level;
+    const int samples = v2::zoomSamples();
+    const double H = LWave->ScaleHeight(), W = LWave->ScaleWidth();
+    ZoomLNum->setText(QString::number(k));
+    ZoomRNum->setText(QString::number(v2::DeepestZoomLevel - k));
+    const v2::ZoomedView view = v2::zoomedView(samples);
+    ui::setMousePointer(this, ui::vbArrow);
+    clearWaves();
+    const browse::EventSurfaces s{*LWave, *TWave, *VWave, *AWave, *LCal, *TCal, *VCal, *ACal, *FormSurface};
+    v2::Draw_Zero_Lines(s);
+    ZoomPercent->setText(v2::zoomPercentText(view.share));
+    const char *letters[4] = {"R", "T", "V", "A"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ui::PictureBox &b = *waves()[i];
+        b.setCurrentX(2);
+        b.setCurrentY(H / 2 - LetterRise);
+        b.Print(QString::fromLatin1(letters[i]));
+    }
+    Clear_Trace_Margins();
+
+    const common::EventHeader &h = common::Event_Header;
+    const double labelTop = AWave->Top() + AWave->Height() + 10;
+    for (int i = 0; h.Record_Time > 0 && i <= int(h.Record_Time); ++i) {
+        const double x = i * W / h.Record_Time;
+        for (ui::PictureBox *b : waves())
+            b->Line(x, ZoomTickStart * H, x, H);
+        FormSurface->setCurrentX(x + 50);
+        FormSurface->setCurrentY(labelTop);
+        FormSurface->Print(v2::zoomTickLabel(view, h.Sample_Rate, i));
+    }
+
+    FormSurface->setFontSize(ScaleFontSize);
+    const double scale = h.Seismic_Plot_Scale > 0
+                             ? h.Gain_Setting * common::Unit_Factors.Vel_Factor * 4 / h.Seismic_Plot_Scale
+                             : 0;
+    const QString scaleText = vb::Format(scale, QStringLiteral("###.#0"));
+    for (int i = 0; i < 3; ++i) {
+        FormSurface->setCurrentX(10);
+        FormSurface->setCurrentY(LWave->Top() + i * LWave->Height());
+        FormSurface->Print(scaleText);
+    }
+    for (ui::PictureBox *b : {LWave.data(), TWave.data(), VWave.data()}) {
+        FormSurface->setCurrentX(0);
+        FormSurface->setCurrentY(b->Top() + b->Height() / 2 - 100);
+        FormSurface->Print(QStringLiteral("    0"));
+    }
+
+    const common::ChannelData &d = common::Channel_Data;
+    const common::ChannelArray *channels[4] = {&d.Channel_R, &d.Channel_T, &d.Channel_V, &d.Channel_A};
+    for (std::size_t i = 0; i < 4; ++i)
+        v2::drawZoomedTrace(*waves()[i], *channels[i], view, i < 3 ? h.Seismic_Plot_Scale : h.Air_Plot_Scale,
+                            samples);
+}
+
+// The drag -----------------------------------------------------------------------
+
+void KRPAnalyzeVX200::Wave_MouseDown(double x)
+{
+    if (!v2::zoomAllowed(common::Zoom_Level))
+        return;
+    ui::setMousePointer(this, ui::vbSizeNS);
+    common::Cursor_X = float(x);
+    common::Drag_Start_X = float(x);
+}
+
+void KRPAnalyzeVX200::Wave_MouseMove(double x)
+{
+    if (ui::mousePointer(this) != ui::vbSizeNS || !v2::zoomAllowed(common::Zoom_Level))
+        return;
+    const auto boxes = waves();
+    v2::moveCursorLines({boxes.begin(), boxes.end()}, common::readAsNumber(common::Cursor_X), x,
+                        LWave->ScaleHeight());
+    common::Cursor_X = float(x);
+}
+
+void KRPAnalyzeVX200::Wave_MouseUp(double x)
+{
+    x = v2::clampRelease(x, LWave->ScaleWidth());
+    if (!v2::zoomAllowed(common::Zoom_Level))
+        return;
+    const int samples = v2::zoomSamples();
+    if (v2::setZoomState(x, common::readAsNumber(common::Drag_Start_X), LWave->ScaleWidth(), samples)) {
+        setIndicator(int(v2::indicatorAfterDrag(common::Zoom_Level)));
+        Draw_Zoomed_Waves();
+        return;
+    }
+    // No level added (no event, or no free row): the view on display again, without cursors.
+    ui::setMousePointer(this, ui::vbArrow);
+    if (samples >= 2)
+        Draw_Zoomed_Waves();
+    else
+        clearWaves();
+}
+
+// The buttons -----------------------------------------------------------------------
+
+void KRPAnalyzeVX200::ZoomLeft_Click()
+{
+    if (!v2::stepZoom(-1))
+        return;
+    clearWaves();
+    Draw_Zoomed_Waves();
+}
+
+void KRPAnalyzeVX200::ZoomRight_Click()
+{
+    if (!v2::stepZoom(+1))
+        return;
+    clearWaves();
+    Draw_Zoomed_Waves();
+}
+
+void KRPAnalyzeVX200::resetZoom()
+{
+    common::Zoom_Level = 0;
+    ZoomLNum->setText(QStringLiteral("0"));
+    ZoomRNum->setText(QString::number(v2::DeepestZoomLevel));
+    setIndicator(int(v2::ZoomIndicator::ButtonFace));
+    clearWaves();
+    Clear_Trace_Margins();
+    v2::emptyZoomTable(v2::zoomSamples());
+    setIndicator(int(v2::ZoomIndicator::LightGrey));
+    ZoomPercent->setText(v2::zoomPercentText(1));
+}
+
+void KRPAnalyzeVX200::ZoomClear_Click()
+{
+    resetZoom();
+    ShowDetail();
+    drawFullView();
+    for (QLineEdit *b : {LFText.data(), TFText.data(), VFText.data()})
+        b->setVisible(false);
+}
+
+// The weighting, filter and A-weighting --------------------------------------------
+
+namespace {
+
+void setIfGiven(QLineEdit *box, const std::optional<QString> &text)
+{
+    if (text)
+        box->setText(*text);
+}
+
+} // namespace
+
+void KRPAnalyzeVX200::FilterWave(int &advanced)
+{
+    if (advanced == 1 && startup::Filter_Settings.Filter_Order == 0)
+        advanced = 0;
+    const auto boxes = waves();
+    const v2::FilterTexts t = v2::filterEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
+                                              v2::designFromSettings(advanced));
+    if (t.refused) {
+        ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
+        return;
+    }
+    setIfGiven(LText, t.LText), setIfGiven(TText, t.TText), setIfGiven(VText, t.VText);
+    setIfGiven(LFText, t.LFText), setIfGiven(TFText, t.TFText), setIfGiven(VFText, t.VFText);
+    for (QLineEdit *b : {LFText.data(), TFText.data(), VFText.data()})
+        b->setVisible(true);
+}
+
+void KRPAnalyzeVX200::Graph_Ponderation()
+{
+    const auto boxes = waves();
+    const v2::FilterTexts t = v2::weightEvent({boxes[0], boxes[1], boxes[2], boxes[3]});
+    if (t.refused) {
+        ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
+        return;
+    }
+    setIfGiven(LText, t.LText), setIfGiven(TText, t.TText), setIfGiven(VText, t.VText);
+    setIfGiven(LFText, t.LFText), setIfGiven(TFText, t.TFText), setIfGiven(VFText, t.VFText);
+    for (QLineEdit *b : {LFText.data(), TFText.data(), VFText.data()})
+        b->setVisible(true);
+}
+
+void KRPAnalyzeVX200::Graph_AWeighting2()
+{
+    const auto boxes = waves();
+    const v2::FilterTexts t = v2::aWeightEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
+                                               LText->text(), TText->text(), VText->text());
+    if (t.refused) {
+        ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
+        return;
+    }
+    setIfGiven(AFText, t.AFText);
+    setIfGiven(LFText, t.LFText), setIfGiven(TFText, t.TFText), setIfGiven(VFText, t.VFText);
+    AFText->setVisible(true);
+}

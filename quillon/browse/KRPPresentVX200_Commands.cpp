@@ -1,0 +1,353 @@
+// KRPPresentVX200: the menu items, the toolbar buttons and the panel's "dB"
+// button. Each command works on the browsed folder, the marks of the event
+// list and the event in memory.
+
+#include "quillon/browse/KRPPresentVX200.h"
+
+#include "quillon/analysis/KRPFFT.h"
+#include "quillon/analysis/TestGraphics.h"
+#include "quillon/browse/ExportNames.h"
+#include "quillon/browse/FileCommands.h"
+#include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/browse/ToolbarCommands.h"
+#include "quillon/browse/vx200/Vx200List.h"
+#include "quillon/chart/KRPBOMVX200.h"
+#include "quillon/link/KRPAddressBook.h"
+#include "quillon/link/KRPComms.h"
+#include "quillon/link/KRPDialog.h"
+#include "quillon/link/KRPPresentVX200Data.h"
+#include "quillon/report/CheckPrinter.h"
+#include "quillon/report/EventWriters.h"
+#include "quillon/report/KRPExportSL.h"
+#include "quillon/report/PPLandscape.h"
+#include "quillon/report/PPPortrait.h"
+#include "quillon/report/PrintVX200.h"
+#include "quillon/startup/KRPCONFIG.h"
+#include "quillon/startup/KRPChangeAmp.h"
+#include "quillon/startup/KRPFilter.h"
+#include "quillon/startup/KRPProgressBar.h"
+
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/Misc.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "common/Vx200Reader.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/Files.h"
+#include "platform/print/ui/PrinterSetup.h"
+#include "platform/shell/MailComposer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPushButton>
+
+using common::LoadResString;
+
+namespace {
+
+namespace v2 = browse::vx200;
+
+constexpr double MailPromptLeft = 1;
+constexpr int NoRowMarkedText = 1526;
+
+bool abortUnchanged() { return Forms::KRPProgressBar().Command1->text() == LoadResString(1214); }
+
+void printOrderCompleted() { ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347)); }
+
+// A print job counts as completed while Abort was not pressed and the page
+// entry printed an event without a failure.
+bool completed(const report::RunResult& r) { return abortUnchanged() && r.pages > 0 && !r.failed && !r.aborted; }
+
+bool printerOn() { return report::Check_Printer() == QLatin1String("On"); }
+
+}  // namespace
+
+void KRPPresentVX200::connectCommands()
+{
+    using Handler = void (KRPPresentVX200::*)();
+    const std::pair<QAction*, Handler> items[] = {
+        {PDAnal, &KRPPresentVX200::PDAnal_Click},     {PDBOM, &KRPPresentVX200::PDBOM_Click},
+        {PDFFT, &KRPPresentVX200::PDFFT_Click},       {PDFILT, &KRPPresentVX200::PDFILT_Click},
+        {PDVC, &KRPPresentVX200::PDVC_Click},         {PDDISP, &KRPPresentVX200::PDDISP_Click},
+        {PDACCEL, &KRPPresentVX200::PDACCEL_Click},   {PDPTE, &KRPPresentVX200::PDPTE_Click},
+        {PDPSE, &KRPPresentVX200::PDPSE_Click},       {PDPAE, &KRPPresentVX200::PDPAE_Click},
+        {PDPPP, &KRPPresentVX200::PDPPP_Click},       {PDSP, &KRPPresentVX200::PDSP_Click},
+        {mnuAMP, &KRPPresentVX200::mnuAMP_Click},     {optEDE, &KRPPresentVX200::optEDE_Click},
+        {optsum, &KRPPresentVX200::optsum_Click},     {PDSelect, &KRPPresentVX200::PDSelect_Click},
+        {PDClear, &KRPPresentVX200::PDClear_Click},   {PDCD, &KRPPresentVX200::PDCD_Click},
+        {ASPG, &KRPPresentVX200::ASPG_Click},         {CTC, &KRPPresentVX200::CTC_Click},
+        {MTE, &KRPPresentVX200::MTE_Click},
+    };
+    for (const auto& [item, handler] : items)
+        connect(item, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+// The toolbar -------------------------------------------------------------------
+
+void KRPPresentVX200::Toolbar1_ButtonClick(int index)
+{
+    switch (index) {
+    case 1: Forms::KRPAnalyzeVX200().Show(ui::vbModeless); break;
+    case 2: Forms::KRPBOMVX200().Show(ui::vbModeless); break;
+    case 3: PDFFT_Click(); break;
+    case 4: Forms::KRPFilter().Show(ui::vbModeless); break;
+    case 5: PDVC_Click(); break;
+    case 6:
+        if (!printerOn()) return;
+        if (markedRows() > 0) printSelected();
+        else printThis();
+        break;
+    case 7: mnuAMP_Click(); break;
+    case ContactButton: contactInstrument(); break;
+    case 9: optEDE_Click(); break;
+    case 10: optsum_Click(); break;
+    case 11: Forms::KRPCONFIG().Show(ui::vbModeless); break;
+    default: break;
+    }
+}
+
+// View ------------------------------------------------------------------------
+
+void KRPPresentVX200::PDAnal_Click()
+{
+    if (common::Event_Loaded) Forms::KRPAnalyzeVX200().Show(ui::vbModeless);
+}
+
+void KRPPresentVX200::PDBOM_Click()
+{
+    if (common::Event_Loaded) Forms::KRPBOMVX200().Show(ui::vbModeless);
+}
+
+void KRPPresentVX200::PDFFT_Click() { Forms::KRPFFT().Show(ui::vbModeless); }
+
+void KRPPresentVX200::showNoValidEvent()
+{
+    ui::MsgBox(QStringLiteral("There is no *valid* event showing!"), ui::vbOKOnly, LoadResString(1285));
+}
+
+void KRPPresentVX200::PDFILT_Click()
+{
+    if (common::Event_Loaded) Forms::KRPFilter().Show(ui::vbModeless);
+    else showNoValidEvent();
+}
+
+void KRPPresentVX200::PDVC_Click() { common::Show_Event_Info(); }
+
+void KRPPresentVX200::PDDISP_Click()
+{
+    ::TestGraphics& g = Forms::TestGraphics();
+    g.PassVar = QStringLiteral("Displacement");
+    g.Show(ui::vbModeless);
+}
+
+void KRPPresentVX200::PDACCEL_Click()
+{
+    ::TestGraphics& g = Forms::TestGraphics();
+    g.PassVar = QStringLiteral("Acceleration");
+    g.Show(ui::vbModeless);
+}
+
+// Print -------------------------------------------------------------------------
+
+void KRPPresentVX200::printThis()
+{
+    if (completed(report::Print_This_VX200())) printOrderCompleted();
+}
+
+// Every row (only the marked ones with `markedOnly`) read and printed, until
+// Abort; the summed result of the page entries.
+report::RunResult printRows(KRPPresentVX200& w, bool markedOnly)
+{
+    report::RunResult total;
+    ui::FlexGrid& grid = *w.KRPDataDetail;
+    for (int r = 1; r <= common::Event_List_Count; ++r) {
+        if (markedOnly && grid.TextMatrix(r, KRPPresentVX200::ColMark) != QLatin1String("X")) continue;
+        common::Current_File = w.fileOfName(grid.TextMatrix(r, KRPPresentVX200::ColFile));
+        common::Summary_Only = QStringLiteral("No");
+        if (common::Read_VX200_Event() != 0) {
+            ++total.unreadable;
+            continue;
+        }
+        const report::RunResult one = report::Print_This_VX200();
+        total.pages += one.pages;
+        total.failed = total.failed || one.failed;
+        if (!abortUnchanged()) {
+            total.aborted = true;
+            break;
+        }
+    }
+    return total;
+}
+
+void KRPPresentVX200::printSelected()
+{
+    if (!completed(printRows(*this, true))) return;
+    printOrderCompleted();
+    Clear_X();
+}
+
+void KRPPresentVX200::PDPTE_Click()
+{
+    if (!common::Event_Loaded) {
+        ui::MsgBox(LoadResString(1339), ui::vbOKOnly, LoadResString(1348));
+        return;
+    }
+    if (printerOn()) printThis();
+}
+
+void KRPPresentVX200::PDPSE_Click()
+{
+    if (printerOn()) printSelected();
+}
+
+void KRPPresentVX200::PDPAE_Click()
+{
+    if (printerOn() && completed(printRows(*this, false))) printOrderCompleted();
+}
+
+void KRPPresentVX200::PDPPP_Click()
+{
+    const QString& mode = common::Settings_Cache.Print_Mode;
+    if (mode == QLatin1String("Landscape")) Forms::PPLandscape().Show(ui::vbModeless);
+    else if (mode == QLatin1String("Portrait")) Forms::PPPortrait().Show(ui::vbModeless);
+}
+
+void KRPPresentVX200::PDSP_Click() { print::PrinterSetup::showDialog(this); }
+
+// Edit ----------------------------------------------------------------------------
+
+void KRPPresentVX200::mnuAMP_Click() { Forms::KRPChangeAmp().Show(ui::vbModal); }
+
+void KRPPresentVX200::PDCD_Click()
+{
+    const QString name = ui::InputBox(LoadResString(1341));
+    if (name.isEmpty()) return;
+    if (!browse::isSingleNameComponent(name)) {
+        ui::MsgBox(LoadResString(1285), ui::vbOKOnly, LoadResString(1263));
+        return;
+    }
+    const QString parent = lstfolders->Path();
+    const QString path = browse::newFolderPath(parent, name);
+    if (ui::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'), ui::vbYesNo,
+                   LoadResString(1224)) != ui::vbYes)
+        return;
+    // mkdir refuses a name that exists already.
+    if (!QDir(parent).mkdir(name)) {
+        ui::MsgBox(LoadResString(1513) + QLatin1Char(' ') + path, ui::vbOKOnly, LoadResString(1263));
+        return;
+    }
+    if (moveListsTo(path)) lstfolders_Change();
+}
+
+// Options -----------------------------------------------------------------------
+
+// One CSV per marked row in the browsed folder, each written whole under a
+// temporary name and renamed; a name given twice in one export gets "(1)".
+void KRPPresentVX200::optEDE_Click()
+{
+    if (ui::MsgBox(LoadResString(1231) + QLatin1Char('?'), ui::vbYesNo, LoadResString(1224)) != ui::vbYes) return;
+    ui::FlexGrid& grid = *KRPDataDetail;
+    browse::CsvNames names;
+    QStringList failed;
+    int marked = 0;
+    for (int r = 1; r <= common::Event_List_Count; ++r) {
+        if (grid.TextMatrix(r, ColMark) == QLatin1String("X")) {
+            ++marked;
+            const QString name = grid.TextMatrix(r, ColFile);
+            common::Current_File = fileOfName(name);
+            common::Summary_Only = QStringLiteral("No");
+            const QString csvName = names.take(name);
+            bool ok = common::Read_VX200_Event() == 0;
+            if (ok) {
+                QBuffer csv;
+                csv.open(QIODevice::WriteOnly);
+                report::Write_Waveform_CSV(csv);
+                csv.write(browse::csvClosingLines());
+                ok = platform::fs::writeFileAtomic(fileOfName(csvName), csv.data());
+            }
+            if (!ok) failed << csvName;
+        }
+        grid.setTextMatrix(r, ColMark, QString());
+    }
+    PDPSE->setEnabled(false);
+    if (marked == 0) {
+        ui::MsgBox(LoadResString(NoRowMarkedText), ui::vbOKOnly, LoadResString(1232));
+        return;
+    }
+    if (!failed.isEmpty()) {
+        ui::MsgBox(browse::skippedFilesMessage(failed), ui::vbOKOnly, LoadResString(1263));
+        if (failed.size() == marked) return;
+    }
+    ui::MsgBox(LoadResString(1233) + QStringLiteral(": ") + lstfolders->Path(), ui::vbOKOnly, LoadResString(1232));
+}
+
+void KRPPresentVX200::optsum_Click()
+{
+    KRPExportSL& summary = Forms::KRPExportSL();
+    summary.PassVar = QStringLiteral("S");
+    QString listing = browse::summaryStartLines();
+    browse::SummaryHeader header;
+    for (int r = 1; r <= common::Event_List_Count; ++r) {
+        if (KRPDataDetail->TextMatrix(r, ColMark) != QLatin1String("X")) continue;
+        common::Current_File = fileOfName(KRPDataDetail->TextMatrix(r, ColFile));
+        common::Summary_Only = QStringLiteral("Yes");
+        if (common::Read_VX200_Event() != 0) continue;
+        browse::takeHeaderDetails(header, common::Event_Details);
+        report::Build_Event_Text_Report(listing);
+    }
+    listing += browse::summaryEndLine();
+    summary.Text1->setText(header.company);
+    summary.Text2->setText(header.location);
+    summary.Text3->setText(header.notes);
+    summary.SLText->setPlainText(listing);
+    summary.Show(ui::vbModeless);
+}
+
+// Help ----------------------------------------------------------------------------
+
+void KRPPresentVX200::ASPG_Click() { common::Show_About(); }
+void KRPPresentVX200::CTC_Click() { common::Show_Contact(); }
+
+void KRPPresentVX200::MTE_Click()
+{
+    const QString notes = ui::InputBox(LoadResString(1139) + QLatin1Char(':'), LoadResString(1096), QString(),
+                                       {MailPromptLeft, std::nullopt});
+    if (notes.isEmpty()) {
+        ui::MsgBox(LoadResString(1214), ui::vbOKOnly, LoadResString(1214));
+        return;
+    }
+    if (!platform::shell::composeMail(browse::serviceMail(common::Current_File, notes)))
+        ui::MsgBox(LoadResString(1312), ui::vbOKOnly, LoadResString(1263));
+}
+
+void KRPPresentVX200::Command1_Click() { ui::MsgBox(v2::airLevelMessage(), ui::vbOKOnly); }
+
+// The instrument --------------------------------------------------------------------
+
+void KRPPresentVX200::contactInstrument()
+{
+    // While an instrument dialogue runs, contact only shows its window.
+    if (ui::Form* running = ui::Forms::busyForm()) {
+        running->bringToFront();
+        return;
+    }
+    const auto& s = common::Settings_Cache;
+    KRPDialog& dlg = Forms::KRPDialog();
+    // Only a test of the port: whatever fails here, the directory read below
+    // reports.
+    if (!dlg.VXInstrument->portOpen() && dlg.openConfiguredPortSilently()) dlg.VXInstrument->setPortOpen(false);
+    if (s.comType == QLatin1String("Serial")) {
+        ui::MsgBox(LoadResString(1425), ui::vbOKOnly | ui::vbExclamation, LoadResString(1426));
+        common::Abort_Flag = QStringLiteral("No");
+        bool found = false;
+        {
+            vxlink::Dialogue guard(*this);
+            found = dlg.ReadVX200Directory();
+        }
+        if (found && common::Abort_Flag == QLatin1String("No")) KRPPresentVX200Data::showFreshListing();
+    } else if (s.comType == QLatin1String("Modem")) {
+        vxlink::handToAddressBook(QStringLiteral("DL"));
+    }
+}

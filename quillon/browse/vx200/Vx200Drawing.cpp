@@ -1,0 +1,228 @@
+#include "quillon/browse/vx200/Vx200Drawing.h"
+
+#include "common/EventRecord.h"
+#include "common/SettingsCache.h"
+#include "common/Units.h"
+#include "platform/vb/ShownNumber.h"
+
+#include <QPointF>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace browse::vx200 {
+
+namespace {
+
+using common::Event_Header;
+
+constexpr draw::Color Black = 0x000000;
+constexpr draw::Color Red = 0x0000FF;
+constexpr draw::Color Green = 0x00FF00;
+constexpr double MarkRadius = 50;
+constexpr double LabelDrop = 10;        // time labels start this far under AWave
+constexpr double LabelShift = 100;      // ... and this far right of their tick
+constexpr double ZeroLabelRise = 100;   // "    0" stands this far above a zero line
+constexpr double ScaleFontSize = 5;
+constexpr double BrowserFontSize = 8;
+constexpr double CountsPerVectorUnit = 128;
+constexpr int PulsePoints = common::MaxPulsePoints;
+// The longest time axis drawn; only keeps absurd file values from looping.
+constexpr double MaxAxisSeconds = common::MaxSamples;
+
+bool usable(double v) { return std::isfinite(v) && v != 0; }
+
+std::array<draw::Surface*, 4> waves(const EventSurfaces& s) { return {&s.LWave, &s.TWave, &s.VWave, &s.AWave}; }
+
+void printAt(draw::Surface& s, double x, double y, const QString& text)
+{
+    s.setCurrentX(x);
+    s.setCurrentY(y);
+    s.Print(text);
+}
+
+// Fits the four traces to the window: one height for all, scale = size.
+void fitBrowserPictures(const EventSurfaces& s, DrawingGeometry& g, const ApplySizes& apply)
+{
+    const double h = (g.Height - g.LWave.Top - LabelStrip) / 4;
+    const WaveSizes sizes{h, h, h, h, true};
+    if (apply) apply(sizes);
+    PictureRect* rects[4] = {&g.LWave, &g.TWave, &g.VWave, &g.AWave};
+    const auto pictures = waves(s);
+    for (int k = 0; k < 4; ++k) {
+        rects[k]->Height = h;
+        pictures[k]->setScaleWidth(rects[k]->Width);
+        pictures[k]->setScaleHeight(h);
+    }
+}
+
+// Quarter-second ticks, then the half-second ticks and the whole-second labels.
+void drawTimeAxis(const EventSurfaces& s, const DrawingGeometry& g, TraceWindow window)
+{
+    const double rt = Event_Header.Record_Time;
+    if (!usable(rt) || rt < 0 || rt > MaxAxisSeconds) return;
+    const double SW = s.LWave.ScaleWidth(), SH = s.LWave.ScaleHeight();
+    auto x = [&](double t) { return t * SW / rt; };
+    for (double t : {0.25, 0.5, 0.75}) s.AWave.Line(x(t), 0.98 * SH, x(t), SH);
+
+    const bool browser = window == TraceWindow::Browser;
+    const double wholeTick = browser ? 0.9 : 0.95, halfTick = browser ? 0.95 : 0.9;
+    const double labelY = g.AWave.Top + g.AWave.Height + LabelDrop;
+    for (long long k = 0; k * 0.5 <= rt; ++k) {
+        const double t = k * 0.5;
+        const bool whole = k % 2 == 0;
+        if (t > 0) s.AWave.Line(x(t), (whole ? wholeTick : halfTick) * SH, x(t), SH);
+        if (whole)
+            printAt(s.FormSurface, x(t) + LabelShift, labelY,
+                    QStringLiteral("  ") + vb::FormatShown(t - 1, QStringLiteral("##.#0")));
+    }
+}
+
+// The seismic full scale at the three seismic picture tops and "    0"
+// beside their zero lines, in the 5-point font.
+void drawScaleLabels(const EventSurfaces& s, const DrawingGeometry& g, TraceWindow window)
+{
+    const auto& h = Event_Header;
+    draw::Surface& form = s.FormSurface;
+    form.setFontSize(ScaleFontSize);
+    const bool metricFile = h.File_Units == QLatin1String("MM");
+    const double u = window == TraceWindow::Browser && metricFile ? common::MmPerInch : 1;
+    const double f = 4 / h.Seismic_Plot_Scale * h.Gain_Setting * common::Unit_Factors.Vel_Factor * u;
+    if (!std::isfinite(f)) return;  // a zero magnification: the labels are left out
+    const QString text = vb::FormatShown(f, QStringLiteral("###.#0"));
+    for (int k = 0; k < 3; ++k) printAt(form, 10, g.LWave.Top + k * g.LWave.Height, text);
+    for (const PictureRect* r : {&g.LWave, &g.TWave, &g.VWave})
+        printAt(form, 0, r->Top + r->Height / 2 - ZeroLabelRise, QStringLiteral("    0"));
+}
+
+struct Peak {
+    std::int64_t size = 0;  // |count|
+    int index = 0;
+    double y = 0;
+};
+
+// The points of the four traces, kept from one drawing to the next: the
+// largest event has four times 920000 of them.
+std::array<std::vector<QPointF>, 4>& traceBuffers()
+{
+    static std::array<std::vector<QPointF>, 4> buffers;
+    return buffers;
+}
+
+// The traces and their markers; returns the largest vector sum in counts/128.
+double drawTracesAndMarkers(const EventSurfaces& s)
+{
+    const auto& h = Event_Header;
+    const auto& c = common::Channel_Data;
+    const double SW = s.LWave.ScaleWidth(), SH = s.LWave.ScaleHeight();
+    const auto pictures = waves(s);
+    for (draw::Surface* p : pictures) {
+        p->setCurrentX(0);
+        p->setCurrentY(SH / 2);
+    }
+    const int n = traceSampleCount();
+    if (n == 0) return 0;
+    const double N = h.Sample_Rate * h.Record_Time;
+    const std::array<const common::ChannelArray*, 4> channels{&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A};
+    const std::array<double, 4> k{h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Air_Plot_Scale};
+
+    auto& traces = traceBuffers();
+    for (auto& t : traces) {
+        t.clear();
+        t.reserve(static_cast<std::size_t>(n));
+    }
+    std::array<Peak, 4> peaks;
+    double vectorSum = 0;
+    int vectorIndex = 0;
+    for (int j = 1; j <= n; ++j) {
+        const double x = j * SW / N;
+        std::array<std::int64_t, 4> size{};
+        for (std::size_t ch = 0; ch < 4; ++ch) {
+            const std::int64_t v = (*channels[ch])[j];
+            const double y = traceY(double(v), k[ch], SH);
+            traces[ch].emplace_back(x, y);
+            size[ch] = v < 0 ? -v : v;
+            if (size[ch] > peaks[ch].size) peaks[ch] = {size[ch], j, y};
+        }
+        const double r = size[0] / CountsPerVectorUnit, t = size[1] / CountsPerVectorUnit,
+                     v = size[2] / CountsPerVectorUnit;
+        const double sum = std::sqrt(r * r + t * t + v * v);
+        if (sum > vectorSum) {
+            vectorSum = sum;
+            vectorIndex = j;
+        }
+    }
+    for (std::size_t ch = 0; ch < 4; ++ch) pictures[ch]->Polyline(traces[ch]);
+
+    auto mark = [&](draw::Surface& p, const Peak& pk) { p.Circle(pk.index * SW / N, pk.y, MarkRadius, Red); };
+    mark(s.AWave, peaks[3]);
+    mark(s.LWave, peaks[0]);
+    mark(s.VWave, peaks[2]);
+    mark(s.TWave, peaks[1]);
+    for (draw::Surface* p : {&s.LWave, &s.VWave, &s.TWave}) p->Circle(vectorIndex * SW / N, SH - 5, MarkRadius, Green);
+    return vectorSum;
+}
+
+}  // namespace
+
+int traceSampleCount()
+{
+    const double n = Event_Header.Sample_Rate * Event_Header.Record_Time;
+    if (!std::isfinite(n) || n < 1) return 0;
+    return static_cast<int>(std::min(std::floor(n), double(common::MaxSamples)));
+}
+
+void Draw_Zero_Lines(const EventSurfaces& s) { Draw_Wave_Frames(s); }
+
+void Clear_Trace_Margins(draw::Surface& form, const DrawingGeometry& g) { Clear_Scale_Margins(form, g, LabelStrip); }
+
+double Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySizes& apply, TraceWindow window)
+{
+    const bool browser = window == TraceWindow::Browser;
+    if (browser) {
+        for (draw::Surface* p : waves(s)) {
+            p->Cls();
+            p->setDrawMode(draw::vbCopyPen);  // a cursor line may have left invert mode on
+        }
+        fitBrowserPictures(s, g, apply);
+        Clear_Trace_Margins(s.FormSurface, g);
+        Draw_Zero_Lines(s);
+    } else {
+        for (draw::Surface* p : waves(s)) p->setForeColor(Black);
+    }
+    Draw_Channel_Letters(s);
+    drawTimeAxis(s, g, window);
+    drawScaleLabels(s, g, window);
+    if (browser) s.FormSurface.setFontSize(BrowserFontSize);
+
+    double vectorSum = drawTracesAndMarkers(s);
+    if (browser && common::Settings_Cache.Units == QLatin1String("MM")) vectorSum *= common::MmPerInch;
+    common::Event_Peaks.Vector_Sum = vectorSum;
+    return vectorSum;
+}
+
+void Draw_Cal_Pulses(const EventSurfaces& s)
+{
+    const auto& c = common::Channel_Data;
+    const std::array<draw::Surface*, 4> pictures{&s.LCal, &s.TCal, &s.VCal, &s.ACal};
+    const std::array<const std::int32_t*, 4> pulses{c.Preview_R, c.Preview_T, c.Preview_V, c.Preview_A};
+    for (draw::Surface* p : pictures) p->Cls();
+    const double SHc = s.LCal.ScaleHeight(), SWc = s.LCal.ScaleWidth();
+    for (draw::Surface* p : pictures) {
+        p->setCurrentX(0);
+        p->setCurrentY(SHc / 2);
+    }
+    std::array<std::vector<QPointF>, 4> curves;
+    for (auto& curve : curves) curve.reserve(PulsePoints);
+    for (int j = 1; j <= PulsePoints; ++j) {
+        const double x = j * SWc / PulsePoints;
+        for (std::size_t ch = 0; ch < 4; ++ch)
+            curves[ch].emplace_back(x, std::min(traceY(pulses[ch][j], 16, SHc), SHc));
+    }
+    for (std::size_t ch = 0; ch < 4; ++ch) pictures[ch]->Polyline(curves[ch]);
+}
+
+}  // namespace browse::vx200

@@ -1,0 +1,44 @@
+#pragma once
+// Vx200List: the VX200 browser's event list and layout without the window:
+// which names of a folder are listed, the grid's columns, the texts of a row
+// from the event just read, the window's layout and the "dB" button's answer.
+
+#include "quillon/browse/BrowserLayout.h"
+
+#include <QString>
+
+#include <array>
+
+namespace browse::vx200 {
+
+// A name is listed when its last four characters (E) or its first five (B),
+// upper-cased, say so: E ".VXB", ".ETB" or ".ETC"; or B "EVENT" or "EPRVE"
+// with E none of ".ETB", ".ETC", ".VXB", ".VXH".
+bool isListedName(const QString& fileName);
+
+inline constexpr int GridColumns = 9;
+inline constexpr int ColMark = 0, ColFile = 1, ColEvent = 2, ColDate = 3, ColTime = 4, ColPpv = 7, ColAir = 8;
+
+struct GridColumn {
+    QString header;
+    double width;  // twips
+};
+// Headers (column 0 "XX", then texts 1041 to 1047 and 1086 "(dBL)") and widths.
+std::array<GridColumn, GridColumns> gridColumns();
+
+// Columns 2, 3, 4, 7 and 8 of a row from the event in memory; the others empty.
+std::array<QString, GridColumns> rowTexts();
+
+// The window's definition: where the layout starts from.
+inline constexpr BrowserDesign Design{{0, 600, 1935, 2175}, {120, 1200, 1695, 1440}, {2040, 600, 8895, 2175},
+                                      {0, 2760, 11775, 735}};
+inline constexpr Place DesignDrives{120, 780, 1695, 315};
+inline constexpr double DesignAWaveHeight = 1185;
+
+// The "dB" button's message for the event in memory: the stored air peak
+// with its own unit, " = ", the level in dB ("###") and " dBL". A metric
+// file's peak (kPa) is turned into psi first; a peak that is not above 0
+// shows "N/A" as the level.
+QString airLevelMessage();
+
+}  // namespace browse::vx200

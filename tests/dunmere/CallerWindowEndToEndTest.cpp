@@ -1,0 +1,576 @@
+// The caller's window running its automated system on a real pseudo-terminal against
+// the simulated Hayes modem in front of a VX300 or VX400, in virtual time under a zone
+// with clock changes: the start-up finds the modem, the clock tick puts the record of
+// the hour on the due list, the call tick places the call, redials after a failure,
+// answers an inbound call, and the window closed in the middle of a call hangs up. Each
+// case checks the modem's record, the lines of dunmere.log and the database.
+#include "dunmere/CallCycle.h"
+#include "dunmere/CallerLog.h"
+#include "dunmere/CallerSettings.h"
+#include "dunmere/ui/DNMain.h"
+
+#include "common/Texts.h"
+#include "common/calldb/CallDb.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/serial/CommPort.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/VbTimer.h"
+#include "sim/HayesModem.h"
+#include "sim/Instrument.h"
+#include "sim/SimSession.h"
+#include "vxfile/fixture/Fixture.h"
+
+#include "support/CaseSandbox.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <iostream>
+#include <map>
+
+using namespace dunmere;
+using platform::fs::Paths;
+using vxsim::DialOutcome;
+using vxsim::DialResult;
+using vxsim::HangUpCause;
+using vxsim::HayesModem;
+using vxsim::Instrument;
+
+namespace fx = vxfile::fixture;
+
+namespace {
+
+const bool zoneSet = [] {
+    qputenv("TZ", "Europe/Berlin");
+    ::tzset();
+    return true;
+}();
+
+constexpr const char *Number = "5551234";
+const QString Folder = QStringLiteral("C:\\Sites\\North");
+
+struct Plan {
+    QDateTime start{QDate(2024, 3, 10), QTime(13, 58)};
+    QString frequency = QStringLiteral("Daily");
+    QString callDate = QStringLiteral("20240310");
+    QString callHour = QStringLiteral("14");
+    QString dialRetry = QStringLiteral("2");
+    QString firmware = QStringLiteral("Yes");
+    vxsim::Model model = vxsim::Model::VX300;
+    vxsim::Form form = vxsim::Form::Binary;
+    std::vector<int> events{38, 39, 40};
+    int lastDownloaded = 37;
+    std::vector<DialOutcome> dial{{DialResult::Connect, 20, "9600"}};
+    std::optional<vxsim::InboundCall> inbound;  // the instrument calls in instead
+    std::string serial = "S1";
+    std::string code = "6194";  // the instrument's unlock code
+    std::vector<vxsim::Fault> faults;
+    // Further records, each with its own number and an instrument with nothing new.
+    struct Extra {
+        QString serial, phone, frequency, callDate, callHour;
+    };
+    std::vector<Extra> extras;
+};
+
+std::unique_ptr<Instrument> makeInstrument(const Plan &s)
+{
+    auto in = std::make_unique<Instrument>();
+    in->config.model = s.model;
+    in->config.form = s.form;
+    in->config.unlockCode = s.code;
+    for (const vxsim::Fault &f : s.faults) in->addFault(f);
+    in->config.serial = s.serial;
+    in->config.lastDownloaded = std::uint16_t(s.lastDownloaded);
+    for (int n : s.events) {
+        fx::WaveformSpec w;
+        w.model = s.model == vxsim::Model::VX400 ? fx::Model::VX400 : fx::Model::VX300;
+        w.eventNumber = std::uint16_t(n);
+        w.recordSeconds = 1;
+        w.eventTime = fx::Stamp{24, 3, 10, 9, std::uint8_t(n % 60), 0};
+        in->addEvent(fx::makeWaveform(w));
+    }
+    return in;
+}
+
+class CallerWindowE2E : public ::testing::Test {
+protected:
+    void start(const Plan &s)
+    {
+        ASSERT_TRUE(zoneSet);
+        settingstest::useCaseSandbox();
+        QDir(Paths::root()).removeRecursively();  // a case may start more than once
+        QDir().mkpath(Paths::programFolder());
+        ASSERT_TRUE(Paths::makeWorkFolder());
+        ASSERT_TRUE(calldb::Check_DB().ok);
+        ASSERT_TRUE(db.open(calldb::databasePath(), false));
+        ASSERT_TRUE(db.execute("UPDATE \"Remote Tremlogs\" SET GraphSerial = ?, GraphPhone = ?, GraphFolder = ?, "
+                               "CallFRQ = ?, CallDate = ?, CallHour = ?, UnlockCode = ?, CDelay = ?, TDelay = ?, "
+                               "ModemINIT = ?, DialRetry = ?, Firmware = ?, SendHangYN = ?",
+                               {"S1", Number, Folder, s.frequency, s.callDate, s.callHour, "6194", "2", "30", "ATE0",
+                                s.dialRetry, s.firmware, "Yes"}));
+        ASSERT_TRUE(db.execute("INSERT INTO Locations (LocPath, LastMod) VALUES (?, ?)", {Folder, "NONE"}));
+        for (const Plan::Extra &e : s.extras)
+            ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, CallFRQ, "
+                                   "CallDate, CallHour, UnlockCode, CDelay, TDelay, ModemINIT, DialRetry, Firmware, "
+                                   "SendHangYN) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                                   {e.serial, e.phone, Folder, e.frequency, e.callDate, e.callHour, "6194", "2", "30",
+                                    "ATE0", "0", "Yes", "Yes"}));
+        siteFolder = Paths::join(Paths::root(), QStringLiteral("Sites/North"));
+        QDir().mkpath(siteFolder);
+        platform::settings::SaveSetting(SettingsApp, "Startup", "COMSPEED", "9600");
+        platform::settings::SaveSetting(SettingsApp, "Startup", "MRETRY", "2");
+        serial::CommPort::setSettingsApplication(SettingsApp);
+
+        auto modem = std::make_unique<HayesModem>();
+        if (s.inbound) {
+            auto in = makeInstrument(s);
+            vxsim::InboundCall call = *s.inbound;
+            call.unasked = in->unaskedIdentification();
+            modem->inboundCall(call, std::move(in));
+        } else {
+            modem->plan(Number, s.dial, makeInstrument(s));
+        }
+        for (const Plan::Extra &e : s.extras) {
+            Plan quiet;
+            quiet.serial = e.serial.toStdString();
+            quiet.events = {1};
+            quiet.lastDownloaded = 1;
+            modem->plan(e.phone.toStdString(), {{DialResult::Connect, 20, "9600"}}, makeInstrument(quiet));
+        }
+        sim = std::make_unique<vxsim::SimSession>(std::move(modem));
+        // The window as it is, never loaded again by a look at it.
+        sim->hostPort = [] {
+            DNMain *w = loadedWindow();
+            return w ? w->VXInstrument.data() : nullptr;
+        };
+        // Whole seconds while nothing happens on the line, fine steps in a call.
+        sim->afterSettle = [this] {
+            DNMain *w = loadedWindow();
+            if (!w) return;
+            const CallerState &st = w->cycle().state();
+            sim->clock.setStepMs(st.Outbound_Active || st.Inbound_Active || st.Ring_Detected ? 50 : 1000);
+        };
+        sim->clock.advanceMs(QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(s.start));
+        ASSERT_TRUE(sim->start());
+        Forms::DNMain().Show();
+    }
+
+    void TearDown() override
+    {
+        ui::Forms::unloadAll();
+        db.close();
+        if (sim) sim->stop();
+        sim.reset();
+    }
+
+    DNMain &window() { return Forms::DNMain(); }
+    static DNMain *loadedWindow()
+    {
+        auto *w = static_cast<DNMain *>(ui::Forms::find(typeid(DNMain)));
+        return w && w->isLoaded() ? w : nullptr;
+    }
+    static void runFor(double seconds)
+    {
+        for (; seconds > 0; seconds -= 3600)
+            platform::clock::waitSeconds(std::min(seconds, 3600.0), [] { vb::DoEvents(); });
+    }
+    void runUntil(const QDateTime &when) { runFor(double(platform::clock::Now().msecsTo(when)) / 1000); }
+
+    template <class F> auto modem(F &&f) { return sim->server->with<HayesModem>(std::forward<F>(f)); }
+    std::vector<vxsim::DialRecord> dials()
+    {
+        return modem([](HayesModem &m) { return m.dials(); });
+    }
+    std::vector<vxsim::HangUpRecord> hangUps()
+    {
+        return modem([](HayesModem &m) { return m.hangUps(); });
+    }
+    bool onHook()
+    {
+        return modem([](HayesModem &m) { return m.onHook(); });
+    }
+    QDateTime at(std::int64_t steadyMs) const
+    {
+        return QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addMSecs(steadyMs);
+    }
+
+    // The log file's lines with their times replaced by "T" and dates by "D", oldest first.
+    static QStringList logLines()
+    {
+        QFile f(logFilePath());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n");
+        lines.removeLast();
+        static const QRegularExpression time(QStringLiteral("\\d{1,2}:\\d\\d:\\d\\d [AP]M"));
+        static const QRegularExpression date(QStringLiteral("\\d{1,2}/\\d{1,2}/\\d{4}"));
+        for (QString &l : lines) l.replace(time, "T").replace(date, "D");
+        return lines;
+    }
+    static int count(const QStringList &lines, const QString &prefix)
+    {
+        return int(std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(prefix); }));
+    }
+    QString field(const QString &name)
+    {
+        return db.scalar(QStringLiteral("SELECT \"%1\" FROM \"Remote Tremlogs\" WHERE GraphSerial = ?").arg(name), {"S1"})
+            .toString();
+    }
+    QStringList siteFiles() { return QDir(siteFolder).entryList(QDir::Files, QDir::Name); }
+
+    platform::db::Database db;
+    QString siteFolder;
+    std::unique_ptr<vxsim::SimSession> sim;
+};
+
+TEST_F(CallerWindowE2E, CallsInTheRecordsHourAndStoresTheNewEvents)
+{
+    start({});
+    EXPECT_EQ(window().txtAction->text(), "Idle");
+    EXPECT_EQ(window().txtNext->text(), "No outbound calls scheduled for this hour.");
+    EXPECT_TRUE(dials().empty()) << "nothing is due before 14:00";
+
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(15, 0)));
+    const auto d = dials();
+    ASSERT_EQ(d.size(), 1u) << "one call in the hour, none twice";
+    EXPECT_EQ(at(d[0].ms).time().hour(), 14);
+    EXPECT_LT(at(d[0].ms).time().minute(), 3) << "the tick after the hour's first clock tick";
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
+    EXPECT_TRUE(onHook());
+    EXPECT_FALSE(hangUps().empty());
+
+    EXPECT_EQ(field("CallDate"), "20240311");
+    EXPECT_EQ(field("CallHour"), "14");
+    EXPECT_EQ(field("LeftDL"), "0");
+    EXPECT_EQ(field("LastDL"), "40");
+    EXPECT_EQ(field("LastStored"), "40");
+    EXPECT_NE(field("LastSuccess"), "00/00/00 @ 00:00");
+
+    const QStringList lines = logLines();
+    const qsizetype calling = lines.indexOf("Calling: S1 at phone number: 5551234 on 10MAR2024 @ T");
+    ASSERT_GT(calling, 0);
+    EXPECT_EQ(lines[calling - 1], "") << "the call block's first line is empty in the file";
+    EXPECT_TRUE(lines.contains("Graph unlocked @ T"));
+    EXPECT_TRUE(lines.contains("# of Events left to download = 0"));
+    EXPECT_EQ(count(lines, "Error during transmission"), 0);
+    EXPECT_EQ(window().txtAction->text(), "Idle");
+    EXPECT_TRUE(window().TimerCall->Enabled());
+    EXPECT_TRUE(window().cmdConfig->isEnabled());
+    // The unlock code is in no file of the work and program folders but the database.
+    for (const QString &folder : {Paths::workFolder(), Paths::programFolder()})
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            if (path.endsWith("DUNMERE.mdb")) continue;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+            EXPECT_FALSE(f.readAll().contains("6194")) << path.toStdString();
+        }
+    for (QLineEdit *box : {window().txtAction.data(), window().txtNext.data(), window().GraphTimeSet.data()})
+        EXPECT_FALSE(box->text().contains("6194"));
+    EXPECT_FALSE(window().txtLog->toPlainText().contains("6194"));
+    // The window's log box holds the newest line first.
+    const QString box = window().txtLog->toPlainText();
+    EXPECT_GT(box.indexOf("Calling: S1"), box.indexOf("# of Events left to download = 0"));
+    EXPECT_EQ(box.section('\n', 0, 0).remove('\r'), window().log.text().section("\r\n", 0, 0));
+}
+
+TEST_F(CallerWindowE2E, BusyThenConnectOnTheRedialAfterTheRetryMinutes)
+{
+    Plan s;
+    s.firmware = "No";  // the summary path
+    s.dialRetry = "1";
+    s.dial = {{DialResult::Busy, 8, ""}, {DialResult::Connect, 20, "9600"}};
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 30)));
+    const auto d = dials();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].result, DialResult::Busy);
+    EXPECT_GE(d[1].ms - d[0].ms, 2 * 60 * 1000) << "MRETRY minutes between the attempts";
+    EXPECT_LT(d[1].ms - d[0].ms, 3 * 60 * 1000);
+    const QStringList lines = logLines();
+    EXPECT_EQ(count(lines, "(1) Waiting until "), 1);
+    EXPECT_EQ(count(lines, "Call failed."), 1);
+    EXPECT_EQ(count(lines, "Error during transmission. Call terminated."), 1);
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
+    EXPECT_EQ(field("LastDL"), "40");
+    EXPECT_EQ(field("LeftDL"), "0");
+    EXPECT_TRUE(onHook());
+}
+
+TEST_F(CallerWindowE2E, EveryDialFailingEndsAfterTheRetriesAndKeepsTheNextCall)
+{
+    Plan s;
+    s.dialRetry = "1";
+    s.dial = {{DialResult::NoAnswer, 30, ""}};
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(15, 0)));
+    EXPECT_EQ(dials().size(), 2u) << "DialRetry 1: two attempts";
+    EXPECT_EQ(count(logLines(), "(1) Waiting until "), 1);
+    EXPECT_TRUE(siteFiles().isEmpty());
+    EXPECT_EQ(field("CallDate"), "20240311") << "the next call was set before the first dial";
+    EXPECT_EQ(field("LastSuccess"), "00/00/00 @ 00:00");
+    EXPECT_TRUE(onHook());
+}
+
+TEST_F(CallerWindowE2E, CarrierLostMidDownloadKeepsWhatWasStoredAndTheNextCallResumes)
+{
+    Plan s;
+    s.frequency = "Hourly";
+    s.firmware = "No";  // the folder's inventory tells what is new
+    s.dialRetry = "0";
+    start(s);
+    // The line drops once the first event went out and part of the second.
+    sim->during([this] { return !siteFiles().isEmpty(); },
+                [this] { modem([](HayesModem &m) { m.hangUpRemoteAfter(3000); }); });
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 59)));
+    ASSERT_EQ(dials().size(), 1u);
+    const QStringList first = siteFiles();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_LT(first.size(), 3);
+    EXPECT_EQ(count(logLines(), "Error during transmission. Call terminated."), 1);
+    EXPECT_EQ(field("CallHour"), "15");
+
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(15, 30)));
+    EXPECT_EQ(dials().size(), 2u);
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << "nothing lost, nothing twice\n"
+                                                                       << logLines().join("\n").toStdString();
+    EXPECT_EQ(field("LastDL"), "40");
+}
+
+// After every way a call ends the modem is on hook, its hang-up recorded after the dial.
+TEST_F(CallerWindowE2E, EveryWayACallEndsHangsUp)
+{
+    const QString busy = common::LoadResString(1414), noTone = common::LoadResString(1314);
+    struct Case {
+        const char *name;
+        std::vector<DialOutcome> dial;
+        std::string code;
+        std::vector<vxsim::Fault> faults;
+        QString line;  // a line the call's end logs
+    };
+    const vxsim::Fault wrongCrc{vxsim::FaultKind::WrongCrc, "GAD", -1};
+    const vxsim::Fault dropLine{vxsim::FaultKind::DropLine, "DEM", 1, 0, 500};
+    const Case cases[] = {
+        {"downloaded", {{DialResult::Connect, 20, "9600"}}, "6194", {}, "# of Events left to download = 0"},
+        {"busy", {{DialResult::Busy, 8, ""}}, "6194", {}, busy + " @ T"},
+        {"no carrier", {{DialResult::NoCarrier, 30, ""}}, "6194", {}, "Carrier dropped @ T"},
+        {"no dial tone", {{DialResult::NoDialtone, 2, ""}}, "6194", {}, noTone + " @ T"},
+        {"modem silent", {{DialResult::Silence, 0, ""}}, "6194", {}, "No response from modem @ T"},
+        {"unlock refused", {{DialResult::Connect, 20, "9600"}}, "1111", {}, "FAILED TO UNLOCK"},
+        {"damaged identification", {{DialResult::Connect, 20, "9600"}}, "6194", {wrongCrc},
+         "CRC check FAILED on pass # 5"},
+        {"carrier lost in an event", {{DialResult::Connect, 20, "9600"}}, "6194", {dropLine},
+         "Error during transmission. Call terminated."},
+    };
+    for (const Case &c : cases) {
+        Plan s;
+        s.dialRetry = "0";
+        s.dial = c.dial;
+        s.code = c.code;
+        s.faults = c.faults;
+        start(s);
+        runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
+        const auto d = dials();
+        ASSERT_EQ(d.size(), 1u) << c.name;
+        EXPECT_TRUE(onHook()) << c.name;
+        const auto h = hangUps();
+        ASSERT_FALSE(h.empty()) << c.name;
+        EXPECT_GE(h.back().ms, d.back().ms) << c.name;
+        const QStringList lines = logLines();
+        EXPECT_TRUE(lines.contains(c.line)) << c.name << "\n" << lines.join("\n").toStdString();
+        EXPECT_EQ(window().txtAction->text(), "Idle") << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(CallerWindowE2E, AnswersAnInboundCallAndServesTheKnownInstrument)
+{
+    for (vxsim::Form form : {vxsim::Form::Binary, vxsim::Form::Hex}) {
+        Plan s;
+        s.frequency = "<Disabled>";
+        s.form = form;
+        s.model = form == vxsim::Form::Hex ? vxsim::Model::VX400 : vxsim::Model::VX300;
+        vxsim::InboundCall call;
+        call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
+        s.inbound = call;
+        start(s);
+        EXPECT_EQ(window().txtNext->text(), "Waiting for calls .....");
+        runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 20)));
+        const QStringList lines = logLines();
+        EXPECT_TRUE(lines.contains("Received a call from: S1 on D @ T")) << int(form);
+        EXPECT_TRUE(lines.contains("Graph unlocked @ T")) << int(form);
+        EXPECT_EQ(count(lines, "Created missing DB entry"), 0) << "the known record serves";
+        EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << int(form);
+        EXPECT_EQ(field("LastDL"), "40");
+        EXPECT_TRUE(onHook());
+        EXPECT_TRUE(dials().empty()) << "an inbound call places no call";
+        EXPECT_FALSE(window().Inbound_Active);
+        EXPECT_TRUE(window().cmdConfig->isEnabled());
+        TearDown();
+    }
+}
+
+TEST_F(CallerWindowE2E, AConnectWithoutARingIsServed)
+{
+    Plan s;
+    s.frequency = "<Disabled>";
+    vxsim::InboundCall call;
+    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
+    call.connectWithoutRing = true;
+    s.inbound = call;
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 20)));
+    EXPECT_TRUE(logLines().contains("Received a call from: S1 on D @ T"));
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
+    EXPECT_TRUE(onHook());
+}
+
+TEST_F(CallerWindowE2E, ARingDuringAnOutboundCallServesNoInboundCall)
+{
+    start({});
+    sim->during([this] { return !siteFiles().isEmpty(); },
+                [] { Forms::DNMain().cycle().VXInstrument_OnComm(serial::comEvRing); });
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << "the outbound call goes on";
+    const QStringList lines = logLines();
+    EXPECT_EQ(count(lines, "<- Inbound Connection Established"), 0);
+    EXPECT_EQ(count(lines, "Received a call from"), 0);
+    EXPECT_FALSE(window().cycle().state().Ring_Detected) << "the carrier wait gave up";
+    EXPECT_TRUE(window().TimerCall->Enabled());
+}
+
+TEST_F(CallerWindowE2E, AWholeDayCallsEveryRecordInItsHoursOnce)
+{
+    Plan s;
+    s.start = QDateTime(QDate(2024, 3, 12), QTime(0, 30));
+    s.frequency = "<Disabled>";
+    s.extras = {{"H1", "5550001", "Hourly", "20240312", "01"},
+                {"D1", "5550002", "Daily", "20240312", "10"},
+                {"W1", "5550003", "Weekly", "20240312", "15"}};
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 13), QTime(0, 30)));
+    std::map<std::string, std::vector<int>> hours;
+    for (const auto &d : dials()) hours[d.number].push_back(at(d.ms).time().hour());
+    std::vector<int> everyHour;
+    for (int h = 1; h < 24; ++h) everyHour.push_back(h);
+    everyHour.push_back(0);
+    EXPECT_EQ(hours["5550001"], everyHour) << "hourly: every hour from 01, none twice";
+    EXPECT_EQ(hours["5550002"], std::vector<int>{10});
+    EXPECT_EQ(hours["5550003"], std::vector<int>{15});
+    EXPECT_TRUE(hours[Number].empty());
+    const auto callTime = [this](const char *serial) {
+        return db.scalar("SELECT CallDate || CallHour FROM \"Remote Tremlogs\" WHERE GraphSerial = ?", {serial})
+            .toString();
+    };
+    EXPECT_EQ(callTime("H1"), "2024031301");
+    EXPECT_EQ(callTime("D1"), "2024031310");
+    EXPECT_EQ(callTime("W1"), "2024031915");
+}
+
+TEST_F(CallerWindowE2E, TheFirstSundayOfAprilReReadsTheDatabaseOnce)
+{
+    Plan s;
+    s.start = QDateTime(QDate(2024, 4, 6), QTime(23, 0));
+    s.callDate = "20240410";
+    start(s);
+    runUntil(QDateTime(QDate(2024, 4, 7), QTime(4, 0)));
+    EXPECT_EQ(count(logLines(), "Daylight Savings detected. Re-reading call database."), 1);
+    EXPECT_EQ(count(logLines(), "STARTED Auto-Call: "), 2) << "the start and the re-read";
+}
+
+TEST_F(CallerWindowE2E, AnUnknownCallerGetsOneRecord)
+{
+    Plan s;
+    s.frequency = "<Disabled>";
+    s.serial = "NEW-7";
+    vxsim::InboundCall call;
+    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
+    s.inbound = call;
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 20)));
+    const QStringList lines = logLines();
+    EXPECT_TRUE(lines.contains("Created missing DB entry for remote graph found - serial # NEW-7"));
+    EXPECT_TRUE(lines.contains("Received a call from: NEW-7 on D @ T"));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'NEW-7'", {}).toInt(), 1);
+    EXPECT_TRUE(onHook());
+}
+
+TEST_F(CallerWindowE2E, ARingWhoseCarrierNeverComesGivesTheCallTickBack)
+{
+    Plan s;
+    s.frequency = "<Disabled>";
+    start(s);
+    window().ModemInInit->setText("ATS0=0");  // the caller's modem does not answer
+    window().cycle().caller.Reset_Modem();
+    const std::int64_t ring = sim->clock.steadyMs() + 5000;
+    modem([ring](HayesModem &m) { m.ringAt(ring); });
+    runFor(8);
+    EXPECT_EQ(window().txtNext->text(), "Incoming call detected .....");
+    EXPECT_FALSE(window().TimerCall->Enabled());
+    runFor(30);
+    EXPECT_FALSE(window().cycle().state().Ring_Detected);
+    EXPECT_FALSE(window().Inbound_Active);
+    EXPECT_TRUE(window().TimerCall->Enabled());
+}
+
+TEST_F(CallerWindowE2E, ClosingDuringACallHangsUp)
+{
+    start({});
+    sim->during([this] { return !siteFiles().isEmpty(); }, [] { Forms::DNMain().Unload(); });
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
+    EXPECT_EQ(loadedWindow(), nullptr);
+    EXPECT_TRUE(onHook());
+    const auto h = hangUps();
+    ASSERT_FALSE(h.empty());
+    EXPECT_TRUE(h.back().lineWasUp);
+    const auto cmds = modem([](HayesModem &m) { return m.commands(); });
+    EXPECT_EQ(cmds.back().line, "ATH") << "the hang-up is the modem's own";
+}
+
+TEST_F(CallerWindowE2E, TheSpringGapHourIsCalledAtThree)
+{
+    Plan s;
+    s.start = QDateTime(QDate(2024, 3, 31), QTime(1, 50));
+    s.callDate = "20240331";
+    s.callHour = "02";
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 31), QTime(4, 0)));
+    const auto d = dials();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(at(d[0].ms).time().hour(), 3);
+    EXPECT_EQ(field("CallDate"), "20240401");
+    EXPECT_EQ(field("CallHour"), "02");
+}
+
+TEST_F(CallerWindowE2E, TheRepeatedAutumnHourCallsOnce)
+{
+    Plan s;
+    s.frequency = "Daily";
+    s.start = QDateTime(QDate(2024, 10, 27), QTime(1, 50));
+    s.callDate = "20241027";
+    s.callHour = "02";
+    start(s);
+    runFor(3 * 3600);
+    EXPECT_EQ(dials().size(), 1u) << "02:00 comes twice, the call once";
+    EXPECT_EQ(field("CallDate"), "20241028");
+}
+
+TEST_F(CallerWindowE2E, TheConfigurationViewPlacesNoCall)
+{
+    start({});
+    window().cmdConfig->click();
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 30)));
+    EXPECT_TRUE(dials().empty());
+    window().cmdReturn->click();
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 40)));
+    EXPECT_EQ(dials().size(), 1u) << "back in the normal view the hour's call is placed";
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// The built program starts: with its settings naming a simulated Hayes modem, it shows
+// its window, finds the modem ("Modem OK " in dunmere.log), starts the automated system
+// and keeps running until a signal ends it.
+
+#include "dunmere/CallerLog.h"
+#include "dunmere/CallerSettings.h"
+
+#include "platform/fs/Paths.h"
+#include "platform/settings/Settings.h"
+#include "sim/HayesModem.h"
+#include "sim/PtyServer.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+QString logText()
+{
+    QFile f(dunmere::logFilePath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+TEST(DunmereProgram, FindsTheModemStartsTheSystemAndKeepsRunning)
+{
+    vxsim::PtyServer server(nullptr, 0, std::make_unique<vxsim::HayesModem>());
+    ASSERT_TRUE(server.start());
+    const QString app = dunmere::SettingsApp;
+    ASSERT_TRUE(platform::settings::SaveSetting(app, QStringLiteral("Ports"), QStringLiteral("COM1"),
+                                                QString::fromStdString(server.slavePath())));
+    ASSERT_TRUE(platform::settings::SaveSetting(app, QStringLiteral("Startup"), QStringLiteral("COMSPEED"),
+                                                QStringLiteral("9600")));
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(DUNMERE_PROGRAM), {});  // the environment names the offscreen platform
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    const auto started = [] { return logText().contains(QLatin1String("STARTED Auto-Receive: ")); };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!started() && program.state() == QProcess::Running && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const QString text = logText();
+    EXPECT_TRUE(text.contains(QLatin1String("Modem OK "))) << text.toStdString();
+    EXPECT_TRUE(started()) << "the automated system did not start";
+    const auto commands = server.with<vxsim::HayesModem>([](vxsim::HayesModem &m) { return m.commands(); });
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().line, "ATS0=1") << "the caller's modem is set to answer";
+    program.waitForFinished(500);
+    EXPECT_EQ(program.state(), QProcess::Running) << "the program ended by itself, exit " << program.exitCode();
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    EXPECT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+    server.stop();
+}
+
+} // namespace

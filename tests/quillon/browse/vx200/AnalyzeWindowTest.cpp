@@ -1,0 +1,186 @@
+// The VX200 analysis window on a generated event: the load, the cursor lines
+// in invert mode on the pictures' pixels, the drag into five levels with the
+// indicator, the buttons, and the weighting, filter and A-weighting drawn in
+// red with their texts; the commands without an event.
+
+#include "quillon/browse/KRPAnalyzeVX200.h"
+
+#include "quillon/startup/FilterSettings.h"
+#include "quillon/startup/StartupValues.h"
+
+#include "common/AnalysisState.h"
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "common/Vx200Reader.h"
+#include "platform/draw/Color.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Screen.h"
+#include "support/CaseSandbox.h"
+#include "support/DialogCheck.h"
+#include "vxfile/fixture/Vx200Fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fx = vxfile::fixture;
+constexpr draw::Color Red = 255;
+
+class AnalyzeWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settingstest::useCaseRoot(QStringLiteral("analyze-"));
+        common::setTableLanguage(common::Language::English);
+        startup::Work_Area_Width = 19200;
+        startup::Work_Area_Height = 11520;
+        common::Settings_Cache.Units = QStringLiteral("IN");
+        common::Unit_Factors.Vel_Factor = 1;
+    }
+    void TearDown() override { ui::unload<KRPAnalyzeVX200>(); }
+
+    void loadEvent()
+    {
+        const QString folder = platform::fs::Paths::root();
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/E5.VXB");
+        const fx::Bytes b = fx::vx200Record(fx::numberedVx200Event(5));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+        f.close();
+        common::Current_File = path;
+        common::Summary_Only = QStringLiteral("No");
+        ASSERT_EQ(common::Read_VX200_Event(), 0);
+        ASSERT_FALSE(common::Receive_Buffer.isEmpty());
+    }
+    KRPAnalyzeVX200 &open()
+    {
+        KRPAnalyzeVX200 &w = Forms::KRPAnalyzeVX200();
+        w.Show();
+        return w;
+    }
+};
+
+// A column of the picture is dark where a cursor line stands (near the top, away from the trace).
+bool lineAt(const ui::PictureBox &p, double x)
+{
+    const draw::Color c = p.Point(x, 20);
+    return c != -1 && (c & 0xFF) < 128;
+}
+
+TEST_F(AnalyzeWindow, LoadShowsTheEventAndStartsTheZoom)
+{
+    loadEvent();
+    KRPAnalyzeVX200 &w = open();
+    EXPECT_TRUE(w.Caption().contains(common::Event_Header.Event_Number));
+    EXPECT_EQ(w.ZoomLNum->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.ZoomRNum->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w.ZoomPercent->text().isEmpty());
+    EXPECT_EQ(common::Zoom_Table[0][1], common::recordSamples());
+    EXPECT_NEAR(w.LWave->Height(), 1833.75, 15);
+    EXPECT_FALSE(w.LFText->isVisible());
+}
+
+TEST_F(AnalyzeWindow, CursorLinesInvertAndTheDragZooms)
+{
+    loadEvent();
+    KRPAnalyzeVX200 &w = open();
+    ASSERT_FALSE(lineAt(*w.LWave, 300));
+    w.Wave_MouseDown(300);
+    EXPECT_EQ(ui::mousePointer(&w), ui::vbSizeNS);
+    w.Wave_MouseMove(500);
+    EXPECT_TRUE(lineAt(*w.LWave, 300) && lineAt(*w.LWave, 500));
+    EXPECT_TRUE(lineAt(*w.AWave, 300) && lineAt(*w.AWave, 500));
+    w.Wave_MouseMove(700);
+    EXPECT_TRUE(lineAt(*w.TWave, 300) && lineAt(*w.TWave, 700));
+    EXPECT_FALSE(lineAt(*w.TWave, 500));
+    w.Wave_MouseMove(300);
+    EXPECT_FALSE(lineAt(*w.VWave, 300) || lineAt(*w.VWave, 700));
+
+    w.Wave_MouseUp(3000);
+    EXPECT_EQ(ui::mousePointer(&w), ui::vbArrow);
+    EXPECT_EQ(common::Zoom_Level, 1);
+    EXPECT_EQ(w.ZoomLNum->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.ZoomRNum->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.ZoomClear->BackColor(), draw::RGB(255, 255, 0));
+    EXPECT_FALSE(lineAt(*w.LWave, 300));
+    for (int i = 2; i <= 5; ++i) {
+        w.Wave_MouseDown(1000);
+        w.Wave_MouseUp(9000);
+    }
+    EXPECT_EQ(common::Zoom_Level, 5);
+    EXPECT_EQ(w.ZoomClear->BackColor(), draw::RGB(255, 0, 0));
+    w.Wave_MouseDown(300);
+    w.Wave_MouseMove(600);
+    EXPECT_FALSE(lineAt(*w.LWave, 600));  // no cursors at the deepest level
+
+    w.ZoomRight_Click();  // 5 wraps to 0
+    EXPECT_EQ(common::Zoom_Level, 0);
+    EXPECT_TRUE(w.ZoomPercent->text().endsWith(QLatin1Char('%')));
+    w.ZoomClear_Click();
+    EXPECT_EQ(w.ZoomClear->BackColor(), draw::RGB(224, 224, 224));
+    EXPECT_EQ(w.ZoomPercent->text(), QStringLiteral("100.%"));
+    EXPECT_EQ(common::Zoom_Table[1][1], 0);
+}
+
+bool hasRed(const ui::PictureBox &p)
+{
+    for (double x = 0; x < p.ScaleWidth(); x += 15)
+        for (double y = 0; y < p.ScaleHeight(); y += 15)
+            if (p.Point(x, y) == Red)
+                return true;
+    return false;
+}
+
+TEST_F(AnalyzeWindow, WeightingFilterAndAWeightingDrawRed)
+{
+    loadEvent();
+    KRPAnalyzeVX200 &w = open();
+    w.Graph_Ponderation();
+    EXPECT_TRUE(hasRed(*w.LWave));
+    EXPECT_FALSE(hasRed(*w.AWave));
+    EXPECT_TRUE(w.LFText->isVisible());
+    EXPECT_TRUE(w.LFText->text().endsWith(QStringLiteral(" in/s")));
+    EXPECT_EQ(w.LWave->ForeColor(), 0);
+
+    w.ZoomClear_Click();
+    EXPECT_FALSE(hasRed(*w.LWave));
+    EXPECT_FALSE(w.LFText->isVisible());
+    startup::Filter_Settings = {1, 20, QStringLiteral("Low Pass"), 2};
+    int advanced = 1;
+    w.FilterWave(advanced);
+    EXPECT_EQ(advanced, 1);
+    EXPECT_TRUE(hasRed(*w.TWave));
+
+    w.Graph_AWeighting2();
+    EXPECT_TRUE(hasRed(*w.AWave));
+    EXPECT_TRUE(w.AFText->isVisible());
+    EXPECT_TRUE(w.AFText->text() == QStringLiteral("N/A") || w.AFText->text().contains(QStringLiteral(" dBA (")));
+    EXPECT_TRUE(common::Event_Header.Air_A_Weighted);
+}
+
+TEST_F(AnalyzeWindow, WithoutAnEvent)
+{
+    common::Clear_Event_Data();
+    KRPAnalyzeVX200 &w = open();
+    w.Toolbar1_ButtonClick(3);  // silent
+    testsupport::answerButton(ui::vbOK);
+    w.AVF_Click();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("There is no *valid* event showing!"));
+    EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1285));
+    w.AVP_Click();  // nothing
+    // A drag adds no level.
+    w.Wave_MouseDown(100);
+    w.Wave_MouseUp(900);
+    EXPECT_EQ(common::Zoom_Level, 0);
+    EXPECT_EQ(ui::mousePointer(&w), ui::vbArrow);
+}
+
+}  // namespace

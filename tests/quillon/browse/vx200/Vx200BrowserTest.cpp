@@ -1,0 +1,361 @@
+// The VX200 browser on folders of generated VX200 event files: the list, its
+// headers and highlight, marks, the shown event's panel and drawings, the
+// folder lists, closing, and the commands of its menus, toolbar and "dB"
+// button.
+
+#include "quillon/browse/KRPPresentVX200.h"
+
+#include "quillon/analysis/TestGraphics.h"
+#include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/report/KRPExportSL.h"
+
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Twips.h"
+#include "platform/vb/ShownNumber.h"
+
+#include "tests/quillon/startup/StartupFixture.h"
+#include "tests/support/DialogCheck.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/Vx200Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+namespace fx = vxfile::fixture;
+using testsupport::answerButton;
+using testsupport::answerText;
+using testsupport::messages;
+
+// The window becomes active again, as when the user comes back to it.
+void reactivate(ui::Form& w)
+{
+    ui::Screen::setActiveForm(nullptr);
+    ui::Screen::setActiveForm(&w);
+}
+
+class Vx200Browser : public startuptest::StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        if (IsSkipped()) return;
+        ui::setTwipsPerPixelForTests(15, 15);
+        auto& c = common::Settings_Cache;
+        c.VXType = QStringLiteral("VX200");
+        c.Units = QStringLiteral("IN");
+        folder = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Events"));
+        QDir().mkpath(folder);
+        QDir().mkpath(platform::fs::Paths::workFolder());
+        common::Last_Clicked_Row = 0;
+        common::Current_Row = 0;
+    }
+    void TearDown() override { ui::setTwipsPerPixelForTests(0, 0); }
+
+    KRPPresentVX200& open(int widthPx = 1000, int heightPx = 700)
+    {
+        common::Settings_Cache.Folder = folder;
+        KRPPresentVX200& w = Forms::KRPPresentVX200();
+        w.Move(0, 0, ui::toTwipsX(widthPx), ui::toTwipsY(heightPx));
+        w.Show();
+        return w;
+    }
+    static bool click(KRPPresentVX200& w, int row, int col, Qt::MouseButton b = Qt::LeftButton)
+    {
+        return testsupport::clickCell(*w.KRPDataDetail, row, col, b);
+    }
+    QString path(const QString& name) const { return platform::fs::Paths::join(folder, name); }
+    QString folder;
+};
+
+TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
+{
+    const QStringList names = vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    ASSERT_EQ(common::Event_List_Count, 5);
+    EXPECT_EQ(w.KRPDataDetail->Rows(), 6);
+    QStringList listed;
+    for (int r = 1; r <= 5; ++r) listed << w.KRPDataDetail->TextMatrix(r, 1);
+    listed.sort(Qt::CaseInsensitive);
+    QStringList want = names;
+    want.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(listed, want);
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 1), QStringLiteral("File"));
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 8), QStringLiteral("Air(dBL)"));
+    EXPECT_EQ(w.KRPDataDetail->ColWidth(1), 1800);
+    // row 1 shown: highlighted, its event in the panel and caption
+    for (int c = 1; c <= 8; ++c) EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(1, c), 0xFFC0C0) << c;
+    EXPECT_TRUE(w.Caption().startsWith(QStringLiteral("Quick Viewing Event # ")));
+    EXPECT_TRUE(w.PDPTE->isEnabled());
+    EXPECT_TRUE(w.PDView->menuAction()->isEnabled());
+    // a click on row 2 moves the highlight; the row before goes white
+    ASSERT_TRUE(click(w, 2, 2));
+    EXPECT_EQ(common::Current_Row, 2);
+    EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(1, 3), 0xFFFFFF);
+    EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(2, 3), 0xFFC0C0);
+    EXPECT_EQ(common::Current_File, path(w.KRPDataDetail->TextMatrix(2, 1)));
+}
+
+TEST_F(Vx200Browser, GermanHeaders)
+{
+    common::setTableLanguage(common::Language::German);
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 1), QStringLiteral("Datei"));
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 2), QStringLiteral("Ereignis #"));
+    common::setTableLanguage(common::Language::English);
+}
+
+TEST_F(Vx200Browser, MarksByTheMarkAndAirColumnsFollowSelectedEvents)
+{
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    EXPECT_FALSE(w.PDPSE->isEnabled());
+    ASSERT_TRUE(click(w, 3, 8));
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(3, 0), QStringLiteral("X"));
+    EXPECT_TRUE(w.PDPSE->isEnabled());
+    EXPECT_EQ(common::Last_Clicked_Row, 3);
+    ASSERT_TRUE(click(w, 3, 8));
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(3, 0), QStringLiteral(" "));
+    EXPECT_FALSE(w.PDPSE->isEnabled());
+    // a rebuild selects the row last clicked again
+    common::clearVx200Exchange();
+    reactivate(w);
+    EXPECT_EQ(w.KRPDataDetail->Row(), 3);
+    EXPECT_EQ(common::Current_Row, 3);
+}
+
+TEST_F(Vx200Browser, SixHundredFilesAllListed)
+{
+    vx200files::writeMany(folder, 600);
+    open();
+    EXPECT_EQ(common::Event_List_Count, 600);
+}
+
+TEST_F(Vx200Browser, BinaryRecordCountsAsLoaded)
+{
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    int etc = 0;
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        if (w.KRPDataDetail->TextMatrix(r, 1) == QStringLiteral("C.ETC")) etc = r;
+    ASSERT_GT(etc, 0);
+    ASSERT_TRUE(click(w, etc, 2));
+    EXPECT_TRUE(common::Receive_Buffer.isEmpty());
+    EXPECT_TRUE(common::Event_Loaded);
+    EXPECT_EQ(common::Event_Header.Event_Number, QStringLiteral("0042"));
+    // activation does not rebuild, the analysis opens from the menu
+    reactivate(w);
+    EXPECT_EQ(w.KRPDataDetail->Row(), etc);
+    w.PDAnal->trigger();
+    EXPECT_TRUE(Forms::KRPAnalyzeVX200().isVisible());
+}
+
+TEST_F(Vx200Browser, VanishedStartFolderFallsBackToTheWorkFolder)
+{
+    common::Settings_Cache.Folder = path(QStringLiteral("gone"));
+    KRPPresentVX200& w = Forms::KRPPresentVX200();
+    answerButton(ui::vbOK);
+    w.Show();
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().front().text, common::LoadResString(1333));
+    const QString workFolder = platform::fs::Paths::fromWindows(common::Settings_Cache.Folder.isEmpty()
+                                                                     ? QStringLiteral("c:\\Quillon.TMP")
+                                                                     : common::Settings_Cache.Folder);
+    EXPECT_EQ(QDir(w.lstfolders->Path()).canonicalPath(), QDir(workFolder).canonicalPath());
+}
+
+TEST_F(Vx200Browser, FolderListWidensOnHoverAndClosingSavesTheFolder)
+{
+    KRPPresentVX200& w = open(800, 600);  // the file frame narrower than 4700
+    w.lstfolders_MouseMove();
+    EXPECT_NEAR(ui::toTwipsX(w.lstfolders->width()), 5000, 15);
+    w.narrowFolderList();
+    EXPECT_NEAR(ui::toTwipsX(w.lstfolders->width()), ui::toTwipsX(w.FFiles->width()) - 200, 15);
+    const QString shown = w.lstfolders->Path();
+    ASSERT_TRUE(ui::unload<KRPPresentVX200>());
+    EXPECT_EQ(startuptest::setting("Folder"), shown);
+}
+
+TEST_F(Vx200Browser, EventDrawnWithTracesMarkersAndTimeLabels)
+{
+    fx::Vx200Event e = vx200files::spikeEvent(5, {-20, 10, 5, 4}, {1000, 2000, 3000, 4000});
+    vx200files::writeText(path(QStringLiteral("EVENT0001")), fx::vx200Text(e));
+    KRPPresentVX200& w = open();
+    ASSERT_EQ(common::Event_List_Count, 1);
+    const QImage a = w.AWave->image();
+    const QImage l = w.LWave->image();
+    const QImage t = w.TWave->image();  // small counts: the peaks lie inside the boxes at any magnification
+    ASSERT_FALSE(l.isNull());
+    // dark pixels on the zero line, a red marker circle somewhere on LWave
+    int dark = 0, red = 0;
+    for (int x = 0; x < l.width(); ++x) {
+        const QColor c = l.pixelColor(x, l.height() / 2);
+        if (c.lightness() < 100) ++dark;
+    }
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            const QColor c = t.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+        }
+    EXPECT_GT(dark, l.width() / 4);
+    EXPECT_GT(red, 0);
+    EXPECT_FALSE(a.isNull());
+}
+
+// ---- commands ------------------------------------------------------------------
+
+TEST_F(Vx200Browser, DbButtonAnswers)
+{
+    fx::Vx200Event e;
+    e.airPeak = "0.0145";
+    vx200files::writeText(path(QStringLiteral("EVENT0001")), fx::vx200Text(e));
+    KRPPresentVX200& w = open();
+    testsupport::clearMessages();
+    answerButton(ui::vbOK);
+    w.Command1->click();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, QStringLiteral("0.0145 psi = 134 dBL"));
+}
+
+TEST_F(Vx200Browser, CsvExportWritesMarkedEventsAndClearsEveryMark)
+{
+    vx200files::writeEveryKind(folder);
+    vx200files::writeText(path(QStringLiteral("A.ETB")), fx::vx200Text(fx::numberedVx200Event(9)));
+    KRPPresentVX200& w = open();
+    int a1 = 0, a2 = 0, ev = 0;
+    for (int r = 1; r <= common::Event_List_Count; ++r) {
+        const QString n = w.KRPDataDetail->TextMatrix(r, 1);
+        if (n == QStringLiteral("A.VXB")) a1 = r;
+        if (n == QStringLiteral("A.ETB")) a2 = r;
+        if (n == QStringLiteral("EVENT0001")) ev = r;
+    }
+    for (int r : {a1, a2, ev}) w.KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
+    testsupport::clearMessages();
+    answerButton(ui::vbYes);
+    answerButton(ui::vbOK);
+    w.optEDE->trigger();
+    for (const char* n : {"A.CSV", "A(1).CSV", "EVENT0001.CSV"}) {
+        QFile f(path(QLatin1String(n)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << n;
+        const QByteArray all = f.readAll();
+        EXPECT_TRUE(all.endsWith("\" \"\r\n\"end of data\"\r\n")) << n;
+    }
+    for (int r = 1; r <= common::Event_List_Count; ++r) EXPECT_EQ(w.KRPDataDetail->TextMatrix(r, 0), QString());
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].text, common::LoadResString(1233) + QStringLiteral(": ") + w.lstfolders->Path());
+    // nothing marked: said so, no completion
+    testsupport::clearMessages();
+    answerButton(ui::vbYes);
+    answerButton(ui::vbOK);
+    w.optEDE->trigger();
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].text, common::LoadResString(1526));
+}
+
+TEST_F(Vx200Browser, SummaryTakesTheFirstMarkedEventWithDetails)
+{
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    w.PDSelect->trigger();
+    EXPECT_TRUE(w.PDPSE->isEnabled());
+    w.optsum->trigger();
+    KRPExportSL& s = Forms::KRPExportSL();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(s.Text1->text(), QStringLiteral("Quarry Co"));
+    EXPECT_TRUE(s.SLText->toPlainText().startsWith(QStringLiteral("** Start of Summary **")));
+    EXPECT_TRUE(s.SLText->toPlainText().endsWith(QStringLiteral("** End of Summary **")));
+    w.PDClear->trigger();
+    EXPECT_FALSE(w.PDPSE->isEnabled());
+}
+
+TEST_F(Vx200Browser, CreateFolderOpensItAndRefusesPathNames)
+{
+    KRPPresentVX200& w = open();
+    testsupport::clearMessages();
+    answerText(QStringLiteral("../out"));
+    answerButton(ui::vbOK);
+    w.PDCD->trigger();
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].text, common::LoadResString(1285));
+    EXPECT_FALSE(QDir(path(QStringLiteral("../out"))).exists());
+
+    testsupport::clearMessages();
+    answerText(QStringLiteral("New"));
+    answerButton(ui::vbYes);
+    w.PDCD->trigger();
+    EXPECT_TRUE(QDir(path(QStringLiteral("New"))).exists());
+    EXPECT_EQ(QDir(w.lstfolders->Path()), QDir(path(QStringLiteral("New"))));
+}
+
+TEST_F(Vx200Browser, FilteringWithoutAnEventSaysSo)
+{
+    KRPPresentVX200& w = open();
+    common::Clear_Event_Data();
+    testsupport::clearMessages();
+    answerButton(ui::vbOK);
+    w.PDFILT->trigger();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, QStringLiteral("There is no *valid* event showing!"));
+    EXPECT_EQ(messages()[0].title, common::LoadResString(1285));
+}
+
+TEST_F(Vx200Browser, GraphWindowsGetTheirView)
+{
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    w.PDDISP->trigger();
+    EXPECT_EQ(Forms::TestGraphics().PassVar, QStringLiteral("Displacement"));
+    w.PDACCEL->trigger();
+    EXPECT_EQ(Forms::TestGraphics().PassVar, QStringLiteral("Acceleration"));
+}
+
+// xdg-email stood in for by a script that records its arguments, one per
+// NUL-ended entry.
+TEST_F(Vx200Browser, MailHandsTheEventToTheComposer)
+{
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    startuptest::saveSetting("ServiceName", QStringLiteral("Service Desk"));
+    startuptest::saveSetting("ServiceAddress", QStringLiteral("svc@example.org"));
+    const QString bin = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    QFile script(bin + QStringLiteral("/xdg-email"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n: > \"$(dirname \"$0\")/argv\"\n"
+                 "for a; do printf '%s' \"$a\" >> \"$(dirname \"$0\")/argv\"; printf '\\000' >> \"$(dirname \"$0\")/argv\"; done\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+
+    testsupport::clearMessages();
+    answerText(QStringLiteral("Cracked wall"));
+    w.MTE->trigger();
+    QFile argv(bin + QStringLiteral("/argv"));
+    ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
+    QStringList args = QString::fromUtf8(argv.readAll()).split(QChar(0));
+    args.removeLast();
+    const QString file = common::Current_File;
+    EXPECT_EQ(args, QStringList({"--subject", "Please investigate the attached event", "--body",
+                                 "Attached file: " + file + "\r\n\r\nAdditional Notes:\r\n\r\nCracked wall", "--attach",
+                                 file, "Service Desk <svc@example.org>"}));
+    // no notes: "Abort", nothing composed
+    QFile::remove(argv.fileName());
+    testsupport::clearMessages();
+    answerText(QString());
+    answerButton(ui::vbOK);
+    w.MTE->trigger();
+    EXPECT_EQ(messages().back().text, QStringLiteral("Abort"));
+    EXPECT_FALSE(QFile::exists(argv.fileName()));
+    qputenv("PATH", oldPath);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The VX200 detail panels' texts from the event in memory and the settings,
+// in English and German.
+
+#include "quillon/browse/vx200/Vx200Details.h"
+
+#include "common/EventRecord.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "common/Units.h"
+#include "platform/vb/ShownNumber.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using common::Event_Details;
+using common::Event_Header;
+using common::Event_Peaks;
+namespace v2 = browse::vx200;
+
+class Vx200DetailsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        common::setTableLanguage(common::Language::English);
+        vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        common::Clear_Event_Data();
+        common::Settings_Cache.Units = QStringLiteral("IN");
+        common::Unit_Factors = {};
+        auto& h = Event_Header;
+        h.Event_Number = QStringLiteral("123-A");
+        h.Serial_Text = QStringLiteral("1234567/H");
+        h.Cal_Date = QStringLiteral("01Dec20");
+        h.Sample_Rate = 1024;
+        h.Record_Time = 5;
+        h.Seismic_Trigger = 0.02;
+        h.Air_Trigger = QStringLiteral("120");
+        auto& p = Event_Peaks;
+        p.Peak_R = 0.25;
+        p.Freq_R = 12;
+        p.Peak_T = 1.005;
+        p.Freq_T = 8.5;
+        p.Air_dB = QStringLiteral("134");
+        p.Air_Peak = 0.0145;
+        p.Air_Freq = 4;
+        Event_Details.Charge_Weight = QStringLiteral("125.5");
+        Event_Details.Blast_Distance = QStringLiteral("350");
+        Event_Details.Details_Text = QStringLiteral("Quarry\rNorth\r");
+    }
+    void TearDown() override
+    {
+        common::Clear_Event_Data();
+        common::Unit_Factors = {};
+        vb::resetShownNumberLocale();
+        common::setTableLanguage(common::Language::English);
+    }
+};
+
+TEST_F(Vx200DetailsTest, BrowserPanelInInches)
+{
+    const auto d = v2::browserDetails();
+    EXPECT_EQ(d.caption, QStringLiteral("Quick Viewing Event # 123-A / 1234567/H"));
+    EXPECT_EQ(d.LastCal, QStringLiteral("01Dec20"));
+    EXPECT_EQ(d.LText, QStringLiteral("0.25 in/s @ 12 Hz"));
+    EXPECT_EQ(d.TText, QStringLiteral("1.01 in/s @ 8.5 Hz"));
+    EXPECT_EQ(d.AText, QStringLiteral("134 dBL (.0145 psi) @ 4.00 Hz"));
+    EXPECT_EQ(d.SampleRate, QStringLiteral("1024/sec"));
+    EXPECT_EQ(d.SeismicTrigger, QStringLiteral(".02 in/s"));
+    EXPECT_EQ(d.AcousticTrigger, QStringLiteral("120 dBL"));
+}
+
+TEST_F(Vx200DetailsTest, MetricDisplayOfAnInchFile)
+{
+    common::Settings_Cache.Units = QStringLiteral("MM");
+    common::Unit_Factors = {common::MmPerInch, common::KgPerPound, common::MetresPerFoot, common::KpaPerPsi};
+    Event_Peaks.Air_Peak = 0.02;
+    const auto d = v2::browserDetails();
+    EXPECT_EQ(d.LText, QStringLiteral("6.35 mm/s @ 12 Hz"));
+    EXPECT_EQ(d.AText, QStringLiteral("134 dBL (.137895 kPa) @ 4.0 Hz"));
+    const auto a = v2::analysisDetails();
+    EXPECT_EQ(a.MCharge, QStringLiteral("57 kg"));
+    EXPECT_EQ(a.DBlast, QStringLiteral("107 m"));
+}
+
+TEST_F(Vx200DetailsTest, TriggerOffRatesAndMissingNumbers)
+{
+    Event_Header.Air_Trigger = QStringLiteral(" N ");
+    Event_Header.Sample_Rate = 2048;
+    Event_Details.Charge_Weight.clear();
+    auto d = v2::browserDetails();
+    EXPECT_EQ(d.AcousticTrigger, QStringLiteral(" N "));
+    EXPECT_FALSE(d.SampleRate.has_value());
+    for (double rate : {512.0, 256.0}) {
+        Event_Header.Sample_Rate = rate;
+        EXPECT_EQ(v2::browserDetails().SampleRate, QString::number(int(rate)) + QStringLiteral("/sec"));
+    }
+    const auto a = v2::analysisDetails();
+    EXPECT_EQ(a.MCharge, QStringLiteral("N/A"));
+    EXPECT_EQ(a.DBlast, QStringLiteral("350 ft"));
+    common::Settings_Cache.Units = QStringLiteral("XX");
+    EXPECT_EQ(v2::analysisDetails().DBlast, QStringLiteral("350"));
+}
+
+TEST_F(Vx200DetailsTest, AnalysisPanelAddsLengthCommentsAndItsOwnCaption)
+{
+    const auto a = v2::analysisDetails();
+    EXPECT_EQ(a.caption, QStringLiteral("Analyzing Event # 123-A / 1234567/H"));
+    EXPECT_EQ(a.DD, QStringLiteral("5 seconds"));
+    EXPECT_EQ(a.Comments, QStringLiteral("Quarry\rNorth\r"));
+    EXPECT_EQ(a.MCharge, QStringLiteral("126 lb"));
+    EXPECT_EQ(a.LText, v2::browserDetails().LText);
+}
+
+TEST_F(Vx200DetailsTest, GermanTablesAndSeparator)
+{
+    common::setTableLanguage(common::Language::German);
+    vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+    const auto a = v2::analysisDetails();
+    EXPECT_EQ(a.caption.left(a.caption.indexOf(QStringLiteral(" # "))), common::LoadResString(1057));
+    EXPECT_NE(common::LoadResString(1057), QStringLiteral("Analyzing Event"));
+    EXPECT_EQ(a.LText, QStringLiteral("0,25 in/s @ 12 Hz"));
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The VX200 browser's rules without the window: the listing rule, the grid's
+// columns and row texts, the layout and the "dB" button's answer.
+
+#include "quillon/browse/vx200/Vx200List.h"
+
+#include "common/EventRecord.h"
+#include "common/Texts.h"
+#include "common/Units.h"
+#include "platform/vb/ShownNumber.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace v2 = browse::vx200;
+
+TEST(Vx200List, ListingRuleByEndingAndStart)
+{
+    for (const char* listed : {"EVENT1234", "event1.txt", "EPRVE7.dat", "a.etb", "b.Vxb", "c.ETC", "EVENT.VXB"})
+        EXPECT_TRUE(v2::isListedName(QLatin1String(listed))) << listed;
+    for (const char* not_listed : {"EVENT5.VXH", "x.vxh", "y.vxz", "notes.txt", "EVEN.TXT", "EPRV1"})
+        EXPECT_FALSE(v2::isListedName(QLatin1String(not_listed))) << not_listed;
+}
+
+TEST(Vx200List, GridColumnsInEnglishAndGerman)
+{
+    common::setTableLanguage(common::Language::English);
+    auto c = v2::gridColumns();
+    const double widths[] = {500, 1800, 800, 1000, 900, 1000, 900, 800, 800};
+    for (int k = 0; k < v2::GridColumns; ++k) EXPECT_EQ(c[std::size_t(k)].width, widths[k]);
+    EXPECT_EQ(c[0].header, QStringLiteral("XX"));
+    EXPECT_EQ(c[1].header, QStringLiteral("File"));
+    EXPECT_EQ(c[2].header, QStringLiteral("Event #"));
+    EXPECT_EQ(c[8].header, QStringLiteral("Air(dBL)"));
+    common::setTableLanguage(common::Language::German);
+    c = v2::gridColumns();
+    EXPECT_EQ(c[1].header, QStringLiteral("Datei"));
+    EXPECT_EQ(c[2].header, QStringLiteral("Ereignis #"));
+    common::setTableLanguage(common::Language::English);
+}
+
+TEST(Vx200List, RowTextsFromTheEventRead)
+{
+    vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    common::Clear_Event_Data();
+    common::Event_Header.Event_Number = QStringLiteral("123-A");
+    common::Event_Header.Event_Date = QStringLiteral("05Jan21");
+    common::Event_Header.Event_Time = QStringLiteral("10:20:30");
+    common::Event_Peaks.Peak_Max = 0.5;
+    common::Event_Peaks.Air_dB = QStringLiteral("120");
+    common::Unit_Factors.Vel_Factor = common::MmPerInch;
+    const auto row = v2::rowTexts();
+    EXPECT_EQ(row[0], QString());
+    EXPECT_EQ(row[2], QStringLiteral("123-A"));
+    EXPECT_EQ(row[3], QStringLiteral("05Jan21"));
+    EXPECT_EQ(row[4], QStringLiteral("10:20:30"));
+    EXPECT_EQ(row[5], QString());
+    EXPECT_EQ(row[7], QStringLiteral("12.70"));
+    EXPECT_EQ(row[8], QStringLiteral("120"));
+    common::Unit_Factors = {};
+    common::Clear_Event_Data();
+    vb::resetShownNumberLocale();
+}
+
+TEST(Vx200List, LayoutCases)
+{
+    // the minimum size: the design top part, traces 533.75 high
+    auto l = browse::browserLayout(11000, 6000, 3600, false, v2::Design);
+    EXPECT_TRUE(l.resizeWindow);
+    EXPECT_EQ(l.width, 11900);
+    EXPECT_EQ(l.height, 6800);
+    EXPECT_DOUBLE_EQ(l.traceHeight, 533.75);
+    EXPECT_EQ(l.detail.Top, 2880);
+    EXPECT_EQ(l.grid.Left, 11900 - 8895 - 135);
+    EXPECT_EQ(l.files.Width, l.grid.Left - 135);
+    EXPECT_EQ(l.folders.Width, l.files.Width - 200);
+    EXPECT_EQ(l.detail.Width, l.grid.Left + 8895);
+    EXPECT_EQ(l.files.Top, 600);
+    // 12000 high: traces at 4560, panel at 3825, 1593.75 each
+    l = browse::browserLayout(12000, 12000, 3600, false, v2::Design);
+    EXPECT_DOUBLE_EQ(l.waves[0].Top, 4560);
+    EXPECT_DOUBLE_EQ(l.detail.Top, 3825);
+    EXPECT_DOUBLE_EQ(l.traceHeight, 1593.75);
+    EXPECT_DOUBLE_EQ(l.waves[3].Top, 4560 + 3 * 1593.75);
+    EXPECT_DOUBLE_EQ(l.files.Height, 3825 - 600);
+    EXPECT_DOUBLE_EQ(l.folders.Height, 3825 - 600 - 735);
+    EXPECT_DOUBLE_EQ(l.cals[0].Left, 360 + l.waves[0].Width);
+    EXPECT_DOUBLE_EQ(l.panelLefts[0], 600 / 11775.0 * l.detail.Width);
+    EXPECT_FALSE(browse::browserLayout(12000, 12000, 3600, true, v2::Design).changed);
+}
+
+TEST(Vx200List, AirLevelOfTheDbButton)
+{
+    vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    common::Clear_Event_Data();
+    struct Case {
+        const char* units;
+        double peak;
+        const char* text;
+    } cases[] = {
+        {"IN", 0.0145, "0.0145 psi = 134 dBL"},
+        {"IN", 0.001, "0.001 psi = 111 dBL"},
+        {"MM", 0.0145 * common::KpaPerPsi, nullptr},  // the same pressure in kPa: 134 too
+        {"IN", 0, "0 psi = N/A dBL"},
+        {"IN", -1, "-1 psi = N/A dBL"},
+    };
+    for (const Case& c : cases) {
+        common::Event_Header.File_Units = QLatin1String(c.units);
+        common::Event_Peaks.Air_Peak = c.peak;
+        const QString m = v2::airLevelMessage();
+        if (c.text) EXPECT_EQ(m, QLatin1String(c.text));
+        else {
+            EXPECT_TRUE(m.endsWith(QStringLiteral(" kPa = 134 dBL"))) << m.toStdString();
+        }
+    }
+    common::Clear_Event_Data();
+    vb::resetShownNumberLocale();
+}
+
+}  // namespace

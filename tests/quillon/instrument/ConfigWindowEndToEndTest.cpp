@@ -1,0 +1,818 @@
+// The configuration window against the simulated VX300 and VX400 on a real
+// pseudo-terminal, in virtual time: a read fills every tab, the read faults
+// leave the window in their states, profiles load whole or not at all, and
+// the restart and the erase speak to the instrument.
+
+#include "quillon/instrument/KRPQNConfig.h"
+
+#include "quillon/instrument/InstrumentFields.h"
+#include "quillon/instrument/ProfileStore.h"
+#include "quillon/link/KRPDialog.h"
+
+#include "common/EventRecord.h"
+#include "common/Helpers.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/fs/Paths.h"
+#include "platform/serial/CommPort.h"
+#include "platform/ui/VbColor.h"
+#include "sim/SimSession.h"
+#include "support/CaseSandbox.h"
+#include "support/QtTestSupport.h"
+#include "tests/quillon/instrument/RecordWriter.h"
+#include "tests/quillon/link/AddressBookCallSim.h"
+#include "tests/quillon/link/LinkWindowSim.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTextEdit>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using common::LoadResString;
+using platform::fs::Paths;
+using vxsim::FaultKind;
+namespace f = instrumentcfg::field;
+
+// The instrument with a carrier line the test raises and drops.
+class LinedInstrument : public vxsim::Instrument {
+public:
+    std::atomic<bool> carrier{true};
+    std::optional<vxsim::DeviceLines> lines(std::int64_t) override
+    {
+        return vxsim::DeviceLines{carrier.load(), true, true, false};
+    }
+};
+
+class ConfigE2E : public ::testing::Test {
+protected:
+    void start(vxsim::Model model = vxsim::Model::VX300, vxsim::Form form = vxsim::Form::Binary,
+               std::function<void(vxsim::Instrument&)> setUp = {}, bool lined = false)
+    {
+        testsupport::clearMessages();
+        settingstest::useCaseRoot(QStringLiteral("cfg-"));
+        QDir(Paths::root()).removeRecursively();
+        QDir().mkpath(Paths::workFolder());
+        QDir().mkpath(Paths::programFolder());
+        auto device = lined ? std::make_unique<LinedInstrument>() : std::make_unique<vxsim::Instrument>();
+        lines = lined ? static_cast<LinedInstrument*>(device.get()) : nullptr;
+        sim = std::make_unique<vxsim::SimSession>(std::move(device));
+        server = sim->server.get();
+        server->with([&](vxsim::Instrument& in) {
+            in.config.model = model;
+            in.config.form = form;
+            in.config.modelName = model == vxsim::Model::VX400 ? "VX400" : "VX300";
+            if (setUp) setUp(in);
+            return 0;
+        });
+        testsupport::hostOnLinkWindow(*sim);
+        ASSERT_TRUE(sim->start());
+        testsupport::pointLinkPortAtSimulator(QStringLiteral("Serial"));
+        common::Settings_Cache.TDelay = QStringLiteral("5");
+        common::Settings_Cache.Units = QStringLiteral("IN");
+        common::Abort_Flag = QStringLiteral("No");
+    }
+
+    void TearDown() override
+    {
+        ui::Forms::unloadAll();
+        if (sim) sim->stop();
+        common::setTableLanguage(common::Language::English);
+    }
+
+    // Opens the window as the settings window's button does: yellow, shown,
+    // the cable message answered; the read runs in the activation.
+    KRPQNConfig& open()
+    {
+        KRPQNConfig& w = Forms::KRPQNConfig();
+        ui::setBackColor(w.text5, ui::vbYellow);
+        testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+        w.Show();
+        return w;
+    }
+
+    void fault(FaultKind kind, const std::string& mnemonic, int times, std::size_t at = 0, std::size_t count = 1,
+               double seconds = 0)
+    {
+        server->with([&](vxsim::Instrument& in) {
+            vxsim::Fault fl;
+            fl.kind = kind;
+            fl.mnemonic = mnemonic;
+            fl.times = times;
+            fl.at = at;
+            fl.count = count;
+            fl.seconds = seconds;
+            in.addFault(fl);
+            return 0;
+        });
+    }
+
+    int requestsOf(const std::string& mnemonic)
+    {
+        return server->with([&](vxsim::Instrument& in) {
+            int n = 0;
+            for (const auto& r : in.requests()) n += r.mnemonic == mnemonic;
+            return n;
+        });
+    }
+    std::string raw() { return server->with([](vxsim::Instrument& in) { return in.rawInput(); }); }
+
+    std::vector<QString> messageTexts()
+    {
+        std::vector<QString> out;
+        for (const auto& m : testsupport::messages()) out.push_back(m.text);
+        return out;
+    }
+
+    std::unique_ptr<vxsim::SimSession> sim;
+    vxsim::PtyServer* server = nullptr;
+    LinedInstrument* lines = nullptr;
+};
+
+QString text(QComboBox* c)
+{
+    return c->currentText();
+}
+
+mode_t permissions(const QString& name)
+{
+    struct stat st {};
+    const QByteArray path = Paths::join(Paths::workFolder(), name).toLocal8Bit();
+    return ::stat(path.constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// A read: every tab shows the instrument's example configuration.
+struct ReadCase {
+    vxsim::Model model;
+    vxsim::Form form;
+    const char* bits;
+    const char* firmware;
+    const char* seismicTrigger;
+    const char* airTrigger;
+    const char* alarmSeismic;
+    const char* alarmAir;
+    const char* airSensor;
+    const char* wrapping;  // the FlashOnOff button chosen
+};
+
+TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
+{
+    const ReadCase cases[] = {
+        {vxsim::Model::VX300, vxsim::Form::Binary, "16", "Firmware Version: 1.64", ".025", "120", ".05", "130",
+         "Normal - dBL", "0"},
+        {vxsim::Model::VX300, vxsim::Form::Hex, "16", "Firmware Version: 1.64", ".025", "120", ".05", "130",
+         "Normal - dBL", "0"},
+        {vxsim::Model::VX400, vxsim::Form::Binary, "14", "Firmware Version: 2.5", ".625", "0.2000", "1.25", "0.64",
+         "Microphone - mb", "1"},
+        {vxsim::Model::VX400, vxsim::Form::Hex, "14", "Firmware Version: 2.5", ".625", "0.2000", "1.25", "0.64",
+         "Microphone - mb", "1"},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(std::string(c.firmware) + (c.form == vxsim::Form::Hex ? " hex" : " binary"));
+        start(c.model, c.form);
+        KRPQNConfig& w = open();
+        EXPECT_EQ(messageTexts().size(), 1u) << "only the cable message";
+        // The window's state after a complete read.
+        EXPECT_EQ(w.text5->text(), LoadResString(1125));
+        EXPECT_EQ(ui::backColor(w.text5), ui::vbGreen);
+        EXPECT_TRUE(w.TabStrip1->isVisible());
+        for (QPushButton* b : {w.Command1.data(), w.Command2.data(), w.Command3.data()}) EXPECT_TRUE(b->isEnabled());
+        for (int fld : {f::ClockMonth, f::ClockDay, f::ClockYear, f::ClockHour, f::ClockMinute})
+            EXPECT_TRUE(w.cmbFields[fld]->isEnabled()) << fld;
+        EXPECT_EQ(w.txtActive->text(), "Last Downloaded");
+        EXPECT_FALSE(w.cmdLoadConfig->isEnabled());
+        EXPECT_FALSE(Forms::KRPDialog().isVisible());
+        EXPECT_EQ(w.txtChanges->text(), "NONE");
+        EXPECT_EQ(raw().substr(raw().size() - 57), "\r\nDCMx0000000042FF\r\r\nDMMx0000000042FF\r\r\nGFSx0000000042FF\r");
+        for (const char* file : {"DCM.txt", "DMM.txt", "GFS.txt"}) EXPECT_EQ(permissions(file), mode_t(0600)) << file;
+        EXPECT_EQ(common::Reply_Copy.left(12), "44434D783031");
+
+        // Status page.
+        EXPECT_EQ(w.sys[0]->text(), "Waveform");
+        EXPECT_EQ(w.sys[2]->text(), LoadResString(1256)) << "the simulator monitors";
+        EXPECT_EQ(w.cmdSS->text(), LoadResString(1107));
+        EXPECT_FALSE(w.cmdCM->isEnabled());
+        EXPECT_EQ(w.sys[3]->text(), "10.24 in");
+        EXPECT_EQ(w.sys[4]->text(), c.airSensor);
+        EXPECT_EQ(w.sys[5]->text(), "4");
+        EXPECT_EQ(w.sys[7]->text(), c.bits);
+        EXPECT_EQ(w.sys[402]->text(), "02");
+        EXPECT_EQ(w.sys[401]->text(), "04");
+        EXPECT_EQ(w.sys[403]->text(), "01");
+        EXPECT_EQ(w.MainFrame[0]->title(), c.firmware);
+        EXPECT_EQ(w.MainFrame[0]->toolTip(), "Build (C)");
+        EXPECT_EQ(text(w.cmbFields[f::ClockYear]).left(2), "20");
+        EXPECT_FALSE(w.GraphDateSet->text().isEmpty());
+        EXPECT_EQ(text(w.cmbFields[f::PreTrigger]), ".50s");
+        // Parameters.
+        EXPECT_EQ(w.txtEST[1]->text(), c.seismicTrigger);
+        EXPECT_EQ(w.txtEAT[1]->text(), c.airTrigger);
+        EXPECT_EQ(w.DistField->text(), "123");
+        EXPECT_EQ(w.WPDField->text(), "50");
+        EXPECT_EQ(text(w.cmbFields[f::RecordTime]), "3");
+        EXPECT_EQ(text(w.cmbFields[f::BarInterval]), "10");
+        EXPECT_EQ(text(w.cmbFields[f::SummaryInterval]), "15");
+        EXPECT_EQ(w.Label2[5]->text(), LoadResString(1131) + " (min):");
+        EXPECT_EQ(w.Text4->text(), "Tremlog Test Site");
+        EXPECT_EQ(w.Text2->text(), "J. Operator");
+        EXPECT_EQ(w.Text3->text(), "North Quarry");
+        EXPECT_EQ(w.Text1->toPlainText(), "Bench 4, face east");
+        EXPECT_TRUE(w.optSAMP[0]->isChecked());
+        // Alarms.
+        EXPECT_EQ(text(w.cmbFields[f::FirstAlarmMode]), "Seismic");
+        EXPECT_EQ(text(w.cmbFields[f::SecondAlarmMode]), "OFF");
+        EXPECT_EQ(w.txtEST[2]->text(), c.alarmSeismic);
+        EXPECT_EQ(w.txtEAT[2]->text(), c.alarmAir);
+        EXPECT_EQ(w.txtEST[3]->text(), "N");
+        EXPECT_EQ(text(w.cmbFields[f::FirstAlarmTime]), "1.50");
+        EXPECT_EQ(text(w.cmbFields[f::SecondAlarmTime]), ".50");
+        // Timer and automatic functions.
+        EXPECT_EQ(text(w.cmbFields[f::AutoMonitor]), "3");
+        EXPECT_EQ(text(w.cmbFields[f::AutoCalibration]), "24");
+        EXPECT_TRUE(w.Option2[1]->isChecked());
+        EXPECT_EQ(text(w.cmbFields[f::TimerFrequency]), "Daily");
+        EXPECT_EQ(w.autoBox[3]->text(), "60");
+        EXPECT_EQ(text(w.cmbFields[f::StartMonth]), common::Month_Name(4));
+        EXPECT_EQ(text(w.cmbFields[f::StartYear]), "2021");
+        EXPECT_EQ(text(w.cmbFields[f::StopDay]), "30");
+        EXPECT_EQ(text(w.cmbFields[f::StopHour]), "18");
+        // Printer.
+        EXPECT_TRUE(w.Option1[0]->isChecked());
+        EXPECT_TRUE(w.Option4[1]->isChecked());
+        EXPECT_EQ(text(w.cmbFields[f::PrintedLanguage]), "English");
+        EXPECT_EQ(text(w.cmbFields[f::PlotStandard]), "USBM RI 8507");
+        // Modem and memory.
+        EXPECT_TRUE(w.ModemOnOff[0]->isChecked());
+        EXPECT_EQ(w.ModemUnlock->text(), "4321");
+        EXPECT_EQ(w.ModemUnlock->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(w.Text7[0]->text(), "AT&F&C1&D2");
+        EXPECT_EQ(w.Text7[1]->text(), "ATDT");
+        EXPECT_EQ(w.Text7[2]->text(), "ATZ");
+        EXPECT_EQ(text(w.cmbFields[f::Attempts]), "3");
+        EXPECT_EQ(text(w.cmbFields[f::AttemptMinutes]), "2");
+        EXPECT_EQ(w.Label7[11]->text(), "1,234,567 = 7%");
+        EXPECT_EQ(w.Label7[12]->text(), "15,542,649 = 93%");
+        EXPECT_EQ(w.Label7[13]->text(), "321");
+        EXPECT_TRUE(w.FlashOnOff[std::atoi(c.wrapping)]->isChecked());
+        // Program-wide values.
+        EXPECT_EQ(common::Event_Header.Sample_Kind, 2048);
+        EXPECT_EQ(common::Event_Header.Gain_Setting, 4);
+        EXPECT_EQ(common::Event_Details.Company, "Tremlog Test Site");
+        TearDown();
+    }
+}
+
+TEST_F(ConfigE2E, AReadInGermanShowsTheTablesTexts)
+{
+    common::setTableLanguage(common::Language::German);
+    start(vxsim::Model::VX400, vxsim::Form::Hex,
+          [](vxsim::Instrument& in) { in.configuration().set(instrument::Field::AutoCalibration, 200); });
+    KRPQNConfig& w = open();
+    // A value the list does not hold is shown as read, and not added to it.
+    EXPECT_EQ(text(w.cmbFields[f::AutoCalibration]), "200");
+    EXPECT_EQ(w.cmbFields[f::AutoCalibration]->findText("200"), -1);
+    EXPECT_EQ(w.text5->text(), LoadResString(1125));
+    EXPECT_EQ(w.sys[2]->text(), LoadResString(1256));
+    EXPECT_NE(w.sys[2]->text(), "Sampling");
+    EXPECT_EQ(w.cmdSS->text(), LoadResString(1107));
+    EXPECT_EQ(w.Label2[5]->text(), LoadResString(1131) + " (min):");
+    EXPECT_EQ(w.ModemOnOff[0]->text(), LoadResString(1152));
+}
+
+TEST_F(ConfigE2E, AWrongCrcIsAskedAgainAndTheThirdFailureEndsTheRead)
+{
+    // Once: the count is shown, the read succeeds.
+    start(vxsim::Model::VX300, vxsim::Form::Binary, [](vxsim::Instrument&) {});
+    fault(FaultKind::WrongCrc, "DCM", 1);
+    std::vector<QString> shown;
+    sim->during([this] { return requestsOf("DCM") == 2; },
+                [&shown] { shown.push_back(Forms::KRPQNConfig().sys[0]->text()); });
+    KRPQNConfig& w = open();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "CRC failure count 1 of 3");
+    EXPECT_EQ(requestsOf("DCM"), 2);
+    EXPECT_EQ(w.text5->text(), LoadResString(1125));
+    EXPECT_TRUE(w.TabStrip1->isVisible());
+    EXPECT_EQ(w.sys[0]->text(), "Waveform");
+    TearDown();
+
+    // Three times: the message, the commands disabled, the count stays on white.
+    start();
+    fault(FaultKind::WrongCrc, "DCM", -1);
+    testsupport::answerButton(ui::vbOK);
+    KRPQNConfig& failed = open();
+    ASSERT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(testsupport::messages()[1].text, "CRC failure retrieving remote configuration.");
+    EXPECT_EQ(testsupport::messages()[1].title, LoadResString(1396));
+    EXPECT_EQ(requestsOf("DCM"), 3);
+    EXPECT_EQ(requestsOf("DMM"), 0);
+    for (QPushButton* b : {failed.Command1.data(), failed.Command2.data(), failed.Command3.data()})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(failed.sys[0]->text(), "CRC failure count 3 of 3");
+    EXPECT_EQ(ui::backColor(failed.sys[0]), ui::vbWhite);
+    EXPECT_FALSE(failed.TabStrip1->isVisible());
+}
+
+TEST_F(ConfigE2E, TheModemRecordFailingLeavesTheMainFieldsAndHidesTheTabs)
+{
+    for (FaultKind kind : {FaultKind::NoHeader, FaultKind::DropLine}) {
+        SCOPED_TRACE(kind == FaultKind::NoHeader ? "no header" : "line dropped mid-reply");
+        start(vxsim::Model::VX400, vxsim::Form::Hex);
+        fault(kind, "DMM", -1, 30);
+        testsupport::answerButton(ui::vbOK);
+        KRPQNConfig& w = open();
+        EXPECT_EQ(w.sys[0]->text(), "Waveform") << "the main record stays decoded";
+        EXPECT_EQ(w.sys[7]->text(), "14");
+        EXPECT_FALSE(w.TabStrip1->isVisible());
+        EXPECT_FALSE(w.Command3->isEnabled());
+        EXPECT_FALSE(w.cmbFields[f::ClockMonth]->isEnabled());
+        EXPECT_EQ(requestsOf("GFS"), 0);
+        EXPECT_EQ(w.ModemUnlock->text(), "");
+        TearDown();
+    }
+}
+
+TEST_F(ConfigE2E, BytesBeforeTheHeaderAndAReplyInPiecesAreRead)
+{
+    start(vxsim::Model::VX300, vxsim::Form::Hex);
+    fault(FaultKind::Prefix, "DCM", 1, 0, 9);
+    fault(FaultKind::Pieces, "GFS", 1, 0, 3, 1);
+    KRPQNConfig& w = open();
+    EXPECT_EQ(requestsOf("DCM"), 1);
+    EXPECT_EQ(requestsOf("GFS"), 1);
+    EXPECT_EQ(w.sys[0]->text(), "Waveform");
+    EXPECT_EQ(w.Label7[11]->text(), "1,234,567 = 7%");
+    EXPECT_TRUE(w.TabStrip1->isVisible());
+}
+
+TEST_F(ConfigE2E, ASilentInstrumentTimesOutCleanly)
+{
+    start();
+    common::Settings_Cache.TDelay = QStringLiteral("1");  // shorter than the 2 s silence allowance
+    fault(FaultKind::Silence, "DCM", -1);
+    testsupport::answerButton(ui::vbOK);
+    KRPQNConfig& w = open();
+    ASSERT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1302));
+    EXPECT_EQ(testsupport::messages()[1].title, LoadResString(1079));
+    EXPECT_EQ(requestsOf("DCM"), 1);
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+    EXPECT_EQ(ui::backColor(w.text5), ui::vbRed);
+    EXPECT_EQ(w.text5->text(), "");
+    EXPECT_EQ(common::Abort_Flag, "Yes");
+    EXPECT_FALSE(w.TabStrip1->isVisible());
+}
+
+TEST_F(ConfigE2E, FirmwareZeroIsAcceptedUncheckedAndReadsNoFurtherRecord)
+{
+    start(vxsim::Model::VX300, vxsim::Form::Binary,
+          [](vxsim::Instrument& in) { in.configuration().setFirmware(0, 9); });
+    fault(FaultKind::WrongCrc, "DCM", -1);
+    KRPQNConfig& w = open();
+    EXPECT_EQ(requestsOf("DCM"), 1);
+    EXPECT_EQ(requestsOf("DMM"), 0);
+    EXPECT_EQ(requestsOf("GFS"), 0);
+    EXPECT_EQ(w.MainFrame[0]->title(), "");
+    EXPECT_EQ(w.TabStrip1->count(), 6) << "the modem and flash tab is gone";
+    EXPECT_TRUE(w.TabStrip1->isVisible());
+    EXPECT_TRUE(w.Command3->isEnabled());
+    EXPECT_EQ(w.text5->text(), LoadResString(1125));
+}
+
+TEST_F(ConfigE2E, AFailedUnlockIsReportedAndNothingIsRead)
+{
+    start(vxsim::Model::VX300, vxsim::Form::Binary, [](vxsim::Instrument& in) { in.config.unlockCode = "1111"; });
+    testsupport::answerButton(ui::vbOK);
+    KRPQNConfig& w = open();
+    ASSERT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1171) + ": " + LoadResString(1211));
+    EXPECT_EQ(testsupport::messages()[1].title, LoadResString(1302));
+    EXPECT_EQ(requestsOf("DCM"), 0);
+    EXPECT_EQ(w.text5->text(), "");
+    EXPECT_EQ(ui::backColor(w.text5), ui::vbRed);
+    EXPECT_EQ(common::Abort_Flag, "Yes");
+    EXPECT_FALSE(Forms::KRPDialog().isVisible());
+}
+
+TEST_F(ConfigE2E, AbortDuringTheSecondRequestEndsTheReadWithoutMessage)
+{
+    start();
+    fault(FaultKind::WrongCrc, "DCM", -1);
+    sim->during([this] { return requestsOf("DCM") == 2; }, [] { Forms::KRPDialog().Abort_Click(); });
+    KRPQNConfig& w = open();
+    EXPECT_EQ(testsupport::messages().size(), 1u) << "no failure message";
+    EXPECT_EQ(requestsOf("DCM"), 2);
+    EXPECT_EQ(w.sys[0]->text(), "CRC failure count 2 of 3");
+    EXPECT_EQ(ui::backColor(w.sys[0]), 0xFF00FF);
+    EXPECT_EQ(ui::backColor(w.text5), ui::vbRed);
+}
+
+TEST_F(ConfigE2E, TheCarrierComingUpOnACableReadsTheInstrument)
+{
+    start(vxsim::Model::VX400, vxsim::Form::Binary, {}, true);
+    lines->carrier = false;
+    KRPQNConfig& w = Forms::KRPQNConfig();
+    ui::setBackColor(w.text5, ui::vbYellow);
+    w.Show();  // the port opens; without carrier a cable link waits
+    KRPDialog& dlg = Forms::KRPDialog();
+    ASSERT_TRUE(dlg.VXInstrument->portOpen());
+    EXPECT_EQ(requestsOf("UNL"), 0);
+    testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+    lines->carrier = true;
+    double settleSeconds = 3;
+    w.DelayTimer(settleSeconds);
+    ASSERT_GE(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1167));
+    EXPECT_EQ(requestsOf("GFS"), 1);
+    EXPECT_EQ(w.text5->text(), LoadResString(1125));
+    EXPECT_EQ(w.sys[7]->text(), "14");
+
+    // The carrier lost while the window is in front: the status turns red.
+    ui::Screen::setActiveForm(&w);
+    lines->carrier = false;
+    settleSeconds = 2;
+    w.DelayTimer(settleSeconds);
+    EXPECT_EQ(ui::backColor(w.text5), ui::vbRed);
+}
+
+// Profiles, written here from the records' layout.
+struct ProfileFiles {
+    QString ucm, umm, gfs;
+};
+
+ProfileFiles profileOf(recordtest::Frame main, recordtest::Frame modem, const recordtest::Frame& flash)
+{
+    for (int i = 0; i < 16; ++i) main.bytes[std::size_t(i)] = std::uint8_t("UCMx000000044400"[i]);
+    for (int i = 0; i < 16; ++i) modem.bytes[std::size_t(i)] = std::uint8_t("UMMx000000014000"[i]);
+    return {QStringLiteral("UCMx000000044400") + main.hex().mid(32), QStringLiteral("UMMx000000014000") + modem.hex().mid(32),
+            flash.hex()};
+}
+
+void writeProfile(const QString& stem, const ProfileFiles& p, bool withFlash = true)
+{
+    const QString folder = instrument::profileFolder();
+    QDir().mkpath(folder);
+    const auto put = [&](const char* ext, const QString& line) {
+        QFile file(Paths::join(folder, stem + QLatin1String(ext)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(line.toLatin1());
+        if (!line.isEmpty()) file.write("\r\n");
+    };
+    put(".QNP", QString());
+    put(".UCM", p.ucm);
+    put(".UMM", p.umm);
+    if (withFlash) put(".GFS", p.gfs);
+}
+
+ProfileFiles goodProfile()
+{
+    recordtest::Frame main = recordtest::goldenVx300();
+    main.put(46, 1, 0);     // a written-back VX300 record holds no resolution
+    main.put(50, 1, 3).put(51, 1, 1).put(433, 1, 'Z');  // saved on other firmware
+    main.put(42, 2, 4096);  // and another sensor
+    return profileOf(main, recordtest::goldenModem(), recordtest::goldenFlash());
+}
+
+// What a load may change, field by field.
+QStringList snapshot(KRPQNConfig& w)
+{
+    QStringList s;
+    for (const auto& [i, c] : w.cmbFields) s << QString::number(i) + '=' + c->currentText();
+    for (const auto& [i, b] : w.sys) s << "sys" + QString::number(i) + '=' + b->text();
+    for (int slot = 1; slot <= 3; ++slot) s << w.txtEST[slot]->text() << w.txtEAT[slot]->text();
+    s << w.Text1->toPlainText() << w.Text2->text() << w.Text4->text() << w.ModemUnlock->text() << w.Text7[0]->text()
+      << w.Label7[11]->text() << w.txtActive->text() << w.txtChanges->text() << w.MainFrame[0]->title()
+      << w.DistField->text() << w.WPDField->text();
+    return s;
+}
+
+TEST_F(ConfigE2E, AProfileLoadsWholeAndKeepsTheInstrumentsIdentity)
+{
+    start(vxsim::Model::VX300, vxsim::Form::Binary);
+    KRPQNConfig& w = open();
+    writeProfile("Quarry7", goodProfile());
+    w.TabStrip1->setCurrentIndex(6);  // the profiles tab lists them
+    ASSERT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(w.List1->item(0)->text(), "QUARRY7");
+    w.List1->setCurrentRow(0);
+    w.List1_Click();
+    EXPECT_EQ(testsupport::messages().size(), 1u);
+    // The profile's settings ...
+    EXPECT_EQ(w.Text4->text(), "Quarry Works Ltd");
+    EXPECT_EQ(w.ModemUnlock->text(), "0007");
+    EXPECT_EQ(w.Label7[11]->text(), "15,000,000 = 89%");
+    EXPECT_EQ(text(w.cmbFields[f::AutoMonitor]), "3");
+    EXPECT_EQ(w.txtActive->text(), "QUARRY7");
+    EXPECT_EQ(w.txtChanges->text(), "NONE");
+    EXPECT_EQ(ui::backColor(w.List1), 0xFFC0C0);
+    EXPECT_TRUE(w.cmdLoadConfig->isEnabled());
+    EXPECT_EQ(w.cmdLoadConfig->text(), LoadResString(1110));
+    // ... on the connected instrument.
+    EXPECT_EQ(w.MainFrame[0]->title(), "Firmware Version: 1.64");
+    EXPECT_EQ(w.MainFrame[0]->toolTip(), "Build (C)");
+    EXPECT_EQ(w.sys[3]->text(), "10.24 in");
+    EXPECT_EQ(w.sys[7]->text(), "16") << "a VX300 profile never shows bit accuracy 0";
+    EXPECT_EQ(w.sys[402]->text(), "02");
+    EXPECT_EQ(w.txtEST[1]->text(), ".025");
+
+    // Reading the instrument again.
+    w.cmdLoadConfig_Click();
+    EXPECT_EQ(w.txtActive->text(), "Last Downloaded");
+    EXPECT_EQ(w.Text4->text(), "Tremlog Test Site");
+}
+
+TEST_F(ConfigE2E, ADamagedProfileChangesNothing)
+{
+    start(vxsim::Model::VX300, vxsim::Form::Binary);
+    KRPQNConfig& w = open();
+    const ProfileFiles good = goodProfile();
+    writeProfile("Good", good);
+    ProfileFiles flipped = good;
+    flipped.umm[40] = flipped.umm[40] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    writeProfile("Flipped", flipped);
+    writeProfile("NoFlash", good, false);
+    ProfileFiles empty = good;
+    empty.ucm.clear();
+    writeProfile("Empty", empty);
+    ProfileFiles shortRecord = good;
+    shortRecord.ucm.chop(100);
+    writeProfile("Short", shortRecord);
+    w.TabStrip1->setCurrentIndex(6);
+    const auto row = [&w](const char* name) {
+        for (int i = 0; i < w.List1->count(); ++i)
+            if (w.List1->item(i)->text() == QLatin1String(name)) return i;
+        return -1;
+    };
+    w.List1->setCurrentRow(row("GOOD"));
+    w.List1_Click();
+    w.Text4->setText("Edited");
+    w.txtChanges->setText("CHANGED");
+    w.TabStrip1->setCurrentIndex(0);
+    w.TabStrip1->setCurrentIndex(6);  // the list is filled again
+    w.List1->setCurrentRow(-1);
+    const QStringList before = snapshot(w);
+    const struct {
+        const char* name;
+        QString message;
+    } cases[] = {{"FLIPPED", instrument::ProfileCrcMessage},
+                 {"NOFLASH", instrument::ProfileMissingMessage},
+                 {"EMPTY", instrument::ProfileMissingMessage},
+                 {"SHORT", instrument::ProfileCrcMessage}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t shown = testsupport::messages().size();
+        testsupport::answerButton(ui::vbOK);
+        ASSERT_GE(row(c.name), 0);
+        w.List1->setCurrentRow(row(c.name));
+        w.List1_Click();
+        ASSERT_EQ(testsupport::messages().size(), shown + 1);
+        EXPECT_EQ(testsupport::messages().back().text, c.message);
+        EXPECT_EQ(testsupport::messages().back().title, LoadResString(1263));
+        EXPECT_EQ(snapshot(w), before);
+        EXPECT_EQ(w.List1->currentRow(), row("GOOD")) << "back to the previous entry";
+        EXPECT_EQ(ui::backColor(w.List1), 0x8080FF);
+    }
+    // A click while the list is being refilled loads nothing.
+    w.Profile_List_Busy = true;
+    w.List1->setCurrentRow(row("GOOD"));
+    w.List1_Click();
+    EXPECT_EQ(snapshot(w), before);
+}
+
+TEST_F(ConfigE2E, RestartSendsItsCommandClosesThePortAndTheWindow)
+{
+    start();
+    KRPQNConfig& w = open();
+    testsupport::answerButton(ui::vbOK);
+    w.Command2_Click();
+    ASSERT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1274));
+    EXPECT_EQ(testsupport::messages()[1].title, LoadResString(1275));
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+    EXPECT_EQ(ui::formIfLoaded<KRPQNConfig>(), nullptr);
+    EXPECT_EQ(requestsOf("RST"), 1);
+    EXPECT_NE(raw().find("RSTx00\r"), std::string::npos);
+
+    // With the port closed: nothing is sent.
+    KRPQNConfig& again = Forms::KRPQNConfig();
+    again.Show();
+    testsupport::answerButton(ui::vbOK);
+    again.Command2_Click();
+    EXPECT_EQ(testsupport::messages().back().text, LoadResString(1276));
+    EXPECT_EQ(testsupport::messages().back().title, LoadResString(1263));
+    EXPECT_EQ(requestsOf("RST"), 1);
+    EXPECT_EQ(ui::formIfLoaded<KRPQNConfig>(), nullptr);
+}
+
+TEST_F(ConfigE2E, EraseAsksThreeTimesAndAnyNoSendsNothing)
+{
+    start();
+    KRPQNConfig& w = open();
+    const std::size_t sentBefore = raw().size();
+    for (int no = 0; no < 3; ++no) {
+        SCOPED_TRACE(no);
+        for (int yes = 0; yes < no; ++yes) testsupport::answerButton(ui::vbYes);
+        testsupport::answerButton(ui::vbNo);
+        const std::size_t shown = testsupport::messages().size();
+        w.Command3_Click();
+        EXPECT_EQ(testsupport::messages().size(), shown + std::size_t(no) + 1);
+        EXPECT_EQ(raw().size(), sentBefore);
+        for (QPushButton* b : {w.cmdSS.data(), w.cmdCM.data(), w.Command1.data(), w.Command2.data(), w.Command3.data()})
+            EXPECT_TRUE(b->isEnabled());
+        EXPECT_TRUE(w.TabStrip1->isVisible());
+    }
+    const auto& m = testsupport::messages();
+    EXPECT_EQ(m[m.size() - 3].text, LoadResString(1277));
+    EXPECT_EQ(m[m.size() - 2].text, LoadResString(1278));
+    EXPECT_EQ(m[m.size() - 1].text, LoadResString(1280));
+}
+
+struct EraseCase {
+    const char* what;
+    vxsim::EraseAnswer answer;
+    int pieces;
+    double seconds;
+    int message;
+    int title;
+};
+
+TEST_F(ConfigE2E, EraseWaitsForTheInstrumentsConfirmation)
+{
+    const EraseCase cases[] = {
+        {"confirmed after 30 s", vxsim::EraseAnswer::Hex, 1, 30, 1282, 1232},
+        {"in pieces", vxsim::EraseAnswer::Hex, 3, 10, 1282, 1232},
+        {"in raw bytes", vxsim::EraseAnswer::Raw, 1, 5, 1282, 1232},
+        {"another text", vxsim::EraseAnswer::Other, 1, 5, 1283, 1263},
+        {"nothing", vxsim::EraseAnswer::Nothing, 1, 0, 1284, 1079},
+    };
+    for (const EraseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(vxsim::Model::VX300, vxsim::Form::Binary, [&c](vxsim::Instrument& in) {
+            in.config.eraseAnswer = c.answer;
+            in.config.erasePieces = c.pieces;
+            in.config.eraseSeconds = c.seconds;
+        });
+        KRPQNConfig& w = open();
+        QString hint, progress;
+        sim->during([this] { return requestsOf("EEM") == 1; }, [&] {
+            KRPQNConfig& cw = Forms::KRPQNConfig();
+            hint = cw.EraseEventsSizeWarning->text();
+            progress = cw.sys[2]->text();
+            EXPECT_TRUE(cw.EraseEventsSizeWarning->isVisible());
+            EXPECT_FALSE(cw.Command1->isEnabled());
+            EXPECT_FALSE(cw.TabStrip1->isVisible());
+        });
+        for (int i = 0; i < 3; ++i) testsupport::answerButton(ui::vbYes);
+        testsupport::answerButton(ui::vbOK);
+        const qint64 began = sim->clock.steadyMs();
+        w.Command3_Click();
+        const auto& m = testsupport::messages();
+        EXPECT_EQ(m.back().text, LoadResString(c.message));
+        EXPECT_EQ(m.back().title, LoadResString(c.title));
+        EXPECT_EQ(requestsOf("HLT"), 1);
+        EXPECT_EQ(requestsOf("EEM"), 1);
+        EXPECT_NE(raw().find("\r\nHLTx0000000016FF\r\n"), std::string::npos);
+        EXPECT_NE(raw().find("\r\nEEMx0000000016FF\r\n"), std::string::npos);
+        EXPECT_TRUE(hint.startsWith("Size <2,000,000")) << hint.toStdString();
+        EXPECT_TRUE(progress.startsWith(LoadResString(1281) + " ")) << progress.toStdString();
+        if (c.answer == vxsim::EraseAnswer::Nothing) {
+            EXPECT_GE(sim->clock.steadyMs() - began, 50 * 5000);  // fifty cycles of about 6 s
+            EXPECT_LE(sim->clock.steadyMs() - began, 50 * 7000);
+        }
+        EXPECT_EQ(w.sys[2]->text(), LoadResString(1255));
+        EXPECT_EQ(ui::backColor(w.sys[2]), ui::vbWhite);
+        EXPECT_EQ(w.cmdSS->text(), LoadResString(1106));
+        EXPECT_TRUE(w.Command3->isEnabled());
+        EXPECT_TRUE(w.TabStrip1->isVisible());
+        EXPECT_FALSE(w.EraseEventsSizeWarning->isVisible());
+        EXPECT_EQ(ui::backColor(w.EraseEventsSizeWarning), ui::vbWindowBackground);
+        TearDown();
+    }
+}
+
+// The level boxes on the scale of the record read: 16 bits, 5.12 in/s, dB.
+TEST_F(ConfigE2E, TypedLevelsAreCheckedConvertedAndSteppedOneCount)
+{
+    start();
+    KRPQNConfig& w = open();
+    EXPECT_EQ(w.lblEST[1]->text(), ".00016");
+    EXPECT_EQ(w.lblEAT[1]->text(), "1");
+    bool cancel = false;
+    // A seismic level out of range keeps the typed text and the focus.
+    w.txtEST_GotFocus(1);
+    EXPECT_EQ(w.txtEST[1]->text(), "");
+    w.txtEST[1]->setText("-1");
+    testsupport::answerButton(ui::vbOK);
+    w.txtEST_Validate(1, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(testsupport::messages().back().text, "Please enter a PPV value within 0 and 5.12.");
+    EXPECT_EQ(testsupport::messages().back().title, "Validation error!");
+    EXPECT_EQ(w.txtEST[1]->text(), "-1");
+    // A good one converts on leaving: 0.5 in/s is 3200 counts.
+    cancel = false;
+    w.txtEST[1]->setText("0.5");
+    w.txtEST_Validate(1, cancel);
+    EXPECT_FALSE(cancel);
+    w.txtEST_LostFocus(1);
+    EXPECT_EQ(w.Seismic_Counts[1], 3200);
+    EXPECT_EQ(w.txtEST[1]->text(), ".50");
+    // The spin's upper arrow: one count up, and the spin rests again.
+    w.VScroll1[1]->setValue(-1);
+    EXPECT_EQ(w.Seismic_Counts[1], 3201);
+    EXPECT_EQ(w.VScroll1[1]->value(), 0);
+    EXPECT_EQ(w.txtEST[1]->text(), ".50016");
+    // An air level out of range: the previous text comes back.
+    w.txtEAT_GotFocus(1);
+    w.txtEAT[1]->setText("91");
+    testsupport::answerButton(ui::vbOK);
+    w.txtEAT_Validate(1, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(testsupport::messages().back().text, "Please enter a dBL value within 92 and 148.");
+    EXPECT_EQ(w.txtEAT[1]->text(), "120");
+    w.txtEAT_LostFocus(1);
+    w.VScroll2[1]->setValue(-1);
+    EXPECT_EQ(w.txtEAT[1]->text(), "121");
+    // 16 to 12 bits: the counts follow the shown level, which stays.
+    w.cmbBits->setCurrentIndex(w.cmbBits->findText("12"));
+    w.cmbBits_Click();
+    EXPECT_EQ(w.sys[7]->text(), "12");
+    EXPECT_NEAR(w.Seismic_Counts[1], 0.50016 / 5.12 * 2048, 1e-9);
+    EXPECT_EQ(w.txtEST[1]->text(), ".50016");
+    EXPECT_EQ(w.lblEST[1]->text(), ".0025");
+    // Air in millibar: 121 dB re-expressed through counts.
+    w.optmb->setChecked(true);
+    EXPECT_EQ(w.txtEAT[1]->text(), "0.2250");  // 90 counts at 12 bits
+    EXPECT_EQ(w.lblEAT[1]->text(), ".0025");
+}
+
+TEST_F(ConfigE2E, ClosingTheWindowDuringAReadOrAnEraseEndsTheWait)
+{
+    // During the read: the reply in progress is handled, no further record is asked for.
+    start(vxsim::Model::VX300, vxsim::Form::Binary);
+    sim->during([this] { return requestsOf("DCM") == 1; }, [] { callsim::closeByUser(Forms::KRPQNConfig()); });
+    open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requestsOf("DMM"), 0);
+    EXPECT_EQ(ui::formIfLoaded<KRPQNConfig>(), nullptr);
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen()) << "a direct call ends with the window";
+    EXPECT_EQ(testsupport::messages().size(), 1u);
+    TearDown();
+
+    // During the erase: the wait for an answer that never comes ends at once.
+    start(vxsim::Model::VX300, vxsim::Form::Binary,
+          [](vxsim::Instrument& in) { in.config.eraseAnswer = vxsim::EraseAnswer::Nothing; });
+    KRPQNConfig& w = open();
+    sim->during([this] { return requestsOf("EEM") == 1; }, [] { callsim::closeByUser(Forms::KRPQNConfig()); });
+    for (int i = 0; i < 3; ++i) testsupport::answerButton(ui::vbYes);
+    const qint64 began = sim->clock.steadyMs();
+    w.Command3_Click();
+    QCoreApplication::processEvents();
+    EXPECT_LT(sim->clock.steadyMs() - began, 30000);
+    EXPECT_EQ(testsupport::messages().back().text, LoadResString(1280)) << "no time-out message";
+    EXPECT_EQ(ui::formIfLoaded<KRPQNConfig>(), nullptr);
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+}
+
+// The "RC" road: the address book calls the instrument through the
+// simulated modem, and the connected call reads the configuration.
+class ConfigCall : public callsim::AddressBookCall {};
+
+TEST_F(ConfigCall, ARemoteConfigurationCallReadsTheInstrument)
+{
+    start([](vxsim::HayesModem& m) {
+        m.plan(callsim::Number, {{vxsim::DialResult::Connect, 20, "9600"}}, callsim::simInstrument("7319"));
+    });
+    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPAddressBook& book = dialRow(QStringLiteral("RC"));
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerText(QStringLiteral("7319"));
+    sim->during([this] { return plays() >= 1; }, [] { Forms::KRPQNConfig().MouseMove(); });
+    book.Dial_Graph();
+    EXPECT_EQ(w.text5->text(), LoadResString(1125));
+    EXPECT_EQ(ui::backColor(w.text5), ui::vbGreen);
+    EXPECT_EQ(w.sys[7]->text(), "16");
+    EXPECT_EQ(w.Label7[11]->text(), "1,234,567 = 7%");
+    EXPECT_EQ(w.txtActive->text(), "Last Downloaded");
+    const std::string sent = instrumentInput();
+    for (const char* request : {"DCMx0000000042FF\r", "DMMx0000000042FF\r", "GFSx0000000042FF\r"})
+        EXPECT_NE(sent.find(request), std::string::npos) << request;
+}
+
+} // namespace
