@@ -67,7 +67,6 @@ protected:
         clock.setSettle([this] {
             auto *d = ui::formIfLoaded<KRPDialog>();
             EXPECT_TRUE(ports->settle(d ? d->VXInstrument.data() : nullptr));
-            ui::VbTimer::advanceAll(StepMs);
             if (step_.when && step_.when()) {
                 QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step_.what), Qt::QueuedConnection);
                 step_ = {};
