@@ -67,7 +67,6 @@ protected:
         clock.setSettle([this] {
             auto *d = ui::formIfLoaded<KRPDialog>();
             EXPECT_TRUE(ports->settle(d ? d->VXInstrument.data() : nullptr));
-            ui::VbTimer::advanceAll(StepMs);
             if (step_.when && step_.when()) {
                 QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step_.what), Qt::QueuedConnection);
                 step_ = {};
@@ -423,7 +422,10 @@ TEST_F(UpdaterUpload, HalfwayThroughATransferTheBarCoversHalfTheBox)
     w.BeginVX300();
     ASSERT_FALSE(box.isNull());
     EXPECT_TRUE(framesHidden);
-    EXPECT_NE(window.pixel(5, 5), window.pixel(window.width() / 2, window.height() / 2)) << "not blank";
+    // Not blank: the bar shows in the window's own picture.
+    const QPoint boxAt = w.picProgress->mapTo(&w, QPoint(box.width() / 10, box.height() / 4));
+    EXPECT_EQ(QColor(window.pixel(boxAt)), QColor(0, 0, 128));
+    EXPECT_NE(window.pixel(5, 5), window.pixel(boxAt));
     const int y = box.height() / 4;
     EXPECT_EQ(QColor(box.pixel(box.width() / 10, y)), QColor(0, 0, 128)) << "navy bar";
     EXPECT_EQ(QColor(box.pixel(box.width() * 9 / 10, y)), QColor(Qt::white));
