@@ -23,6 +23,8 @@ public:
     // Lets time pass inside a wait loop: the system clock sleeps a little, a virtual
     // clock advances by its step.
     virtual void idle() = 0;
+    // Whether the windows' timers (in the tests' manual time) tick by this clock.
+    virtual bool drivesWindowTimers() const { return false; }
 };
 
 // The system's clock.
@@ -40,6 +42,7 @@ public:
     QDateTime now() const override;
     qint64 steadyMs() const override;
     void idle() override;           // advances by idleStepMs()
+    bool drivesWindowTimers() const override { return true; }
     void advance(double seconds);   // moves now() and steadyMs() on
     void advanceMs(qint64 ms);
     void set(const QDateTime &when);  // moves now() only (a clock change)

@@ -92,10 +92,10 @@ void VbTimer::setManualTime(bool manual) {
 bool VbTimer::manualTime() { return manualFlag(); }
 
 void VbTimer::followClock() {
-    // Any clock but the system's is a program clock of a test (the virtual clock, or
-    // the simulator's clock of an end-to-end run).
+    // A test's program clock that drives the timers (the virtual clock, or the
+    // simulator's clock of an end-to-end run that asks for it).
     const platform::clock::Clock* clock = &platform::clock::current();
-    if (!manualFlag() || dynamic_cast<const platform::clock::SystemClock*>(clock)) {
+    if (!manualFlag() || !clock->drivesWindowTimers()) {
         lastMark = {};
         return;
     }

@@ -159,6 +159,7 @@ protected:
             sim->clock.setStepMs(st.Outbound_Active || st.Inbound_Active || st.Ring_Detected ? 50 : 1000);
         };
         sim->clock.advanceMs(QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(s.start));
+        sim->clock.setDrivesWindowTimers(true);  // the caller runs on its window's timers
         ASSERT_TRUE(sim->start());
         Forms::DNMain().Show();
     }

@@ -21,11 +21,13 @@
 #include <cmath>
 #include <tuple>
 
-
 namespace {
 
-constexpr int TickLines = 2 * 18 + 2 * (10 + 10 + 9);  // frequency and value ticks, both edges
-constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842;
+using reporttest::Blue;
+using reporttest::Green;
+using reporttest::Red;
+
+constexpr int LandscapeTickLines = 2 * 18 + 2 * (10 + 10 + 9);  // frequency and value ticks, both edges
 
 using Row = reporttest::StandardRow;
 
@@ -150,7 +152,7 @@ TEST_F(LandscapeChartTest, OneFrameTitleTicksOnEveryEdgeCaptionsAndNumbers)
     EXPECT_FALSE(boxes[0].filled);
 
     // The segment that ends at 120 Hz is left out whole.
-    EXPECT_EQ(segments().size(), std::size_t(TickLines + 1));
+    EXPECT_EQ(segments().size(), std::size_t(LandscapeTickLines + 1));
     EXPECT_TRUE(hasLine(xOf(1), yOf(0.1), xOf(80), yOf(2)));
     for (double f : {2.0, 30.0, 100.0}) {
         EXPECT_TRUE(hasLine(xOf(f), 0.55 * H, xOf(f), 0.56 * H)) << f;
@@ -232,7 +234,7 @@ TEST_F(LandscapeChartTest, ValueLabelsAndUnitsByUnitsAndSampleKind)
             EXPECT_FALSE(t->state.font.bold);
         }
         EXPECT_TRUE(findText(caption(1203) + " (" + c.unit + ")"));
-        EXPECT_EQ(segments().size(), std::size_t(TickLines + c.curveLines));
+        EXPECT_EQ(segments().size(), std::size_t(LandscapeTickLines + c.curveLines));
     }
 }
 
@@ -286,7 +288,7 @@ TEST_F(LandscapeChartTest, AccelerationMarksSitAtMgOver256InEitherUnitSetting)
         drawChart();
         EXPECT_TRUE(letterAt(chart::EventChannel::V, xOf(16), 0.55 * H));
         EXPECT_TRUE(letterAt(chart::EventChannel::V, xOf(32), yOf(32 / 25.6)));
-        EXPECT_EQ(segments().size(), std::size_t(TickLines + 2 * 2));  // two letters, no curves
+        EXPECT_EQ(segments().size(), std::size_t(LandscapeTickLines + 2 * 2));  // two letters, no curves
     }
 }
 

@@ -18,8 +18,6 @@ namespace {
 using common::Channel_Data;
 using common::Event_Header;
 
-constexpr draw::Color Blue = 16711680, LightGreen = 3329330;
-
 class LandscapeTraces : public ReportFixture {
 protected:
     void SetUp() override

@@ -34,6 +34,9 @@ namespace reporttest {
 
 namespace fx = vxfile::fixture;
 
+// The trace colours of the pages.
+constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842, LightGreen = 3329330;
+
 // The known event set directly in the record: a VX300 waveform event of 3 s
 // at 1024 samples per second with 256 samples before the trigger, inch
 // units, and the peaks, frequencies and details below. Channel arrays are

@@ -17,8 +17,6 @@ namespace {
 using common::Channel_Data;
 using common::Event_Header;
 
-constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842, LightGreen = 3329330;
-
 class TraceBlock : public ReportFixture {
 protected:
     void SetUp() override

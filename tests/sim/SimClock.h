@@ -26,12 +26,17 @@ public:
     void advanceMs(qint64 ms) { steady_ += ms; }
     void setStepMs(qint64 ms) { stepMs_ = ms; }
     void setSettle(std::function<void()> f) { settle_ = std::move(f); }
+    // The windows' timers tick by this clock only when asked (a test that drives a
+    // window's own timers through virtual hours); otherwise the test fires them.
+    bool drivesWindowTimers() const override { return drivesTimers_; }
+    void setDrivesWindowTimers(bool on) { drivesTimers_ = on; }
 
 private:
     QDateTime start_;
     std::atomic<qint64> steady_{0};
     qint64 stepMs_ = 50;
     std::function<void()> settle_;
+    bool drivesTimers_ = false;
 };
 
 } // namespace vxsim

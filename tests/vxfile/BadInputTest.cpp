@@ -15,17 +15,12 @@
 
 using namespace vxtest;
 namespace fx = vxfile::fixture;
+using fx::putBe32;
 
 namespace {
 
 const Bytes OldFlat = {'o', 'l', 'd', ' ', 'f', 'l', 'a', 't'};
 const Bytes Stale = {'s', 't', 'a', 'l', 'e'};
-
-void putBe32(Bytes &b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = std::uint8_t(v >> (24 - 8 * i));
-}
 
 // Compressed forms: the CRC follows the trailer; `tail` bytes after it.
 void reseal(Bytes &b, std::size_t tail)

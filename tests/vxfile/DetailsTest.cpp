@@ -7,14 +7,9 @@
 
 using namespace vxtest;
 namespace fx = vxfile::fixture;
+using fx::putBe32;
 
 namespace {
-
-void putBe32(Bytes &b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = std::uint8_t(v >> (24 - 8 * i));
-}
 
 void putText(Bytes &summary, std::size_t at, std::size_t width, const std::string &text)
 {

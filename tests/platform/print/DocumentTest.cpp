@@ -8,6 +8,7 @@
 #include "platform/draw/TextMetrics.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/print/SurfaceDoc.h"
+#include "tests/platform/print/FirstPage.h"
 
 #include <QTemporaryDir>
 
@@ -19,12 +20,7 @@ namespace {
 
 using print::PrintPreview5;
 
-void firstPage(print::PageDoc& doc, int paper = print::PaperLetter, int orientation = print::OrientationPortrait) {
-    doc.AddFirstPage("1 cm", "1 cm", "1 cm", "1 cm");
-    doc.setPageSize(1);
-    doc.setPaperSize(paper);
-    doc.setOrientation(orientation);
-}
+using printtest::firstPage;
 
 TEST(DocumentSizes, LengthTexts) {
     const std::pair<const char*, double> cases[] = {

@@ -5,6 +5,7 @@
 
 #include "platform/print/PdfSink.h"
 #include "platform/print/PrintPreview5.h"
+#include "tests/platform/print/FirstPage.h"
 #include "tests/platform/print/PdfReadBack.h"
 
 #include <QCoreApplication>
@@ -25,11 +26,9 @@ using print::PrintPreview5;
 // 1 cm in points: the printable origin on the sheet.
 constexpr double MarginPt = 72 / 2.54;
 
-void firstPage(print::PageDoc& doc, int paper = print::PaperLetter, int orientation = print::OrientationPortrait) {
-    doc.AddFirstPage("1 cm", "1 cm", "1 cm", "1 cm");
-    doc.setPageSize(1);
-    doc.setPaperSize(paper);
-    doc.setOrientation(orientation);
+// The first page, in Times New Roman.
+void firstTimesPage(print::PageDoc& doc, int paper = print::PaperLetter, int orientation = print::OrientationPortrait) {
+    printtest::firstPage(doc, paper, orientation);
     doc.setFontName("Times New Roman");
 }
 
@@ -53,7 +52,7 @@ TEST(PdfSink, PageSizeCountFontsAndNoWidgets) {
     };
     for (const Case& c : cases) {
         PrintPreview5 doc;
-        firstPage(doc, c.paper, c.orientation);
+        firstTimesPage(doc, c.paper, c.orientation);
         doc.setFontSize(20);
         doc.setFontBold(true);
         doc.AddTextAt("Report", 1000, 300);
@@ -87,7 +86,7 @@ TEST(PdfSink, PageSizeCountFontsAndNoWidgets) {
 TEST(PdfSink, TextsArePlacedInPointsAndKeepTheirOrder) {
     QTemporaryDir dir;
     PrintPreview5 doc;
-    firstPage(doc);
+    firstTimesPage(doc);
     doc.setFontSize(11);
     struct Placed {
         const char* word;
@@ -144,7 +143,7 @@ int inkRuns(const QImage& img, int y, int x0, int x1) {
 TEST(PdfSink, ColoursAndBrokenLinesShowWhenRendered) {
     QTemporaryDir dir;
     PrintPreview5 doc;
-    firstPage(doc);
+    firstTimesPage(doc);
     doc.setDrawWidth(3);
     doc.setLineColor(draw::vbBlue);
     doc.setFillColor(draw::vbRed);
@@ -190,7 +189,7 @@ TEST(PdfSink, ColoursAndBrokenLinesShowWhenRendered) {
 }
 
 PrintPreview5 &oneWord(PrintPreview5& doc, const QString& word) {
-    firstPage(doc);
+    firstTimesPage(doc);
     doc.AddTextAt(word, 0, 0);
     return doc;
 }

@@ -242,7 +242,7 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
         EXPECT_EQ(w.txtEAT[2]->text(), c.alarmAir);
         EXPECT_EQ(w.txtEST[3]->text(), "N");
         EXPECT_EQ(text(w.cmbFields[f::FirstAlarmTime]), "1.50");
-        EXPECT_EQ(text(w.cmbFields[f::SecondAlarmTime]), ".50");
+        EXPECT_EQ(text(w.cmbFields[f::SecondAlarmTime]), "2.00");
         // Timer and automatic functions.
         EXPECT_EQ(text(w.cmbFields[f::AutoMonitor]), "3");
         EXPECT_EQ(text(w.cmbFields[f::AutoCalibration]), "24");

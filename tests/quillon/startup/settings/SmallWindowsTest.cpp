@@ -154,9 +154,12 @@ TEST_F(FilterTest, ZoomPrintDisablesTheAnalysisControlsAndVX200GetsItsWindow)
     v.Option1[3]->click();
     EXPECT_FALSE(v.KRPValues->isVisible());
     EXPECT_FALSE(v.Check1->isVisible());
+    testsupport::answerButton(ui::vbOK);  // no VX200 event is in memory to filter
     v.KRPSubmit->click();
     ASSERT_NE(ui::formIfLoaded<KRPAnalyzeVX200>(), nullptr);
     EXPECT_TRUE(ui::formIfLoaded<KRPAnalyzeVX200>()->isVisible());
+    ASSERT_FALSE(testsupport::messages().empty());
+    EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("There is no *valid* event showing!"));
 }
 
 class BackupWindowTest : public startuptest::StartupTest {
