@@ -72,7 +72,9 @@ void setEvent(double rate, double recordTime)
     h.Gain_Setting = 1;
     h.File_Units = QStringLiteral("IN");
     common::Unit_Factors.Vel_Factor = 1;
-    Channel_Data.touch(int(rate * recordTime));
+    // The arrays hold what a record of this size would fill (none for a rate that is no number).
+    const double samples = rate * recordTime;
+    Channel_Data.touch(std::isfinite(samples) ? int(std::min(samples, double(common::MaxSamples))) : 0);
 }
 
 class Vx200DrawingTest : public ::testing::Test {
