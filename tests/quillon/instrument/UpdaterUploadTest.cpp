@@ -369,15 +369,20 @@ TEST_F(UpdaterUpload, AbortDuringTheTransferEndsItAtTheNextWait)
     KRPUpdater &w = pick("fw.s");
     testsupport::answerButton(ui::vbOK);
     testsupport::answerButton(ui::vbOK);
+    std::size_t linesAtAbort = 0;
     during([this] { return at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().accepted.size(); }) >= 3; },
-           [&w] { w.VFUAbort->click(); });
+           [&] {
+               linesAtAbort = at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().lines.size(); });
+               w.VFUAbort->click();
+           });
     w.BeginVX300();
     EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
     EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) {
+    // At most the line in flight when Abort was clicked follows it.
+    at<Vx300BootLoader>(1, [linesAtAbort](Vx300BootLoader &b) {
         EXPECT_GE(b.image().lines.size(), 3u);
-        EXPECT_LE(b.image().lines.size(), 4u);
+        EXPECT_LE(b.image().lines.size(), linesAtAbort + 1);
     });
 }
 
