@@ -201,6 +201,25 @@ public:
     void Command2_Click();
     void Command3_Click();
 
+    // The records from the fields (KRPQNConfig_Records.cpp): each fills
+    // Record_Text; false when a check refused the fields.
+    QString Record_Text;
+    bool Build_UCM_Output();
+    bool Build_UMM_Output();
+    bool Build_GFS_Output();
+
+    // Writing (KRPQNConfig_Write.cpp).
+    void Command1_Click();
+    void Send_Modem_Config();
+    void Report_Any_Errors(const QString& decodedAnswer);
+
+    // Monitoring (KRPQNConfig_Monitor.cpp).
+    void cmdCM_Click();
+    void cmdSS_Click();
+
+    // Saving a profile (KRPQNConfig_Profiles.cpp).
+    void cmdSaveProfile_Click();
+
     // The control of a name and index (-1 for a single control), or null.
     QWidget* control(const QString& name, int index) const;
 
