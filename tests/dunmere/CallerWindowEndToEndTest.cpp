@@ -72,6 +72,7 @@ struct Plan {
     std::vector<DialOutcome> dial{{DialResult::Connect, 20, "9600"}};
     std::optional<vxsim::InboundCall> inbound;  // the instrument calls in instead
     std::string serial = "S1";
+    std::size_t gadLength = 64;  // the identification record's bytes
     std::string code = "6194";  // the instrument's unlock code
     std::vector<vxsim::Fault> faults;
     // Further records, each with its own number and an instrument with nothing new.
@@ -89,6 +90,7 @@ std::unique_ptr<Instrument> makeInstrument(const Plan &s)
     in->config.unlockCode = s.code;
     for (const vxsim::Fault &f : s.faults) in->addFault(f);
     in->config.serial = s.serial;
+    in->config.gadLength = s.gadLength;
     in->config.lastDownloaded = std::uint16_t(s.lastDownloaded);
     for (int n : s.events) {
         fx::WaveformSpec w;
@@ -514,13 +516,17 @@ TEST_F(CallerWindowE2E, TheReplyWatchdogEndsASilentSummaryAndTheCall)
     s.tDelay = "1";     // shorter than the 2 s of silence that end a reply
     s.faults = {{vxsim::FaultKind::Silence, "DQM", -1}};
     start(s);
+    const QString lastDownloaded = field("LastDL");
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
     ASSERT_EQ(dials().size(), 1u);
     const QStringList lines = logLines();
-    EXPECT_EQ(count(lines, "Timed out on D @ T"), 1) << lines.join("\n").toStdString();
-    const qsizetype timedOut = lines.indexOf("Timed out on D @ T");
-    EXPECT_EQ(lines.indexOf("Three (3) successive failures - summary not received @ T"), timedOut + 1);
-    EXPECT_EQ(count(lines, "Error during transmission. Call terminated."), 1);
+    const qsizetype identified = lines.indexOf("CRC check passed on Graph Serial # S1");
+    ASSERT_GT(identified, 0) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.mid(identified + 1, 4),
+              (QStringList{"Timed out on D @ T", "Summary CRC failure # 1 of 3",
+                           "Three (3) successive failures - summary not received @ T",
+                           "Error during transmission. Call terminated."}));
+    EXPECT_EQ(count(lines, "Timed out on"), 1);
     EXPECT_EQ(count(lines, "Downloading Event Number"), 0);
     const int summaries = modem([](HayesModem &m) {
         int n = 0;
@@ -533,10 +539,10 @@ TEST_F(CallerWindowE2E, TheReplyWatchdogEndsASilentSummaryAndTheCall)
     EXPECT_EQ(window().txtAction->text(), "Idle");
     EXPECT_TRUE(window().cmdConfig->isEnabled());
     EXPECT_TRUE(siteFiles().isEmpty());
-    EXPECT_EQ(field("LastDL"), "") << "nothing stored, nothing reported";
+    EXPECT_EQ(field("LastDL"), lastDownloaded) << "nothing stored, nothing reported";
 }
 
-// The calling instrument's identification record, longer than 51 bytes, arrives in
+// The calling instrument's identification record, 200 bytes long, arrives in four
 // pieces a second apart: it is collected whole and the call is served, in either form.
 TEST_F(CallerWindowE2E, AnIdentificationRecordInPiecesIsCollectedWhole)
 {
@@ -544,6 +550,7 @@ TEST_F(CallerWindowE2E, AnIdentificationRecordInPiecesIsCollectedWhole)
         Plan s;
         s.frequency = "<Disabled>";
         s.form = form;
+        s.gadLength = 200;  // far past the 51 bytes that would end an early collection
         vxsim::InboundCall call;
         call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
         call.unaskedPieces = 4;
@@ -561,8 +568,9 @@ TEST_F(CallerWindowE2E, AnIdentificationRecordInPiecesIsCollectedWhole)
     }
 }
 
-// An instrument whose serial is empty is served as "EMPTY": its record is created on the
-// first call and found again on the second, never made twice.
+// An instrument whose serial is empty is served on the record "EMPTY": it is created on
+// the first call and found again on the second, never made twice, and it takes the
+// calls' status fields. The served serial itself stays empty, so the log names none.
 TEST_F(CallerWindowE2E, AnInboundCallWithAnEmptySerialIsServedAsEmpty)
 {
     Plan s;
@@ -583,7 +591,9 @@ TEST_F(CallerWindowE2E, AnInboundCallWithAnEmptySerialIsServedAsEmpty)
     const QStringList lines = logLines();
     EXPECT_EQ(count(lines, "Created missing DB entry for remote graph found - serial # EMPTY"), 1)
         << lines.join("\n").toStdString();
-    EXPECT_EQ(count(lines, "Received a call from: EMPTY on D @ T"), 2);
+    EXPECT_EQ(count(lines, "Received a call from:  on D @ T"), 2) << lines.join("\n").toStdString();
+    EXPECT_EQ(count(lines, "Success -----> "), 6) << "both calls download";
+    EXPECT_EQ(db.scalar("SELECT LastDL FROM \"Remote Tremlogs\" WHERE GraphSerial = 'EMPTY'", {}).toString(), "40");
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'EMPTY'", {}).toInt(), 1);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\"", {}).toInt(), 2) << "S1 and EMPTY";
     EXPECT_TRUE(onHook());
