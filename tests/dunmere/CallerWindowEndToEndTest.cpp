@@ -504,6 +504,19 @@ TEST_F(CallerWindowE2E, AnUnknownCallerGetsOneRecord)
     EXPECT_TRUE(lines.contains("Received a call from: NEW-7 on D @ T"));
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'NEW-7'", {}).toInt(), 1);
     EXPECT_TRUE(onHook());
+
+    // Its second call finds the record made by the first.
+    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 25)));
+    modem([&](HayesModem &m) {
+        auto in = makeInstrument(s);
+        call.unasked = in->unaskedIdentification();
+        m.inboundCall(call, std::move(in));
+    });
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 40)));
+    const QStringList both = logLines();
+    EXPECT_EQ(count(both, "Created missing DB entry"), 1) << both.join("\n").toStdString();
+    EXPECT_EQ(count(both, "Received a call from: NEW-7 on D @ T"), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'NEW-7'", {}).toInt(), 1);
 }
 
 // The reply watchdog fires while the summary is awaited: the time-out is logged, the
