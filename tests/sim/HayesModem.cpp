@@ -190,6 +190,8 @@ std::vector<Reply> HayesModem::answerInbound(std::int64_t nowMs)
     dialled_ = InboundNumber;
     pending_.speed = inbound_->speed;
     unasked_ = inbound_->unasked;
+    unaskedPieces_ = inbound_->unaskedPieces;
+    unaskedPauseSeconds_ = inbound_->unaskedPauseSeconds;
     if (!unasked_.empty())
         unaskedAtMs_ = nowMs + static_cast<std::int64_t>(inbound_->unaskedDelaySeconds * 1000);
     inbound_.reset();
@@ -215,9 +217,15 @@ std::vector<Reply> HayesModem::inboundTick(std::int64_t nowMs)
     }
     if (unaskedAtMs_ && nowMs >= *unaskedAtMs_ && state_ == State::Data) {
         unaskedAtMs_.reset();
-        Reply r;
-        r.bytes = unasked_;
-        out.push_back(std::move(r));
+        const std::size_t pieces = std::size_t(std::max(1, unaskedPieces_));
+        const std::size_t size = (unasked_.size() + pieces - 1) / pieces;
+        for (std::size_t i = 0, at = 0; at < unasked_.size(); ++i, at += size) {
+            Reply r;
+            r.bytes.assign(unasked_.begin() + std::ptrdiff_t(at),
+                           unasked_.begin() + std::ptrdiff_t(std::min(unasked_.size(), at + size)));
+            r.delaySeconds = double(i) * unaskedPauseSeconds_;
+            out.push_back(std::move(r));
+        }
     }
     return out;
 }
