@@ -124,6 +124,7 @@ void KRPQNConfig::cmdLoadConfig_Click()
     if (common::Abort_Flag == QLatin1String("Yes")) return;
     txtActive->setText(QStringLiteral("Last Downloaded"));
     ui::setBackColor(List1, ListLoaded);
+    List1->repaint();
 }
 
 bool KRPQNConfig::buildProfileRecords(ProfileRecords& records)

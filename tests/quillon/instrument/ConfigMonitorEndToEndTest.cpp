@@ -18,6 +18,7 @@
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
+#include "tests/quillon/link/AddressBookCallSim.h"
 #include "tests/quillon/link/LinkWindowSim.h"
 
 #include <QComboBox>
@@ -344,6 +345,54 @@ TEST_F(MonitorE2E, DISABLED_ClosingWithEditsWritesThemOnYes)
     const auto checks = server->with([](vxsim::Instrument& in) { return in.recordChecks(); });
     ASSERT_FALSE(checks.empty());
     EXPECT_TRUE(checks[0].crcOk);
+}
+
+// A configuration call through the address book, the instrument read.
+class ConfigCall : public callsim::AddressBookCall {
+protected:
+    KRPQNConfig& connectedConfiguration()
+    {
+        start([](vxsim::HayesModem& m) {
+            m.plan(callsim::Number, {{vxsim::DialResult::Connect, 20, "9600"}}, callsim::simInstrument("7319"));
+        });
+        KRPQNConfig& w = Forms::KRPQNConfig();
+        w.Show();
+        KRPAddressBook& book = dialRow(QStringLiteral("RC"));
+        testsupport::answerButton(ui::vbYes);
+        testsupport::answerText(QStringLiteral("7319"));
+        sim->during([this] { return plays() >= 1; }, [&w] { callsim::movePointerOver(w); });
+        book.Dial_Graph();
+        return w;
+    }
+    bool instrumentUnlocked()
+    {
+        return modem([](vxsim::HayesModem& m) { return m.device<vxsim::Instrument>(callsim::Number).unlocked; });
+    }
+};
+
+TEST_F(ConfigCall, ClosingWhileTheAddressBookHoldsTheCallLocksTheInstrumentAndKeepsTheLine)
+{
+    KRPQNConfig& w = connectedConfiguration();
+    ASSERT_EQ(ui::backColor(w.text5), ui::vbGreen);
+    ASSERT_TRUE(instrumentUnlocked());
+    Forms::KRPAddressBook().Show();  // the book holds the call
+    w.Unload();
+    EXPECT_FALSE(w.isLoaded());
+    EXPECT_FALSE(instrumentUnlocked()) << "locked again";
+    EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.lineUp(); }));
+    EXPECT_EQ(instrumentInput().find("MRS0000"), std::string::npos);
+    ASSERT_TRUE(ui::formIfLoaded<KRPDialog>());
+    EXPECT_FALSE(Forms::KRPDialog().isVisible());
+    EXPECT_TRUE(Forms::KRPDialog().VXInstrument->portOpen());
+}
+
+TEST_F(ConfigCall, ClosingAfterTheBookLetTheCallGoEndsIt)
+{
+    KRPQNConfig& w = connectedConfiguration();
+    ASSERT_FALSE(ui::formIfLoaded<KRPAddressBook>());
+    w.Unload();
+    EXPECT_NE(instrumentInput().find("MRS0000"), std::string::npos);
+    EXPECT_FALSE(ui::formIfLoaded<KRPDialog>());
 }
 
 // --- profiles ---------------------------------------------------------------
