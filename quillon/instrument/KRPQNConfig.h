@@ -221,7 +221,7 @@ public:
     void cmdSS_Click();
     // The commands that put a request on the port: held disabled while one
     // runs (ui::CommandHold).
-    std::vector<QWidget*> portCommands() const;
+    std::vector<QWidget*> requestCommands() const;
     // A run's time-out (Timer1_Timer) took the window offline.
     bool wentOffline() const;
 

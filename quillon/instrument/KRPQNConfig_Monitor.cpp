@@ -69,7 +69,7 @@ void KRPQNConfig::cmdSS_Click()
     else haltSampling();
 }
 
-std::vector<QWidget*> KRPQNConfig::portCommands() const
+std::vector<QWidget*> KRPQNConfig::requestCommands() const
 {
     return {cmdSS, cmdCM, Command1, Command2, Command3, cmdLoadConfig, cmdSaveProfile};
 }
@@ -87,7 +87,7 @@ void KRPQNConfig::startSampling()
     if (!isLoaded()) return;
     vxlink::Dialogue dialogue(*this);
     armTimeout(Timer1, instrument::StartTimeoutSeconds);
-    ui::CommandHold hold(portCommands());
+    ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
     const instrument::MonitorEnd end =
         instrument::startMonitoring(vxlink::dialogLine(common::Reply_Mode), sys[0]->text());
@@ -108,7 +108,7 @@ void KRPQNConfig::haltSampling()
 {
     vxlink::Dialogue dialogue(*this);
     armTimeout(Timer1, instrument::HaltTimeoutSeconds);
-    ui::CommandHold hold(portCommands());
+    ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
     const instrument::MonitorEnd end = instrument::haltMonitoring(vxlink::dialogLine(common::Reply_Mode));
     if (!isLoaded()) return;
