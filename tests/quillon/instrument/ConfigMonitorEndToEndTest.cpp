@@ -285,6 +285,7 @@ TEST_F(MonitorE2E, ClosingADirectLinkAsksAboutEditsThenEndsTheCall)
     w.txtChanges->setText(QStringLiteral("CHANGED"));
     testsupport::answerButton(ui::vbNo);
     w.Unload();
+    sim->settle();  // the simulator has read what the unload wrote
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1368));
     EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1257));
@@ -303,6 +304,7 @@ TEST_F(MonitorE2E, ClosingOnAnIdleInstrumentOffersTheStart)
         testsupport::answerButton(answer);
         const auto before = testsupport::messages().size();
         w.Unload();
+        sim->settle();
         ASSERT_EQ(testsupport::messages().size(), before + 1);
         EXPECT_EQ(testsupport::messages().back().text, LoadResString(1253));
         EXPECT_EQ(testsupport::messages().back().title, LoadResString(1257));
@@ -324,6 +326,7 @@ TEST_F(MonitorE2E, ClosingWithoutALinkDropsTheEditsUnasked)
     w.txtChanges->setText(QStringLiteral("CHANGED"));
     Forms::KRPDialog().VXInstrument->setPortOpen(false);
     w.Unload();
+    sim->settle();  // the simulator has read what the unload wrote
     EXPECT_TRUE(testsupport::messages().empty());
     EXPECT_EQ(raw().find("MRS0000"), std::string::npos);
     EXPECT_FALSE(w.isLoaded());
@@ -339,6 +342,7 @@ TEST_F(MonitorE2E, DISABLED_ClosingWithEditsWritesThemOnYes)
     testsupport::expectUnexpected(true);  // the write's own messages
     testsupport::answerButton(ui::vbYes);
     w.Unload();
+    sim->settle();  // the simulator has read what the unload wrote
     const std::string wire = raw();
     ASSERT_NE(wire.find("UCMx000000044400"), std::string::npos);
     EXPECT_LT(wire.find("UCMx000000044400"), wire.find("MRS0000"));
@@ -377,6 +381,7 @@ TEST_F(ConfigCall, ClosingWhileTheAddressBookHoldsTheCallLocksTheInstrumentAndKe
     ASSERT_TRUE(instrumentUnlocked());
     Forms::KRPAddressBook().Show();  // the book holds the call
     w.Unload();
+    sim->settle();  // the simulator has read what the unload wrote
     EXPECT_FALSE(w.isLoaded());
     EXPECT_FALSE(instrumentUnlocked()) << "locked again";
     EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.lineUp(); }));
@@ -391,6 +396,7 @@ TEST_F(ConfigCall, ClosingAfterTheBookLetTheCallGoEndsIt)
     KRPQNConfig& w = connectedConfiguration();
     ASSERT_FALSE(ui::formIfLoaded<KRPAddressBook>());
     w.Unload();
+    sim->settle();  // the simulator has read what the unload wrote
     EXPECT_NE(instrumentInput().find("MRS0000"), std::string::npos);
     EXPECT_FALSE(ui::formIfLoaded<KRPDialog>());
 }
