@@ -215,34 +215,42 @@ TEST_F(MonitorE2E, AHaltNeverAnsweredTakesTheWindowOfflineAfter45Seconds)
     EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
 }
 
+// The states are compared in the user's language: German as well.
 TEST_F(MonitorE2E, AFailedStartAsksToTryAgainAndTheNextClickStartsAgain)
 {
-    // The acknowledgement comes after the start's 30 s wait.
-    start(vxsim::Model::VX300, [](vxsim::Instrument& in) {
-        idle(in);
-        in.config.monitorStartDelaySeconds = 35;
-    });
-    KRPQNConfig& w = open();
-    testsupport::answerButton(ui::vbOK);
-    w.cmdSS->click();
-    ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1262));
-    EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1263));
-    EXPECT_EQ(w.sys[2]->text(), "Failed " + LoadResString(1256));
-    EXPECT_EQ(w.cmdSS->text(), LoadResString(1106));
-    EXPECT_TRUE(w.cmdSS->isEnabled());
-    EXPECT_FALSE(w.Timer1->Enabled());
+    for (const common::Language language : {common::Language::English, common::Language::German}) {
+        SCOPED_TRACE(language == common::Language::German ? "German" : "English");
+        // The acknowledgement comes after the start's 30 s wait.
+        start(vxsim::Model::VX300, [](vxsim::Instrument& in) {
+            idle(in);
+            in.config.monitorStartDelaySeconds = 35;
+        });
+        common::setTableLanguage(language);
+        KRPQNConfig& w = open();
+        ASSERT_EQ(w.sys[2]->text(), LoadResString(1255));
+        testsupport::answerButton(ui::vbOK);
+        w.cmdSS->click();
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1262));
+        EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1263));
+        EXPECT_EQ(w.sys[2]->text(), "Failed " + LoadResString(1256));
+        EXPECT_EQ(w.cmdSS->text(), LoadResString(1106));
+        EXPECT_TRUE(w.cmdSS->isEnabled());
+        EXPECT_FALSE(w.Timer1->Enabled());
 
-    // The late acknowledgement is dropped by the next start, which is answered in time.
-    setInstrument([](vxsim::Instrument& in) {
-        in.config.monitoring = false;
-        in.config.monitorStartDelaySeconds = 2;
-    });
-    w.cmdSS->click();
-    EXPECT_EQ(linesOf("GMN").size(), 2u);
-    EXPECT_TRUE(linesOf("HLT").empty()) << "a failed start is followed by a start, not a halt";
-    EXPECT_EQ(w.sys[2]->text(), LoadResString(1256));
-    EXPECT_EQ(testsupport::messages().size(), 1u);
+        // The late acknowledgement is dropped by the next start, which is answered in time.
+        setInstrument([](vxsim::Instrument& in) {
+            in.config.monitoring = false;
+            in.config.monitorStartDelaySeconds = 2;
+        });
+        w.cmdSS->click();
+        EXPECT_EQ(linesOf("GMN").size(), 2u);
+        EXPECT_TRUE(linesOf("HLT").empty()) << "a failed start is followed by a start, not a halt";
+        EXPECT_EQ(w.sys[2]->text(), LoadResString(1256));
+        EXPECT_EQ(testsupport::messages().size(), 1u);
+        closeUnasked();
+        sim->stop();
+    }
 }
 
 TEST_F(MonitorE2E, AStartWithUnsavedEditsAsksAndNoStartsWithoutWriting)
