@@ -67,6 +67,7 @@ protected:
     void start(vxsim::Model model = vxsim::Model::VX300, vxsim::Form form = vxsim::Form::Binary,
                std::function<void(vxsim::Instrument&)> setUp = {}, bool lined = false)
     {
+        closeUnasked();
         testsupport::clearMessages();
         settingstest::useCaseRoot(QStringLiteral("cfg-"));
         QDir(Paths::root()).removeRecursively();
@@ -91,8 +92,16 @@ protected:
         common::Abort_Flag = QStringLiteral("No");
     }
 
+    // These cases are about the read: the window closes as without a link,
+    // so its unload asks nothing (ConfigMonitorEndToEndTest asks).
+    static void closeUnasked()
+    {
+        if (auto* w = ui::formIfLoaded<KRPQNConfig>()) ui::setBackColor(w->text5, ui::vbWhite);
+    }
+
     void TearDown() override
     {
+        closeUnasked();
         ui::Forms::unloadAll();
         if (sim) sim->stop();
         common::setTableLanguage(common::Language::English);
