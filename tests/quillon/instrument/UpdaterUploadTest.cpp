@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 using common::LoadResString;
@@ -156,24 +158,43 @@ TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
     });
 }
 
+// The stop message comes from the language table of the user's locale.
 TEST_F(UpdaterUpload, Vx300LineRefusedForEverStopsAfterItsTenthSend)
 {
+    const struct { const char *locale; QString message; } cases[] = {
+        {"en_GB.UTF-8", QStringLiteral("Line 3 refused 10 times - upload stopped.")},
+        {"de_DE.UTF-8", QStringLiteral("Zeile 3 wurde 10 Mal abgelehnt - \u00dcbertragung abgebrochen.")},
+    };
     put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 96)));
-    auto loader = std::make_unique<Vx300BootLoader>();
-    loader->faults.naks.push_back({3, -1});
-    ports->serve(1, std::move(loader));
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
-    KRPUpdater &w = pick("fw.s");
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);  // refused 10 times
-    w.BeginVX300();
-    EXPECT_EQ(lastMessage().text, QStringLiteral("Line 3 refused 10 times - upload stopped."));
-    EXPECT_EQ(lastMessage().title, LoadResString(1387));
-    EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
-    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_EQ(b.refusals(3), 10); });
+    const QByteArray allBefore = qgetenv("LC_ALL"), messagesBefore = qgetenv("LC_MESSAGES");
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        ::setenv("LANG", c.locale, 1);
+        common::setTableLanguage(common::userLanguage());
+        auto loader = std::make_unique<Vx300BootLoader>();
+        loader->faults.naks.push_back({3, -1});
+        ports->serve(1, std::move(loader));
+        begin();
+        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+        KRPUpdater &w = pick("fw.s");
+        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(ui::vbOK);  // refused 10 times
+        w.BeginVX300();
+        EXPECT_EQ(lastMessage().text, c.message);
+        EXPECT_EQ(lastMessage().title, LoadResString(1387));
+        EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
+        EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_EQ(b.refusals(3), 10); });
+        TearDown();
+        ports = std::make_unique<vxsim::PortBank>(&clock);
+    }
+    ::unsetenv("LANG");
+    if (!allBefore.isNull()) qputenv("LC_ALL", allBefore);
+    if (!messagesBefore.isNull()) qputenv("LC_MESSAGES", messagesBefore);
+    common::setTableLanguage(common::Language::English);
 }
 
 TEST_F(UpdaterUpload, Vx300SilentBeforeThePromptTimesOut)
@@ -383,6 +404,161 @@ TEST_F(UpdaterUpload, AbortDuringTheTransferEndsItAtTheNextWait)
     at<Vx300BootLoader>(1, [linesAtAbort](Vx300BootLoader &b) {
         EXPECT_GE(b.image().lines.size(), 3u);
         EXPECT_LE(b.image().lines.size(), linesAtAbort + 1);
+    });
+}
+
+// The time of the first byte `b` in a record, or -1.
+std::int64_t firstMs(const std::vector<vxsim::ReceivedByte> &record, std::uint8_t b)
+{
+    for (const vxsim::ReceivedByte &r : record)
+        if (r.byte == b) return r.ms;
+    return -1;
+}
+
+// An Abort pressed during a busy wait (the 2 s probe of the search, the 5 s
+// after the prompt, the 7 s after the report) acts only once the wait has
+// run out. Each case presses it inside the wait and notes when the click
+// was taken.
+TEST_F(UpdaterUpload, AbortDuringABusyWaitIsSeenAfterIt)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 96)));
+    std::int64_t waitFrom = -1, clickedAt = -1;
+    KRPUpdater *window = nullptr;
+    // Presses Abort once intoMs have passed since start() (-1: not yet).
+    const auto pressAbortDuring = [&](std::function<std::int64_t()> start, std::int64_t intoMs) {
+        waitFrom = clickedAt = -1;
+        during([this, start, intoMs, &waitFrom] {
+                   waitFrom = start();
+                   return waitFrom >= 0 && clock.steadyMs() >= waitFrom + intoMs;
+               },
+               [&] {
+                   clickedAt = clock.steadyMs();
+                   window->VFUAbort->click();
+               });
+    };
+    const auto run = [&](int answers) {
+        window = &pick("fw.s");
+        for (int i = 0; i < answers; ++i) testsupport::answerButton(ui::vbOK);
+        window->BeginVX300();
+        QCoreApplication::processEvents();  // a click still queued
+        ASSERT_GE(clickedAt, 0) << "Abort was pressed";
+    };
+    const auto loaderRecord = [this](int port) {
+        return at<Vx300BootLoader>(port, [](Vx300BootLoader &b) { return b.received(); });
+    };
+
+    {
+        SCOPED_TRACE("the 2 s probe of a silent port");
+        ports->silent(1);
+        ports->serve(3, std::make_unique<Vx300BootLoader>());
+        begin();
+        at<Vx300BootLoader>(3, [](Vx300BootLoader &b) { b.powerOn(); });
+        pressAbortDuring([this] {
+            return at<vxsim::SilentTerminal>(1, [](auto &t) { return t.received().empty() ? -1 : t.received().front().ms; });
+        }, 500);
+        run(1);
+        EXPECT_GE(clickedAt - waitFrom, 2000);
+        EXPECT_TRUE(statusEndsWith(*window, 1397)) << "\"FirmConf\"";
+        EXPECT_EQ(at<vxsim::SilentTerminal>(1, [](auto &t) { return t.receivedText(); }), "\x02\r\n") << "one probe";
+        EXPECT_TRUE(loaderRecord(3).empty()) << "the search stopped before COM 3";
+        TearDown();
+        ports = std::make_unique<vxsim::PortBank>(&clock);
+    }
+    {
+        SCOPED_TRACE("the 5 s after the prompt");
+        ports->serve(1, std::make_unique<Vx300BootLoader>());
+        begin();
+        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+        // From the MCORE choice "1": the prompt follows 0.3 s later.
+        pressAbortDuring([&] { return firstMs(loaderRecord(1), '1'); }, 1000);
+        run(2);
+        EXPECT_GE(clickedAt - waitFrom, 5000);
+        EXPECT_TRUE(statusEndsWith(*window, 1397));
+        EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_LE(b.image().lines.size(), 1u) << "the line in flight"; });
+        TearDown();
+        ports = std::make_unique<vxsim::PortBank>(&clock);
+    }
+    {
+        SCOPED_TRACE("the 7 s after the report");
+        ports->serve(1, std::make_unique<Vx300BootLoader>());
+        begin();
+        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+        // From the hang-up notice that follows the report.
+        pressAbortDuring([&] {
+            const auto record = loaderRecord(1);
+            const std::string got = at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.receivedText(); });
+            return got.size() > 9 && got.compare(got.size() - 9, 9, "MRS0000\r\n") == 0 ? record.back().ms : -1;
+        }, 500);
+        run(3);
+        EXPECT_GE(clickedAt - waitFrom, 7000);
+        EXPECT_EQ(lastMessage().title, LoadResString(1390)) << "the result box came first";
+        EXPECT_TRUE(lastMessage().text.endsWith(QStringLiteral("NAK count = 0")));
+    }
+}
+
+// A running VX400 whose menu does not come after its upload command: the
+// menu is read busily for 20 s (the upload time-out cannot tick meanwhile),
+// then "NoGraph"; no menu choice goes out and no time-out box shows.
+TEST_F(UpdaterUpload, RunningVx400WithoutItsMenuEndsAfterTheTwentySecondRead)
+{
+    put("vx400.s", text(fwfixture::sRecordImage(fwfixture::Model::Vx400, 64)));
+    auto device = std::make_unique<vxsim::Instrument>();
+    device->config.model = vxsim::Model::VX400;
+    device->config.modelName = "VX400";
+    device->uploadLoader().faults.silent = {BootStage::Menu};
+    ports->serve(5, std::move(device));
+    begin();
+    std::int64_t commandAt = -1;
+    during([&] {
+               if (commandAt < 0 && at<vxsim::Instrument>(5, [](vxsim::Instrument &i) { return i.inUploadMode(); }))
+                   commandAt = clock.steadyMs();
+               return false;
+           },
+           [] {});
+    KRPUpdater &w = pick("vx400.s");
+    w.optRun_Click();
+    ASSERT_GE(commandAt, 0) << "the upload command was taken";
+    EXPECT_GE(clock.steadyMs() - commandAt, 19900) << "the whole 20 s read";
+    EXPECT_EQ(w.txtStatus->text(), LoadResString(1398)) << "\"NoGraph\"";
+    for (const ui::DialogRecord &m : testsupport::messages()) EXPECT_NE(m.text, LoadResString(1079));
+    at<vxsim::Instrument>(5, [](vxsim::Instrument &i) {
+        EXPECT_EQ(i.uploadLoader().receivedText().find('1'), std::string::npos) << "no menu choice";
+    });
+}
+
+// A late menu on the running VX400 road, Abort pressed 1 s into the 20 s
+// read: the read and the 2 s pause after it run out first; the abort is
+// seen at the first pumped wait, after one menu choice, and ends in "NoGraph".
+TEST_F(UpdaterUpload, AbortDuringTheTwentySecondReadIsSeenAfterIt)
+{
+    put("vx400.s", text(fwfixture::sRecordImage(fwfixture::Model::Vx400, 64)));
+    auto device = std::make_unique<vxsim::Instrument>();
+    device->config.model = vxsim::Model::VX400;
+    device->config.modelName = "VX400";
+    device->uploadLoader().script.menuSeconds = 12;
+    ports->serve(5, std::move(device));
+    begin();
+    KRPUpdater &w = pick("vx400.s");
+    std::int64_t commandAt = -1, clickedAt = -1;
+    during([&] {
+               if (commandAt < 0 && at<vxsim::Instrument>(5, [](vxsim::Instrument &i) { return i.inUploadMode(); }))
+                   commandAt = clock.steadyMs();
+               return commandAt >= 0 && clock.steadyMs() >= commandAt + 1000;
+           },
+           [&] {
+               clickedAt = clock.steadyMs();
+               w.VFUAbort->click();
+           });
+    testsupport::answerButton(ui::vbOK);  // point of no return
+    w.optRun_Click();
+    ASSERT_GE(clickedAt, 0);
+    EXPECT_GE(clickedAt - commandAt, 12000 + 2000) << "the menu at 12 s, then the 2 s pause";
+    EXPECT_EQ(w.txtStatus->text(), LoadResString(1398)) << "\"NoGraph\"";
+    at<vxsim::Instrument>(5, [](vxsim::Instrument &i) {
+        const std::string got = i.uploadLoader().receivedText();
+        EXPECT_LE(std::count(got.begin(), got.end(), '1'), 1) << got;
+        EXPECT_TRUE(i.uploadLoader().image().lines.empty());
     });
 }
 
