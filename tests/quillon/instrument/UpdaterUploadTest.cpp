@@ -562,6 +562,49 @@ TEST_F(UpdaterUpload, AbortDuringTheTwentySecondReadIsSeenAfterIt)
     });
 }
 
+// Port faults end the update with their box: a configured port that does
+// not open (error 1303 titled 1254) on the VX400 and the running road, and
+// the line lost in the middle of a VX300 transfer (1302 titled 1387, then
+// "FirmConf" with the port closed).
+TEST_F(UpdaterUpload, PortFailuresEndTheUpdateWithTheirMessage)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 320)));
+    put("vx400.s", text(fwfixture::sRecordImage(fwfixture::Model::Vx400, 64)));
+    {
+        SCOPED_TRACE("the configured port does not open");
+        common::Settings_Cache.comPort = QStringLiteral("9");  // not mapped: no such device
+        begin();
+        KRPUpdater &w = pick("vx400.s");
+        testsupport::answerButton(ui::vbOK);  // power on
+        testsupport::answerButton(ui::vbOK);  // the port's error
+        w.BeginVX400();
+        EXPECT_EQ(lastMessage().text, LoadResString(1303));
+        EXPECT_EQ(lastMessage().title, LoadResString(1254));
+        testsupport::answerButton(ui::vbOK);
+        pick("fw.s").optRun_Click();
+        EXPECT_EQ(lastMessage().text, LoadResString(1303));
+        EXPECT_EQ(lastMessage().title, LoadResString(1254));
+        TearDown();
+        ports = std::make_unique<vxsim::PortBank>(&clock);
+        common::Settings_Cache.comPort = QStringLiteral("5");
+    }
+    {
+        SCOPED_TRACE("the line drops after two lines");
+        auto loader = std::make_unique<Vx300BootLoader>();
+        loader->faults.dropAfterLines = 2;
+        ports->serve(1, std::move(loader));
+        begin();
+        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+        KRPUpdater &w = pick("fw.s");
+        for (int i = 0; i < 3; ++i) testsupport::answerButton(ui::vbOK);
+        w.BeginVX300();
+        EXPECT_EQ(lastMessage().text, LoadResString(1302));
+        EXPECT_EQ(lastMessage().title, LoadResString(1387));
+        EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
+        EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+    }
+}
+
 // A VX400 banner during the VX300 search: the incompatible-file box.
 TEST_F(UpdaterUpload, AVx400BannerEndsTheVx300Search)
 {
