@@ -3,9 +3,8 @@
 // pseudo-terminals, in virtual time. The simulator keeps what it received;
 // each image is compared with the file byte for byte.
 
-#include "tests/quillon/startup/StartupFixture.h"
+#include "UpdaterFixture.h"
 
-#include "quillon/instrument/KRPUpdater.h"
 #include "quillon/link/KRPDialog.h"
 
 #include "common/EventRecord.h"
@@ -22,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -30,21 +28,20 @@ namespace {
 
 using common::LoadResString;
 using platform::fs::Paths;
+using updatertest::bytes;
+using updatertest::text;
 using vxsim::BootStage;
 using vxsim::Vx300BootLoader;
 using vxsim::Vx400BootLoader;
 
 constexpr int StepMs = 50;
 
-class UpdaterUpload : public startuptest::StartupTest {
+class UpdaterUpload : public updatertest::UpdaterTest {
 protected:
     void SetUp() override
     {
-        StartupTest::SetUp();
+        UpdaterTest::SetUp();
         if (IsSkipped()) return;
-        folder_ = Paths::join(Paths::root(), QStringLiteral("Firmware"));
-        QDir().mkpath(folder_);
-        platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QStringLiteral("Folder"), folder_);
         auto &c = common::Settings_Cache;
         c.comType = QStringLiteral("Serial");
         c.comPort = QStringLiteral("5");
@@ -77,23 +74,18 @@ protected:
         scoped = std::make_unique<platform::clock::ScopedClock>(clock);
     }
 
-    void put(const char *name, const QByteArray &bytes)
+    // A powered VX300 boot loader on `port`, the bank started.
+    void poweredVx300(int port, std::unique_ptr<Vx300BootLoader> loader = std::make_unique<Vx300BootLoader>())
     {
-        QFile f(Paths::join(folder_, QLatin1String(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        ports->serve(port, std::move(loader));
+        begin();
+        ports->with<Vx300BootLoader>(port, [](Vx300BootLoader &b) { b.powerOn(); });
     }
-    // Opens the window and clicks the file.
-    KRPUpdater &pick(const char *name)
+    // A fresh bank and window for the next case of a table.
+    void nextCase()
     {
-        KRPUpdater &w = Forms::KRPUpdater();
-        w.Show();
-        w.lstfiles->setPath(folder_);
-        const auto items = w.lstfiles->findItems(QLatin1String(name), Qt::MatchExactly);
-        EXPECT_EQ(items.size(), 1) << name;
-        if (!items.isEmpty()) w.lstfiles->setCurrentItem(items.front());
-        w.lstfiles_Click();
-        return w;
+        TearDown();
+        ports = std::make_unique<vxsim::PortBank>(&clock);
     }
     template <class D, class F> auto at(int port, F &&f) { return ports->with<D>(port, std::forward<F>(f)); }
     // Runs what once, through the running dialogue's event pump, as soon as when() holds.
@@ -105,17 +97,11 @@ protected:
     const ui::DialogRecord &lastMessage() { return testsupport::messages().back(); }
     bool statusEndsWith(KRPUpdater &w, int text) { return w.txtStatus->text().endsWith(LoadResString(text)); }
 
-    QString folder_;
     vxsim::SimClock clock;
     std::unique_ptr<vxsim::PortBank> ports = std::make_unique<vxsim::PortBank>(&clock);
     std::unique_ptr<platform::clock::ScopedClock> scoped;
 };
 
-QByteArray text(const std::string &s) { return QByteArray::fromStdString(s); }
-QByteArray bytes(const std::vector<std::uint8_t> &v)
-{
-    return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size()));
-}
 
 // Switched off: COM 1 silent, COM 2 missing, the boot loader on COM 3.
 TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
@@ -125,9 +111,7 @@ TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
     ports->silent(1);
     auto loader = std::make_unique<Vx300BootLoader>();
     loader->faults.naks.push_back({2, 2});
-    ports->serve(3, std::move(loader));
-    begin();
-    at<Vx300BootLoader>(3, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(3, std::move(loader));
     KRPUpdater &w = pick("fw430.s");
     ASSERT_EQ(w.RECType->text(), QStringLiteral("430"));
     testsupport::answerButton(ui::vbOK);  // power on
@@ -175,9 +159,7 @@ TEST_F(UpdaterUpload, Vx300LineRefusedForEverStopsAfterItsTenthSend)
         common::setTableLanguage(common::userLanguage());
         auto loader = std::make_unique<Vx300BootLoader>();
         loader->faults.naks.push_back({3, -1});
-        ports->serve(1, std::move(loader));
-        begin();
-        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+        poweredVx300(1, std::move(loader));
         KRPUpdater &w = pick("fw.s");
         testsupport::answerButton(ui::vbOK);
         testsupport::answerButton(ui::vbOK);
@@ -188,8 +170,7 @@ TEST_F(UpdaterUpload, Vx300LineRefusedForEverStopsAfterItsTenthSend)
         EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
         EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
         at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_EQ(b.refusals(3), 10); });
-        TearDown();
-        ports = std::make_unique<vxsim::PortBank>(&clock);
+        nextCase();
     }
     ::unsetenv("LANG");
     if (!allBefore.isNull()) qputenv("LC_ALL", allBefore);
@@ -202,9 +183,7 @@ TEST_F(UpdaterUpload, Vx300SilentBeforeThePromptTimesOut)
     put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
     auto loader = std::make_unique<Vx300BootLoader>();
     loader->faults.silent = {BootStage::FilePrompt};
-    ports->serve(1, std::move(loader));
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(1, std::move(loader));
     KRPUpdater &w = pick("fw.s");
     testsupport::answerButton(ui::vbOK);
     testsupport::answerButton(ui::vbOK);
@@ -274,9 +253,7 @@ TEST_F(UpdaterUpload, ARefusedImageOffersNoRoadAndSendsNothing)
     put("bad.s", text(bad));
     put("fw.txt", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
     auto loader = std::make_unique<Vx300BootLoader>();
-    ports->serve(1, std::move(loader));
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(1, std::move(loader));
     for (const char *name : {"bad.s", "fw.txt"}) {
         SCOPED_TRACE(name);
         KRPUpdater &w = pick(name);
@@ -292,9 +269,7 @@ TEST_F(UpdaterUpload, AnImageChangedOnDiskAfterTheClickIsSentAsChecked)
 {
     const std::string image = fwfixture::sRecordImage(fwfixture::Model::Mcore, 96);
     put("fw.s", text(image));
-    ports->serve(1, std::make_unique<Vx300BootLoader>());
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(1);
     KRPUpdater &w = pick("fw.s");
     put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 96, 7)));
     testsupport::answerButton(ui::vbOK);
@@ -337,8 +312,7 @@ TEST_F(UpdaterUpload, RunningInstrumentIsUnlockedThenTakesTheImage)
             EXPECT_TRUE(statusEndsWith(w, 1397));
         }
         EXPECT_EQ(common::Settings_Cache.comType, QStringLiteral("Serial"));
-        TearDown();
-        ports = std::make_unique<vxsim::PortBank>(&clock);
+        nextCase();
     }
 }
 
@@ -384,9 +358,7 @@ TEST_F(UpdaterUpload, AFailedUnlockSendsNoUploadCommand)
 TEST_F(UpdaterUpload, AbortDuringTheTransferEndsItAtTheNextWait)
 {
     put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 640)));
-    ports->serve(1, std::make_unique<Vx300BootLoader>());
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(1);
     KRPUpdater &w = pick("fw.s");
     testsupport::answerButton(ui::vbOK);
     testsupport::answerButton(ui::vbOK);
@@ -450,9 +422,7 @@ TEST_F(UpdaterUpload, AbortDuringABusyWaitIsSeenAfterIt)
     {
         SCOPED_TRACE("the 2 s probe of a silent port");
         ports->silent(1);
-        ports->serve(3, std::make_unique<Vx300BootLoader>());
-        begin();
-        at<Vx300BootLoader>(3, [](Vx300BootLoader &b) { b.powerOn(); });
+        poweredVx300(3);
         pressAbortDuring([this] {
             return at<vxsim::SilentTerminal>(1, [](auto &t) { return t.received().empty() ? -1 : t.received().front().ms; });
         }, 500);
@@ -461,14 +431,11 @@ TEST_F(UpdaterUpload, AbortDuringABusyWaitIsSeenAfterIt)
         EXPECT_TRUE(statusEndsWith(*window, 1397)) << "\"FirmConf\"";
         EXPECT_EQ(at<vxsim::SilentTerminal>(1, [](auto &t) { return t.receivedText(); }), "\x02\r\n") << "one probe";
         EXPECT_TRUE(loaderRecord(3).empty()) << "the search stopped before COM 3";
-        TearDown();
-        ports = std::make_unique<vxsim::PortBank>(&clock);
+        nextCase();
     }
     {
         SCOPED_TRACE("the 5 s after the prompt");
-        ports->serve(1, std::make_unique<Vx300BootLoader>());
-        begin();
-        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+        poweredVx300(1);
         // From the MCORE choice "1": the prompt follows 0.3 s later.
         pressAbortDuring([&] { return firstMs(loaderRecord(1), '1'); }, 1000);
         run(2);
@@ -476,14 +443,11 @@ TEST_F(UpdaterUpload, AbortDuringABusyWaitIsSeenAfterIt)
         EXPECT_TRUE(statusEndsWith(*window, 1397));
         EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
         at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_LE(b.image().lines.size(), 1u) << "the line in flight"; });
-        TearDown();
-        ports = std::make_unique<vxsim::PortBank>(&clock);
+        nextCase();
     }
     {
         SCOPED_TRACE("the 7 s after the report");
-        ports->serve(1, std::make_unique<Vx300BootLoader>());
-        begin();
-        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+        poweredVx300(1);
         // From the hang-up notice that follows the report.
         pressAbortDuring([&] {
             const auto record = loaderRecord(1);
@@ -584,17 +548,14 @@ TEST_F(UpdaterUpload, PortFailuresEndTheUpdateWithTheirMessage)
         pick("fw.s").optRun_Click();
         EXPECT_EQ(lastMessage().text, LoadResString(1303));
         EXPECT_EQ(lastMessage().title, LoadResString(1254));
-        TearDown();
-        ports = std::make_unique<vxsim::PortBank>(&clock);
+        nextCase();
         common::Settings_Cache.comPort = QStringLiteral("5");
     }
     {
         SCOPED_TRACE("the line drops after two lines");
         auto loader = std::make_unique<Vx300BootLoader>();
         loader->faults.dropAfterLines = 2;
-        ports->serve(1, std::move(loader));
-        begin();
-        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+        poweredVx300(1, std::move(loader));
         KRPUpdater &w = pick("fw.s");
         for (int i = 0; i < 3; ++i) testsupport::answerButton(ui::vbOK);
         w.BeginVX300();
@@ -628,9 +589,7 @@ TEST_F(UpdaterUpload, HalfwayThroughATransferTheBarCoversHalfTheBox)
 {
     const std::string image = fwfixture::sRecordImage(fwfixture::Model::Mcore, 32 * 40);
     put("fw.s", text(image));
-    ports->serve(1, std::make_unique<Vx300BootLoader>());
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(1);
     KRPUpdater &w = pick("fw.s");
     testsupport::answerButton(ui::vbOK);
     testsupport::answerButton(ui::vbOK);
