@@ -63,6 +63,31 @@ TEST_F(UpdaterWindow, OpensOnTheStoredFolderInStateStart)
     EXPECT_EQ(vfu("Drive"), QStringLiteral("c:"));
 }
 
+// A drive whose folder cannot be reached asks Retry or Cancel: Retry tries
+// again, Cancel leaves the lists where they were. A folder chosen in the
+// folder list brings the file list along.
+TEST_F(UpdaterWindow, DriveThatCannotBeReachedAsksRetryOrCancel)
+{
+    KRPUpdater &w = open();
+    testsupport::answerButton(ui::vbRetry);
+    testsupport::answerButton(ui::vbCancel);
+    w.lstdrives->setDrive(QStringLiteral("q:"));  // no folder q under the root
+    ASSERT_EQ(testsupport::messages().size(), 2u) << "asked again after Retry";
+    for (const ui::DialogRecord &m : testsupport::messages()) {
+        EXPECT_EQ(m.text, QStringLiteral("q: ") + common::LoadResString(1331) + QLatin1Char(' '));
+        EXPECT_EQ(m.style & 0xF, ui::vbRetryCancel);
+    }
+    EXPECT_EQ(w.lstfolders->Path(), QDir::cleanPath(folder_)) << "the folder list stays";
+
+    const QString sub = Paths::join(folder_, QStringLiteral("old"));
+    QDir().mkpath(sub);
+    put("fw.bin", QByteArray());
+    ASSERT_TRUE(w.lstfolders->setPath(sub));
+    w.lstfolders_Change();
+    EXPECT_EQ(w.lstfiles->Path(), QDir::cleanPath(sub));
+    EXPECT_EQ(w.lstfiles->count(), 0) << "the files of the new folder";
+}
+
 TEST_F(UpdaterWindow, AnAcceptedImageOffersTheConnectionAndKeepsItsCheckedBytes)
 {
     const QByteArray image = text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 300));
