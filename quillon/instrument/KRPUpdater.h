@@ -15,6 +15,7 @@
 
 #include "quillon/instrument/FirmwareImage.h"
 #include "quillon/instrument/FirmwareUpload.h"
+#include "quillon/instrument/UpdaterStates.h"
 #include "quillon/link/KRPDialog.h"
 
 #include "platform/ui/Form.h"
@@ -131,8 +132,7 @@ private:
     QString acceptedType() const;
 
     bool folderChangeRunning_ = false;
-    QString shownProgress_;  // what the progress box shows
-    int shownBarWidth_ = -2;
+    instrument::ProgressShown progressShown_;  // what the progress box shows
     instrument::ImageCheck image_;
 };
 
