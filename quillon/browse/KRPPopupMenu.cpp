@@ -16,7 +16,6 @@
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
-#include "common/Vx200Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/print/ui/PrinterSetup.h"
 
@@ -155,9 +154,8 @@ void setAllMarks(ui::FlexGrid& grid, const QString& mark)
 
 void showNoEvent() { ui::MsgBox(LoadResString(1339), ui::vbOKOnly, LoadResString(1340)); }
 
-// The user pressed Abort when the caption no longer reads text 1214.
+// The progress window's Abort caption; text 1214 until the user pressed it.
 QString abortCaption() { return Forms::KRPProgressBar().Command1->text(); }
-bool abortPressed() { return abortCaption() != LoadResString(1214); }
 
 // Prints or previews the marked events of the VX300 browser, or the event on
 // show when none is marked; the printed order may be reported complete.
@@ -179,30 +177,17 @@ void printThisOrSelectedVX300(bool preview, bool reportCompletion)
         ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347));
 }
 
-// The VX200 pages go to the printer, preview or not: every row of the VX200
-// browser's grid (only the marked ones with `markedOnly`) is read and
-// printed; Abort stops at once and keeps the marks. A file that cannot be
-// read is skipped. Success is reported only when an event was printed.
+// The VX200 pages go to the printer, preview or not, through the VX200 print
+// loops (only the marked rows with `markedOnly`). Abort or a failed page
+// ends the command at once and keeps the marks; otherwise every mark goes
+// and success is reported only when an event was printed.
 void printVX200Events(bool markedOnly, const QString& doneMessage)
 {
-    KRPPresentVX200& browser = Forms::KRPPresentVX200();
-    ui::FlexGrid& grid = *browser.KRPDataDetail;
-    int printed = 0;
-    for (int r = 1; r <= common::Event_List_Count; ++r) {
-        if (markedOnly && !isMarked(grid, r))
-            continue;
-        common::Current_File = browser.fileOfName(grid.TextMatrix(r, KRPPresentVX200::ColFile));
-        common::Summary_Only = QStringLiteral("No");
-        if (common::Read_VX200_Event() != 0)
-            continue;
-        const report::RunResult result = report::Print_This_VX200();
-        if (abortPressed())
-            return;
-        if (result.succeeded())
-            ++printed;
-    }
-    setAllMarks(grid, QString());
-    if (printed > 0)
+    const report::RunResult result = markedOnly ? report::Print_Selected_VX200() : report::Print_All_VX200();
+    if (result.aborted || result.failed)
+        return;
+    setAllMarks(*Forms::KRPPresentVX200().KRPDataDetail, QString());
+    if (result.pages > 0)
         ui::MsgBox(doneMessage, ui::vbOKOnly);
     else
         showNoEvent();

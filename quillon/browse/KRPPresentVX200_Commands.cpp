@@ -8,6 +8,7 @@
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/ExportNames.h"
 #include "quillon/browse/FileCommands.h"
+#include "quillon/browse/PrintCommands.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/browse/ToolbarCommands.h"
 #include "quillon/browse/vx200/Vx200List.h"
@@ -39,7 +40,6 @@
 #include "platform/shell/MailComposer.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QPushButton>
 
 using common::LoadResString;
@@ -51,13 +51,14 @@ namespace v2 = browse::vx200;
 constexpr double MailPromptLeft = 1;
 constexpr int NoRowMarkedText = 1526;
 
-bool abortUnchanged() { return Forms::KRPProgressBar().Command1->text() == LoadResString(1214); }
-
 void printOrderCompleted() { ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347)); }
 
-// A print job counts as completed while Abort was not pressed and the page
-// entry printed an event without a failure.
-bool completed(const report::RunResult& r) { return abortUnchanged() && r.pages > 0 && !r.failed && !r.aborted; }
+// A print job counts as completed while Abort was not pressed and the pages
+// put at least one event out without a failure.
+bool completed(const report::RunResult& r)
+{
+    return browse::printOrderCompleted(r.succeeded(), Forms::KRPProgressBar().Command1->text(), LoadResString(1214));
+}
 
 bool printerOn() { return report::Check_Printer() == QLatin1String("On"); }
 
@@ -156,34 +157,9 @@ void KRPPresentVX200::printThis()
     if (completed(report::Print_This_VX200())) printOrderCompleted();
 }
 
-// Every row (only the marked ones with `markedOnly`) read and printed, until
-// Abort; the summed result of the page entries.
-report::RunResult printRows(KRPPresentVX200& w, bool markedOnly)
-{
-    report::RunResult total;
-    ui::FlexGrid& grid = *w.KRPDataDetail;
-    for (int r = 1; r <= common::Event_List_Count; ++r) {
-        if (markedOnly && grid.TextMatrix(r, KRPPresentVX200::ColMark) != QLatin1String("X")) continue;
-        common::Current_File = w.fileOfName(grid.TextMatrix(r, KRPPresentVX200::ColFile));
-        common::Summary_Only = QStringLiteral("No");
-        if (common::Read_VX200_Event() != 0) {
-            ++total.unreadable;
-            continue;
-        }
-        const report::RunResult one = report::Print_This_VX200();
-        total.pages += one.pages;
-        total.failed = total.failed || one.failed;
-        if (!abortUnchanged()) {
-            total.aborted = true;
-            break;
-        }
-    }
-    return total;
-}
-
 void KRPPresentVX200::printSelected()
 {
-    if (!completed(printRows(*this, true))) return;
+    if (!completed(report::Print_Selected_VX200())) return;
     printOrderCompleted();
     Clear_X();
 }
@@ -204,7 +180,7 @@ void KRPPresentVX200::PDPSE_Click()
 
 void KRPPresentVX200::PDPAE_Click()
 {
-    if (printerOn() && completed(printRows(*this, false))) printOrderCompleted();
+    if (printerOn() && completed(report::Print_All_VX200())) printOrderCompleted();
 }
 
 void KRPPresentVX200::PDPPP_Click()
@@ -222,23 +198,8 @@ void KRPPresentVX200::mnuAMP_Click() { Forms::KRPChangeAmp().Show(ui::vbModal); 
 
 void KRPPresentVX200::PDCD_Click()
 {
-    const QString name = ui::InputBox(LoadResString(1341));
-    if (name.isEmpty()) return;
-    if (!browse::isSingleNameComponent(name)) {
-        ui::MsgBox(LoadResString(1285), ui::vbOKOnly, LoadResString(1263));
-        return;
-    }
-    const QString parent = lstfolders->Path();
-    const QString path = browse::newFolderPath(parent, name);
-    if (ui::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'), ui::vbYesNo,
-                   LoadResString(1224)) != ui::vbYes)
-        return;
-    // mkdir refuses a name that exists already.
-    if (!QDir(parent).mkdir(name)) {
-        ui::MsgBox(LoadResString(1513) + QLatin1Char(' ') + path, ui::vbOKOnly, LoadResString(1263));
-        return;
-    }
-    if (moveListsTo(path)) lstfolders_Change();
+    if (const std::optional<QString> made = browse::makeNamedFolder(lstfolders->Path()); made && moveListsTo(*made))
+        lstfolders_Change();
 }
 
 // Options -----------------------------------------------------------------------
