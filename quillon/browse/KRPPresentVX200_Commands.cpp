@@ -296,9 +296,15 @@ void KRPPresentVX200::contactInstrument()
     }
     const auto& s = common::Settings_Cache;
     KRPDialog& dlg = Forms::KRPDialog();
-    // Only a test of the port: whatever fails here, the directory read below
-    // reports.
-    if (!dlg.VXInstrument->portOpen() && dlg.openConfiguredPortSilently()) dlg.VXInstrument->setPortOpen(false);
+    // A closed port is opened and closed again at once: a test that it is
+    // there and free.
+    if (!dlg.VXInstrument->portOpen()) {
+        if (!dlg.openConfiguredPortSilently()) {
+            ui::MsgBox(LoadResString(1303), ui::vbOKOnly, LoadResString(1254));
+            return;
+        }
+        dlg.VXInstrument->setPortOpen(false);
+    }
     if (s.comType == QLatin1String("Serial")) {
         ui::MsgBox(LoadResString(1425), ui::vbOKOnly | ui::vbExclamation, LoadResString(1426));
         common::Abort_Flag = QStringLiteral("No");
