@@ -8,6 +8,7 @@
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/ExportNames.h"
 #include "quillon/browse/FileCommands.h"
+#include "quillon/browse/ui/ServiceMail.h"
 #include "quillon/browse/PrintCommands.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/browse/ToolbarCommands.h"
@@ -37,7 +38,6 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/print/ui/PrinterSetup.h"
-#include "platform/shell/MailComposer.h"
 
 #include <QBuffer>
 #include <QPushButton>
@@ -48,7 +48,6 @@ namespace {
 
 namespace v2 = browse::vx200;
 
-constexpr double MailPromptLeft = 1;
 constexpr int NoRowMarkedText = 1526;
 
 void printOrderCompleted() { ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347)); }
@@ -271,17 +270,7 @@ void KRPPresentVX200::optsum_Click()
 void KRPPresentVX200::ASPG_Click() { common::Show_About(); }
 void KRPPresentVX200::CTC_Click() { common::Show_Contact(); }
 
-void KRPPresentVX200::MTE_Click()
-{
-    const QString notes = ui::InputBox(LoadResString(1139) + QLatin1Char(':'), LoadResString(1096), QString(),
-                                       {MailPromptLeft, std::nullopt});
-    if (notes.isEmpty()) {
-        ui::MsgBox(LoadResString(1214), ui::vbOKOnly, LoadResString(1214));
-        return;
-    }
-    if (!platform::shell::composeMail(browse::serviceMail(common::Current_File, notes)))
-        ui::MsgBox(LoadResString(1312), ui::vbOKOnly, LoadResString(1263));
-}
+void KRPPresentVX200::MTE_Click() { browse::mailEventToService(common::Current_File); }
 
 void KRPPresentVX200::Command1_Click() { ui::MsgBox(v2::airLevelMessage(), ui::vbOKOnly); }
 
