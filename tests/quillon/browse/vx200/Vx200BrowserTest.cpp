@@ -7,6 +7,7 @@
 
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/chart/StandardsDb.h"
 #include "quillon/report/KRPExportSL.h"
 #include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
@@ -30,6 +31,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QListWidget>
+#include <QTest>
+
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -204,6 +210,26 @@ TEST_F(Vx200Browser, UnavailableDriveAsksRetryOrCancelAndADriveRootJoinsNamesOnc
     EXPECT_EQ(common::Current_File, QDir::cleanPath(d) + QStringLiteral("/EVENT0007"));
 }
 
+TEST_F(Vx200Browser, OneClickOnAFolderOpensIt)
+{
+    vx200files::writeEveryKind(folder);
+    const QString sub = path(QStringLiteral("Sub"));
+    QDir().mkpath(sub);
+    vx200files::writeText(platform::fs::Paths::join(sub, QStringLiteral("EVENT0009")),
+                          fx::vx200Text(fx::numberedVx200Event(9)));
+    KRPPresentVX200& w = open();
+    ASSERT_EQ(common::Event_List_Count, 5);
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < w.lstfolders->count(); ++i)
+        if (QDir(w.lstfolders->item(i)->data(Qt::UserRole).toString()) == QDir(sub)) item = w.lstfolders->item(i);
+    ASSERT_TRUE(item);
+    w.lstfolders->scrollToItem(item);
+    QTest::mouseClick(w.lstfolders->viewport(), Qt::LeftButton, {}, w.lstfolders->visualItemRect(item).center());
+    EXPECT_EQ(QDir(w.lstfolders->Path()), QDir(sub));
+    EXPECT_EQ(common::Event_List_Count, 1);
+    EXPECT_EQ(common::Current_File, platform::fs::Paths::join(sub, QStringLiteral("EVENT0009")));
+}
+
 TEST_F(Vx200Browser, FolderListWidensOnHoverAndClosingSavesTheFolder)
 {
     KRPPresentVX200& w = open(800, 600);  // the file frame narrower than 4700
@@ -337,6 +363,63 @@ TEST_F(Vx200Browser, FilteringWithoutAnEventSaysSo)
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, QStringLiteral("There is no *valid* event showing!"));
     EXPECT_EQ(messages()[0].title, common::LoadResString(1285));
+}
+
+// Every window a command opens, by name; then hidden for the next command.
+std::set<QString> windowsShownBy(KRPPresentVX200& w, const std::function<void()>& command)
+{
+    command();
+    std::set<QString> shown;
+    for (ui::Form* f : ui::Forms::loaded())
+        if (f != &w && f->Visible()) shown.insert(f->objectName());
+    for (ui::Form* f : ui::Forms::loaded())
+        if (f != &w) f->Hide();
+    return shown;
+}
+
+TEST_F(Vx200Browser, ViewCommandsAndButtonsOpenTheirWindows)
+{
+    startuptest::configured("VX200");  // the settings window reads the configuration
+    common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");  // the frequency plot's standard
+    ASSERT_TRUE(chart::ensureStandardsDb());
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    auto trigger = [](QAction* a) { return [a] { a->trigger(); }; };
+    auto printMode = [&](const char* mode) {
+        return [&w, mode] {
+            common::Settings_Cache.Print_Mode = QLatin1String(mode);
+            w.PDPPP->trigger();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> command;
+        std::set<QString> windows;
+    } cases[] = {
+        {"PDAnal", trigger(w.PDAnal), {"KRPAnalyzeVX200"}},
+        {"PDBOM", trigger(w.PDBOM), {"KRPBOMVX200"}},
+        {"PDFFT", trigger(w.PDFFT), {"KRPFFT"}},
+        {"PDFILT", trigger(w.PDFILT), {"KRPFilter"}},
+        {"button 1", trigger(w.Toolbar1Button(1)), {"KRPAnalyzeVX200"}},
+        {"button 2", trigger(w.Toolbar1Button(2)), {"KRPBOMVX200"}},
+        {"button 3", trigger(w.Toolbar1Button(3)), {"KRPFFT"}},
+        {"button 4", trigger(w.Toolbar1Button(4)), {"KRPFilter"}},
+        {"button 11", trigger(w.Toolbar1Button(11)), {"KRPCONFIG"}},
+        {"preview, landscape", printMode("Landscape"), {"PPLandscape"}},
+        {"preview, portrait", printMode("Portrait"), {"PPPortrait"}},
+        {"preview, another mode", printMode("portrait"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(click(w, 2, 2));  // an event shown
+        EXPECT_EQ(windowsShownBy(w, c.command), c.windows);
+    }
+    // Without an event the menu's analysis and frequency plot do nothing;
+    // the toolbar's analysis does not look.
+    common::Clear_Event_Data();
+    EXPECT_EQ(windowsShownBy(w, trigger(w.PDAnal)), std::set<QString>{});
+    EXPECT_EQ(windowsShownBy(w, trigger(w.PDBOM)), std::set<QString>{});
+    EXPECT_EQ(windowsShownBy(w, trigger(w.Toolbar1Button(1))), std::set<QString>{"KRPAnalyzeVX200"});
 }
 
 TEST_F(Vx200Browser, GraphWindowsGetTheirView)
