@@ -266,6 +266,14 @@ TEST_F(Vx200Browser, EventDrawnWithTracesMarkersAndTimeLabels)
     EXPECT_GT(dark, l.width() / 4);
     EXPECT_GT(red, 0);
     EXPECT_FALSE(a.isNull());
+    // the time labels on the window's own surface, just under AWave
+    const QImage form = w.FormSurface->image();
+    const QPoint bottomLeft = w.FormSurface->mapFrom(&w, w.AWave->mapTo(&w, QPoint(0, w.AWave->height())));
+    const QRect under(bottomLeft, QSize(w.AWave->width(), 20));
+    int label = 0;
+    for (int y = under.top(); y < under.bottom() && y < form.height(); ++y)
+        for (int x = under.left(); x < under.right() && x < form.width(); ++x) label += form.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(label, 10);
 }
 
 // ---- commands ------------------------------------------------------------------
