@@ -18,6 +18,7 @@
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/print/ui/PrinterSetup.h"
+#include "platform/ui/MenuFrame.h"
 
 #include <QPushButton>
 
@@ -25,30 +26,10 @@
 
 using common::LoadResString;
 
-namespace {
-
-QMenu* addMenu(QWidget* owner, QMenu* parent, const char* name, const char* caption)
-{
-    auto* menu = new QMenu(QString::fromUtf8(caption), owner);
-    menu->setObjectName(QString::fromLatin1(name));
-    if (parent)
-        parent->addMenu(menu);
-    return menu;
-}
-
-QAction* addItem(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
-}  // namespace
-
 void KRPPopupMenu::buildControls()
 {
     addbkpop = ui::makeControl<QMenu>(this, QStringLiteral("addbkpop"));
-    editnet = addItem(addbkpop, "editnet", "Add/Edit network at this remote modem");
+    editnet = ui::addNamedItem(addbkpop, "editnet", "Add/Edit network at this remote modem");
     buildEventMenu();
     connectHandlers();
 }
@@ -57,29 +38,29 @@ void KRPPopupMenu::buildControls()
 void KRPPopupMenu::buildEventMenu()
 {
     popmnu = ui::makeControl<QMenu>(this, QStringLiteral("popmnu"));
-    popAnal = addItem(popmnu, "popAnal", "Analyze this Waveform");
+    popAnal = ui::addNamedItem(popmnu, "popAnal", "Analyze this Waveform");
     popmnu->addSeparator();
-    mnuSelect = addItem(popmnu, "mnuSelect", "Select all Files");
-    mnudesel = addItem(popmnu, "mnudesel", "Deselect all Files");
+    mnuSelect = ui::addNamedItem(popmnu, "mnuSelect", "Select all Files");
+    mnudesel = ui::addNamedItem(popmnu, "mnudesel", "Deselect all Files");
     popmnu->addSeparator();
-    popAMP = addItem(popmnu, "popAMP", "Sensitivity");
-    POPScribe = addItem(popmnu, "POPScribe", "Transcribe");
+    popAMP = ui::addNamedItem(popmnu, "popAMP", "Sensitivity");
+    POPScribe = ui::addNamedItem(popmnu, "POPScribe", "Transcribe");
     popmnu->addSeparator();
-    POPP = addMenu(this, popmnu, "POPP", "Printing");
-    POPrint = addMenu(this, POPP, "POPrint", "Print");
-    popPSE = addItem(POPrint, "popPSE", "This Event / Selected Events");
-    poPPAE = addItem(POPrint, "poPPAE", "All Events");
-    POPreview = addMenu(this, POPP, "POPreview", "Print Preview");
-    POPRTSE = addItem(POPreview, "POPRTSE", "This Event / Selected Events");
-    POPRAll = addItem(POPreview, "POPRAll", "All Events");
+    POPP = ui::addNamedMenu(this, popmnu, "POPP", "Printing");
+    POPrint = ui::addNamedMenu(this, POPP, "POPrint", "Print");
+    popPSE = ui::addNamedItem(POPrint, "popPSE", "This Event / Selected Events");
+    poPPAE = ui::addNamedItem(POPrint, "poPPAE", "All Events");
+    POPreview = ui::addNamedMenu(this, POPP, "POPreview", "Print Preview");
+    POPRTSE = ui::addNamedItem(POPreview, "POPRTSE", "This Event / Selected Events");
+    POPRAll = ui::addNamedItem(POPreview, "POPRAll", "All Events");
     POPP->addSeparator();
-    popSP = addItem(POPP, "popSP", "Setup Printer");
+    popSP = ui::addNamedItem(POPP, "popSP", "Setup Printer");
     popmnu->addSeparator();
-    popCEF = addMenu(this, popmnu, "popCEF", "Change Event File");
-    popMED = addItem(popCEF, "popMED", "Modify this Event's Details");
-    popDEF = addItem(popCEF, "popDEF", "Delete this Event file");
-    mnurename = addItem(popCEF, "mnurename", "Rename");
-    mnumove = addItem(popCEF, "mnumove", "Copy / Move");
+    popCEF = ui::addNamedMenu(this, popmnu, "popCEF", "Change Event File");
+    popMED = ui::addNamedItem(popCEF, "popMED", "Modify this Event's Details");
+    popDEF = ui::addNamedItem(popCEF, "popDEF", "Delete this Event file");
+    mnurename = ui::addNamedItem(popCEF, "mnurename", "Rename");
+    mnumove = ui::addNamedItem(popCEF, "mnumove", "Copy / Move");
 }
 
 void KRPPopupMenu::connectHandlers()

@@ -35,21 +35,6 @@ T* control(QWidget* parent, const char* name, Twips t)
     return w;
 }
 
-QMenu* addMenu(QWidget* owner, QMenuBar* bar, const char* name, const char* caption)
-{
-    auto* menu = new QMenu(QString::fromUtf8(caption), owner);
-    menu->setObjectName(QString::fromLatin1(name));
-    bar->addMenu(menu);
-    return menu;
-}
-
-QAction* addItem(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
 constexpr std::array<ui::ToolbarButton, KRPPresentVX200::ToolbarButtons> ToolButtons{{
     {"Analyze", "Analyze this waveform"},
     {"Frequency", "View Frequency Plot"},
@@ -105,42 +90,42 @@ void KRPPresentVX200::buildControls()
 void KRPPresentVX200::buildMenus()
 {
     QMenuBar* bar = MenuBar;
-    PDEdit = addMenu(this, bar, "PDEdit", "Edit");
-    PDSelect = addItem(PDEdit, "PDSelect", "Select all Files");
-    PDClear = addItem(PDEdit, "PDClear", "Deselect all Files");
+    PDEdit = ui::addNamedMenu(this, bar, "PDEdit", "Edit");
+    PDSelect = ui::addNamedItem(PDEdit, "PDSelect", "Select all Files");
+    PDClear = ui::addNamedItem(PDEdit, "PDClear", "Deselect all Files");
     PDEdit->addSeparator();
-    PDCD = addItem(PDEdit, "PDCD", "Create new Directory");
+    PDCD = ui::addNamedItem(PDEdit, "PDCD", "Create new Directory");
     PDEdit->addSeparator();
-    mnuAMP = addItem(PDEdit, "mnuAMP", "Unit Gain");
+    mnuAMP = ui::addNamedItem(PDEdit, "mnuAMP", "Unit Gain");
 
-    PDView = addMenu(this, bar, "PDView", "View");
-    PDAnal = addItem(PDView, "PDAnal", "Waveform Analysis");
-    PDBOM = addItem(PDView, "PDBOM", "Frequency Plot");
-    PDFFT = addItem(PDView, "PDFFT", "FFT Plot");
-    PDFILT = addItem(PDView, "PDFILT", "Filtering");
-    PDVC = addItem(PDView, "PDVC", "Details");
-    PDDISP = addItem(PDView, "PDDISP", "Displacement Graph");
-    PDACCEL = addItem(PDView, "PDACCEL", "Acceleration Graph");
+    PDView = ui::addNamedMenu(this, bar, "PDView", "View");
+    PDAnal = ui::addNamedItem(PDView, "PDAnal", "Waveform Analysis");
+    PDBOM = ui::addNamedItem(PDView, "PDBOM", "Frequency Plot");
+    PDFFT = ui::addNamedItem(PDView, "PDFFT", "FFT Plot");
+    PDFILT = ui::addNamedItem(PDView, "PDFILT", "Filtering");
+    PDVC = ui::addNamedItem(PDView, "PDVC", "Details");
+    PDDISP = ui::addNamedItem(PDView, "PDDISP", "Displacement Graph");
+    PDACCEL = ui::addNamedItem(PDView, "PDACCEL", "Acceleration Graph");
     PDView->menuAction()->setEnabled(false);
 
-    PDP = addMenu(this, bar, "PDP", "Print");
-    PDPTE = addItem(PDP, "PDPTE", "This Event");
-    PDPPP = addItem(PDP, "PDPPP", "Psuedo-Print View");
-    PDPSE = addItem(PDP, "PDPSE", "Selected Events");
-    PDPAE = addItem(PDP, "PDPAE", "All Events");
+    PDP = ui::addNamedMenu(this, bar, "PDP", "Print");
+    PDPTE = ui::addNamedItem(PDP, "PDPTE", "This Event");
+    PDPPP = ui::addNamedItem(PDP, "PDPPP", "Psuedo-Print View");
+    PDPSE = ui::addNamedItem(PDP, "PDPSE", "Selected Events");
+    PDPAE = ui::addNamedItem(PDP, "PDPAE", "All Events");
     PDP->addSeparator();
-    PDSP = addItem(PDP, "PDSP", "Setup Printer");
+    PDSP = ui::addNamedItem(PDP, "PDSP", "Setup Printer");
     PDPTE->setEnabled(false);
     PDPSE->setEnabled(false);
 
-    mnuopt = addMenu(this, bar, "mnuopt", "Options");
-    optsum = addItem(mnuopt, "optsum", "Create Summary");
-    optEDE = addItem(mnuopt, "optEDE", "Excel Data Export");
+    mnuopt = ui::addNamedMenu(this, bar, "mnuopt", "Options");
+    optsum = ui::addNamedItem(mnuopt, "optsum", "Create Summary");
+    optEDE = ui::addNamedItem(mnuopt, "optEDE", "Excel Data Export");
 
-    KRPHelp = addMenu(this, bar, "KRPHelp", "Help");
-    ASPG = addItem(KRPHelp, "ASPG", "About Quillon");
-    CTC = addItem(KRPHelp, "CTC", "Contact");
-    MTE = addItem(KRPHelp, "MTE", "Mail this Event");
+    KRPHelp = ui::addNamedMenu(this, bar, "KRPHelp", "Help");
+    ASPG = ui::addNamedItem(KRPHelp, "ASPG", "About Quillon");
+    CTC = ui::addNamedItem(KRPHelp, "CTC", "Contact");
+    MTE = ui::addNamedItem(KRPHelp, "MTE", "Mail this Event");
 }
 
 void KRPPresentVX200::buildToolbar()

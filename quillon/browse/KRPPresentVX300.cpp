@@ -48,24 +48,6 @@ T* control(QWidget* parent, const char* name, Twips t)
     return w;
 }
 
-QMenu* addMenu(QWidget* owner, QMenuBar* bar, QMenu* parent, const char* name, const char* caption)
-{
-    auto* menu = new QMenu(QString::fromUtf8(caption), owner);
-    menu->setObjectName(QString::fromLatin1(name));
-    if (parent)
-        parent->addMenu(menu);
-    else
-        bar->addMenu(menu);
-    return menu;
-}
-
-QAction* addItem(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
 QAction* addSeparator(QMenu* menu, const char* name)
 {
     QAction* item = menu->addSeparator();
@@ -132,53 +114,53 @@ void KRPPresentVX300::buildControls()
 void KRPPresentVX300::buildMenus()
 {
     QMenuBar* bar = MenuBar;
-    PDEdit = addMenu(this, bar, nullptr, "PDEdit", "Edit");
-    PDSelect = addItem(PDEdit, "PDSelect", "Select all Files");
-    PDClear = addItem(PDEdit, "PDClear", "Deselect all Files");
+    PDEdit = ui::addNamedMenu(this, bar, "PDEdit", "Edit");
+    PDSelect = ui::addNamedItem(PDEdit, "PDSelect", "Select all Files");
+    PDClear = ui::addNamedItem(PDEdit, "PDClear", "Deselect all Files");
     PDX1 = addSeparator(PDEdit, "PDX1");
-    PDCD = addItem(PDEdit, "PDCD", "Create new Directory");
+    PDCD = ui::addNamedItem(PDEdit, "PDCD", "Create new Directory");
     x1 = addSeparator(PDEdit, "x1");
-    mnuAMP = addItem(PDEdit, "mnuAMP", "Sensitivity");
-    PDMod = addMenu(this, bar, PDEdit, "PDMod", "Change Event File");
-    mnuModDetails = addItem(PDMod, "mnuModDetails", "Modify this Event's Details");
-    mnuDelFile = addItem(PDMod, "mnuDelFile", "Delete this Event file");
-    mnurename = addItem(PDMod, "mnurename", "Rename");
-    mnucopy = addItem(PDMod, "mnucopy", "Copy");
+    mnuAMP = ui::addNamedItem(PDEdit, "mnuAMP", "Sensitivity");
+    PDMod = ui::addNamedMenu(this, PDEdit, "PDMod", "Change Event File");
+    mnuModDetails = ui::addNamedItem(PDMod, "mnuModDetails", "Modify this Event's Details");
+    mnuDelFile = ui::addNamedItem(PDMod, "mnuDelFile", "Delete this Event file");
+    mnurename = ui::addNamedItem(PDMod, "mnurename", "Rename");
+    mnucopy = ui::addNamedItem(PDMod, "mnucopy", "Copy");
 
-    PDView = addMenu(this, bar, nullptr, "PDView", "View");
-    PDAnal = addItem(PDView, "PDAnal", "Waveform Analysis");
-    PDBOM = addItem(PDView, "PDBOM", "Frequency Plot");
-    PDFFT = addItem(PDView, "PDFFT", "FFT Plot");
-    PDFILT = addItem(PDView, "PDFILT", "Filtering");
-    PDVC = addItem(PDView, "PDVC", "Details");
-    PDDISP = addItem(PDView, "PDDISP", "Displacement Graph");
-    PDACCEL = addItem(PDView, "PDACCEL", "Acceleration Graph");
+    PDView = ui::addNamedMenu(this, bar, "PDView", "View");
+    PDAnal = ui::addNamedItem(PDView, "PDAnal", "Waveform Analysis");
+    PDBOM = ui::addNamedItem(PDView, "PDBOM", "Frequency Plot");
+    PDFFT = ui::addNamedItem(PDView, "PDFFT", "FFT Plot");
+    PDFILT = ui::addNamedItem(PDView, "PDFILT", "Filtering");
+    PDVC = ui::addNamedItem(PDView, "PDVC", "Details");
+    PDDISP = ui::addNamedItem(PDView, "PDDISP", "Displacement Graph");
+    PDACCEL = ui::addNamedItem(PDView, "PDACCEL", "Acceleration Graph");
 
-    PDP = addMenu(this, bar, nullptr, "PDP", "Printing");
-    PDPrint = addMenu(this, bar, PDP, "PDPrint", "Print");
-    PDTSE = addItem(PDPrint, "PDTSE", "This/Selected Events");
-    PDPAE = addItem(PDPrint, "PDPAE", "All Events");
+    PDP = ui::addNamedMenu(this, bar, "PDP", "Printing");
+    PDPrint = ui::addNamedMenu(this, PDP, "PDPrint", "Print");
+    PDTSE = ui::addNamedItem(PDPrint, "PDTSE", "This/Selected Events");
+    PDPAE = ui::addNamedItem(PDPrint, "PDPAE", "All Events");
     X2 = addSeparator(PDP, "X2");
-    PDPreview = addMenu(this, bar, PDP, "PDPreview", "Print Preview");
-    PDPRTSE = addItem(PDPreview, "PDPRTSE", "This/Selected Events");
-    PDPRAll = addItem(PDPreview, "PDPRAll", "All Events");
+    PDPreview = ui::addNamedMenu(this, PDP, "PDPreview", "Print Preview");
+    PDPRTSE = ui::addNamedItem(PDPreview, "PDPRTSE", "This/Selected Events");
+    PDPRAll = ui::addNamedItem(PDPreview, "PDPRAll", "All Events");
     PDX3 = addSeparator(PDP, "PDX3");
-    PDPDF = addMenu(this, bar, PDP, "PDPDF", "PDF");
-    PDFTSE = addItem(PDPDF, "PDFTSE", "This/Selected Events");
-    PDFAll = addItem(PDPDF, "PDFAll", "All Events");
+    PDPDF = ui::addNamedMenu(this, PDP, "PDPDF", "PDF");
+    PDFTSE = ui::addNamedItem(PDPDF, "PDFTSE", "This/Selected Events");
+    PDFAll = ui::addNamedItem(PDPDF, "PDFAll", "All Events");
     x6 = addSeparator(PDP, "x6");
-    PDSP = addItem(PDP, "PDSP", "Setup Printer");
+    PDSP = ui::addNamedItem(PDP, "PDSP", "Setup Printer");
 
-    OPT = addMenu(this, bar, nullptr, "OPT", "Options");
-    OPTCS = addItem(OPT, "OPTCS", "Create Summary");
-    OPTEDE = addItem(OPT, "OPTEDE", "Excel Data Export");
-    OPTSCRIBE = addItem(OPT, "OPTSCRIBE", "Transcribe");
+    OPT = ui::addNamedMenu(this, bar, "OPT", "Options");
+    OPTCS = ui::addNamedItem(OPT, "OPTCS", "Create Summary");
+    OPTEDE = ui::addNamedItem(OPT, "OPTEDE", "Excel Data Export");
+    OPTSCRIBE = ui::addNamedItem(OPT, "OPTSCRIBE", "Transcribe");
 
-    PDHelp = addMenu(this, bar, nullptr, "PDHelp", "Help");
-    AQLN = addItem(PDHelp, "AQLN", "About Quillon");
-    QLNMAN = addItem(PDHelp, "QLNMAN", "Quillon Manual - PDF");
-    CTC = addItem(PDHelp, "CTC", "Contact");
-    MTE = addItem(PDHelp, "MTE", "Mail this event");
+    PDHelp = ui::addNamedMenu(this, bar, "PDHelp", "Help");
+    AQLN = ui::addNamedItem(PDHelp, "AQLN", "About Quillon");
+    QLNMAN = ui::addNamedItem(PDHelp, "QLNMAN", "Quillon Manual - PDF");
+    CTC = ui::addNamedItem(PDHelp, "CTC", "Contact");
+    MTE = ui::addNamedItem(PDHelp, "MTE", "Mail this event");
 }
 
 void KRPPresentVX300::buildToolbar()
