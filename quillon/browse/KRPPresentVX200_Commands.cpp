@@ -8,6 +8,7 @@
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/ExportNames.h"
 #include "quillon/browse/FileCommands.h"
+#include "quillon/browse/ui/EventSummary.h"
 #include "quillon/browse/ui/ServiceMail.h"
 #include "quillon/browse/PrintCommands.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
@@ -20,7 +21,6 @@
 #include "quillon/link/KRPPresentVX200Data.h"
 #include "quillon/report/CheckPrinter.h"
 #include "quillon/report/EventWriters.h"
-#include "quillon/report/KRPExportSL.h"
 #include "quillon/report/PPLandscape.h"
 #include "quillon/report/PPPortrait.h"
 #include "quillon/report/PrintVX200.h"
@@ -245,24 +245,10 @@ void KRPPresentVX200::optEDE_Click()
 
 void KRPPresentVX200::optsum_Click()
 {
-    KRPExportSL& summary = Forms::KRPExportSL();
-    summary.PassVar = QStringLiteral("S");
-    QString listing = browse::summaryStartLines();
-    browse::SummaryHeader header;
-    for (int r = 1; r <= common::Event_List_Count; ++r) {
-        if (KRPDataDetail->TextMatrix(r, ColMark) != QLatin1String("X")) continue;
-        common::Current_File = fileOfName(KRPDataDetail->TextMatrix(r, ColFile));
-        common::Summary_Only = QStringLiteral("Yes");
-        if (common::Read_VX200_Event() != 0) continue;
-        browse::takeHeaderDetails(header, common::Event_Details);
-        report::Build_Event_Text_Report(listing);
-    }
-    listing += browse::summaryEndLine();
-    summary.Text1->setText(header.company);
-    summary.Text2->setText(header.location);
-    summary.Text3->setText(header.notes);
-    summary.SLText->setPlainText(listing);
-    summary.Show(ui::vbModeless);
+    QStringList files;
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        if (KRPDataDetail->TextMatrix(r, ColMark) == QLatin1String("X")) files << fileOfName(KRPDataDetail->TextMatrix(r, ColFile));
+    browse::showEventSummary(files, [] { return common::Read_VX200_Event() == 0; });
 }
 
 // Help ----------------------------------------------------------------------------
