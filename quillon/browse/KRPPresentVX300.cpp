@@ -40,14 +40,6 @@ const QString StartFolder = QDir::currentPath();
 
 using Twips = browse::Place;  // left, top, width, height
 
-template <class T>
-T* control(QWidget* parent, const char* name, Twips t)
-{
-    T* w = ui::makeControl<T>(parent, QString::fromLatin1(name));
-    browse::placeTwips(w, t);
-    return w;
-}
-
 QAction* addSeparator(QMenu* menu, const char* name)
 {
     QAction* item = menu->addSeparator();
@@ -95,7 +87,7 @@ void KRPPresentVX300::buildControls()
 
     waveTop_ = browse::DesignTraceTop;
     // The window's own surface first, so every other control lies above it.
-    FormSurface = control<ui::PictureBox>(clientArea_, "FormSurface",
+    FormSurface = browse::placedControl<ui::PictureBox>(clientArea_, "FormSurface",
                                           {0, 0, browse::DesignClientWidth, browse::DesignClientHeight});
     buildMenus();
     buildToolbar();
@@ -165,7 +157,7 @@ void KRPPresentVX300::buildMenus()
 
 void KRPPresentVX300::buildToolbar()
 {
-    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, browse::DesignClientWidth, browse::DesignFFiles.Top});
+    Toolbar1 = browse::placedControl<QToolBar>(clientArea_, "Toolbar1", {0, 0, browse::DesignClientWidth, browse::DesignFFiles.Top});
     ui::addToolbarButtons(*Toolbar1, ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
     Toolbar1Button(ComboButton)->setVisible(false);
 }
@@ -173,13 +165,13 @@ void KRPPresentVX300::buildToolbar()
 void KRPPresentVX300::buildLists()
 {
     const browse::Place f = browse::DesignFFiles, l = browse::DesignLstfolders, d = browse::DesignLstdrives;
-    FFiles = control<QGroupBox>(clientArea_, "FFiles", {f.Left, f.Top, f.Width, f.Height});
+    FFiles = browse::placedControl<QGroupBox>(clientArea_, "FFiles", {f.Left, f.Top, f.Width, f.Height});
     // The lists lie over the frame's area at window level.
-    lstdrives = control<ui::DriveListBox>(clientArea_, "lstdrives", {d.Left, d.Top, d.Width, d.Height});
+    lstdrives = browse::placedControl<ui::DriveListBox>(clientArea_, "lstdrives", {d.Left, d.Top, d.Width, d.Height});
     lstdrives->setToolTip(browse::DrivesToolTip);
-    lstfolders = control<ui::FolderListBox>(clientArea_, "lstfolders", {l.Left, l.Top, l.Width, l.Height});
+    lstfolders = browse::placedControl<ui::FolderListBox>(clientArea_, "lstfolders", {l.Left, l.Top, l.Width, l.Height});
     lstfolders->setToolTip(browse::FoldersToolTip);
-    lstfiles = control<ui::FileListBox>(clientArea_, "lstfiles", {l.Left, l.Top, l.Width, l.Height});
+    lstfiles = browse::placedControl<ui::FileListBox>(clientArea_, "lstfiles", {l.Left, l.Top, l.Width, l.Height});
     lstfiles->setToolTip(browse::FilesToolTip);
     lstfiles->hide();
     // The lists start on the process's folder, or where the program started
@@ -188,7 +180,7 @@ void KRPPresentVX300::buildLists()
         moveListsTo(StartFolder);
 
     const browse::Place g = browse::DesignGrid;
-    KRPDataDetail = control<ui::FlexGrid>(clientArea_, "KRPDataDetail", {g.Left, g.Top, g.Width, g.Height});
+    KRPDataDetail = browse::placedControl<ui::FlexGrid>(clientArea_, "KRPDataDetail", {g.Left, g.Top, g.Width, g.Height});
     KRPDataDetail->setCols(11);
     KRPDataDetail->setRows(2);
     KRPDataDetail->setFixedRows(1);
@@ -200,11 +192,11 @@ void KRPPresentVX300::buildHiddenBoxes()
     for (auto [box, name] : {std::pair{&CROW, "CROW"}, std::pair{&LROW, "LROW"}, std::pair{&ColToSort, "ColToSort"},
                              std::pair{&GridSortUD, "GridSortUD"}, std::pair{&PDFName, "PDFName"},
                              std::pair{&BinCompText, "BinCompText"}, std::pair{&txtDing, "txtDing"}}) {
-        *box = control<QLineEdit>(clientArea_, name, {0, 0, 1215, 285});
+        *box = browse::placedControl<QLineEdit>(clientArea_, name, {0, 0, 1215, 285});
         (*box)->hide();
     }
     // The export's notice, over the grid when it shows.
-    Text1 = control<QLineEdit>(clientArea_, "Text1", {2040, 1320, 6000, 285});
+    Text1 = browse::placedControl<QLineEdit>(clientArea_, "Text1", {2040, 1320, 6000, 285});
     Text1->setReadOnly(true);
     Text1->hide();
 }
@@ -212,17 +204,17 @@ void KRPPresentVX300::buildHiddenBoxes()
 void KRPPresentVX300::buildPanel()
 {
     const browse::Place p = browse::DesignFDetail;
-    FDetail = control<QGroupBox>(clientArea_, "FDetail", {p.Left, p.Top, p.Width, p.Height});
+    FDetail = browse::placedControl<QGroupBox>(clientArea_, "FDetail", {p.Left, p.Top, p.Width, p.Height});
     FDetail->setTitle(QStringLiteral("Event"));
     // Two rows: the channel peaks at 120, the event's settings at 480.
     constexpr double Row1 = 120, Row2 = 480, LabelHigh = 255, BoxHigh = 240;
     auto label = [this](const char* name, const char* caption, Twips t) {
-        QLabel* l = control<QLabel>(FDetail, name, t);
+        QLabel* l = browse::placedControl<QLabel>(FDetail, name, t);
         l->setText(QString::fromUtf8(caption));
         return l;
     };
     auto box = [this](const char* name, Twips t) {
-        QLineEdit* b = control<QLineEdit>(FDetail, name, t);
+        QLineEdit* b = browse::placedControl<QLineEdit>(FDetail, name, t);
         b->setReadOnly(true);
         return b;
     };
@@ -235,7 +227,7 @@ void KRPPresentVX300::buildPanel()
     Label11 = label("Label11", "A", {7680, Row1, 315, LabelHigh});
     AText = box("AText", {8040, Row1, 1935, BoxHigh});
     // The converter's button sits at the end of the peaks' row, clear of LastCal.
-    Command1 = control<QPushButton>(FDetail, "Command1", {10560, Row1, 735, BoxHigh});
+    Command1 = browse::placedControl<QPushButton>(FDetail, "Command1", {10560, Row1, 735, BoxHigh});
     Command1->setText(QStringLiteral("dB"));
 
     Label7 = label("Label7", "Sample Rate:", {120, Row2, 2055, LabelHigh});
@@ -258,9 +250,9 @@ void KRPPresentVX300::buildPictures()
     for (std::size_t i = 0; i < 4; ++i) {
         const double top = DesignTraceTop + double(i) * DesignTraceHeight;
         *waves[i].first =
-            control<ui::PictureBox>(clientArea_, waves[i].second, {DesignWaveLeft, top, DesignWaveWidth, DesignTraceHeight});
+            browse::placedControl<ui::PictureBox>(clientArea_, waves[i].second, {DesignWaveLeft, top, DesignWaveWidth, DesignTraceHeight});
         *cals[i].first =
-            control<ui::PictureBox>(clientArea_, cals[i].second, {DesignCalLeft, top, DesignCalWidth, DesignTraceHeight});
+            browse::placedControl<ui::PictureBox>(clientArea_, cals[i].second, {DesignCalLeft, top, DesignCalWidth, DesignTraceHeight});
     }
     // A bar graph stretches LWave and VWave over the pictures below them.
     LWave->raise();
@@ -271,19 +263,19 @@ void KRPPresentVX300::buildChartArea()
 {
     using namespace browse;
     const Twips area{DesignWaveLeft, DesignTraceTop, DesignWaveWidth + DesignCalWidth, 4 * DesignTraceHeight};
-    BOMPIC = control<ui::PictureBox>(clientArea_, "BOMPIC", area);
-    regress = control<ui::PictureBox>(BOMPIC, "regress", {0, 0, area.Width, area.Height});
+    BOMPIC = browse::placedControl<ui::PictureBox>(clientArea_, "BOMPIC", area);
+    regress = browse::placedControl<ui::PictureBox>(BOMPIC, "regress", {0, 0, area.Width, area.Height});
     regress->hide();
-    RegFrame = control<QFrame>(BOMPIC, "RegFrame", {area.Width - 6 * IconSide - 120, 0, 6 * IconSide + 120, IconSide + 60});
+    RegFrame = browse::placedControl<QFrame>(BOMPIC, "RegFrame", {area.Width - 6 * IconSide - 120, 0, 6 * IconSide + 120, IconSide + 60});
     RegFrame->setFrameShape(QFrame::Box);
     for (std::size_t i = 0; i < RegrFuncs.size(); ++i) {
-        RegrFuncs[i] = control<QToolButton>(RegFrame, "RegrFuncs", {60 + double(i) * IconSide, 30, IconSide, IconSide});
+        RegrFuncs[i] = browse::placedControl<QToolButton>(RegFrame, "RegrFuncs", {60 + double(i) * IconSide, 30, IconSide, IconSide});
         RegrFuncs[i]->setProperty("Index", int(i));
     }
-    BOMIcon = control<ui::PictureBox>(BOMPIC, "BOMIcon", {0.1 * area.Width, 0.9 * area.Height, IconSide, IconSide});
+    BOMIcon = browse::placedControl<ui::PictureBox>(BOMPIC, "BOMIcon", {0.1 * area.Width, 0.9 * area.Height, IconSide, IconSide});
     buildStandardsChart();
     BOMPIC->hide();
-    RGrid = control<ui::FlexGrid>(clientArea_, "RGrid", area);
+    RGrid = browse::placedControl<ui::FlexGrid>(clientArea_, "RGrid", area);
     RGrid->setCols(9);
     RGrid->setRows(26);
     RGrid->hide();
