@@ -93,13 +93,7 @@ QString freshFolder(const char* name)
 
 KRPPresentVX200& showBrowser()
 {
-    ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());
-    QDir().mkpath(Paths::workFolder());
-    auto& c = common::Settings_Cache;
-    c.VXType = QStringLiteral("VX200");
-    c.Units = QStringLiteral("IN");
-    c.Print_Mode = QStringLiteral("Portrait");
-    c.Folder = Paths::workFolder();
+    prepareBench("VX200");
     KRPPresentVX200& w = Forms::KRPPresentVX200();
     w.Show();
     w.resize(1920, 1080);
