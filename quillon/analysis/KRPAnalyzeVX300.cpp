@@ -134,27 +134,15 @@ void KRPAnalyzeVX300::buildControls()
 
 void KRPAnalyzeVX300::buildMenus()
 {
-    auto item = [this](QMenu *menu, const char *name, const char *caption) {
-        QAction *a = menu->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    AV = new QMenu(QStringLiteral("View"), this);
-    AV->setObjectName(QStringLiteral("AV"));
-    MenuBar->addMenu(AV);
-    AVB = item(AV, "AVB", "Frequency Plot");
-    AVFFT = item(AV, "AVFFT", "FFT Plot");
-    AVF = item(AV, "AVF", "Filtering");
-    PDDISP = item(AV, "PDDISP", "Displacement Graph");
-    PDACCEL = item(AV, "PDACCEL", "Acceleration Graph");
-    auto barItem = [this](const char *name, const char *caption) {
-        QAction *a = MenuBar->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    AVPR = barItem("AVPR", "Print Preview");
-    AVP = barItem("AVP", "Print");
-    AVPDF = barItem("AVPDF", "PDF");
+    AV = ui::addNamedMenu(this, MenuBar, "AV", "View");
+    AVB = ui::addNamedItem(AV, "AVB", "Frequency Plot");
+    AVFFT = ui::addNamedItem(AV, "AVFFT", "FFT Plot");
+    AVF = ui::addNamedItem(AV, "AVF", "Filtering");
+    PDDISP = ui::addNamedItem(AV, "PDDISP", "Displacement Graph");
+    PDACCEL = ui::addNamedItem(AV, "PDACCEL", "Acceleration Graph");
+    AVPR = ui::addNamedItem(MenuBar, "AVPR", "Print Preview");
+    AVP = ui::addNamedItem(MenuBar, "AVP", "Print");
+    AVPDF = ui::addNamedItem(MenuBar, "AVPDF", "PDF");
 }
 
 void KRPAnalyzeVX300::buildToolbar()

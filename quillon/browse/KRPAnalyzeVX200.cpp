@@ -78,21 +78,13 @@ void KRPAnalyzeVX200::buildControls()
 
 void KRPAnalyzeVX200::buildMenusAndToolbar()
 {
-    auto item = [this](QMenu *menu, const char *name, const char *caption) {
-        QAction *a = menu->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    AV = new QMenu(QStringLiteral("View"), this);
-    AV->setObjectName(QStringLiteral("AV"));
-    MenuBar->addMenu(AV);
-    AVB = item(AV, "AVB", "Frequency Plot");
-    AVFFT = item(AV, "AVFFT", "FFT");
-    AVF = item(AV, "AVF", "Filters");
-    PDDisp = item(AV, "PDDisp", "Displacement Graph");
-    PDACCEL = item(AV, "PDACCEL", "Acceleration Graph");
-    AVP = MenuBar->addAction(QStringLiteral("Print"));
-    AVP->setObjectName(QStringLiteral("AVP"));
+    AV = ui::addNamedMenu(this, MenuBar, "AV", "View");
+    AVB = ui::addNamedItem(AV, "AVB", "Frequency Plot");
+    AVFFT = ui::addNamedItem(AV, "AVFFT", "FFT");
+    AVF = ui::addNamedItem(AV, "AVF", "Filters");
+    PDDisp = ui::addNamedItem(AV, "PDDisp", "Displacement Graph");
+    PDACCEL = ui::addNamedItem(AV, "PDACCEL", "Acceleration Graph");
+    AVP = ui::addNamedItem(MenuBar, "AVP", "Print");
 
     constexpr std::array<ui::ToolbarButton, ToolbarButtons> Buttons{{
         {"Frequency", "View Frequency Plot"},

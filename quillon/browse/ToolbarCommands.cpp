@@ -1,9 +1,13 @@
 #include "quillon/browse/ToolbarCommands.h"
 
+#include "quillon/browse/FileCommands.h"
+
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/shell/ShellOpen.h"
+
+#include <QDir>
 
 namespace browse {
 
@@ -107,6 +111,27 @@ std::optional<CommandMessage> comboMessage(const QString& eventType, const QStri
 QString newFolderPath(const QString& browsedFolder, const QString& name)
 {
     return platform::fs::Paths::join(browsedFolder, name);
+}
+
+std::optional<QString> makeNamedFolder(const QString& parent)
+{
+    const QString name = ui::InputBox(LoadResString(1341));
+    if (name.isEmpty())
+        return std::nullopt;
+    if (!isSingleNameComponent(name)) {
+        ui::MsgBox(LoadResString(1285), ui::vbOKOnly, LoadResString(1263));
+        return std::nullopt;
+    }
+    const QString path = newFolderPath(parent, name);
+    if (ui::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'), ui::vbYesNo,
+                   LoadResString(1224)) != ui::vbYes)
+        return std::nullopt;
+    // mkdir refuses a name that exists already.
+    if (!QDir(parent).mkdir(name)) {
+        ui::MsgBox(LoadResString(1513) + QLatin1Char(' ') + path, ui::vbOKOnly, LoadResString(1263));
+        return std::nullopt;
+    }
+    return path;
 }
 
 QString manualPath(const QString& programFolder)
