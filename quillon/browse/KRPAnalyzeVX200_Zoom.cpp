@@ -19,7 +19,6 @@ namespace v2 = browse::vx200;
 
 namespace {
 
-const QString InvalidEventShowing = QStringLiteral("There is no *valid* event showing!");
 constexpr double LetterRise = 190;
 constexpr double ZoomTickStart = 0.7;
 constexpr double ScaleFontSize = 5;
@@ -215,7 +214,7 @@ void setIfGiven(QLineEdit *box, const std::optional<QString> &text)
 void KRPAnalyzeVX200::showSeismicResult(const browse::vx200::FilterTexts &t)
 {
     if (t.refused) {
-        ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
+        ui::MsgBox(common::InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
         return;
     }
     setIfGiven(LText, t.LText), setIfGiven(TText, t.TText), setIfGiven(VText, t.VText);
@@ -245,7 +244,7 @@ void KRPAnalyzeVX200::Graph_AWeighting2()
     const v2::FilterTexts t = v2::aWeightEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
                                                LText->text(), TText->text(), VText->text());
     if (t.refused) {
-        ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
+        ui::MsgBox(common::InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
         return;
     }
     setIfGiven(AFText, t.AFText);

@@ -27,7 +27,7 @@ namespace {
 namespace v2 = browse::vx200;
 using Twips = browse::Place;
 
-constexpr std::array<ui::ToolbarButton, KRPPresentVX200::ToolbarButtons> ToolButtons{{
+constexpr std::array<ui::ToolbarButton, KRPPresentVX200::ToolbarButtons> Vx200ToolButtons{{
     {"Analyze", "Analyze this waveform"},
     {"Frequency", "View Frequency Plot"},
     {"FFT", "Display FFT Plot"},
@@ -123,7 +123,7 @@ void KRPPresentVX200::buildMenus()
 void KRPPresentVX200::buildToolbar()
 {
     Toolbar1 = browse::placedControl<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignClientWidth, ToolbarHeight});
-    ui::addToolbarButtons(*Toolbar1, ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    ui::addToolbarButtons(*Toolbar1, Vx200ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
 }
 
 void KRPPresentVX200::buildLists()

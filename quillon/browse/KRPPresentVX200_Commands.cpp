@@ -124,7 +124,7 @@ void KRPPresentVX200::PDFFT_Click() { Forms::KRPFFT().Show(ui::vbModeless); }
 
 void KRPPresentVX200::showNoValidEvent()
 {
-    ui::MsgBox(QStringLiteral("There is no *valid* event showing!"), ui::vbOKOnly, LoadResString(1285));
+    ui::MsgBox(common::InvalidEventShowing, ui::vbOKOnly, LoadResString(1285));
 }
 
 void KRPPresentVX200::PDFILT_Click()

@@ -50,7 +50,7 @@ QAction* addSeparator(QMenu* menu, const char* name)
 
 // The toolbar's buttons as the window defines them: a short caption and the
 // built-in tooltip (the language texts replace the tooltips of 1 to 13).
-constexpr std::array<ui::ToolbarButton, KRPPresentVX300::ToolbarButtons> ToolButtons{{
+constexpr std::array<ui::ToolbarButton, KRPPresentVX300::ToolbarButtons> Vx300ToolButtons{{
     {"Analyze", "Analyze this waveform"},
     {"Frequency", "View Frequency Plot"},
     {"FFT", "Display FFT Plot"},
@@ -158,7 +158,7 @@ void KRPPresentVX300::buildMenus()
 void KRPPresentVX300::buildToolbar()
 {
     Toolbar1 = browse::placedControl<QToolBar>(clientArea_, "Toolbar1", {0, 0, browse::DesignClientWidth, browse::DesignFFiles.Top});
-    ui::addToolbarButtons(*Toolbar1, ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    ui::addToolbarButtons(*Toolbar1, Vx300ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
     Toolbar1Button(ComboButton)->setVisible(false);
 }
 

@@ -27,7 +27,7 @@ CommandOutcome say(const QString& text, const QString& title, int style = ui::vb
 }
 
 // The toolbar's two refusals of a non-waveform event.
-CommandOutcome noValidEvent() { return say(QStringLiteral("There is no *valid* event showing!"), LoadResString(1285)); }
+CommandOutcome noValidEvent() { return say(common::InvalidEventShowing, LoadResString(1285)); }
 CommandOutcome invalidFile() { return say(LoadResString(1285), LoadResString(1340)); }
 
 CommandOutcome onWaveform(bool isWaveform, CommandAction action, CommandOutcome (*refusal)())
@@ -87,7 +87,7 @@ CommandOutcome viewMenuCommand(ViewEntry entry, bool eventShown, const QString& 
     if (eventShown && (!rule.needsWaveform || eventType == Waveform))
         return act(rule.action);
     // Filtering words its refusal as the toolbar does; the others say no event is showing.
-    const QString text = entry == ViewEntry::Filtering ? QStringLiteral("There is no *valid* event showing!")
+    const QString text = entry == ViewEntry::Filtering ? common::InvalidEventShowing
                                                        : LoadResString(1339);
     return say(text, LoadResString(rule.titleText));
 }

@@ -34,6 +34,8 @@ class KRPUpdater : public ui::Form {
 public:
     KRPUpdater() : Form(QStringLiteral("KRPUpdater")) {}
 
+    static constexpr int EndOfUploadText = 1387;  // the title of the upload's failures
+
     // Controls ---------------------------------------------------------------
     QPointer<QGroupBox> FrameFirmware;
     QPointer<ui::DriveListBox> lstdrives;
