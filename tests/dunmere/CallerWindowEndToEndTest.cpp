@@ -633,7 +633,14 @@ TEST_F(CallerWindowE2E, ARingWhoseCarrierNeverComesGivesTheCallTickBack)
 TEST_F(CallerWindowE2E, ClosingDuringACallHangsUp)
 {
     start({});
-    sim->during([this] { return !siteFiles().isEmpty(); }, [] { Forms::DNMain().Unload(); });
+    // Once the instrument is unlocked the call has its summary and events still to come,
+    // so the close lands inside the call however the replies and the waits interleave.
+    sim->during(
+        [] {
+            DNMain *w = loadedWindow();
+            return w && w->cycle().state().Graph_Unlocked;
+        },
+        [] { Forms::DNMain().Unload(); });
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
     EXPECT_EQ(loadedWindow(), nullptr);
     EXPECT_TRUE(onHook());
