@@ -239,6 +239,7 @@ void KRPQNConfig::buildControls()
 
     appendLists(instrumentcfg::fixedLists());
     connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Picture1, &QPushButton::clicked, this, [this] { Command4_Click(); });
 }
@@ -328,6 +329,16 @@ void KRPQNConfig::buildParametersPage(QGroupBox* page)
     for (int slot = 1; slot <= 1; ++slot) {
         levelBox(page, true, slot);
         levelBox(page, false, slot);
+    }
+    // The hidden fields 0 and 1 hold the triggers a record for firmware
+    // below 1.52 takes; they follow the trigger boxes.
+    for (int hidden : {0, 1}) {
+        auto* c = named<QComboBox>(page, "cmbFields", hidden);
+        c->setEditable(true);
+        c->hide();
+        cmbFields[hidden] = c;
+        connect(hidden == 0 ? txtEST[1] : txtEAT[1], &QLineEdit::textChanged, c,
+                [c](const QString& level) { c->setEditText(level); });
     }
     // One group; neither is chosen when the window opens.
     optdBL = named<QRadioButton>(page, "optdBL");
