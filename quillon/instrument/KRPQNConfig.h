@@ -291,7 +291,7 @@ private:
     bool filling_ = false;     // lists are being filled: no selection handling
     bool activating_ = false;  // the activation waits or connects
     bool closing_ = false;     // the unload runs
-    bool modemSent_ = false;   // the last write sent the modem record
+    bool modemSent_ = false;   // the last write had the modem record to send
     bool modemTook_ = false;   // and the instrument took it
     QPointer<QWidget> keepFocus_;  // a level box refused its text: its focus comes back unannounced
 };

@@ -193,8 +193,8 @@ void KRPQNConfig::Command1_Click()
 
 void KRPQNConfig::Send_Modem_Config()
 {
+    modemSent_ = true;  // due: a refused build leaves the modem edits unwritten
     if (!Build_UMM_Output()) return;
-    modemSent_ = true;
     const WriteOutcome modem =
         writeRecord(vxlink::dialogLine(common::Reply_Mode), WriteTarget::Modem, Record_Text, linkHooks(sys[0]));
     if (!isLoaded() || writeEndedEarly(modem)) return;
