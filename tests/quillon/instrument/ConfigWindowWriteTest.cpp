@@ -8,6 +8,7 @@
 
 #include "quillon/instrument/ConfigBuild.h"
 #include "quillon/instrument/InstrumentFields.h"
+#include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPDialog.h"
 
 #include "common/Helpers.h"
@@ -15,6 +16,7 @@
 #include "platform/serial/CommPort.h"
 #include "platform/vb/Convert.h"
 #include "tests/quillon/instrument/ConfigWindowSim.h"
+#include "tests/quillon/link/AddressBookCallSim.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -219,6 +221,31 @@ TEST_F(ConfigWriteE2E, ReadEditWriteAndReadAgain)
         EXPECT_EQ(w.txtEST[1]->text(), trigger);
         TearDown();
     }
+}
+
+TEST_F(ConfigWriteE2E, WithoutALinkNothingIsSent)
+{
+    // A cable: the user is told to connect.
+    KRPQNConfig& w = read();
+    ui::setBackColor(w.text5, ui::vbRed);
+    testsupport::answerButton(ui::vbOK);
+    w.Command1->click();
+    EXPECT_EQ(lastMessage().text,
+              QStringLiteral("Your graph is not connected. Click OK then turn it on or re-connect it."));
+    EXPECT_EQ(lastMessage().title, LoadResString(1071));
+    EXPECT_TRUE(raw().empty());
+    EXPECT_TRUE(w.Command1->isEnabled());
+
+    // A modem: the port closes and the address book calls for the configuration.
+    callsim::AddressBookCall::freshConfigDatabase();
+    common::Settings_Cache.comType = QStringLiteral("Modem");
+    w.Command1->click();
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+    KRPAddressBook* book = ui::formIfLoaded<KRPAddressBook>();
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->isVisible());
+    EXPECT_EQ(book->DLorRCorFU->text(), QStringLiteral("RC"));
+    EXPECT_TRUE(raw().empty());
 }
 
 TEST_F(ConfigWriteE2E, AnEditedClockIsWrittenAndShown)
