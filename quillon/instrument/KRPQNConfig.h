@@ -277,6 +277,7 @@ private:
     void showCorrections(const instrument::BuildResult& r);
     // Writing (KRPQNConfig_Write.cpp).
     bool linkReadyForWrite();
+    bool sendRecords();  // true when the instrument took every record sent
     bool writeEndedEarly(const instrument::WriteOutcome& o);
     void closeWrite(const QString& modeText, bool built, bool tookEdits);
     // Levels (KRPQNConfig_Levels.cpp).

@@ -162,33 +162,34 @@ void KRPQNConfig::Command1_Click()
         return;
     }
 
-    bool tookEdits = false;
-    {
-        vxlink::Dialogue dialogue(*this);  // closing the window aborts the write
-        modemSent_ = modemTook_ = false;
-        const WriteOutcome main =
-            writeRecord(vxlink::dialogLine(common::Reply_Mode), WriteTarget::Main, Record_Text, linkHooks(sys[0]));
-        if (!isLoaded()) return;
-        const bool early = writeEndedEarly(main);
-        restoreCommands();
-        if (!early) {
-            // The instrument was halted.
-            sys[2]->setText(LoadResString(IdleText));
-            cmdSS->setText(LoadResString(StartText));
-            cmdCM->setEnabled(true);
-            const bool accepted = main.end == WriteEnd::Accepted;
-            if (!accepted || MainFrame[0]->title().isEmpty()) Report_Any_Errors(main.decoded);
-            else Send_Modem_Config();
-            tookEdits = writeTookEdits(accepted, modemSent_, modemTook_);
-        }
-        if (!portOpen()) {
-            // Ended offline: the link window's Abort or the time-out closed the port.
-            for (QPushButton* b : {cmdSS.data(), cmdCM.data(), Command2.data(), Command3.data()}) b->setEnabled(false);
-            text5->clear();
-            ui::setBackColor(text5, ui::vbRed);
-        }
+    vxlink::Dialogue dialogue(*this);  // closing the window aborts the write
+    const bool tookEdits = sendRecords();
+    restoreCommands();
+    if (!isLoaded()) return;
+    if (!portOpen()) {
+        // Ended offline: the link window's Abort or the time-out closed the port.
+        for (QPushButton* b : {cmdSS.data(), cmdCM.data(), Command2.data(), Command3.data()}) b->setEnabled(false);
+        text5->clear();
+        ui::setBackColor(text5, ui::vbRed);
+    } else {
+        cmdCM->setEnabled(sys[2]->text() == LoadResString(IdleText));
     }
     closeWrite(modeText, true, tookEdits);
+}
+
+bool KRPQNConfig::sendRecords()
+{
+    modemSent_ = modemTook_ = false;
+    const WriteOutcome main =
+        writeRecord(vxlink::dialogLine(common::Reply_Mode), WriteTarget::Main, Record_Text, linkHooks(sys[0]));
+    if (!isLoaded() || writeEndedEarly(main)) return false;
+    // The instrument was halted.
+    sys[2]->setText(LoadResString(IdleText));
+    cmdSS->setText(LoadResString(StartText));
+    const bool accepted = main.end == WriteEnd::Accepted;
+    if (!accepted || MainFrame[0]->title().isEmpty()) Report_Any_Errors(main.decoded);
+    else Send_Modem_Config();
+    return writeTookEdits(accepted, modemSent_, modemTook_);
 }
 
 void KRPQNConfig::Send_Modem_Config()

@@ -192,9 +192,11 @@ TEST_F(ConfigWriteE2E, ReadEditWriteAndReadAgain)
         const vxsim::Bytes after = instrument([](vxsim::Instrument& in) { return in.configuration().main; });
         // The distance and weight boxes show whole feet and pounds.
         const auto shownWhole = [](std::size_t at) { return at >= 32 && at < 40; };
-        for (std::size_t i = 0; i < before.size(); ++i)
-            if (!alwaysWritten(i + 16) && !shownWhole(i + 16))
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (!alwaysWritten(i + 16) && !shownWhole(i + 16)) {
                 EXPECT_EQ(int(after[i]), int(before[i])) << "frame byte " << i + 16;
+            }
+        }
         EXPECT_EQ(instrument([](vxsim::Instrument& in) { return in.configuration().get(Field::Distance); }),
                   std::uint64_t(vb::Val(w.DistField->text()) * 100));
         EXPECT_EQ(w.sys[2]->text(), LoadResString(1255));
