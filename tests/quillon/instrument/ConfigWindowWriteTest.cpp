@@ -517,24 +517,47 @@ TEST_F(ConfigWriteE2E, WhileAWriteRunsTheCommandsWaitAndTheLinkWindowShowsProgre
     EXPECT_TRUE(w.Command1->isEnabled());
 }
 
-TEST_F(ConfigWriteE2E, TheWriteSpeaksFrench)
+// The user's locale chooses the texts of the write's messages.
+class FrenchLocale {
+public:
+    FrenchLocale() : saved_(qgetenv("LC_ALL"))
+    {
+        qputenv("LC_ALL", "fr_FR.UTF-8");
+        common::setTableLanguage(common::userLanguage());
+    }
+    ~FrenchLocale()
+    {
+        if (saved_.isEmpty()) qunsetenv("LC_ALL");
+        else qputenv("LC_ALL", saved_);
+        common::setTableLanguage(common::Language::English);
+    }
+
+private:
+    QByteArray saved_;
+};
+
+TEST_F(ConfigWriteE2E, TheWriteSpeaksTheUsersLanguage)
 {
-    common::setTableLanguage(common::Language::French);
+    FrenchLocale french;
+    ASSERT_EQ(common::tableLanguage(), common::Language::French);
+    const auto fr = [](int n) { return common::tableText(common::Language::French, n); };
+    for (int n : {1056, 1262, 1271, 1287})
+        ASSERT_NE(fr(n), common::tableText(common::Language::English, n)) << n;
     KRPQNConfig& w = read();
     w.DistField->setText(QStringLiteral("abc"));
     testsupport::answerButton(ui::vbOK);
     w.Command1->click();
-    EXPECT_EQ(lastMessage().text, LoadResString(1056) + QStringLiteral(": abc - ") + LoadResString(1262));
+    EXPECT_EQ(lastMessage().text, fr(1056) + QStringLiteral(": abc - ") + fr(1262));
+    EXPECT_EQ(lastMessage().title, fr(1263));
     w.DistField->setText(QStringLiteral("120"));
     write(w);
     const auto& m = testsupport::messages();
-    EXPECT_EQ(m[m.size() - 2].text, LoadResString(1271));
-    EXPECT_EQ(m.back().text, LoadResString(1287));
-    EXPECT_EQ(m.back().title, LoadResString(1232));
-    EXPECT_EQ(w.sys[2]->text(), LoadResString(1255));
-    common::setTableLanguage(common::Language::English);
-    EXPECT_NE(m[m.size() - 2].text, LoadResString(1271)) << "not the English text";
-    EXPECT_NE(m.back().text, LoadResString(1287));
+    EXPECT_EQ(m[m.size() - 2].text, fr(1271));
+    EXPECT_EQ(m[m.size() - 2].title, fr(1272));
+    EXPECT_EQ(m.back().text, fr(1287));
+    EXPECT_EQ(m.back().title, fr(1232));
+    EXPECT_EQ(w.sys[2]->text(), fr(1255));
+    EXPECT_EQ(w.cmdSS->text(), fr(1106));
 }
 
 } // namespace
