@@ -460,18 +460,73 @@ TEST_F(ConfigWriteE2E, TheBarGraphRateAndTheConfirmationAnsweredNo)
     EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed) << "the edits are still to be written";
 }
 
-TEST_F(ConfigWriteE2E, AModemStringThatIsNoCommandStopsTheModemRecord)
+// A modem record the builder refuses: the main record went, the modem
+// record does not, and the edits stay marked.
+struct ModemRefusal {
+    const char* what;
+    int box;  // Text7 index; -1 the unlock code
+    const char* text;
+    QString message;
+    qsizetype recordChars;  // of Record_Text afterwards; 0 not checked
+};
+
+TEST_F(ConfigWriteE2E, ARefusedModemRecordIsNotSent)
+{
+    const ModemRefusal cases[] = {
+        {"a tab in the init string", 0, "AT\tZ", LoadResString(1462) + QStringLiteral(": printable characters only, at most 63."), 0},
+        {"a letter beyond ASCII in the dial string", 1, "ATDT\xe9", LoadResString(1463) + QStringLiteral(": printable characters only, at most 31."), 0},
+        {"an unlock code of two digits", -1, "12", instrument::UnlockLengthMessage, 24},
+        {"an unlock code with a letter", -1, "12a4", instrument::UnlockDigitsMessage, 24},
+    };
+    for (const ModemRefusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        KRPQNConfig& w = read();
+        edit(w, c.box < 0 ? w.ModemUnlock.data() : w.Text7[c.box].data(), QString::fromLatin1(c.text));
+        write(w);
+        EXPECT_EQ(lastMessage().text, c.message);
+        EXPECT_EQ(testsupport::messages().size(), 3u) << "the refusal is the only word after the confirmation";
+        EXPECT_EQ(checks("UCM").size(), 1u);
+        EXPECT_TRUE(checks("UMM").empty());
+        EXPECT_EQ(w.TabStrip1->tabData(w.TabStrip1->currentIndex()).toInt(), 5);
+        if (c.recordChars) {
+            EXPECT_EQ(w.Record_Text.size(), c.recordChars);
+        }
+        EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed);
+        EXPECT_TRUE(w.Command1->isEnabled());
+        EXPECT_FALSE(Forms::KRPDialog().isVisible());
+        TearDown();
+    }
+}
+
+TEST_F(ConfigWriteE2E, CorrectionsComeBackIntoTheBoxesAlsoAfterARefusal)
 {
     KRPQNConfig& w = read();
-    edit(w, w.Text7[0], QStringLiteral("AT\tZ"));
+    w.DistField->setText(QStringLiteral("N"));
+    setField(w.cmbFields[f::BarInterval], QStringLiteral("0"));
+    w.txtEST[2]->setText(QStringLiteral(".01"));  // below the trigger
+    // A daily timer that stops before it starts: refused after the corrections.
+    w.Option2[0]->setChecked(true);
+    setField(w.cmbFields[f::TimerFrequency], QStringLiteral("Daily"));
+    setField(w.cmbFields[f::StopYear], QStringLiteral("2020"));
+    testsupport::answerButton(ui::vbOK);
+    w.Command1->click();
+    EXPECT_EQ(lastMessage().text, LoadResString(1269));
+    EXPECT_EQ(lastMessage().title, LoadResString(1270));
+    EXPECT_EQ(w.TabStrip1->tabData(w.TabStrip1->currentIndex()).toInt(), 3);
+    EXPECT_EQ(w.DistField->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.cmbFields[f::BarInterval]->currentText(), QStringLiteral("30"));
+    EXPECT_EQ(w.txtEST[2]->text(), w.txtEST[1]->text()) << "raised to the trigger";
+    EXPECT_TRUE(raw().empty());
+
+    // The timer disabled: the write goes with the corrected values.
+    w.Option2[1]->setChecked(true);
     write(w);
-    EXPECT_EQ(lastMessage().text, LoadResString(1462) + QStringLiteral(": printable characters only, at most 63."));
-    EXPECT_EQ(lastMessage().title, LoadResString(1263));
-    EXPECT_EQ(checks("UCM").size(), 1u);
-    EXPECT_TRUE(checks("UMM").empty());
-    EXPECT_EQ(w.TabStrip1->tabData(w.TabStrip1->currentIndex()).toInt(), 5);
-    EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed);
-    EXPECT_TRUE(w.Command1->isEnabled());
+    EXPECT_EQ(lastMessage().text, LoadResString(1287));
+    EXPECT_EQ(w.cmbFields[f::StopYear]->currentText(), QStringLiteral("2022")) << "the start year and one";
+    EXPECT_EQ(instrument([](vxsim::Instrument& in) { return in.configuration().get(Field::BarInterval); }), 30u);
+    EXPECT_EQ(instrument([](vxsim::Instrument& in) { return in.configuration().get(Field::Distance); }), 0u);
+    EXPECT_EQ(instrument([](vxsim::Instrument& in) { return in.configuration().get(Field::Alarm1Seismic); }),
+              instrument([](vxsim::Instrument& in) { return in.configuration().get(Field::SeismicTrigger); }));
 }
 
 TEST_F(ConfigWriteE2E, OldFirmwareWritesTheTriggersShown)
