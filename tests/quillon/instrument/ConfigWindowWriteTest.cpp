@@ -171,7 +171,16 @@ TEST_F(ConfigWriteE2E, ReadEditWriteAndReadAgain)
                              Road{vxsim::Model::VX400, vxsim::Form::Binary}, Road{vxsim::Model::VX400, vxsim::Form::Hex}}) {
         SCOPED_TRACE(std::string(road.model == vxsim::Model::VX400 ? "VX400 " : "VX300 ")
                      + (road.form == vxsim::Form::Hex ? "hex" : "binary"));
-        KRPQNConfig& w = read(road.model, road.form);
+        // Options on and off unlike their neighbours, so no two can be mixed up unseen.
+        KRPQNConfig& w = read(road.model, road.form, [](vxsim::Instrument& in) {
+            auto& c = in.configuration();
+            c.set(Field::FrequencyPlot, 1);
+            c.set(Field::VectorSum, 0);
+            c.set(Field::PrintedUnits, 2);
+            c.set(Field::ExternalTrigger, 1);
+            c.set(Field::Rs232Power, 0);
+            c.set(Field::Printer, 0);
+        });
         const vxsim::Bytes before = instrument([](vxsim::Instrument& in) { return in.configuration().main; });
 
         // Unedited: the instrument gets its own settings back.
