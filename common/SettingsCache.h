@@ -37,4 +37,7 @@ struct SettingsCache {
 // The one program-wide settings record.
 extern SettingsCache Settings_Cache;
 
+// One of the three Graphs flags, position 1 to 3 ("S", "N" or empty).
+inline QString graphsFlag(int position) { return Settings_Cache.Graphs.mid(position - 1, 1); }
+
 } // namespace common

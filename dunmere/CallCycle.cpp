@@ -1,6 +1,7 @@
 #include "dunmere/CallCycle.h"
 
 #include "dunmere/CallList.h"
+#include "dunmere/EventPull.h"
 #include "dunmere/CallerLink.h"
 
 #include "common/Helpers.h"
@@ -27,14 +28,8 @@ constexpr double PassSeconds = 10;
 constexpr int InboundWatchdogMs = 60000;
 constexpr int CarrierWaitMs = 10000;
 constexpr int CallTickMs = 15000;
-constexpr qsizetype LastStoredAt = 72, LastDownloadedAt = 76;  // bytes 36-37, 38-39 in hex text
 constexpr qsizetype LengthAt = 6, LengthChars = 8;             // after the header's first byte
 constexpr qsizetype CrcBytes = 4;
-
-bool isYes(const QString &flag)
-{
-    return flag == Yes;
-}
 
 // The decimal frame length in the 8 characters after a raw header at q, -1 when unreadable.
 long long rawFrameLength(const QString &buffer, qsizetype q)

@@ -16,15 +16,11 @@ namespace {
 
 using platform::clock::current;
 
-const QByteArray CrLf = QByteArrayLiteral("\r\n");
+const QByteArray CrLfBytes = QByteArrayLiteral("\r\n");
 const QString TenStars = QStringLiteral("**********");
 constexpr int ModemTries = 2;
 constexpr double DialLimitSeconds = 60;
 
-bool isYes(const QString &flag)
-{
-    return flag == QLatin1String("Yes");
-}
 
 } // namespace
 
@@ -108,7 +104,7 @@ bool Caller::Test_Modem()
     QString reply;
     for (int t = 0; t < ModemTries && !state.Modem_Found; ++t) {
         star(oldText);
-        send(CrLf);
+        send(CrLfBytes);
         Wait_Seconds(0.5);
         send(QByteArrayLiteral("AT\r\n"));
         reply += QString::fromLatin1(view_.port().input());
@@ -130,7 +126,7 @@ bool Caller::Test_Modem()
     Wait_Seconds(0.5);
     send(QByteArrayLiteral("AT\r\n"));
     Wait_Seconds(0.5);
-    send(view_.modemInit().toLatin1() + CrLf);
+    send(view_.modemInit().toLatin1() + CrLfBytes);
     log(QStringLiteral("Modem OK ") + timeNow());
     view_.setText(Box::Next, QString());
     view_.setBackColour(Box::Next, colour::White);
@@ -166,12 +162,12 @@ void Caller::Dial_Remote_Graph()
     view_.port().setInBufferCount(0);
     send(QByteArrayLiteral("AT\r\n"));
     Wait_Seconds(1);
-    send(r.ModemINIT.toLatin1() + CrLf);
+    send(r.ModemINIT.toLatin1() + CrLfBytes);
     Wait_Seconds(1);
     state.Abort_Flag = QStringLiteral("No");
     view_.setText(Box::Action, QStringLiteral("Dialing ") + r.GraphSerial + QStringLiteral(" @ ") + r.GraphPhone
                                    + QStringLiteral(" .... "));
-    send(QByteArrayLiteral("ATDT") + dialledNumber(r.GraphPhone).toLatin1() + CrLf);
+    send(QByteArrayLiteral("ATDT") + dialledNumber(r.GraphPhone).toLatin1() + CrLfBytes);
     view_.stop(Timer::Watchdog);
     const qint64 dialStart = current().steadyMs();
     QString modemText;
@@ -211,7 +207,7 @@ void Caller::Reset_Modem()
     view_.setEnabled(Control::Config, false);
     view_.setText(Box::Action, QStringLiteral("Resetting modem ..... 10 seconds ....."));
     if (carrier() && state.Graph_Unlocked && isYes(record().SendHangYN)) {
-        send(CrLf + QByteArrayLiteral("MRS0000") + CrLf);
+        send(CrLfBytes + QByteArrayLiteral("MRS0000") + CrLfBytes);
         Wait_Seconds(2);
     }
     view_.setText(Box::Action, QStringLiteral("Resetting modem ..... 8 seconds ....."));
@@ -227,7 +223,7 @@ void Caller::Reset_Modem()
     view_.setText(Box::Action, QStringLiteral("Resetting modem ..... 3 seconds ....."));
     send(QByteArrayLiteral("ATH\r\n"));
     Wait_Seconds(1);
-    if (port.portOpen()) send(view_.modemInit().toLatin1() + CrLf);
+    if (port.portOpen()) send(view_.modemInit().toLatin1() + CrLfBytes);
     view_.setBackColour(Box::Action, colour::White);
     view_.setText(Box::Action, QStringLiteral("Idle"));
     view_.setEnabled(Control::Config, true);

@@ -27,10 +27,6 @@ constexpr double ChatterLimitSeconds = 2;
 constexpr double ChatterQuietSeconds = 0.5;
 constexpr qsizetype SerialAt = 32, SerialChars = 10;  // bytes 16-25 in hex text
 
-bool isYes(const QString &flag)
-{
-    return flag == QLatin1String("Yes");
-}
 
 // The unlock answer of a VX300 ("UNLx010") or a VX400 ("UNLx810").
 bool unlocked(const QString &buffer)

@@ -10,6 +10,13 @@
 
 namespace dunmere {
 
+// The last stored and last downloaded event numbers in the identification reply held as
+// hex text from its header on: bytes 36-37 and 38-39.
+constexpr qsizetype LastStoredAt = 72, LastDownloadedAt = 76;
+
+// A database flag is set: "Yes".
+inline bool isYes(const QString &flag) { return flag == QLatin1String("Yes"); }
+
 // One summary entry as the pulls read it.
 struct EventEntry {
     QString Entry_Type;    // "W", "B", "C", "P"

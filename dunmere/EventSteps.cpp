@@ -24,7 +24,6 @@ namespace {
 using platform::fs::Paths;
 
 constexpr int EventAttempts = 5;
-constexpr qsizetype LastStoredAt = 72, LastDownloadedAt = 76;  // bytes 36-37, 38-39 in hex text
 
 QByteArray native(const QString &path)
 {

@@ -9,17 +9,17 @@
 
 namespace vxlink {
 
+bool abortRequested()
+{
+    return common::Abort_Flag == QLatin1String("Yes");
+}
+
 using common::Receive_Buffer;
 using platform::clock::current;
 
 namespace {
 
 constexpr double PollSeconds = 0.5;
-
-bool aborted()
-{
-    return common::Abort_Flag == QLatin1String("Yes");
-}
 
 bool isEventRequest(const QString& request)
 {
@@ -68,7 +68,7 @@ Ended collectTry(const Line& line, const Request& r, bool& done)
 {
     const SecretInput secret(line, r.secretReply);
     Ended how = collectShown(line, r.text, done, r.honoursAbort);
-    while (r.resendBelowChars > 0 && Receive_Buffer.size() < r.resendBelowChars && !aborted()) {
+    while (r.resendBelowChars > 0 && Receive_Buffer.size() < r.resendBelowChars && !abortRequested()) {
         // Without a line a resend returns at once: let the clock and the
         // window's reply timer move on.
         if (lineGone(how)) platform::clock::waitSeconds(PollSeconds, line.pump);
@@ -129,7 +129,7 @@ TryReport tryOnce(const Line& line, const Request& r, const Hooks& hooks, int in
     }
 
     if (accepted) t.status = Status::Ok;
-    else if (r.honoursAbort && aborted()) t.status = Status::Cancelled;
+    else if (r.honoursAbort && abortRequested()) t.status = Status::Cancelled;
     else if (lineGone(how)) t.status = Status::CarrierLost;
     else if (!t.headerFound && how == Ended::Silence) t.status = Status::Timeout;
     else t.status = Status::Protocol;
@@ -190,7 +190,7 @@ Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool 
         else if (current().steadyMs() - lastGrowth > allowMs) how = Ended::Silence;
         else if (done) how = Ended::EventAccepted;
         else if (reply.state() == Collected::Complete) how = Ended::Complete;
-        else if (honoursAbort && aborted()) how = Ended::Cancelled;
+        else if (honoursAbort && abortRequested()) how = Ended::Cancelled;
         else {
             pumpOnce(line);
             platform::clock::waitSeconds(PollSeconds, line.pump);
@@ -215,7 +215,7 @@ Outcome exchange(const Line& line, const Request& request, const Hooks& hooks)
 {
     Outcome out;
     for (int i = 0; i < request.tries; ++i) {
-        if (request.honoursAbort && aborted()) {
+        if (request.honoursAbort && abortRequested()) {
             out.status = Status::Cancelled;
             break;
         }

@@ -26,6 +26,9 @@ class CommPort;
 
 namespace vxlink {
 
+// The user asked to stop: common::Abort_Flag is "Yes".
+bool abortRequested();
+
 enum class Status { Ok, Timeout, Protocol, CarrierLost, Cancelled };
 
 // How a reply whose header was found is judged.

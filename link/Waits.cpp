@@ -1,6 +1,7 @@
 #include "link/Waits.h"
 
 #include "common/LinkBuffers.h"
+#include "link/Exchange.h"
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
 
@@ -9,11 +10,6 @@ namespace vxlink {
 namespace {
 
 using platform::clock::current;
-
-bool aborted()
-{
-    return common::Abort_Flag == QLatin1String("Yes");
-}
 
 serial::CommPort* openPort(const Line& line)
 {
@@ -36,7 +32,7 @@ QString collectUntilQuiet(const Line& line, double quietSeconds, double limitSec
     const auto limit = platform::clock::Deadline::afterSeconds(limitSeconds);
     while (serial::CommPort* port = openPort(line)) {
         reply.feed(QString::fromLatin1(port->input()), current().steadyMs());
-        if (reply.finished(current().steadyMs()) || limit.expired() || aborted()) break;
+        if (reply.finished(current().steadyMs()) || limit.expired() || abortRequested()) break;
         platform::clock::waitSeconds(pollSeconds, line.pump);
     }
     return reply.text();
@@ -64,7 +60,7 @@ FirstByte waitForFirstByte(const Line& line, const CycleWait& wait,
         const double began = platform::clock::Timer();
         do {
             for (int frame = 0; frame < wait.frames; ++frame) {
-                if (aborted()) return FirstByte::Aborted;
+                if (abortRequested()) return FirstByte::Aborted;
                 if (onFrame) onFrame(cycle, frame);
                 platform::clock::waitSeconds(wait.frameSeconds, line.pump);
             }
@@ -85,7 +81,7 @@ int firstMarkHeld(const QByteArray& bytes, const std::vector<QByteArray>& marks)
 AwaitResult awaitAny(const Line& line, QByteArray& arrived, const AnyOf& wait)
 {
     const auto limit = platform::clock::Deadline::afterSeconds(wait.seconds);
-    const auto stop = [&] { return wait.aborted ? wait.aborted() : aborted(); };
+    const auto stop = [&] { return wait.aborted ? wait.aborted() : abortRequested(); };
     // Each pass: window events, the abort test, what arrived, the marks.
     for (;;) {
         if (wait.pumpEvents && line.pump) line.pump();

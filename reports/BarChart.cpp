@@ -212,11 +212,11 @@ BarRange requestedBars(const ReportModule &module)
 
 namespace {
 
-struct ChannelPeak {
+struct PeakAndFrequency {
     double peak, freq;
 };
 
-std::array<ChannelPeak, 3> channelPeaks(const common::EventPeaks &p)
+std::array<PeakAndFrequency, 3> channelPeaks(const common::EventPeaks &p)
 {
     return {{{p.Peak_R, p.Freq_R}, {p.Peak_T, p.Freq_T}, {p.Peak_V, p.Freq_V}}};
 }
@@ -226,7 +226,7 @@ std::array<ChannelPeak, 3> channelPeaks(const common::EventPeaks &p)
 double peakDisplacement(const common::EventPeaks &p, double Vel_Factor)
 {
     double sum = 0;
-    for (const ChannelPeak &c : channelPeaks(p)) {
+    for (const PeakAndFrequency &c : channelPeaks(p)) {
         if (!(c.freq > 0)) continue;
         const double d = c.peak * Vel_Factor / (2 * std::numbers::pi * c.freq);
         sum += d * d;
@@ -237,7 +237,7 @@ double peakDisplacement(const common::EventPeaks &p, double Vel_Factor)
 double peakAccelerationG(const common::EventPeaks &p)
 {
     double best = 0;
-    for (const ChannelPeak &c : channelPeaks(p)) {
+    for (const PeakAndFrequency &c : channelPeaks(p)) {
         if (!(c.peak > 0) || !(c.freq > 0)) continue;
         best = std::max(best, 2 * std::numbers::pi * c.freq * c.peak / common::GravityInPerS2);
     }

@@ -3,6 +3,7 @@
 // summary fills (a seismic table, shifted right on a bar-graph page without
 // air, and the air table when the air is shown).
 #include "reports/PageStart.h"
+#include "reports/PageStyle.h"
 #include "reports/SummaryValues.h"
 
 #include "common/EventRecord.h"
@@ -13,10 +14,7 @@ namespace reports {
 namespace {
 
 constexpr draw::Color AWeightedBlue = 16711680;
-const QString AWeighting = QStringLiteral("A-Weighting");
 
-const TextFont ProgramFont{8, false, true};
-const TextFont FileLineFont{8, false, false};
 const TextFont CompanyFont{13, true, true};
 const TextFont OperatorFont{10, true, true};
 

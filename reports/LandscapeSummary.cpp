@@ -8,6 +8,7 @@
 // 386.0886 in/s^2; a channel at 0 Hz shows displacement "0", and a
 // Vel_Factor of 0 acceleration "0" (SummaryValues.h).
 #include "reports/PageStart.h"
+#include "reports/PageStyle.h"
 #include "reports/SummaryValues.h"
 
 #include "common/EventRecord.h"
@@ -20,8 +21,6 @@ namespace reports {
 
 namespace {
 
-constexpr double MarkSize = 50;
-const QString AWeighting = QStringLiteral("A-Weighting");
 
 // Column centres of the seismic table (R, T, V), the headings and the air.
 constexpr double ChannelColumns[3] = {0.275, 0.385, 0.495};

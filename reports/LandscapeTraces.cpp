@@ -16,6 +16,7 @@
 #include "common/Units.h"
 #include "platform/vb/ShownNumber.h"
 #include "reports/PageStart.h"
+#include "reports/PageStyle.h"
 #include "reports/Pages.h"
 #include "reports/SummaryValues.h"
 #include "reports/TraceBlock.h"
@@ -29,8 +30,6 @@ namespace {
 
 using common::Event_Header;
 
-constexpr draw::Color VectorSumGreen = 3329330;
-const QString AWeighting = QStringLiteral("A-Weighting");
 
 // The summary's cells the block writes: R T V of the "Trigger >>> Peak" row
 // and the air time under the air heading.

@@ -1,4 +1,5 @@
 #include "reports/LandscapeWaveform.h"
+#include "reports/PageStyle.h"
 
 #include "reports/PageGeometry.h"
 
@@ -11,11 +12,8 @@ namespace reports {
 
 namespace {
 
-constexpr int TextWaveformAnalysis = 1019;  // "Waveform Analysis"
 constexpr int TextFrequencyPlot = 1020;     // "Frequency Plot"
 constexpr int TextFiltered = 1467;          // "Filtered"
-constexpr draw::Color Red = 255;
-constexpr draw::Color Black = 0;
 constexpr double RowCentreY = 0.435;
 constexpr std::array<double, 3> ChannelCentresX = {0.275, 0.385, 0.495};
 
@@ -40,7 +38,7 @@ void drawFilteredFrequencies(ReportModule &module, double W, double H,
     bool colour = false;
     long unused[3] = {0, 0, 0};
     common::Get_Print_Colors(colour, unused[0], unused[1], unused[2]);
-    doc.setForeColor(colour ? Red : Black);
+    doc.setForeColor(colour ? draw::vbRed : draw::vbBlack);
     doc.setFontBold(true);
     addCentredText(doc, W, H, 0.125, RowCentreY,
                    module.inputs().caption(TextFiltered) + QStringLiteral(" (Hz)"));

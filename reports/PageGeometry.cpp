@@ -1,10 +1,7 @@
 #include "reports/PageGeometry.h"
+#include "reports/PageStyle.h"
 
 namespace reports {
-
-namespace {
-QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(')'); }
-}  // namespace
 
 UsableSize usablePortrait(const print::PageDoc &doc)
 {

@@ -67,6 +67,9 @@ struct TextFont {
     bool bold = false;
     bool italic = false;
 };
+// The page head's program line and file line.
+inline const TextFont ProgramFont{8, false, true};
+inline const TextFont FileLineFont{8, false, false};
 
 enum class TextPlace {
     TopLeft,         // (x W, y H)

@@ -1,5 +1,6 @@
 // The portrait page start and the steps every page start shares.
 #include "reports/PageStart.h"
+#include "reports/PageStyle.h"
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
@@ -14,8 +15,6 @@ namespace {
 
 const QString TimesNewRoman = QStringLiteral("Times New Roman");
 const QString OneCm = QStringLiteral("1 cm");
-
-QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(')'); }
 
 // A number as a single-precision value in the general format.
 QString singleText(double value) { return vb::Format(static_cast<double>(static_cast<float>(value))); }
@@ -173,8 +172,6 @@ void drawPlacedText(print::PageDoc &doc, double W, double H, const PlacedText &t
 }
 
 namespace {
-const TextFont ProgramFont{8, false, true};
-const TextFont FileLineFont{8, false, false};
 }  // namespace
 
 std::vector<PlacedText> programTexts(const HeaderLines &l)

@@ -1,5 +1,6 @@
 // The portrait summary block and the summary values every summary shares.
 #include "reports/PageStart.h"
+#include "reports/PageStyle.h"
 #include "reports/SummaryValues.h"
 
 #include "common/EventRecord.h"
@@ -175,7 +176,6 @@ QString patterned(const std::optional<double> &value, const QString &pattern)
 
 namespace {
 
-constexpr double MarkSize = 50;
 constexpr draw::Color MarkBlue = 16711680;
 
 struct ChannelRow {

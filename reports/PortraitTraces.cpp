@@ -13,6 +13,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
 #include "reports/Pages.h"
+#include "reports/PageStyle.h"
 #include "reports/TraceBlock.h"
 #include "reports/TraceEngine.h"
 
@@ -25,8 +26,6 @@ namespace {
 
 using common::Event_Header;
 
-constexpr draw::Color VectorSumGreen = 3329330;
-constexpr int TextWaveformAnalysis = 1019;
 constexpr int TextVectorSum = 1061;
 
 // The rows of the summary block's "Trigger >>> Peak" column, R T V A.

@@ -23,8 +23,6 @@ constexpr int TextTitle = 1198;           // "Frequency vs. Amplitude Plot"
 constexpr int TextFrequency = 1217;       // "Frequency"
 constexpr int TextStandardFault = 1327;   // "There is something wrong in the data for this standard!"
 constexpr draw::Color Blue = 16711680;
-constexpr draw::Color Red = 255;
-constexpr draw::Color Black = 0;
 constexpr double NoLimit = std::numeric_limits<double>::infinity();
 
 // The standard of FreqPlot and the point tables, or nothing after message 1327.
@@ -382,8 +380,8 @@ std::vector<ChartClass> indianClasses(const ClassPlace &industrial, const ClassP
                           p.legendY,  p.strokeX1, p.strokeX2,                  p.strokeY};
     };
     return {make(2, Blue, "Industrial Buildings", industrial),
-            make(1, Red, "Domestic houses/structures", domestic),
-            make(0, Black, "Historic object, sensitive structures", historic)};
+            make(1, draw::vbRed, "Domestic houses/structures", domestic),
+            make(0, draw::vbBlack, "Historic object, sensitive structures", historic)};
 }
 
 ChartLayout makePortraitLayout()

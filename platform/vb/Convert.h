@@ -34,6 +34,9 @@ std::optional<std::int32_t> tryCLng(const QString &text);
 std::optional<double> tryCDbl(const QString &text);
 
 // Fix truncates toward zero, Int rounds down.
+// CSng: the value held as a single-precision number.
+inline double CSng(double value) { return static_cast<float>(value); }
+
 double Fix(double value);
 double Int(double value);
 

@@ -1,5 +1,7 @@
 #include "quillon/analysis/AnalysisLayout.h"
 
+#include "platform/vb/Convert.h"
+
 #include <algorithm>
 
 namespace analysis {
@@ -7,15 +9,13 @@ namespace analysis {
 namespace {
 
 // Positions and sizes are held in single precision, as the window keeps them.
-double single(double v) { return static_cast<double>(static_cast<float>(v)); }
-
 } // namespace
 
 AnalysisLayout analysisLayout(double workWidth, double workHeight, const AnalysisDesign &design,
                               double pixelWidth, double pixelHeight)
 {
-    auto wide = [pixelWidth](double w) { return std::max(pixelWidth, single(w)); };
-    auto high = [pixelHeight](double h) { return std::max(pixelHeight, single(h)); };
+    auto wide = [pixelWidth](double w) { return std::max(pixelWidth, vb::CSng(w)); };
+    auto high = [pixelHeight](double h) { return std::max(pixelHeight, vb::CSng(h)); };
 
     AnalysisLayout l;
     l.window = {0, 0, wide(workWidth), high(workHeight)};
@@ -28,7 +28,7 @@ AnalysisLayout analysisLayout(double workWidth, double workHeight, const Analysi
     l.notes = design.notes;
     l.notes.Width = wide(l.comments.Width - CommentsMargin);
     for (std::size_t i = 0; i < Strip.size(); ++i)
-        l.stripLefts[i] = single(Strip[i].left / StripDesignWidth * l.detail.Width);
+        l.stripLefts[i] = vb::CSng(Strip[i].left / StripDesignWidth * l.detail.Width);
 
     l.traceHeight = high((H - design.waveTop - TraceBottomMargin) / TraceCount);
     const double traceWidth = wide(W - design.waveLeft - design.calWidth);

@@ -25,8 +25,6 @@ constexpr double AirFullScaleMb = 5.12;
 constexpr double AirReferenceMb = 2e-7;
 constexpr int PeakLabelText = 1047;  // "PPV"
 
-double single(double v) { return static_cast<float>(v); }
-
 // Format(v, pattern) read back as a number.
 double formattedNumber(double v, const char* pattern) { return vb::Val(vb::Format(v, QLatin1String(pattern))); }
 
@@ -38,7 +36,7 @@ std::optional<int> cursorIndex(double x, double width, double first, double last
 {
     if (!(width > 0)) return {};
     const float share = static_cast<float>(x / width);
-    const double index = single(formattedNumber((first - 1) + (last - first + 1) * share, "####0"));
+    const double index = vb::CSng(formattedNumber((first - 1) + (last - first + 1) * share, "####0"));
     if (!(index > 0)) return {};
     const double lastShown = std::min<double>(formattedNumber(last, "#####"), lastHeld);
     if (lastShown < 1) return {};
@@ -60,7 +58,7 @@ double seismicValue(double count)
 std::optional<double> airLevelDb(double count)
 {
     if (count == 0) return {};
-    const double s = single(std::abs(count) * AirFullScaleMb / (Event_Header.ADC_Counts / 2.0));
+    const double s = vb::CSng(std::abs(count) * AirFullScaleMb / (Event_Header.ADC_Counts / 2.0));
     return 20 * std::log(s / AirReferenceMb) / std::log(10.0);
 }
 

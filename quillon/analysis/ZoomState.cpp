@@ -20,10 +20,8 @@ constexpr long long SecondsPerDay = 86400;
 constexpr double LeastDragShare = 0.1;
 constexpr double MaxClockSeconds = 1e15;
 
-double single(double v) { return static_cast<float>(v); }
-
 // A bound as a whole sample: Format(v, "#####") read back.
-double wholeSample(double v) { return single(vb::Val(vb::Format(v, QStringLiteral("#####")))); }
+double wholeSample(double v) { return vb::CSng(vb::Val(vb::Format(v, QStringLiteral("#####")))); }
 
 }  // namespace
 

@@ -21,7 +21,6 @@ constexpr int VectorSumText = 1061;
 constexpr int BarSamplesText = 1062;    // "Bar Samples total/shown"
 constexpr int PressureMessage = 1499;   // "Enter a pressure greater than 0 psi."
 
-QString graphsFlag(int position) { return common::Settings_Cache.Graphs.mid(position - 1, 1); }
 QString labelText(int number) { return common::LoadResString(number) + QStringLiteral(": "); }
 
 // An empty unit becomes the display units per second, in the event too.
@@ -44,7 +43,7 @@ QString channelText(double peak, double frequency, const QString& unit)
 }
 
 // The air box: level, pressure in the display unit and frequency.
-QString airText()
+QString airBoxText()
 {
     const common::EventPeaks& p = common::Event_Peaks;
     QString value = vb::CStr(p.Air_Peak), unit;
@@ -86,8 +85,8 @@ DetailTexts waveformDetailTexts()
     DetailTexts d = commonTexts(QuickViewText);
     const QString unit = common::Velocity_Unit.toLower();
     // the air texts are converted even when hidden
-    const QString air = airText();
-    d.AText = graphsFlag(1) == QLatin1String("S") ? QString() : air;
+    const QString air = airBoxText();
+    d.AText = common::graphsFlag(1) == QLatin1String("S") ? QString() : air;
     if (h.Event_Type != QLatin1String("0D")) {
         d.SeismicTrigger = vb::CStrShown(common::Unit_Factors.Vel_Factor * h.Seismic_Trigger) + QLatin1Char(' ') + unit;
         d.Label6 = labelText(SeismicTriggerText);
@@ -103,9 +102,9 @@ DetailTexts barDetailTexts()
     const common::EventHeader& h = common::Event_Header;
     DetailTexts d = commonTexts(EventNumberText);
     const QString unit = common::Velocity_Unit.toLower();
-    if (graphsFlag(2) == QLatin1String("S")) d.AText = airText();
+    if (common::graphsFlag(2) == QLatin1String("S")) d.AText = airBoxText();
     if (common::Settings_Cache.Print_VS == QLatin1String("Y")) {
-        const bool red = h.Event_Type == QLatin1String("0B") && graphsFlag(3) == QLatin1String("S");
+        const bool red = h.Event_Type == QLatin1String("0B") && common::graphsFlag(3) == QLatin1String("S");
         d.seismicTriggerColour = red ? RedColour : BlackColour;
         d.SeismicTrigger = vb::FormatShown(common::Event_Peaks.Vector_Sum * common::Unit_Factors.Vel_Factor,
                                            QStringLiteral("####.#0")) +

@@ -23,7 +23,7 @@ namespace {
 constexpr int FileText = 1041;  // 1041..1046: File, Event #, Date, Time, End Date, End Time
 constexpr int PpvText = 1047;
 constexpr int AirText = 1048;
-constexpr int VectorSumText = 1049;
+constexpr int VectorSumHeaderText = 1049;
 constexpr int AccelerationKind = 51200;
 
 bool psimbIsMillibar()
@@ -33,13 +33,12 @@ bool psimbIsMillibar()
     return vb::Val(psimb) == 1;
 }
 
-QString graphsFlag(int position) { return common::Settings_Cache.Graphs.mid(position - 1, 1); }
 
 // Column 9: the air reading in the display unit, or "-" for a bar graph
 // whose air is not shown.
-QString airText()
+QString airColumnText()
 {
-    if (common::Event_Header.Event_Type == QLatin1String("0B") && graphsFlag(2) == QLatin1String("N"))
+    if (common::Event_Header.Event_Type == QLatin1String("0B") && common::graphsFlag(2) == QLatin1String("N"))
         return NotShownText;
     QString value, unit;
     if (psimbIsMillibar()) {
@@ -108,7 +107,7 @@ QStringList eventRowTexts(const QString& fileName)
         row[ColEndTime] = stampText(h.End_Time);
     }
     row[ColPpv] = vb::FormatShown(p.Peak_Max * factor, QStringLiteral("###0.0###"));
-    row[ColAir] = airText();
+    row[ColAir] = airColumnText();
     row[ColVectorSum] = common::Settings_Cache.Print_VS == QLatin1String("Y")
                             ? vb::FormatShown(p.Vector_Sum * factor, QStringLiteral("##0.00"))
                             : NotShownText;
@@ -130,7 +129,7 @@ QStringList gridHeaderTexts(double velFactor, int sampleKind)
         headers << common::LoadResString(FileText + column - ColFile);
     headers << common::LoadResString(PpvText) + velocityHeaderUnit(velFactor, sampleKind);
     headers << common::LoadResString(AirText).replace(QLatin1String("dBL"), airHeaderUnit());
-    headers << common::LoadResString(VectorSumText);
+    headers << common::LoadResString(VectorSumHeaderText);
     return headers;
 }
 

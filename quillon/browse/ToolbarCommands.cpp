@@ -13,7 +13,7 @@ using common::LoadResString;
 
 const QString Waveform = QStringLiteral("0A");
 const QString BarGraph = QStringLiteral("0B");
-const QString CrLf = QStringLiteral("\r\n");
+const QString LineBreak = QStringLiteral("\r\n");
 
 CommandOutcome act(CommandAction action) { return {action, {}}; }
 
@@ -93,12 +93,12 @@ std::optional<CommandMessage> comboMessage(const QString& eventType, const QStri
 {
     const QString first = QString::number(comboFirst);
     if (eventType == Waveform)
-        return CommandMessage{QStringLiteral("Wave Event #: ") + eventNumber + CrLf + CrLf +
+        return CommandMessage{QStringLiteral("Wave Event #: ") + eventNumber + LineBreak + LineBreak +
                                   QStringLiteral("Associated Bar Event #: ") + first,
                               QStringLiteral("Wave ---> Bar"), ui::vbOKOnly};
     if (eventType == BarGraph)
-        return CommandMessage{QStringLiteral("Bar Event #: ") + eventNumber + CrLf + CrLf +
-                                  QStringLiteral("Starting Wave Event #: ") + first + CrLf +
+        return CommandMessage{QStringLiteral("Bar Event #: ") + eventNumber + LineBreak + LineBreak +
+                                  QStringLiteral("Starting Wave Event #: ") + first + LineBreak +
                                   QStringLiteral("Ending Wave Event #: ") + QString::number(comboLast),
                               QStringLiteral("Bar ---> Wave Count: ") + QString::number(comboCount), ui::vbOKOnly};
     return std::nullopt;

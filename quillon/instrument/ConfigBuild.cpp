@@ -33,7 +33,6 @@ constexpr qsizetype ChannelTableInReply = 104;  // 0-based character of byte 52 
 constexpr std::size_t ModelBlockCZeros = 38, ZeroTailBytes = 7, GroupBytes = 8, GapBytes = 4;
 constexpr std::uint32_t OffWord = OffCodeVx400;  // 0000EFFF
 constexpr double Vx400FullScale = 32768;
-constexpr double MbRecordScale = 10000;
 constexpr int TextChars = 30, NotesChars = 100;
 
 const QString Off = QStringLiteral("N");

@@ -11,7 +11,6 @@ namespace {
 
 constexpr double Vx400SeismicScale = 65536;  // VX400 seismic levels: counts on a 16-bit scale
 constexpr double Vx400AirScale = 32768;      // VX400 air levels
-constexpr double MbRecordScale = 10000;      // VX300 millibar levels: mb × 10000
 
 double whole(double v)
 {

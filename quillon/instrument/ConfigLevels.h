@@ -25,6 +25,7 @@ enum class AirUnit { None, Decibel, Millibar };
 inline constexpr int AirTyped = -5, BitsChanged = -4, Typed = -3, ShowCounts = -2;
 
 inline constexpr double FullScaleMb = 5.12;
+inline constexpr double MbRecordScale = 10000;  // VX300 millibar levels: mb × 10000
 inline constexpr double ReferenceMb = 0.0000002;
 inline constexpr double LowestDb = 92, HighestDb = 148;
 

@@ -37,7 +37,7 @@ QStringList monthNames()
 
 const std::vector<int>& listFieldNumbers()
 {
-    static const std::vector<int> fields{2, 3, 4, 5, 6, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+    static const std::vector<int> fields{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
                                          28, 29, 30, 31, 32, 33, 34, 35, 40, 41, 42, 51, 52, 53, 54};
     return fields;
 }
@@ -75,6 +75,7 @@ std::vector<FieldChoices> fixedLists()
 std::vector<FieldChoices> runTimeLists(const QString& comType)
 {
     std::vector<FieldChoices> lists;
+    lists.push_back({field::OldAirTrigger, QStringList{QStringLiteral("N")} + numbers(92, 148, 1)});
     lists.push_back({field::BarInterval, QStringList{"1"} + numbers(10, 60, 10)});
     lists.push_back({field::FirstAlarmTime, numbers(1, 60, 0.5, QStringLiteral("##.0"))});
     lists.push_back({field::SecondAlarmTime, numbers(1, 60, 1, QStringLiteral("##.0"))});

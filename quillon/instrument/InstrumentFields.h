@@ -19,6 +19,8 @@ namespace instrumentcfg {
 
 // Field numbers of the list fields cmbFields (and of their step buttons).
 namespace field {
+// 0 and 1 (hidden) hold the triggers as firmware below 1.52 takes them.
+inline constexpr int OldSeismicTrigger = 0, OldAirTrigger = 1;
 inline constexpr int RecordTime = 2, BarInterval = 3, SummaryInterval = 4;
 inline constexpr int FirstAlarmMode = 5, SecondAlarmMode = 6;
 inline constexpr int FirstAlarmTime = 15, SecondAlarmTime = 16;

@@ -40,7 +40,9 @@ bool isLink(const char* type)
 void KRPQNConfig::Form_Load()
 {
     Set_Config_Captions();
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdSS, cmdCM, Command1, Command2, Command3, cmdLoadConfig})
+    // A profile is saved only from what a read or a profile load showed.
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSS, cmdCM, Command1, Command2, Command3, cmdLoadConfig,
+                                                      cmdSaveProfile})
         w->setEnabled(false);
     for (int f : {instrumentcfg::field::ClockMonth, instrumentcfg::field::ClockDay, instrumentcfg::field::ClockYear,
                   instrumentcfg::field::ClockHour, instrumentcfg::field::ClockMinute})
@@ -67,10 +69,12 @@ void KRPQNConfig::Form_Activate()
 {
     if (activating_) return;
     activating_ = true;
+    Command4->setEnabled(false);
     double pause = 2;
     DelayTimer(pause);
     activating_ = false;
     if (!isLoaded() || closing_) return;
+    Command4->setEnabled(true);
     KRPDialog& dlg = Forms::KRPDialog();
     const auto* downloads = ui::formIfLoaded<KRPPresentVX300Data>();
     if (dlg.Visible() || (downloads && downloads->Visible()) || isBusy()) return;
@@ -104,19 +108,46 @@ void KRPQNConfig::Form_Unload(int& cancel)
     closing_ = true;
     text5->setText(QStringLiteral("Unloading"));
     text5->repaint();
-    auto* downloads = ui::formIfLoaded<KRPPresentVX300Data>();
-    if (downloads && downloads->text5 && downloads->text5->text() != QLatin1String("Unloading")) downloads->Unload();
-    auto* dlg = ui::formIfLoaded<KRPDialog>();
-    if (dlg) dlg->Hide();
-    bool numeric = false;
-    const int focused = FormDex->text().toInt(&numeric);
-    if (numeric && cmbFields.count(focused)) cmbFields_LostFocus(focused);
-    for (ui::VbTimer* t : {Timer1.data(), TimerTime.data(), ButtTimer.data()}) t->setEnabled(false);
-    // A direct call ends here; a call the address book holds stays its.
-    const auto* book = ui::formIfLoaded<KRPAddressBook>();
-    if (dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen() && !(book && book->Visible()))
-        vxlink::Disconnect_Graph();
+    // From here on nothing stops the window from closing.
+    try {
+        auto* downloads = ui::formIfLoaded<KRPPresentVX300Data>();
+        if (downloads && downloads->text5 && downloads->text5->text() != QLatin1String("Unloading"))
+            downloads->Unload();
+        if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->Hide();
+        bool numeric = false;
+        const int focused = FormDex->text().toInt(&numeric);
+        if (numeric && cmbFields.count(focused)) cmbFields_LostFocus(focused);
+        for (ui::VbTimer* t : {TimerTime.data(), ButtTimer.data()}) t->setEnabled(false);
+        // Closed while a request runs: that request ends on the abort, and
+        // no second one is started on its port.
+        if (!isBusy()) offerWriteAndStart();
+        releaseCall();
+    } catch (...) {
+    }
+    if (Timer1) Timer1->setEnabled(false);
     closing_ = false;
+}
+
+void KRPQNConfig::offerWriteAndStart()
+{
+    if (ui::backColor(text5) != ui::vbGreen) return;  // without a link the edits go unasked
+    const auto portOpen = [] {
+        auto* dlg = ui::formIfLoaded<KRPDialog>();
+        return dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen();
+    };
+    if (txtChanges->text() == instrumentcfg::Changed && portOpen()
+        && ui::MsgBox(common::LoadResString(1368), ui::vbYesNo, common::LoadResString(1257)) == ui::vbYes)
+        Command1_Click();
+    if (sys[2]->text() == common::LoadResString(1255) && portOpen()) {
+        MainFrame[0]->show();
+        if (ui::MsgBox(common::LoadResString(1253), ui::vbYesNo, common::LoadResString(1257)) == ui::vbYes)
+            cmdSS_Click();
+    }
+}
+
+void KRPQNConfig::releaseCall()
+{
+    if (ui::formIfLoaded<KRPDialog>()) vxlink::releaseCall();
 }
 
 void KRPQNConfig::MouseMove()

@@ -38,6 +38,7 @@ namespace instrument {
 struct BuildResult;
 struct ConfigFields;
 struct LevelScale;
+struct ProfileRecords;
 struct WriteOutcome;
 enum class RecordKind;
 }
@@ -67,7 +68,9 @@ public:
 
     // The list fields and their step buttons, by field number.
     Array<QComboBox> cmbFields;
-    Array<QPushButton> sub1, add1;
+    Array<QPushButton> sub1, add1;      // step by one
+    Array<QPushButton> sub10, add10;    // step by ten (hidden)
+    Array<QPushButton> subhr, addhr;    // fields 21 and 22 (hidden)
 
     // Page 1: status, clock, sensors, channels.
     Array<QLineEdit> sys;  // 0-7 and the channel table 101-803
@@ -219,9 +222,16 @@ public:
     // Monitoring (KRPQNConfig_Monitor.cpp).
     void cmdCM_Click();
     void cmdSS_Click();
+    // The commands that put a request on the port: held disabled while one
+    // runs (ui::CommandHold).
+    std::vector<QWidget*> requestCommands() const;
+    // A run's time-out (Timer1_Timer) took the window offline.
+    bool wentOffline() const;
 
-    // Saving a profile (KRPQNConfig_Profiles.cpp).
+    // Saving a profile (KRPQNConfig_Profiles.cpp): the name checked, all
+    // three records built, then the files written whole (ProfileStore).
     void cmdSaveProfile_Click();
+    bool buildProfileRecords(instrument::ProfileRecords& records);
 
     // The control of a name and index (-1 for a single control), or null.
     QWidget* control(const QString& name, int index) const;
@@ -251,6 +261,12 @@ private:
     void appendLists(const std::vector<instrumentcfg::FieldChoices>& lists);
 
     void Set_Config_Captions();  // KRPQNConfig_Captions.cpp
+    void startSampling();  // KRPQNConfig_Monitor.cpp
+    void haltSampling();
+    // The unload's questions while the link is up, and the call ended or
+    // kept (KRPQNConfig.cpp).
+    void offerWriteAndStart();
+    void releaseCall();
     void Mark_Changed();
     void stepField(int field, int direction);
     void stepClick(int field, int direction);

@@ -127,6 +127,11 @@ void KRPQNConfig::stepPair(QWidget* parent, int field)
 {
     sub1[field] = button(parent, "sub1", field, QStringLiteral("<"));
     add1[field] = button(parent, "add1", field, QStringLiteral(">"));
+    // The steps by ten and, for the start day and year, the larger steps are
+    // hidden in the design.
+    sub10[field] = button(parent, "sub10", field, QStringLiteral("<<"));
+    add10[field] = button(parent, "add10", field, QStringLiteral(">>"));
+    for (auto* b : {sub10[field].data(), add10[field].data()}) b->hide();
     for (auto* b : {sub1[field].data(), add1[field].data()}) b->setFixedWidth(b->fontMetrics().horizontalAdvance("<>") + 16);
     connect(sub1[field], &QPushButton::pressed, this, [this, field] { sub1_MouseDown(field); });
     connect(add1[field], &QPushButton::pressed, this, [this, field] { add1_MouseDown(field); });
@@ -259,6 +264,8 @@ void KRPQNConfig::buildStatusPage(QGroupBox* page)
     cmdSS = button(page, "cmdSS", -1, QStringLiteral("Start/Halt"));
     Command3 = button(page, "Command3", -1, QStringLiteral("Erase all Events"));
     Command2 = button(page, "Command2", -1, QStringLiteral("Restart Graph"));
+    connect(cmdCM, &QPushButton::clicked, this, [this] { cmdCM_Click(); });
+    connect(cmdSS, &QPushButton::clicked, this, [this] { cmdSS_Click(); });
     g->addWidget(caption(0, "Graph Mode:"), 0, 0);
     g->addWidget(sys[0], 0, 1);
     g->addWidget(cmdCM, 0, 2);
@@ -272,8 +279,7 @@ void KRPQNConfig::buildStatusPage(QGroupBox* page)
     g->addWidget(caption(4, "Number of Channels:"), 4, 0);
     g->addWidget(sys[5], 4, 1);
     // Hidden parts keep a place in the grid, so showing one never lands it on another.
-    caption(5, "Air Scale:")->hide();
-    g->addLayout(row({sys1[5], sys[6], sys[1]}), 10, 0, 1, 4);
+    g->addLayout(row({sys[6], sys[1]}), 10, 0, 1, 4);
     g->addWidget(caption(6, "Bit Accuracy:"), 5, 0);
     cmbBits = named<QComboBox>(page, "cmbBits");
     cmbBits->addItems({"10", "12", "14", "16"});
@@ -282,8 +288,11 @@ void KRPQNConfig::buildStatusPage(QGroupBox* page)
     g->addLayout(row({sys[7], cmbBits}), 5, 1, 1, 2);
     g->addWidget(caption(16, "Pre-Trigger:"), 6, 0);
     options(page, optawayt, "optawayt", {{0, "Linear"}, {1, "aWeighting"}});
-    for (auto& [i, o] : optawayt) o->hide();
-    g->addLayout(row({listField(page, 25), optawayt[0], optawayt[1]}), 6, 1, 1, 3);
+    optawayt[0]->hide();
+    // A VX400's read enables the air scale; a VX300 has none.
+    for (QWidget* w : std::initializer_list<QWidget*>{caption(5, "Air Scale:"), optawayt[0], optawayt[1]})
+        w->setEnabled(false);
+    g->addLayout(row({listField(page, 25), sys1[5], optawayt[0], optawayt[1]}), 6, 1, 1, 3);
 
     Label4[1] = label(page, "Label4", 1, QStringLiteral("Date/Time:"));
     GraphTime = box(page, "GraphTime");
@@ -330,16 +339,6 @@ void KRPQNConfig::buildParametersPage(QGroupBox* page)
         levelBox(page, true, slot);
         levelBox(page, false, slot);
     }
-    // The hidden fields 0 and 1 hold the triggers a record for firmware
-    // below 1.52 takes; they follow the trigger boxes.
-    for (int hidden : {0, 1}) {
-        auto* c = named<QComboBox>(page, "cmbFields", hidden);
-        c->setEditable(true);
-        c->hide();
-        cmbFields[hidden] = c;
-        connect(hidden == 0 ? txtEST[1] : txtEAT[1], &QLineEdit::textChanged, c,
-                [c](const QString& level) { c->setEditText(level); });
-    }
     // One group; neither is chosen when the window opens.
     optdBL = named<QRadioButton>(page, "optdBL");
     optmb = named<QRadioButton>(page, "optmb");
@@ -363,6 +362,20 @@ void KRPQNConfig::buildParametersPage(QGroupBox* page)
     g->addLayout(row({txtEST[1], VScroll1[1], lblEST[1]}), 1, 1);
     g->addWidget(caption(10, "Air Trigger (dBL):"), 2, 0);
     g->addLayout(row({txtEAT[1], VScroll2[1], lblEAT[1], optdBL, caption(3, "dBL"), optmb, caption(4, "mb")}), 2, 1);
+    // The unit choice shows with firmware that has it (the main record's decoding).
+    for (QWidget* w : std::initializer_list<QWidget*>{optdBL, Label2[3], optmb, Label2[4]}) w->hide();
+    // The triggers as firmware below 1.52 takes them: hidden, kept in step
+    // with the trigger boxes.
+    auto* oldTriggers = row({listField(page, instrumentcfg::field::OldSeismicTrigger),
+                             listField(page, instrumentcfg::field::OldAirTrigger)});
+    for (int f : {instrumentcfg::field::OldSeismicTrigger, instrumentcfg::field::OldAirTrigger}) cmbFields[f]->hide();
+    g->addLayout(oldTriggers, 12, 0);
+    connect(txtEST[1], &QLineEdit::textChanged, this, [this](const QString& t) {
+        cmbFields[instrumentcfg::field::OldSeismicTrigger]->setEditText(t);
+    });
+    connect(txtEAT[1], &QLineEdit::textChanged, this, [this](const QString& t) {
+        cmbFields[instrumentcfg::field::OldAirTrigger]->setEditText(t);
+    });
     g->addWidget(caption(9, "Record Duration:"), 3, 0);
     g->addLayout(row({listField(page, 2), (stepPair(page, 2), sub1[2]), add1[2]}), 3, 1);
     g->addWidget(caption(7, "Wgt. Per Delay"), 4, 0);
@@ -412,7 +425,7 @@ void KRPQNConfig::buildParametersPage(QGroupBox* page)
     g->addWidget(Text1, 11, 1, 1, 3);
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3, Text4}) watch(w);
     g->setColumnStretch(4, 1);
-    g->setRowStretch(12, 1);
+    g->setRowStretch(13, 1);
 }
 
 void KRPQNConfig::buildAlarmPage(QGroupBox* page)
@@ -437,9 +450,16 @@ void KRPQNConfig::buildAlarmPage(QGroupBox* page)
         g->addLayout(row({txtEAT[slot], VScroll2[slot], lblEAT[slot]}), 3, col + 1);
         g->addWidget(caption(base, "Time (sec):"), 4, col);
         g->addLayout(row({listField(page, timeField), sub1[timeField], add1[timeField]}), 4, col + 1);
+        // Hidden: fields 7, 8 (11, 12) and the minimum levels 9, 13 (10, 14) with their labels.
+        const int first = slot == 2 ? 0 : 1;
+        QWidget* hidden[] = {listField(page, 7 + 4 * first), listField(page, 8 + 4 * first),
+                             caption(14 + first, "Seismic Min:"), listField(page, 9 + first),
+                             caption(16 + first, "Air Min:"), listField(page, 13 + first)};
+        for (QWidget* w : hidden) w->hide();
+        g->addLayout(row({hidden[0], hidden[1], hidden[2], hidden[3], hidden[4], hidden[5]}), 5, col, 1, 2);
     }
     g->setColumnStretch(4, 1);
-    g->setRowStretch(5, 1);
+    g->setRowStretch(6, 1);
 }
 
 void KRPQNConfig::buildTimerPage(QGroupBox* page)
@@ -474,8 +494,14 @@ void KRPQNConfig::buildTimerPage(QGroupBox* page)
                  5, 1);
     autoBox[3] = box(page, "auto", 3);
     autoBox[3]->setReadOnly(true);
-    g->addWidget(caption(4, "Timer active for:"), 6, 0);
-    g->addLayout(row({autoBox[3]}), 6, 1);
+    // The larger steps of the start day and year; hidden in the design.
+    for (int f : {instrumentcfg::field::StartDay, instrumentcfg::field::StartYear}) {
+        subhr[f] = button(page, "subhr", f, QStringLiteral("<<<"));
+        addhr[f] = button(page, "addhr", f, QStringLiteral(">>>"));
+    }
+    QWidget* hidden[] = {caption(4, "Timer active for:"), autoBox[3], subhr[21], addhr[21], subhr[22], addhr[22]};
+    for (QWidget* w : hidden) w->hide();
+    g->addLayout(row({hidden[0], hidden[1], hidden[2], hidden[3], hidden[4], hidden[5]}), 6, 0, 1, 2);
     g->setColumnStretch(2, 1);
     g->setRowStretch(7, 1);
 }
@@ -601,6 +627,7 @@ void KRPQNConfig::buildProfilesPage(QGroupBox* page)
     cmdLoadConfig = button(page, "cmdLoadConfig", -1, QStringLiteral("Download Current Configuration"));
     cmdSaveProfile = button(page, "cmdSaveProfile", -1, QStringLiteral("Save ACTIVE to Profile"));
     connect(cmdLoadConfig, &QPushButton::clicked, this, [this] { cmdLoadConfig_Click(); });
+    connect(cmdSaveProfile, &QPushButton::clicked, this, [this] { cmdSaveProfile_Click(); });
     g->addWidget(List1, 0, 0, 4, 1);
     g->addWidget(lblActive, 0, 1);
     g->addWidget(txtActive, 1, 1);

@@ -210,7 +210,7 @@ void KRPQNConfig::showAlarmRows(int modeField)
     const QString mode = fieldText(cmbFields[modeField]);
     const bool seismic = mode == QLatin1String("Seismic") || mode == QLatin1String("Both");
     const bool air = mode == QLatin1String("Air") || mode == QLatin1String("Both");
-    const bool on = mode != QLatin1String("OFF");
+    const bool on = seismic || air;  // a text no mode has shows neither
     for (QWidget* w : std::initializer_list<QWidget*>{txtEST[slot], VScroll1[slot], lblEST[slot], Label3[seismicLabel]})
         w->setVisible(seismic);
     for (QWidget* w : std::initializer_list<QWidget*>{txtEAT[slot], VScroll2[slot], lblEAT[slot], Label3[airLabel]})

@@ -5,6 +5,7 @@
 #include "quillon/instrument/KRPQNConfig.h"
 
 #include "quillon/instrument/ConfigRecord.h"
+#include "quillon/instrument/ConfigBuild.h"
 #include "quillon/instrument/ProfileStore.h"
 
 #include "common/EventRecord.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 
 using namespace instrument;
 
@@ -100,6 +102,7 @@ void KRPQNConfig::List1_Click()
         List1->repaint();
         txtChanges->setText(QStringLiteral("NONE"));
         Profile_Row = List1->row(item);
+        cmdSaveProfile->setEnabled(true);
     } else {
         ui::MsgBox(p.result == ProfileResult::CrcFailed ? ProfileCrcMessage : ProfileMissingMessage, ui::vbOKOnly,
                    common::LoadResString(1263));
@@ -121,4 +124,50 @@ void KRPQNConfig::cmdLoadConfig_Click()
     if (common::Abort_Flag == QLatin1String("Yes")) return;
     txtActive->setText(QStringLiteral("Last Downloaded"));
     ui::setBackColor(List1, ListLoaded);
+    List1->repaint();
+}
+
+bool KRPQNConfig::buildProfileRecords(ProfileRecords& records)
+{
+    // All three first: a refused build leaves every file as it was.
+    if (!Build_UCM_Output()) return false;
+    records.main = Record_Text;
+    if (!Build_UMM_Output()) return false;
+    records.modem = Record_Text;
+    if (!Build_GFS_Output()) return false;
+    records.flash = Record_Text;
+    return true;
+}
+
+void KRPQNConfig::cmdSaveProfile_Click()
+{
+    const auto fail = [](const QString& message) {
+        ui::MsgBox(message, ui::vbOKOnly, common::LoadResString(1263));
+    };
+    const QString typed = ui::InputBox(QStringLiteral("Please key in new Profile name"),
+                                       common::LoadResString(1041) + QStringLiteral("?"));
+    if (typed.trimmed().isEmpty()) return;
+    const std::optional<QString> name = profileName(typed);
+    if (!name) return fail(common::LoadResString(1285));
+    const QString folder = profileFolder();
+    const std::optional<QString> existing = existingProfile(folder, *name);
+    if (existing
+        && ui::MsgBox(QStringLiteral("Overwrite existing profile?"), ui::vbYesNo,
+                      QStringLiteral("Profile already exists!")) != ui::vbYes)
+        return;
+    ProfileRecords records;
+    if (!buildProfileRecords(records)) return fail(ProfileNotSaved);
+    for (int t = 0; t < TabStrip1->count(); ++t)
+        if (TabStrip1->tabData(t).toInt() == tab::Profiles - 1) TabStrip1->setCurrentIndex(t);
+    if (!saveProfile(folder, *name, records, existing)) return fail(common::LoadResString(1285));
+    const bool busy = Profile_List_Busy;
+    Profile_List_Busy = true;  // marking the new entry loads nothing
+    FillProfiles();
+    const QList<QListWidgetItem*> saved = List1->findItems(name->toUpper(), Qt::MatchExactly);
+    if (!saved.isEmpty()) {
+        List1->setCurrentItem(saved.first());
+        Profile_Row = List1->row(saved.first());
+    }
+    Profile_List_Busy = busy;
+    txtActive->setText(name->toUpper());
 }

@@ -134,6 +134,7 @@ void KRPQNConfig::UnlockandConfig()
                 cmbFields[f]->setEnabled(true);
             txtActive->setText(QStringLiteral("Last Downloaded"));
             cmdLoadConfig->setEnabled(false);
+            cmdSaveProfile->setEnabled(true);
             if (List1) List1->clearSelection();
             Profile_Row = -1;
         }

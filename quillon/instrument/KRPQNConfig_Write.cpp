@@ -23,6 +23,7 @@
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommPort.h"
+#include "platform/ui/CommandHold.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
 #include "platform/vb/Convert.h"
@@ -34,7 +35,6 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include <vector>
 
 using common::LoadResString;
 using namespace instrument;
@@ -87,12 +87,6 @@ WriteHooks linkHooks(QLineEdit* modeBox)
     return h;
 }
 
-// The commands that speak to the port: one request at a time.
-std::vector<QPushButton*> portCommands(KRPQNConfig& w)
-{
-    return {w.cmdSS, w.cmdCM, w.Command1, w.Command2, w.Command3, w.cmdLoadConfig, w.cmdSaveProfile};
-}
-
 } // namespace
 
 bool KRPQNConfig::linkReadyForWrite()
@@ -136,15 +130,7 @@ void KRPQNConfig::Command1_Click()
 {
     if (!linkReadyForWrite()) return;
     TabStrip1->setCurrentIndex(0);
-    std::vector<std::pair<QPointer<QPushButton>, bool>> before;
-    for (QPushButton* b : portCommands(*this)) {
-        before.emplace_back(b, b->isEnabled());
-        b->setEnabled(false);
-    }
-    const auto restoreCommands = [&before] {
-        for (auto& [b, on] : before)
-            if (b) b->setEnabled(on);
-    };
+    ui::CommandHold hold(requestCommands());  // one request on the port at a time
     const int rateField = instrumentcfg::field::SampleRate;
     if (const auto rate = barGraphRate(common::Instrument_Code, sys[0]->text(), cmbFields[rateField]->currentText())) {
         showInField(rateField, *rate);
@@ -152,20 +138,20 @@ void KRPQNConfig::Command1_Click()
     }
     const QString modeText = sys[0]->text();
     if (!Build_UCM_Output()) {
-        restoreCommands();
+        hold.release(true);
         closeWrite(modeText, false, false);
         return;
     }
     if (ui::MsgBox(LoadResString(1271), ui::vbYesNo, LoadResString(1272)) != ui::vbYes) {
-        restoreCommands();
+        hold.release(true);
         closeWrite(modeText, true, false);
         return;
     }
 
     vxlink::Dialogue dialogue(*this);  // closing the window aborts the write
     const bool tookEdits = sendRecords();
-    restoreCommands();
     if (!isLoaded()) return;
+    hold.release(true);
     if (!portOpen()) {
         // Ended offline: the link window's Abort or the time-out closed the port.
         for (QPushButton* b : {cmdSS.data(), cmdCM.data(), Command2.data(), Command3.data()}) b->setEnabled(false);

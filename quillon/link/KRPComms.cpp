@@ -1,5 +1,6 @@
 #include "quillon/link/KRPComms.h"
 
+#include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/Vx200Dialogue.h"
 #include "common/Texts.h"
@@ -107,6 +108,19 @@ void Disconnect_Graph()
     port->output(QByteArrayLiteral("\r\nMRS0000\r\n"));
     if (common::Settings_Cache.comType == QLatin1String("Modem")) hangUpModem();
     port->setPortOpen(false);
+}
+
+void releaseCall()
+{
+    KRPDialog& dlg = Forms::KRPDialog();
+    const auto* book = ui::formIfLoaded<KRPAddressBook>();
+    if (dlg.VXInstrument && dlg.VXInstrument->portOpen() && !(book && book->Visible())) {
+        Disconnect_Graph();
+        dlg.Unload();
+    } else {
+        dlg.Lock_VX300();
+        dlg.Hide();
+    }
 }
 
 void hangUpModem()

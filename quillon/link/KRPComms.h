@@ -33,6 +33,11 @@ bool collectFromLinkPort(QString& text, double seconds, const std::function<bool
 DialOutcome awaitDialResult(QString& replies);
 // Tells the instrument the call ends, hangs a modem up and closes the port.
 void Disconnect_Graph();
+// A window of the VX300 link is done with the call: a direct call (the port
+// open, no address book showing) ends (Disconnect_Graph) with the link
+// window unloaded; a call the address book holds stays up, the instrument
+// locked (Lock_VX300) and the link window hidden.
+void releaseCall();
 // Hangs a modem up: a second of silence, "+++", three seconds, "ATH". The
 // port stays open.
 void hangUpModem();

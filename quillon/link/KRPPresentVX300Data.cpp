@@ -268,15 +268,7 @@ void KRPPresentVX300Data::Check2_Click()
 
 void KRPPresentVX300Data::releaseLink()
 {
-    KRPDialog& dlg = Forms::KRPDialog();
-    const auto* book = ui::formIfLoaded<KRPAddressBook>();
-    if (dlg.VXInstrument && dlg.VXInstrument->portOpen() && !(book && book->Visible())) {
-        vxlink::Disconnect_Graph();
-        dlg.Unload();
-    } else {
-        dlg.Lock_VX300();
-        dlg.Hide();
-    }
+    vxlink::releaseCall();
 }
 
 void KRPPresentVX300Data::Command2_Click()

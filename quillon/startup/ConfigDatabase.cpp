@@ -21,18 +21,11 @@ constexpr int DefaultTextSize = 255;  // added text columns without a size of th
 
 QString tr(const char *text) { return QString::fromUtf8(text); }
 
-bool fail(QString *error, const QString &message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
-
 bool needTable(Database &db, const char *table, QString *error)
 {
     if (db.tableExists(QString::fromUtf8(table)))
         return true;
-    return fail(error, configDatabaseMessage(
+    return failWith(error, configDatabaseMessage(
                            QStringLiteral("The configuration database has no table %1").arg(tr(table))));
 }
 
@@ -216,15 +209,15 @@ bool openConfigDatabase(Database &db, QString *error)
 {
     const QString path = configDatabasePath();
     if (!platform::fs::fileExists(path))
-        return fail(error, configDatabaseMessage(QStringLiteral("The configuration database does not exist")));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration database does not exist")));
     if (!db.open(path, false))
-        return fail(error, configDatabaseMessage(QStringLiteral("The configuration database cannot be opened"),
+        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration database cannot be opened"),
                                                  db.lastError()));
     // A file that is not a database opens, then fails its first read.
     if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isNull()) {
         const QString reason = db.lastError();
         db.close();
-        return fail(error, configDatabaseMessage(QStringLiteral("The configuration database cannot be read"), reason));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration database cannot be read"), reason));
     }
     return true;
 }
@@ -233,7 +226,7 @@ bool createConfigDatabase(const QString &path, QString *error)
 {
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
     if (!folder.isEmpty() && !platform::fs::createFolder(folder))
-        return fail(error, QStringLiteral("The program folder cannot be created: %1").arg(folder));
+        return failWith(error, QStringLiteral("The program folder cannot be created: %1").arg(folder));
     const QString partial = path + QStringLiteral(".new");
     QFile::remove(partial);
     QString reason;
@@ -252,7 +245,7 @@ bool createConfigDatabase(const QString &path, QString *error)
         reason = QStringLiteral("the new file cannot be put in place");
     if (!reason.isEmpty()) {
         QFile::remove(partial);
-        return fail(error, QStringLiteral("The configuration database cannot be created: %1 (%2)").arg(path, reason));
+        return failWith(error, QStringLiteral("The configuration database cannot be created: %1 (%2)").arg(path, reason));
     }
     return true;
 }
@@ -305,7 +298,7 @@ bool Check_Headers(Database &db, QString *error)
     if (db.tableExists(QString::fromUtf8(HeadersTable)))
         return true;
     if (!createHeaders(db))
-        return fail(error, configDatabaseMessage(QStringLiteral("The table Headers cannot be created"), db.lastError()));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The table Headers cannot be created"), db.lastError()));
     return true;
 }
 
@@ -315,7 +308,7 @@ bool Check_Network(Database &db, QString *error)
         return true;
     Transaction t(db);
     if (!createNetwork(db) || !t.commit())
-        return fail(error, configDatabaseMessage(QStringLiteral("The table Network cannot be created"), db.lastError()));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The table Network cannot be created"), db.lastError()));
     return true;
 }
 
@@ -329,13 +322,13 @@ bool Check_HideAir(Database &db, QString *error)
         return false;
     Recordset rs = db.openTable(QString::fromUtf8(ConfigurationTable));
     if (!rs.isOpen())
-        return fail(error, configDatabaseMessage(QStringLiteral("The table Configuration cannot be read"), rs.lastError()));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration cannot be read"), rs.lastError()));
     for (const char *field : {"optionEV", "Graphs"})
         if (!rs.hasField(QString::fromUtf8(field)))
-            return fail(error, configDatabaseMessage(
+            return failWith(error, configDatabaseMessage(
                                    QStringLiteral("The table Configuration has no field %1").arg(tr(field))));
     if (rs.Eof())
-        return fail(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
     rs.MoveFirst();
     const QVariant option = rs.value(QStringLiteral("optionEV"));
     if (option.isNull())
@@ -346,7 +339,7 @@ bool Check_HideAir(Database &db, QString *error)
     const QString graphs = QStringLiteral("N") + rs.text(QStringLiteral("Graphs")).mid(1, 2);
     if (!rs.Edit() || !rs.setValue(QStringLiteral("Graphs"), graphs) || !rs.setValue(QStringLiteral("optionEV"), 1)
         || !rs.Update())
-        return fail(error, configDatabaseMessage(QStringLiteral("The configuration row cannot be saved"), rs.lastError()));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration row cannot be saved"), rs.lastError()));
     return true;
 }
 
@@ -378,16 +371,16 @@ bool writeConfiguration(const std::vector<std::pair<QString, QVariant>> &values,
     Transaction t(db);
     Recordset rs = db.openTable(QString::fromUtf8(ConfigurationTable));
     if (!rs.isOpen() || rs.Eof())
-        return fail(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
     rs.MoveFirst();
     if (!rs.Edit())
-        return fail(error, configDatabaseMessage(QStringLiteral("The configuration row cannot be edited"), rs.lastError()));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration row cannot be edited"), rs.lastError()));
     for (const auto &[field, value] : values)
         if (!rs.setValue(field, value))
-            return fail(error, configDatabaseMessage(
+            return failWith(error, configDatabaseMessage(
                                    QStringLiteral("The table Configuration has no field %1").arg(field)));
     if (!rs.Update() || !t.commit())
-        return fail(error, configDatabaseMessage(QStringLiteral("The configuration row cannot be saved"),
+        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration row cannot be saved"),
                                                  rs.lastError().isEmpty() ? db.lastError() : rs.lastError()));
     return true;
 }

@@ -23,6 +23,14 @@ class Database;
 
 namespace startup {
 
+// A failed step: the message goes to *error (when asked for); gives false.
+inline bool failWith(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
 // Table names as the program spells them (looked up without regard to case).
 inline constexpr const char *ConfigurationTable = "Configuration";
 inline constexpr const char *AddressBookTable = "KRP AddressBook";

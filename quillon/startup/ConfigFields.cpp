@@ -61,13 +61,6 @@ QString textOf(const Recordset &rs, const char *field)
     return v.isNull() ? QString() : v.toString();
 }
 
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 } // namespace
 
 bool readConfigRow(ConfigRow &row, QString *error)
@@ -77,7 +70,7 @@ bool readConfigRow(ConfigRow &row, QString *error)
         return false;
     Recordset rs = db.openTable(QString::fromUtf8(ConfigurationTable));
     if (!rs.isOpen() || rs.Eof())
-        return fail(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row"),
+        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row"),
                                                  rs.lastError()));
     rs.MoveFirst();
     for (const auto *list : {&textFieldsBeforeDisplayTime(), &textFieldsAfterDisplayTime()})

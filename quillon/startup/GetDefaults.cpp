@@ -60,13 +60,6 @@ bool fieldBool(const Recordset &rs, const char *field)
     return false;
 }
 
-bool fail(QString *error, const QString &message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
-
 // The copy step: the first row and the Folder setting into Settings_Cache;
 // whether DLang holds no value through dlangNull.
 bool readSettingsCache(QString *error, bool *dlangNull)
@@ -78,18 +71,18 @@ bool readSettingsCache(QString *error, bool *dlangNull)
         return false;
     const QString table = QString::fromUtf8(ConfigurationTable);
     if (!db.tableExists(table))
-        return fail(error, configDatabaseMessage(QStringLiteral("The configuration database has no table Configuration")));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration database has no table Configuration")));
     Recordset rs = db.openTable(table);
     if (!rs.isOpen())
-        return fail(error, configDatabaseMessage(QStringLiteral("The table Configuration cannot be read"), rs.lastError()));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration cannot be read"), rs.lastError()));
     if (rs.Eof())
-        return fail(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
+        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
     rs.MoveFirst();
 
     // Every configuration row has these; without one the program cannot run.
     for (const char *field : {"comType", "comPort", "comSpeed", "optionEV", "Units", "Graphs"})
         if (!rs.hasField(QString::fromUtf8(field)))
-            return fail(error, configDatabaseMessage(
+            return failWith(error, configDatabaseMessage(
                                    QStringLiteral("The table Configuration has no field %1").arg(QString::fromUtf8(field))));
 
     common::SettingsCache &c = Settings_Cache;

@@ -64,6 +64,7 @@ struct Plan {
     QString callHour = QStringLiteral("14");
     QString dialRetry = QStringLiteral("2");
     QString firmware = QStringLiteral("Yes");
+    QString tDelay = QStringLiteral("30");  // the reply watchdog's seconds
     vxsim::Model model = vxsim::Model::VX300;
     vxsim::Form form = vxsim::Form::Binary;
     std::vector<int> events{38, 39, 40};
@@ -71,6 +72,7 @@ struct Plan {
     std::vector<DialOutcome> dial{{DialResult::Connect, 20, "9600"}};
     std::optional<vxsim::InboundCall> inbound;  // the instrument calls in instead
     std::string serial = "S1";
+    std::size_t gadLength = 64;  // the identification record's bytes
     std::string code = "6194";  // the instrument's unlock code
     std::vector<vxsim::Fault> faults;
     // Further records, each with its own number and an instrument with nothing new.
@@ -88,6 +90,7 @@ std::unique_ptr<Instrument> makeInstrument(const Plan &s)
     in->config.unlockCode = s.code;
     for (const vxsim::Fault &f : s.faults) in->addFault(f);
     in->config.serial = s.serial;
+    in->config.gadLength = s.gadLength;
     in->config.lastDownloaded = std::uint16_t(s.lastDownloaded);
     for (int n : s.events) {
         fx::WaveformSpec w;
@@ -114,8 +117,8 @@ protected:
         ASSERT_TRUE(db.execute("UPDATE \"Remote Tremlogs\" SET GraphSerial = ?, GraphPhone = ?, GraphFolder = ?, "
                                "CallFRQ = ?, CallDate = ?, CallHour = ?, UnlockCode = ?, CDelay = ?, TDelay = ?, "
                                "ModemINIT = ?, DialRetry = ?, Firmware = ?, SendHangYN = ?",
-                               {"S1", Number, Folder, s.frequency, s.callDate, s.callHour, "6194", "2", "30", "ATE0",
-                                s.dialRetry, s.firmware, "Yes"}));
+                               {"S1", Number, Folder, s.frequency, s.callDate, s.callHour, "6194", "2", s.tDelay,
+                                "ATE0", s.dialRetry, s.firmware, "Yes"}));
         ASSERT_TRUE(db.execute("INSERT INTO Locations (LocPath, LastMod) VALUES (?, ?)", {Folder, "NONE"}));
         for (const Plan::Extra &e : s.extras)
             ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, CallFRQ, "
@@ -500,6 +503,112 @@ TEST_F(CallerWindowE2E, AnUnknownCallerGetsOneRecord)
     EXPECT_TRUE(lines.contains("Created missing DB entry for remote graph found - serial # NEW-7"));
     EXPECT_TRUE(lines.contains("Received a call from: NEW-7 on D @ T"));
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'NEW-7'", {}).toInt(), 1);
+    EXPECT_TRUE(onHook());
+
+    // Its second call finds the record made by the first.
+    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 25)));
+    modem([&](HayesModem &m) {
+        auto in = makeInstrument(s);
+        call.unasked = in->unaskedIdentification();
+        m.inboundCall(call, std::move(in));
+    });
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 40)));
+    const QStringList both = logLines();
+    EXPECT_EQ(count(both, "Created missing DB entry"), 1) << both.join("\n").toStdString();
+    EXPECT_EQ(count(both, "Received a call from: NEW-7 on D @ T"), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'NEW-7'", {}).toInt(), 1);
+}
+
+// The reply watchdog fires while the summary is awaited: the time-out is logged, the
+// summary is given up without a second request, and the call ends with the hang-up.
+TEST_F(CallerWindowE2E, TheReplyWatchdogEndsASilentSummaryAndTheCall)
+{
+    Plan s;
+    s.firmware = "No";  // the summary path
+    s.dialRetry = "0";
+    s.tDelay = "1";     // shorter than the 2 s of silence that end a reply
+    s.faults = {{vxsim::FaultKind::Silence, "DQM", -1}};
+    start(s);
+    const QString lastDownloaded = field("LastDL");
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
+    ASSERT_EQ(dials().size(), 1u);
+    const QStringList lines = logLines();
+    const qsizetype identified = lines.indexOf("CRC check passed on Graph Serial # S1");
+    ASSERT_GT(identified, 0) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.mid(identified + 1, 4),
+              (QStringList{"Timed out on D @ T", "Summary CRC failure # 1 of 3",
+                           "Three (3) successive failures - summary not received @ T",
+                           "Error during transmission. Call terminated."}));
+    EXPECT_EQ(count(lines, "Timed out on"), 1);
+    EXPECT_EQ(count(lines, "Downloading Event Number"), 0);
+    const int summaries = modem([](HayesModem &m) {
+        int n = 0;
+        for (const auto &r : m.device<Instrument>(Number).requests()) n += r.mnemonic == "DQM";
+        return n;
+    });
+    EXPECT_EQ(summaries, 1) << "the watchdog's abort ends the summary passes";
+    EXPECT_TRUE(onHook());
+    EXPECT_FALSE(window().Timer1->Enabled());
+    EXPECT_EQ(window().txtAction->text(), "Idle");
+    EXPECT_TRUE(window().cmdConfig->isEnabled());
+    EXPECT_TRUE(siteFiles().isEmpty());
+    EXPECT_EQ(field("LastDL"), lastDownloaded) << "nothing stored, nothing reported";
+}
+
+// The calling instrument's identification record, 200 bytes long, arrives in four
+// pieces a second apart: it is collected whole and the call is served, in either form.
+TEST_F(CallerWindowE2E, AnIdentificationRecordInPiecesIsCollectedWhole)
+{
+    for (vxsim::Form form : {vxsim::Form::Binary, vxsim::Form::Hex}) {
+        Plan s;
+        s.frequency = "<Disabled>";
+        s.form = form;
+        s.gadLength = 200;  // far past the 51 bytes that would end an early collection
+        vxsim::InboundCall call;
+        call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
+        call.unaskedPieces = 4;
+        call.unaskedPauseSeconds = 1;
+        s.inbound = call;
+        start(s);
+        runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 20)));
+        const QStringList lines = logLines();
+        EXPECT_TRUE(lines.contains("Received a call from: S1 on D @ T")) << int(form) << "\n"
+                                                                        << lines.join("\n").toStdString();
+        EXPECT_EQ(count(lines, "CRC check FAILED"), 0) << int(form);
+        EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << int(form);
+        EXPECT_TRUE(onHook());
+        TearDown();
+    }
+}
+
+// An instrument whose serial is empty is served on the record "EMPTY": it is created on
+// the first call and found again on the second, never made twice, and it takes the
+// calls' status fields. The served serial itself stays empty, so the log names none.
+TEST_F(CallerWindowE2E, AnInboundCallWithAnEmptySerialIsServedAsEmpty)
+{
+    Plan s;
+    s.frequency = "<Disabled>";
+    s.serial = "";
+    vxsim::InboundCall call;
+    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
+    s.inbound = call;
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 20)));
+    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 25)));
+    modem([&](HayesModem &m) {
+        auto in = makeInstrument(s);
+        call.unasked = in->unaskedIdentification();
+        m.inboundCall(call, std::move(in));
+    });
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 40)));
+    const QStringList lines = logLines();
+    EXPECT_EQ(count(lines, "Created missing DB entry for remote graph found - serial # EMPTY"), 1)
+        << lines.join("\n").toStdString();
+    EXPECT_EQ(count(lines, "Received a call from:  on D @ T"), 2) << lines.join("\n").toStdString();
+    EXPECT_EQ(count(lines, "Success -----> "), 6) << "both calls download";
+    EXPECT_EQ(db.scalar("SELECT LastDL FROM \"Remote Tremlogs\" WHERE GraphSerial = 'EMPTY'", {}).toString(), "40");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'EMPTY'", {}).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\"", {}).toInt(), 2) << "S1 and EMPTY";
     EXPECT_TRUE(onHook());
 }
 

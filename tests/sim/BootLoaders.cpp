@@ -1,5 +1,7 @@
 #include "sim/BootLoaders.h"
 
+#include "sim/DeviceText.h"
+
 #include "platform/bytes/Hex.h"
 #include "vxfile/fixture/Fixture.h"
 
@@ -11,7 +13,6 @@ namespace {
 
 constexpr std::uint8_t Stx = 2, Ack = 6, Nak = 21;
 constexpr std::int64_t RepeatedChoiceMs = 3000;
-const std::string LineEnd = "\r\n";
 const std::string Vx300Menu = "\r\nTremlog VX300 boot loader\r\n1  MCORE firmware\r\n2  430 firmware\r\nEnter choice: ";
 const std::string Vx400Menu = "\r\nTremlog VX400 boot loader\r\n1  Load firmware\r\n6  Start firmware\r\nEnter choice: ";
 

@@ -1,5 +1,7 @@
 #include "sim/HayesModem.h"
 
+#include "sim/DeviceText.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -7,15 +9,12 @@ namespace vxsim {
 
 namespace {
 
-constexpr std::uint8_t CR = '\r';
-constexpr std::uint8_t LF = '\n';
 constexpr std::uint8_t Plus = '+';
 constexpr std::size_t EscapeLength = 3;
 constexpr std::int64_t GuardMs = 1000; // silence before and after "+++"
 constexpr std::int64_t RiPulseMs = 1000;
 constexpr std::int64_t CarrierLossMs =
     50; // from the last byte of the far end to the carrier's loss
-constexpr const char *DialCommand = "ATDT";
 constexpr std::int64_t RingEveryMs = 6000;
 
 Reply result(const std::string &text, double delaySeconds = 0)
@@ -41,23 +40,12 @@ std::string upper(std::string s)
     return s;
 }
 
-bool startsWith(const std::string &s, const std::string &prefix)
-{
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::string trimmed(const std::string &s)
 {
     const auto first = s.find_first_not_of(' ');
     if (first == std::string::npos)
         return {};
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-void append(std::vector<Reply> &to, std::vector<Reply> more)
-{
-    for (Reply &r : more)
-        to.push_back(std::move(r));
 }
 
 } // namespace
@@ -202,6 +190,8 @@ std::vector<Reply> HayesModem::answerInbound(std::int64_t nowMs)
     dialled_ = InboundNumber;
     pending_.speed = inbound_->speed;
     unasked_ = inbound_->unasked;
+    unaskedPieces_ = inbound_->unaskedPieces;
+    unaskedPauseSeconds_ = inbound_->unaskedPauseSeconds;
     if (!unasked_.empty())
         unaskedAtMs_ = nowMs + static_cast<std::int64_t>(inbound_->unaskedDelaySeconds * 1000);
     inbound_.reset();
@@ -227,9 +217,15 @@ std::vector<Reply> HayesModem::inboundTick(std::int64_t nowMs)
     }
     if (unaskedAtMs_ && nowMs >= *unaskedAtMs_ && state_ == State::Data) {
         unaskedAtMs_.reset();
-        Reply r;
-        r.bytes = unasked_;
-        out.push_back(std::move(r));
+        const std::size_t pieces = std::size_t(std::max(1, unaskedPieces_));
+        const std::size_t size = (unasked_.size() + pieces - 1) / pieces;
+        for (std::size_t i = 0, at = 0; at < unasked_.size(); ++i, at += size) {
+            Reply r;
+            r.bytes.assign(unasked_.begin() + std::ptrdiff_t(at),
+                           unasked_.begin() + std::ptrdiff_t(std::min(unasked_.size(), at + size)));
+            r.delaySeconds = double(i) * unaskedPauseSeconds_;
+            out.push_back(std::move(r));
+        }
     }
     return out;
 }

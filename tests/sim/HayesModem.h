@@ -99,6 +99,8 @@ struct InboundCall {
     std::string speed = "9600";     // "CONNECT 9600"; empty: "CONNECT"
     double unaskedDelaySeconds = 2; // after CONNECT, the device's unasked bytes
     Bytes unasked;                  // sent once the line is up (the identification record)
+    int unaskedPieces = 1;          // the unasked bytes in so many pieces,
+    double unaskedPauseSeconds = 1; // this far apart
 };
 
 class HayesModem : public Device {
@@ -196,6 +198,8 @@ private:
     int ringsSent_ = 0;
     std::optional<std::int64_t> unaskedAtMs_;
     Bytes unasked_;
+    int unaskedPieces_ = 1;
+    double unaskedPauseSeconds_ = 1;
     std::int64_t nowMs_ = 0;  // of the command being run
 
     std::vector<CommandRecord> commands_;

@@ -182,7 +182,7 @@ bool onFrame(FaultKind k)
         || k == FaultKind::ExactFrame || k == FaultKind::Pieces;
 }
 
-const Bytes LineEnd{'\r', '\n'};
+const Bytes CrLfBytes{'\r', '\n'};
 
 void append(Bytes& to, const Bytes& what)
 {
@@ -243,9 +243,9 @@ Reply Instrument::framed(const Bytes& frameBytes, const std::string& mnemonic)
     Fault stray;
     if (takeFrameFault(FaultKind::Prefix, mnemonic, &stray)) r.bytes.assign(stray.count, 'Z');
     const bool exact = takeFrameFault(FaultKind::ExactFrame, mnemonic);
-    if (!exact) append(r.bytes, LineEnd);
+    if (!exact) append(r.bytes, CrLfBytes);
     append(r.bytes, wireForm(f));
-    if (!exact) append(r.bytes, LineEnd);
+    if (!exact) append(r.bytes, CrLfBytes);
     applyFaults(r, mnemonic);
     return r;
 }
@@ -307,9 +307,9 @@ Bytes Instrument::gadFrame() const
 
 Bytes Instrument::unaskedIdentification() const
 {
-    Bytes out = LineEnd;
+    Bytes out = CrLfBytes;
     append(out, wireForm(gadFrame()));
-    append(out, LineEnd);
+    append(out, CrLfBytes);
     return out;
 }
 
@@ -335,7 +335,7 @@ std::vector<Reply> Instrument::erase()
     const Bytes ack = frame("EEMx01", {});
     switch (config.eraseAnswer) {
     case EraseAnswer::Hex: r.bytes = ascii("\r\n" + hexText(ack) + "\r\n"); break;
-    case EraseAnswer::Raw: r.bytes = LineEnd; append(r.bytes, ack); append(r.bytes, LineEnd); break;
+    case EraseAnswer::Raw: r.bytes = CrLfBytes; append(r.bytes, ack); append(r.bytes, CrLfBytes); break;
     case EraseAnswer::Other: r.bytes = ascii("\r\nERR\r\n"); break;
     case EraseAnswer::Nothing: return {};
     }
@@ -581,7 +581,7 @@ Reply Instrument::writeAnswer(const std::string& mnemonic, int status)
     std::string hex = hexText(f);
     Reply r;
     switch (config.writeAnswer) {
-    case WriteAnswerForm::Raw: r.bytes = LineEnd; append(r.bytes, f); append(r.bytes, LineEnd); break;
+    case WriteAnswerForm::Raw: r.bytes = CrLfBytes; append(r.bytes, f); append(r.bytes, CrLfBytes); break;
     case WriteAnswerForm::Hex0330:
         for (std::size_t at = hex.find("3033"); at != std::string::npos; at = hex.find("3033", at + 6))
             hex.replace(at, 4, "000330");

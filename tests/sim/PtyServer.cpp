@@ -9,6 +9,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -99,6 +100,8 @@ bool PtyServer::start()
         lines_ = std::make_unique<serial::LineChannelFarEnd>();
         if (!lines_->listen(master_, farEndLines(*lines), slaveHold_)) return false;
     }
+    wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wake_ < 0) return false;
     running_ = true;
     thread_ = std::thread([this] { run(); });
     return true;
@@ -111,7 +114,14 @@ void PtyServer::stop()
     if (lines_) lines_->stop();
     if (master_ >= 0) ::close(master_);
     if (slaveHold_ >= 0) ::close(slaveHold_);
-    master_ = slaveHold_ = -1;
+    if (wake_ >= 0) ::close(wake_);
+    master_ = slaveHold_ = wake_ = -1;
+}
+
+void PtyServer::wake() const
+{
+    const std::uint64_t one = 1;
+    if (wake_ >= 0) (void)!::write(wake_, &one, sizeof one);
 }
 
 std::size_t PtyServer::unreadByHost() const
@@ -127,6 +137,7 @@ bool PtyServer::settled(std::uint64_t hostBytesOut, bool hostReading) const
     // Read in the reverse order of the stores in run(): a fresh evaluation
     // time vouches for the flags and the count stored before it.
     const std::int64_t evaluated = evaluatedMs_.load();
+    if (evaluated < nowMs()) wake();
     const std::uint64_t in = bytesIn_.load();
     if (in < hostBytesOut) return false;
     if (lines_) {
@@ -146,9 +157,14 @@ void PtyServer::run()
     InputPacer pacer(paceInput_ ? baud_ : 0);
     while (running_) {
         const std::uint64_t changesSeen = changes_.load();
-        pollfd p{master_, POLLIN, 0};
+        pollfd fds[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        pollfd& p = fds[0];
         const bool waitingToSend = !out.empty() && out.front().notBeforeMs <= nowMs();
-        ::poll(&p, 1, waitingToSend ? 0 : 1);
+        ::poll(fds, 2, waitingToSend ? 0 : 1);
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t wakes = 0;
+            (void)!::read(wake_, &wakes, sizeof wakes);
+        }
         std::size_t readCap = pacer.allowance(sizeof buf, (p.revents & POLLIN) != 0);
         if (pacer.pacing() && readCap == 0 && (p.revents & POLLIN))
             std::this_thread::sleep_for(std::chrono::microseconds(20));

@@ -62,6 +62,8 @@ public:
     // While the host does not read (hostReading false), a reply held back by
     // a full terminal counts as settled too: it can go on only once the host
     // reads again.
+    // A pass that has not yet seen the clock's present time is woken at
+    // once, so a host stepping its clock never waits out the poll period.
     bool settled(std::uint64_t hostBytesOut, bool hostReading = true) const;
     std::uint64_t bytesIn() const { return bytesIn_; }
     std::uint64_t bytesOut() const { return bytesOut_; }
@@ -79,11 +81,13 @@ public:
 private:
     void run();
     std::int64_t nowMs() const;
+    void wake() const;  // ends the serving pass's wait for input now
 
     platform::clock::Clock* clock_;
     int baud_;
     int master_ = -1;
     int slaveHold_ = -1;   // keeps the terminal alive while the host's side is closed
+    int wake_ = -1;        // an eventfd the serving pass waits on beside the terminal
     std::string slavePath_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<serial::LineChannelFarEnd> lines_;  // set for a device with lines

@@ -1,12 +1,11 @@
 #include "sim/RadioModem.h"
 
+#include "sim/DeviceText.h"
+
 namespace vxsim {
 
 namespace {
 
-constexpr std::uint8_t CR = '\r';
-constexpr std::uint8_t LF = '\n';
-constexpr const char *DialCommand = "ATDT";
 constexpr const char *NetworkCommand = "ATCN";
 
 Reply line(const std::string &text)
@@ -15,12 +14,6 @@ Reply line(const std::string &text)
     Reply r;
     r.bytes.assign(s.begin(), s.end());
     return r;
-}
-
-void append(std::vector<Reply> &to, std::vector<Reply> more)
-{
-    for (Reply &r : more)
-        to.push_back(std::move(r));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "sim/Vx200Instrument.h"
 
+#include "sim/DeviceText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -8,8 +10,7 @@ namespace vxsim {
 
 namespace {
 
-constexpr std::uint8_t CR = 13, LF = 10, CtrlC = 3, BS = 8, DEL = 127;
-const std::string LineEnd = "\r\n";
+constexpr std::uint8_t CtrlC = 3, BS = 8, DEL = 127;
 const std::string Prompt = vxfile::fixture::Vx200Prompt;
 const std::string DownloadCommand = "OUTD ";
 const std::string DownloadStart =
@@ -34,11 +35,6 @@ std::string fitted(const std::string &s, std::size_t width)
     std::string r = s.substr(0, width);
     r.resize(width, ' ');
     return r;
-}
-
-bool startsWith(const std::string &s, const std::string &prefix)
-{
-    return s.compare(0, prefix.size(), prefix) == 0;
 }
 
 // The line typed so far can still become one that begins with command.

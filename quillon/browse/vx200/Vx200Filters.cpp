@@ -26,8 +26,6 @@ constexpr double SilenceCounts = 3;  // counts of magnitude 0, 1 and 2 are silen
 constexpr double SeismicCountsPerBox = 1024;
 constexpr double CountsPerUnit = 128;
 constexpr double ReferenceMb = 2e-7;  // 20 uPa in millibar
-constexpr draw::Color Red = 255;
-constexpr draw::Color Black = 0;
 
 bool transformable(const std::vector<double> &counts, double sampleRate)
 {
@@ -75,7 +73,7 @@ void drawOverlay(draw::Surface &box, const std::vector<double> &values, double h
     points.reserve(values.size());
     for (std::size_t m = 1; m <= values.size(); ++m)
         points.emplace_back(width / n * double(m), height / 2 + height * values[m - 1] / divisor * magnification);
-    box.setForeColor(Red);
+    box.setForeColor(draw::vbRed);
     box.Line(0, height / 2, 0, height / 2);
     box.Polyline(points);
 }
@@ -83,7 +81,7 @@ void drawOverlay(draw::Surface &box, const std::vector<double> &values, double h
 void pensBlack(const analysis::WavePictures &pictures)
 {
     for (draw::Surface *p : pictures)
-        p->setForeColor(Black);
+        p->setForeColor(draw::vbBlack);
 }
 
 QString velocityText(double value)

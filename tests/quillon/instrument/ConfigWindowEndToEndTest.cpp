@@ -19,6 +19,7 @@
 #include "platform/ui/VbColor.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
+#include "support/QtPrinters.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/instrument/ConfigWindowSim.h"
 #include "tests/quillon/instrument/RecordWriter.h"
@@ -358,6 +359,75 @@ TEST_F(ConfigE2E, TheCarrierComingUpOnACableReadsTheInstrument)
     settleSeconds = 2;
     w.DelayTimer(settleSeconds);
     EXPECT_EQ(ui::backColor(w.text5), ui::vbRed);
+}
+
+// The carrier lost while a record is being answered: the reply in progress
+// fails, nothing more is asked for without carrier, and the read ends in the
+// failed state of that record with the status red.
+TEST_F(ConfigE2E, TheCarrierLostInTheMiddleOfAReadAsksNothingMore)
+{
+    struct Case {
+        const char* record;
+        const char* shownMode;  // sys(0) afterwards
+    };
+    // A request is not repeated without carrier, so the main record counts one
+    // failure; after a good main record its fields stay decoded.
+    const Case cases[] = {{"DCM", "CRC failure count 1 of 3"}, {"DMM", "Waveform"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        start(vxsim::Model::VX400, vxsim::Form::Hex, {}, true);
+        fault(FaultKind::Pieces, c.record, 1, 0, 4, 1);  // four pieces, 1 s apart
+        sim->during([this, &c] { return requestsOf(c.record) == 1; }, [this] { lines->carrier = false; });
+        testsupport::answerButton(ui::vbOK);
+        KRPQNConfig& w = open();
+        EXPECT_EQ(messageTexts(),
+                  (std::vector<QString>{LoadResString(1167), "CRC failure retrieving remote configuration."}));
+        EXPECT_EQ(requestsOf(c.record), 1) << "no request without carrier";
+        EXPECT_EQ(requestsOf("GFS"), 0);
+        EXPECT_EQ(w.sys[0]->text(), c.shownMode);
+        EXPECT_FALSE(w.TabStrip1->isVisible());
+        for (QPushButton* b : {w.Command1.data(), w.Command2.data(), w.Command3.data()}) EXPECT_FALSE(b->isEnabled());
+        EXPECT_EQ(w.ModemUnlock->text(), "") << "no part of a record is decoded";
+        EXPECT_EQ(ui::backColor(w.text5), ui::vbRed);
+        EXPECT_FALSE(Forms::KRPDialog().isVisible());
+        TearDown();
+    }
+}
+
+// Metric units: the sensor range, the distance, the weight, the levels and
+// the unit captions in millimetres, kilograms and metres; an accelerometer
+// shows mg and its factors stay 1.
+TEST_F(ConfigE2E, AReadInMetricUnitsShowsMetricValuesAndCaptions)
+{
+    start(vxsim::Model::VX300, vxsim::Form::Binary);
+    common::Settings_Cache.Units = QStringLiteral("MM");
+    KRPQNConfig& w = open();
+    EXPECT_EQ(common::Unit_Factors.Vel_Factor, 25.4);
+    EXPECT_EQ(common::Unit_Factors.Weight_Factor, 0.45359237) << "the exact kg per lb";
+    EXPECT_EQ(common::Unit_Factors.Dist_Factor, 0.3048);
+    EXPECT_EQ(common::Event_Header.File_Units, "IN") << "the record is imperial";
+    EXPECT_EQ(w.sys[3]->text(), "260.096 mm");      // 25.4 x 2048 / 200
+    EXPECT_EQ(w.DistField->text(), "38");           // 123.45 ft
+    EXPECT_EQ(w.WPDField->text(), "23");            // 50 lb
+    EXPECT_EQ(w.txtEST[1]->text(), ".635");         // .025 in/s
+    EXPECT_EQ(w.txtEST[2]->text(), "1.27");         // .05 in/s
+    EXPECT_EQ(w.txtEAT[1]->text(), "120") << "air levels keep their own unit";
+    EXPECT_TRUE(w.sys1[2]->text().endsWith(" (mm/s):")) << w.sys1[2]->text().toStdString();
+    EXPECT_TRUE(w.Label2[7]->text().endsWith(" (kg): ")) << w.Label2[7]->text().toStdString();
+    EXPECT_EQ(w.Label2[17]->text(), LoadResString(1056) + " (m): ");
+    TearDown();
+
+    start(vxsim::Model::VX300, vxsim::Form::Binary,
+          [](vxsim::Instrument& in) { in.configuration().set(instrument::Field::SensorCode, 51200); });
+    common::Settings_Cache.Units = QStringLiteral("MM");
+    KRPQNConfig& accel = open();
+    EXPECT_EQ(accel.sys[3]->text(), "256.00 mg");
+    EXPECT_EQ(common::Unit_Factors.Vel_Factor, 1);
+    EXPECT_EQ(common::Unit_Factors.Weight_Factor, 1);
+    EXPECT_EQ(accel.DistField->text(), "123") << "unconverted";
+    EXPECT_EQ(accel.WPDField->text(), "50");
+    EXPECT_TRUE(accel.sys1[2]->text().endsWith(" (mg):")) << accel.sys1[2]->text().toStdString();
+    EXPECT_TRUE(accel.Label2[7]->text().endsWith(" (lbs): ")) << accel.Label2[7]->text().toStdString();
 }
 
 // Profiles, written here from the records' layout.

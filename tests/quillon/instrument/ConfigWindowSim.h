@@ -45,6 +45,7 @@ protected:
     void start(vxsim::Model model = vxsim::Model::VX300, vxsim::Form form = vxsim::Form::Binary,
                std::function<void(vxsim::Instrument&)> setUp = {}, bool lined = false)
     {
+        closeUnasked();
         testsupport::clearMessages();
         settingstest::useCaseRoot(QStringLiteral("cfg-"));
         QDir(Paths::root()).removeRecursively();
@@ -69,8 +70,16 @@ protected:
         common::Abort_Flag = QStringLiteral("No");
     }
 
+    // The cases close the window as without a link, so its unload asks
+    // nothing (ConfigMonitorEndToEndTest asks).
+    static void closeUnasked()
+    {
+        if (auto* w = ui::formIfLoaded<KRPQNConfig>()) ui::setBackColor(w->text5, ui::vbWhite);
+    }
+
     void TearDown() override
     {
+        closeUnasked();
         ui::Forms::unloadAll();
         if (sim) sim->stop();
         common::setTableLanguage(common::Language::English);

@@ -1,0 +1,124 @@
+// Monitoring from the status page: the mode cycle, and the start or halt of
+// the instrument's monitoring with Timer1 as the request's time-out. The
+// requests and their acknowledgements are ConfigWrite's; while one runs the
+// other port commands are held disabled, and the state it ends in enables
+// them again.
+
+#include "quillon/instrument/KRPQNConfig.h"
+
+#include "platform/ui/CommandHold.h"
+#include "quillon/instrument/ConfigWrite.h"
+#include "quillon/instrument/InstrumentFields.h"
+#include "quillon/link/KRPComms.h"
+
+#include "common/LinkBuffers.h"
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/VbColor.h"
+#include "platform/ui/VbTimer.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using common::LoadResString;
+
+namespace {
+
+constexpr int IdleText = 1255, SamplingText = 1256, PleaseWaitText = 1261;
+constexpr int StartText = 1106, HaltText = 1107;
+
+QString failedSampling()
+{
+    return QStringLiteral("Failed ") + LoadResString(SamplingText);
+}
+
+QString pleaseWait()
+{
+    return LoadResString(PleaseWaitText) + QStringLiteral(" ..........");
+}
+
+void armTimeout(ui::VbTimer* timer, double seconds)
+{
+    timer->setEnabled(false);
+    timer->setInterval(int(seconds * 1000));
+    timer->setEnabled(true);
+}
+
+} // namespace
+
+void KRPQNConfig::cmdCM_Click()
+{
+    const QString mode = sys[0]->text();
+    if (mode == u"Waveform") {
+        sys[0]->setText(QStringLiteral("BarGraph"));
+        GreyFor_Bar_Mode();
+    } else if (mode == u"BarGraph") {
+        sys[0]->setText(QStringLiteral("Combo"));
+        NoGreyFor_Combo_Mode();
+    } else if (mode == u"Combo") {
+        sys[0]->setText(QStringLiteral("Waveform"));
+        GreyFor_Wave_Mode();
+    }
+    Fill_Rate_Time_Lists(true);
+}
+
+void KRPQNConfig::cmdSS_Click()
+{
+    const QString state = sys[2]->text();
+    if (state.contains(LoadResString(IdleText)) || state.contains(failedSampling())) startSampling();
+    else haltSampling();
+}
+
+std::vector<QWidget*> KRPQNConfig::requestCommands() const
+{
+    return {cmdSS, cmdCM, Command1, Command2, Command3, cmdLoadConfig, cmdSaveProfile};
+}
+
+bool KRPQNConfig::wentOffline() const
+{
+    return common::Abort_Flag == QLatin1String("Yes") && ui::backColor(text5) == ui::vbRed;
+}
+
+void KRPQNConfig::startSampling()
+{
+    if (txtChanges->text() == instrumentcfg::Changed
+        && ui::MsgBox(LoadResString(1259), ui::vbYesNo, LoadResString(1260)) == ui::vbYes)
+        Command1_Click();
+    if (!isLoaded()) return;
+    vxlink::Dialogue dialogue(*this);
+    armTimeout(Timer1, instrument::StartTimeoutSeconds);
+    ui::CommandHold hold(requestCommands());
+    sys[2]->setText(pleaseWait());
+    const instrument::MonitorEnd end =
+        instrument::startMonitoring(vxlink::dialogLine(common::Reply_Mode), sys[0]->text());
+    if (!isLoaded()) return;
+    Timer1->setEnabled(false);
+    hold.release(!wentOffline());
+    if (end == instrument::MonitorEnd::Acknowledged) {
+        sys[2]->setText(LoadResString(SamplingText));
+        cmdSS->setText(LoadResString(HaltText));
+        cmdCM->setEnabled(false);
+    } else {
+        ui::MsgBox(LoadResString(1262), ui::vbOKOnly, LoadResString(1263));
+        sys[2]->setText(failedSampling());
+    }
+}
+
+void KRPQNConfig::haltSampling()
+{
+    vxlink::Dialogue dialogue(*this);
+    armTimeout(Timer1, instrument::HaltTimeoutSeconds);
+    ui::CommandHold hold(requestCommands());
+    sys[2]->setText(pleaseWait());
+    const instrument::MonitorEnd end = instrument::haltMonitoring(vxlink::dialogLine(common::Reply_Mode));
+    if (!isLoaded()) return;
+    // The cycles' own bound and Timer1 end together; the window goes offline either way.
+    if (end == instrument::MonitorEnd::TimedOut && Timer1->Enabled()) Timer1_Timer();
+    Timer1->setEnabled(false);
+    hold.release(!wentOffline());
+    if (end == instrument::MonitorEnd::Acknowledged) {
+        sys[2]->setText(LoadResString(IdleText));
+        cmdSS->setText(LoadResString(StartText));
+        cmdCM->setEnabled(true);
+    }
+}
