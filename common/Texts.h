@@ -50,4 +50,8 @@ bool hasTable(Language language);
 // start with a number and a tab are skipped.
 QHash<int, QString> parseTable(const QString &content);
 
+// The event windows' message when no event with samples is in memory (a fixed
+// English text, without a number).
+inline const QString InvalidEventShowing = QStringLiteral("There is no *valid* event showing!");
+
 } // namespace common

@@ -11,6 +11,9 @@ namespace {
 
 using platform::clock::current;
 
+// A pass of a wait without deadline waits for input at most this long.
+constexpr qint64 NoDeadlinePassMs = 5;
+
 serial::CommPort* openPort(const Line& line)
 {
     serial::CommPort* port = line.port ? line.port() : nullptr;
@@ -91,7 +94,8 @@ AwaitResult awaitAny(const Line& line, QByteArray& arrived, const AnyOf& wait)
         arrived += port->input();
         if (const int k = firstMarkHeld(arrived, wait.marks); k >= 0) return {Awaited::Found, k};
         if (wait.seconds > 0 && limit.expired()) return {Awaited::Deadline, -1};
-        platform::clock::current().idle();
+        // Wakes as soon as a reply arrives (the system clock polls the port).
+        port->waitForInput(wait.seconds > 0 ? limit.remainingMs() : NoDeadlinePassMs);
     }
 }
 

@@ -60,7 +60,8 @@ FirstByte waitForFirstByte(const Line& line, const CycleWait& wait,
 
 // A wait for one of several texts or bytes in all that arrived since the
 // step began (never in single reads, so a text split over two reads
-// counts). Reads the port on every pass of the platform clock.
+// counts). Between passes it waits on the port (CommPort::waitForInput), so
+// on the system clock a reply is seen as it arrives, not a poll period on.
 struct AnyOf {
     std::vector<QByteArray> marks;  // found when the arrived bytes hold one
     double seconds = 0;             // the deadline; 0: none

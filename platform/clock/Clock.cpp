@@ -2,6 +2,9 @@
 
 #include <QElapsedTimer>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -11,6 +14,7 @@ namespace platform::clock {
 namespace {
 
 constexpr double SecondsPerDay = 86400.0;
+constexpr qint64 SystemIdleMs = 5;
 
 SystemClock &systemClock()
 {
@@ -39,7 +43,19 @@ qint64 SystemClock::steadyMs() const
 
 void SystemClock::idle()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(SystemIdleMs));
+}
+
+void SystemClock::idleUntilReadable(int handle, qint64 maxMs)
+{
+    const int ms = int(std::clamp<qint64>(maxMs, 0, SystemIdleMs));
+    if (handle < 0)
+        return std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    pollfd p{handle, POLLIN, 0};
+    // A hung-up descriptor is "ready" at once and for ever: sleep the step
+    // out, so a caller that has not yet seen the hang-up does not spin.
+    if (::poll(&p, 1, ms) > 0 && !(p.revents & POLLIN))
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 VirtualClock::VirtualClock(const QDateTime &start) : now_(start) {}

@@ -23,6 +23,14 @@ public:
     // Lets time pass inside a wait loop: the system clock sleeps a little, a virtual
     // clock advances by its step.
     virtual void idle() = 0;
+    // idle() inside a wait for input on a descriptor: the system clock sleeps
+    // until `handle` turns readable, for at most maxMs and never longer than
+    // its idle step; other clocks idle as they always do.
+    virtual void idleUntilReadable(int handle, qint64 maxMs)
+    {
+        (void)handle, (void)maxMs;
+        idle();
+    }
     // Whether the windows' timers (in the tests' manual time) tick by this clock.
     virtual bool drivesWindowTimers() const { return false; }
 };
@@ -33,6 +41,7 @@ public:
     QDateTime now() const override;
     qint64 steadyMs() const override;
     void idle() override;  // sleeps 5 ms
+    void idleUntilReadable(int handle, qint64 maxMs) override;  // poll(2), at most 5 ms
 };
 
 // A clock for tests: time moves only by advance(), set() or idle().

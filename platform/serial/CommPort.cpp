@@ -1,5 +1,6 @@
 #include "platform/serial/CommPort.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/serial/SerialDevices.h"
 #include "platform/serial/TermiosTransport.h"
 #include "platform/serial/TraceTransport.h"
@@ -348,6 +349,19 @@ int CommPort::inBufferCount()
 {
     readAvailable();
     return static_cast<int>(in_.size());
+}
+
+bool CommPort::waitForInput(qint64 maxMs)
+{
+    readAvailable();
+    if (!in_.isEmpty()) return true;
+    if (!transport_ || hungUp_) {
+        platform::clock::current().idle();
+        return false;
+    }
+    platform::clock::current().idleUntilReadable(transport_->readNotifyHandle(), maxMs);
+    readAvailable();
+    return !in_.isEmpty();
 }
 
 void CommPort::setInBufferCount(int n)

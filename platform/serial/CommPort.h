@@ -114,6 +114,12 @@ public:
     // All pending input, removed from the buffer.
     QByteArray input();
     int inBufferCount();
+    // Waits until input is pending, for at most maxMs: the current clock's
+    // idle step, ended early on the system clock when the device turns
+    // readable (so a wait loop answers a reply at once, yet still pumps
+    // events and reads its deadline every few ms). A virtual clock moves on
+    // by its step, as idle() does. True when input is pending.
+    bool waitForInput(qint64 maxMs);
     void setInBufferCount(int n);   // 0 discards pending input
     int outBufferCount() const;
     void setOutBufferCount(int n);  // 0 discards pending output

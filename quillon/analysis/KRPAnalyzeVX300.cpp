@@ -19,6 +19,7 @@
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/DesignPlace.h"
 #include "platform/ui/MenuFrame.h"
 #include "platform/ui/TextToolbar.h"
 #include "platform/ui/Twips.h"
@@ -35,10 +36,7 @@
 
 namespace {
 
-// A design position and size, twips.
-struct Twips {
-    double Left, Top, Width, Height;
-};
+using namespace ui::design;
 
 // Design client area: the label strip (height - 1200) starts right under AWave.
 constexpr double DesignWidth = 11775;
@@ -51,30 +49,6 @@ constexpr Twips CommentsFrame{6840, 480, 4815, 1335};
 constexpr double CommentsMargin = 300;
 constexpr double RowHeight = 285;
 
-void place(QWidget *w, const Twips &t)
-{
-    // every size at least one twip: a small work area must not give the
-    // toolkit a negative size
-    w->setGeometry(ui::toPixelsX(t.Left), ui::toPixelsY(t.Top), ui::toPixelsX(std::max(1.0, t.Width)),
-                   ui::toPixelsY(std::max(1.0, t.Height)));
-}
-
-void place(ui::PictureBox *p, const Twips &t) { p->Move(t.Left, t.Top, std::max(1.0, t.Width), std::max(1.0, t.Height)); }
-
-template <class T>
-T *control(QWidget *parent, const QString &name, const Twips &t)
-{
-    T *w = ui::makeControl<T>(parent, name);
-    place(w, t);
-    return w;
-}
-
-template <class T>
-T *control(QWidget *parent, const char *name, const Twips &t)
-{
-    return control<T>(parent, QString::fromLatin1(name), t);
-}
-
 QLabel *label(QWidget *parent, const char *name, const char *caption, const Twips &t)
 {
     QLabel *l = control<QLabel>(parent, name, t);
@@ -85,8 +59,6 @@ QLabel *label(QWidget *parent, const char *name, const char *caption, const Twip
 QString text(int number) { return common::LoadResString(number); }
 
 void message(const QString &text, const QString &title) { ui::MsgBox(text, ui::vbOKOnly, title); }
-
-const QString InvalidEventShowing = QStringLiteral("There is no *valid* event showing!");
 
 // Restores the browser's file and mode once a read of the window's own file is done.
 class ReadOf {
@@ -134,27 +106,15 @@ void KRPAnalyzeVX300::buildControls()
 
 void KRPAnalyzeVX300::buildMenus()
 {
-    auto item = [this](QMenu *menu, const char *name, const char *caption) {
-        QAction *a = menu->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    AV = new QMenu(QStringLiteral("View"), this);
-    AV->setObjectName(QStringLiteral("AV"));
-    MenuBar->addMenu(AV);
-    AVB = item(AV, "AVB", "Frequency Plot");
-    AVFFT = item(AV, "AVFFT", "FFT Plot");
-    AVF = item(AV, "AVF", "Filtering");
-    PDDISP = item(AV, "PDDISP", "Displacement Graph");
-    PDACCEL = item(AV, "PDACCEL", "Acceleration Graph");
-    auto barItem = [this](const char *name, const char *caption) {
-        QAction *a = MenuBar->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    AVPR = barItem("AVPR", "Print Preview");
-    AVP = barItem("AVP", "Print");
-    AVPDF = barItem("AVPDF", "PDF");
+    AV = ui::addNamedMenu(this, MenuBar, "AV", "View");
+    AVB = ui::addNamedItem(AV, "AVB", "Frequency Plot");
+    AVFFT = ui::addNamedItem(AV, "AVFFT", "FFT Plot");
+    AVF = ui::addNamedItem(AV, "AVF", "Filtering");
+    PDDISP = ui::addNamedItem(AV, "PDDISP", "Displacement Graph");
+    PDACCEL = ui::addNamedItem(AV, "PDACCEL", "Acceleration Graph");
+    AVPR = ui::addNamedItem(MenuBar, "AVPR", "Print Preview");
+    AVP = ui::addNamedItem(MenuBar, "AVP", "Print");
+    AVPDF = ui::addNamedItem(MenuBar, "AVPDF", "PDF");
 }
 
 void KRPAnalyzeVX300::buildToolbar()
@@ -497,7 +457,7 @@ bool KRPAnalyzeVX300::refuseUnlessWaveform(const QString &refusal, const QString
 
 void KRPAnalyzeVX300::showChart(bool fromToolbar)
 {
-    if (refuseUnlessWaveform(fromToolbar ? text(1339) : InvalidEventShowing, text(1285)))
+    if (refuseUnlessWaveform(fromToolbar ? text(1339) : common::InvalidEventShowing, text(1285)))
         return;
     Forms::KRPBOMVX300().Show(ui::vbModeless);
 }
@@ -537,7 +497,7 @@ void KRPAnalyzeVX300::clearWavePictures()
 // samples drawn again; then the filter window.
 void KRPAnalyzeVX300::filterFromMenu()
 {
-    if (refuseUnlessWaveform(InvalidEventShowing, text(1285)))
+    if (refuseUnlessWaveform(common::InvalidEventShowing, text(1285)))
         return;
     if (!ZoomPrint->isChecked()) {
         common::Zoom_Level = 0;

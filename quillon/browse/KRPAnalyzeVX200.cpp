@@ -17,6 +17,7 @@
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/DesignPlace.h"
 #include "platform/ui/MenuFrame.h"
 #include "platform/ui/TextToolbar.h"
 #include "platform/ui/Twips.h"
@@ -27,29 +28,12 @@
 
 namespace {
 
-struct Twips {
-    double Left, Top, Width, Height;
-};
+using namespace ui::design;
 
-constexpr double DesignWidth = 11775, DesignHeight = 9600;
+constexpr double Vx200DesignWidth = 11775, Vx200DesignHeight = 9600;
 constexpr double DesignWaveWidth = 10695, DesignWaveHeight = 1320;
 constexpr std::array<double, 4> DesignWaveTops{3120, 4440, 5760, 7080};
 constexpr double PanelRowHeight = 255;
-const QString InvalidEventShowing = QStringLiteral("There is no *valid* event showing!");
-
-void place(QWidget *w, const Twips &t)
-{
-    w->setGeometry(ui::toPixelsX(t.Left), ui::toPixelsY(t.Top), ui::toPixelsX(std::max(1.0, t.Width)),
-                   ui::toPixelsY(std::max(1.0, t.Height)));
-}
-
-template <class T>
-T *control(QWidget *parent, const char *name, const Twips &t)
-{
-    T *w = ui::makeControl<T>(parent, QString::fromLatin1(name));
-    place(w, t);
-    return w;
-}
 
 QLabel *label(QWidget *parent, const char *name, const QString &caption, const Twips &t)
 {
@@ -66,9 +50,9 @@ void KRPAnalyzeVX200::buildControls()
     const ui::MenuFrame frame = ui::addMenuFrame(this);
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;
-    resize(ui::toPixelsX(DesignWidth), ui::toPixelsY(DesignHeight) + MenuBar->sizeHint().height());
+    resize(ui::toPixelsX(Vx200DesignWidth), ui::toPixelsY(Vx200DesignHeight) + MenuBar->sizeHint().height());
     FormSurface = ui::makeControl<ui::PictureBox>(clientArea_, QStringLiteral("FormSurface"));
-    FormSurface->Move(0, 0, DesignWidth, DesignHeight);
+    FormSurface->Move(0, 0, Vx200DesignWidth, Vx200DesignHeight);
     buildMenusAndToolbar();
     buildZoomControls();
     buildPanel();
@@ -78,21 +62,13 @@ void KRPAnalyzeVX200::buildControls()
 
 void KRPAnalyzeVX200::buildMenusAndToolbar()
 {
-    auto item = [this](QMenu *menu, const char *name, const char *caption) {
-        QAction *a = menu->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    AV = new QMenu(QStringLiteral("View"), this);
-    AV->setObjectName(QStringLiteral("AV"));
-    MenuBar->addMenu(AV);
-    AVB = item(AV, "AVB", "Frequency Plot");
-    AVFFT = item(AV, "AVFFT", "FFT");
-    AVF = item(AV, "AVF", "Filters");
-    PDDisp = item(AV, "PDDisp", "Displacement Graph");
-    PDACCEL = item(AV, "PDACCEL", "Acceleration Graph");
-    AVP = MenuBar->addAction(QStringLiteral("Print"));
-    AVP->setObjectName(QStringLiteral("AVP"));
+    AV = ui::addNamedMenu(this, MenuBar, "AV", "View");
+    AVB = ui::addNamedItem(AV, "AVB", "Frequency Plot");
+    AVFFT = ui::addNamedItem(AV, "AVFFT", "FFT");
+    AVF = ui::addNamedItem(AV, "AVF", "Filters");
+    PDDisp = ui::addNamedItem(AV, "PDDisp", "Displacement Graph");
+    PDACCEL = ui::addNamedItem(AV, "PDACCEL", "Acceleration Graph");
+    AVP = ui::addNamedItem(MenuBar, "AVP", "Print");
 
     constexpr std::array<ui::ToolbarButton, ToolbarButtons> Buttons{{
         {"Frequency", "View Frequency Plot"},
@@ -100,7 +76,7 @@ void KRPAnalyzeVX200::buildMenusAndToolbar()
         {"Filter", "Filter this waveform"},
         {"Print", "Print this event"},
     }};
-    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignWidth, 240});
+    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, Vx200DesignWidth, 240});
     ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
 }
 
@@ -127,7 +103,7 @@ void KRPAnalyzeVX200::buildZoomControls()
 
 void KRPAnalyzeVX200::buildPanel()
 {
-    FDetail = control<QGroupBox>(clientArea_, "FDetail", {0, 1680, DesignWidth, 1335});
+    FDetail = control<QGroupBox>(clientArea_, "FDetail", {0, 1680, Vx200DesignWidth, 1335});
     FDetail->setTitle(QStringLiteral("Event"));
     const QHash<QString, QString> captions = {
         {QStringLiteral("Label23"), QStringLiteral("R")},
@@ -274,7 +250,7 @@ bool KRPAnalyzeVX200::refuseWithoutEvent()
 {
     if (eventLoaded())
         return false;
-    ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
+    ui::MsgBox(common::InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
     return true;
 }
 

@@ -22,6 +22,10 @@
 
 #include <array>
 
+namespace browse::vx200 {
+struct FilterTexts;
+}
+
 class KRPAnalyzeVX200 : public ui::Form {
     Q_OBJECT
 public:
@@ -95,6 +99,7 @@ private:
     void setIndicator(int indicator);
     void printEvent();
     bool refuseWithoutEvent();
+    void showSeismicResult(const browse::vx200::FilterTexts &texts);
 };
 
 namespace Forms {

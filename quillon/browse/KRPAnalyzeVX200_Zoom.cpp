@@ -19,7 +19,6 @@ namespace v2 = browse::vx200;
 
 namespace {
 
-const QString InvalidEventShowing = QStringLiteral("There is no *valid* event showing!");
 constexpr double LetterRise = 190;
 constexpr double ZoomTickStart = 0.7;
 constexpr double ScaleFontSize = 5;
@@ -210,15 +209,12 @@ void setIfGiven(QLineEdit *box, const std::optional<QString> &text)
 
 } // namespace
 
-void KRPAnalyzeVX200::FilterWave(int &advanced)
+// The peak texts of a weighting or filter of the seismic channels, and their
+// filtered-peak boxes shown; a refused one (too few samples) says so.
+void KRPAnalyzeVX200::showSeismicResult(const browse::vx200::FilterTexts &t)
 {
-    if (advanced == 1 && startup::Filter_Settings.Filter_Order == 0)
-        advanced = 0;
-    const auto boxes = waves();
-    const v2::FilterTexts t = v2::filterEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
-                                              v2::designFromSettings(advanced));
     if (t.refused) {
-        ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
+        ui::MsgBox(common::InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
         return;
     }
     setIfGiven(LText, t.LText), setIfGiven(TText, t.TText), setIfGiven(VText, t.VText);
@@ -227,18 +223,19 @@ void KRPAnalyzeVX200::FilterWave(int &advanced)
         b->setVisible(true);
 }
 
+void KRPAnalyzeVX200::FilterWave(int &advanced)
+{
+    if (advanced == 1 && startup::Filter_Settings.Filter_Order == 0)
+        advanced = 0;
+    const auto boxes = waves();
+    showSeismicResult(v2::filterEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
+                                      v2::designFromSettings(advanced)));
+}
+
 void KRPAnalyzeVX200::Graph_Ponderation()
 {
     const auto boxes = waves();
-    const v2::FilterTexts t = v2::weightEvent({boxes[0], boxes[1], boxes[2], boxes[3]});
-    if (t.refused) {
-        ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
-        return;
-    }
-    setIfGiven(LText, t.LText), setIfGiven(TText, t.TText), setIfGiven(VText, t.VText);
-    setIfGiven(LFText, t.LFText), setIfGiven(TFText, t.TFText), setIfGiven(VFText, t.VFText);
-    for (QLineEdit *b : {LFText.data(), TFText.data(), VFText.data()})
-        b->setVisible(true);
+    showSeismicResult(v2::weightEvent({boxes[0], boxes[1], boxes[2], boxes[3]}));
 }
 
 void KRPAnalyzeVX200::Graph_AWeighting2()
@@ -247,7 +244,7 @@ void KRPAnalyzeVX200::Graph_AWeighting2()
     const v2::FilterTexts t = v2::aWeightEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
                                                LText->text(), TText->text(), VText->text());
     if (t.refused) {
-        ui::MsgBox(InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
+        ui::MsgBox(common::InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
         return;
     }
     setIfGiven(AFText, t.AFText);

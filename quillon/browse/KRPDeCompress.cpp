@@ -1,5 +1,6 @@
 #include "quillon/browse/KRPDeCompress.h"
 
+#include "quillon/browse/ToolbarCommands.h"
 #include "quillon/browse/vx200/Vx200Conversion.h"
 #include "quillon/link/ui/DestinationPicker.h"
 
@@ -151,9 +152,11 @@ void KRPDeCompress::OutDrives_Change()
         OutFolders_Change();
 }
 
+// The browser's new-folder rule, so a name never leaves the output folder.
 void KRPDeCompress::MakeDir_Click()
 {
-    if (vxlink::makeFolder(*OutFolders))
+    const std::optional<QString> made = browse::makeNamedFolder(OutFolders->Path());
+    if (made && OutFolders->setPath(*made))
         OutFolders_Change();
 }
 

@@ -16,9 +16,9 @@
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
-#include "common/Vx200Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/print/ui/PrinterSetup.h"
+#include "platform/ui/MenuFrame.h"
 
 #include <QPushButton>
 
@@ -26,30 +26,10 @@
 
 using common::LoadResString;
 
-namespace {
-
-QMenu* addMenu(QWidget* owner, QMenu* parent, const char* name, const char* caption)
-{
-    auto* menu = new QMenu(QString::fromUtf8(caption), owner);
-    menu->setObjectName(QString::fromLatin1(name));
-    if (parent)
-        parent->addMenu(menu);
-    return menu;
-}
-
-QAction* addItem(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
-}  // namespace
-
 void KRPPopupMenu::buildControls()
 {
     addbkpop = ui::makeControl<QMenu>(this, QStringLiteral("addbkpop"));
-    editnet = addItem(addbkpop, "editnet", "Add/Edit network at this remote modem");
+    editnet = ui::addNamedItem(addbkpop, "editnet", "Add/Edit network at this remote modem");
     buildEventMenu();
     connectHandlers();
 }
@@ -58,29 +38,29 @@ void KRPPopupMenu::buildControls()
 void KRPPopupMenu::buildEventMenu()
 {
     popmnu = ui::makeControl<QMenu>(this, QStringLiteral("popmnu"));
-    popAnal = addItem(popmnu, "popAnal", "Analyze this Waveform");
+    popAnal = ui::addNamedItem(popmnu, "popAnal", "Analyze this Waveform");
     popmnu->addSeparator();
-    mnuSelect = addItem(popmnu, "mnuSelect", "Select all Files");
-    mnudesel = addItem(popmnu, "mnudesel", "Deselect all Files");
+    mnuSelect = ui::addNamedItem(popmnu, "mnuSelect", "Select all Files");
+    mnudesel = ui::addNamedItem(popmnu, "mnudesel", "Deselect all Files");
     popmnu->addSeparator();
-    popAMP = addItem(popmnu, "popAMP", "Sensitivity");
-    POPScribe = addItem(popmnu, "POPScribe", "Transcribe");
+    popAMP = ui::addNamedItem(popmnu, "popAMP", "Sensitivity");
+    POPScribe = ui::addNamedItem(popmnu, "POPScribe", "Transcribe");
     popmnu->addSeparator();
-    POPP = addMenu(this, popmnu, "POPP", "Printing");
-    POPrint = addMenu(this, POPP, "POPrint", "Print");
-    popPSE = addItem(POPrint, "popPSE", "This Event / Selected Events");
-    poPPAE = addItem(POPrint, "poPPAE", "All Events");
-    POPreview = addMenu(this, POPP, "POPreview", "Print Preview");
-    POPRTSE = addItem(POPreview, "POPRTSE", "This Event / Selected Events");
-    POPRAll = addItem(POPreview, "POPRAll", "All Events");
+    POPP = ui::addNamedMenu(this, popmnu, "POPP", "Printing");
+    POPrint = ui::addNamedMenu(this, POPP, "POPrint", "Print");
+    popPSE = ui::addNamedItem(POPrint, "popPSE", "This Event / Selected Events");
+    poPPAE = ui::addNamedItem(POPrint, "poPPAE", "All Events");
+    POPreview = ui::addNamedMenu(this, POPP, "POPreview", "Print Preview");
+    POPRTSE = ui::addNamedItem(POPreview, "POPRTSE", "This Event / Selected Events");
+    POPRAll = ui::addNamedItem(POPreview, "POPRAll", "All Events");
     POPP->addSeparator();
-    popSP = addItem(POPP, "popSP", "Setup Printer");
+    popSP = ui::addNamedItem(POPP, "popSP", "Setup Printer");
     popmnu->addSeparator();
-    popCEF = addMenu(this, popmnu, "popCEF", "Change Event File");
-    popMED = addItem(popCEF, "popMED", "Modify this Event's Details");
-    popDEF = addItem(popCEF, "popDEF", "Delete this Event file");
-    mnurename = addItem(popCEF, "mnurename", "Rename");
-    mnumove = addItem(popCEF, "mnumove", "Copy / Move");
+    popCEF = ui::addNamedMenu(this, popmnu, "popCEF", "Change Event File");
+    popMED = ui::addNamedItem(popCEF, "popMED", "Modify this Event's Details");
+    popDEF = ui::addNamedItem(popCEF, "popDEF", "Delete this Event file");
+    mnurename = ui::addNamedItem(popCEF, "mnurename", "Rename");
+    mnumove = ui::addNamedItem(popCEF, "mnumove", "Copy / Move");
 }
 
 void KRPPopupMenu::connectHandlers()
@@ -155,9 +135,8 @@ void setAllMarks(ui::FlexGrid& grid, const QString& mark)
 
 void showNoEvent() { ui::MsgBox(LoadResString(1339), ui::vbOKOnly, LoadResString(1340)); }
 
-// The user pressed Abort when the caption no longer reads text 1214.
+// The progress window's Abort caption; text 1214 until the user pressed it.
 QString abortCaption() { return Forms::KRPProgressBar().Command1->text(); }
-bool abortPressed() { return abortCaption() != LoadResString(1214); }
 
 // Prints or previews the marked events of the VX300 browser, or the event on
 // show when none is marked; the printed order may be reported complete.
@@ -179,30 +158,17 @@ void printThisOrSelectedVX300(bool preview, bool reportCompletion)
         ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347));
 }
 
-// The VX200 pages go to the printer, preview or not: every row of the VX200
-// browser's grid (only the marked ones with `markedOnly`) is read and
-// printed; Abort stops at once and keeps the marks. A file that cannot be
-// read is skipped. Success is reported only when an event was printed.
+// The VX200 pages go to the printer, preview or not, through the VX200 print
+// loops (only the marked rows with `markedOnly`). Abort or a failed page
+// ends the command at once and keeps the marks; otherwise every mark goes
+// and success is reported only when an event was printed.
 void printVX200Events(bool markedOnly, const QString& doneMessage)
 {
-    KRPPresentVX200& browser = Forms::KRPPresentVX200();
-    ui::FlexGrid& grid = *browser.KRPDataDetail;
-    int printed = 0;
-    for (int r = 1; r <= common::Event_List_Count; ++r) {
-        if (markedOnly && !isMarked(grid, r))
-            continue;
-        common::Current_File = browser.fileOfName(grid.TextMatrix(r, KRPPresentVX200::ColFile));
-        common::Summary_Only = QStringLiteral("No");
-        if (common::Read_VX200_Event() != 0)
-            continue;
-        const report::RunResult result = report::Print_This_VX200();
-        if (abortPressed())
-            return;
-        if (result.succeeded())
-            ++printed;
-    }
-    setAllMarks(grid, QString());
-    if (printed > 0)
+    const report::RunResult result = markedOnly ? report::Print_Selected_VX200() : report::Print_All_VX200();
+    if (result.aborted || result.failed)
+        return;
+    setAllMarks(*Forms::KRPPresentVX200().KRPDataDetail, QString());
+    if (result.pages > 0)
         ui::MsgBox(doneMessage, ui::vbOKOnly);
     else
         showNoEvent();

@@ -27,30 +27,7 @@ namespace {
 namespace v2 = browse::vx200;
 using Twips = browse::Place;
 
-template <class T>
-T* control(QWidget* parent, const char* name, Twips t)
-{
-    T* w = ui::makeControl<T>(parent, QString::fromLatin1(name));
-    browse::placeTwips(w, t);
-    return w;
-}
-
-QMenu* addMenu(QWidget* owner, QMenuBar* bar, const char* name, const char* caption)
-{
-    auto* menu = new QMenu(QString::fromUtf8(caption), owner);
-    menu->setObjectName(QString::fromLatin1(name));
-    bar->addMenu(menu);
-    return menu;
-}
-
-QAction* addItem(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
-constexpr std::array<ui::ToolbarButton, KRPPresentVX200::ToolbarButtons> ToolButtons{{
+constexpr std::array<ui::ToolbarButton, KRPPresentVX200::ToolbarButtons> Vx200ToolButtons{{
     {"Analyze", "Analyze this waveform"},
     {"Frequency", "View Frequency Plot"},
     {"FFT", "Display FFT Plot"},
@@ -91,7 +68,7 @@ void KRPPresentVX200::buildControls()
     resize(ui::toPixelsX(DesignClientWidth), ui::toPixelsY(DesignClientHeight) + MenuBar->sizeHint().height());
     waveTop_ = browse::DesignTraceTop;
     // The window's own surface first, so every other control lies above it.
-    FormSurface = control<ui::PictureBox>(clientArea_, "FormSurface", {0, 0, DesignClientWidth, DesignClientHeight});
+    FormSurface = browse::placedControl<ui::PictureBox>(clientArea_, "FormSurface", {0, 0, DesignClientWidth, DesignClientHeight});
     buildMenus();
     buildToolbar();
     buildLists();
@@ -105,67 +82,67 @@ void KRPPresentVX200::buildControls()
 void KRPPresentVX200::buildMenus()
 {
     QMenuBar* bar = MenuBar;
-    PDEdit = addMenu(this, bar, "PDEdit", "Edit");
-    PDSelect = addItem(PDEdit, "PDSelect", "Select all Files");
-    PDClear = addItem(PDEdit, "PDClear", "Deselect all Files");
+    PDEdit = ui::addNamedMenu(this, bar, "PDEdit", "Edit");
+    PDSelect = ui::addNamedItem(PDEdit, "PDSelect", "Select all Files");
+    PDClear = ui::addNamedItem(PDEdit, "PDClear", "Deselect all Files");
     PDEdit->addSeparator();
-    PDCD = addItem(PDEdit, "PDCD", "Create new Directory");
+    PDCD = ui::addNamedItem(PDEdit, "PDCD", "Create new Directory");
     PDEdit->addSeparator();
-    mnuAMP = addItem(PDEdit, "mnuAMP", "Unit Gain");
+    mnuAMP = ui::addNamedItem(PDEdit, "mnuAMP", "Unit Gain");
 
-    PDView = addMenu(this, bar, "PDView", "View");
-    PDAnal = addItem(PDView, "PDAnal", "Waveform Analysis");
-    PDBOM = addItem(PDView, "PDBOM", "Frequency Plot");
-    PDFFT = addItem(PDView, "PDFFT", "FFT Plot");
-    PDFILT = addItem(PDView, "PDFILT", "Filtering");
-    PDVC = addItem(PDView, "PDVC", "Details");
-    PDDISP = addItem(PDView, "PDDISP", "Displacement Graph");
-    PDACCEL = addItem(PDView, "PDACCEL", "Acceleration Graph");
+    PDView = ui::addNamedMenu(this, bar, "PDView", "View");
+    PDAnal = ui::addNamedItem(PDView, "PDAnal", "Waveform Analysis");
+    PDBOM = ui::addNamedItem(PDView, "PDBOM", "Frequency Plot");
+    PDFFT = ui::addNamedItem(PDView, "PDFFT", "FFT Plot");
+    PDFILT = ui::addNamedItem(PDView, "PDFILT", "Filtering");
+    PDVC = ui::addNamedItem(PDView, "PDVC", "Details");
+    PDDISP = ui::addNamedItem(PDView, "PDDISP", "Displacement Graph");
+    PDACCEL = ui::addNamedItem(PDView, "PDACCEL", "Acceleration Graph");
     PDView->menuAction()->setEnabled(false);
 
-    PDP = addMenu(this, bar, "PDP", "Print");
-    PDPTE = addItem(PDP, "PDPTE", "This Event");
-    PDPPP = addItem(PDP, "PDPPP", "Psuedo-Print View");
-    PDPSE = addItem(PDP, "PDPSE", "Selected Events");
-    PDPAE = addItem(PDP, "PDPAE", "All Events");
+    PDP = ui::addNamedMenu(this, bar, "PDP", "Print");
+    PDPTE = ui::addNamedItem(PDP, "PDPTE", "This Event");
+    PDPPP = ui::addNamedItem(PDP, "PDPPP", "Psuedo-Print View");
+    PDPSE = ui::addNamedItem(PDP, "PDPSE", "Selected Events");
+    PDPAE = ui::addNamedItem(PDP, "PDPAE", "All Events");
     PDP->addSeparator();
-    PDSP = addItem(PDP, "PDSP", "Setup Printer");
+    PDSP = ui::addNamedItem(PDP, "PDSP", "Setup Printer");
     PDPTE->setEnabled(false);
     PDPSE->setEnabled(false);
 
-    mnuopt = addMenu(this, bar, "mnuopt", "Options");
-    optsum = addItem(mnuopt, "optsum", "Create Summary");
-    optEDE = addItem(mnuopt, "optEDE", "Excel Data Export");
+    mnuopt = ui::addNamedMenu(this, bar, "mnuopt", "Options");
+    optsum = ui::addNamedItem(mnuopt, "optsum", "Create Summary");
+    optEDE = ui::addNamedItem(mnuopt, "optEDE", "Excel Data Export");
 
-    KRPHelp = addMenu(this, bar, "KRPHelp", "Help");
-    ASPG = addItem(KRPHelp, "ASPG", "About Quillon");
-    CTC = addItem(KRPHelp, "CTC", "Contact");
-    MTE = addItem(KRPHelp, "MTE", "Mail this Event");
+    KRPHelp = ui::addNamedMenu(this, bar, "KRPHelp", "Help");
+    ASPG = ui::addNamedItem(KRPHelp, "ASPG", "About Quillon");
+    CTC = ui::addNamedItem(KRPHelp, "CTC", "Contact");
+    MTE = ui::addNamedItem(KRPHelp, "MTE", "Mail this Event");
 }
 
 void KRPPresentVX200::buildToolbar()
 {
-    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignClientWidth, ToolbarHeight});
-    ui::addToolbarButtons(*Toolbar1, ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    Toolbar1 = browse::placedControl<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignClientWidth, ToolbarHeight});
+    ui::addToolbarButtons(*Toolbar1, Vx200ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
 }
 
 void KRPPresentVX200::buildLists()
 {
     const Twips f = v2::Design.files, l = v2::Design.folders, d = v2::DesignDrives;
-    FFiles = control<QGroupBox>(clientArea_, "FFiles", f);
+    FFiles = browse::placedControl<QGroupBox>(clientArea_, "FFiles", f);
     // The lists lie over the frame's area at window level.
-    lstdrives = control<ui::DriveListBox>(clientArea_, "lstdrives", d);
+    lstdrives = browse::placedControl<ui::DriveListBox>(clientArea_, "lstdrives", d);
     lstdrives->setToolTip(QStringLiteral("Select disk drive"));
-    lstfolders = control<ui::FolderListBox>(clientArea_, "lstfolders", l);
+    lstfolders = browse::placedControl<ui::FolderListBox>(clientArea_, "lstfolders", l);
     lstfolders->setToolTip(QStringLiteral("Choose folder"));
     // Off the visible area: only the source of the event list.
-    lstfiles = control<ui::FileListBox>(clientArea_, "lstfiles", {-20000, 0, l.Width, l.Height});
+    lstfiles = browse::placedControl<ui::FileListBox>(clientArea_, "lstfiles", {-20000, 0, l.Width, l.Height});
     lstfiles->setToolTip(QStringLiteral("Pick file from list"));
     lstfiles->setPattern(QStringLiteral("*"));
     lstfiles->hide();
     moveListsTo(QDir::currentPath());
 
-    KRPDataDetail = control<ui::FlexGrid>(clientArea_, "KRPDataDetail", v2::Design.grid);
+    KRPDataDetail = browse::placedControl<ui::FlexGrid>(clientArea_, "KRPDataDetail", v2::Design.grid);
     KRPDataDetail->setCols(v2::GridColumns);
     KRPDataDetail->setRows(2);
     KRPDataDetail->setFixedRows(1);
@@ -175,18 +152,18 @@ void KRPPresentVX200::buildLists()
 
 void KRPPresentVX200::buildPanel()
 {
-    FDetail = control<QGroupBox>(clientArea_, "FDetail", v2::Design.detail);
+    FDetail = browse::placedControl<QGroupBox>(clientArea_, "FDetail", v2::Design.detail);
     FDetail->setTitle(QStringLiteral("Event"));
     FDetail->setFont(fontOf(PanelFont, 11.25, true));
     constexpr double Row1 = 120, Row2 = 480, LabelHigh = 255, BoxHigh = 240;
     auto label = [this](const char* name, const char* caption, Twips t, double points) {
-        QLabel* l = control<QLabel>(FDetail, name, t);
+        QLabel* l = browse::placedControl<QLabel>(FDetail, name, t);
         l->setText(QString::fromUtf8(caption));
         l->setFont(fontOf(PanelFont, points, true));
         return l;
     };
     auto box = [this](const char* name, Twips t, bool bold) {
-        QLineEdit* b = control<QLineEdit>(FDetail, name, t);
+        QLineEdit* b = browse::placedControl<QLineEdit>(FDetail, name, t);
         b->setReadOnly(true);
         b->setFont(fontOf(PanelFont, 9.75, bold));
         return b;
@@ -200,7 +177,7 @@ void KRPPresentVX200::buildPanel()
     Label11 = label("Label11", "A", {7680, Row1, 255, LabelHigh}, 9);
     AText = box("AText", {8040, Row1, 3375, BoxHigh}, true);
     // The converter's button at the end of the second row, clear of LastCal.
-    Command1 = control<QPushButton>(FDetail, "Command1", {11475, Row1, 255, BoxHigh});
+    Command1 = browse::placedControl<QPushButton>(FDetail, "Command1", {11475, Row1, 255, BoxHigh});
     Command1->setText(QStringLiteral("dB"));
 
     Label7 = label("Label7", "Sample Rate:", {120, Row2, 1095, LabelHigh}, 9.75);
@@ -223,9 +200,9 @@ void KRPPresentVX200::buildPictures()
     const double waveTops[4] = {3600, 4800, 6000, 7215}, calTops[4] = {3600, 4800, 6000, 7200};
     for (std::size_t i = 0; i < 4; ++i) {
         const double high = i == 3 ? v2::DesignAWaveHeight : DesignTraceHeight;
-        *waves[i].first = control<ui::PictureBox>(clientArea_, waves[i].second,
+        *waves[i].first = browse::placedControl<ui::PictureBox>(clientArea_, waves[i].second,
                                                   {DesignWaveLeft, waveTops[i], DesignWaveWidth, high});
-        *cals[i].first = control<ui::PictureBox>(clientArea_, cals[i].second,
+        *cals[i].first = browse::placedControl<ui::PictureBox>(clientArea_, cals[i].second,
                                                  {DesignCalLeft, calTops[i], DesignCalWidth, DesignTraceHeight});
     }
 }

@@ -8,6 +8,9 @@
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/ExportNames.h"
 #include "quillon/browse/FileCommands.h"
+#include "quillon/browse/ui/EventSummary.h"
+#include "quillon/browse/ui/ServiceMail.h"
+#include "quillon/browse/PrintCommands.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/browse/ToolbarCommands.h"
 #include "quillon/browse/vx200/Vx200List.h"
@@ -18,7 +21,6 @@
 #include "quillon/link/KRPPresentVX200Data.h"
 #include "quillon/report/CheckPrinter.h"
 #include "quillon/report/EventWriters.h"
-#include "quillon/report/KRPExportSL.h"
 #include "quillon/report/PPLandscape.h"
 #include "quillon/report/PPPortrait.h"
 #include "quillon/report/PrintVX200.h"
@@ -36,10 +38,8 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/print/ui/PrinterSetup.h"
-#include "platform/shell/MailComposer.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QPushButton>
 
 using common::LoadResString;
@@ -48,16 +48,16 @@ namespace {
 
 namespace v2 = browse::vx200;
 
-constexpr double MailPromptLeft = 1;
 constexpr int NoRowMarkedText = 1526;
-
-bool abortUnchanged() { return Forms::KRPProgressBar().Command1->text() == LoadResString(1214); }
 
 void printOrderCompleted() { ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347)); }
 
-// A print job counts as completed while Abort was not pressed and the page
-// entry printed an event without a failure.
-bool completed(const report::RunResult& r) { return abortUnchanged() && r.pages > 0 && !r.failed && !r.aborted; }
+// A print job counts as completed while Abort was not pressed and the pages
+// put at least one event out without a failure.
+bool completed(const report::RunResult& r)
+{
+    return browse::printOrderCompleted(r.succeeded(), Forms::KRPProgressBar().Command1->text(), LoadResString(1214));
+}
 
 bool printerOn() { return report::Check_Printer() == QLatin1String("On"); }
 
@@ -124,7 +124,7 @@ void KRPPresentVX200::PDFFT_Click() { Forms::KRPFFT().Show(ui::vbModeless); }
 
 void KRPPresentVX200::showNoValidEvent()
 {
-    ui::MsgBox(QStringLiteral("There is no *valid* event showing!"), ui::vbOKOnly, LoadResString(1285));
+    ui::MsgBox(common::InvalidEventShowing, ui::vbOKOnly, LoadResString(1285));
 }
 
 void KRPPresentVX200::PDFILT_Click()
@@ -156,34 +156,9 @@ void KRPPresentVX200::printThis()
     if (completed(report::Print_This_VX200())) printOrderCompleted();
 }
 
-// Every row (only the marked ones with `markedOnly`) read and printed, until
-// Abort; the summed result of the page entries.
-report::RunResult printRows(KRPPresentVX200& w, bool markedOnly)
-{
-    report::RunResult total;
-    ui::FlexGrid& grid = *w.KRPDataDetail;
-    for (int r = 1; r <= common::Event_List_Count; ++r) {
-        if (markedOnly && grid.TextMatrix(r, KRPPresentVX200::ColMark) != QLatin1String("X")) continue;
-        common::Current_File = w.fileOfName(grid.TextMatrix(r, KRPPresentVX200::ColFile));
-        common::Summary_Only = QStringLiteral("No");
-        if (common::Read_VX200_Event() != 0) {
-            ++total.unreadable;
-            continue;
-        }
-        const report::RunResult one = report::Print_This_VX200();
-        total.pages += one.pages;
-        total.failed = total.failed || one.failed;
-        if (!abortUnchanged()) {
-            total.aborted = true;
-            break;
-        }
-    }
-    return total;
-}
-
 void KRPPresentVX200::printSelected()
 {
-    if (!completed(printRows(*this, true))) return;
+    if (!completed(report::Print_Selected_VX200())) return;
     printOrderCompleted();
     Clear_X();
 }
@@ -204,7 +179,7 @@ void KRPPresentVX200::PDPSE_Click()
 
 void KRPPresentVX200::PDPAE_Click()
 {
-    if (printerOn() && completed(printRows(*this, false))) printOrderCompleted();
+    if (printerOn() && completed(report::Print_All_VX200())) printOrderCompleted();
 }
 
 void KRPPresentVX200::PDPPP_Click()
@@ -222,23 +197,8 @@ void KRPPresentVX200::mnuAMP_Click() { Forms::KRPChangeAmp().Show(ui::vbModal); 
 
 void KRPPresentVX200::PDCD_Click()
 {
-    const QString name = ui::InputBox(LoadResString(1341));
-    if (name.isEmpty()) return;
-    if (!browse::isSingleNameComponent(name)) {
-        ui::MsgBox(LoadResString(1285), ui::vbOKOnly, LoadResString(1263));
-        return;
-    }
-    const QString parent = lstfolders->Path();
-    const QString path = browse::newFolderPath(parent, name);
-    if (ui::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'), ui::vbYesNo,
-                   LoadResString(1224)) != ui::vbYes)
-        return;
-    // mkdir refuses a name that exists already.
-    if (!QDir(parent).mkdir(name)) {
-        ui::MsgBox(LoadResString(1513) + QLatin1Char(' ') + path, ui::vbOKOnly, LoadResString(1263));
-        return;
-    }
-    if (moveListsTo(path)) lstfolders_Change();
+    if (const std::optional<QString> made = browse::makeNamedFolder(lstfolders->Path()); made && moveListsTo(*made))
+        lstfolders_Change();
 }
 
 // Options -----------------------------------------------------------------------
@@ -285,24 +245,10 @@ void KRPPresentVX200::optEDE_Click()
 
 void KRPPresentVX200::optsum_Click()
 {
-    KRPExportSL& summary = Forms::KRPExportSL();
-    summary.PassVar = QStringLiteral("S");
-    QString listing = browse::summaryStartLines();
-    browse::SummaryHeader header;
-    for (int r = 1; r <= common::Event_List_Count; ++r) {
-        if (KRPDataDetail->TextMatrix(r, ColMark) != QLatin1String("X")) continue;
-        common::Current_File = fileOfName(KRPDataDetail->TextMatrix(r, ColFile));
-        common::Summary_Only = QStringLiteral("Yes");
-        if (common::Read_VX200_Event() != 0) continue;
-        browse::takeHeaderDetails(header, common::Event_Details);
-        report::Build_Event_Text_Report(listing);
-    }
-    listing += browse::summaryEndLine();
-    summary.Text1->setText(header.company);
-    summary.Text2->setText(header.location);
-    summary.Text3->setText(header.notes);
-    summary.SLText->setPlainText(listing);
-    summary.Show(ui::vbModeless);
+    QStringList files;
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        if (KRPDataDetail->TextMatrix(r, ColMark) == QLatin1String("X")) files << fileOfName(KRPDataDetail->TextMatrix(r, ColFile));
+    browse::showEventSummary(files, [] { return common::Read_VX200_Event() == 0; });
 }
 
 // Help ----------------------------------------------------------------------------
@@ -310,17 +256,7 @@ void KRPPresentVX200::optsum_Click()
 void KRPPresentVX200::ASPG_Click() { common::Show_About(); }
 void KRPPresentVX200::CTC_Click() { common::Show_Contact(); }
 
-void KRPPresentVX200::MTE_Click()
-{
-    const QString notes = ui::InputBox(LoadResString(1139) + QLatin1Char(':'), LoadResString(1096), QString(),
-                                       {MailPromptLeft, std::nullopt});
-    if (notes.isEmpty()) {
-        ui::MsgBox(LoadResString(1214), ui::vbOKOnly, LoadResString(1214));
-        return;
-    }
-    if (!platform::shell::composeMail(browse::serviceMail(common::Current_File, notes)))
-        ui::MsgBox(LoadResString(1312), ui::vbOKOnly, LoadResString(1263));
-}
+void KRPPresentVX200::MTE_Click() { browse::mailEventToService(common::Current_File); }
 
 void KRPPresentVX200::Command1_Click() { ui::MsgBox(v2::airLevelMessage(), ui::vbOKOnly); }
 
@@ -335,9 +271,15 @@ void KRPPresentVX200::contactInstrument()
     }
     const auto& s = common::Settings_Cache;
     KRPDialog& dlg = Forms::KRPDialog();
-    // Only a test of the port: whatever fails here, the directory read below
-    // reports.
-    if (!dlg.VXInstrument->portOpen() && dlg.openConfiguredPortSilently()) dlg.VXInstrument->setPortOpen(false);
+    // A closed port is opened and closed again at once: a test that it is
+    // there and free.
+    if (!dlg.VXInstrument->portOpen()) {
+        if (!dlg.openConfiguredPortSilently()) {
+            ui::MsgBox(LoadResString(1303), ui::vbOKOnly, LoadResString(1254));
+            return;
+        }
+        dlg.VXInstrument->setPortOpen(false);
+    }
     if (s.comType == QLatin1String("Serial")) {
         ui::MsgBox(LoadResString(1425), ui::vbOKOnly | ui::vbExclamation, LoadResString(1426));
         common::Abort_Flag = QStringLiteral("No");

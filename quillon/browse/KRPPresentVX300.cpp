@@ -40,32 +40,6 @@ const QString StartFolder = QDir::currentPath();
 
 using Twips = browse::Place;  // left, top, width, height
 
-template <class T>
-T* control(QWidget* parent, const char* name, Twips t)
-{
-    T* w = ui::makeControl<T>(parent, QString::fromLatin1(name));
-    browse::placeTwips(w, t);
-    return w;
-}
-
-QMenu* addMenu(QWidget* owner, QMenuBar* bar, QMenu* parent, const char* name, const char* caption)
-{
-    auto* menu = new QMenu(QString::fromUtf8(caption), owner);
-    menu->setObjectName(QString::fromLatin1(name));
-    if (parent)
-        parent->addMenu(menu);
-    else
-        bar->addMenu(menu);
-    return menu;
-}
-
-QAction* addItem(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
 QAction* addSeparator(QMenu* menu, const char* name)
 {
     QAction* item = menu->addSeparator();
@@ -76,7 +50,7 @@ QAction* addSeparator(QMenu* menu, const char* name)
 
 // The toolbar's buttons as the window defines them: a short caption and the
 // built-in tooltip (the language texts replace the tooltips of 1 to 13).
-constexpr std::array<ui::ToolbarButton, KRPPresentVX300::ToolbarButtons> ToolButtons{{
+constexpr std::array<ui::ToolbarButton, KRPPresentVX300::ToolbarButtons> Vx300ToolButtons{{
     {"Analyze", "Analyze this waveform"},
     {"Frequency", "View Frequency Plot"},
     {"FFT", "Display FFT Plot"},
@@ -113,7 +87,7 @@ void KRPPresentVX300::buildControls()
 
     waveTop_ = browse::DesignTraceTop;
     // The window's own surface first, so every other control lies above it.
-    FormSurface = control<ui::PictureBox>(clientArea_, "FormSurface",
+    FormSurface = browse::placedControl<ui::PictureBox>(clientArea_, "FormSurface",
                                           {0, 0, browse::DesignClientWidth, browse::DesignClientHeight});
     buildMenus();
     buildToolbar();
@@ -132,72 +106,72 @@ void KRPPresentVX300::buildControls()
 void KRPPresentVX300::buildMenus()
 {
     QMenuBar* bar = MenuBar;
-    PDEdit = addMenu(this, bar, nullptr, "PDEdit", "Edit");
-    PDSelect = addItem(PDEdit, "PDSelect", "Select all Files");
-    PDClear = addItem(PDEdit, "PDClear", "Deselect all Files");
+    PDEdit = ui::addNamedMenu(this, bar, "PDEdit", "Edit");
+    PDSelect = ui::addNamedItem(PDEdit, "PDSelect", "Select all Files");
+    PDClear = ui::addNamedItem(PDEdit, "PDClear", "Deselect all Files");
     PDX1 = addSeparator(PDEdit, "PDX1");
-    PDCD = addItem(PDEdit, "PDCD", "Create new Directory");
+    PDCD = ui::addNamedItem(PDEdit, "PDCD", "Create new Directory");
     x1 = addSeparator(PDEdit, "x1");
-    mnuAMP = addItem(PDEdit, "mnuAMP", "Sensitivity");
-    PDMod = addMenu(this, bar, PDEdit, "PDMod", "Change Event File");
-    mnuModDetails = addItem(PDMod, "mnuModDetails", "Modify this Event's Details");
-    mnuDelFile = addItem(PDMod, "mnuDelFile", "Delete this Event file");
-    mnurename = addItem(PDMod, "mnurename", "Rename");
-    mnucopy = addItem(PDMod, "mnucopy", "Copy");
+    mnuAMP = ui::addNamedItem(PDEdit, "mnuAMP", "Sensitivity");
+    PDMod = ui::addNamedMenu(this, PDEdit, "PDMod", "Change Event File");
+    mnuModDetails = ui::addNamedItem(PDMod, "mnuModDetails", "Modify this Event's Details");
+    mnuDelFile = ui::addNamedItem(PDMod, "mnuDelFile", "Delete this Event file");
+    mnurename = ui::addNamedItem(PDMod, "mnurename", "Rename");
+    mnucopy = ui::addNamedItem(PDMod, "mnucopy", "Copy");
 
-    PDView = addMenu(this, bar, nullptr, "PDView", "View");
-    PDAnal = addItem(PDView, "PDAnal", "Waveform Analysis");
-    PDBOM = addItem(PDView, "PDBOM", "Frequency Plot");
-    PDFFT = addItem(PDView, "PDFFT", "FFT Plot");
-    PDFILT = addItem(PDView, "PDFILT", "Filtering");
-    PDVC = addItem(PDView, "PDVC", "Details");
-    PDDISP = addItem(PDView, "PDDISP", "Displacement Graph");
-    PDACCEL = addItem(PDView, "PDACCEL", "Acceleration Graph");
+    PDView = ui::addNamedMenu(this, bar, "PDView", "View");
+    PDAnal = ui::addNamedItem(PDView, "PDAnal", "Waveform Analysis");
+    PDBOM = ui::addNamedItem(PDView, "PDBOM", "Frequency Plot");
+    PDFFT = ui::addNamedItem(PDView, "PDFFT", "FFT Plot");
+    PDFILT = ui::addNamedItem(PDView, "PDFILT", "Filtering");
+    PDVC = ui::addNamedItem(PDView, "PDVC", "Details");
+    PDDISP = ui::addNamedItem(PDView, "PDDISP", "Displacement Graph");
+    PDACCEL = ui::addNamedItem(PDView, "PDACCEL", "Acceleration Graph");
 
-    PDP = addMenu(this, bar, nullptr, "PDP", "Printing");
-    PDPrint = addMenu(this, bar, PDP, "PDPrint", "Print");
-    PDTSE = addItem(PDPrint, "PDTSE", "This/Selected Events");
-    PDPAE = addItem(PDPrint, "PDPAE", "All Events");
+    PDP = ui::addNamedMenu(this, bar, "PDP", "Printing");
+    PDPrint = ui::addNamedMenu(this, PDP, "PDPrint", "Print");
+    PDTSE = ui::addNamedItem(PDPrint, "PDTSE", "This/Selected Events");
+    PDPAE = ui::addNamedItem(PDPrint, "PDPAE", "All Events");
     X2 = addSeparator(PDP, "X2");
-    PDPreview = addMenu(this, bar, PDP, "PDPreview", "Print Preview");
-    PDPRTSE = addItem(PDPreview, "PDPRTSE", "This/Selected Events");
-    PDPRAll = addItem(PDPreview, "PDPRAll", "All Events");
+    PDPreview = ui::addNamedMenu(this, PDP, "PDPreview", "Print Preview");
+    PDPRTSE = ui::addNamedItem(PDPreview, "PDPRTSE", "This/Selected Events");
+    PDPRAll = ui::addNamedItem(PDPreview, "PDPRAll", "All Events");
     PDX3 = addSeparator(PDP, "PDX3");
-    PDPDF = addMenu(this, bar, PDP, "PDPDF", "PDF");
-    PDFTSE = addItem(PDPDF, "PDFTSE", "This/Selected Events");
-    PDFAll = addItem(PDPDF, "PDFAll", "All Events");
+    PDPDF = ui::addNamedMenu(this, PDP, "PDPDF", "PDF");
+    PDFTSE = ui::addNamedItem(PDPDF, "PDFTSE", "This/Selected Events");
+    PDFAll = ui::addNamedItem(PDPDF, "PDFAll", "All Events");
     x6 = addSeparator(PDP, "x6");
-    PDSP = addItem(PDP, "PDSP", "Setup Printer");
+    PDSP = ui::addNamedItem(PDP, "PDSP", "Setup Printer");
 
-    OPT = addMenu(this, bar, nullptr, "OPT", "Options");
-    OPTCS = addItem(OPT, "OPTCS", "Create Summary");
-    OPTEDE = addItem(OPT, "OPTEDE", "Excel Data Export");
-    OPTSCRIBE = addItem(OPT, "OPTSCRIBE", "Transcribe");
+    OPT = ui::addNamedMenu(this, bar, "OPT", "Options");
+    OPTCS = ui::addNamedItem(OPT, "OPTCS", "Create Summary");
+    OPTEDE = ui::addNamedItem(OPT, "OPTEDE", "Excel Data Export");
+    OPTSCRIBE = ui::addNamedItem(OPT, "OPTSCRIBE", "Transcribe");
 
-    PDHelp = addMenu(this, bar, nullptr, "PDHelp", "Help");
-    AQLN = addItem(PDHelp, "AQLN", "About Quillon");
-    QLNMAN = addItem(PDHelp, "QLNMAN", "Quillon Manual - PDF");
-    CTC = addItem(PDHelp, "CTC", "Contact");
-    MTE = addItem(PDHelp, "MTE", "Mail this event");
+    PDHelp = ui::addNamedMenu(this, bar, "PDHelp", "Help");
+    AQLN = ui::addNamedItem(PDHelp, "AQLN", "About Quillon");
+    QLNMAN = ui::addNamedItem(PDHelp, "QLNMAN", "Quillon Manual - PDF");
+    CTC = ui::addNamedItem(PDHelp, "CTC", "Contact");
+    MTE = ui::addNamedItem(PDHelp, "MTE", "Mail this event");
 }
 
 void KRPPresentVX300::buildToolbar()
 {
-    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, browse::DesignClientWidth, browse::DesignFFiles.Top});
-    ui::addToolbarButtons(*Toolbar1, ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    Toolbar1 = browse::placedControl<QToolBar>(clientArea_, "Toolbar1", {0, 0, browse::DesignClientWidth, browse::DesignFFiles.Top});
+    ui::addToolbarButtons(*Toolbar1, Vx300ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
     Toolbar1Button(ComboButton)->setVisible(false);
 }
 
 void KRPPresentVX300::buildLists()
 {
     const browse::Place f = browse::DesignFFiles, l = browse::DesignLstfolders, d = browse::DesignLstdrives;
-    FFiles = control<QGroupBox>(clientArea_, "FFiles", {f.Left, f.Top, f.Width, f.Height});
+    FFiles = browse::placedControl<QGroupBox>(clientArea_, "FFiles", {f.Left, f.Top, f.Width, f.Height});
     // The lists lie over the frame's area at window level.
-    lstdrives = control<ui::DriveListBox>(clientArea_, "lstdrives", {d.Left, d.Top, d.Width, d.Height});
+    lstdrives = browse::placedControl<ui::DriveListBox>(clientArea_, "lstdrives", {d.Left, d.Top, d.Width, d.Height});
     lstdrives->setToolTip(browse::DrivesToolTip);
-    lstfolders = control<ui::FolderListBox>(clientArea_, "lstfolders", {l.Left, l.Top, l.Width, l.Height});
+    lstfolders = browse::placedControl<ui::FolderListBox>(clientArea_, "lstfolders", {l.Left, l.Top, l.Width, l.Height});
     lstfolders->setToolTip(browse::FoldersToolTip);
-    lstfiles = control<ui::FileListBox>(clientArea_, "lstfiles", {l.Left, l.Top, l.Width, l.Height});
+    lstfiles = browse::placedControl<ui::FileListBox>(clientArea_, "lstfiles", {l.Left, l.Top, l.Width, l.Height});
     lstfiles->setToolTip(browse::FilesToolTip);
     lstfiles->hide();
     // The lists start on the process's folder, or where the program started
@@ -206,7 +180,7 @@ void KRPPresentVX300::buildLists()
         moveListsTo(StartFolder);
 
     const browse::Place g = browse::DesignGrid;
-    KRPDataDetail = control<ui::FlexGrid>(clientArea_, "KRPDataDetail", {g.Left, g.Top, g.Width, g.Height});
+    KRPDataDetail = browse::placedControl<ui::FlexGrid>(clientArea_, "KRPDataDetail", {g.Left, g.Top, g.Width, g.Height});
     KRPDataDetail->setCols(11);
     KRPDataDetail->setRows(2);
     KRPDataDetail->setFixedRows(1);
@@ -218,11 +192,11 @@ void KRPPresentVX300::buildHiddenBoxes()
     for (auto [box, name] : {std::pair{&CROW, "CROW"}, std::pair{&LROW, "LROW"}, std::pair{&ColToSort, "ColToSort"},
                              std::pair{&GridSortUD, "GridSortUD"}, std::pair{&PDFName, "PDFName"},
                              std::pair{&BinCompText, "BinCompText"}, std::pair{&txtDing, "txtDing"}}) {
-        *box = control<QLineEdit>(clientArea_, name, {0, 0, 1215, 285});
+        *box = browse::placedControl<QLineEdit>(clientArea_, name, {0, 0, 1215, 285});
         (*box)->hide();
     }
     // The export's notice, over the grid when it shows.
-    Text1 = control<QLineEdit>(clientArea_, "Text1", {2040, 1320, 6000, 285});
+    Text1 = browse::placedControl<QLineEdit>(clientArea_, "Text1", {2040, 1320, 6000, 285});
     Text1->setReadOnly(true);
     Text1->hide();
 }
@@ -230,17 +204,17 @@ void KRPPresentVX300::buildHiddenBoxes()
 void KRPPresentVX300::buildPanel()
 {
     const browse::Place p = browse::DesignFDetail;
-    FDetail = control<QGroupBox>(clientArea_, "FDetail", {p.Left, p.Top, p.Width, p.Height});
+    FDetail = browse::placedControl<QGroupBox>(clientArea_, "FDetail", {p.Left, p.Top, p.Width, p.Height});
     FDetail->setTitle(QStringLiteral("Event"));
     // Two rows: the channel peaks at 120, the event's settings at 480.
     constexpr double Row1 = 120, Row2 = 480, LabelHigh = 255, BoxHigh = 240;
     auto label = [this](const char* name, const char* caption, Twips t) {
-        QLabel* l = control<QLabel>(FDetail, name, t);
+        QLabel* l = browse::placedControl<QLabel>(FDetail, name, t);
         l->setText(QString::fromUtf8(caption));
         return l;
     };
     auto box = [this](const char* name, Twips t) {
-        QLineEdit* b = control<QLineEdit>(FDetail, name, t);
+        QLineEdit* b = browse::placedControl<QLineEdit>(FDetail, name, t);
         b->setReadOnly(true);
         return b;
     };
@@ -253,7 +227,7 @@ void KRPPresentVX300::buildPanel()
     Label11 = label("Label11", "A", {7680, Row1, 315, LabelHigh});
     AText = box("AText", {8040, Row1, 1935, BoxHigh});
     // The converter's button sits at the end of the peaks' row, clear of LastCal.
-    Command1 = control<QPushButton>(FDetail, "Command1", {10560, Row1, 735, BoxHigh});
+    Command1 = browse::placedControl<QPushButton>(FDetail, "Command1", {10560, Row1, 735, BoxHigh});
     Command1->setText(QStringLiteral("dB"));
 
     Label7 = label("Label7", "Sample Rate:", {120, Row2, 2055, LabelHigh});
@@ -276,9 +250,9 @@ void KRPPresentVX300::buildPictures()
     for (std::size_t i = 0; i < 4; ++i) {
         const double top = DesignTraceTop + double(i) * DesignTraceHeight;
         *waves[i].first =
-            control<ui::PictureBox>(clientArea_, waves[i].second, {DesignWaveLeft, top, DesignWaveWidth, DesignTraceHeight});
+            browse::placedControl<ui::PictureBox>(clientArea_, waves[i].second, {DesignWaveLeft, top, DesignWaveWidth, DesignTraceHeight});
         *cals[i].first =
-            control<ui::PictureBox>(clientArea_, cals[i].second, {DesignCalLeft, top, DesignCalWidth, DesignTraceHeight});
+            browse::placedControl<ui::PictureBox>(clientArea_, cals[i].second, {DesignCalLeft, top, DesignCalWidth, DesignTraceHeight});
     }
     // A bar graph stretches LWave and VWave over the pictures below them.
     LWave->raise();
@@ -289,19 +263,19 @@ void KRPPresentVX300::buildChartArea()
 {
     using namespace browse;
     const Twips area{DesignWaveLeft, DesignTraceTop, DesignWaveWidth + DesignCalWidth, 4 * DesignTraceHeight};
-    BOMPIC = control<ui::PictureBox>(clientArea_, "BOMPIC", area);
-    regress = control<ui::PictureBox>(BOMPIC, "regress", {0, 0, area.Width, area.Height});
+    BOMPIC = browse::placedControl<ui::PictureBox>(clientArea_, "BOMPIC", area);
+    regress = browse::placedControl<ui::PictureBox>(BOMPIC, "regress", {0, 0, area.Width, area.Height});
     regress->hide();
-    RegFrame = control<QFrame>(BOMPIC, "RegFrame", {area.Width - 6 * IconSide - 120, 0, 6 * IconSide + 120, IconSide + 60});
+    RegFrame = browse::placedControl<QFrame>(BOMPIC, "RegFrame", {area.Width - 6 * IconSide - 120, 0, 6 * IconSide + 120, IconSide + 60});
     RegFrame->setFrameShape(QFrame::Box);
     for (std::size_t i = 0; i < RegrFuncs.size(); ++i) {
-        RegrFuncs[i] = control<QToolButton>(RegFrame, "RegrFuncs", {60 + double(i) * IconSide, 30, IconSide, IconSide});
+        RegrFuncs[i] = browse::placedControl<QToolButton>(RegFrame, "RegrFuncs", {60 + double(i) * IconSide, 30, IconSide, IconSide});
         RegrFuncs[i]->setProperty("Index", int(i));
     }
-    BOMIcon = control<ui::PictureBox>(BOMPIC, "BOMIcon", {0.1 * area.Width, 0.9 * area.Height, IconSide, IconSide});
+    BOMIcon = browse::placedControl<ui::PictureBox>(BOMPIC, "BOMIcon", {0.1 * area.Width, 0.9 * area.Height, IconSide, IconSide});
     buildStandardsChart();
     BOMPIC->hide();
-    RGrid = control<ui::FlexGrid>(clientArea_, "RGrid", area);
+    RGrid = browse::placedControl<ui::FlexGrid>(clientArea_, "RGrid", area);
     RGrid->setCols(9);
     RGrid->setRows(26);
     RGrid->hide();

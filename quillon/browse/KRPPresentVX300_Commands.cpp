@@ -24,7 +24,6 @@
 #include "platform/ui/MouseRelay.h"
 #include "platform/ui/VbColor.h"
 
-#include <QDir>
 #include <QToolBar>
 
 namespace {
@@ -150,25 +149,7 @@ void KRPPresentVX300::PDACCEL_Click() { runViewEntry(*this, browse::ViewEntry::A
 
 void KRPPresentVX300::PDCD_Click()
 {
-    using common::LoadResString;
-    const QString name = ui::InputBox(LoadResString(1341));
-    if (name.isEmpty())
-        return;
-    if (!browse::isSingleNameComponent(name)) {
-        ui::MsgBox(LoadResString(1285), ui::vbOKOnly, LoadResString(1263));
-        return;
-    }
-    const QString parent = lstfolders->Path();
-    const QString path = browse::newFolderPath(parent, name);
-    if (ui::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'), ui::vbYesNo,
-                   LoadResString(1224)) != ui::vbYes)
-        return;
-    // mkdir refuses a name that exists already.
-    if (!QDir(parent).mkdir(name)) {
-        ui::MsgBox(LoadResString(1513) + QLatin1Char(' ') + path, ui::vbOKOnly, LoadResString(1263));
-        return;
-    }
-    if (moveListsTo(path))
+    if (const std::optional<QString> made = browse::makeNamedFolder(lstfolders->Path()); made && moveListsTo(*made))
         lstfolders_Change();
 }
 

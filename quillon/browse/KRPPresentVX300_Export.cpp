@@ -6,8 +6,8 @@
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/ExportNames.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/browse/ui/EventSummary.h"
 #include "quillon/report/EventWriters.h"
-#include "quillon/report/KRPExportSL.h"
 #include "quillon/report/KRPMultiUse.h"
 
 #include "common/EventRecord.h"
@@ -26,7 +26,6 @@ using common::LoadResString;
 
 namespace {
 
-const QString Yes = QStringLiteral("Yes");
 const QString No = QStringLiteral("No");
 
 bool isMarked(const ui::FlexGrid& grid, int row)
@@ -80,31 +79,13 @@ void KRPPresentVX300::connectExportCommands()
     connect(OPTSCRIBE, &QAction::triggered, this, [this] { OPTSCRIBE_Click(); });
 }
 
-// The listing is built in memory and put into the window once: a box
-// appended to per event is slow with a thousand events.
 void KRPPresentVX300::OPTCS_Click()
 {
-    KRPExportSL& summary = Forms::KRPExportSL();
-    summary.PassVar = QStringLiteral("S");
     markCurrentRowWhenNoneMarked(*KRPDataDetail);
-
-    QString listing = browse::summaryStartLines();
-    browse::SummaryHeader header;
-    for (int r : markedRows(*KRPDataDetail)) {
-        common::Current_File = fileOfName(KRPDataDetail->TextMatrix(r, browse::ColFile));
-        common::Summary_Only = Yes;
-        if (common::Read_VX300_Event() != common::ReadOk)
-            continue;  // no summary of an event that cannot be read
-        browse::takeHeaderDetails(header, common::Event_Details);
-        report::Build_Event_Text_Report(listing);
-    }
-    listing += browse::summaryEndLine();
-
-    summary.Text1->setText(header.company);
-    summary.Text2->setText(header.location);
-    summary.Text3->setText(header.notes);
-    summary.SLText->setPlainText(listing);
-    summary.Show(ui::vbModeless);
+    QStringList files;
+    for (int r : markedRows(*KRPDataDetail))
+        files << fileOfName(KRPDataDetail->TextMatrix(r, browse::ColFile));
+    browse::showEventSummary(files, [] { return common::Read_VX300_Event() == common::ReadOk; });
 }
 
 void KRPPresentVX300::OPTEDE_Click()

@@ -7,6 +7,7 @@
 #include "quillon/analysis/KRPModDetails.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/FileCommands.h"
+#include "quillon/browse/ui/ServiceMail.h"
 #include "quillon/report/KRPMultiUse.h"
 #include "quillon/startup/KRPChangeAmp.h"
 
@@ -14,14 +15,12 @@
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/shell/MailComposer.h"
 
 using common::LoadResString;
 
 namespace {
 
 // The notes prompt of the mail sits at the screen's left edge.
-constexpr double MailPromptLeft = 1;
 
 }  // namespace
 
@@ -90,14 +89,4 @@ void KRPPresentVX300::mnuModDetails_Click()
 void KRPPresentVX300::mnuAMP_Click() { Forms::KRPChangeAmp().Show(ui::vbModeless); }
 
 // Hands the event file with the user's notes to the mail composer.
-void KRPPresentVX300::MTE_Click()
-{
-    const QString notes = ui::InputBox(LoadResString(1139) + QLatin1Char(':'), LoadResString(1096), QString(),
-                                       {MailPromptLeft, std::nullopt});
-    if (notes.isEmpty()) {
-        ui::MsgBox(LoadResString(1214), ui::vbOKOnly, LoadResString(1214));
-        return;
-    }
-    if (!platform::shell::composeMail(browse::serviceMail(common::Current_File, notes)))
-        ui::MsgBox(LoadResString(1312), ui::vbOKOnly, LoadResString(1263));
-}
+void KRPPresentVX300::MTE_Click() { browse::mailEventToService(common::Current_File); }

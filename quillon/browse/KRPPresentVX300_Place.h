@@ -1,8 +1,10 @@
 #pragma once
-// Places a control at a position and size in twips, in its parent.
+// Places a control at a position and size in twips, in its parent; makes a
+// named control so placed.
 
 #include "quillon/browse/BrowserLayout.h"
 
+#include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
 
@@ -17,5 +19,14 @@ inline void placeTwips(QWidget* w, const Place& p)
 
 // A picture keeps its twips as they are given.
 inline void placeTwips(ui::PictureBox* picture, const Place& p) { picture->Move(p.Left, p.Top, p.Width, p.Height); }
+
+// A new control of `parent` named `name`, placed at `p`.
+template <class T>
+T* placedControl(QWidget* parent, const char* name, const Place& p)
+{
+    T* w = ui::makeControl<T>(parent, QString::fromLatin1(name));
+    placeTwips(w, p);
+    return w;
+}
 
 } // namespace browse

@@ -1,9 +1,13 @@
 #include "quillon/browse/ToolbarCommands.h"
 
+#include "quillon/browse/FileCommands.h"
+
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/shell/ShellOpen.h"
+
+#include <QDir>
 
 namespace browse {
 
@@ -23,7 +27,7 @@ CommandOutcome say(const QString& text, const QString& title, int style = ui::vb
 }
 
 // The toolbar's two refusals of a non-waveform event.
-CommandOutcome noValidEvent() { return say(QStringLiteral("There is no *valid* event showing!"), LoadResString(1285)); }
+CommandOutcome noValidEvent() { return say(common::InvalidEventShowing, LoadResString(1285)); }
 CommandOutcome invalidFile() { return say(LoadResString(1285), LoadResString(1340)); }
 
 CommandOutcome onWaveform(bool isWaveform, CommandAction action, CommandOutcome (*refusal)())
@@ -83,7 +87,7 @@ CommandOutcome viewMenuCommand(ViewEntry entry, bool eventShown, const QString& 
     if (eventShown && (!rule.needsWaveform || eventType == Waveform))
         return act(rule.action);
     // Filtering words its refusal as the toolbar does; the others say no event is showing.
-    const QString text = entry == ViewEntry::Filtering ? QStringLiteral("There is no *valid* event showing!")
+    const QString text = entry == ViewEntry::Filtering ? common::InvalidEventShowing
                                                        : LoadResString(1339);
     return say(text, LoadResString(rule.titleText));
 }
@@ -107,6 +111,27 @@ std::optional<CommandMessage> comboMessage(const QString& eventType, const QStri
 QString newFolderPath(const QString& browsedFolder, const QString& name)
 {
     return platform::fs::Paths::join(browsedFolder, name);
+}
+
+std::optional<QString> makeNamedFolder(const QString& parent)
+{
+    const QString name = ui::InputBox(LoadResString(1341));
+    if (name.isEmpty())
+        return std::nullopt;
+    if (!isSingleNameComponent(name)) {
+        ui::MsgBox(LoadResString(1285), ui::vbOKOnly, LoadResString(1263));
+        return std::nullopt;
+    }
+    const QString path = newFolderPath(parent, name);
+    if (ui::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'), ui::vbYesNo,
+                   LoadResString(1224)) != ui::vbYes)
+        return std::nullopt;
+    // mkdir refuses a name that exists already.
+    if (!QDir(parent).mkdir(name)) {
+        ui::MsgBox(LoadResString(1513) + QLatin1Char(' ') + path, ui::vbOKOnly, LoadResString(1263));
+        return std::nullopt;
+    }
+    return path;
 }
 
 QString manualPath(const QString& programFolder)

@@ -73,6 +73,13 @@ std::optional<CommandMessage> comboMessage(const QString& eventType, const QStri
 // separator, also at the root.
 QString newFolderPath(const QString& browsedFolder, const QString& name);
 
+// A new folder in `parent`, named by the user: asks for the name (text
+// 1341), refuses anything but one name component (1285 titled 1263), asks
+// "Create <path>?" (1342, Yes/No, titled 1224) and makes the folder; a name
+// that is taken or a folder that cannot be made is reported (1513 with the
+// path). The new folder's path, or nothing when no folder was made.
+std::optional<QString> makeNamedFolder(const QString& parent);
+
 // The manual: its file in the program folder, and the message for the
 // opener's result (none when it was handed over).
 QString manualPath(const QString& programFolder);

@@ -5,7 +5,7 @@
 
 namespace {
 
-const chart::ChartWindowDesign &design()
+const chart::ChartWindowDesign &vx200ChartDesign()
 {
     static const chart::ChartWindowDesign d = [] {
         chart::ChartWindowDesign d;
@@ -29,7 +29,7 @@ constexpr chart::ValueScale AsStored{1, 0};
 
 }  // namespace
 
-KRPBOMVX200::KRPBOMVX200() : StandardsChartWindow(QStringLiteral("KRPBOMVX200"), design()) {}
+KRPBOMVX200::KRPBOMVX200() : StandardsChartWindow(QStringLiteral("KRPBOMVX200"), vx200ChartDesign()) {}
 
 void KRPBOMVX200::Form_Load()
 {

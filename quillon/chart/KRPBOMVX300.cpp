@@ -8,7 +8,7 @@ using common::LoadResString;
 
 namespace {
 
-const chart::ChartWindowDesign &design()
+const chart::ChartWindowDesign &vx300ChartDesign()
 {
     static const chart::ChartWindowDesign d = [] {
         chart::ChartWindowDesign d;
@@ -27,11 +27,6 @@ const chart::ChartWindowDesign &design()
     return d;
 }
 
-chart::LabelInputs labelInputs()
-{
-    return {common::Settings_Cache.Units, common::Event_Header.Sample_Kind, common::Unit_Factors.Vel_Factor, {}};
-}
-
 chart::ValueScale pointScale()
 {
     return chart::eventScale(common::Settings_Cache.Units, common::Event_Header.Sample_Kind, 0.01);
@@ -39,7 +34,7 @@ chart::ValueScale pointScale()
 
 }  // namespace
 
-KRPBOMVX300::KRPBOMVX300() : StandardsChartWindow(QStringLiteral("KRPBOMVX300"), design()) {}
+KRPBOMVX300::KRPBOMVX300() : StandardsChartWindow(QStringLiteral("KRPBOMVX300"), vx300ChartDesign()) {}
 
 void KRPBOMVX300::Form_Load()
 {
@@ -72,7 +67,7 @@ void KRPBOMVX300::drawCurves(chart::CurveRule rule)
 
 void KRPBOMVX300::DrawDenote()
 {
-    const chart::LabelInputs in = labelInputs();
+    const chart::LabelInputs in = chart::eventLabelInputs();
     const QString unit = chart::captionUnit(chart::ChartVariant::Vx300Window, in);
     Frame1->setTitle(LoadResString(1192) + unit);
     Frame2->setTitle(LoadResString(1194) + unit);

@@ -27,11 +27,6 @@ constexpr std::array<double, 3> StripHLefts = {720, 4440, 8160};
 constexpr std::array<int, 3> ChannelNames = {1192, 1194, 1193};  // radial, vertical, transverse
 const chart::TwipsRect ChartInFrame{120, 240, 2775, 2625};
 
-chart::LabelInputs labelInputs()
-{
-    return {common::Settings_Cache.Units, common::Event_Header.Sample_Kind, common::Unit_Factors.Vel_Factor, {}};
-}
-
 chart::ValueScale curveScale() { return chart::curveScale(common::Settings_Cache.Units, 0.01); }
 
 }  // namespace
@@ -86,7 +81,7 @@ void KRPPresentVX300::DrawSpecs2()
 
 void KRPPresentVX300::DrawDenote()
 {
-    const chart::LabelInputs in = labelInputs();
+    const chart::LabelInputs in = chart::eventLabelInputs();
     const QString unit = chart::captionUnit(chart::ChartVariant::Browser, in);
     for (std::size_t i = 0; i < 3; ++i) {
         BOMFrame[i]->setTitle(LoadResString(ChannelNames[i]) + unit);

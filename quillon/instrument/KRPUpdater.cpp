@@ -300,19 +300,14 @@ void KRPUpdater::optOff_Click()
 // picture, some 100 redraws for a whole image.
 void KRPUpdater::UpdateStatus(ui::PictureBox &box, float fraction)
 {
-    const QString text = instrument::progressText(fraction);
-    const auto bar = instrument::progressBar(box.ScaleWidth(), box.ScaleHeight(), fraction);
-    const int barWidth = bar ? int(bar->width()) : -1;
-    if (&box == picProgress.data() && text == shownProgress_ && barWidth == shownBarWidth_) return;
-    if (&box == picProgress.data()) shownProgress_ = text, shownBarWidth_ = barWidth;
+    if (&box == picProgress.data() && !progressShown_.changes(box.width(), fraction)) return;
     instrument::drawProgress(box, fraction);
     box.update();
 }
 
 void KRPUpdater::forgetProgress()
 {
-    shownProgress_.clear();
-    shownBarWidth_ = -2;
+    progressShown_.forget();
 }
 
 void KRPUpdater::DelayTimer(double &seconds)

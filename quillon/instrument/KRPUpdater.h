@@ -15,6 +15,7 @@
 
 #include "quillon/instrument/FirmwareImage.h"
 #include "quillon/instrument/FirmwareUpload.h"
+#include "quillon/instrument/UpdaterStates.h"
 #include "quillon/link/KRPDialog.h"
 
 #include "platform/ui/Form.h"
@@ -32,6 +33,8 @@ class KRPUpdater : public ui::Form {
     Q_OBJECT
 public:
     KRPUpdater() : Form(QStringLiteral("KRPUpdater")) {}
+
+    static constexpr int EndOfUploadText = 1387;  // the title of the upload's failures
 
     // Controls ---------------------------------------------------------------
     QPointer<QGroupBox> FrameFirmware;
@@ -131,8 +134,7 @@ private:
     QString acceptedType() const;
 
     bool folderChangeRunning_ = false;
-    QString shownProgress_;  // what the progress box shows
-    int shownBarWidth_ = -2;
+    instrument::ProgressShown progressShown_;  // what the progress box shows
     instrument::ImageCheck image_;
 };
 

@@ -11,6 +11,7 @@
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 
+#include "link/Exchange.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -29,8 +30,7 @@ namespace {
 constexpr int UnlockingText = 1171, FailedText = 1211, PortInUse = 1303,
               InvalidConfiguration = 1254, CommsFailed = 1302, ReadyToSearch = 1375, PowerOnQuestion = 1376,
               Searching = 1377, Important = 1378, ReadyQuestion = 1379, PointOfNoReturn = 1380,
-              SendingCommand = 1383, Uploading = 1384, UnlockingGraph = 1385, AddressBook = 1386,
-              EndOfUpload = 1387;
+              SendingCommand = 1383, Uploading = 1384, UnlockingGraph = 1385, AddressBook = 1386;
 constexpr int SearchRounds = 3;
 constexpr double AfterPromptSeconds = 5, AfterCommandSeconds = 2, BannerSeconds = 5, Vx400MenuReadSeconds = 20;
 const QString SearchSettings = QStringLiteral("38400,N,8,1");
@@ -38,8 +38,6 @@ const QString Vx300BootRate = QStringLiteral("38400");
 const QString IncompatibleFile = QStringLiteral("You have selected an incompatible upload file.");
 const QString Vx300Title = QStringLiteral("Try again! Click ABORT");
 const QString Vx400Title = QStringLiteral("Try again! Cilck ABORT");
-
-bool aborted() { return Abort_Flag == QLatin1String("Yes"); }
 
 serial::CommPort &linkPort() { return *Forms::KRPDialog().VXInstrument; }
 
@@ -111,13 +109,13 @@ void KRPUpdater::endUpdate(up::Step step)
     const bool linkWindowGone = !ui::formIfLoaded<KRPDialog>();
     switch (step) {
     case up::Step::TimedOut:
-        if (!aborted()) Timer1_Timer();
+        if (!vxlink::abortRequested()) Timer1_Timer();
         break;
     case up::Step::PortGone:
         // On a modem call the link window reports the lost carrier itself.
         vb::DoEvents();
-        if (!aborted() && common::Settings_Cache.comType != QLatin1String("Modem"))
-            ui::MsgBox(LoadResString(CommsFailed), ui::vbOKOnly, LoadResString(EndOfUpload));
+        if (!vxlink::abortRequested() && common::Settings_Cache.comType != QLatin1String("Modem"))
+            ui::MsgBox(LoadResString(CommsFailed), ui::vbOKOnly, LoadResString(KRPUpdater::EndOfUploadText));
         break;
     case up::Step::WriteFailed:
         ui::MsgBox(LoadResString(PortInUse), ui::vbOKOnly, LoadResString(InvalidConfiguration));
@@ -149,10 +147,10 @@ void KRPUpdater::BeginVX300()
     ui::setBackColor(txtStatus, colour::Yellow);
     // Each port that opens is probed once a round; three rounds, then none.
     bool found = false;
-    for (int round = 0; round < SearchRounds && !found && !aborted(); ++round) {
-        for (int n = 1; n <= 16 && !found && !aborted(); ++n) {
+    for (int round = 0; round < SearchRounds && !found && !vxlink::abortRequested(); ++round) {
+        for (int n = 1; n <= 16 && !found && !vxlink::abortRequested(); ++n) {
             vb::DoEvents();
-            if (aborted() || windowGone()) break;
+            if (vxlink::abortRequested() || windowGone()) break;
             txtStatus->setText(LoadResString(Searching) + QStringLiteral(" COM ") + QString::number(n));
             txtGraph->setText(Vx300BootRate);
             ui::setBackColor(txtGraph, colour::Red);
@@ -172,7 +170,7 @@ void KRPUpdater::BeginVX300()
     if (windowGone()) return;
     if (!found) {
         closeLinkPort();
-        return Display_Functions(aborted() ? QStringLiteral("FirmConf") : QStringLiteral("NoGraph"));
+        return Display_Functions(vxlink::abortRequested() ? QStringLiteral("FirmConf") : QStringLiteral("NoGraph"));
     }
     Display_Functions(QStringLiteral("Awake"));
     if (ui::MsgBox(LoadResString(ReadyQuestion), ui::vbOKCancel, LoadResString(PointOfNoReturn)) != ui::vbOK)
@@ -250,9 +248,9 @@ void KRPUpdater::Found_VX400()
     stopTimeout();
     if (windowGone()) return;
     // The abort button closes the port: an abort, not a port failure.
-    if (!aborted() && (step == up::Step::WriteFailed || step == up::Step::PortGone)) return portFailure();
+    if (!vxlink::abortRequested() && (step == up::Step::WriteFailed || step == up::Step::PortGone)) return portFailure();
     if (step != up::Step::Done) {
-        if (step == up::Step::TimedOut && !aborted()) Timer1_Timer();
+        if (step == up::Step::TimedOut && !vxlink::abortRequested()) Timer1_Timer();
         return Display_Functions(QStringLiteral("NoGraph"));
     }
     up::busyWait(AfterPromptSeconds);
@@ -301,7 +299,7 @@ void KRPUpdater::optRun_Click()
     const UnlockResult unlock = link.Unlock_VX300();
     if (KRPDialog *shown = ui::formIfLoaded<KRPDialog>()) shown->Hide();
     settings.comType = comType;
-    if (aborted() || windowGone()) return;
+    if (vxlink::abortRequested() || windowGone()) return;
     const bool vx400 = up::isVx400Image(RECType->text());
     if (!unlockedForImage(unlock, vx400)) return;
     Display_Functions(QStringLiteral("GraphUnlocked"));
@@ -369,13 +367,13 @@ void KRPUpdater::InstructULVX400()
     if (!port) return endUpdate(up::Step::PortGone);
     if (!port->output(up::vx400UploadCommand())) return endUpdate(up::Step::WriteFailed);
     vb::DoEvents();
-    if (aborted()) return endUpdate(up::Step::Aborted);
+    if (vxlink::abortRequested()) return endUpdate(up::Step::Aborted);
     // The menu is read busily for up to 20 s: nothing else runs meanwhile.
     const up::Step step = up::awaitBusily(session, up::menuMark(), Vx400MenuReadSeconds);
     stopTimeout();
     if (windowGone()) return;
     if (step == up::Step::PortGone) return endUpdate(step);
-    if (step != up::Step::Done || aborted()) {
+    if (step != up::Step::Done || vxlink::abortRequested()) {
         Abort_Flag = QStringLiteral("Yes");
         return Display_Functions(QStringLiteral("NoGraph"));
     }

@@ -20,7 +20,7 @@ namespace up = instrument::upload;
 
 namespace {
 
-constexpr int TimeoutText = 1079, EndOfUpload = 1387, WaitingResponse = 1388, ViewingResponse = 1389,
+constexpr int TimeoutText = 1079, WaitingResponse = 1388, ViewingResponse = 1389,
               ResponseTitle = 1390, LineRefused = 1542;
 constexpr double AfterReportSeconds = 7, BeforeStartSeconds = 5, AfterStartSeconds = 1;
 
@@ -30,7 +30,7 @@ void KRPUpdater::Timer1_Timer()
 {
     Abort_Flag = QStringLiteral("Yes");
     Timer1->setEnabled(false);
-    ui::MsgBox(LoadResString(TimeoutText), ui::vbOKOnly, LoadResString(EndOfUpload));
+    ui::MsgBox(LoadResString(TimeoutText), ui::vbOKOnly, LoadResString(KRPUpdater::EndOfUploadText));
     Display_Functions(QStringLiteral("FirmConf"));
 }
 
@@ -55,7 +55,7 @@ void KRPUpdater::Send_VX300_File()
     const up::Vx300Transfer sent = up::sendVx300Lines(session, image_.lines, image_.bytes.size());
     if (sent.step == up::Step::Refused && !windowGone())
         ui::MsgBox(LoadResString(LineRefused).arg(sent.failedLine).arg(up::MaxSendsPerLine), ui::vbOKOnly,
-                   LoadResString(EndOfUpload));
+                   LoadResString(KRPUpdater::EndOfUploadText));
     if (sent.step != up::Step::Done) return endUpdate(sent.step);
     txtStatus->setText(LoadResString(WaitingResponse));
     QString report;

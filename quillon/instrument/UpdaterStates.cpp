@@ -125,6 +125,16 @@ std::optional<QRectF> progressBar(double width, double height, double fraction)
     return QRectF(0, 0, width * fraction, height);
 }
 
+bool ProgressShown::changes(int pixelWidth, double fraction)
+{
+    const QString text = progressText(fraction);
+    const auto bar = progressBar(pixelWidth, 1, fraction);
+    const int barWidth = bar ? int(bar->width()) : 0;  // under a pixel: none shows
+    if (text == text_ && barWidth == barWidth_) return false;
+    text_ = text, barWidth_ = barWidth;
+    return true;
+}
+
 void drawProgress(draw::Surface &box, double fraction)
 {
     box.setForeColor(colour::Navy);

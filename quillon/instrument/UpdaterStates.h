@@ -63,6 +63,22 @@ QString unknownKeyMessage(const QString &key);
 QString progressText(double fraction);
 std::optional<QRectF> progressBar(double width, double height, double fraction);
 
+// Whether the progress box must be drawn again: only when its text or the
+// bar's width in whole pixels changes, so an image of 8000 lines costs a few
+// hundred redraws and the user sees the same.
+class ProgressShown {
+public:
+    // True (and remembered as shown) when a box pixelWidth pixels wide
+    // would look different.
+    bool changes(int pixelWidth, double fraction);
+    void forget() { text_.clear(), barWidth_ = Unknown; }
+
+private:
+    static constexpr int Unknown = -2;
+    QString text_;
+    int barWidth_ = Unknown;
+};
+
 // Draws the progress box: cleared on white, the text centred in navy on a
 // white patch, then the bar in the not-XOR pen, so the bar is navy and the
 // text it covers turns white.

@@ -16,6 +16,7 @@
 #include "quillon/link/MousePosition.h"
 #include "quillon/link/RadioAddress.h"
 
+#include "link/Exchange.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
@@ -33,20 +34,12 @@ using common::Receive_Buffer;
 
 namespace {
 
-constexpr int Green = 65280;
-constexpr int Red = 255;
 
 constexpr double AlertPauseSeconds = 2;
 constexpr int AlertPointerPixel = 2000;
-constexpr double AfterConnectSeconds = 3;      // the instrument's side settles
 constexpr double Vx200ModemOkSeconds = 10;     // the modem's "OK" to "AT"
 
 const QString ConnectedText = QStringLiteral("Connected!");
-
-bool aborted()
-{
-    return Abort_Flag == QLatin1String("Yes");
-}
 
 // The link window without loading it (Abort unloads it in mid-call).
 KRPDialog* linkWindow()
@@ -128,7 +121,7 @@ void KRPAddressBook::Ready_Alert()
 
 void KRPAddressBook::alertOn(ui::Form* target)
 {
-    if (!aborted() && target) target->bringToFront();
+    if (!vxlink::abortRequested() && target) target->bringToFront();
     if (Abort_Flag != QLatin1String("No")) return;
     MousePosition::Set_Mouse_Position(AlertPointerPixel, AlertPointerPixel);
     ui::Form* active = ui::Forms::ActiveForm();
@@ -136,7 +129,7 @@ void KRPAddressBook::alertOn(ui::Form* target)
     QPointer<QLineEdit> box = active ? active->findChild<QLineEdit*>(QStringLiteral("txtDing")) : nullptr;
     if (!box) return;
     box->show();
-    auto ringing = [&box] { return box && box->isVisible() && !aborted(); };
+    auto ringing = [&box] { return box && box->isVisible() && !vxlink::abortRequested(); };
     const QString sound = vxlink::alertSoundPath();
     while (ringing()) {
         platform::sound::play(sound, true);
@@ -196,7 +189,7 @@ void KRPAddressBook::dialVx200()
     send(QByteArrayLiteral("AT\r"));
     common::clearVx200Exchange();
     if (!collectOk(Receive_Buffer, Vx200ModemOkSeconds)) {
-        if (!aborted()) reportFailedCall(vxlink::dialResultText(vxlink::DialOutcome::Timeout));
+        if (!vxlink::abortRequested()) reportFailedCall(vxlink::dialResultText(vxlink::DialOutcome::Timeout));
         closeLinkPort();
         return;
     }
@@ -208,14 +201,14 @@ void KRPAddressBook::dialVx200()
     endingCall_ = false;
     const vxlink::DialOutcome outcome = vxlink::awaitDialResult(Receive_Buffer);
     if (outcome != vxlink::DialOutcome::Connected) {
-        if (!aborted()) reportFailedCall(vxlink::dialResultText(outcome));
+        if (!vxlink::abortRequested()) reportFailedCall(vxlink::dialResultText(outcome));
         closeLinkPort();
         return;
     }
     setLinkStatus(ConnectedText);
-    dlg.DelayTimer(AfterConnectSeconds);
-    if (aborted()) return;
-    if (Forms::KRPDialog().ReadVX200Directory() && !aborted()) {
+    dlg.DelayTimer(KRPDialog::AfterConnectSeconds);
+    if (vxlink::abortRequested()) return;
+    if (Forms::KRPDialog().ReadVX200Directory() && !vxlink::abortRequested()) {
         KRPPresentVX200Data::showFreshListing();
         return;
     }
@@ -246,7 +239,7 @@ bool KRPAddressBook::dialVx300(const QString& purpose)
         Forms::KRPDialog().UnlockCode->setText(code);
     }
     const QString failure = redialUntilConnected();
-    if (aborted()) {
+    if (vxlink::abortRequested()) {
         // The user's Abort needs no message; a failed call does.
         if (vxlink::Redial_Wait) reportFailedCall(failure);
         closeLinkPort();
@@ -268,14 +261,14 @@ QString KRPAddressBook::redialUntilConnected()
     Forms::KRPDialog().Show();
     if (!Network_Entry) Hide();
     QString failure;
-    auto goOn = [] { return aborted() && vxlink::Redial_Wait; };
+    auto goOn = [] { return vxlink::abortRequested() && vxlink::Redial_Wait; };
     for (int attempts = 0; attempts <= redials && goOn();) {
         KRPDialog& dlg = Forms::KRPDialog();
         dlg.Abort->show();
         dlg.setStatus(dialStatus(vxlink::Selected_Phone));
         dlg.KRPDialVX300(vxlink::Selected_Phone, failure);
         ++attempts;
-        if (!aborted()) return QString();
+        if (!vxlink::abortRequested()) return QString();
         if (!worthRedialling(failure)) break;
         if (attempts <= redials && goOn()) {
             setLinkStatus(failure + QStringLiteral(" @ ") + vb::Format(platform::clock::Time(), QStringLiteral("hh:mm:ss"))
@@ -291,7 +284,7 @@ void KRPAddressBook::handOverDownload()
 {
     KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
     w.VXText->setToolTip(KRPVXData->TextMatrix(KRPVXData->Row(), 2));
-    ui::setBackColor(w.text5, Green);
+    ui::setBackColor(w.text5, ui::vbGreen);
     w.KRPDataDetail->hide();
     w.UnlockandSummary();
     if (w.KRPDataDetail) w.KRPDataDetail->show();
@@ -301,20 +294,20 @@ void KRPAddressBook::handOverDownload()
 void KRPAddressBook::handOverConfiguration()
 {
     KRPQNConfig& c = Forms::KRPQNConfig();
-    ui::setBackColor(c.text5, Green);
-    if (!aborted()) c.UnlockandConfig();
-    if (!aborted()) Ready_Alert();
+    ui::setBackColor(c.text5, ui::vbGreen);
+    if (!vxlink::abortRequested()) c.UnlockandConfig();
+    if (!vxlink::abortRequested()) Ready_Alert();
 }
 
 void KRPAddressBook::handOverFirmware()
 {
-    if (aborted()) return;
+    if (vxlink::abortRequested()) return;
     KRPDialog& dlg = Forms::KRPDialog();
     dlg.Show();
     dlg.setStatus(dialStatus(vxlink::Selected_Phone));
     QString failure;
     dlg.KRPDialVX300(vxlink::Selected_Phone, failure);
-    if (aborted()) {
+    if (vxlink::abortRequested()) {
         if (!failure.isEmpty()) reportFailedCall(failure);
         return;
     }
@@ -324,7 +317,7 @@ void KRPAddressBook::handOverFirmware()
     const UnlockResult unlock = Forms::KRPDialog().Unlock_VX300();
     s.comType = comType;
     KRPUpdater& updater = Forms::KRPUpdater();
-    if (unlock != UnlockResult::Unlocked || aborted()) {
+    if (unlock != UnlockResult::Unlocked || vxlink::abortRequested()) {
         // An instrument that is not unlocked takes no firmware.
         updater.Display_Functions(QStringLiteral("FirmConf"));
         closeLinkPort();
@@ -362,21 +355,21 @@ void KRPAddressBook::Connect_Net()
     dlg.UnlockCode->setText(unlockCodeOf(row));
     const bool connected = selectRadioInstrument(escape, address);
     KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
-    if (!connected || aborted()) {
+    if (!connected || vxlink::abortRequested()) {
         if (KRPDialog* d = linkWindow()) d->UnlockCode->clear();
         ui::MsgBox(LoadResString(1302), ui::vbOKOnly, LoadResString(1396));
-        ui::setBackColor(w.text5, Red);
+        ui::setBackColor(w.text5, ui::vbRed);
         Abort_Flag = QStringLiteral("Yes");
         hideLinkWindow();
         return;
     }
     setLinkStatus(ConnectedText);
-    dlg.DelayTimer(AfterConnectSeconds);
-    ui::setBackColor(w.text5, Green);
+    dlg.DelayTimer(KRPDialog::AfterConnectSeconds);
+    ui::setBackColor(w.text5, ui::vbGreen);
     w.KRPDataDetail->hide();
     w.UnlockandSummary();  // says itself what failed
-    if (aborted()) {
-        ui::setBackColor(w.text5, Red);
+    if (vxlink::abortRequested()) {
+        ui::setBackColor(w.text5, ui::vbRed);
         return;
     }
     w.KRPDataDetail->show();
@@ -402,7 +395,7 @@ bool KRPAddressBook::selectRadioInstrument(const QString& escape, const QString&
         // wants no guard time.
         for (const QChar c : escape.left(vxlink::RadioEscapeLength)) send(vxlink::bytesOf(QString(c)));
         collectOk(collected, replySeconds);  // an attempt goes on without it
-        if (aborted()) break;
+        if (vxlink::abortRequested()) break;
         setLinkStatus(QStringLiteral("Radio: Call Address Check"));
         collected.clear();
         send(QByteArrayLiteral("ATDT\r\n"));
@@ -420,7 +413,7 @@ bool KRPAddressBook::selectRadioInstrument(const QString& escape, const QString&
             send(QByteArrayLiteral("ATCN\r\n"));
             connected = collectOk(collected, replySeconds);
         }
-        if (aborted() || !vxlink::openLinkPort()) break;
+        if (vxlink::abortRequested() || !vxlink::openLinkPort()) break;
     }
-    return connected && !aborted();
+    return connected && !vxlink::abortRequested();
 }

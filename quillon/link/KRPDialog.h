@@ -21,6 +21,9 @@ class KRPDialog : public ui::Form {
 public:
     KRPDialog() : Form(QStringLiteral("KRPDialog")) {}
 
+    // After CONNECT the instrument's side settles this long.
+    static constexpr double AfterConnectSeconds = 3;
+
     QPointer<QLineEdit> text5;
     QPointer<QLineEdit> UnlockCode;   // shown masked; never logged
     QPointer<ui::VbTimer> TimerReceive;

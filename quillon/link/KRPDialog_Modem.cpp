@@ -15,7 +15,6 @@ using common::Abort_Flag;
 namespace {
 
 constexpr double AfterAtSeconds = 3;       // the answer to "AT" is not examined
-constexpr double AfterConnectSeconds = 3;  // the instrument's side settles
 
 void failDial(KRPDialog& dlg, QString& result, const QString& text)
 {

@@ -7,6 +7,7 @@
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/Vx200Dialogue.h"
 
+#include "link/Exchange.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
@@ -42,11 +43,6 @@ constexpr int Tries = 3;
 bool isModemLink()
 {
     return common::Settings_Cache.comType == QLatin1String("Modem");
-}
-
-bool aborted()
-{
-    return Abort_Flag == QLatin1String("Yes");
 }
 
 void pause(double seconds)
@@ -150,7 +146,7 @@ void KRPDialog::wakeVx200()
     QByteArray answer;
     armReplyTimer();
     // A silent instrument: the reply timer closes the port after TDelay.
-    while (!aborted() && portIsOpen() && answer.size() <= 5) {
+    while (!vxlink::abortRequested() && portIsOpen() && answer.size() <= 5) {
         writeToPort(QByteArrayLiteral("\x03"));
         pause(TypingPause);
         writeToPort(CR);
@@ -214,7 +210,7 @@ void KRPDialog::collectVx200Answer()
     writeToPort(CR);
     const QLatin1String prompt(vx200::Prompt);
     qsizetype searchFrom = 0;  // the prompt is looked for in what came since the last look
-    while (!aborted()) {
+    while (!vxlink::abortRequested()) {
         armReplyTimer();
         if (!portIsOpen()) break;
         if (VXInstrument->inBufferCount() > 0) {

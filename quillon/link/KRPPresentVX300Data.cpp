@@ -28,7 +28,6 @@ using common::LoadResString;
 
 namespace {
 
-constexpr long Yellow = 65535, Green = 65280, Red = 255;
 // System colours of the status and clock boxes when the window loads.
 constexpr ui::ColorNumber InactiveBorderColour = 0x8000000B, MenuBarColour = 0x80000004;
 constexpr int FoldersNarrowTwips = 1695, FoldersWideTwips = 5000;
@@ -100,7 +99,7 @@ void KRPPresentVX300Data::buildControls()
     Text1->hide();
     txtDing = ui::makeControl<QLineEdit>(this, QStringLiteral("txtDing"));
     txtDing->setText(LoadResString(1260));
-    ui::setBackColor(txtDing, Red);
+    ui::setBackColor(txtDing, ui::vbRed);
     txtDing->hide();
 
     grid->addWidget(Label1, 0, 0, 1, 2);
@@ -166,12 +165,12 @@ void KRPPresentVX300Data::Form_Activate()
 {
     KRPDialog& dlg = Forms::KRPDialog();
     if (dlg.Visible() || isBusy()) return;
-    if (Abort_Flag != QLatin1String("Yes") && ui::backColor(text5) == Yellow) {
+    if (Abort_Flag != QLatin1String("Yes") && ui::backColor(text5) == ui::vbYellow) {
         serial::CommPort* port = dlg.VXInstrument;
         const auto& s = common::Settings_Cache;
         if (!port->cdHolding() && !port->portOpen()) {
             if (!dlg.openConfiguredPortSilently()) {
-                ui::setBackColor(text5, Red);
+                ui::setBackColor(text5, ui::vbRed);
                 ui::MsgBox(LoadResString(1303), ui::vbOKOnly, LoadResString(1254));
                 return;
             }
@@ -192,7 +191,7 @@ void KRPPresentVX300Data::Form_Activate()
 void KRPPresentVX300Data::Form_Deactivate()
 {
     text5->clear();
-    if (ui::backColor(text5) != Green) ui::setBackColor(text5, Yellow);
+    if (ui::backColor(text5) != ui::vbGreen) ui::setBackColor(text5, ui::vbYellow);
 }
 
 void KRPPresentVX300Data::Connect_Graph()
@@ -200,7 +199,7 @@ void KRPPresentVX300Data::Connect_Graph()
     const QString type = common::Settings_Cache.comType;
     if (type == QLatin1String("Serial")) {
         ui::MsgBox(LoadResString(1167), ui::vbOKOnly | ui::vbExclamation, LoadResString(1168));
-        ui::setBackColor(text5, Green);
+        ui::setBackColor(text5, ui::vbGreen);
     } else if (type == QLatin1String("Modem")) {
         // The address book dials and, once connected, reads the summary.
         vxlink::handToAddressBook(QStringLiteral("DL"));
@@ -276,7 +275,7 @@ void KRPPresentVX300Data::Command2_Click()
     // The configuration window opens its own connection with the settings of
     // that moment, so this window's connection ends here.
     releaseLink();
-    ui::setBackColor(Forms::KRPQNConfig().text5, Yellow);
+    ui::setBackColor(Forms::KRPQNConfig().text5, ui::vbYellow);
     Forms::KRPQNConfig().Show();
     Hide();
 }
@@ -284,8 +283,8 @@ void KRPPresentVX300Data::Command2_Click()
 void KRPPresentVX300Data::checkDestination()
 {
     const bool root = platform::fs::Paths::isSystemDriveRoot(OutFolders->Path());
-    ui::setForeColor(OutFolders, root ? Red : ui::vbBlack);
-    ui::setForeColor(FFiles, root ? Red : ui::vbButtonText);
+    ui::setForeColor(OutFolders, root ? ui::vbRed : ui::vbBlack);
+    ui::setForeColor(FFiles, root ? ui::vbRed : ui::vbButtonText);
 }
 
 void KRPPresentVX300Data::OutFolders_Change()

@@ -38,12 +38,12 @@ using common::LoadResString;
 
 namespace {
 
-constexpr long Green = 65280, Red = 255;
 constexpr int MinReplyChars = 35;
 // Least widths (twips) of the number, date and time columns of the grid.
 constexpr int leastColumnWidth[] = {0, 0, 700, 1100, 1000};
 
-bool aborted()
+// Any flag but "No" stops the download.
+bool abortNotCleared()
 {
     return Abort_Flag != QLatin1String("No");
 }
@@ -93,17 +93,17 @@ void KRPPresentVX300Data::UnlockandSummary()
     Abort_Flag = QStringLiteral("No");
     KRPDialog& dlg = Forms::KRPDialog();
     const UnlockResult unlock = dlg.Unlock_VX300();
-    if (unlock != UnlockResult::Unlocked && !aborted()) {
+    if (unlock != UnlockResult::Unlocked && !abortNotCleared()) {
         // A refused or unanswered unlock is a failure, never a connection.
         ui::MsgBox(LoadResString(1171) + QStringLiteral(": ") + LoadResString(1211), ui::vbOKOnly | ui::vbExclamation,
                    LoadResString(1302));
         Abort_Flag = QStringLiteral("Yes");
     }
-    if (!aborted()) dlg.KRPGetVX300Summary();
+    if (!abortNotCleared()) dlg.KRPGetVX300Summary();
     std::optional<vxlink::Summary> summary;
-    if (!aborted())
+    if (!abortNotCleared())
         summary = vxlink::parseSummary(Receive_Buffer, LoadResString(1354), LoadResString(1355));
-    if (!aborted() && summary) {
+    if (!abortNotCleared() && summary) {
         OutFolders->setPath(Forms::KRPPresentVX300().lstfolders->Path());
         checkDestination();
         KRPDataDetail->setRow(0);
@@ -132,20 +132,20 @@ void KRPPresentVX300Data::UnlockandSummary()
             for (int c = 3; c <= 4; ++c) {
                 KRPDataDetail->setRow(r);
                 KRPDataDetail->setCol(c);
-                KRPDataDetail->setCellBackColor(row.incomplete ? Red : ui::vbWindowBackground);
+                KRPDataDetail->setCellBackColor(row.incomplete ? ui::vbRed : ui::vbWindowBackground);
             }
         }
         for (int c = 3; c <= 4; ++c) fitColumnToWidestText(c, leastColumnWidth[c]);
         VXText->setText(summary->model);
         vxlink::Instrument_Event_Count = n;
         text5->setText(QStringLiteral("Total = ") + QString::number(n));
-        ui::setBackColor(text5, Green);
+        ui::setBackColor(text5, ui::vbGreen);
         cmdSS->setText(LoadResString(1107));
         if (common::Settings_Cache.DisplayTime) Get_Date_Time();
         else Text2->setText(QStringLiteral("Date/Time N/A"));
     } else {
-        if (!aborted()) Abort_Flag = QStringLiteral("Yes");
-        ui::setBackColor(text5, Red);
+        if (!abortNotCleared()) Abort_Flag = QStringLiteral("Yes");
+        ui::setBackColor(text5, ui::vbRed);
         text5->clear();
     }
     if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
@@ -153,7 +153,7 @@ void KRPPresentVX300Data::UnlockandSummary()
 
 bool KRPPresentVX300Data::linkReady()
 {
-    if (ui::backColor(text5) == Green) return true;
+    if (ui::backColor(text5) == ui::vbGreen) return true;
     const QString type = common::Settings_Cache.comType;
     if (type == QLatin1String("Serial")) {
         ui::MsgBox(QStringLiteral("Your graph is not connected. Click OK then turn it on or re-connect it."),
@@ -209,7 +209,7 @@ void KRPPresentVX300Data::downloadRows(bool all)
     int marked = 0;
     for (int r = 1; r <= n; ++r) marked += grid->TextMatrix(r, 0) == QLatin1String("X");
     int k = 0, failed = 0, requested = 0;
-    for (int r = 1; r <= n && !aborted() && grid; ++r) {
+    for (int r = 1; r <= n && !abortNotCleared() && grid; ++r) {
         if (!all && grid->TextMatrix(r, 0) != QLatin1String("X")) continue;
         grid->setRow(r);
         const QString eventNo = grid->TextMatrix(r, 2);
@@ -219,7 +219,7 @@ void KRPPresentVX300Data::downloadRows(bool all)
         if (all && grid->TextMatrix(r, 3) == QLatin1String("INC")) continue;
         ++requested;
         Download_VX300_Event(eventNo);
-        if (aborted()) {
+        if (abortNotCleared()) {
             logSkipped(eventNo, LoadResString(1214));
             ++failed;
             break;
@@ -296,10 +296,10 @@ void KRPPresentVX300Data::DLLog_Click()
         ? vxlink::exchange(vxlink::dialogLine(replyMode()), vxlink::logRequest(), hooks)
         : vxlink::Outcome{};
     const bool passed = reply.status == vxlink::Status::Ok;
-    if (!passed && !aborted())
+    if (!passed && !abortNotCleared())
         ui::MsgBox(QStringLiteral("Three (3) successive failures - LOG not received"), ui::vbOKOnly,
                    LoadResString(1396));
-    if (!passed || aborted()) {
+    if (!passed || abortNotCleared()) {
         if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
         return;
     }
@@ -347,7 +347,7 @@ void KRPPresentVX300Data::cmdSS_Click()
             && vxlink::exchange(vxlink::dialogLine(replyMode()), vxlink::haltRequest(), hooks).status
                    == vxlink::Status::Ok;
         if (cmdSS) cmdSS->setText(confirmed ? LoadResString(1106) : LoadResString(1107));
-        if (!confirmed && !aborted()) ui::MsgBox(LoadResString(1263), ui::vbOKOnly, LoadResString(1262));
+        if (!confirmed && !abortNotCleared()) ui::MsgBox(LoadResString(1263), ui::vbOKOnly, LoadResString(1262));
     } else if (caption == LoadResString(1106)) {
         dlg.Timer1->setInterval(60000);
         dlg.Timer1->setEnabled(true);
@@ -386,6 +386,6 @@ void KRPPresentVX300Data::Get_Date_Time()
         Text2->setText(accepted->text);
     } else {
         Text2->setText(QStringLiteral("Date/Time CRC"));
-        ui::setBackColor(Text2, Red);
+        ui::setBackColor(Text2, ui::vbRed);
     }
 }

@@ -26,6 +26,7 @@
 //   would make the browser show, and read, that event).
 
 #include "reports/ReportModule.h"
+#include "reports/RunResult.h"
 
 #include <QIcon>
 #include <QString>
@@ -47,15 +48,8 @@ public:
     virtual QIcon windowIcon() const { return {}; }  // handed to the preview window
 };
 
-// What a run did. Callers report success only when succeeded().
-struct RunResult {
-    int pages = 0;        // pages drawn
-    int unreadable = 0;   // events that could not be read
-    bool aborted = false;
-    bool failed = false;  // the PDF or the printer refused the document
-    QString error;        // why it failed
-    bool succeeded() const { return pages > 0 && !aborted && !failed; }
-};
+// What a run did.
+using RunResult = reports::RunResult;
 
 // The page routines by event type and orientation; the report pages by
 // default.

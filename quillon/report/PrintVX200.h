@@ -1,15 +1,28 @@
 #pragma once
-// The VX200 print entry of the popup menu's VX200 print loop.
+// The VX200 print entries: the event in memory, and the loops over the VX200
+// browser's grid that read each event and print it. Every event is one page
+// and one printer job; the page comes from report_pages (reports/Vx200Pages.h).
 
 #include "quillon/report/PrintDriver.h"
 
 namespace report {
 
-// Prints the VX200 event in memory on the printer, portrait or landscape by
-// the "Print Mode" setting: sets the progress window's Abort caption to
-// text 1214, draws the VX200 page and hides the progress window. The VX200
-// pages come with the VX200 reports; until then no page is drawn and the
-// result says so (no pages).
+// Prints the VX200 event in memory on the printer: sets the progress
+// window's Abort caption to text 1214, draws the portrait VX200 page when
+// "Print Mode" is exactly "Portrait" and the landscape one otherwise, lets
+// a pending Abort click take effect and hides the progress window.
 RunResult Print_This_VX200();
+
+// Every row of the VX200 browser's grid whose column 0 holds exactly "X",
+// in row order: Current_File from the browsed folder and column 1,
+// Summary_Only "No", Read_VX200_Event, Print_This_VX200. A file the reader
+// refuses is skipped and counted. The walk stops after the event on which
+// Abort was pressed (aborted) or whose page failed (failed); a walk that
+// passes the last row hides the progress window. The results of the pages
+// are summed.
+RunResult Print_Selected_VX200();
+
+// The same walk over every row, marked or not.
+RunResult Print_All_VX200();
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #include "quillon/chart/ui/ChartControls.h"
 
 #include "common/EventRecord.h"
+#include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/ui/Twips.h"
 
@@ -119,6 +120,11 @@ void StandardsChartWindow::setEventCaption()
     const common::EventHeader &h = common::Event_Header;
     setCaption(common::LoadResString(1020) + QStringLiteral(" ") + common::LoadResString(1042)
                + QStringLiteral(" ") + h.Event_Number + QStringLiteral(" / ") + h.Serial_Text);
+}
+
+LabelInputs eventLabelInputs()
+{
+    return {common::Settings_Cache.Units, common::Event_Header.Sample_Kind, common::Unit_Factors.Vel_Factor, {}};
 }
 
 }  // namespace chart

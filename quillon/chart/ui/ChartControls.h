@@ -86,4 +86,7 @@ private:
     const ChartWindowDesign &design_;
 };
 
+// The label inputs of the event in memory: Units, its sample kind and velocity factor.
+LabelInputs eventLabelInputs();
+
 }  // namespace chart

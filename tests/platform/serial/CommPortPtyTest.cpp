@@ -1,6 +1,7 @@
 // The port over real devices: the settings text, devices refused, exclusive
 // open, the far end hanging up, and a write to a device nobody reads.
 
+#include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/TermiosTransport.h"
 #include "PtyPair.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -160,6 +162,50 @@ TEST_F(SerialPty, FarEndHangUpIsCarrierLost)
     EXPECT_FALSE(port.output("X"));
     EXPECT_EQ(port.lastError(), serial::comWriteFailed);
     EXPECT_TRUE(port.portOpen()) << "the program closes the port itself";
+}
+
+// The wait for input: at once when input is pending; on a virtual clock
+// one idle step of virtual time and never real time; on a closed port the
+// clock still moves, so a caller's deadline comes.
+TEST_F(SerialPty, WaitingForInputTakesPendingBytesAndMovesAVirtualClockByItsStep)
+{
+    CommPort port;
+    ASSERT_TRUE(port.setPortOpen(true));
+    EXPECT_FALSE(port.waitForInput(1)) << "nothing pending";
+    ASSERT_TRUE(pty.send("A"));
+    ASSERT_TRUE(pumpUntil([&] { return port.waitForInput(5); }));
+    EXPECT_EQ(port.input(), QByteArray("A"));
+
+    platform::clock::VirtualClock clock;
+    clock.setIdleStepMs(10);
+    const platform::clock::ScopedClock scoped(clock);
+    const qint64 began = clock.steadyMs();
+    EXPECT_FALSE(port.waitForInput(60000));
+    EXPECT_EQ(clock.steadyMs() - began, 10) << "one step, whatever the caller's deadline";
+    ASSERT_TRUE(pty.send("B"));
+    ASSERT_TRUE(pumpUntil([&] { return port.inBufferCount() > 0; }));
+    const qint64 pending = clock.steadyMs();
+    EXPECT_TRUE(port.waitForInput(60000));
+    EXPECT_EQ(clock.steadyMs(), pending) << "pending input takes no time";
+    port.setPortOpen(false);
+    EXPECT_FALSE(port.waitForInput(60000));
+    EXPECT_EQ(clock.steadyMs() - pending, 10);
+}
+
+// On the system clock the wait ends when the far end's byte arrives.
+TEST_F(SerialPty, WaitingForInputWakesWhenTheFarEndWrites)
+{
+    CommPort port;
+    ASSERT_TRUE(port.setPortOpen(true));
+    std::thread farEnd([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pty.send("\x06");
+    });
+    bool arrived = false;
+    for (int pass = 0; pass < 1000 && !arrived; ++pass) arrived = port.waitForInput(5);
+    farEnd.join();
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(port.input(), QByteArray("\x06"));
 }
 
 // A device nobody reads fills up; a write then waits for room and gives up

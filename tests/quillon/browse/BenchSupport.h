@@ -108,21 +108,29 @@ private:
 };
 
 // Once the application stands: scripted dialogs (any message answered by
-// default), the work folder, a VX300 configuration, and the browser shown at
-// 1920 x 1080.
-inline KRPPresentVX300& showBenchBrowser(ui::ScriptedDialogs*& dialogs)
+// default), the work folder, and the configuration of the model `vxType`
+// in inches, printing portrait, starting in the work folder.
+inline ui::ScriptedDialogs* prepareBench(const char* vxType)
 {
     auto scripted = std::make_unique<ui::ScriptedDialogs>();
-    dialogs = scripted.get();
+    ui::ScriptedDialogs* dialogs = scripted.get();
     ui::setDialogs(std::move(scripted));
     QDir().mkpath(Paths::workFolder());
     auto& c = common::Settings_Cache;
-    c.VXType = QStringLiteral("VX300");
+    c.VXType = QLatin1String(vxType);
     c.Units = QStringLiteral("IN");
-    c.Graphs = QStringLiteral("NNN");
-    c.Print_VS = QStringLiteral("Y");
     c.Print_Mode = QStringLiteral("Portrait");
     c.Folder = Paths::workFolder();
+    return dialogs;
+}
+
+// The bench's set-up for a VX300, and the browser shown at 1920 x 1080.
+inline KRPPresentVX300& showBenchBrowser(ui::ScriptedDialogs*& dialogs)
+{
+    dialogs = prepareBench("VX300");
+    auto& c = common::Settings_Cache;
+    c.Graphs = QStringLiteral("NNN");
+    c.Print_VS = QStringLiteral("Y");
     KRPPresentVX300& w = Forms::KRPPresentVX300();
     w.Show();
     w.resize(1920, 1080);

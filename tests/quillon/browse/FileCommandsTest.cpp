@@ -489,6 +489,15 @@ TEST_F(FileCommands, MailHandsTheEventAndTheNotesToTheComposer)
         EXPECT_EQ(asked(), std::vector<Message>({prompt, c.message}));
         if (c.notes.isEmpty()) EXPECT_FALSE(mailer.argv().has_value());  // the composer is not started
     }
+    // no service address: nobody to send it to, nothing composed
+    mailer.install(0);
+    startuptest::saveSetting("ServiceAddress", QString());
+    testsupport::clearMessages();
+    testsupport::answerText(QStringLiteral("n"));
+    testsupport::answerButton(ui::vbOK);
+    w.MTE->trigger();
+    EXPECT_EQ(asked(), std::vector<Message>({prompt, failed}));
+    EXPECT_FALSE(mailer.argv().has_value());
 }
 
 }  // namespace

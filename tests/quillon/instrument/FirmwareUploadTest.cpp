@@ -141,13 +141,20 @@ protected:
         return b;
     }
 
-    void awaitBanner()
+    // A VX400 boot loader on COM 5 from power-on: the banner, STX and its
+    // menu, "1" until the prompt.
+    void vx400AtPrompt(std::unique_ptr<Vx400BootLoader> loader = std::make_unique<Vx400BootLoader>())
     {
+        ports->serve(5, std::move(loader));
+        begin();
+        ASSERT_TRUE(open(5, true));
         QByteArray arrived;
         vxlink::AnyOf banner;
         banner.marks = {up::vx400BannerMark()};
         banner.seconds = 5;
         EXPECT_EQ(vxlink::awaitAny(session.line, arrived, banner).how, vxlink::Awaited::Found);
+        EXPECT_EQ(up::sendAndAwait(session, up::vx400Wake(), up::menuMark(), 10), Step::Done);
+        EXPECT_EQ(up::repeatUntil(session, up::vx400MenuChoice(), up::filePromptMark()), Step::Done);
     }
 
     template <class D, class F> auto at(int port, F &&f) { return ports->with<D>(port, std::forward<F>(f)); }
@@ -304,12 +311,7 @@ TEST_F(Upload, Vx400StreamsAreReceivedByteForByte)
         auto loader = std::make_unique<Vx400BootLoader>();
         const std::vector<std::uint8_t> raw = fwfixture::binaryImage(3000);
         if (binary) loader->script.rawLength = raw.size();
-        ports->serve(5, std::move(loader));
-        begin();
-        ASSERT_TRUE(open(5, true));
-        awaitBanner();
-        EXPECT_EQ(up::sendAndAwait(session, up::vx400Wake(), up::menuMark(), 10), Step::Done);
-        EXPECT_EQ(up::repeatUntil(session, up::vx400MenuChoice(), up::filePromptMark()), Step::Done);
+        vx400AtPrompt(std::move(loader));
         instrument::ImageCheck img =
             binary ? instrument::checkBinaryImage(QByteArray(reinterpret_cast<const char *>(raw.data()), qsizetype(raw.size())))
                    : image(fwfixture::Model::Vx400, 1000);
@@ -337,14 +339,7 @@ TEST_F(Upload, Vx400SilenceBeforeValidationTimesOut)
 {
     auto loader = std::make_unique<Vx400BootLoader>();
     loader->faults.silent = {BootStage::Validation};
-    Vx400BootLoader &b = *loader;
-    (void)b;
-    ports->serve(5, std::move(loader));
-    begin();
-    ASSERT_TRUE(open(5, true));
-    awaitBanner();
-    EXPECT_EQ(up::sendAndAwait(session, up::vx400Wake(), up::menuMark(), 10), Step::Done);
-    EXPECT_EQ(up::repeatUntil(session, up::vx400MenuChoice(), up::filePromptMark()), Step::Done);
+    vx400AtPrompt(std::move(loader));
     const instrument::ImageCheck img = image(fwfixture::Model::Vx400, 64);
     EXPECT_EQ(up::sendVx400Lines(session, img.lines, img.bytes.size()), Step::Done);
     QString report;
@@ -354,12 +349,7 @@ TEST_F(Upload, Vx400SilenceBeforeValidationTimesOut)
 
 TEST_F(Upload, Vx400StreamStopsAtAnAbortBetweenLines)
 {
-    ports->serve(5, std::make_unique<Vx400BootLoader>());
-    begin();
-    ASSERT_TRUE(open(5, true));
-    awaitBanner();
-    EXPECT_EQ(up::sendAndAwait(session, up::vx400Wake(), up::menuMark(), 10), Step::Done);
-    EXPECT_EQ(up::repeatUntil(session, up::vx400MenuChoice(), up::filePromptMark()), Step::Done);
+    vx400AtPrompt();
     const instrument::ImageCheck img = image(fwfixture::Model::Vx400, 320);
     session.aborted = [this] { return fractions.size() >= 3; };
     EXPECT_EQ(up::sendVx400Lines(session, img.lines, img.bytes.size()), Step::Aborted);

@@ -112,4 +112,24 @@ TEST(UpdaterStates, ProgressTextAndBar)
     }
 }
 
+TEST(UpdaterStates, ProgressRedrawnOnlyWhenItChanges)
+{
+    ProgressShown shown;
+    EXPECT_TRUE(shown.changes(100, 0)) << "the first draw";
+    EXPECT_FALSE(shown.changes(100, 0.001)) << "same text, no bar";
+    EXPECT_TRUE(shown.changes(100, 0.011)) << "a pixel of bar";
+    EXPECT_TRUE(shown.changes(100, 0.015)) << "2% with the same bar";
+    shown.forget();
+    EXPECT_TRUE(shown.changes(100, 0.015)) << "a cleared box is drawn again";
+
+    // 8000 lines on a box 100 wide: a few hundred redraws, the last at 100%.
+    ProgressShown lines;
+    int redraws = 0;
+    bool lastDrawn = false;
+    for (int k = 1; k <= 8000; ++k) redraws += (lastDrawn = lines.changes(100, k / 8000.0));
+    EXPECT_LE(redraws, 250);
+    EXPECT_GE(redraws, 100);
+    EXPECT_TRUE(lastDrawn);
+}
+
 }  // namespace

@@ -3,9 +3,8 @@
 // pseudo-terminals, in virtual time. The simulator keeps what it received;
 // each image is compared with the file byte for byte.
 
-#include "tests/quillon/startup/StartupFixture.h"
+#include "UpdaterFixture.h"
 
-#include "quillon/instrument/KRPUpdater.h"
 #include "quillon/link/KRPDialog.h"
 
 #include "common/EventRecord.h"
@@ -22,27 +21,27 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+
+#include <algorithm>
 
 namespace {
 
 using common::LoadResString;
 using platform::fs::Paths;
+using updatertest::bytes;
+using updatertest::text;
 using vxsim::BootStage;
 using vxsim::Vx300BootLoader;
 using vxsim::Vx400BootLoader;
 
 constexpr int StepMs = 50;
 
-class UpdaterUpload : public startuptest::StartupTest {
+class UpdaterUpload : public updatertest::UpdaterTest {
 protected:
     void SetUp() override
     {
-        StartupTest::SetUp();
+        UpdaterTest::SetUp();
         if (IsSkipped()) return;
-        folder_ = Paths::join(Paths::root(), QStringLiteral("Firmware"));
-        QDir().mkpath(folder_);
-        platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QStringLiteral("Folder"), folder_);
         auto &c = common::Settings_Cache;
         c.comType = QStringLiteral("Serial");
         c.comPort = QStringLiteral("5");
@@ -75,23 +74,18 @@ protected:
         scoped = std::make_unique<platform::clock::ScopedClock>(clock);
     }
 
-    void put(const char *name, const QByteArray &bytes)
+    // A powered VX300 boot loader on `port`, the bank started.
+    void poweredVx300(int port, std::unique_ptr<Vx300BootLoader> loader = std::make_unique<Vx300BootLoader>())
     {
-        QFile f(Paths::join(folder_, QLatin1String(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        ports->serve(port, std::move(loader));
+        begin();
+        ports->with<Vx300BootLoader>(port, [](Vx300BootLoader &b) { b.powerOn(); });
     }
-    // Opens the window and clicks the file.
-    KRPUpdater &pick(const char *name)
+    // A fresh bank and window for the next case of a table.
+    void nextCase()
     {
-        KRPUpdater &w = Forms::KRPUpdater();
-        w.Show();
-        w.lstfiles->setPath(folder_);
-        const auto items = w.lstfiles->findItems(QLatin1String(name), Qt::MatchExactly);
-        EXPECT_EQ(items.size(), 1) << name;
-        if (!items.isEmpty()) w.lstfiles->setCurrentItem(items.front());
-        w.lstfiles_Click();
-        return w;
+        TearDown();
+        ports = std::make_unique<vxsim::PortBank>(&clock);
     }
     template <class D, class F> auto at(int port, F &&f) { return ports->with<D>(port, std::forward<F>(f)); }
     // Runs what once, through the running dialogue's event pump, as soon as when() holds.
@@ -103,17 +97,11 @@ protected:
     const ui::DialogRecord &lastMessage() { return testsupport::messages().back(); }
     bool statusEndsWith(KRPUpdater &w, int text) { return w.txtStatus->text().endsWith(LoadResString(text)); }
 
-    QString folder_;
     vxsim::SimClock clock;
     std::unique_ptr<vxsim::PortBank> ports = std::make_unique<vxsim::PortBank>(&clock);
     std::unique_ptr<platform::clock::ScopedClock> scoped;
 };
 
-QByteArray text(const std::string &s) { return QByteArray::fromStdString(s); }
-QByteArray bytes(const std::vector<std::uint8_t> &v)
-{
-    return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size()));
-}
 
 // Switched off: COM 1 silent, COM 2 missing, the boot loader on COM 3.
 TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
@@ -123,9 +111,7 @@ TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
     ports->silent(1);
     auto loader = std::make_unique<Vx300BootLoader>();
     loader->faults.naks.push_back({2, 2});
-    ports->serve(3, std::move(loader));
-    begin();
-    at<Vx300BootLoader>(3, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(3, std::move(loader));
     KRPUpdater &w = pick("fw430.s");
     ASSERT_EQ(w.RECType->text(), QStringLiteral("430"));
     testsupport::answerButton(ui::vbOK);  // power on
@@ -156,24 +142,40 @@ TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
     });
 }
 
+// The stop message comes from the language table of the user's locale.
 TEST_F(UpdaterUpload, Vx300LineRefusedForEverStopsAfterItsTenthSend)
 {
+    const struct { const char *locale; QString message; } cases[] = {
+        {"en_GB.UTF-8", QStringLiteral("Line 3 refused 10 times - upload stopped.")},
+        {"de_DE.UTF-8", QStringLiteral("Zeile 3 wurde 10 Mal abgelehnt - \u00dcbertragung abgebrochen.")},
+    };
     put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 96)));
-    auto loader = std::make_unique<Vx300BootLoader>();
-    loader->faults.naks.push_back({3, -1});
-    ports->serve(1, std::move(loader));
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
-    KRPUpdater &w = pick("fw.s");
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);  // refused 10 times
-    w.BeginVX300();
-    EXPECT_EQ(lastMessage().text, QStringLiteral("Line 3 refused 10 times - upload stopped."));
-    EXPECT_EQ(lastMessage().title, LoadResString(1387));
-    EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
-    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_EQ(b.refusals(3), 10); });
+    const QByteArray allBefore = qgetenv("LC_ALL"), messagesBefore = qgetenv("LC_MESSAGES");
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        ::setenv("LANG", c.locale, 1);
+        common::setTableLanguage(common::userLanguage());
+        auto loader = std::make_unique<Vx300BootLoader>();
+        loader->faults.naks.push_back({3, -1});
+        poweredVx300(1, std::move(loader));
+        KRPUpdater &w = pick("fw.s");
+        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(ui::vbOK);  // refused 10 times
+        w.BeginVX300();
+        EXPECT_EQ(lastMessage().text, c.message);
+        EXPECT_EQ(lastMessage().title, LoadResString(1387));
+        EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
+        EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_EQ(b.refusals(3), 10); });
+        nextCase();
+    }
+    ::unsetenv("LANG");
+    if (!allBefore.isNull()) qputenv("LC_ALL", allBefore);
+    if (!messagesBefore.isNull()) qputenv("LC_MESSAGES", messagesBefore);
+    common::setTableLanguage(common::Language::English);
 }
 
 TEST_F(UpdaterUpload, Vx300SilentBeforeThePromptTimesOut)
@@ -181,9 +183,7 @@ TEST_F(UpdaterUpload, Vx300SilentBeforeThePromptTimesOut)
     put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
     auto loader = std::make_unique<Vx300BootLoader>();
     loader->faults.silent = {BootStage::FilePrompt};
-    ports->serve(1, std::move(loader));
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(1, std::move(loader));
     KRPUpdater &w = pick("fw.s");
     testsupport::answerButton(ui::vbOK);
     testsupport::answerButton(ui::vbOK);
@@ -253,9 +253,7 @@ TEST_F(UpdaterUpload, ARefusedImageOffersNoRoadAndSendsNothing)
     put("bad.s", text(bad));
     put("fw.txt", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
     auto loader = std::make_unique<Vx300BootLoader>();
-    ports->serve(1, std::move(loader));
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(1, std::move(loader));
     for (const char *name : {"bad.s", "fw.txt"}) {
         SCOPED_TRACE(name);
         KRPUpdater &w = pick(name);
@@ -271,9 +269,7 @@ TEST_F(UpdaterUpload, AnImageChangedOnDiskAfterTheClickIsSentAsChecked)
 {
     const std::string image = fwfixture::sRecordImage(fwfixture::Model::Mcore, 96);
     put("fw.s", text(image));
-    ports->serve(1, std::make_unique<Vx300BootLoader>());
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(1);
     KRPUpdater &w = pick("fw.s");
     put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 96, 7)));
     testsupport::answerButton(ui::vbOK);
@@ -316,8 +312,7 @@ TEST_F(UpdaterUpload, RunningInstrumentIsUnlockedThenTakesTheImage)
             EXPECT_TRUE(statusEndsWith(w, 1397));
         }
         EXPECT_EQ(common::Settings_Cache.comType, QStringLiteral("Serial"));
-        TearDown();
-        ports = std::make_unique<vxsim::PortBank>(&clock);
+        nextCase();
     }
 }
 
@@ -363,9 +358,7 @@ TEST_F(UpdaterUpload, AFailedUnlockSendsNoUploadCommand)
 TEST_F(UpdaterUpload, AbortDuringTheTransferEndsItAtTheNextWait)
 {
     put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 640)));
-    ports->serve(1, std::make_unique<Vx300BootLoader>());
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(1);
     KRPUpdater &w = pick("fw.s");
     testsupport::answerButton(ui::vbOK);
     testsupport::answerButton(ui::vbOK);
@@ -384,6 +377,193 @@ TEST_F(UpdaterUpload, AbortDuringTheTransferEndsItAtTheNextWait)
         EXPECT_GE(b.image().lines.size(), 3u);
         EXPECT_LE(b.image().lines.size(), linesAtAbort + 1);
     });
+}
+
+// The time of the first byte `b` in a record, or -1.
+std::int64_t firstMs(const std::vector<vxsim::ReceivedByte> &record, std::uint8_t b)
+{
+    for (const vxsim::ReceivedByte &r : record)
+        if (r.byte == b) return r.ms;
+    return -1;
+}
+
+// An Abort pressed during a busy wait (the 2 s probe of the search, the 5 s
+// after the prompt, the 7 s after the report) acts only once the wait has
+// run out. Each case presses it inside the wait and notes when the click
+// was taken.
+TEST_F(UpdaterUpload, AbortDuringABusyWaitIsSeenAfterIt)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 96)));
+    std::int64_t waitFrom = -1, clickedAt = -1;
+    KRPUpdater *window = nullptr;
+    // Presses Abort once intoMs have passed since start() (-1: not yet).
+    const auto pressAbortDuring = [&](std::function<std::int64_t()> start, std::int64_t intoMs) {
+        waitFrom = clickedAt = -1;
+        during([this, start, intoMs, &waitFrom] {
+                   waitFrom = start();
+                   return waitFrom >= 0 && clock.steadyMs() >= waitFrom + intoMs;
+               },
+               [&] {
+                   clickedAt = clock.steadyMs();
+                   window->VFUAbort->click();
+               });
+    };
+    const auto run = [&](int answers) {
+        window = &pick("fw.s");
+        for (int i = 0; i < answers; ++i) testsupport::answerButton(ui::vbOK);
+        window->BeginVX300();
+        QCoreApplication::processEvents();  // a click still queued
+        ASSERT_GE(clickedAt, 0) << "Abort was pressed";
+    };
+    const auto loaderRecord = [this](int port) {
+        return at<Vx300BootLoader>(port, [](Vx300BootLoader &b) { return b.received(); });
+    };
+
+    {
+        SCOPED_TRACE("the 2 s probe of a silent port");
+        ports->silent(1);
+        poweredVx300(3);
+        pressAbortDuring([this] {
+            return at<vxsim::SilentTerminal>(1, [](auto &t) { return t.received().empty() ? -1 : t.received().front().ms; });
+        }, 500);
+        run(1);
+        EXPECT_GE(clickedAt - waitFrom, 2000);
+        EXPECT_TRUE(statusEndsWith(*window, 1397)) << "\"FirmConf\"";
+        EXPECT_EQ(at<vxsim::SilentTerminal>(1, [](auto &t) { return t.receivedText(); }), "\x02\r\n") << "one probe";
+        EXPECT_TRUE(loaderRecord(3).empty()) << "the search stopped before COM 3";
+        nextCase();
+    }
+    {
+        SCOPED_TRACE("the 5 s after the prompt");
+        poweredVx300(1);
+        // From the MCORE choice "1": the prompt follows 0.3 s later.
+        pressAbortDuring([&] { return firstMs(loaderRecord(1), '1'); }, 1000);
+        run(2);
+        EXPECT_GE(clickedAt - waitFrom, 5000);
+        EXPECT_TRUE(statusEndsWith(*window, 1397));
+        EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_LE(b.image().lines.size(), 1u) << "the line in flight"; });
+        nextCase();
+    }
+    {
+        SCOPED_TRACE("the 7 s after the report");
+        poweredVx300(1);
+        // From the hang-up notice that follows the report.
+        pressAbortDuring([&] {
+            const auto record = loaderRecord(1);
+            const std::string got = at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.receivedText(); });
+            return got.size() > 9 && got.compare(got.size() - 9, 9, "MRS0000\r\n") == 0 ? record.back().ms : -1;
+        }, 500);
+        run(3);
+        EXPECT_GE(clickedAt - waitFrom, 7000);
+        EXPECT_EQ(lastMessage().title, LoadResString(1390)) << "the result box came first";
+        EXPECT_TRUE(lastMessage().text.endsWith(QStringLiteral("NAK count = 0")));
+    }
+}
+
+// A running VX400 whose menu does not come after its upload command: the
+// menu is read busily for 20 s (the upload time-out cannot tick meanwhile),
+// then "NoGraph"; no menu choice goes out and no time-out box shows.
+TEST_F(UpdaterUpload, RunningVx400WithoutItsMenuEndsAfterTheTwentySecondRead)
+{
+    put("vx400.s", text(fwfixture::sRecordImage(fwfixture::Model::Vx400, 64)));
+    auto device = std::make_unique<vxsim::Instrument>();
+    device->config.model = vxsim::Model::VX400;
+    device->config.modelName = "VX400";
+    device->uploadLoader().faults.silent = {BootStage::Menu};
+    ports->serve(5, std::move(device));
+    begin();
+    std::int64_t commandAt = -1;
+    during([&] {
+               if (commandAt < 0 && at<vxsim::Instrument>(5, [](vxsim::Instrument &i) { return i.inUploadMode(); }))
+                   commandAt = clock.steadyMs();
+               return false;
+           },
+           [] {});
+    KRPUpdater &w = pick("vx400.s");
+    w.optRun_Click();
+    ASSERT_GE(commandAt, 0) << "the upload command was taken";
+    EXPECT_GE(clock.steadyMs() - commandAt, 19900) << "the whole 20 s read";
+    EXPECT_EQ(w.txtStatus->text(), LoadResString(1398)) << "\"NoGraph\"";
+    for (const ui::DialogRecord &m : testsupport::messages()) EXPECT_NE(m.text, LoadResString(1079));
+    at<vxsim::Instrument>(5, [](vxsim::Instrument &i) {
+        EXPECT_EQ(i.uploadLoader().receivedText().find('1'), std::string::npos) << "no menu choice";
+    });
+}
+
+// A late menu on the running VX400 road, Abort pressed 1 s into the 20 s
+// read: the read and the 2 s pause after it run out first; the abort is
+// seen at the first pumped wait, after one menu choice, and ends in "NoGraph".
+TEST_F(UpdaterUpload, AbortDuringTheTwentySecondReadIsSeenAfterIt)
+{
+    put("vx400.s", text(fwfixture::sRecordImage(fwfixture::Model::Vx400, 64)));
+    auto device = std::make_unique<vxsim::Instrument>();
+    device->config.model = vxsim::Model::VX400;
+    device->config.modelName = "VX400";
+    device->uploadLoader().script.menuSeconds = 12;
+    ports->serve(5, std::move(device));
+    begin();
+    KRPUpdater &w = pick("vx400.s");
+    std::int64_t commandAt = -1, clickedAt = -1;
+    during([&] {
+               if (commandAt < 0 && at<vxsim::Instrument>(5, [](vxsim::Instrument &i) { return i.inUploadMode(); }))
+                   commandAt = clock.steadyMs();
+               return commandAt >= 0 && clock.steadyMs() >= commandAt + 1000;
+           },
+           [&] {
+               clickedAt = clock.steadyMs();
+               w.VFUAbort->click();
+           });
+    testsupport::answerButton(ui::vbOK);  // point of no return
+    w.optRun_Click();
+    ASSERT_GE(clickedAt, 0);
+    EXPECT_GE(clickedAt - commandAt, 12000 + 2000) << "the menu at 12 s, then the 2 s pause";
+    EXPECT_EQ(w.txtStatus->text(), LoadResString(1398)) << "\"NoGraph\"";
+    at<vxsim::Instrument>(5, [](vxsim::Instrument &i) {
+        const std::string got = i.uploadLoader().receivedText();
+        EXPECT_LE(std::count(got.begin(), got.end(), '1'), 1) << got;
+        EXPECT_TRUE(i.uploadLoader().image().lines.empty());
+    });
+}
+
+// Port faults end the update with their box: a configured port that does
+// not open (error 1303 titled 1254) on the VX400 and the running road, and
+// the line lost in the middle of a VX300 transfer (1302 titled 1387, then
+// "FirmConf" with the port closed).
+TEST_F(UpdaterUpload, PortFailuresEndTheUpdateWithTheirMessage)
+{
+    put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 320)));
+    put("vx400.s", text(fwfixture::sRecordImage(fwfixture::Model::Vx400, 64)));
+    {
+        SCOPED_TRACE("the configured port does not open");
+        common::Settings_Cache.comPort = QStringLiteral("9");  // not mapped: no such device
+        begin();
+        KRPUpdater &w = pick("vx400.s");
+        testsupport::answerButton(ui::vbOK);  // power on
+        testsupport::answerButton(ui::vbOK);  // the port's error
+        w.BeginVX400();
+        EXPECT_EQ(lastMessage().text, LoadResString(1303));
+        EXPECT_EQ(lastMessage().title, LoadResString(1254));
+        testsupport::answerButton(ui::vbOK);
+        pick("fw.s").optRun_Click();
+        EXPECT_EQ(lastMessage().text, LoadResString(1303));
+        EXPECT_EQ(lastMessage().title, LoadResString(1254));
+        nextCase();
+        common::Settings_Cache.comPort = QStringLiteral("5");
+    }
+    {
+        SCOPED_TRACE("the line drops after two lines");
+        auto loader = std::make_unique<Vx300BootLoader>();
+        loader->faults.dropAfterLines = 2;
+        poweredVx300(1, std::move(loader));
+        KRPUpdater &w = pick("fw.s");
+        for (int i = 0; i < 3; ++i) testsupport::answerButton(ui::vbOK);
+        w.BeginVX300();
+        EXPECT_EQ(lastMessage().text, LoadResString(1302));
+        EXPECT_EQ(lastMessage().title, LoadResString(1387));
+        EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
+        EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
+    }
 }
 
 // A VX400 banner during the VX300 search: the incompatible-file box.
@@ -409,9 +589,7 @@ TEST_F(UpdaterUpload, HalfwayThroughATransferTheBarCoversHalfTheBox)
 {
     const std::string image = fwfixture::sRecordImage(fwfixture::Model::Mcore, 32 * 40);
     put("fw.s", text(image));
-    ports->serve(1, std::make_unique<Vx300BootLoader>());
-    begin();
-    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { b.powerOn(); });
+    poweredVx300(1);
     KRPUpdater &w = pick("fw.s");
     testsupport::answerButton(ui::vbOK);
     testsupport::answerButton(ui::vbOK);

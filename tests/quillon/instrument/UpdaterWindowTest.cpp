@@ -2,9 +2,8 @@
 // of a clicked file and the states it leads to, the abort button, the
 // connection options, the progress box, English and German.
 
-#include "tests/quillon/startup/StartupFixture.h"
+#include "UpdaterFixture.h"
 
-#include "quillon/instrument/KRPUpdater.h"
 #include "quillon/instrument/UpdaterStates.h"
 
 #include "common/LinkBuffers.h"
@@ -12,12 +11,11 @@
 #include "tests/support/DialogCheck.h"
 #include "tests/support/FirmwareImages.h"
 
-#include <QDir>
-#include <QFile>
-
 namespace {
 
 using platform::fs::Paths;
+using updatertest::bytes;
+using updatertest::text;
 namespace colour = instrument::updater_colour;
 
 QString vfu(const char *key)
@@ -25,46 +23,17 @@ QString vfu(const char *key)
     return platform::settings::GetSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QString::fromLatin1(key));
 }
 
-class UpdaterWindow : public startuptest::StartupTest {
+class UpdaterWindow : public updatertest::UpdaterTest {
 protected:
     void SetUp() override
     {
-        StartupTest::SetUp();
+        UpdaterTest::SetUp();
         if (IsSkipped()) return;
-        folder_ = Paths::join(Paths::root(), QStringLiteral("Firmware"));
-        QDir().mkpath(folder_);
-        platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QStringLiteral("Folder"), folder_);
         platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QStringLiteral("Drive"),
                                         QStringLiteral("c:"));
     }
     void TearDown() override { ui::unload<KRPUpdater>(); }
-
-    void put(const char *name, const QByteArray &bytes)
-    {
-        QFile f(Paths::join(folder_, QLatin1String(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    KRPUpdater &open()
-    {
-        KRPUpdater &w = Forms::KRPUpdater();
-        w.Show();
-        return w;
-    }
-    // Clicks a file of the list by its name.
-    void click(KRPUpdater &w, const char *name)
-    {
-        w.lstfiles->setPath(folder_);
-        const auto items = w.lstfiles->findItems(QLatin1String(name), Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name;
-        w.lstfiles->setCurrentItem(items.front());
-        w.lstfiles_Click();
-    }
-    QString folder_;
 };
-
-QByteArray text(const std::string &s) { return QByteArray::fromStdString(s); }
-QByteArray bytes(const std::vector<std::uint8_t> &v) { return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size())); }
 
 TEST_F(UpdaterWindow, OpensOnTheStoredFolderInStateStart)
 {
@@ -92,6 +61,31 @@ TEST_F(UpdaterWindow, OpensOnTheStoredFolderInStateStart)
     EXPECT_TRUE(testsupport::messages().empty());
     EXPECT_EQ(vfu("Folder"), QStringLiteral("c:\\Quillon.TMP"));
     EXPECT_EQ(vfu("Drive"), QStringLiteral("c:"));
+}
+
+// A drive whose folder cannot be reached asks Retry or Cancel: Retry tries
+// again, Cancel leaves the lists where they were. A folder chosen in the
+// folder list brings the file list along.
+TEST_F(UpdaterWindow, DriveThatCannotBeReachedAsksRetryOrCancel)
+{
+    KRPUpdater &w = open();
+    testsupport::answerButton(ui::vbRetry);
+    testsupport::answerButton(ui::vbCancel);
+    w.lstdrives->setDrive(QStringLiteral("q:"));  // no folder q under the root
+    ASSERT_EQ(testsupport::messages().size(), 2u) << "asked again after Retry";
+    for (const ui::DialogRecord &m : testsupport::messages()) {
+        EXPECT_EQ(m.text, QStringLiteral("q: ") + common::LoadResString(1331) + QLatin1Char(' '));
+        EXPECT_EQ(m.style & 0xF, ui::vbRetryCancel);
+    }
+    EXPECT_EQ(w.lstfolders->Path(), QDir::cleanPath(folder_)) << "the folder list stays";
+
+    const QString sub = Paths::join(folder_, QStringLiteral("old"));
+    QDir().mkpath(sub);
+    put("fw.bin", QByteArray());
+    ASSERT_TRUE(w.lstfolders->setPath(sub));
+    w.lstfolders_Change();
+    EXPECT_EQ(w.lstfiles->Path(), QDir::cleanPath(sub));
+    EXPECT_EQ(w.lstfiles->count(), 0) << "the files of the new folder";
 }
 
 TEST_F(UpdaterWindow, AnAcceptedImageOffersTheConnectionAndKeepsItsCheckedBytes)

@@ -31,3 +31,7 @@ quillon_add_test(firmware_upload_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/FirmwareUploadTest.cpp
   LIBS quillon_logic vxsim vxfile_fixture
   TIMEOUT 120)
+# The three image transfers at 115200 and 38400 baud on the system clock
+# (a benchmark, run by hand).
+quillon_add_bench(firmware_upload_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/FirmwareUploadBench.cpp
+  LIBS quillon_logic vxsim vxfile_fixture)

@@ -2,15 +2,21 @@
 // a real pseudo-terminal, in virtual time: the bytes and their times, the
 // directory read in both firmware languages, and the line's faults.
 
+#include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
+#include "quillon/link/KRPPresentVX200Data.h"
 #include "quillon/link/Vx200Dialogue.h"
 
+#include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/fs/Paths.h"
+#include "platform/serial/CommPort.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/VbTimer.h"
+#include "vxfile/fixture/Vx200Fixture.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 #include "tests/quillon/link/LinkWindowSim.h"
@@ -18,6 +24,7 @@
 #include "support/QtTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -298,4 +305,45 @@ TEST_F(Vx200Link, TheModemHangUpKeepsTheEscapeGuardTime)
     EXPECT_EQ(bytes[4].ms, bytes[2].ms);
     EXPECT_EQ(bytes[5].ms - bytes[4].ms, 3000);
     EXPECT_TRUE(Forms::KRPDialog().VXInstrument->portOpen());
+}
+
+// The VX200 browser's contact button against the simulated instrument: the
+// directory opens the download window, and the browser, active again after
+// the exchange emptied the event in memory, lists its folder afresh. A port
+// that is not there says so and nothing more.
+TEST_F(Vx200Link, TheBrowsersContactButtonOpensTheDownloadWindowOrNamesAMissingPort)
+{
+    start();
+    const QString folder = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Events"));
+    QDir().mkpath(folder);
+    QFile event(platform::fs::Paths::join(folder, QStringLiteral("EVENT0001")));
+    ASSERT_TRUE(event.open(QIODevice::WriteOnly));
+    event.write(QByteArray::fromStdString(vxfile::fixture::vx200Text(vxfile::fixture::numberedVx200Event(1))));
+    event.close();
+    common::Settings_Cache.Folder = folder;
+    KRPPresentVX200& w = Forms::KRPPresentVX200();
+    w.Show();
+    ASSERT_TRUE(common::Event_Loaded);
+
+    testsupport::answerButton(ui::vbOK);  // "When graph is in ready state, click OK."
+    w.Toolbar1Button(KRPPresentVX200::ContactButton)->trigger();
+    EXPECT_EQ(shown(), QStringList{LoadResString(1426) + QStringLiteral(": ") + LoadResString(1425)});
+    auto* data = ui::formIfLoaded<KRPPresentVX200Data>();
+    ASSERT_TRUE(data && data->isVisible());
+    EXPECT_EQ(vxlink::Instrument_Event_Count, 3);
+    EXPECT_FALSE(common::Event_Loaded);
+    ui::Screen::setActiveForm(nullptr);
+    ui::Screen::setActiveForm(&w);
+    EXPECT_TRUE(common::Event_Loaded);
+    EXPECT_EQ(common::Event_List_Count, 1);
+    testsupport::answerButton(ui::vbOK);  // "Please turn the unit OFF."
+    ASSERT_TRUE(ui::unload<KRPPresentVX200Data>());
+
+    if (auto* link = ui::formIfLoaded<KRPDialog>()) link->VXInstrument->setPortOpen(false);
+    serial::CommPort::setDeviceResolver([](int) { return QStringLiteral("/nonexistent/tty"); });
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbOK);
+    w.Toolbar1Button(KRPPresentVX200::ContactButton)->trigger();
+    serial::CommPort::setDeviceResolver({});
+    EXPECT_EQ(shown(), QStringList{LoadResString(1254) + QStringLiteral(": ") + LoadResString(1303)});
 }

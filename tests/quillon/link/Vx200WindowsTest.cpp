@@ -21,6 +21,7 @@
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
+#include "tests/platform/serial/PtyPair.h"
 
 #include <QApplication>
 #include <QDir>
@@ -630,6 +631,8 @@ TEST_F(Vx200Windows, AbortAndTheReplyTimerReachTheVx200Windows)
     EXPECT_TRUE(w.isLoaded());
 }
 
+// The port is tried first: a missing one is named and nothing else happens;
+// one that opens is closed again and the call goes to the address book.
 TEST_F(Vx200Windows, ContactOnACallHandsItToTheAddressBook)
 {
     QDir().mkpath(platform::fs::Paths::programFolder());
@@ -638,7 +641,20 @@ TEST_F(Vx200Windows, ContactOnACallHandsItToTheAddressBook)
     KRPPresentVX200& browser = Forms::KRPPresentVX200();
     auto* contact = browser.findChild<QAction*>(QStringLiteral("Toolbar1_Button8"));
     ASSERT_NE(contact, nullptr);
+    testsupport::answerButton(ui::vbOK);
     contact->trigger();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1303));
+    EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1254));
+    EXPECT_EQ(ui::formIfLoaded<KRPAddressBook>(), nullptr);
+    testsupport::clearMessages();
+
+    serialtest::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    serial::CommPort::setDeviceResolver([&pty](int) { return pty.slave(); });
+    contact->trigger();
+    serial::CommPort::setDeviceResolver([](int) { return QStringLiteral("/nonexistent/tty-none"); });
+    EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
     KRPAddressBook& book = Forms::KRPAddressBook();
     EXPECT_TRUE(book.Visible());
     EXPECT_EQ(book.DLorRCorFU->text(), QStringLiteral("DL"));

@@ -4,6 +4,7 @@
 // file and the counts in the result.
 
 #include "quillon/browse/KRPDeCompress.h"
+#include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -14,6 +15,7 @@
 #include "support/QtTestSupport.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -52,7 +54,11 @@ protected:
         writeBytes(in + QStringLiteral("/C.TXT"), "not an event");
         common::Settings_Cache.Folder = QStringLiteral("C:\\PACKED");
     }
-    void TearDown() override { ui::unload<KRPDeCompress>(); }
+    void TearDown() override
+    {
+        ui::unload<KRPDeCompress>();
+        ui::unload<KRPProgressBar>();
+    }
 
     KRPDeCompress &open()
     {
@@ -144,6 +150,55 @@ TEST_F(DeCompressWindow, NothingMarkedNoAnswerAndAVanishedFile)
     EXPECT_TRUE(report.contains(QStringLiteral("Files converted: 1"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("Files not converted: 1\nA.VXB"))) << report.toStdString();
     EXPECT_FALSE(QFile::exists(in + QStringLiteral("/A.VXB")));  // never created again
+}
+
+TEST_F(DeCompressWindow, CreateFolderKeepsToOneNameUnderTheOutputFolder)
+{
+    KRPDeCompress &w = open();
+    outputTo(w, QStringLiteral("D:\\OUT"));
+    const QString out = Paths::root() + QStringLiteral("/D/OUT");
+    for (const QString &refused : {QStringLiteral("../up"), QStringLiteral("a/b"), QStringLiteral("..")}) {
+        SCOPED_TRACE(refused.toStdString());
+        testsupport::clearMessages();
+        testsupport::answerText(refused);
+        testsupport::answerButton(ui::vbOK);
+        w.MakeDir_Click();
+        ASSERT_EQ(testsupport::messages().size(), 2u);  // the prompt, the refusal; no question
+        EXPECT_EQ(testsupport::messages()[1].text, common::LoadResString(1285));
+        EXPECT_EQ(testsupport::messages()[1].title, common::LoadResString(1263));
+        EXPECT_EQ(w.OutFolders->Path(), out);
+    }
+    EXPECT_EQ(QDir(Paths::root() + QStringLiteral("/D")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"OUT"}));
+
+    testsupport::answerText(QStringLiteral("Blast7"));
+    testsupport::answerButton(ui::vbYes);
+    w.MakeDir_Click();
+    EXPECT_EQ(w.OutFolders->Path(), out + QStringLiteral("/Blast7"));
+    EXPECT_EQ(w.OutFiles->Path(), out + QStringLiteral("/Blast7"));
+    // a name that is taken: said so with the path, the folder list stays
+    outputTo(w, QStringLiteral("D:\\OUT"));
+    testsupport::clearMessages();
+    testsupport::answerText(QStringLiteral("Blast7"));
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(ui::vbOK);
+    w.MakeDir_Click();
+    EXPECT_EQ(testsupport::messages().back().text,
+              common::LoadResString(1513) + QLatin1Char(' ') + out + QStringLiteral("/Blast7"));
+    EXPECT_EQ(w.OutFolders->Path(), out);
+}
+
+TEST_F(DeCompressWindow, UnloadsWhenAnotherWindowIsActivated)
+{
+    KRPDeCompress &w = open();
+    ui::Forms::activate(&w);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isLoaded());
+    KRPProgressBar &other = Forms::KRPProgressBar();
+    other.Show(ui::vbModeless);
+    ui::Forms::activate(&other);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui::formIfLoaded<KRPDeCompress>(), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/chart/StandardsDb.h"
 #include "quillon/report/KRPExportSL.h"
+#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/startup/KRPProgressBar.h"
 #include "platform/print/ui/PrinterSetup.h"
 
 #include "common/EventRecord.h"
@@ -26,7 +29,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QListWidget>
+#include <QTest>
+
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -173,6 +182,54 @@ TEST_F(Vx200Browser, VanishedStartFolderFallsBackToTheWorkFolder)
     EXPECT_EQ(QDir(w.lstfolders->Path()).canonicalPath(), QDir(workFolder).canonicalPath());
 }
 
+TEST_F(Vx200Browser, UnavailableDriveAsksRetryOrCancelAndADriveRootJoinsNamesOnce)
+{
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    const QString shownDrive = w.lstdrives->Drive();
+    testsupport::clearMessages();
+    answerButton(ui::vbRetry);
+    answerButton(ui::vbCancel);
+    w.lstdrives->setDrive(QStringLiteral("d:"));  // no folder stands for drive d:
+    ASSERT_EQ(messages().size(), 2u);  // asked again after Retry
+    for (const auto& m : messages()) {
+        EXPECT_EQ(m.text, QStringLiteral("d: ") + common::LoadResString(1331) + QLatin1Char(' '));
+        EXPECT_EQ(m.style, ui::vbRetryCancel | ui::vbCritical);
+    }
+    EXPECT_EQ(QDir(w.lstfolders->Path()), QDir(folder));
+    EXPECT_EQ(w.lstdrives->Drive(), shownDrive);
+    EXPECT_EQ(common::Event_List_Count, 5);
+
+    // Once the drive is there its root is listed, names joined with one separator.
+    const QString d = platform::fs::Paths::fromWindows(QStringLiteral("D:\\"));
+    ASSERT_TRUE(QDir().mkpath(d));
+    vx200files::writeText(platform::fs::Paths::join(d, QStringLiteral("EVENT0007")),
+                          fx::vx200Text(fx::numberedVx200Event(7)));
+    w.lstdrives->setDrive(QStringLiteral("d:"));
+    ASSERT_EQ(common::Event_List_Count, 1);
+    EXPECT_EQ(common::Current_File, QDir::cleanPath(d) + QStringLiteral("/EVENT0007"));
+}
+
+TEST_F(Vx200Browser, OneClickOnAFolderOpensIt)
+{
+    vx200files::writeEveryKind(folder);
+    const QString sub = path(QStringLiteral("Sub"));
+    QDir().mkpath(sub);
+    vx200files::writeText(platform::fs::Paths::join(sub, QStringLiteral("EVENT0009")),
+                          fx::vx200Text(fx::numberedVx200Event(9)));
+    KRPPresentVX200& w = open();
+    ASSERT_EQ(common::Event_List_Count, 5);
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < w.lstfolders->count(); ++i)
+        if (QDir(w.lstfolders->item(i)->data(Qt::UserRole).toString()) == QDir(sub)) item = w.lstfolders->item(i);
+    ASSERT_TRUE(item);
+    w.lstfolders->scrollToItem(item);
+    QTest::mouseClick(w.lstfolders->viewport(), Qt::LeftButton, {}, w.lstfolders->visualItemRect(item).center());
+    EXPECT_EQ(QDir(w.lstfolders->Path()), QDir(sub));
+    EXPECT_EQ(common::Event_List_Count, 1);
+    EXPECT_EQ(common::Current_File, platform::fs::Paths::join(sub, QStringLiteral("EVENT0009")));
+}
+
 TEST_F(Vx200Browser, FolderListWidensOnHoverAndClosingSavesTheFolder)
 {
     KRPPresentVX200& w = open(800, 600);  // the file frame narrower than 4700
@@ -209,6 +266,14 @@ TEST_F(Vx200Browser, EventDrawnWithTracesMarkersAndTimeLabels)
     EXPECT_GT(dark, l.width() / 4);
     EXPECT_GT(red, 0);
     EXPECT_FALSE(a.isNull());
+    // the time labels on the window's own surface, just under AWave
+    const QImage form = w.FormSurface->image();
+    const QPoint bottomLeft = w.FormSurface->mapFrom(&w, w.AWave->mapTo(&w, QPoint(0, w.AWave->height())));
+    const QRect under(bottomLeft, QSize(w.AWave->width(), 20));
+    int label = 0;
+    for (int y = under.top(); y < under.bottom() && y < form.height(); ++y)
+        for (int x = under.left(); x < under.right() && x < form.width(); ++x) label += form.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(label, 10);
 }
 
 // ---- commands ------------------------------------------------------------------
@@ -308,6 +373,63 @@ TEST_F(Vx200Browser, FilteringWithoutAnEventSaysSo)
     EXPECT_EQ(messages()[0].title, common::LoadResString(1285));
 }
 
+// Every window a command opens, by name; then hidden for the next command.
+std::set<QString> windowsShownBy(KRPPresentVX200& w, const std::function<void()>& command)
+{
+    command();
+    std::set<QString> shown;
+    for (ui::Form* f : ui::Forms::loaded())
+        if (f != &w && f->Visible()) shown.insert(f->objectName());
+    for (ui::Form* f : ui::Forms::loaded())
+        if (f != &w) f->Hide();
+    return shown;
+}
+
+TEST_F(Vx200Browser, ViewCommandsAndButtonsOpenTheirWindows)
+{
+    startuptest::configured("VX200");  // the settings window reads the configuration
+    common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");  // the frequency plot's standard
+    ASSERT_TRUE(chart::ensureStandardsDb());
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    auto trigger = [](QAction* a) { return [a] { a->trigger(); }; };
+    auto printMode = [&](const char* mode) {
+        return [&w, mode] {
+            common::Settings_Cache.Print_Mode = QLatin1String(mode);
+            w.PDPPP->trigger();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> command;
+        std::set<QString> windows;
+    } cases[] = {
+        {"PDAnal", trigger(w.PDAnal), {"KRPAnalyzeVX200"}},
+        {"PDBOM", trigger(w.PDBOM), {"KRPBOMVX200"}},
+        {"PDFFT", trigger(w.PDFFT), {"KRPFFT"}},
+        {"PDFILT", trigger(w.PDFILT), {"KRPFilter"}},
+        {"button 1", trigger(w.Toolbar1Button(1)), {"KRPAnalyzeVX200"}},
+        {"button 2", trigger(w.Toolbar1Button(2)), {"KRPBOMVX200"}},
+        {"button 3", trigger(w.Toolbar1Button(3)), {"KRPFFT"}},
+        {"button 4", trigger(w.Toolbar1Button(4)), {"KRPFilter"}},
+        {"button 11", trigger(w.Toolbar1Button(11)), {"KRPCONFIG"}},
+        {"preview, landscape", printMode("Landscape"), {"PPLandscape"}},
+        {"preview, portrait", printMode("Portrait"), {"PPPortrait"}},
+        {"preview, another mode", printMode("portrait"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(click(w, 2, 2));  // an event shown
+        EXPECT_EQ(windowsShownBy(w, c.command), c.windows);
+    }
+    // Without an event the menu's analysis and frequency plot do nothing;
+    // the toolbar's analysis does not look.
+    common::Clear_Event_Data();
+    EXPECT_EQ(windowsShownBy(w, trigger(w.PDAnal)), std::set<QString>{});
+    EXPECT_EQ(windowsShownBy(w, trigger(w.PDBOM)), std::set<QString>{});
+    EXPECT_EQ(windowsShownBy(w, trigger(w.Toolbar1Button(1))), std::set<QString>{"KRPAnalyzeVX200"});
+}
+
 TEST_F(Vx200Browser, GraphWindowsGetTheirView)
 {
     vx200files::writeEveryKind(folder);
@@ -359,37 +481,132 @@ TEST_F(Vx200Browser, MailHandsTheEventToTheComposer)
     qputenv("PATH", oldPath);
 }
 
-TEST_F(Vx200Browser, PrintCommandsCheckTheEventAndThePrinterAndReportOnlyWhatPrinted)
+// ---- printing ------------------------------------------------------------------
+
+// The browser on every kind of event, printing through "Print to File". Each
+// event handed to the VX200 print entry is noted by its file name; Abort is
+// pressed while the `abortDuring`-th is on its way.
+class Vx200Printing : public Vx200Browser {
+protected:
+    void SetUp() override
+    {
+        Vx200Browser::SetUp();
+        if (IsSkipped()) return;
+        vx200files::writeEveryKind(folder);
+        w = &open();
+        ASSERT_EQ(common::Event_List_Count, 5);
+        ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(folder)));
+        progress().onPump = [this] {
+            printed << QFileInfo(common::Current_File).fileName();
+            if (printed.size() == abortDuring) Forms::KRPProgressBar().Command1->click();
+        };
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped()) progress().onPump = nullptr;
+        Vx200Browser::TearDown();
+    }
+    static report::ProgressWindow& progress()
+    {
+        return dynamic_cast<report::ProgressWindow&>(*report::Report_Module().inputs().progress);
+    }
+    // Marks by clicks in the mark column, as the user does.
+    void setMarks(const std::vector<int>& rows)
+    {
+        w->PDClear->trigger();
+        for (int r : rows) ASSERT_TRUE(click(*w, r, 0));
+    }
+    QStringList marksOf(const std::vector<int>& rows) const
+    {
+        QStringList m(common::Event_List_Count, QString());
+        for (int r : rows) m[r - 1] = QStringLiteral("X");
+        return m;
+    }
+    QStringList names(const std::vector<int>& rows) const
+    {
+        QStringList n;
+        for (int r : rows) n << w->KRPDataDetail->TextMatrix(r, 1);
+        return n;
+    }
+    QStringList marks() const
+    {
+        QStringList m;
+        for (int r = 1; r <= common::Event_List_Count; ++r) m << w->KRPDataDetail->TextMatrix(r, 0);
+        return m;
+    }
+    QAction* item(const char* name) const
+    {
+        return QByteArray(name) == "Toolbar6" ? w->Toolbar1Button(6) : w->findChild<QAction*>(QLatin1String(name));
+    }
+    KRPPresentVX200* w = nullptr;
+    QStringList printed;
+    qsizetype abortDuring = 0;  // 0: never
+};
+
+TEST_F(Vx200Printing, EachCommandPrintsItsRowsAndClaimsNothingTheEmptyPagesDidNotPrint)
 {
-    vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
-    // no event: "There is no Event showing!" titled "Cannot print!"
+    struct Case {
+        const char* item;
+        std::vector<int> marked, printed;  // printed: rows; {0}: the event in memory
+    };
+    for (const Case& c : {Case{"PDPTE", {2}, {0}}, Case{"Toolbar6", {}, {0}}, Case{"Toolbar6", {2, 4}, {2, 4}},
+                          Case{"PDPSE", {1, 3}, {1, 3}}, Case{"PDPAE", {2}, {1, 2, 3, 4, 5}}}) {
+        SCOPED_TRACE(std::string(c.item) + " with " + std::to_string(c.marked.size()) + " marks");
+        setMarks(c.marked);
+        ASSERT_TRUE(click(*w, 3, 2));  // row 3 shown, its event in memory
+        printed.clear();
+        testsupport::clearMessages();
+        item(c.item)->trigger();
+        EXPECT_EQ(printed, c.printed == std::vector<int>{0} ? names({3}) : names(c.printed));
+        // no page drawn: no "Print order completed", and the marks stay
+        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(marks(), marksOf(c.marked));
+        EXPECT_FALSE(Forms::KRPProgressBar().Visible());
+    }
+}
+
+TEST_F(Vx200Printing, WithoutAPrinterEveryPrintCommandStopsAtTheProbe)
+{
+    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::named(QStringLiteral("no-such-printer-23"))));
+    w->PDSelect->trigger();
+    for (const char* name : {"PDPTE", "PDPSE", "PDPAE", "Toolbar6"}) {
+        SCOPED_TRACE(name);
+        printed.clear();
+        testsupport::clearMessages();
+        answerButton(ui::vbOK);
+        item(name)->trigger();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].text, common::LoadResString(1322));
+        EXPECT_TRUE(printed.empty());
+        EXPECT_EQ(marks(), QStringList(5, QStringLiteral("X")));
+    }
+}
+
+TEST_F(Vx200Printing, PrintThisEventNeedsAnEvent)
+{
     common::Clear_Event_Data();
-    testsupport::clearMessages();
     answerButton(ui::vbOK);
-    w.PDPTE->trigger();
+    w->PDPTE->trigger();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, common::LoadResString(1339));
     EXPECT_EQ(messages()[0].title, common::LoadResString(1348));
+    EXPECT_TRUE(printed.empty());
+}
 
-    // a printer that is not there: the printer check answers, nothing else
-    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::named(QStringLiteral("no-such-printer-23"))));
-    w.PDSelect->trigger();  // marks every row and enables "Selected Events"
-    for (QAction* item : {w.PDPSE.data(), w.PDPAE.data(), w.Toolbar1Button(6)}) {
+TEST_F(Vx200Printing, AbortDuringTheSecondEventStopsThePrintAndKeepsTheMarks)
+{
+    for (const char* name : {"PDPSE", "PDPAE", "Toolbar6"}) {
+        SCOPED_TRACE(name);
+        setMarks({1, 3, 4});
+        printed.clear();
+        abortDuring = 2;
         testsupport::clearMessages();
-        answerButton(ui::vbOK);
-        item->trigger();
-        ASSERT_EQ(messages().size(), 1u) << item->objectName().toStdString();
-        EXPECT_EQ(messages()[0].text, common::LoadResString(1322));
+        item(name)->trigger();
+        EXPECT_EQ(printed, QByteArray(name) == "PDPAE" ? names({1, 2}) : names({1, 3}));
+        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(marks(), marksOf({1, 3, 4}));
+        EXPECT_FALSE(Forms::KRPProgressBar().Visible());
     }
-    // print to file: the VX200 page prints nothing yet, so no completion
-    // message, and the marks stay
-    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(folder)));
-    testsupport::clearMessages();
-    w.Toolbar1Button(6)->trigger();
-    w.PDPAE->trigger();
-    EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 0), QStringLiteral("X"));
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "quillon/browse/ui/EventSummary.h"
+
+#include "quillon/browse/ExportNames.h"
+#include "quillon/report/EventWriters.h"
+#include "quillon/report/KRPExportSL.h"
+
+#include "common/EventRecord.h"
+
+namespace browse {
+
+void showEventSummary(const QStringList& eventFiles, const std::function<bool()>& readSummary)
+{
+    KRPExportSL& summary = Forms::KRPExportSL();
+    summary.PassVar = QStringLiteral("S");
+    QString listing = summaryStartLines();
+    SummaryHeader header;
+    for (const QString& file : eventFiles) {
+        common::Current_File = file;
+        common::Summary_Only = QStringLiteral("Yes");
+        if (!readSummary())
+            continue;
+        takeHeaderDetails(header, common::Event_Details);
+        report::Build_Event_Text_Report(listing);
+    }
+    listing += summaryEndLine();
+    summary.Text1->setText(header.company);
+    summary.Text2->setText(header.location);
+    summary.Text3->setText(header.notes);
+    summary.SLText->setPlainText(listing);
+    summary.Show(ui::vbModeless);
+}
+
+}  // namespace browse

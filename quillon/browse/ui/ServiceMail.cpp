@@ -1,0 +1,27 @@
+#include "quillon/browse/ui/ServiceMail.h"
+
+#include "quillon/browse/FileCommands.h"
+
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/shell/MailComposer.h"
+
+namespace browse {
+
+using common::LoadResString;
+
+void mailEventToService(const QString& eventFile)
+{
+    constexpr double ScreenLeftEdge = 1;
+    const QString notes =
+        ui::InputBox(LoadResString(1139) + QLatin1Char(':'), LoadResString(1096), QString(), {ScreenLeftEdge, std::nullopt});
+    if (notes.isEmpty()) {
+        ui::MsgBox(LoadResString(1214), ui::vbOKOnly, LoadResString(1214));
+        return;
+    }
+    const platform::shell::MailMessage message = serviceMail(eventFile, notes);
+    if (message.recipientAddress.isEmpty() || !platform::shell::composeMail(message))
+        ui::MsgBox(LoadResString(1312), ui::vbOKOnly, LoadResString(1263));
+}
+
+}  // namespace browse

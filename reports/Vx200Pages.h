@@ -1,0 +1,18 @@
+#pragma once
+// The VX200 event pages: one event in memory on one page, one printer job
+// each. Each page shows the progress window, ends or cancels its own job and
+// leaves the progress window shown for its caller to hide.
+//
+// The VX200 pages themselves come with the VX200 reports; until then each
+// entry draws nothing and reports no page drawn and no failure, so that no
+// caller claims a printed order.
+
+#include "reports/ReportModule.h"
+#include "reports/RunResult.h"
+
+namespace reports {
+
+RunResult Print_Portrait_VX200(ReportModule &module);
+RunResult Print_Landscape_VX200(ReportModule &module);
+
+}  // namespace reports
