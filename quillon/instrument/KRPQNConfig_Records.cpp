@@ -25,13 +25,13 @@ using namespace instrument;
 
 namespace {
 
-bool chosen(const KRPQNConfig::Array<QRadioButton>& group, int index)
+bool isChosen(const KRPQNConfig::Array<QRadioButton>& group, int index)
 {
     const auto it = group.find(index);
     return it != group.end() && it->second && it->second->isChecked();
 }
 
-QString textOf(const KRPQNConfig::Array<QLineEdit>& boxes, int index)
+QString boxText(const KRPQNConfig::Array<QLineEdit>& boxes, int index)
 {
     const auto it = boxes.find(index);
     return it != boxes.end() && it->second ? it->second->text() : QString();
@@ -45,37 +45,37 @@ ConfigFields KRPQNConfig::buildFields() const
     f.instrumentCode = common::Instrument_Code;
     for (const auto& [i, c] : cmbFields)
         if (c && i >= 0 && i < ComboFieldCount) f.combo[std::size_t(i)] = c->currentText();
-    f.mode = textOf(sys, 0);
-    f.status = textOf(sys, 2);
-    f.channels = textOf(sys, 5);
-    f.bitsShown = textOf(sys, 7);
+    f.mode = boxText(sys, 0);
+    f.status = boxText(sys, 2);
+    f.channels = boxText(sys, 5);
+    f.bitsShown = boxText(sys, 7);
     f.bits = cmbBits->currentText();
     f.changeDT = txtChangeDT->text();
     f.distance = DistField->text();
     f.weight = WPDField->text();
     for (int slot = 1; slot <= 3; ++slot) {
-        f.seismic[std::size_t(slot)] = textOf(txtEST, slot);
-        f.air[std::size_t(slot)] = textOf(txtEAT, slot);
+        f.seismic[std::size_t(slot)] = boxText(txtEST, slot);
+        f.air[std::size_t(slot)] = boxText(txtEAT, slot);
     }
     f.company = Text4->text();
     f.operatorName = Text2->text();
     f.location = Text3->text();
     f.notes = Text1->toPlainText();
-    f.barChannels = chosen(Option5, 3) ? 1 : chosen(Option5, 4) ? 2 : 0;
+    f.barChannels = isChosen(Option5, 3) ? 1 : isChosen(Option5, 4) ? 2 : 0;
     f.airUnit = optmb->isChecked() ? AirUnit::Millibar : optdBL->isChecked() ? AirUnit::Decibel : AirUnit::None;
-    f.aWeighting = chosen(optawayt, 1);
-    f.sensitivityHigh = chosen(optSAMP, 0);
-    f.temperatureDrift = chosen(optDRIFT, 0);
-    f.externalTrigger = chosen(optExtTrig, 0);
-    f.rs232Power = chosen(optRS232, 0);
-    f.printer = chosen(Option1, 0);
-    f.vectorSum = chosen(Option5, 0);
-    f.imperial = chosen(Option3, 0);
-    f.frequencyPlot = chosen(Option4, 0);
-    f.timerEnabled = chosen(Option2, 0);
-    f.timerDisabled = chosen(Option2, 1);
-    f.flashWrapping = chosen(FlashOnOff, 0);
-    f.timerActive = textOf(autoBox, 3);
+    f.aWeighting = isChosen(optawayt, 1);
+    f.sensitivityHigh = isChosen(optSAMP, 0);
+    f.temperatureDrift = isChosen(optDRIFT, 0);
+    f.externalTrigger = isChosen(optExtTrig, 0);
+    f.rs232Power = isChosen(optRS232, 0);
+    f.printer = isChosen(Option1, 0);
+    f.vectorSum = isChosen(Option5, 0);
+    f.imperial = isChosen(Option3, 0);
+    f.frequencyPlot = isChosen(Option4, 0);
+    f.timerEnabled = isChosen(Option2, 0);
+    f.timerDisabled = isChosen(Option2, 1);
+    f.flashWrapping = isChosen(FlashOnOff, 0);
+    f.timerActive = boxText(autoBox, 3);
     f.firmwareMajor = QString::number(Firmware_Major);
     f.firmwareMinor = QString::number(Firmware_Minor);
     f.sampleKind = common::Event_Header.Sample_Kind;
@@ -84,9 +84,9 @@ ConfigFields KRPQNConfig::buildFields() const
     f.weightFactor = common::Unit_Factors.Weight_Factor;
     f.distFactor = common::Unit_Factors.Dist_Factor;
     f.replyCopy = common::Reply_Copy;
-    f.modemOn = chosen(ModemOnOff, 0);
+    f.modemOn = isChosen(ModemOnOff, 0);
     f.modemUnlock = ModemUnlock->text();
-    for (int i = 0; i < 3; ++i) f.modemStrings[std::size_t(i)] = textOf(Text7, i);
+    for (int i = 0; i < 3; ++i) f.modemStrings[std::size_t(i)] = boxText(Text7, i);
     for (int i = 0; i < 5; ++i) {
         const auto it = Label7.find(11 + i);
         if (it != Label7.end() && it->second) f.flashCaptions[std::size_t(i)] = it->second->text();

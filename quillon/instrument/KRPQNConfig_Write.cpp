@@ -41,25 +41,18 @@ using namespace instrument;
 
 namespace {
 
-constexpr ui::ColorNumber FailureColor = 0xFF00FF;  // magenta
-constexpr int IdleText = 1255, StartText = 1106;
 const QString NotConnectedMessage =
     QStringLiteral("Your graph is not connected. Click OK then turn it on or re-connect it.");
 
-bool isLink(const char* type)
-{
-    return common::Settings_Cache.comType == QLatin1String(type);
-}
-
-serial::CommPort* linkPort()
+serial::CommPort* linkWindowPort()
 {
     auto* dlg = ui::formIfLoaded<KRPDialog>();
     return dlg ? dlg->VXInstrument.data() : nullptr;
 }
 
-bool portOpen()
+bool linkWindowPortOpen()
 {
-    serial::CommPort* port = linkPort();
+    serial::CommPort* port = linkWindowPort();
     return port && port->portOpen();
 }
 
@@ -70,7 +63,7 @@ WriteHooks linkHooks(QLineEdit* modeBox)
     WriteHooks h;
     h.refused = [box = QPointer<QLineEdit>(modeBox)](int failures) {
         if (!box) return;
-        ui::setBackColor(box, FailureColor);
+        ui::setBackColor(box, ui::vbMagenta);
         box->setText(failureNotice(failures));
     };
     h.caption = [](const QString& text) {
@@ -87,17 +80,24 @@ WriteHooks linkHooks(QLineEdit* modeBox)
     return h;
 }
 
+// The instrument was halted: the status box and the start button say so.
+void showHalted(KRPQNConfig& w)
+{
+    w.sys[2]->setText(LoadResString(1255));  // "Idle"
+    w.cmdSS->setText(LoadResString(1106));   // "Start"
+}
+
 } // namespace
 
 bool KRPQNConfig::linkReadyForWrite()
 {
     if (ui::backColor(text5) == ui::vbGreen) return true;
-    if (isLink("Serial")) {
+    if (common::linkTypeIs("Serial")) {
         ui::MsgBox(NotConnectedMessage, ui::vbOKOnly, LoadResString(1071));
         return false;
     }
-    if (isLink("Modem")) {
-        if (serial::CommPort* port = linkPort(); port && port->portOpen()) port->setPortOpen(false);
+    if (common::linkTypeIs("Modem")) {
+        if (serial::CommPort* port = linkWindowPort(); port && port->portOpen()) port->setPortOpen(false);
         vxlink::handToAddressBook(QStringLiteral("RC"));
         return false;
     }
@@ -152,13 +152,13 @@ void KRPQNConfig::Command1_Click()
     const bool tookEdits = sendRecords();
     if (!isLoaded()) return;
     hold.release(true);
-    if (!portOpen()) {
+    if (!linkWindowPortOpen()) {
         // Ended offline: the link window's Abort or the time-out closed the port.
         for (QPushButton* b : {cmdSS.data(), cmdCM.data(), Command2.data(), Command3.data()}) b->setEnabled(false);
         text5->clear();
         ui::setBackColor(text5, ui::vbRed);
     } else {
-        cmdCM->setEnabled(sys[2]->text() == LoadResString(IdleText));
+        cmdCM->setEnabled(sys[2]->text() == LoadResString(1255));  // idle: the mode can change
     }
     closeWrite(modeText, true, tookEdits);
 }
@@ -169,9 +169,7 @@ bool KRPQNConfig::sendRecords()
     const WriteOutcome main =
         writeRecord(vxlink::dialogLine(common::Reply_Mode), WriteTarget::Main, Record_Text, linkHooks(sys[0]));
     if (!isLoaded() || writeEndedEarly(main)) return false;
-    // The instrument was halted.
-    sys[2]->setText(LoadResString(IdleText));
-    cmdSS->setText(LoadResString(StartText));
+    showHalted(*this);
     const bool accepted = main.end == WriteEnd::Accepted;
     if (!accepted || MainFrame[0]->title().isEmpty()) Report_Any_Errors(main.decoded);
     else Send_Modem_Config();
@@ -187,8 +185,7 @@ void KRPQNConfig::Send_Modem_Config()
     if (!isLoaded() || writeEndedEarly(modem)) return;
     modemTook_ = modem.end == WriteEnd::Accepted;
     Report_Any_Errors(modem.decoded);
-    sys[2]->setText(LoadResString(IdleText));
-    cmdSS->setText(LoadResString(StartText));
+    showHalted(*this);
 }
 
 void KRPQNConfig::Report_Any_Errors(const QString& decodedAnswer)
