@@ -30,11 +30,6 @@ namespace {
 
 const QString Yes = QStringLiteral("Yes");
 
-bool isLink(const char* type)
-{
-    return common::Settings_Cache.comType == QLatin1String(type);
-}
-
 } // namespace
 
 void KRPQNConfig::Form_Load()
@@ -85,7 +80,8 @@ void KRPQNConfig::Form_Activate()
             ui::MsgBox(common::LoadResString(1303), ui::vbOKOnly, common::LoadResString(1254));
             return;
         }
-        if ((isLink("Serial") && port->cdHolding()) || (isLink("Modem") && !port->cdHolding())) Connect_Graph();
+        if ((common::linkTypeIs("Serial") && port->cdHolding()) || (common::linkTypeIs("Modem") && !port->cdHolding()))
+            Connect_Graph();
         if (isLoaded() && port->cdHolding() && Abort_Flag != Yes) UnlockandConfig();
     } else if (Abort_Flag == Yes) {
         Unload();
@@ -157,10 +153,10 @@ void KRPQNConfig::MouseMove()
 
 void KRPQNConfig::Connect_Graph()
 {
-    if (isLink("Serial")) {
+    if (common::linkTypeIs("Serial")) {
         ui::MsgBox(common::LoadResString(1167), ui::vbOKOnly | ui::vbExclamation, common::LoadResString(1168));
         ui::setBackColor(text5, ui::vbGreen);
-    } else if (isLink("Modem")) {
+    } else if (common::linkTypeIs("Modem")) {
         vxlink::handToAddressBook(QStringLiteral("RC"));
     }
 }

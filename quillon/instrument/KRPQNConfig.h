@@ -35,8 +35,11 @@ class VbTimer;
 }
 
 namespace instrument {
+struct BuildResult;
+struct ConfigFields;
 struct LevelScale;
 struct ProfileRecords;
+struct WriteOutcome;
 enum class RecordKind;
 }
 
@@ -283,6 +286,16 @@ private:
     // A list field's text: an entry is selected (its click handler runs for
     // a list-only field); a text the list lacks is shown as it is.
     void showInField(int field, const QString& text);
+    // The records (KRPQNConfig_Records.cpp): what the builders read of the
+    // controls, and a build's result back into them.
+    instrument::ConfigFields buildFields() const;
+    bool applyBuild(const instrument::BuildResult& r, const QString& workFile);
+    void showCorrections(const instrument::BuildResult& r);
+    // Writing (KRPQNConfig_Write.cpp).
+    bool linkReadyForWrite();
+    bool sendRecords();  // true when the instrument took every record sent
+    bool writeEndedEarly(const instrument::WriteOutcome& o);
+    void closeWrite(const QString& modeText, bool built, bool tookEdits);
     // Levels (KRPQNConfig_Levels.cpp).
     instrument::LevelScale levelScale() const;
     void applyLevel(bool seismic, int index, int code, const QString& text, double source = 0);
@@ -295,6 +308,8 @@ private:
     bool filling_ = false;     // lists are being filled: no selection handling
     bool activating_ = false;  // the activation waits or connects
     bool closing_ = false;     // the unload runs
+    bool modemSent_ = false;   // the last write had the modem record to send
+    bool modemTook_ = false;   // and the instrument took it
     QPointer<QWidget> keepFocus_;  // a level box refused its text: its focus comes back unannounced
 };
 

@@ -244,6 +244,7 @@ void KRPQNConfig::buildControls()
 
     appendLists(instrumentcfg::fixedLists());
     connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Picture1, &QPushButton::clicked, this, [this] { Command4_Click(); });
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -545,3 +546,51 @@ TEST(FlashRecord, ReversesTheCaptions)
 }
 
 } // namespace
+
+namespace {
+
+// A text of the kinds a user or a damaged record can leave in a box.
+QString fuzzText(std::mt19937& rng)
+{
+    static const char* const kinds[] = {"", "N", "0", "-1", "1e308", "99999999999999999999", "12.5", "abc", "1,5",
+                                        ".", "OFF", "Both", "JAN", "2006", "\t", "é", "0x10", " 7 "};
+    QString t = QString::fromUtf8(kinds[rng() % std::size(kinds)]);
+    if (rng() % 4 == 0) t = QString(int(rng() % 200), QChar(u'0' + char16_t(rng() % 75)));
+    return t;
+}
+
+} // namespace
+
+TEST(Builders, AnyFieldTextGivesARecordOrARefusal)
+{
+    for (const bool vx400Model : {false, true}) {
+        const ConfigFields base = vx400Model ? vx400() : vx300();
+        std::mt19937 rng(vx400Model ? 400 : 300);
+        for (int round = 0; round < 300; ++round) {
+            ConfigFields f = base;
+            // A few boxes at a time, so the builds get past the first checks.
+            for (int k = 0; k < 3; ++k) {
+                switch (rng() % 8) {
+                case 0: f.combo[rng() % ComboFieldCount] = fuzzText(rng); break;
+                case 1: f.seismic[1 + rng() % 3] = fuzzText(rng); break;
+                case 2: f.air[1 + rng() % 3] = fuzzText(rng); break;
+                case 3: (rng() % 2 ? f.distance : f.weight) = fuzzText(rng); break;
+                case 4: (rng() % 2 ? f.company : f.notes) = fuzzText(rng); break;
+                case 5: f.modemStrings[rng() % 3] = fuzzText(rng); break;
+                case 6: (rng() % 2 ? f.modemUnlock : f.timerActive) = fuzzText(rng); break;
+                default: f.flashCaptions[rng() % 5] = fuzzText(rng); break;
+                }
+            }
+            SCOPED_TRACE(round);
+            const BuildResult main = buildMainRecord(f);
+            if (main.ok) EXPECT_EQ(main.recordText.size(), MainRecordChars);
+            else EXPECT_TRUE(main.refusal && !main.refusal->message.isEmpty());
+            const BuildResult modem = buildModemRecord(f);
+            if (modem.ok) EXPECT_EQ(modem.recordText.size(), ModemRecordChars);
+            else EXPECT_TRUE(modem.refusal && !modem.refusal->message.isEmpty());
+            const BuildResult flash = buildFlashRecord(f);
+            EXPECT_TRUE(flash.ok);
+            EXPECT_EQ(flash.recordText.size(), FlashRecordChars);
+        }
+    }
+}

@@ -267,16 +267,17 @@ TEST_F(MonitorE2E, AStartWithUnsavedEditsAsksAndNoStartsWithoutWriting)
     EXPECT_EQ(linesOf("GMN").size(), 1u);
 }
 
-// Needs the configuration write: the record goes out before the start.
-TEST_F(MonitorE2E, DISABLED_AStartWithUnsavedEditsWritesFirstOnYes)
+// The record goes out before the start.
+TEST_F(MonitorE2E, AStartWithUnsavedEditsWritesFirstOnYes)
 {
     start(vxsim::Model::VX300, idle);
     KRPQNConfig& w = open();
     w.Text4->setText(QStringLiteral("North Pit"));
     w.txtChanges->setText(QStringLiteral("CHANGED"));
-    testsupport::expectUnexpected(true);  // the write's own messages
-    testsupport::answerButton(ui::vbYes);
+    // Write first, the write's confirmation and its verdict.
+    for (int answer : {ui::vbYes, ui::vbYes, ui::vbOK}) testsupport::answerButton(answer);
     w.cmdSS->click();
+    EXPECT_EQ(testsupport::messages().back().text, LoadResString(1287));
     const std::string wire = raw();
     ASSERT_NE(wire.find("UCMx000000044400"), std::string::npos);
     ASSERT_NE(wire.find("GMNx0000000018FF0A"), std::string::npos);
@@ -340,15 +341,16 @@ TEST_F(MonitorE2E, ClosingWithoutALinkDropsTheEditsUnasked)
     EXPECT_FALSE(w.isLoaded());
 }
 
-// Needs the configuration write: Yes writes the edits before the call ends.
-TEST_F(MonitorE2E, DISABLED_ClosingWithEditsWritesThemOnYes)
+// Yes writes the edits before the call ends.
+TEST_F(MonitorE2E, ClosingWithEditsWritesThemOnYes)
 {
     start(vxsim::Model::VX300);
     KRPQNConfig& w = open();
     w.Text4->setText(QStringLiteral("North Pit"));
     w.txtChanges->setText(QStringLiteral("CHANGED"));
-    testsupport::expectUnexpected(true);  // the write's own messages
-    testsupport::answerButton(ui::vbYes);
+    // Write them, the write's confirmation and verdict; the instrument, halted
+    // by the write, is left idle.
+    for (int answer : {ui::vbYes, ui::vbYes, ui::vbOK, ui::vbNo}) testsupport::answerButton(answer);
     w.Unload();
     sim->settle();  // the simulator has read what the unload wrote
     const std::string wire = raw();
@@ -461,8 +463,8 @@ TEST_F(MonitorE2E, ARefusedBuildWritesNoFileAndKeepsAnExistingProfile)
     EXPECT_NE(w.txtActive->text(), "PIT");
 }
 
-// Needs the record builders: the records saved are those a load gives back.
-TEST_F(MonitorE2E, DISABLED_ASavedProfileLoadsBackTheSameRecordsReadableByItsOwnerOnly)
+// The records saved are those a load gives back.
+TEST_F(MonitorE2E, ASavedProfileLoadsBackTheSameRecordsReadableByItsOwnerOnly)
 {
     start(vxsim::Model::VX400);
     KRPQNConfig& w = open();

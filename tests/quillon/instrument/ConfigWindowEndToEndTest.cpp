@@ -21,6 +21,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtPrinters.h"
 #include "support/QtTestSupport.h"
+#include "tests/quillon/instrument/ConfigWindowSim.h"
 #include "tests/quillon/instrument/RecordWriter.h"
 #include "tests/quillon/link/AddressBookCallSim.h"
 #include "tests/quillon/link/LinkWindowSim.h"
@@ -52,109 +53,7 @@ using platform::fs::Paths;
 using vxsim::FaultKind;
 namespace f = instrumentcfg::field;
 
-// The instrument with a carrier line the test raises and drops.
-class LinedInstrument : public vxsim::Instrument {
-public:
-    std::atomic<bool> carrier{true};
-    std::optional<vxsim::DeviceLines> lines(std::int64_t) override
-    {
-        return vxsim::DeviceLines{carrier.load(), true, true, false};
-    }
-};
-
-class ConfigE2E : public ::testing::Test {
-protected:
-    void start(vxsim::Model model = vxsim::Model::VX300, vxsim::Form form = vxsim::Form::Binary,
-               std::function<void(vxsim::Instrument&)> setUp = {}, bool lined = false)
-    {
-        closeUnasked();
-        testsupport::clearMessages();
-        settingstest::useCaseRoot(QStringLiteral("cfg-"));
-        QDir(Paths::root()).removeRecursively();
-        QDir().mkpath(Paths::workFolder());
-        QDir().mkpath(Paths::programFolder());
-        auto device = lined ? std::make_unique<LinedInstrument>() : std::make_unique<vxsim::Instrument>();
-        lines = lined ? static_cast<LinedInstrument*>(device.get()) : nullptr;
-        sim = std::make_unique<vxsim::SimSession>(std::move(device));
-        server = sim->server.get();
-        server->with([&](vxsim::Instrument& in) {
-            in.config.model = model;
-            in.config.form = form;
-            in.config.modelName = model == vxsim::Model::VX400 ? "VX400" : "VX300";
-            if (setUp) setUp(in);
-            return 0;
-        });
-        testsupport::hostOnLinkWindow(*sim);
-        ASSERT_TRUE(sim->start());
-        testsupport::pointLinkPortAtSimulator(QStringLiteral("Serial"));
-        common::Settings_Cache.TDelay = QStringLiteral("5");
-        common::Settings_Cache.Units = QStringLiteral("IN");
-        common::Abort_Flag = QStringLiteral("No");
-    }
-
-    // These cases are about the read: the window closes as without a link,
-    // so its unload asks nothing (ConfigMonitorEndToEndTest asks).
-    static void closeUnasked()
-    {
-        if (auto* w = ui::formIfLoaded<KRPQNConfig>()) ui::setBackColor(w->text5, ui::vbWhite);
-    }
-
-    void TearDown() override
-    {
-        closeUnasked();
-        ui::Forms::unloadAll();
-        if (sim) sim->stop();
-        common::setTableLanguage(common::Language::English);
-    }
-
-    // Opens the window as the settings window's button does: yellow, shown,
-    // the cable message answered; the read runs in the activation.
-    KRPQNConfig& open()
-    {
-        KRPQNConfig& w = Forms::KRPQNConfig();
-        ui::setBackColor(w.text5, ui::vbYellow);
-        testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
-        w.Show();
-        return w;
-    }
-
-    void fault(FaultKind kind, const std::string& mnemonic, int times, std::size_t at = 0, std::size_t count = 1,
-               double seconds = 0)
-    {
-        server->with([&](vxsim::Instrument& in) {
-            vxsim::Fault fl;
-            fl.kind = kind;
-            fl.mnemonic = mnemonic;
-            fl.times = times;
-            fl.at = at;
-            fl.count = count;
-            fl.seconds = seconds;
-            in.addFault(fl);
-            return 0;
-        });
-    }
-
-    int requestsOf(const std::string& mnemonic)
-    {
-        return server->with([&](vxsim::Instrument& in) {
-            int n = 0;
-            for (const auto& r : in.requests()) n += r.mnemonic == mnemonic;
-            return n;
-        });
-    }
-    std::string raw() { return server->with([](vxsim::Instrument& in) { return in.rawInput(); }); }
-
-    std::vector<QString> messageTexts()
-    {
-        std::vector<QString> out;
-        for (const auto& m : testsupport::messages()) out.push_back(m.text);
-        return out;
-    }
-
-    std::unique_ptr<vxsim::SimSession> sim;
-    vxsim::PtyServer* server = nullptr;
-    LinedInstrument* lines = nullptr;
-};
+class ConfigE2E : public configsim::ConfigWindowSim {};
 
 QString text(QComboBox* c)
 {

@@ -354,7 +354,11 @@ TEST_F(ConfigWrite, SilenceAbortAndADroppedLineEndTheWrite)
     // The line drops after 100 characters: the rest is not sent, the time-out ends it.
     start(vxsim::Model::VX300, vxsim::Form::Hex);
     instrument([](vxsim::Instrument& in) { in.config.dropLineAfterRecordChars = 100; });
+    // Each character read before the next goes, so the drop is seen where it
+    // happens, however busy the machine.
+    pump = [this] { sim->settle(); };
     w = write(WriteTarget::Main, record);
+    pump = {};
     EXPECT_EQ(w.end, WriteEnd::TimedOut);
     const auto timed = instrument([](vxsim::Instrument& in) { return in.timedInput(); });
     EXPECT_LT(timed.size(), std::size_t(record.size())) << "the rest of the record was not sent";

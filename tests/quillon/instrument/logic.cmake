@@ -24,8 +24,6 @@ quillon_add_test(instrument_write_test
           ${CMAKE_CURRENT_LIST_DIR}/ConfigWriteTest.cpp
   LIBS quillon_logic vxsim
   TIMEOUT 120)
-# The configuration round trip at 38400 baud (a benchmark, run by hand).
-quillon_add_bench(config_write_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConfigWriteBench.cpp LIBS quillon_logic vxsim)
 
 # The updater's dialogue with the simulated boot loaders over real
 # pseudo-terminals in virtual time.
