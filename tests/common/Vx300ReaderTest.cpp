@@ -97,7 +97,9 @@ TEST_F(Vx300Reader, WaveformOfEveryKindReadsTheSyntheticInput)
         EXPECT_EQ(Event_Details.Blast_Distance, QLatin1String("305"));
         EXPECT_EQ(Event_Details.Charge_Weight, QLatin1String("126"));
         expectSamples(ev.expected);
-        if (c.kind == fx::Kind::Vxh) EXPECT_TRUE(Receive_Buffer.contains(QLatin1String("AABBBBAA")));
+        if (c.kind == fx::Kind::Vxh) {
+            EXPECT_TRUE(Receive_Buffer.contains(QLatin1String("AABBBBAA")));
+        }
         else EXPECT_EQ(Receive_Buffer.size(), 1468);
     }
     // the frequencies measured on the decoded samples are the bursts' own

@@ -343,7 +343,9 @@ TEST_F(CallerE2E, UnlockInEitherFormOrNot)
         EXPECT_EQ(std::count(reqs.begin(), reqs.end(), "UNL6194B\r"), c.binaryRequests) << c.name;
         EXPECT_EQ(std::count(reqs.begin(), reqs.end(), "UNL6194\r"), c.hexRequests) << c.name;
         EXPECT_EQ(logLines().last(), c.unlocked ? "Graph unlocked @ T" : "FAILED TO UNLOCK") << c.name;
-        if (c.unlocked) EXPECT_EQ(view().colours[Box::Next], colour::Green);
+        if (c.unlocked) {
+            EXPECT_EQ(view().colours[Box::Next], colour::Green);
+        }
         EXPECT_FALSE(view().enabled(Timer::Watchdog));
         for (const QString &line : logLines()) EXPECT_FALSE(line.contains("6194")) << "no code in the log";
         TearDown();

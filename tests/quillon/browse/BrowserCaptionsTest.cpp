@@ -86,7 +86,9 @@ TEST(BrowserCaptions, GermanTableKeepsTheFixedTexts)
     for (std::size_t i = 0; i < de.size(); ++i) {
         EXPECT_EQ(de[i].control, en[i].control);
         EXPECT_EQ(de[i].index, en[i].index);
-        if (de[i].control == QLatin1String("RegrFuncs")) EXPECT_EQ(de[i].text, en[i].text);
+        if (de[i].control == QLatin1String("RegrFuncs")) {
+            EXPECT_EQ(de[i].text, en[i].text);
+        }
     }
     EXPECT_EQ(textOf(de, QStringLiteral("RegrFuncs"), 0), QStringLiteral("Add selected events to grid"));
     // buttons 14 and 15 and the lists' tooltips are never in the list

@@ -202,7 +202,9 @@ TEST_F(BrowserPanel, CalculatorAnswersAndRefusesQuietly)
         const auto& records = testsupport::messages();
         ASSERT_EQ(records.size(), c.message ? 2u : 1u);
         EXPECT_EQ(records[0].text, QStringLiteral("Input psi to convert to dB"));
-        if (c.message) EXPECT_EQ(records[1].text, QString::fromLatin1(c.message));
+        if (c.message) {
+            EXPECT_EQ(records[1].text, QString::fromLatin1(c.message));
+        }
     }
 }
 

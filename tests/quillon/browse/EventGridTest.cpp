@@ -312,9 +312,10 @@ TEST(EventGridSort, OrdersOfTheExchangeSort)
         sortEventTable(table, c.column, c.descending);
         for (std::size_t i = 0; i < c.order.size(); ++i)
             EXPECT_EQ(table[i][c.column], QString::fromLatin1(c.cells[std::size_t(c.order[i])])) << c.what << " " << i;
-        if (c.column == ColPpv)
+        if (c.column == ColPpv) {
             for (std::size_t i = 0; i < c.order.size(); ++i)
                 EXPECT_EQ(table[i][ColMark], QString::number(c.order[i])) << c.what << " " << i;
+        }
     }
 }
 

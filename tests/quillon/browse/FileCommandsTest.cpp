@@ -487,7 +487,9 @@ TEST_F(FileCommands, MailHandsTheEventAndTheNotesToTheComposer)
         testsupport::answerButton(ui::vbOK);
         w.MTE->trigger();
         EXPECT_EQ(asked(), std::vector<Message>({prompt, c.message}));
-        if (c.notes.isEmpty()) EXPECT_FALSE(mailer.argv().has_value());  // the composer is not started
+        if (c.notes.isEmpty()) {  // the composer is not started
+            EXPECT_FALSE(mailer.argv().has_value());
+        }
     }
     // no service address: nobody to send it to, nothing composed
     mailer.install(0);

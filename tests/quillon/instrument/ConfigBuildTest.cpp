@@ -583,10 +583,14 @@ TEST(Builders, AnyFieldTextGivesARecordOrARefusal)
             }
             SCOPED_TRACE(round);
             const BuildResult main = buildMainRecord(f);
-            if (main.ok) EXPECT_EQ(main.recordText.size(), MainRecordChars);
+            if (main.ok) {
+                EXPECT_EQ(main.recordText.size(), MainRecordChars);
+            }
             else EXPECT_TRUE(main.refusal && !main.refusal->message.isEmpty());
             const BuildResult modem = buildModemRecord(f);
-            if (modem.ok) EXPECT_EQ(modem.recordText.size(), ModemRecordChars);
+            if (modem.ok) {
+                EXPECT_EQ(modem.recordText.size(), ModemRecordChars);
+            }
             else EXPECT_TRUE(modem.refusal && !modem.refusal->message.isEmpty());
             const BuildResult flash = buildFlashRecord(f);
             EXPECT_TRUE(flash.ok);

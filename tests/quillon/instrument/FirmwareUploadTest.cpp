@@ -224,7 +224,9 @@ TEST_F(Upload, Vx300RefusalsAreRepeatedAndCounted)
             EXPECT_EQ(l.refusals(2), c.sendsOfLine2 - (c.step == Step::Done ? 1 : 0));
             const std::string line2 = img.lines[1].toStdString() + "\r\n";
             EXPECT_EQ(std::count(l.image().lines.begin(), l.image().lines.end(), line2), c.sendsOfLine2);
-            if (c.step == Step::Done) EXPECT_EQ(l.image().acceptedText(), img.bytes.toStdString());
+            if (c.step == Step::Done) {
+                EXPECT_EQ(l.image().acceptedText(), img.bytes.toStdString());
+            }
             else EXPECT_EQ(l.image().accepted.size(), 1u) << "nothing after the refused line";
         });
         reset();
@@ -274,7 +276,9 @@ TEST_F(Upload, Vx300SilenceTimesOutAndAbortAndDropEndTheTransfer)
             step = up::awaitVx300Report(session, text);
         }
         EXPECT_EQ(step, c.step);
-        if (c.step == Step::TimedOut) EXPECT_GE(clock.steadyMs() - began, 10000);
+        if (c.step == Step::TimedOut) {
+            EXPECT_GE(clock.steadyMs() - began, 10000);
+        }
         if (c.abort) {
             // Seen at the wait of the line in flight: nothing after it.
             EXPECT_TRUE(ports->settle(&host));
@@ -327,7 +331,9 @@ TEST_F(Upload, Vx400StreamsAreReceivedByteForByte)
         ASSERT_GE(mark, 0);
         EXPECT_EQ(report.size(), mark + 16 + 35) << "cut 35 characters past the mark";
         at<Vx400BootLoader>(5, [&](Vx400BootLoader &b) {
-            if (binary) EXPECT_EQ(b.image().binary, raw);
+            if (binary) {
+                EXPECT_EQ(b.image().binary, raw);
+            }
             else EXPECT_EQ(b.image().acceptedText(), img.bytes.toStdString());
         });
         EXPECT_DOUBLE_EQ(fractions.back(), 1.0);

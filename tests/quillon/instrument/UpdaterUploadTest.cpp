@@ -303,7 +303,9 @@ TEST_F(UpdaterUpload, RunningInstrumentIsUnlockedThenTakesTheImage)
         w.optRun_Click();
         at<vxsim::Instrument>(5, [&](vxsim::Instrument &i) {
             EXPECT_EQ(i.inUploadMode(), c.fits);
-            if (c.fits) EXPECT_EQ(i.uploadLoader().image().acceptedText(), image);
+            if (c.fits) {
+                EXPECT_EQ(i.uploadLoader().image().acceptedText(), image);
+            }
         });
         if (c.fits) {
             EXPECT_TRUE(lastMessage().text.endsWith(QStringLiteral("NAK count = 0"))) << lastMessage().text.toStdString();

@@ -153,7 +153,9 @@ TEST_F(AddressBookCall, RedialsAfterThePauseUntilTheAttemptsRunOut)
         for (const QString& s : statuses) pauses += pauseText.match(s).hasMatch();
         EXPECT_EQ(pauses, int(c.attempts) - 1);
         EXPECT_EQ(common::Abort_Flag, c.connects ? QStringLiteral("No") : QStringLiteral("Yes"));
-        if (c.connects) EXPECT_EQ(w.KRPDataDetail->Rows(), 3);
+        if (c.connects) {
+            EXPECT_EQ(w.KRPDataDetail->Rows(), 3);
+        }
         else EXPECT_EQ(testsupport::messages().back().text, LoadResString(1414));
         nextCase();
     }

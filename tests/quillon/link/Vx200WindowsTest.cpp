@@ -475,7 +475,9 @@ TEST_F(Vx200Windows, NothingToDownloadIsToldAndNothingIsSent)
         EXPECT_EQ(testsupport::messages()[0].style, ui::vbOKOnly);
         // On a call the window closes itself after the run.
         EXPECT_EQ(w.isLoaded(), !call);
-        if (call) EXPECT_EQ(testsupport::messages()[1].text, QStringLiteral("NO RESPONSE"));
+        if (call) {
+            EXPECT_EQ(testsupport::messages()[1].text, QStringLiteral("NO RESPONSE"));
+        }
         else EXPECT_FALSE(Forms::KRPDialog().Visible());
         if (!call) {
             testsupport::answerButton(ui::vbOK);  // "Please turn the unit OFF."

@@ -110,7 +110,9 @@ TEST(Vx200List, AirLevelOfTheDbButton)
         common::Event_Header.File_Units = QLatin1String(c.units);
         common::Event_Peaks.Air_Peak = c.peak;
         const QString m = v2::airLevelMessage();
-        if (c.text) EXPECT_EQ(m, QLatin1String(c.text));
+        if (c.text) {
+            EXPECT_EQ(m, QLatin1String(c.text));
+        }
         else {
             EXPECT_TRUE(m.endsWith(QStringLiteral(" kPa = 134 dBL"))) << m.toStdString();
         }
