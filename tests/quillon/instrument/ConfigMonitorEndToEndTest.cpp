@@ -18,6 +18,7 @@
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
+#include "tests/quillon/instrument/ConfigWindowSim.h"
 #include "tests/quillon/link/AddressBookCallSim.h"
 #include "tests/quillon/link/LinkWindowSim.h"
 
@@ -42,52 +43,24 @@ namespace {
 using common::LoadResString;
 using platform::fs::Paths;
 
-class MonitorE2E : public ::testing::Test {
+// The shared fixture; a case's messages start after the read, and closing
+// unasked also unloads, so a case may start again.
+class MonitorE2E : public configsim::ConfigWindowSim {
 protected:
     void start(vxsim::Model model, std::function<void(vxsim::Instrument&)> setUp = {})
     {
-        testsupport::clearMessages();
-        settingstest::useCaseRoot(QStringLiteral("mon-"));
-        QDir(Paths::root()).removeRecursively();
-        QDir().mkpath(Paths::workFolder());
-        QDir().mkpath(Paths::programFolder());
-        sim = std::make_unique<vxsim::SimSession>(std::make_unique<vxsim::Instrument>());
-        server = sim->server.get();
-        server->with([&](vxsim::Instrument& in) {
-            in.config.model = model;
-            in.config.modelName = model == vxsim::Model::VX400 ? "VX400" : "VX300";
-            if (setUp) setUp(in);
-            return 0;
-        });
-        testsupport::hostOnLinkWindow(*sim);
-        ASSERT_TRUE(sim->start());
-        testsupport::pointLinkPortAtSimulator(QStringLiteral("Serial"));
-        common::Settings_Cache.TDelay = QStringLiteral("5");
-        common::Settings_Cache.Units = QStringLiteral("IN");
-        common::Abort_Flag = QStringLiteral("No");
+        ConfigWindowSim::start(model, vxsim::Form::Binary, std::move(setUp));
     }
 
-    // The cases that are not about closing close as without a link, asking nothing.
     static void closeUnasked()
     {
-        if (auto* w = ui::formIfLoaded<KRPQNConfig>()) ui::setBackColor(w->text5, ui::vbWhite);
+        ConfigWindowSim::closeUnasked();
         ui::Forms::unloadAll();
     }
 
-    void TearDown() override
-    {
-        closeUnasked();
-        if (sim) sim->stop();
-        common::setTableLanguage(common::Language::English);
-    }
-
-    // Opened as the settings window opens it; the read runs in the activation.
     KRPQNConfig& open()
     {
-        KRPQNConfig& w = Forms::KRPQNConfig();
-        ui::setBackColor(w.text5, ui::vbYellow);
-        testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
-        w.Show();
+        KRPQNConfig& w = ConfigWindowSim::open();
         testsupport::clearMessages();
         return w;
     }
@@ -113,10 +86,6 @@ protected:
             return out;
         });
     }
-    std::string raw() { return server->with([](vxsim::Instrument& in) { return in.rawInput(); }); }
-
-    std::unique_ptr<vxsim::SimSession> sim;
-    vxsim::PtyServer* server = nullptr;
 };
 
 void idle(vxsim::Instrument& in)
