@@ -16,6 +16,7 @@
 #include "platform/ui/VbColor.h"
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
+#include "tests/quillon/instrument/ConfigOffscreen.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -33,20 +34,7 @@ namespace {
 
 using common::LoadResString;
 
-class ConfigDesign : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        common::setTableLanguage(common::Language::English);
-        common::Settings_Cache.comType = QStringLiteral("Serial");
-        common::Abort_Flag = QStringLiteral("No");
-        common::Instrument_Code = QStringLiteral("VX3");
-    }
-    void TearDown() override { common::setTableLanguage(common::Language::English); }
-
-    platform::clock::VirtualClock clock{QDateTime(QDate(2024, 3, 9), QTime(10, 0, 0))};
-    platform::clock::ScopedClock useClock{clock};
-};
+class ConfigDesign : public configwin::ConfigOffscreen {};
 
 bool hiddenInDesign(QWidget* w)
 {

@@ -18,6 +18,7 @@
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
 #include "support/QtTestSupport.h"
+#include "tests/quillon/instrument/ConfigOffscreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,17 +41,8 @@ namespace {
 
 using common::LoadResString;
 
-class ConfigWindow : public ::testing::Test {
+class ConfigWindow : public configwin::ConfigOffscreen {
 protected:
-    void SetUp() override
-    {
-        common::setTableLanguage(common::Language::English);
-        common::Settings_Cache.comType = QStringLiteral("Serial");
-        common::Abort_Flag = QStringLiteral("No");
-        common::Instrument_Code = QStringLiteral("VX3");
-    }
-    void TearDown() override { common::setTableLanguage(common::Language::English); }
-
     // Loaded and shown; the activation's 2 s pass in virtual time.
     KRPQNConfig& shown()
     {
@@ -64,9 +56,6 @@ protected:
         QFocusEvent e(type, Qt::TabFocusReason);
         QApplication::sendEvent(w, &e);
     }
-
-    platform::clock::VirtualClock clock{QDateTime(QDate(2024, 3, 9), QTime(10, 0, 0))};
-    platform::clock::ScopedClock useClock{clock};
 };
 
 // Chooses a list entry as the user does (an editable list's setCurrentText only types).

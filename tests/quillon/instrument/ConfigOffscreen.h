@@ -1,0 +1,32 @@
+#pragma once
+// Test fixture: the configuration window offscreen, without an instrument,
+// in English on a serial link to a VX300, at a fixed virtual time.
+
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/clock/Clock.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace configwin {
+
+class ConfigOffscreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        common::setTableLanguage(common::Language::English);
+        common::Settings_Cache.comType = QStringLiteral("Serial");
+        common::Abort_Flag = QStringLiteral("No");
+        common::Instrument_Code = QStringLiteral("VX3");
+    }
+    void TearDown() override { common::setTableLanguage(common::Language::English); }
+
+    platform::clock::VirtualClock clock{QDateTime(QDate(2024, 3, 9), QTime(10, 0, 0))};
+    platform::clock::ScopedClock useClock{clock};
+};
+
+} // namespace configwin
