@@ -63,6 +63,15 @@ public:
 
     QString devicePath() const { return QString::fromStdString(server->slavePath()); }
 
+    // Arms a fault of the default instrument.
+    void addFault(const Fault& fault)
+    {
+        server->with([&](Instrument& in) {
+            in.addFault(fault);
+            return 0;
+        });
+    }
+
     // Runs what once, in the middle of the running dialogue, as soon as
     // when() holds.
     void during(std::function<bool()> when, std::function<void()> what)

@@ -12,6 +12,7 @@
 #include "platform/settings/Settings.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
+#include "tests/quillon/instrument/ConfigPortSim.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,60 +31,15 @@ using vxsim::FaultKind;
 
 const QString CommandBytes = QStringLiteral("\r\nDCMx0000000042FF\r");
 
-class ConfigRead : public ::testing::Test {
+class ConfigRead : public configport::ConfigPortSim {
 protected:
     void SetUp() override { settingstest::useCaseRoot(QStringLiteral("root-")); }
-
-    void start(vxsim::Model model, vxsim::Form form)
-    {
-        sim = std::make_unique<vxsim::SimSession>();
-        server = sim->server.get();
-        server->with([&](vxsim::Instrument& in) {
-            in.config.model = model;
-            in.config.form = form;
-            return 0;
-        });
-        sim->hostPort = [this] { return port.get(); };
-        ASSERT_TRUE(sim->start());
-        port = std::make_unique<serial::CommPort>();
-        ASSERT_TRUE(port->setCommPort(1));
-        ASSERT_TRUE(port->setPortOpen(true));
-        line.port = [this] { return port.get(); };
-        line.pump = [this] {
-            if (pump) pump();
-        };
-        line.silenceSeconds = 2;
-        const bool binary = form == vxsim::Form::Binary;
-        line.replyMode = binary ? QStringLiteral(".VXC") : QStringLiteral(".VXH");
-        common::Abort_Flag = QStringLiteral("No");
-        ASSERT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), binary, false)).status,
-                  vxlink::Status::Ok);
-        server->with([](vxsim::Instrument& in) {
-            in.clearRecord();
-            return 0;
-        });
-    }
-
-    void TearDown() override
-    {
-        if (port) port->setPortOpen(false);
-        if (sim) sim->stop();
-    }
 
     void fault(FaultKind kind, const std::string& mnemonic, int times, std::size_t count = 1, double seconds = 0,
                std::size_t at = 0)
     {
-        server->with([&](vxsim::Instrument& in) {
-            vxsim::Fault f;
-            f.kind = kind;
-            f.mnemonic = mnemonic;
-            f.times = times;
-            f.count = count;
-            f.seconds = seconds;
-            f.at = at;
-            in.addFault(f);
-            return 0;
-        });
+        sim->addFault({.kind = kind, .mnemonic = mnemonic, .times = times, .seconds = seconds, .at = at,
+                       .count = count});
     }
 
     ReadResult read(RecordKind kind)
@@ -115,11 +71,6 @@ protected:
         });
     }
 
-    std::unique_ptr<vxsim::SimSession> sim;
-    vxsim::PtyServer* server = nullptr;
-    std::unique_ptr<serial::CommPort> port;
-    vxlink::Line line;
-    std::function<void()> pump;
     std::vector<QString> notices;
     std::vector<qint64> timerArmedAt;
     bool timerFired = false;

@@ -99,17 +99,8 @@ protected:
     void fault(FaultKind kind, const std::string& mnemonic, int times, std::size_t at = 0, std::size_t count = 1,
                double seconds = 0)
     {
-        server->with([&](vxsim::Instrument& in) {
-            vxsim::Fault fl;
-            fl.kind = kind;
-            fl.mnemonic = mnemonic;
-            fl.times = times;
-            fl.at = at;
-            fl.count = count;
-            fl.seconds = seconds;
-            in.addFault(fl);
-            return 0;
-        });
+        sim->addFault({.kind = kind, .mnemonic = mnemonic, .times = times, .seconds = seconds, .at = at,
+                       .count = count});
     }
 
     int requestsOf(const std::string& mnemonic)

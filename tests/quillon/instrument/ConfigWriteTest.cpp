@@ -18,6 +18,7 @@
 #include "platform/settings/Settings.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
+#include "tests/quillon/instrument/ConfigPortSim.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ using namespace instrument;
 using vxsim::FaultKind;
 namespace fld = instrumentcfg::field;
 
-class ConfigWrite : public ::testing::Test {
+class ConfigWrite : public configport::ConfigPortSim {
 protected:
     void SetUp() override { settingstest::useCaseRoot(QStringLiteral("write-")); }
 
@@ -55,50 +56,16 @@ protected:
     void start(vxsim::Model model, vxsim::Form form, bool monitoring = false)
     {
         model_ = model;
-        sim = std::make_unique<vxsim::SimSession>();
-        server = sim->server.get();
-        instrument([&](vxsim::Instrument& in) {
-            in.config.model = model;
-            in.config.form = form;
+        ConfigPortSim::start(model, form, [monitoring](vxsim::Instrument& in) {
             in.config.monitoring = monitoring;
             // A stop a year after the start, so an unedited write changes nothing.
             in.configuration().setBytes(Field::TimerStop, {22, 4, 30, 0, 0, 18, 0, 0, 0});
         });
-        sim->hostPort = [this] { return port.get(); };
-        ASSERT_TRUE(sim->start());
-        port = std::make_unique<serial::CommPort>();
-        ASSERT_TRUE(port->setCommPort(1));
-        ASSERT_TRUE(port->setPortOpen(true));
-        line.port = [this] { return port.get(); };
-        line.pump = [this] {
-            if (pump) pump();
-        };
-        line.silenceSeconds = 2;
-        const bool binary = form == vxsim::Form::Binary;
-        line.replyMode = binary ? QStringLiteral(".VXC") : QStringLiteral(".VXH");
-        common::Abort_Flag = QStringLiteral("No");
-        ASSERT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), binary, false)).status,
-                  vxlink::Status::Ok);
-        instrument([](vxsim::Instrument& in) { in.clearRecord(); });
-    }
-
-    void TearDown() override
-    {
-        if (port) port->setPortOpen(false);
-        if (sim) sim->stop();
     }
 
     void fault(FaultKind kind, const std::string& mnemonic, int times, std::size_t count = 1, double seconds = 0)
     {
-        instrument([&](vxsim::Instrument& in) {
-            vxsim::Fault f;
-            f.kind = kind;
-            f.mnemonic = mnemonic;
-            f.times = times;
-            f.count = count;
-            f.seconds = seconds;
-            in.addFault(f);
-        });
+        sim->addFault({.kind = kind, .mnemonic = mnemonic, .times = times, .seconds = seconds, .count = count});
     }
 
     // The fields as the window shows them after reading the main and modem records.
@@ -134,11 +101,6 @@ protected:
         return instrument([](vxsim::Instrument& in) { return in.recordChecks(); });
     }
 
-    std::unique_ptr<vxsim::SimSession> sim;
-    vxsim::PtyServer* server = nullptr;
-    std::unique_ptr<serial::CommPort> port;
-    vxlink::Line line;
-    std::function<void()> pump;
     vxsim::Model model_ = vxsim::Model::VX300;
     QString caption;
     std::vector<QString> captions;
