@@ -82,6 +82,20 @@ struct Plan {
     std::vector<Extra> extras;
 };
 
+// The virtual clock's zero, in local time.
+QDateTime simEpoch()
+{
+    return QDateTime(QDate(2024, 1, 1), QTime(12, 0));
+}
+
+// An inbound call at `time` on 10 March 2024.
+vxsim::InboundCall inboundAt(QTime time)
+{
+    vxsim::InboundCall call;
+    call.atMs = simEpoch().msecsTo(QDateTime(QDate(2024, 3, 10), time));
+    return call;
+}
+
 std::unique_ptr<Instrument> makeInstrument(const Plan &s)
 {
     auto in = std::make_unique<Instrument>();
@@ -134,10 +148,7 @@ protected:
 
         auto modem = std::make_unique<HayesModem>();
         if (s.inbound) {
-            auto in = makeInstrument(s);
-            vxsim::InboundCall call = *s.inbound;
-            call.unasked = in->unaskedIdentification();
-            modem->inboundCall(call, std::move(in));
+            queueInbound(*modem, s, *s.inbound);
         } else {
             modem->plan(Number, s.dial, makeInstrument(s));
         }
@@ -161,7 +172,7 @@ protected:
             const CallerState &st = w->cycle().state();
             sim->clock.setStepMs(st.Outbound_Active || st.Inbound_Active || st.Ring_Detected ? 50 : 1000);
         };
-        sim->clock.advanceMs(QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(s.start));
+        sim->clock.advanceMs(simEpoch().msecsTo(s.start));
         sim->clock.setDrivesWindowTimers(true);  // the caller runs on its window's timers
         ASSERT_TRUE(sim->start());
         Forms::DNMain().Show();
@@ -189,6 +200,17 @@ protected:
     void runUntil(const QDateTime &when) { runFor(double(platform::clock::Now().msecsTo(when)) / 1000); }
 
     template <class F> auto modem(F &&f) { return sim->server->with<HayesModem>(std::forward<F>(f)); }
+    // The instrument of plan `s` calls in, sending its identification unasked.
+    static void queueInbound(HayesModem &m, const Plan &s, vxsim::InboundCall call)
+    {
+        auto in = makeInstrument(s);
+        call.unasked = in->unaskedIdentification();
+        m.inboundCall(call, std::move(in));
+    }
+    void callAgain(const Plan &s, QTime time)
+    {
+        modem([&](HayesModem &m) { queueInbound(m, s, inboundAt(time)); });
+    }
     std::vector<vxsim::DialRecord> dials()
     {
         return modem([](HayesModem &m) { return m.dials(); });
@@ -203,7 +225,7 @@ protected:
     }
     QDateTime at(std::int64_t steadyMs) const
     {
-        return QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addMSecs(steadyMs);
+        return simEpoch().addMSecs(steadyMs);
     }
 
     // The log file's lines with their times replaced by "T" and dates by "D", oldest first.
@@ -401,9 +423,7 @@ TEST_F(CallerWindowE2E, AnswersAnInboundCallAndServesTheKnownInstrument)
         s.frequency = "<Disabled>";
         s.form = form;
         s.model = form == vxsim::Form::Hex ? vxsim::Model::VX400 : vxsim::Model::VX300;
-        vxsim::InboundCall call;
-        call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
-        s.inbound = call;
+        s.inbound = inboundAt(QTime(14, 5));
         start(s);
         EXPECT_EQ(window().txtNext->text(), "Waiting for calls .....");
         runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 20)));
@@ -425,8 +445,7 @@ TEST_F(CallerWindowE2E, AConnectWithoutARingIsServed)
 {
     Plan s;
     s.frequency = "<Disabled>";
-    vxsim::InboundCall call;
-    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
+    vxsim::InboundCall call = inboundAt(QTime(14, 5));
     call.connectWithoutRing = true;
     s.inbound = call;
     start(s);
@@ -494,9 +513,7 @@ TEST_F(CallerWindowE2E, AnUnknownCallerGetsOneRecord)
     Plan s;
     s.frequency = "<Disabled>";
     s.serial = "NEW-7";
-    vxsim::InboundCall call;
-    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
-    s.inbound = call;
+    s.inbound = inboundAt(QTime(14, 5));
     start(s);
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 20)));
     const QStringList lines = logLines();
@@ -506,12 +523,7 @@ TEST_F(CallerWindowE2E, AnUnknownCallerGetsOneRecord)
     EXPECT_TRUE(onHook());
 
     // Its second call finds the record made by the first.
-    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 25)));
-    modem([&](HayesModem &m) {
-        auto in = makeInstrument(s);
-        call.unasked = in->unaskedIdentification();
-        m.inboundCall(call, std::move(in));
-    });
+    callAgain(s, QTime(14, 25));
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 40)));
     const QStringList both = logLines();
     EXPECT_EQ(count(both, "Created missing DB entry"), 1) << both.join("\n").toStdString();
@@ -564,8 +576,7 @@ TEST_F(CallerWindowE2E, AnIdentificationRecordInPiecesIsCollectedWhole)
         s.frequency = "<Disabled>";
         s.form = form;
         s.gadLength = 200;  // far past the 51 bytes that would end an early collection
-        vxsim::InboundCall call;
-        call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
+        vxsim::InboundCall call = inboundAt(QTime(14, 5));
         call.unaskedPieces = 4;
         call.unaskedPauseSeconds = 1;
         s.inbound = call;
@@ -589,17 +600,10 @@ TEST_F(CallerWindowE2E, AnInboundCallWithAnEmptySerialIsServedAsEmpty)
     Plan s;
     s.frequency = "<Disabled>";
     s.serial = "";
-    vxsim::InboundCall call;
-    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)));
-    s.inbound = call;
+    s.inbound = inboundAt(QTime(14, 5));
     start(s);
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 20)));
-    call.atMs = QDateTime(QDate(2024, 1, 1), QTime(12, 0)).msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 25)));
-    modem([&](HayesModem &m) {
-        auto in = makeInstrument(s);
-        call.unasked = in->unaskedIdentification();
-        m.inboundCall(call, std::move(in));
-    });
+    callAgain(s, QTime(14, 25));
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 40)));
     const QStringList lines = logLines();
     EXPECT_EQ(count(lines, "Created missing DB entry for remote graph found - serial # EMPTY"), 1)
