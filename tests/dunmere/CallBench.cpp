@@ -11,6 +11,7 @@
 #include "dunmere/CallCycle.h"
 #include "dunmere/CallerLog.h"
 #include "tests/dunmere/RecordingView.h"
+#include "tests/support/BenchOptions.h"
 
 #include "common/Texts.h"
 #include "common/calldb/CallDb.h"
@@ -28,8 +29,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -172,19 +171,9 @@ bool run(int baud, int events)
 int main(int argc, char **argv)
 {
     int events = 20;
-    for (int i = 1; i < argc; ++i) {
-        const char *opt = "--events=";
-        if (std::strncmp(argv[i], opt, std::strlen(opt)) == 0) {
-            events = int(std::strtol(argv[i] + std::strlen(opt), nullptr, 10));
-            if (events < 1 || events > 200) {
-                std::fprintf(stderr, "dunmere_call_bench: --events takes 1 to 200\n");
-                return 2;
-            }
-        } else {
-            std::printf("usage: dunmere_call_bench [--events=N]  (N: events downloaded, default 20)\n");
-            return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
-        }
-    }
+    if (auto stop = benchsupport::countOption(argc, argv, {"dunmere_call_bench", "events", "events downloaded", 1, 200},
+                                              events))
+        return *stop;
     QCoreApplication app(argc, argv);
     for (int baud : {9600, 38400})
         if (!run(baud, events)) return 1;

@@ -20,6 +20,7 @@
 #include "platform/serial/CommPort.h"
 #include "platform/ui/VbColor.h"
 #include "sim/PtyServer.h"
+#include "tests/support/BenchOptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,8 +31,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -138,19 +137,9 @@ bool run(ui::ScriptedDialogs &dialogs)
 int main(int argc, char **argv)
 {
     int runs = 3;
-    for (int i = 1; i < argc; ++i) {
-        const char *opt = "--runs=";
-        if (std::strncmp(argv[i], opt, std::strlen(opt)) == 0) {
-            runs = int(std::strtol(argv[i] + std::strlen(opt), nullptr, 10));
-            if (runs < 1 || runs > 100) {
-                std::fprintf(stderr, "config_read_bench: --runs takes 1 to 100\n");
-                return 2;
-            }
-        } else {
-            std::printf("usage: config_read_bench [--runs=N]  (N: windows opened one after another, default 3)\n");
-            return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
-        }
-    }
+    if (auto stop = benchsupport::countOption(
+            argc, argv, {"config_read_bench", "runs", "windows opened one after another", 1, 100}, runs))
+        return *stop;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir sandbox;
     qputenv("QUILLON_ROOT", sandbox.path().toUtf8());
