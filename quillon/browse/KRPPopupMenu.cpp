@@ -1,11 +1,11 @@
 #include "quillon/browse/KRPPopupMenu.h"
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
-#include "quillon/browse/BrowserControls.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/browse/PrintCommands.h"
+#include "quillon/browse/ui/BrowserControls.h"
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/report/KRPMultiUse.h"
 #include "quillon/report/PrintVX200.h"

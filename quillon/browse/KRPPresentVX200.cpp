@@ -1,8 +1,8 @@
 #include "quillon/browse/KRPPresentVX200.h"
 
-#include "quillon/browse/BrowserControls.h"
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/browse/ui/BrowserControls.h"
 #include "quillon/browse/ui/WindowSurfaces.h"
 #include "quillon/browse/vx200/Vx200Details.h"
 #include "quillon/browse/vx200/Vx200Drawing.h"

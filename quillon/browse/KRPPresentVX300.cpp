@@ -1,10 +1,10 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "quillon/browse/BrowserCaptions.h"
-#include "quillon/browse/BrowserControls.h"
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/browse/ui/BrowserControls.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX300Data.h"
 #include "quillon/startup/GetDefaults.h"

@@ -3,9 +3,9 @@
 // placed anew.
 #include "quillon/browse/KRPPresentVX300.h"
 
-#include "quillon/browse/BrowserControls.h"
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/browse/ui/BrowserControls.h"
 
 #include "common/EventRecord.h"
 #include "platform/ui/Twips.h"
