@@ -3,6 +3,7 @@
 // margins, as the windows with a menu are laid out; its named menus and items.
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Twips.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +27,15 @@ inline MenuFrame addMenuFrame(QWidget* window)
     auto* clientArea = makeControl<QWidget>(window, QStringLiteral("ClientArea"));
     outer->addWidget(clientArea, 1);
     return {menuBar, clientArea};
+}
+
+// The same, the window sized so that its client area below the menu bar is
+// `clientWidth` by `clientHeight` twips.
+inline MenuFrame addMenuFrame(QWidget* window, double clientWidth, double clientHeight)
+{
+    const MenuFrame frame = addMenuFrame(window);
+    window->resize(toPixelsX(clientWidth), toPixelsY(clientHeight) + frame.menuBar->sizeHint().height());
+    return frame;
 }
 
 // A menu of `owner` named `name`, added to `into`: the menu bar, or a menu

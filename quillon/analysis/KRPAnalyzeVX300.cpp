@@ -88,10 +88,9 @@ private:
 void KRPAnalyzeVX300::buildControls()
 {
     setCaption(QStringLiteral("KRPAnalyzeVX300"));
-    const ui::MenuFrame frame = ui::addMenuFrame(this);
+    const ui::MenuFrame frame = ui::addMenuFrame(this, DesignWidth, DesignHeight);
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;
-    resize(ui::toPixelsX(DesignWidth), ui::toPixelsY(DesignHeight) + MenuBar->sizeHint().height());
 
     FormSurface = control<ui::PictureBox>(clientArea_, "FormSurface", {0, 0, DesignWidth, DesignHeight});
     buildMenus();

@@ -47,10 +47,9 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, const T
 void KRPAnalyzeVX200::buildControls()
 {
     setCaption(QStringLiteral("Quillon - Waveform Analysis"));
-    const ui::MenuFrame frame = ui::addMenuFrame(this);
+    const ui::MenuFrame frame = ui::addMenuFrame(this, Vx200DesignWidth, Vx200DesignHeight);
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;
-    resize(ui::toPixelsX(Vx200DesignWidth), ui::toPixelsY(Vx200DesignHeight) + MenuBar->sizeHint().height());
     FormSurface = ui::makeControl<ui::PictureBox>(clientArea_, QStringLiteral("FormSurface"));
     FormSurface->Move(0, 0, Vx200DesignWidth, Vx200DesignHeight);
     buildMenusAndToolbar();

@@ -5,6 +5,7 @@
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/browse/PrintCommands.h"
+#include "quillon/browse/ui/BrowserControls.h"
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/report/KRPMultiUse.h"
 #include "quillon/report/PrintVX200.h"
@@ -47,12 +48,10 @@ void KRPPopupMenu::buildEventMenu()
     POPScribe = ui::addNamedItem(popmnu, "POPScribe", "Transcribe");
     popmnu->addSeparator();
     POPP = ui::addNamedMenu(this, popmnu, "POPP", "Printing");
-    POPrint = ui::addNamedMenu(this, POPP, "POPrint", "Print");
-    popPSE = ui::addNamedItem(POPrint, "popPSE", "This Event / Selected Events");
-    poPPAE = ui::addNamedItem(POPrint, "poPPAE", "All Events");
-    POPreview = ui::addNamedMenu(this, POPP, "POPreview", "Print Preview");
-    POPRTSE = ui::addNamedItem(POPreview, "POPRTSE", "This Event / Selected Events");
-    POPRAll = ui::addNamedItem(POPreview, "POPRAll", "All Events");
+    const char* const shownOrMarked = "This Event / Selected Events";
+    POPrint = browse::addEventsMenu(this, POPP, "POPrint", "Print", shownOrMarked, {popPSE, "popPSE"}, {poPPAE, "poPPAE"});
+    POPreview = browse::addEventsMenu(this, POPP, "POPreview", "Print Preview", shownOrMarked, {POPRTSE, "POPRTSE"},
+                                      {POPRAll, "POPRAll"});
     POPP->addSeparator();
     popSP = ui::addNamedItem(POPP, "popSP", "Setup Printer");
     popmnu->addSeparator();

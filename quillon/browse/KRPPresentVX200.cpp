@@ -2,6 +2,7 @@
 
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/browse/ui/BrowserControls.h"
 #include "quillon/browse/ui/WindowSurfaces.h"
 #include "quillon/browse/vx200/Vx200Details.h"
 #include "quillon/browse/vx200/Vx200Drawing.h"
@@ -62,10 +63,9 @@ constexpr double DesignClientWidth = 11790, DesignClientHeight = 8730;
 void KRPPresentVX200::buildControls()
 {
     setCaption(QStringLiteral("Quillon - Data Preview"));
-    const ui::MenuFrame frame = ui::addMenuFrame(this);
+    const ui::MenuFrame frame = ui::addMenuFrame(this, DesignClientWidth, DesignClientHeight);
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;
-    resize(ui::toPixelsX(DesignClientWidth), ui::toPixelsY(DesignClientHeight) + MenuBar->sizeHint().height());
     waveTop_ = browse::DesignTraceTop;
     // The window's own surface first, so every other control lies above it.
     FormSurface = browse::placedControl<ui::PictureBox>(clientArea_, "FormSurface", {0, 0, DesignClientWidth, DesignClientHeight});
@@ -90,14 +90,7 @@ void KRPPresentVX200::buildMenus()
     PDEdit->addSeparator();
     mnuAMP = ui::addNamedItem(PDEdit, "mnuAMP", "Unit Gain");
 
-    PDView = ui::addNamedMenu(this, bar, "PDView", "View");
-    PDAnal = ui::addNamedItem(PDView, "PDAnal", "Waveform Analysis");
-    PDBOM = ui::addNamedItem(PDView, "PDBOM", "Frequency Plot");
-    PDFFT = ui::addNamedItem(PDView, "PDFFT", "FFT Plot");
-    PDFILT = ui::addNamedItem(PDView, "PDFILT", "Filtering");
-    PDVC = ui::addNamedItem(PDView, "PDVC", "Details");
-    PDDISP = ui::addNamedItem(PDView, "PDDISP", "Displacement Graph");
-    PDACCEL = ui::addNamedItem(PDView, "PDACCEL", "Acceleration Graph");
+    browse::addViewMenu(*this);
     PDView->menuAction()->setEnabled(false);
 
     PDP = ui::addNamedMenu(this, bar, "PDP", "Print");
@@ -209,13 +202,7 @@ void KRPPresentVX200::buildPictures()
 
 void KRPPresentVX200::connectHandlers()
 {
-    connect(lstdrives, &ui::DriveListBox::Change, this, [this] { lstdrives_Change(); });
-    connect(lstfolders, &ui::FolderListBox::Change, this, [this] { lstfolders_Change(); });
-    connect(lstfolders, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { lstfolders_Click(item->data(Qt::UserRole).toString()); });
-    connect(KRPDataDetail, &ui::FlexGrid::SelChange, this, [this] { KRPDataDetail_SelChange(); });
-    connect(KRPDataDetail, &ui::FlexGrid::MouseDown, this,
-            [this](int button, int shift, int x, int y) { KRPDataDetail_MouseDown(button, shift, x, y); });
+    browse::connectListHandlers(*this);
     lstfolders->viewport()->setMouseTracking(true);
     ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseMove, [this] { lstfolders_MouseMove(); });
     FormSurface->setMouseTracking(true);
@@ -278,21 +265,8 @@ void KRPPresentVX200::Customize_Display()
     waveTop_ = layout.waves[0].Top;
     if (layout.resizeWindow) Move(Left(), Top(), int(layout.width), int(layout.height));
 
-    FormSurface->Move(0, 0, ui::toTwipsX(clientArea_->width()), ui::toTwipsY(clientArea_->height()));
-    Toolbar1->resize(clientArea_->width(), Toolbar1->height());
-    browse::placeTwips(KRPDataDetail, layout.grid);
-    browse::placeTwips(FFiles, layout.files);
-    browse::placeTwips(lstfolders, layout.folders);
-    browse::placeTwips(FDetail, layout.detail);
-    for (std::size_t i = 0; i < browse::PanelControls.size(); ++i) {
-        QWidget* w = FDetail->findChild<QWidget*>(QString::fromLatin1(browse::PanelControls[i].name));
-        if (w) w->move(ui::toPixelsX(layout.panelLefts[i]), w->y());
-    }
-    const std::array<ui::PictureBox*, 4> waves{LWave, TWave, VWave, AWave}, cals{LCal, TCal, VCal, ACal};
-    for (std::size_t i = 0; i < waves.size(); ++i) {
-        browse::placeTwips(waves[i], layout.waves[i]);
-        browse::placeTwips(cals[i], layout.cals[i]);
-    }
+
+    browse::placeControls(*this, clientArea_, layout);
     Draw_Wave_Traces();
     Draw_Cal_Pulses();
 }

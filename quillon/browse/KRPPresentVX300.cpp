@@ -4,6 +4,7 @@
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/browse/ui/BrowserControls.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX300Data.h"
 #include "quillon/startup/GetDefaults.h"
@@ -78,12 +79,10 @@ constexpr double IconSide = 375;
 void KRPPresentVX300::buildControls()
 {
     setCaption(QStringLiteral("Quillon"));
-    const ui::MenuFrame frame = ui::addMenuFrame(this);
+    // The design-time client area; start-up sets the stored outer size.
+    const ui::MenuFrame frame = ui::addMenuFrame(this, browse::DesignClientWidth, browse::DesignClientHeight);
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;
-    // The design-time client area; start-up sets the stored outer size.
-    resize(ui::toPixelsX(browse::DesignClientWidth),
-           ui::toPixelsY(browse::DesignClientHeight) + MenuBar->sizeHint().height());
 
     waveTop_ = browse::DesignTraceTop;
     // The window's own surface first, so every other control lies above it.
@@ -119,27 +118,16 @@ void KRPPresentVX300::buildMenus()
     mnurename = ui::addNamedItem(PDMod, "mnurename", "Rename");
     mnucopy = ui::addNamedItem(PDMod, "mnucopy", "Copy");
 
-    PDView = ui::addNamedMenu(this, bar, "PDView", "View");
-    PDAnal = ui::addNamedItem(PDView, "PDAnal", "Waveform Analysis");
-    PDBOM = ui::addNamedItem(PDView, "PDBOM", "Frequency Plot");
-    PDFFT = ui::addNamedItem(PDView, "PDFFT", "FFT Plot");
-    PDFILT = ui::addNamedItem(PDView, "PDFILT", "Filtering");
-    PDVC = ui::addNamedItem(PDView, "PDVC", "Details");
-    PDDISP = ui::addNamedItem(PDView, "PDDISP", "Displacement Graph");
-    PDACCEL = ui::addNamedItem(PDView, "PDACCEL", "Acceleration Graph");
+    browse::addViewMenu(*this);
 
     PDP = ui::addNamedMenu(this, bar, "PDP", "Printing");
-    PDPrint = ui::addNamedMenu(this, PDP, "PDPrint", "Print");
-    PDTSE = ui::addNamedItem(PDPrint, "PDTSE", "This/Selected Events");
-    PDPAE = ui::addNamedItem(PDPrint, "PDPAE", "All Events");
+    const char* const shownOrMarked = "This/Selected Events";
+    PDPrint = browse::addEventsMenu(this, PDP, "PDPrint", "Print", shownOrMarked, {PDTSE, "PDTSE"}, {PDPAE, "PDPAE"});
     X2 = addSeparator(PDP, "X2");
-    PDPreview = ui::addNamedMenu(this, PDP, "PDPreview", "Print Preview");
-    PDPRTSE = ui::addNamedItem(PDPreview, "PDPRTSE", "This/Selected Events");
-    PDPRAll = ui::addNamedItem(PDPreview, "PDPRAll", "All Events");
+    PDPreview = browse::addEventsMenu(this, PDP, "PDPreview", "Print Preview", shownOrMarked, {PDPRTSE, "PDPRTSE"},
+                                      {PDPRAll, "PDPRAll"});
     PDX3 = addSeparator(PDP, "PDX3");
-    PDPDF = ui::addNamedMenu(this, PDP, "PDPDF", "PDF");
-    PDFTSE = ui::addNamedItem(PDPDF, "PDFTSE", "This/Selected Events");
-    PDFAll = ui::addNamedItem(PDPDF, "PDFAll", "All Events");
+    PDPDF = browse::addEventsMenu(this, PDP, "PDPDF", "PDF", shownOrMarked, {PDFTSE, "PDFTSE"}, {PDFAll, "PDFAll"});
     x6 = addSeparator(PDP, "x6");
     PDSP = ui::addNamedItem(PDP, "PDSP", "Setup Printer");
 
@@ -292,13 +280,7 @@ void KRPPresentVX300::connectHandlers()
     connect(BOMIcon, &ui::PictureBox::Click, this, [this] { BOMIcon_Click(); });
     FormSurface->setMouseTracking(true);
     connect(FormSurface, &ui::PictureBox::MouseMove, this, [this] { Form_MouseMove(); });
-    connect(lstdrives, &ui::DriveListBox::Change, this, [this] { lstdrives_Change(); });
-    connect(lstfolders, &ui::FolderListBox::Change, this, [this] { lstfolders_Change(); });
-    connect(lstfolders, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { lstfolders_Click(item->data(Qt::UserRole).toString()); });
-    connect(KRPDataDetail, &ui::FlexGrid::SelChange, this, [this] { KRPDataDetail_SelChange(); });
-    connect(KRPDataDetail, &ui::FlexGrid::MouseDown, this,
-            [this](int button, int shift, int x, int y) { KRPDataDetail_MouseDown(button, shift, x, y); });
+    browse::connectListHandlers(*this);
     connect(KRPDataDetail, &ui::FlexGrid::DblClick, this, [this] { KRPDataDetail_DblClick(); });
     ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseButtonPress, [this] { lstfolders_MouseDown(); });
     ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseMove, [this] { lstfolders_MouseMove(); });

@@ -5,6 +5,7 @@
 
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/browse/ui/BrowserControls.h"
 
 #include "common/EventRecord.h"
 #include "platform/ui/Twips.h"
@@ -48,23 +49,7 @@ void KRPPresentVX300::placeControls()
     if (layout.resizeWindow)
         Move(Left(), Top(), int(layout.width), int(layout.height));
 
-    const double areaWidth = ui::toTwipsX(clientArea_->width()), areaHeight = ui::toTwipsY(clientArea_->height());
-    FormSurface->Move(0, 0, areaWidth, areaHeight);
-    Toolbar1->resize(clientArea_->width(), Toolbar1->height());
-
-    browse::placeTwips(KRPDataDetail, layout.grid);
-    browse::placeTwips(FFiles, layout.files);
-    browse::placeTwips(lstfolders, layout.folders);
-    browse::placeTwips(FDetail, layout.detail);
-    for (std::size_t i = 0; i < browse::PanelControls.size(); ++i) {
-        QWidget* w = FDetail->findChild<QWidget*>(QString::fromLatin1(browse::PanelControls[i].name));
-        w->move(ui::toPixelsX(layout.panelLefts[i]), w->y());
-    }
-    const std::array<ui::PictureBox*, 4> waves{LWave, TWave, VWave, AWave}, cals{LCal, TCal, VCal, ACal};
-    for (std::size_t i = 0; i < waves.size(); ++i) {
-        browse::placeTwips(waves[i], layout.waves[i]);
-        browse::placeTwips(cals[i], layout.cals[i]);
-    }
+    browse::placeControls(*this, clientArea_, layout);
 }
 
 void KRPPresentVX300::redrawEventOnShow()

@@ -263,6 +263,9 @@ private:
     void Set_Config_Captions();  // KRPQNConfig_Captions.cpp
     void startSampling();  // KRPQNConfig_Monitor.cpp
     void haltSampling();
+    // The status page's state, its start/halt caption and the mode cycle
+    // (offered only while the instrument is idle).
+    void showMonitoring(bool sampling);
     // The unload's questions while the link is up, and the call ended or
     // kept (KRPQNConfig.cpp).
     void offerWriteAndStart();

@@ -140,11 +140,8 @@ void KRPQNConfig::showMain(const MainRecord& r)
     default: sys[0]->setText(QStringLiteral("WaveForm")); break;
     }
     // 7. Status.
-    const bool idle = r.status == 0x00 || r.status == 0x10;
-    sys[2]->setText(LoadResString(idle ? 1255 : 1256));
-    cmdCM->setEnabled(idle);
+    showMonitoring(r.status != 0x00 && r.status != 0x10);
     cmdSS->setEnabled(true);
-    cmdSS->setText(LoadResString(idle ? 1106 : 1107));
     // 8. Instrument clock; an all-zero clock is the PC's, seconds 0.
     ClockGroup clock = r.clock;
     if (clock.allZero()) {

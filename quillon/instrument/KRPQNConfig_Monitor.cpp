@@ -95,9 +95,7 @@ void KRPQNConfig::startSampling()
     Timer1->setEnabled(false);
     hold.release(!wentOffline());
     if (end == instrument::MonitorEnd::Acknowledged) {
-        sys[2]->setText(LoadResString(SamplingText));
-        cmdSS->setText(LoadResString(HaltText));
-        cmdCM->setEnabled(false);
+        showMonitoring(true);
     } else {
         ui::MsgBox(LoadResString(1262), ui::vbOKOnly, LoadResString(1263));
         sys[2]->setText(failedSampling());
@@ -116,9 +114,12 @@ void KRPQNConfig::haltSampling()
     if (end == instrument::MonitorEnd::TimedOut && Timer1->Enabled()) Timer1_Timer();
     Timer1->setEnabled(false);
     hold.release(!wentOffline());
-    if (end == instrument::MonitorEnd::Acknowledged) {
-        sys[2]->setText(LoadResString(IdleText));
-        cmdSS->setText(LoadResString(StartText));
-        cmdCM->setEnabled(true);
-    }
+    if (end == instrument::MonitorEnd::Acknowledged) showMonitoring(false);
+}
+
+void KRPQNConfig::showMonitoring(bool sampling)
+{
+    sys[2]->setText(LoadResString(sampling ? SamplingText : IdleText));
+    cmdSS->setText(LoadResString(sampling ? HaltText : StartText));
+    cmdCM->setEnabled(!sampling);
 }

@@ -9,6 +9,7 @@
 #include "common/Vx300Reader.h"
 #include "common/Misc.h"
 #include "tests/support/DialogCheck.h"
+#include "tests/support/MenuTree.h"
 #include "tests/quillon/browse/BrowserFixture.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -237,6 +238,20 @@ TEST_F(BrowserLook, OtherModelKeepsTheBuiltInTexts)
     EXPECT_EQ(w.PDDISP->text(), QStringLiteral("Displacement Graph"));
     EXPECT_EQ(w.Label8->text(), QStringLiteral("Acoustic Trigger:"));
     EXPECT_EQ(w.Label7->text(), QStringLiteral("Sample Rate:"));
+}
+
+// The View menu and the three print submenus, each a choice of events, as built.
+TEST_F(BrowserLook, ViewAndPrintingMenusHoldTheirItemsInOrder)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");  // keeps the built-in texts
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    EXPECT_EQ(testsupport::menuTree(w.PDView), testsupport::browserViewMenu());
+    const testsupport::MenuTree printing = {
+        {"PDPrint", "Print"}, {"PDTSE", "This/Selected Events"}, {"PDPAE", "All Events"}, {"-", ""},
+        {"PDPreview", "Print Preview"}, {"PDPRTSE", "This/Selected Events"}, {"PDPRAll", "All Events"}, {"-", ""},
+        {"PDPDF", "PDF"}, {"PDFTSE", "This/Selected Events"}, {"PDFAll", "All Events"}, {"-", ""},
+        {"PDSP", "Setup Printer"}};
+    EXPECT_EQ(testsupport::menuTree(w.PDP), printing);
 }
 
 // The reader shows the combined-recording button for such an event only.

@@ -18,6 +18,7 @@
 #include "platform/print/ui/PrinterSetup.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
+#include "tests/support/MenuTree.h"
 #include "tests/support/ScriptedPopup.h"
 
 #include <QApplication>
@@ -167,25 +168,9 @@ protected:
 
 // ---- Captions ----------------------------------------------------------------
 
-std::vector<std::pair<QString, QString>> tree(QMenu* menu)
-{
-    std::vector<std::pair<QString, QString>> items;
-    for (QAction* a : menu->actions()) {
-        if (a->isSeparator()) {
-            items.emplace_back(QStringLiteral("-"), QString());
-        } else if (QMenu* sub = a->menu()) {
-            items.emplace_back(sub->objectName(), sub->title());
-            for (auto& inner : tree(sub)) items.push_back(inner);
-        } else {
-            items.emplace_back(a->objectName(), a->text());
-        }
-    }
-    return items;
-}
-
 TEST_F(PopupMenu, CaptionsComeFromTheLanguageTableButTheAnalysisAndNetworkItemsKeepTheirOwn)
 {
-    using Tree = std::vector<std::pair<QString, QString>>;
+    using Tree = testsupport::MenuTree;
     const Tree english = {
         {"popAnal", "Analyze this Waveform"}, {"-", ""}, {"mnuSelect", "Select all Files"},
         {"mnudesel", "Deselect all Files"}, {"-", ""}, {"popAMP", "Sensitivity"}, {"POPScribe", "Transcribe"},
@@ -209,7 +194,7 @@ TEST_F(PopupMenu, CaptionsComeFromTheLanguageTableButTheAnalysisAndNetworkItemsK
         ui::unload<KRPPopupMenu>();
         common::setTableLanguage(language);
         KRPPopupMenu& m = Forms::KRPPopupMenu();
-        EXPECT_EQ(tree(m.popmnu), want);
+        EXPECT_EQ(testsupport::menuTree(m.popmnu), want);
         EXPECT_EQ(m.editnet->text(), QStringLiteral("Add/Edit network at this remote modem"));
     }
     common::setTableLanguage(common::Language::English);

@@ -24,6 +24,7 @@
 
 #include "tests/quillon/startup/StartupFixture.h"
 #include "tests/support/DialogCheck.h"
+#include "tests/support/MenuTree.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/Vx200Files.h"
 
@@ -105,6 +106,7 @@ TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
     EXPECT_TRUE(w.Caption().startsWith(QStringLiteral("Quick Viewing Event # ")));
     EXPECT_TRUE(w.PDPTE->isEnabled());
     EXPECT_TRUE(w.PDView->menuAction()->isEnabled());
+    EXPECT_EQ(testsupport::menuTree(w.PDView), testsupport::browserViewMenu());
     // a click on row 2 moves the highlight; the row before goes white
     ASSERT_TRUE(click(w, 2, 2));
     EXPECT_EQ(common::Current_Row, 2);
