@@ -13,6 +13,7 @@
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/CommandHold.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
 #include "platform/vb/Convert.h"
@@ -28,6 +29,8 @@
 using common::Abort_Flag;
 using common::LoadResString;
 using instrument::RecordKind;
+
+#include <optional>
 
 namespace {
 
@@ -76,7 +79,6 @@ void KRPQNConfig::readConfigRecord(RecordKind kind, bool& ok)
         text5->repaint();
     }
     if (!ok) {
-        for (QPushButton* b : {Command1.data(), Command2.data(), Command3.data()}) b->setEnabled(false);
         if (!main) {
             TabStrip1->hide();
             for (int f : {instrumentcfg::field::ClockMonth, instrumentcfg::field::ClockDay, instrumentcfg::field::ClockYear,
@@ -107,6 +109,9 @@ void KRPQNConfig::Get_Flash_Config(bool& ok)
 void KRPQNConfig::UnlockandConfig()
 {
     vxlink::Dialogue dialogue(*this);  // closing the window aborts the read
+    // One request on the port at a time: the request commands stay disabled
+    // while the read runs; the state it ends in is applied after.
+    std::optional<ui::CommandHold> hold(std::in_place, requestCommands());
     Abort_Flag = QStringLiteral("No");
     KRPDialog& dlg = Forms::KRPDialog();
     const UnlockResult unlock = dlg.Unlock_VX300();
@@ -119,14 +124,28 @@ void KRPQNConfig::UnlockandConfig()
     bool ok = false;
     if (!aborted()) Get_Remote_Config(ok);
     if (!aborted()) {
-        if (ok) SetFields();
+        if (ok) {
+            // The decoded states become the ones the hold gives back.
+            hold.reset();
+            SetFields();
+            hold.emplace(requestCommands());
+        }
         if (!MainFrame[0]->title().isEmpty()) {
             if (ok) Get_Modem_Config(ok);
             if (ok) SetModemFields();
             if (ok) Get_Flash_Config(ok);
             if (ok) SetFlashFields();
         }
-        if (ok && !aborted()) {
+    }
+    // The read's end state applies once the hold is gone; a read that was
+    // aborted or went offline leaves the commands disabled.
+    hold->release(!aborted());
+    hold.reset();
+    if (!aborted()) {
+        // A record that failed its tries leaves nothing to write, restart or erase.
+        if (!ok)
+            for (QPushButton* b : {Command1.data(), Command2.data(), Command3.data()}) b->setEnabled(false);
+        if (ok) {
             TabStrip1->show();
             for (QPushButton* b : {Command1.data(), Command2.data(), Command3.data()}) b->setEnabled(true);
             for (int f : {instrumentcfg::field::ClockMonth, instrumentcfg::field::ClockDay, instrumentcfg::field::ClockYear,

@@ -147,6 +147,23 @@ TEST_F(MonitorE2E, WhileAStartRunsThePortCommandsAreHeld)
     EXPECT_EQ(w.sys[2]->text(), LoadResString(1256));
 }
 
+TEST_F(MonitorE2E, WhileAReadRunsThePortCommandsAreHeldAndItsEndStateFollows)
+{
+    start(vxsim::Model::VX300, idle);
+    KRPQNConfig& w = open();
+    std::vector<bool> during;
+    // The main record is decoded by then (its states are set), the modem record is asked for.
+    sim->during([this] { return linesOf("DMM").size() == 2; }, [&] {
+        for (QPushButton* b : portCommands(w)) during.push_back(b->isEnabled());
+    });
+    w.cmdLoadConfig_Click();
+    EXPECT_EQ(during, std::vector<bool>(portCommands(w).size(), false));
+    for (QPushButton* b : {w.cmdSS.data(), w.cmdCM.data(), w.Command1.data(), w.Command2.data(), w.Command3.data(),
+                           w.cmdSaveProfile.data()})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(w.cmdLoadConfig->isEnabled()) << "the shown configuration is the instrument's";
+}
+
 TEST_F(MonitorE2E, AHaltAnsweredOnTheThirdCycleIsFound)
 {
     start(vxsim::Model::VX300, [](vxsim::Instrument& in) { in.config.haltAnswerFromCycle = 3; });
