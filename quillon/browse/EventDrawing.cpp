@@ -161,21 +161,6 @@ QString waveScaleLabels(const EventSurfaces& s, const DrawingGeometry& g, const 
 
 // ---- traces and peak marks -----------------------------------------------
 
-struct Peak {
-    std::int64_t size = 0;  // |count|
-    int index = 0;
-    double y = 0;
-};
-
-// The points of the four traces. They are kept from one drawing to the next
-// (the window redraws on every resize): fresh buffers for four times 920000
-// points cost more to allocate than the drawing itself.
-std::array<std::vector<QPointF>, 4>& traceBuffers()
-{
-    static std::array<std::vector<QPointF>, 4> buffers;
-    return buffers;
-}
-
 bool tracesDrawable()
 {
     const auto& h = Event_Header;
@@ -186,7 +171,6 @@ bool tracesDrawable()
 void drawTracesAndMarks(const EventSurfaces& s)
 {
     const auto& h = Event_Header;
-    const auto& c = common::Channel_Data;
     const double SW = s.LWave.ScaleWidth(), SH = s.LWave.ScaleHeight();
     const auto pictures = wavePictures(s);
     for (draw::Surface* p : pictures) {
@@ -195,49 +179,23 @@ void drawTracesAndMarks(const EventSurfaces& s)
     }
     const int total = h.Sample_Count + h.Extra_Samples;
     const int n = std::min(common::recordSamples(), total);
-    const std::array<const common::ChannelArray*, 4> channels{&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A};
     const std::array<double, 4> yPerCount{h.Seismic_Plot_Scale * SH / h.ADC_Counts, h.Seismic_Plot_Scale * SH / h.ADC_Counts,
                                           h.Seismic_Plot_Scale * SH / h.ADC_Counts, h.Air_Plot_Scale * SH / h.ADC_Counts};
     const double velocityPerCount = 1.0 / (h.ADC_Counts / 2.0) * h.Sample_Kind / h.Gain_Setting / 100;
-    const double xPerSample = SW / total;
-
-    auto& traces = traceBuffers();
-    for (auto& t : traces) {
-        t.clear();
-        t.reserve(static_cast<std::size_t>(std::max(n, 0)));
-    }
-    std::array<Peak, 4> peaks;
-    double bestSum = 0;
-    int sumIndex = 0;
-    for (int i = 1; i <= n; ++i) {
-        const double x = i * xPerSample;
-        std::array<std::int64_t, 4> size{};
-        for (std::size_t ch = 0; ch < 4; ++ch) {
-            const std::int64_t v = (*channels[ch])[i];
-            const double y = yPerCount[ch] * v + SH / 2;
-            traces[ch].emplace_back(x, y);
-            size[ch] = v < 0 ? -v : v;
-            if (i > h.Extra_Samples && size[ch] > peaks[ch].size) peaks[ch] = {size[ch], i, y};
-        }
-        if (i <= h.Extra_Samples) continue;
-        const double uR = size[0] * velocityPerCount, uT = size[1] * velocityPerCount, uV = size[2] * velocityPerCount;
-        const double sum = std::sqrt(uR * uR + uT * uT + uV * uV);
-        if (sum > bestSum) {
-            bestSum = sum;
-            sumIndex = i;
-        }
-    }
+    const TraceScan scan =
+        scanTraces(n, {SW / total, yPerCount, SH / 2, velocityPerCount, h.Extra_Samples + 1});
 
     const bool air = !graphsFlagS(0);
     for (std::size_t ch = 0; ch < 4; ++ch)
-        if (ch < 3 || air) pictures[ch]->Polyline(traces[ch]);
+        if (ch < 3 || air) pictures[ch]->Polyline(scan.points[ch]);
 
-    auto mark = [&](draw::Surface& p, const Peak& k) { p.Circle(k.index * SW / total, k.y, MarkRadius, Red); };
-    if (air) mark(s.AWave, peaks[3]);
-    mark(s.LWave, peaks[0]);
-    mark(s.VWave, peaks[2]);
-    mark(s.TWave, peaks[1]);
-    for (draw::Surface* p : {&s.LWave, &s.VWave, &s.TWave}) p->Circle(sumIndex * SW / total, SH - 5, MarkRadius, Green);
+    auto mark = [&](draw::Surface& p, const TracePeak& k) { p.Circle(k.index * SW / total, k.y, MarkRadius, Red); };
+    if (air) mark(s.AWave, scan.peaks[3]);
+    mark(s.LWave, scan.peaks[0]);
+    mark(s.VWave, scan.peaks[2]);
+    mark(s.TWave, scan.peaks[1]);
+    for (draw::Surface* p : {&s.LWave, &s.VWave, &s.TWave})
+        p->Circle(scan.sumIndex * SW / total, SH - 5, MarkRadius, Green);
 }
 
 // ---- bar graph ------------------------------------------------------------
@@ -298,6 +256,38 @@ void drawBars(const EventSurfaces& s, int count, int group)
 }  // namespace
 
 // ---- public ----------------------------------------------------------------
+
+TraceScan scanTraces(int samples, const TraceScales& scales)
+{
+    static std::array<std::vector<QPointF>, 4> buffers;
+    const auto& c = common::Channel_Data;
+    const std::array<const common::ChannelArray*, 4> channels{&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A};
+    for (auto& b : buffers) {
+        b.clear();
+        b.reserve(static_cast<std::size_t>(std::max(samples, 0)));
+    }
+    TraceScan scan{buffers};
+    for (int i = 1; i <= samples; ++i) {
+        const double x = i * scales.xPerSample;
+        const bool counted = i >= scales.firstCounted;
+        std::array<std::int64_t, 4> size{};
+        for (std::size_t ch = 0; ch < 4; ++ch) {
+            const std::int64_t v = (*channels[ch])[i];
+            const double y = scales.yPerCount[ch] * v + scales.yZero;
+            buffers[ch].emplace_back(x, y);
+            size[ch] = v < 0 ? -v : v;
+            if (counted && size[ch] > scan.peaks[ch].size) scan.peaks[ch] = {size[ch], i, y};
+        }
+        if (!counted) continue;
+        const double r = size[0] * scales.sumPerCount, t = size[1] * scales.sumPerCount, v = size[2] * scales.sumPerCount;
+        const double sum = std::sqrt(r * r + t * t + v * v);
+        if (sum > scan.bestSum) {
+            scan.bestSum = sum;
+            scan.sumIndex = i;
+        }
+    }
+    return scan;
+}
 
 bool graphsFlagS(int k) { return common::Settings_Cache.Graphs.mid(k, 1) == QLatin1String("S"); }
 

@@ -22,10 +22,14 @@
 
 #include "platform/draw/Surface.h"
 
+#include <QPointF>
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace common {
 class ChannelArray;
@@ -130,6 +134,33 @@ QString Draw_Bar_Graph(const EventSurfaces& s, DrawingGeometry g, const ApplySiz
 // TCal, VCal and (unless the first Graphs flag is "S") ACal, in the scale
 // the pictures have. Used by both windows.
 void Draw_Cal_Pulses(const EventSurfaces& s);
+
+// One pass over the four traces of Channel_Data, samples 1 to `samples`: the
+// points (x = sample * xPerSample, y = yZero + yPerCount * count), each
+// channel's largest |count| with its sample and height, and the sample where
+// the vector sum of the three seismic channels (sumPerCount per count) is
+// largest. Peaks and sums count from sample `firstCounted` on. The points live
+// in buffers kept from one drawing to the next: fresh buffers for four times
+// 920000 points cost more to allocate than the drawing itself.
+struct TraceScales {
+    double xPerSample = 0;
+    std::array<double, 4> yPerCount{};
+    double yZero = 0;
+    double sumPerCount = 0;
+    int firstCounted = 1;
+};
+struct TracePeak {
+    std::int64_t size = 0;  // |count|
+    int index = 0;
+    double y = 0;
+};
+struct TraceScan {
+    const std::array<std::vector<QPointF>, 4>& points;
+    std::array<TracePeak, 4> peaks{};
+    double bestSum = 0;
+    int sumIndex = 0;
+};
+TraceScan scanTraces(int samples, const TraceScales& scales);
 
 // Helpers the analysis window's drawings share ----------------------------
 

@@ -98,25 +98,10 @@ void drawScaleLabels(const EventSurfaces& s, const DrawingGeometry& g, TraceWind
         printAt(form, 0, r->Top + r->Height / 2 - ZeroLabelRise, QStringLiteral("    0"));
 }
 
-struct Peak {
-    std::int64_t size = 0;  // |count|
-    int index = 0;
-    double y = 0;
-};
-
-// The points of the four traces, kept from one drawing to the next: the
-// largest event has four times 920000 of them.
-std::array<std::vector<QPointF>, 4>& traceBuffers()
-{
-    static std::array<std::vector<QPointF>, 4> buffers;
-    return buffers;
-}
-
 // The traces and their markers; returns the largest vector sum in counts/128.
 double drawTracesAndMarkers(const EventSurfaces& s)
 {
     const auto& h = Event_Header;
-    const auto& c = common::Channel_Data;
     const double SW = s.LWave.ScaleWidth(), SH = s.LWave.ScaleHeight();
     const auto pictures = waves(s);
     for (draw::Surface* p : pictures) {
@@ -126,44 +111,20 @@ double drawTracesAndMarkers(const EventSurfaces& s)
     const int n = traceSampleCount();
     if (n == 0) return 0;
     const double N = h.Sample_Rate * h.Record_Time;
-    const std::array<const common::ChannelArray*, 4> channels{&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A};
-    const std::array<double, 4> k{h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Air_Plot_Scale};
+    const double seismicPerCount = h.Seismic_Plot_Scale * SH / 1024;
+    const TraceScan scan = scanTraces(
+        n, {SW / N, {seismicPerCount, seismicPerCount, seismicPerCount, h.Air_Plot_Scale * SH / 1024}, SH / 2,
+            1 / CountsPerVectorUnit});
+    for (std::size_t ch = 0; ch < 4; ++ch) pictures[ch]->Polyline(scan.points[ch]);
 
-    auto& traces = traceBuffers();
-    for (auto& t : traces) {
-        t.clear();
-        t.reserve(static_cast<std::size_t>(n));
-    }
-    std::array<Peak, 4> peaks;
-    double vectorSum = 0;
-    int vectorIndex = 0;
-    for (int j = 1; j <= n; ++j) {
-        const double x = j * SW / N;
-        std::array<std::int64_t, 4> size{};
-        for (std::size_t ch = 0; ch < 4; ++ch) {
-            const std::int64_t v = (*channels[ch])[j];
-            const double y = traceY(double(v), k[ch], SH);
-            traces[ch].emplace_back(x, y);
-            size[ch] = v < 0 ? -v : v;
-            if (size[ch] > peaks[ch].size) peaks[ch] = {size[ch], j, y};
-        }
-        const double r = size[0] / CountsPerVectorUnit, t = size[1] / CountsPerVectorUnit,
-                     v = size[2] / CountsPerVectorUnit;
-        const double sum = std::sqrt(r * r + t * t + v * v);
-        if (sum > vectorSum) {
-            vectorSum = sum;
-            vectorIndex = j;
-        }
-    }
-    for (std::size_t ch = 0; ch < 4; ++ch) pictures[ch]->Polyline(traces[ch]);
-
-    auto mark = [&](draw::Surface& p, const Peak& pk) { p.Circle(pk.index * SW / N, pk.y, MarkRadius, Red); };
-    mark(s.AWave, peaks[3]);
-    mark(s.LWave, peaks[0]);
-    mark(s.VWave, peaks[2]);
-    mark(s.TWave, peaks[1]);
-    for (draw::Surface* p : {&s.LWave, &s.VWave, &s.TWave}) p->Circle(vectorIndex * SW / N, SH - 5, MarkRadius, Green);
-    return vectorSum;
+    auto mark = [&](draw::Surface& p, const TracePeak& pk) { p.Circle(pk.index * SW / N, pk.y, MarkRadius, Red); };
+    mark(s.AWave, scan.peaks[3]);
+    mark(s.LWave, scan.peaks[0]);
+    mark(s.VWave, scan.peaks[2]);
+    mark(s.TWave, scan.peaks[1]);
+    for (draw::Surface* p : {&s.LWave, &s.VWave, &s.TWave})
+        p->Circle(scan.sumIndex * SW / N, SH - 5, MarkRadius, Green);
+    return scan.bestSum;
 }
 
 }  // namespace
