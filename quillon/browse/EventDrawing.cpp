@@ -289,7 +289,7 @@ TraceScan scanTraces(int samples, const TraceScales& scales)
     return scan;
 }
 
-bool graphsFlagS(int k) { return common::Settings_Cache.Graphs.mid(k, 1) == QLatin1String("S"); }
+bool graphsFlagS(int k) { return common::graphsFlag(k + 1) == QLatin1String("S"); }
 
 void printAt(draw::Surface& s, double x, double y, const QString& text)
 {

@@ -9,6 +9,7 @@
 #include "common/LinkBuffers.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
+#include "sim/HostLine.h"
 #include "sim/HostSettle.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
@@ -27,7 +28,7 @@ namespace {
 namespace fx = vxfile::fixture;
 using vxlink::Status;
 
-class Exchange : public ::testing::Test {
+class Exchange : public ::testing::Test, protected vxsim::HostLine {
 protected:
     void SetUp() override
     {
@@ -44,32 +45,16 @@ protected:
         });
         sim->hostPort = [this] { return port.get(); };
         ASSERT_TRUE(sim->start());
-        port = std::make_unique<serial::CommPort>();
-        ASSERT_TRUE(port->setCommPort(1));
-        ASSERT_TRUE(port->setPortOpen(true));
-        line.port = [this] { return port.get(); };
-        line.pump = [this] {
-            if (pump) pump();
-        };
-        line.silenceSeconds = 2;
-        line.replyMode = QStringLiteral(".VXC");
-        common::Abort_Flag = QStringLiteral("No");
+        ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC")));
     }
 
     void TearDown() override
     {
-        if (port) port->setPortOpen(false);
+        closeHostLine();
         if (sim) sim->stop();
     }
 
-    void unlock()
-    {
-        ASSERT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), true, false)).status, Status::Ok);
-        server->with([](vxsim::Instrument& in) {
-            in.clearRecord();
-            return 0;
-        });
-    }
+    void unlock() { unlockAndForget(*server, true); }
 
     void fault(vxsim::FaultKind kind, const std::string& mnemonic)
     {
@@ -94,9 +79,6 @@ protected:
 
     std::unique_ptr<vxsim::SimSession> sim;
     vxsim::PtyServer* server = nullptr;
-    std::unique_ptr<serial::CommPort> port;
-    vxlink::Line line;
-    std::function<void()> pump;
 };
 
 struct Tries {

@@ -9,6 +9,7 @@
 #include "common/LinkBuffers.h"
 #include "link/Requests.h"
 #include "platform/serial/CommPort.h"
+#include "sim/HostLine.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 
@@ -43,7 +44,7 @@ TEST(CycleWait, FramesRepeatWhileTheCycleIsYoung)
     EXPECT_FALSE(w.passAgain(6.0));
 }
 
-class EraseWaits : public ::testing::Test {
+class EraseWaits : public ::testing::Test, protected vxsim::HostLine {
 protected:
     void SetUp() override
     {
@@ -51,18 +52,12 @@ protected:
         sim = std::make_unique<vxsim::SimSession>();
         sim->hostPort = [this] { return port.get(); };
         ASSERT_TRUE(sim->start());
-        port = std::make_unique<serial::CommPort>();
-        ASSERT_TRUE(port->setCommPort(1));
-        ASSERT_TRUE(port->setPortOpen(true));
-        line.port = [this] { return port.get(); };
-        line.silenceSeconds = 2;
-        common::Abort_Flag = QStringLiteral("No");
-        ASSERT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), true, false)).status,
-                  vxlink::Status::Ok);
+        ASSERT_NO_FATAL_FAILURE(openHostLine(QString()));
+        ASSERT_NO_FATAL_FAILURE(unlockAndForget(*sim->server, true));
     }
     void TearDown() override
     {
-        if (port) port->setPortOpen(false);
+        closeHostLine();
         sim->stop();
     }
 
@@ -82,8 +77,6 @@ protected:
     }
 
     std::unique_ptr<vxsim::SimSession> sim;
-    std::unique_ptr<serial::CommPort> port;
-    vxlink::Line line;
 };
 
 TEST_F(EraseWaits, TheConfirmationIsAwaitedAndCollectedWhole)

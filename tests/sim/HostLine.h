@@ -1,0 +1,60 @@
+#pragma once
+// The host's real port 1 on the simulator's pseudo-terminal and the link's
+// line over it, for the tests that talk to the simulator without a window.
+// A fixture derives from it, points its session's hostPort at `port`, starts
+// the session, then opens the line; `pump` runs in every wait of the line.
+
+#include "common/LinkBuffers.h"
+#include "link/Exchange.h"
+#include "link/Requests.h"
+#include "platform/serial/CommPort.h"
+#include "sim/PtyServer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace vxsim {
+
+class HostLine {
+protected:
+    // Port 1 opened, the line over it with 2 s of silence to end a reply, and
+    // no abort pending.
+    void openHostLine(const QString& replyMode)
+    {
+        port = std::make_unique<serial::CommPort>();
+        ASSERT_TRUE(port->setCommPort(1));
+        ASSERT_TRUE(port->setPortOpen(true));
+        line.port = [this] { return port.get(); };
+        line.pump = [this] {
+            if (pump) pump();
+        };
+        line.silenceSeconds = 2;
+        line.replyMode = replyMode;
+        common::Abort_Flag = QStringLiteral("No");
+    }
+
+    // Unlocks the instrument with "6194" in its reply form; what it heard so
+    // far is cleared, so a case sees only its own requests.
+    void unlockAndForget(PtyServer& server, bool binary)
+    {
+        ASSERT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), binary, false)).status,
+                  vxlink::Status::Ok);
+        server.with([](Instrument& in) {
+            in.clearRecord();
+            return 0;
+        });
+    }
+
+    void closeHostLine()
+    {
+        if (port) port->setPortOpen(false);
+    }
+
+    std::unique_ptr<serial::CommPort> port;
+    vxlink::Line line;
+    std::function<void()> pump;
+};
+
+} // namespace vxsim
