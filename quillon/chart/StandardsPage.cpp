@@ -288,11 +288,19 @@ void StandardsPage::AddBOM_Click()
         reportDatabaseFailure(error);
         return;
     }
-    StandardRow row;
-    row.bomdex = allocateIndex(db);
+    const std::vector<StandardRow> existing = readStandardRows(db, &error);
+    if (!error.isEmpty()) {
+        reportDatabaseFailure(error);  // nothing asked that could not be stored
+        return;
+    }
+    std::vector<int> indices;
     std::vector<QString> keys;
-    for (const StandardRow &r : readStandardRows(db))
+    for (const StandardRow &r : existing) {
+        indices.push_back(r.bomdex);
         keys.push_back(r.key);
+    }
+    StandardRow row;
+    row.bomdex = allocateIndex(std::move(indices));
     const QString title = common::LoadResString(1402) + QString::number(row.bomdex);
     // A key another standard has could never be chosen: the first row wins.
     row.key = askUntil(common::LoadResString(1401), title, QString(), [&](const QString &key) {

@@ -356,6 +356,12 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
     testsupport::answerButton(ui::vbOK);
     page.FillGrid();
     EXPECT_EQ(testsupport::messages().size(), 2u) << "a new showing says it again";
+    // Adding to it asks nothing that could not be stored.
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbOK);
+    page.AddBOM_Click();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1520) + "\r\nBOMTITLES has no field BOMSTAND");
     common::setTableLanguage(common::Language::English);
 }
 
