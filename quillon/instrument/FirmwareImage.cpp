@@ -3,9 +3,9 @@
 #include "common/Crc.h"
 #include "common/Helpers.h"
 #include "common/Texts.h"
-#include "platform/fs/Files.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/Hex.h"
+#include "platform/fs/Files.h"
 
 #include <QFile>
 
