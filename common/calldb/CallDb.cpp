@@ -376,7 +376,7 @@ EntryLookup Create_Missing_Graph_Entry(QString &serial)
         return out;
     const QString table = quoteIdentifier(CallsTable);
     auto rs = db.openSelect(
-        QStringLiteral("SELECT * FROM %1 WHERE \"GraphSerial\" = ? COLLATE NOCASE ORDER BY rowid LIMIT 1").arg(table),
+        QStringLiteral("SELECT * FROM %1 WHERE `GraphSerial` = ? COLLATE NOCASE ORDER BY rowid LIMIT 1").arg(table),
         {serial});
     if (!rs.isOpen()) {
         out.result = failure(QStringLiteral("%1: %2").arg(db.path(), rs.lastError()));
@@ -407,7 +407,7 @@ Found Find_Graph_Serial(const QString &serial)
     out.result = openExisting(db);
     if (!out.result.ok)
         return out;
-    const QVariant hit = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE \"GraphSerial\" = ? COLLATE NOCASE LIMIT 1")
+    const QVariant hit = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE `GraphSerial` = ? COLLATE NOCASE LIMIT 1")
                                        .arg(quoteIdentifier(CallsTable)),
                                    {serial});
     if (!db.lastError().isEmpty()) {

@@ -119,7 +119,7 @@ QString columnDefinition(const FieldDef &f)
 QString quoteIdentifier(const QString &name)
 {
     QString n = name;
-    return '"' + n.replace('"', QStringLiteral("\"\"")) + '"';
+    return '`' + n.replace('`', QStringLiteral("``")) + '`';
 }
 
 QString sqlType(const FieldDef &field)

@@ -1,7 +1,7 @@
 #pragma once
 // The configuration and event databases: SQLite files opened through QtSql.
 // Table and field names are compared without regard to letter case and always
-// quoted as identifiers (names may hold spaces). Values from outside go in as
+// quoted as identifiers in backticks (names may hold spaces). Values from outside go in as
 // bound parameters only. Each Database owns its own named connection.
 
 #include <QString>
@@ -28,7 +28,10 @@ struct FieldDef {
     QVariant defaultValue;  // null: no default
 };
 
-// "name" with inner quotes doubled: the only way a name enters SQL text.
+// `name` in backticks, inner backticks doubled: the only way a name enters
+// SQL text. Never in double quotes: SQLite reads a double-quoted name that
+// matches no column as a text literal, so a dropped column would read as its
+// own name on every row instead of failing.
 QString quoteIdentifier(const QString &name);
 
 // The declared SQL type of a field type ("VARCHAR(50)", "INTEGER", "BOOLEAN" ...).

@@ -156,15 +156,14 @@ private:
 StandardLookup findStandardByKey(Database &db, const QString &key)
 {
     StandardLookup result;
-    const QString table = QString::fromLatin1(TitlesTable);
-    for (const char *field : {"BOMDEX", "BOMSTAND", "BOMTITLE"})
-        if (!db.fieldExists(table, QLatin1String(field))) {
-            result.status = LookupStatus::Unreadable;
-            result.error = QStringLiteral("%1 has no field %2").arg(table, QLatin1String(field));
-            return result;
-        }
-    Recordset rs = openInStoredOrder(
-        db, table, QStringLiteral("\"BOMDEX\", \"BOMSTAND\", \"BOMTITLE\""));
+    const QString missing = missingTitleField(db, {"BOMDEX", "BOMSTAND", "BOMTITLE"});
+    if (!missing.isEmpty()) {
+        result.status = LookupStatus::Unreadable;
+        result.error = missing;
+        return result;
+    }
+    Recordset rs = openInStoredOrder(db, QString::fromLatin1(TitlesTable),
+                                     QStringLiteral("`BOMDEX`, `BOMSTAND`, `BOMTITLE`"));
     if (!rs.isOpen()) {
         result.status = LookupStatus::Unreadable;
         result.error = rs.lastError().isEmpty() ? db.lastError() : rs.lastError();

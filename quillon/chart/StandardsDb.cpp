@@ -48,12 +48,12 @@ bool setError(QString *error, const QString &text)
 bool writeShipped(Database &db)
 {
     for (const ShippedStandard &s : shippedStandards()) {
-        if (!db.execute(QStringLiteral("INSERT INTO \"BOMTITLES\" (\"BOMDEX\", \"BOMSTAND\", "
-                                       "\"BOMTITLE\", \"SFRQ\", \"EFRQ\") VALUES (?, ?, ?, ?, ?)"),
+        if (!db.execute(QStringLiteral("INSERT INTO `BOMTITLES` (`BOMDEX`, `BOMSTAND`, "
+                                       "`BOMTITLE`, `SFRQ`, `EFRQ`) VALUES (?, ?, ?, ?, ?)"),
                         {s.bomdex, s.key, s.title, s.sfrq, s.efrq}))
             return false;
         for (int n = 0; n < s.lines.size(); ++n) {
-            const QString insert = QStringLiteral("INSERT INTO %1 (\"Index\", \"FRQ\", \"AMP\") "
+            const QString insert = QStringLiteral("INSERT INTO %1 (`Index`, `FRQ`, `AMP`) "
                                                   "VALUES (?, ?, ?)")
                                        .arg(platform::db::quoteIdentifier(lineTableName(n + 1)));
             for (const LimitPoint &p : s.lines[n])
@@ -153,12 +153,32 @@ bool failWith(Database &db, QString *error)
 
 } // namespace
 
-std::vector<StandardRow> readStandardRows(Database &db)
+QString missingTitleField(const Database &db, std::initializer_list<const char *> fields)
+{
+    const QString table = QString::fromLatin1(TitlesTable);
+    if (!db.tableExists(table))
+        return QStringLiteral("%1 has no table %2").arg(QFileInfo(db.path()).fileName(), table);
+    for (const char *field : fields)
+        if (!db.fieldExists(table, QLatin1String(field)))
+            return QStringLiteral("%1 has no field %2").arg(table, QLatin1String(field));
+    return {};
+}
+
+std::vector<StandardRow> readStandardRows(Database &db, QString *error)
 {
     std::vector<StandardRow> rows;
-    auto rs = db.openSelect(QStringLiteral("SELECT \"BOMDEX\", \"BOMSTAND\", \"BOMTITLE\", \"SFRQ\", "
-                                           "\"EFRQ\" FROM \"BOMTITLES\" ORDER BY rowid"));
-    for (; rs.isOpen() && !rs.Eof(); rs.MoveNext())
+    const QString missing = missingTitleField(db, {"BOMDEX", "BOMSTAND", "BOMTITLE", "SFRQ", "EFRQ"});
+    if (!missing.isEmpty()) {
+        setError(error, missing);
+        return rows;
+    }
+    auto rs = db.openSelect(QStringLiteral("SELECT `BOMDEX`, `BOMSTAND`, `BOMTITLE`, `SFRQ`, "
+                                           "`EFRQ` FROM `BOMTITLES` ORDER BY rowid"));
+    if (!rs.isOpen()) {
+        setError(error, rs.lastError().isEmpty() ? db.lastError() : rs.lastError());
+        return rows;
+    }
+    for (; !rs.Eof(); rs.MoveNext())
         rows.push_back(standardRowOf(rs));
     return rows;
 }
@@ -207,13 +227,13 @@ bool addStandard(Database &db, const StandardRow &row, int lines, QString *error
     platform::db::Transaction tx(db);
     if (!tx.active())
         return failWith(db, error);
-    if (!db.execute(QStringLiteral("INSERT INTO \"BOMTITLES\" (\"BOMDEX\", \"BOMSTAND\", \"BOMTITLE\", "
-                                   "\"SFRQ\", \"EFRQ\") VALUES (?, ?, ?, ?, ?)"),
+    if (!db.execute(QStringLiteral("INSERT INTO `BOMTITLES` (`BOMDEX`, `BOMSTAND`, `BOMTITLE`, "
+                                   "`SFRQ`, `EFRQ`) VALUES (?, ?, ?, ?, ?)"),
                     {row.bomdex, row.key, row.title, double(float(row.sfrq)), double(float(row.efrq))}))
         return failWith(db, error);
     const std::vector<double> frequencies = newLineFrequencies(row.sfrq, row.efrq);
     for (int n = 1; n <= lines; ++n) {
-        const QString insert = QStringLiteral("INSERT INTO %1 (\"Index\", \"FRQ\", \"AMP\") VALUES (?, ?, 0)")
+        const QString insert = QStringLiteral("INSERT INTO %1 (`Index`, `FRQ`, `AMP`) VALUES (?, ?, 0)")
                                    .arg(platform::db::quoteIdentifier(lineTableName(n)));
         for (double f : frequencies)
             if (!db.execute(insert, {row.bomdex, f}))
@@ -229,12 +249,12 @@ bool deleteStandard(Database &db, int index, QString *error)
         return failWith(db, error);
     for (const QString &table : db.tableNames())
         if (isPointTableName(table)
-            && !db.execute(QStringLiteral("DELETE FROM %1 WHERE \"Index\" = ?")
+            && !db.execute(QStringLiteral("DELETE FROM %1 WHERE `Index` = ?")
                                .arg(platform::db::quoteIdentifier(table)),
                            {index}))
             return failWith(db, error);
-    if (!db.execute(QStringLiteral("DELETE FROM \"BOMTITLES\" WHERE rowid = (SELECT rowid FROM "
-                                   "\"BOMTITLES\" WHERE \"BOMDEX\" = ? ORDER BY rowid LIMIT 1)"),
+    if (!db.execute(QStringLiteral("DELETE FROM `BOMTITLES` WHERE rowid = (SELECT rowid FROM "
+                                   "`BOMTITLES` WHERE `BOMDEX` = ? ORDER BY rowid LIMIT 1)"),
                     {index}))
         return failWith(db, error);
     return tx.commit() || failWith(db, error);

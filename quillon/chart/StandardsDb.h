@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -54,8 +55,14 @@ struct StandardRow {
     double sfrq = 0, efrq = 0;
 };
 
-// Every BOMTITLES row in stored order.
-std::vector<StandardRow> readStandardRows(platform::db::Database &db);
+// "BOMTITLES has no field F" for the first of fields the table lacks (or
+// "... has no table BOMTITLES"); empty when it has them all. A table
+// without the fields a reader selects holds no standard it can use.
+QString missingTitleField(const platform::db::Database &db, std::initializer_list<const char *> fields);
+
+// Every BOMTITLES row in stored order. None, with the reason in error, when
+// the table lacks one of its five fields or cannot be read.
+std::vector<StandardRow> readStandardRows(platform::db::Database &db, QString *error = nullptr);
 
 // The first BOMTITLES row in stored order whose BOMDEX is index; none when no
 // row has it (the table is walked to its end).

@@ -30,6 +30,7 @@ constexpr long SelectedColor = ui::RGB(192, 192, 255);
 constexpr long PlainColor = ui::vbWhite;
 constexpr int Columns = 5;
 constexpr int DatabaseFailureText = 1520;
+constexpr int UnreadableDatabaseText = 1571;  // "The standards database %1 cannot be read:"
 const QString NewLine = QStringLiteral("\r\n");
 
 // Answers the editor takes: frequencies within 0 < f <= 1000 Hz (a larger
@@ -142,19 +143,22 @@ void StandardsPage::FillGrid()
     }
     KRPBOMGrid->setColAlignment(0, ui::flexAlignCenterCenter);
     platform::db::Database db;
-    if (!openStandardsDb(db))
+    QString error;
+    std::vector<StandardRow> rows;
+    if (openStandardsDb(db, &error))
+        rows = readStandardRows(db, &error);
+    if (!error.isEmpty()) {
+        reportUnreadable(error);
         return;
-    auto rs = db.openSelect(QStringLiteral("SELECT \"BOMDEX\", \"BOMSTAND\", \"BOMTITLE\", \"SFRQ\", "
-                                           "\"EFRQ\" FROM \"BOMTITLES\" ORDER BY rowid"));
-    const char *fields[Columns] = {"BOMDEX", "BOMSTAND", "BOMTITLE", "SFRQ", "EFRQ"};
-    KRPBOMGrid->setRows(rs.RecordCount() + 1);
-    int row = 1;
-    for (; !rs.Eof(); rs.MoveNext(), ++row) {
-        for (int c = 0; c < Columns; ++c) {
-            const QVariant v = rs.value(QString::fromUtf8(fields[c]));
-            KRPBOMGrid->setTextMatrix(row, c, c >= 3 || c == 0 ? vb::CStr(v.toDouble()) : v.toString());
-        }
-        if (rs.text(QStringLiteral("BOMSTAND")) == common::Settings_Cache.FreqPlot)
+    }
+    KRPBOMGrid->setRows(int(rows.size()) + 1);
+    for (int row = 1; row <= int(rows.size()); ++row) {
+        const StandardRow &r = rows[std::size_t(row - 1)];
+        const QString cells[Columns] = {vb::CStr(double(r.bomdex)), r.key, r.title, vb::CStr(r.sfrq),
+                                        vb::CStr(r.efrq)};
+        for (int c = 0; c < Columns; ++c)
+            KRPBOMGrid->setTextMatrix(row, c, cells[c]);
+        if (r.key == common::Settings_Cache.FreqPlot)
             Selected_Standard_Row = row;
     }
     if (Selected_Standard_Row < KRPBOMGrid->Rows()) {
@@ -261,6 +265,21 @@ void StandardsPage::reportDatabaseFailure(const QString &reason)
                common::LoadResString(1263));
 }
 
+void StandardsPage::reportUnreadable(const QString &reason)
+{
+    if (unreadableReported_)
+        return;
+    unreadableReported_ = true;
+    ui::MsgBox(common::LoadResString(UnreadableDatabaseText).arg(standardsDbPath()) + NewLine + reason,
+               ui::vbOKOnly, common::LoadResString(1263));
+}
+
+void StandardsPage::showEvent(QShowEvent *event)
+{
+    unreadableReported_ = false;  // a new showing says it again
+    QWidget::showEvent(event);
+}
+
 void StandardsPage::AddBOM_Click()
 {
     platform::db::Database db;
@@ -269,11 +288,19 @@ void StandardsPage::AddBOM_Click()
         reportDatabaseFailure(error);
         return;
     }
-    StandardRow row;
-    row.bomdex = allocateIndex(db);
+    const std::vector<StandardRow> existing = readStandardRows(db, &error);
+    if (!error.isEmpty()) {
+        reportDatabaseFailure(error);  // nothing asked that could not be stored
+        return;
+    }
+    std::vector<int> indices;
     std::vector<QString> keys;
-    for (const StandardRow &r : readStandardRows(db))
+    for (const StandardRow &r : existing) {
+        indices.push_back(r.bomdex);
         keys.push_back(r.key);
+    }
+    StandardRow row;
+    row.bomdex = allocateIndex(std::move(indices));
     const QString title = common::LoadResString(1402) + QString::number(row.bomdex);
     // A key another standard has could never be chosen: the first row wins.
     row.key = askUntil(common::LoadResString(1401), title, QString(), [&](const QString &key) {

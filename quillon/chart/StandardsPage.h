@@ -41,6 +41,8 @@ public:
                      const QString &remove);
 
     // Lists BOMTITLES and marks the row of the chosen standard (FreqPlot).
+    // A database that cannot be opened, or a BOMTITLES without the fields
+    // listed, leaves the grid empty and says why, once per showing.
     void FillGrid();
     // Opens the point window on one line of the standard with this index.
     void GetGridData(const QString &lineTable, double index);
@@ -65,6 +67,9 @@ private:
     QString askUntil(const QString &prompt, const QString &title, const QString &defaultText,
                      const std::function<bool(const QString &)> &acceptable);
     void reportDatabaseFailure(const QString &reason);
+    void reportUnreadable(const QString &reason);
+    void showEvent(QShowEvent *event) override;
+    bool unreadableReported_ = false;
 };
 
 } // namespace chart

@@ -2,8 +2,10 @@
 
 #include "common/Crc.h"
 #include "common/Helpers.h"
+#include "common/Texts.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/Hex.h"
+#include "platform/fs/Files.h"
 
 #include <QFile>
 
@@ -90,6 +92,12 @@ bool checksumPasses(const QByteArray &line)
 QString reason::byteCount(int record)
 {
     return QStringLiteral("record # %1 byte count does not match its length").arg(record);
+}
+
+QString reason::tooLarge()
+{
+    constexpr int TooLargeText = 1570;  // "larger than %1 MB - no firmware image is this large"
+    return common::LoadResString(TooLargeText).arg(MaxImageFileBytes / (1024 * 1024));
 }
 
 LineVerdict SRecordCheck::line(const QByteArray &text)
@@ -254,14 +262,23 @@ ImageCheck checkImageFile(const QString &path, const CheckProgress &progress)
         refused.reason = QString::fromLatin1(reason::UnknownFileType);
         return refused;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!platform::fs::openForReading(file, path)) {
         refused.reason = QString::fromLatin1(reason::CannotBeRead);
         return refused;
     }
-    const QByteArray bytes = file.readAll();
+    if (file.size() > MaxImageFileBytes) {
+        refused.reason = reason::tooLarge();
+        return refused;
+    }
+    // At most one byte past the limit, so a file that grows meanwhile is refused too.
+    const QByteArray bytes = file.read(MaxImageFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         refused.reason = QString::fromLatin1(reason::CannotBeRead);
+        return refused;
+    }
+    if (bytes.size() > MaxImageFileBytes) {
+        refused.reason = reason::tooLarge();
         return refused;
     }
     return refused.kind == ImageKind::SRecord ? checkSRecordImage(bytes, progress) : checkBinaryImage(bytes);

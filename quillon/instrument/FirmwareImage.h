@@ -42,6 +42,11 @@ QString imageTypeOfAddress(const QByteArray &record);
 QString expectedChecksum(const QByteArray &line);
 bool checksumPasses(const QByteArray &line);
 
+// The largest image file the updater reads: 16 MiB, the whole address range
+// of S2 records and far more than either model's program memory. It bounds
+// what a wrong pick (a disk image, a log) costs before it is refused.
+inline constexpr qint64 MaxImageFileBytes = qint64(16) * 1024 * 1024;
+
 // Why an image is refused outside the two record checks (fixed English
 // texts shown after the file name).
 namespace reason {
@@ -51,6 +56,7 @@ inline constexpr const char *NoEndRecord = "no end record";
 inline constexpr const char *UnknownFirmwareType = "unknown firmware type";
 inline constexpr const char *ImageCrc = "image CRC does not match";
 QString byteCount(int record);  // "record # n byte count does not match its length"
+QString tooLarge();             // in the user's language: larger than MaxImageFileBytes
 }  // namespace reason
 
 // What one S-record line gave.
@@ -122,7 +128,9 @@ using CheckProgress = std::function<bool(double share)>;
 ImageCheck checkSRecordImage(const QByteArray &text, const CheckProgress &progress = {});
 
 // Classifies the file by its name, reads it once (nothing for a name of no
-// image kind) and checks it by its kind.
+// image kind) and checks it by its kind. Only a regular file is read, and
+// never blocks (a FIFO or a device named like an image "cannot be read"); a
+// file larger than MaxImageFileBytes is refused before it is read.
 ImageCheck checkImageFile(const QString &path, const CheckProgress &progress = {});
 
 }  // namespace instrument

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int TextUnreadable = 1501;      // "%1 event(s) could not be read ..."
 constexpr int TextNothingPrinted = 1502;
-constexpr int TextPdfFailed = 1503;       // "... PDF file could not be written: %1"
+constexpr int TextPdfFailed = 1572;       // "The PDF file %1 could not be written: %2"
 constexpr int TextPrinterFailed = 1504;   // "... printer did not take the report: %1"
 
 bool isWaveform(const QString &type)
@@ -45,7 +45,7 @@ reports::SilentProgress &noProgress()
 
 struct PrintDriver::Run {
     RunResult result;
-    bool pdf = false;  // the failure was the PDF's, not the printer's
+    QString failedPdf;  // the PDF that could not be written; empty when the printer failed
 };
 
 PrintDriver::PrintDriver(reports::ReportModule &module, EventSource &source, PageRoutines pages)
@@ -193,7 +193,7 @@ void PrintDriver::finish(Run &run, bool Preview)
     if (!done.ok) {
         run.result.failed = true;
         run.result.error = done.error;
-        run.pdf = !pdf.isEmpty();
+        run.failedPdf = pdf;
     }
 }
 
@@ -205,7 +205,8 @@ void PrintDriver::endRun(Run &run)
     const RunResult &r = run.result;
     const reports::PageInputs &in = module_.inputs();
     if (r.failed)
-        ui::MsgBox(in.caption(run.pdf ? TextPdfFailed : TextPrinterFailed).arg(r.error),
+        ui::MsgBox(run.failedPdf.isEmpty() ? in.caption(TextPrinterFailed).arg(r.error)
+                                           : in.caption(TextPdfFailed).arg(run.failedPdf, r.error),
                    ui::vbCritical);
     if (r.unreadable > 0)
         ui::MsgBox(in.caption(TextUnreadable).arg(r.unreadable), ui::vbExclamation);

@@ -18,7 +18,8 @@
 //   (text 1502). The first drawn page of a run opens its document, even when
 //   events without a page came before it.
 // - A PDF that cannot be written or a printer that refuses the job ends the
-//   run with the reason (texts 1503, 1504); the result says failed.
+//   run with the reason (texts 1572 with the PDF's name, 1504); the result
+//   says failed.
 // - The PDF name is taken once, when a run starts.
 // - Abort is the progress window's caption, tested after every event and
 //   before finishing; an aborted run leaves no document and no file.

@@ -276,7 +276,7 @@ bool Check_Phone_Number(Database &db, QString *error)
     if (!db.addField(table, textField("PhoneNumber")))
         return true;
     if (db.fieldExists(table, QStringLiteral("Phone"))
-        && !db.execute(QStringLiteral("UPDATE %1 SET \"PhoneNumber\" = \"Phone\"")
+        && !db.execute(QStringLiteral("UPDATE %1 SET `PhoneNumber` = `Phone`")
                            .arg(platform::db::quoteIdentifier(table))))
         return true;  // rolled back: tried again at the next start
     t.commit();

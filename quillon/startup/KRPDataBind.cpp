@@ -32,7 +32,7 @@ bool KRPDataBind::setLineSource(const QString &lineTable, double index)
     if (!chart::isLineTableName(lineTable))
         return false;
     DBGrid1->setRecordSource(lineTable, {QStringLiteral("FRQ"), QStringLiteral("AMP")},
-                             QStringLiteral("\"Index\" = ?"), {index}, QStringLiteral("\"FRQ\", rowid"));
+                             QStringLiteral("`Index` = ?"), {index}, QStringLiteral("`FRQ`, rowid"));
     return true;
 }
 

@@ -114,7 +114,26 @@ TEST_F(CoreDatabase, OutsideTextStaysAValue)
     Recordset rs = db.openSelect("SELECT Serial, Peak FROM Events WHERE Peak > ?", {1.0});
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text("serial"), hostile);
-    EXPECT_EQ(quoteIdentifier("My \"odd\" name"), "\"My \"\"odd\"\" name\"");
+}
+
+// A quoted name is always a name: a column the table lacks fails the select
+// (a double-quoted one would read as the text of its name on every row), and
+// a name holding quotes and backticks goes in and comes back as it is.
+TEST_F(CoreDatabase, QuotedNamesAreNamesNeverTexts)
+{
+    Database db;
+    ASSERT_TRUE(db.open(file("q.mdb")));
+    const QString odd = "My `odd` \"name\"";
+    EXPECT_EQ(quoteIdentifier(odd), "`My ``odd`` \"name\"`");
+    ASSERT_TRUE(db.createTable(odd, {{"Key", FieldType::Text, 20, {}}, {odd, FieldType::Text, 20, {}}}));
+    ASSERT_TRUE(db.execute("INSERT INTO " + quoteIdentifier(odd) + " VALUES ('k', 'v')"));
+    EXPECT_EQ(db.scalar("SELECT " + quoteIdentifier(odd) + " FROM " + quoteIdentifier(odd)).toString(), "v");
+    EXPECT_TRUE(db.fieldExists(odd, odd));
+
+    Recordset missing = db.openSelect("SELECT " + quoteIdentifier("Gone") + " FROM " + quoteIdentifier(odd));
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_TRUE(missing.lastError().contains("Gone")) << missing.lastError().toStdString();
+    EXPECT_TRUE(db.scalar("SELECT " + quoteIdentifier("Gone") + " FROM " + quoteIdentifier(odd)).isNull());
 }
 
 TEST_F(CoreDatabase, SeveralDatabasesOpenAtOnce)

@@ -455,7 +455,7 @@ TEST_F(PrintCommandsTest, AfterAnyPdfCommandTheNextPrintGoesToThePrinter)
         testsupport::answerPath(sub + QStringLiteral("/x.PDF"));
         programProgress().onPump = [sub] { QDir(sub).removeRecursively(); };
     };
-    const Msg PdfFailed{1503, 0, ui::vbCritical};
+    const Msg PdfFailed{1572, 0, ui::vbCritical};
     for (const Case& c : {Case{"written", PDFTSE, nothing, {}}, Case{"written", Toolbar7, nothing, {Completed}},
                           Case{"aborted", PDFAll, abort, {}}, Case{"cancelled", Toolbar7, cancel, {InvalidFile}},
                           Case{"failed", PDFAll, removeFolder, {PdfFailed}}}) {

@@ -18,6 +18,8 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
@@ -268,6 +270,98 @@ TEST_F(ChartWindows, EditorDeletesTheSelectedStandardInGerman)
     EXPECT_GT(count("SELECT COUNT(*) FROM \"BOMSET 1\" WHERE \"Index\" = 1"), 0);
     EXPECT_EQ(page.KRPBOMGrid->Rows(), 4);
     EXPECT_EQ(common::Settings_Cache.FreqPlot, "DIN 4150-3");  // kept, as the choice was
+    common::setTableLanguage(common::Language::English);
+}
+
+// A standards database the page cannot list leaves the grid empty and says
+// once per showing what is wrong, naming the file and the reason; a
+// BOMTITLES without a field it lists counts as holding no standard (never
+// the field's name shown as the value of every row).
+TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
+{
+    const QString file = chart::standardsDbPath();
+    const auto put = [&](const QByteArray &bytes) {
+        QFile::remove(file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto change = [&](const QString &sql) {
+        platform::db::Database db;
+        ASSERT_TRUE(db.open(file, false));
+        for (const QString &statement : sql.split(';'))
+            ASSERT_TRUE(db.execute(statement)) << db.lastError().toStdString();
+    };
+    QByteArray good;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        good = f.readAll();
+    }
+    platform::db::Database holder;  // another program's lock, taken by the locked case
+    const struct Case {
+        const char *what;
+        std::function<void()> damage;
+        const char *reason;  // a part of the reason shown
+    } cases[] = {
+        {"random bytes", [&] { put(QByteArray(8192, '\x5a') + QByteArray::number(qHash(file))); }, "not a database"},
+        {"a text file", [&] { put("Standards\r\nUSBM RI 8507\r\n"); }, "not a database"},
+        {"a truncated file", [&] { put(good.left(2048)); }, ""},
+        {"a folder in its place", [&] { QFile::remove(file); QDir().mkdir(file); }, ""},
+        {"a dangling link", [&] { QFile::remove(file); QFile::link(file + ".gone", file); }, ""},
+        {"the titles replaced by a view",
+         [&] { change("ALTER TABLE BOMTITLES RENAME TO OLDTITLES; CREATE VIEW BOMTITLES AS SELECT * FROM OLDTITLES"); },
+         "BOMTITLES"},
+        {"locked by another program",
+         [&] { ASSERT_TRUE(holder.open(file, false)); ASSERT_TRUE(holder.execute("BEGIN EXCLUSIVE")); }, "locked"},
+        {"no BOMSTAND", [&] { change("ALTER TABLE BOMTITLES DROP COLUMN BOMSTAND"); }, "BOMTITLES has no field BOMSTAND"},
+        {"no EFRQ", [&] { change("ALTER TABLE BOMTITLES DROP COLUMN EFRQ"); }, "BOMTITLES has no field EFRQ"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(file).removeRecursively();
+        put(good);
+        c.damage();
+        testsupport::clearMessages();
+        testsupport::answerButton(ui::vbOK);
+        chart::StandardsPage page;
+        page.FillGrid();
+        holder.close();
+        EXPECT_EQ(page.KRPBOMGrid->Rows(), 1);
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        const QString text = testsupport::messages()[0].text;
+        const QString lead = LoadResString(1571).arg(file) + "\r\n";
+        EXPECT_TRUE(text.startsWith(lead)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
+        EXPECT_GT(text.size(), lead.size()) << "a reason is given";
+        EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1263));
+    }
+
+    // Once per showing, in the user's language.
+    QDir(file).removeRecursively();
+    put(good);
+    change("ALTER TABLE BOMTITLES DROP COLUMN BOMSTAND");
+    common::setTableLanguage(common::Language::German);
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbOK);
+    chart::StandardsPage page;
+    page.show();
+    page.FillGrid();
+    page.FillGrid();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text,
+              "Die Normendatenbank " + file + " kann nicht gelesen werden:\r\nBOMTITLES has no field BOMSTAND");
+    page.hide();
+    page.show();
+    testsupport::answerButton(ui::vbOK);
+    page.FillGrid();
+    EXPECT_EQ(testsupport::messages().size(), 2u) << "a new showing says it again";
+    // Adding to it asks nothing that could not be stored.
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbOK);
+    page.AddBOM_Click();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1520) + "\r\nBOMTITLES has no field BOMSTAND");
     common::setTableLanguage(common::Language::English);
 }
 

@@ -4,7 +4,10 @@
 
 #include "quillon/instrument/FirmwareImage.h"
 
+#include "tests/support/FifoWatch.h"
 #include "tests/support/FirmwareImages.h"
+
+#include "common/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,6 +191,44 @@ TEST(FirmwareImage, FileIsReadOnceAndByItsName)
     EXPECT_EQ(other.reason, QLatin1String(reason::UnknownFileType));
     EXPECT_TRUE(other.bytes.isEmpty());
     EXPECT_EQ(checkImageFile(dir.filePath(QStringLiteral("gone.bin"))).reason, QLatin1String(reason::CannotBeRead));
+}
+
+// Only a regular file of at most MaxImageFileBytes is read: a FIFO named like
+// an image is refused without blocking, a link to a device without reading
+// it, and a larger file before it is read, in the user's language; an image
+// of exactly the limit is still read.
+TEST(FirmwareImage, OnlyARegularFileWithinTheLimitIsRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("FIFO.S"));
+    fifotest::FifoWatch watch(fifo.toStdString());
+    ASSERT_TRUE(watch.made());
+    const QString zero = dir.filePath(QStringLiteral("ZERO.BIN"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    auto sized = [&](const char *name, qint64 size) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));  // sparse: no disk space used
+        return f.fileName();
+    };
+    const QString atLimit = sized("LIMIT.BIN", MaxImageFileBytes);
+    const QString overLimit = sized("LARGE.S", MaxImageFileBytes + 1);
+
+    const struct { const char *what; QString path; QString reason; } cases[] = {
+        {"FIFO", fifo, QString::fromLatin1(reason::CannotBeRead)},
+        {"link to /dev/zero", zero, QString::fromLatin1(reason::CannotBeRead)},
+        {"one byte over the limit", overLimit, reason::tooLarge()},
+        {"at the limit", atLimit, QString::fromLatin1(reason::ImageCrc)},  // read whole, then checked
+    };
+    for (const auto &c : cases) {
+        const ImageCheck check = checkImageFile(c.path);
+        EXPECT_EQ(check.outcome, Outcome::Invalid) << c.what;
+        EXPECT_EQ(check.reason, c.reason) << c.what;
+    }
+    EXPECT_FALSE(watch.blocked());
+    EXPECT_TRUE(reason::tooLarge().startsWith(QLatin1String("larger than 16 MB")));
+    common::setTableLanguage(common::Language::German);
+    EXPECT_EQ(checkImageFile(overLimit).reason, QStringLiteral("größer als 16 MB - so groß ist kein Firmware-Abbild"));
+    common::setTableLanguage(common::Language::English);
 }
 
 // Every truncation and every single-byte flip of a small image is either

@@ -256,22 +256,31 @@ TEST_F(PrintDriverTest, UnreadableFilesAreSkippedAndCountedInOneMessage)
     EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1501).arg(2));
 }
 
-// A PDF that cannot be written or a printer that refuses: the reason is
-// shown, the run stops and does not succeed; no file is left.
+// A PDF that cannot be written or a printer that refuses: the file (for a
+// PDF) and the reason are shown in the user's language, the run stops and
+// does not succeed; no file is left.
 TEST_F(PrintDriverTest, FailureToFinishIsReportedWithItsReason)
 {
     putWaveforms(2);
     KRPPresentVX300 &w = openLogged();
-    const QString missing = path(QStringLiteral("no such folder/report.pdf"));
+    const QString missing = path(QStringLiteral("no such folder/report %2.pdf"));  // "%2" stays as it is
     w.PDFName->setText(missing);
-    expectMessage();
-    report::RunResult r = driver->Print_All_VX300(true);
-    EXPECT_TRUE(r.failed);
-    EXPECT_FALSE(r.succeeded());
-    EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_FALSE(QFile::exists(missing));
-    ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1503).arg(r.error));
+    report::RunResult r;
+    for (const auto &[language, text] :
+         {std::pair{common::Language::English, QStringLiteral("The PDF file %1 could not be written: %2")},
+          std::pair{common::Language::German, QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2")}}) {
+        common::setTableLanguage(language);
+        testsupport::clearMessages();
+        expectMessage();
+        r = driver->Print_All_VX300(true);
+        EXPECT_TRUE(r.failed);
+        EXPECT_FALSE(r.succeeded());
+        EXPECT_EQ(r.error, QStringLiteral("No such file or directory"));
+        EXPECT_FALSE(QFile::exists(missing));
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        EXPECT_EQ(testsupport::messages()[0].text, text.arg(missing, r.error));
+    }
+    common::setTableLanguage(common::Language::English);
 
     testsupport::clearMessages();
     w.PDFName->setText(QString());
