@@ -210,6 +210,7 @@ void KRPDialog::collectVx200Answer()
     writeToPort(CR);
     const QLatin1String prompt(vx200::Prompt);
     qsizetype searchFrom = 0;  // the prompt is looked for in what came since the last look
+    const bool carrierAtStart = VXInstrument->cdHolding();
     while (!vxlink::abortRequested()) {
         armReplyTimer();
         if (!portIsOpen()) break;
@@ -218,6 +219,8 @@ void KRPDialog::collectVx200Answer()
             Timer1->setEnabled(false);
             Receive_Buffer += vxlink::textOf(VXInstrument->input());
         }
+        // A line that held the carrier and lost it sends nothing more.
+        if (vx200::lineState(true, carrierAtStart, VXInstrument->cdHolding()) == vx200::LineState::Lost) break;
         const bool complete = Receive_Buffer.indexOf(prompt, searchFrom) >= 0;
         searchFrom = std::max<qsizetype>(0, Receive_Buffer.size() - (prompt.size() - 1));
         pause(CollectionPoll);
