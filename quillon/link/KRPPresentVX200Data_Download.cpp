@@ -55,6 +55,27 @@ QString reasonText(vx200::EventOutcome outcome)
     return QString();
 }
 
+struct MissedEvent {
+    QString name;
+    vx200::EventOutcome outcome;
+};
+
+// The message that ends a run which did not store every event asked for:
+// one line per reason, in the order the reasons came, with its events.
+QString notDownloadedText(const std::vector<MissedEvent>& missed)
+{
+    std::vector<std::pair<vx200::EventOutcome, QStringList>> byReason;
+    for (const MissedEvent& m : missed) {
+        auto it = std::find_if(byReason.begin(), byReason.end(), [&m](const auto& r) { return r.first == m.outcome; });
+        if (it == byReason.end()) it = byReason.insert(byReason.end(), {m.outcome, {}});
+        it->second << m.name.trimmed();
+    }
+    QString text = LoadResString(1550);
+    for (const auto& [outcome, names] : byReason)
+        text += QLatin1Char('\n') + names.join(QStringLiteral(", ")) + QStringLiteral(": ") + reasonText(outcome);
+    return text;
+}
+
 } // namespace
 
 void KRPPresentVX200Data::DLAll_Click()
@@ -101,7 +122,7 @@ void KRPPresentVX200Data::runDownload(bool all, int n)
     serial::CommPort* port = vxlink::openLinkPort();
     if (port) port->setInBufferCount(0);
     carrierHeld_ = carrierHeld_ || (port && port->cdHolding());
-    std::vector<std::pair<QString, vx200::EventOutcome>> missed;
+    std::vector<MissedEvent> missed;
     for (int r = 1; r <= n; ++r) {
         if (!all && !isMarked(r)) continue;
         const QString name = KRPDataDetail->TextMatrix(r, 1);
@@ -114,18 +135,15 @@ void KRPPresentVX200Data::runDownload(bool all, int n)
             continue;
         }
         unstoredRows_.insert(r);
-        missed.emplace_back(name, outcome);
-        showStatus(LoadResString(1557).arg(name.trimmed(), reasonText(outcome)));
+        missed.push_back({name, outcome});
     }
     if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
-    const bool saveFailed = std::any_of(missed.begin(), missed.end(),
-                                        [](const auto& m) { return m.second == vx200::EventOutcome::NotSaved; });
+    const bool saveFailed = std::any_of(missed.begin(), missed.end(), [](const MissedEvent& m) {
+        return m.outcome == vx200::EventOutcome::NotSaved;
+    });
     if (saveFailed)
         ui::MsgBox(lstfolders->Path() + QLatin1Char(' ') + LoadResString(1331), ui::vbOKOnly | ui::vbExclamation);
-    if (missed.empty()) return;
-    QString text = LoadResString(1550);
-    for (const auto& [name, outcome] : missed) text += QLatin1Char('\n') + name.trimmed() + QStringLiteral(" - ") + reasonText(outcome);
-    ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation, LoadResString(1556));
+    if (!missed.empty()) ui::MsgBox(notDownloadedText(missed), ui::vbOKOnly | ui::vbExclamation, LoadResString(1556));
 }
 
 // One event: its command, and its file once the instrument answered it with

@@ -11,6 +11,7 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "platform/clock/Clock.h"
 #include "platform/fs/Paths.h"
@@ -72,6 +73,7 @@ protected:
     void TearDown() override { finish(); }
     void finish()
     {
+        common::setTableLanguage(common::Language::English);
         if (ui::formIfLoaded<KRPPresentVX200Data>()) testsupport::answerButton(ui::vbOK);  // "Please turn the unit OFF."
         ui::Forms::unloadAll();
         if (sim) sim->stop();
@@ -118,7 +120,7 @@ protected:
     // for: each event left with why.
     static QString notDownloaded(const QStringList& events)
     {
-        return QStringLiteral("These events were not downloaded and stay marked for the next download:\n")
+        return QStringLiteral("These events were not downloaded; they stay marked and must be downloaded again:\n")
                + events.join(QLatin1Char('\n'));
     }
     static void expectNotDownloaded(const ui::DialogRecord& m, const QStringList& events)
@@ -276,7 +278,7 @@ TEST_F(Vx200DownloadE2E, AFailedEventKeepsItsMarkForTheNextRun)
     testsupport::answerButton(ui::vbOK);
     w.DLAll_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    expectNotDownloaded(testsupport::messages()[0], {"EVENT002 - the instrument did not take the command"});
+    expectNotDownloaded(testsupport::messages()[0], {"EVENT002: the instrument did not take the command"});
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB", "EVENT003.VXB"}));
     EXPECT_EQ(marks(w), QStringList({"", "X", ""}));
     // Event 2's lines were typed in full but never ran on their own CR.
@@ -300,9 +302,7 @@ TEST_F(Vx200DownloadE2E, AFailedEventKeepsItsMarkForTheNextRun)
     w.DLAll_Click();
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[0].text, dest + QStringLiteral(" is not accessible"));
-    expectNotDownloaded(testsupport::messages()[1], {"EVENT001 - the file could not be written",
-                                                     "EVENT002 - the file could not be written",
-                                                     "EVENT003 - the file could not be written"});
+    expectNotDownloaded(testsupport::messages()[1], {"EVENT001, EVENT002, EVENT003: the file could not be written"});
     EXPECT_EQ(marks(w), QStringList(3, QStringLiteral("X")));
     closeWindow(w, QStringLiteral("Download incomplete"));
 }
@@ -331,8 +331,7 @@ TEST_F(Vx200DownloadE2E, AReplyThatLostBytesIsRefusedAndKeepsItsMark)
     EXPECT_EQ(marks(w), QStringList({"", "X", "X", "X", "X", ""}));
     ASSERT_EQ(testsupport::messages().size(), 1u);
     expectNotDownloaded(testsupport::messages()[0],
-                        {"EVENT002 - the reply was incomplete", "EVENT003 - the reply was incomplete",
-                         "EVENT004 - the reply was incomplete", "EVENT005 - the reply was incomplete"});
+                        {"EVENT002, EVENT003, EVENT004, EVENT005: the reply was incomplete"});
 
     // The faults are spent: the marked events come whole now.
     testsupport::clearMessages();
@@ -360,20 +359,25 @@ TEST_F(Vx200DownloadE2E, ALostLineEndsTheRunAndNamesTheEventsLeft)
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
     expectEventFile(QStringLiteral("EVENT001.VXB"), 1);
     EXPECT_EQ(marks(w), QStringList({"", "X", "X", "X", "X"}));
-    const QStringList left = {"EVENT002 - the line was lost", "EVENT003 - the line was lost",
-                              "EVENT004 - the line was lost", "EVENT005 - the line was lost"};
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    expectNotDownloaded(testsupport::messages()[0], left);
+    expectNotDownloaded(testsupport::messages()[0], {"EVENT002, EVENT003, EVENT004, EVENT005: the line was lost"});
 
+    // In German this time.
+    common::setTableLanguage(common::Language::German);
     testsupport::clearMessages();
     testsupport::answerButton(ui::vbOK);
     const qint64 before = platform::clock::current().steadyMs();
     w.DLAll_Click();
     EXPECT_LT(platform::clock::current().steadyMs() - before, 1000);
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    expectNotDownloaded(testsupport::messages()[0], QStringList{"EVENT001 - the line was lost"} + left);
+    const QString german = QStringLiteral("Diese Ereignisse wurden nicht heruntergeladen; sie bleiben markiert und müssen "
+                                    "erneut heruntergeladen werden:");
+    EXPECT_EQ(testsupport::messages()[0].text,
+              german + QStringLiteral("\nEVENT001, EVENT002, EVENT003, EVENT004, EVENT005: die Leitung ist abgebrochen"));
+    EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Download unvollständig"));
     EXPECT_EQ(marks(w), QStringList(5, QStringLiteral("X")));
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
+    common::setTableLanguage(common::Language::English);
     closeWindow(w, QStringLiteral("Download incomplete"));
 }
 
@@ -400,8 +404,7 @@ TEST_F(Vx200DownloadE2E, ClosingTheWindowDuringARunNamesTheEventsLeft)
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
     const auto& m = testsupport::messages();
     ASSERT_EQ(m.size(), 2u);
-    expectNotDownloaded(m[0], {"EVENT002 - the link was closed", "EVENT003 - the link was closed",
-                               "EVENT004 - the link was closed", "EVENT005 - the link was closed"});
+    expectNotDownloaded(m[0], {"EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"});
     EXPECT_EQ(m[1].text, QStringLiteral("Please turn the unit OFF."));
     EXPECT_EQ(m[1].title, QStringLiteral("Download incomplete"));
     EXPECT_FALSE(Forms::KRPDialog().Visible());
@@ -428,8 +431,7 @@ TEST_F(Vx200DownloadE2E, AbortDuringTheSecondEventEndsTheRun)
     EXPECT_EQ(ui::formIfLoaded<KRPDialog>(), nullptr);
     ASSERT_EQ(testsupport::messages().size(), 1u);
     expectNotDownloaded(testsupport::messages()[0],
-                        {"EVENT002 - the link was closed", "EVENT003 - the link was closed",
-                         "EVENT004 - the link was closed", "EVENT005 - the link was closed"});
+                        {"EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"});
     closeWindow(w, QStringLiteral("Download incomplete"));
 }
 
