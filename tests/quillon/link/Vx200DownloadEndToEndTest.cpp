@@ -125,7 +125,7 @@ protected:
     }
     static void expectNotDownloaded(const ui::DialogRecord& m, const QStringList& events)
     {
-        EXPECT_EQ(m.text, notDownloaded(events));
+        EXPECT_EQ(m.text.toStdString(), notDownloaded(events).toStdString());
         EXPECT_EQ(m.title, QStringLiteral("Download incomplete"));
         EXPECT_EQ(m.style, ui::vbOKOnly | ui::vbExclamation);
     }
@@ -345,40 +345,47 @@ TEST_F(Vx200DownloadE2E, AReplyThatLostBytesIsRefusedAndKeepsItsMark)
     closeWindow(w, QStringLiteral("Completed"));
 }
 
-// The line drops in the middle of event 2 of 5: the run ends at once (no
-// wait for the reply time-out), names the four events left and keeps their
-// marks; a second run on the dead line sends nothing and names all five.
+// The line drops once event 2 of 5 is asked for, before any answer or in the
+// middle of it: the run ends at once (no wait for the reply time-out), names
+// the four events left and keeps their marks; a second run on the dead line
+// sends nothing and names all five.
 TEST_F(Vx200DownloadE2E, ALostLineEndsTheRunAndNamesTheEventsLeft)
 {
-    start(5, [](Vx200Instrument& in) { in.addFault({Vx200Instrument::FaultKind::DropLine, outd(2), 1, 3000}); });
-    KRPPresentVX200Data& w = contact();
-    testsupport::clearMessages();
-    testsupport::answerButton(ui::vbOK);
-    w.DLAll_Click();
-    EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2)}));
-    EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
-    expectEventFile(QStringLiteral("EVENT001.VXB"), 1);
-    EXPECT_EQ(marks(w), QStringList({"", "X", "X", "X", "X"}));
-    ASSERT_EQ(testsupport::messages().size(), 1u);
-    expectNotDownloaded(testsupport::messages()[0], {"EVENT002, EVENT003, EVENT004, EVENT005: the line was lost"});
+    for (const std::size_t dropAfter : {0, 3000}) {
+        SCOPED_TRACE(dropAfter);
+        start(5, [dropAfter](Vx200Instrument& in) {
+            in.addFault({Vx200Instrument::FaultKind::DropLine, outd(2), 1, dropAfter});
+        });
+        KRPPresentVX200Data& w = contact();
+        testsupport::clearMessages();
+        testsupport::answerButton(ui::vbOK);
+        w.DLAll_Click();
+        EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2)}));
+        EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
+        expectEventFile(QStringLiteral("EVENT001.VXB"), 1);
+        EXPECT_EQ(marks(w), QStringList({"", "X", "X", "X", "X"}));
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        expectNotDownloaded(testsupport::messages()[0], {"EVENT002, EVENT003, EVENT004, EVENT005: the line was lost"});
 
-    // In German this time.
-    common::setTableLanguage(common::Language::German);
-    testsupport::clearMessages();
-    testsupport::answerButton(ui::vbOK);
-    const qint64 before = platform::clock::current().steadyMs();
-    w.DLAll_Click();
-    EXPECT_LT(platform::clock::current().steadyMs() - before, 1000);
-    ASSERT_EQ(testsupport::messages().size(), 1u);
-    const QString german = QStringLiteral("Diese Ereignisse wurden nicht heruntergeladen; sie bleiben markiert und müssen "
-                                    "erneut heruntergeladen werden:");
-    EXPECT_EQ(testsupport::messages()[0].text,
-              german + QStringLiteral("\nEVENT001, EVENT002, EVENT003, EVENT004, EVENT005: die Leitung ist abgebrochen"));
-    EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Download unvollständig"));
-    EXPECT_EQ(marks(w), QStringList(5, QStringLiteral("X")));
-    EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
-    common::setTableLanguage(common::Language::English);
-    closeWindow(w, QStringLiteral("Download incomplete"));
+        // In German this time.
+        common::setTableLanguage(common::Language::German);
+        testsupport::clearMessages();
+        testsupport::answerButton(ui::vbOK);
+        const qint64 before = platform::clock::current().steadyMs();
+        w.DLAll_Click();
+        EXPECT_LT(platform::clock::current().steadyMs() - before, 1000);
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        EXPECT_EQ(testsupport::messages()[0].text,
+                  QStringLiteral("Diese Ereignisse wurden nicht heruntergeladen; sie bleiben markiert und müssen "
+                                 "erneut heruntergeladen werden:\nEVENT001, EVENT002, EVENT003, EVENT004, "
+                                 "EVENT005: die Leitung ist abgebrochen"));
+        EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Download unvollständig"));
+        EXPECT_EQ(marks(w), QStringList(5, QStringLiteral("X")));
+        EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
+        common::setTableLanguage(common::Language::English);
+        closeWindow(w, QStringLiteral("Download incomplete"));
+        finish();
+    }
 }
 
 // Closing the window in the middle of a run ends the run: nothing more is
