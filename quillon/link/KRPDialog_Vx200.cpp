@@ -163,7 +163,8 @@ void KRPDialog::InstructVX200()
     const QString command = Command_Buffer;
     const double echoWait = isModemLink() ? 3 : 1;
     bool echoed = false;
-    for (int attempt = 1; attempt <= Tries && !echoed; ++attempt) {
+    // An abort (a closing window) ends the typing at once: nothing more goes out.
+    for (int attempt = 1; attempt <= Tries && !echoed && !vxlink::abortRequested(); ++attempt) {
         const QString attempts = LoadResString(1460) + QStringLiteral(" #") + QString::number(attempt);
         if (portIsOpen()) {
             writeToPort(QByteArrayLiteral("\n\r"));
@@ -173,7 +174,7 @@ void KRPDialog::InstructVX200()
         }
         if (!portIsOpen()) break;
         const QString echo = typeVx200Command(echoWait);
-        echoed = portIsOpen() && echo == command;
+        echoed = portIsOpen() && !vxlink::abortRequested() && echo == command;
         if (echoed) {
             QString caption = LoadResString(1477) + QLatin1Char(' ');
             if (command.startsWith(QLatin1String("OUTD"))) caption += command.mid(5) + QStringLiteral(" ..... ");
@@ -191,7 +192,7 @@ QString KRPDialog::typeVx200Command(double echoWait)
 {
     const QString command = Command_Buffer;
     QString echo;
-    for (int typed = 1; typed <= command.size() && portIsOpen(); ++typed) {
+    for (int typed = 1; typed <= command.size() && portIsOpen() && !vxlink::abortRequested(); ++typed) {
         writeToPort(vxlink::bytesOf(command.mid(typed - 1, 1)));
         platform::clock::waitUntil(
             echoWait, [this] { return !portIsOpen() || VXInstrument->inBufferCount() > 0; }, [] { vb::DoEvents(); });

@@ -390,31 +390,47 @@ TEST_F(Vx200DownloadE2E, ALostLineEndsTheRunAndNamesTheEventsLeft)
 
 // Closing the window in the middle of a run ends the run: nothing more is
 // asked or stored, the events left are named, and the closing message does
-// not say the download is completed.
+// not say the download is completed. Closed 5 s into the run (event 1 still
+// being typed) or once event 2 was asked for.
 TEST_F(Vx200DownloadE2E, ClosingTheWindowDuringARunNamesTheEventsLeft)
 {
-    start(5);
-    KRPPresentVX200Data& w = contact();
-    sim->during(
-        [this] {
-            return instrument([](Vx200Instrument& in) {
-                return !in.commands().empty() && in.commands().back().line == outd(2);
-            });
-        },
-        [&w] { w.close(); });
-    testsupport::clearMessages();
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
-    w.DLAll_Click();
-    EXPECT_FALSE(w.isLoaded());
-    EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2)}));
-    EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
-    const auto& m = testsupport::messages();
-    ASSERT_EQ(m.size(), 2u);
-    expectNotDownloaded(m[0], {"EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"});
-    EXPECT_EQ(m[1].text, QStringLiteral("Please turn the unit OFF."));
-    EXPECT_EQ(m[1].title, QStringLiteral("Download incomplete"));
-    EXPECT_FALSE(Forms::KRPDialog().Visible());
+    const struct {
+        bool early;
+        std::vector<std::string> asked;
+        QStringList files;
+        QString left;
+    } cases[] = {
+        {true, {}, {}, "EVENT001, EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"},
+        {false, {outd(1), outd(2)}, {"EVENT001.VXB"}, "EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.early ? "5 s in" : "event 2 asked for");
+        start(5);
+        KRPPresentVX200Data& w = contact();
+        const qint64 runStart = platform::clock::current().steadyMs();
+        sim->during(
+            [this, &c, runStart] {
+                if (c.early) return platform::clock::current().steadyMs() - runStart >= 5000;
+                return instrument([](Vx200Instrument& in) {
+                    return !in.commands().empty() && in.commands().back().line == outd(2);
+                });
+            },
+            [&w] { w.close(); });
+        testsupport::clearMessages();
+        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(ui::vbOK);
+        w.DLAll_Click();
+        EXPECT_FALSE(w.isLoaded());
+        EXPECT_FALSE(Forms::KRPDialog().Visible());
+        EXPECT_EQ(downloads(), c.asked);
+        EXPECT_EQ(files(), c.files);
+        const auto& m = testsupport::messages();
+        ASSERT_EQ(m.size(), 2u);
+        expectNotDownloaded(m[0], {c.left});
+        EXPECT_EQ(m[1].text, QStringLiteral("Please turn the unit OFF."));
+        EXPECT_EQ(m[1].title, QStringLiteral("Download incomplete"));
+        finish();
+    }
 }
 
 TEST_F(Vx200DownloadE2E, AbortDuringTheSecondEventEndsTheRun)
