@@ -20,7 +20,6 @@ namespace common {
 
 namespace {
 
-constexpr int VxbRecordSize = 15000;
 constexpr int TextMaxSize = 28000;
 constexpr int HeaderChars = 460;
 constexpr int SampleBlockChars = 6400;
@@ -308,7 +307,7 @@ ReadStatus readVx200(bool summaryOnly)
     if (kind == QLatin1String("VXB")) {
         const QByteArray rec = readAll(Current_File, VxbRecordSize, ok);
         if (!ok) return ReadStatus::Io;
-        if (rec.isEmpty()) return ReadStatus::Truncated;
+        if (rec.size() < VxbRecordSize) return ReadStatus::Truncated;  // bytes lost on the line
         text = unpackVxbRecord(rec, summaryOnly ? HeaderChars : 0);
     } else {
         text = readAll(Current_File, TextMaxSize, ok);

@@ -8,12 +8,17 @@
 
 namespace common {
 
+// The length of one packed record: a .VXB file begins with one, and a
+// download reply carries exactly one before its prompt.
+inline constexpr int VxbRecordSize = 15000;
+
 // Reads Current_File into the event in memory after Clear_Event_Data; the
 // kind follows the name's last three characters ("ETC", "VXB", anything
 // else event text). For the packed record and event text the event's text
 // is left in Receive_Buffer. Parse errors are skipped field by field.
 // Returns 0, or 7 when the file cannot be opened or read, 9 when it is not
-// of its kind (the event then stays cleared).
+// of its kind (the event then stays cleared); a .VXB shorter than one packed
+// record is not.
 int Read_VX200_Event();
 
 // Unpacks a packed record (its first 15000 bytes) into event text, ending

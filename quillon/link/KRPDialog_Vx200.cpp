@@ -163,7 +163,8 @@ void KRPDialog::InstructVX200()
     const QString command = Command_Buffer;
     const double echoWait = isModemLink() ? 3 : 1;
     bool echoed = false;
-    for (int attempt = 1; attempt <= Tries && !echoed; ++attempt) {
+    // An abort (a closing window) ends the typing at once: nothing more goes out.
+    for (int attempt = 1; attempt <= Tries && !echoed && !vxlink::abortRequested(); ++attempt) {
         const QString attempts = LoadResString(1460) + QStringLiteral(" #") + QString::number(attempt);
         if (portIsOpen()) {
             writeToPort(QByteArrayLiteral("\n\r"));
@@ -173,7 +174,7 @@ void KRPDialog::InstructVX200()
         }
         if (!portIsOpen()) break;
         const QString echo = typeVx200Command(echoWait);
-        echoed = portIsOpen() && echo == command;
+        echoed = portIsOpen() && !vxlink::abortRequested() && echo == command;
         if (echoed) {
             QString caption = LoadResString(1477) + QLatin1Char(' ');
             if (command.startsWith(QLatin1String("OUTD"))) caption += command.mid(5) + QStringLiteral(" ..... ");
@@ -191,7 +192,7 @@ QString KRPDialog::typeVx200Command(double echoWait)
 {
     const QString command = Command_Buffer;
     QString echo;
-    for (int typed = 1; typed <= command.size() && portIsOpen(); ++typed) {
+    for (int typed = 1; typed <= command.size() && portIsOpen() && !vxlink::abortRequested(); ++typed) {
         writeToPort(vxlink::bytesOf(command.mid(typed - 1, 1)));
         platform::clock::waitUntil(
             echoWait, [this] { return !portIsOpen() || VXInstrument->inBufferCount() > 0; }, [] { vb::DoEvents(); });
@@ -210,6 +211,7 @@ void KRPDialog::collectVx200Answer()
     writeToPort(CR);
     const QLatin1String prompt(vx200::Prompt);
     qsizetype searchFrom = 0;  // the prompt is looked for in what came since the last look
+    const bool carrierAtStart = VXInstrument->cdHolding();
     while (!vxlink::abortRequested()) {
         armReplyTimer();
         if (!portIsOpen()) break;
@@ -218,6 +220,8 @@ void KRPDialog::collectVx200Answer()
             Timer1->setEnabled(false);
             Receive_Buffer += vxlink::textOf(VXInstrument->input());
         }
+        // A line that held the carrier and lost it sends nothing more.
+        if (vx200::lineState(true, carrierAtStart, VXInstrument->cdHolding()) == vx200::LineState::Lost) break;
         const bool complete = Receive_Buffer.indexOf(prompt, searchFrom) >= 0;
         searchFrom = std::max<qsizetype>(0, Receive_Buffer.size() - (prompt.size() - 1));
         pause(CollectionPoll);

@@ -152,6 +152,8 @@ void KRPPresentVX200Data::fillFromListing()
         KRPDataDetail->setTextMatrix(r, 3, record.time);
     }
     EventCount->setText(QString::number(vxlink::Instrument_Event_Count));
+    unstoredRows_.clear();
+    carrierHeld_ = false;
 }
 
 void KRPPresentVX200Data::showFreshListing()
@@ -229,7 +231,9 @@ void KRPPresentVX200Data::MakeDir_Click()
 
 void KRPPresentVX200Data::Form_Unload(int&)
 {
-    releaseLink();
+    // Closed during a download: the run ends first (the window's closing
+    // aborts it), then the link goes.
+    if (!downloading_) releaseLink();
 }
 
 // Closing ends the link without a command to the instrument: on a serial
@@ -238,7 +242,8 @@ void KRPPresentVX200Data::Form_Unload(int&)
 void KRPPresentVX200Data::releaseLink()
 {
     if (common::Settings_Cache.comType == QLatin1String("Serial")) {
-        ui::MsgBox(LoadResString(1424), ui::vbOKOnly, LoadResString(1232));
+        // "Completed" only when every event asked for was stored.
+        ui::MsgBox(LoadResString(1424), ui::vbOKOnly, LoadResString(unstoredRows_.isEmpty() ? 1232 : 1556));
         if (serial::CommPort* port = vxlink::openLinkPort()) port->setPortOpen(false);
     } else if (serial::CommPort* port = vxlink::openLinkPort()) {
         KRPDialog& dlg = Forms::KRPDialog();

@@ -4,6 +4,8 @@
 // destination folder, downloads all or the marked events as .VXB files,
 // opens the terminal window, and on closing releases the link.
 
+#include "quillon/link/Vx200Dialogue.h"
+
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FolderLists.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QString>
 
 class KRPPresentVX200Data : public ui::Form {
@@ -58,8 +61,17 @@ private:
     bool isMarked(int row) const;
     void flipMark(int row);
     void downloadEvents(bool all);
-    void downloadRow(int row, bool& saveFailed);
+    void runDownload(bool all, int eventCount);
+    vx200::EventOutcome downloadRow(int row);
     void releaseLink();
+
+    bool downloading_ = false;
+    // The link held the carrier at the start of a run on this listing: it
+    // is lost once it no longer does, and a later run sends nothing on it.
+    bool carrierHeld_ = false;
+    // Rows a run asked for that no run has stored since: while any is left,
+    // closing never says the download is completed.
+    QSet<int> unstoredRows_;
 };
 
 namespace Forms {

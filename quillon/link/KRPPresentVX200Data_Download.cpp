@@ -1,6 +1,7 @@
 // The VX200 download window's event download: all events or the marked
 // ones, one text dialogue per event, each complete reply saved as a .VXB
-// file in the destination folder.
+// file in the destination folder. A run that did not store every event it
+// asked for ends by naming those events; they keep their marks.
 
 #include "quillon/link/KRPPresentVX200Data.h"
 
@@ -40,6 +41,41 @@ void showStatus(const QString& text)
     if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->setStatus(text);
 }
 
+QString reasonText(vx200::EventOutcome outcome)
+{
+    using vx200::EventOutcome;
+    switch (outcome) {
+    case EventOutcome::IncompleteReply: return LoadResString(1551);
+    case EventOutcome::NoAnswer: return LoadResString(1552);
+    case EventOutcome::LineLost: return LoadResString(1553);
+    case EventOutcome::LinkClosed: return LoadResString(1554);
+    case EventOutcome::NotSaved: return LoadResString(1555);
+    case EventOutcome::Received: break;
+    }
+    return QString();
+}
+
+struct MissedEvent {
+    QString name;
+    vx200::EventOutcome outcome;
+};
+
+// The message that ends a run which did not store every event asked for:
+// one line per reason, in the order the reasons came, with its events.
+QString notDownloadedText(const std::vector<MissedEvent>& missed)
+{
+    std::vector<std::pair<vx200::EventOutcome, QStringList>> byReason;
+    for (const MissedEvent& m : missed) {
+        auto it = std::find_if(byReason.begin(), byReason.end(), [&m](const auto& r) { return r.first == m.outcome; });
+        if (it == byReason.end()) it = byReason.insert(byReason.end(), {m.outcome, {}});
+        it->second << m.name.trimmed();
+    }
+    QString text = LoadResString(1550);
+    for (const auto& [outcome, names] : byReason)
+        text += QLatin1Char('\n') + names.join(QStringLiteral(", ")) + QStringLiteral(": ") + reasonText(outcome);
+    return text;
+}
+
 } // namespace
 
 void KRPPresentVX200Data::DLAll_Click()
@@ -66,45 +102,73 @@ void KRPPresentVX200Data::downloadEvents(bool all)
     if (!any) {
         ui::MsgBox(LoadResString(1422), ui::vbOKOnly);
     } else {
-        KRPDialog& dlg = Forms::KRPDialog();
-        dlg.Show(ui::vbModeless);
-        dlg.setStatus(LoadResString(all ? 1421 : 1423));
-        if (all)
-            for (int r = 1; r <= n; ++r) KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
-        if (serial::CommPort* port = vxlink::openLinkPort()) port->setInBufferCount(0);
-        bool saveFailed = false;
-        for (int r = 1; r <= n; ++r) {
-            if (!all && !isMarked(r)) continue;
-            const QString name = KRPDataDetail->TextMatrix(r, 1);
-            showStatus(all ? LoadResString(1182) + QStringLiteral(" #") + QString::number(r) + QStringLiteral(" of ")
-                                 + QString::number(n)
-                           : LoadResString(1182) + QStringLiteral(": ") + name);
-            downloadRow(r, saveFailed);
-        }
-        if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
-        if (saveFailed)
-            ui::MsgBox(lstfolders->Path() + QLatin1Char(' ') + LoadResString(1331), ui::vbOKOnly | ui::vbExclamation);
+        downloading_ = true;
+        runDownload(all, n);
+        downloading_ = false;
+        // Closed during the run: the link goes now that the run is over.
+        if (isUnloadPending()) releaseLink();
     }
     guard.reset();  // the run is over: this unload closes the window, it aborts nothing
     if (isLoaded() && common::Settings_Cache.comType == QLatin1String("Modem")) Unload();
 }
 
-// One event: its command, and its file once the instrument answered it in
-// full. An event not saved keeps its mark, so a later download of the marked
-// events asks for exactly those again.
-void KRPPresentVX200Data::downloadRow(int row, bool& saveFailed)
+void KRPPresentVX200Data::runDownload(bool all, int n)
 {
+    KRPDialog& dlg = Forms::KRPDialog();
+    dlg.Show(ui::vbModeless);
+    dlg.setStatus(LoadResString(all ? 1421 : 1423));
+    if (all)
+        for (int r = 1; r <= n; ++r) KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
+    serial::CommPort* port = vxlink::openLinkPort();
+    if (port) port->setInBufferCount(0);
+    carrierHeld_ = carrierHeld_ || (port && port->cdHolding());
+    std::vector<MissedEvent> missed;
+    for (int r = 1; r <= n; ++r) {
+        if (!all && !isMarked(r)) continue;
+        const QString name = KRPDataDetail->TextMatrix(r, 1);
+        showStatus(all ? LoadResString(1182) + QStringLiteral(" #") + QString::number(r) + QStringLiteral(" of ")
+                             + QString::number(n)
+                       : LoadResString(1182) + QStringLiteral(": ") + name);
+        const vx200::EventOutcome outcome = downloadRow(r);
+        if (outcome == vx200::EventOutcome::Received) {
+            unstoredRows_.remove(r);
+            continue;
+        }
+        unstoredRows_.insert(r);
+        missed.push_back({name, outcome});
+    }
+    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+    const bool saveFailed = std::any_of(missed.begin(), missed.end(), [](const MissedEvent& m) {
+        return m.outcome == vx200::EventOutcome::NotSaved;
+    });
+    if (saveFailed)
+        ui::MsgBox(lstfolders->Path() + QLatin1Char(' ') + LoadResString(1331), ui::vbOKOnly | ui::vbExclamation);
+    if (!missed.empty()) ui::MsgBox(notDownloadedText(missed), ui::vbOKOnly | ui::vbExclamation, LoadResString(1556));
+}
+
+// One event: its command, and its file once the instrument answered it with
+// exactly one record. An event not saved keeps its mark, so a later download
+// of the marked events asks for exactly those again. Nothing is sent once
+// the line is gone or the window closes.
+vx200::EventOutcome KRPPresentVX200Data::downloadRow(int row)
+{
+    auto line = [this] {
+        serial::CommPort* port = vxlink::openLinkPort();
+        return vx200::lineState(port && !isUnloadPending(), carrierHeld_, port && port->cdHolding());
+    };
+    if (line() != vx200::LineState::Up) return vx200::dialogueOutcome(line(), false, QString());
     KRPDataDetail->setRow(row);
     KRPDataDetail->setCol(1);  // the dialogue's status line names the current cell
     const QString name = KRPDataDetail->Text();
     common::Command_Buffer = vx200::downloadCommand(name);
     wakeInstrument();
-    if (!vxlink::openLinkPort()) return;
+    if (line() != vx200::LineState::Up) return vx200::dialogueOutcome(line(), false, QString());
     Forms::KRPDialog().InstructVX200();
-    if (Abort_Flag != QLatin1String("No") || !vx200::isCompleteEventReply(common::Receive_Buffer)) return;
-    if (common::Save_VXB_Unique(lstfolders->Path(), vx200::eventFileName(name)).isEmpty()) {
-        saveFailed = true;
-        return;
-    }
+    const vx200::EventOutcome outcome =
+        vx200::dialogueOutcome(line(), Abort_Flag == QLatin1String("No"), common::Receive_Buffer);
+    if (outcome != vx200::EventOutcome::Received) return outcome;
+    if (common::Save_VXB_Unique(lstfolders->Path(), vx200::eventFileName(name)).isEmpty())
+        return vx200::EventOutcome::NotSaved;
     KRPDataDetail->setTextMatrix(row, 0, QString());
+    return vx200::EventOutcome::Received;
 }

@@ -1,5 +1,7 @@
 #include "quillon/link/Vx200Dialogue.h"
 
+#include "common/Vx200Reader.h"
+
 namespace vx200 {
 
 namespace {
@@ -96,7 +98,21 @@ QString withProgressStar(const QString& status, const QString& caption)
 
 bool isCompleteEventReply(const QString& reply)
 {
-    return reply.contains(QLatin1String(Prompt)) && reply.size() > 6;
+    return reply.indexOf(QLatin1String(Prompt), EventReplyLeadChars) == EventReplyLeadChars + common::VxbRecordSize;
+}
+
+LineState lineState(bool portOpen, bool carrierAtStart, bool carrierNow)
+{
+    if (!portOpen) return LineState::Closed;
+    return carrierAtStart && !carrierNow ? LineState::Lost : LineState::Up;
+}
+
+EventOutcome dialogueOutcome(LineState line, bool answered, const QString& reply)
+{
+    if (answered && isCompleteEventReply(reply)) return EventOutcome::Received;
+    if (line == LineState::Closed) return EventOutcome::LinkClosed;
+    if (line == LineState::Lost) return EventOutcome::LineLost;
+    return answered ? EventOutcome::IncompleteReply : EventOutcome::NoAnswer;
 }
 
 QString eventFileName(const QString& eventName)

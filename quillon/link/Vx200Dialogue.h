@@ -65,9 +65,35 @@ struct WakeStep {
 inline constexpr int WakePasses = 2;
 inline constexpr WakeStep WakePass[] = {{'\r', 0.25}, {'\n', 0.25}};
 
-// Whether a download reply can be saved: it ended with the prompt and holds
-// more than its first 6 characters.
+// A download reply: its first 6 characters (CR LF "OK" CR LF), the event's
+// packed record, the prompt. The saved file leaves the 6 out.
+inline constexpr int EventReplyLeadChars = 6;
+
+// Whether a download reply can be saved: exactly one packed record lies
+// between its first 6 characters and its first prompt. A reply that lost or
+// gained bytes on the line, an error answer and an empty reply are none.
 bool isCompleteEventReply(const QString& reply);
+
+// The line during a download run: closed without a port; lost when the
+// carrier it held at the run's start is gone (a line that never held it,
+// such as a cable without the carrier wire, is taken as up).
+enum class LineState { Up, Lost, Closed };
+LineState lineState(bool portOpen, bool carrierAtStart, bool carrierNow);
+
+// What became of one event asked for in a download run.
+enum class EventOutcome {
+    Received,        // a complete reply, to be saved
+    IncompleteReply, // answered, but not with one whole record
+    NoAnswer,        // the dialogue failed while the line stayed up
+    LineLost,        // the line went before or during its dialogue
+    LinkClosed,      // the port was closed: Abort, a reply time-out, the window closing
+    NotSaved,        // received, but its file could not be written
+};
+
+// The outcome of an event's dialogue from the line after it, whether the
+// dialogue ended answered (Abort_Flag "No") and its reply. A complete reply
+// that was answered counts, whatever became of the line after it.
+EventOutcome dialogueOutcome(LineState line, bool answered, const QString& reply);
 
 // The event name as a file name part: '/', '\\', control characters, a
 // leading '.' and a '.' after another become '_', so the file always lands in

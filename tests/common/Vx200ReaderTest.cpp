@@ -245,13 +245,20 @@ TEST(Vx200, BadFilesLeaveTheEventCleared)
         EXPECT_TRUE(Event_Details.Company.isEmpty()) << c.name;
         EXPECT_EQ(Channel_Data.Channel_R[1], 0) << c.name;
     }
-    // every cut of a record is read without reaching past what the file holds
+    // a record that lost bytes (a cut, bytes left out in its middle) is
+    // refused, not read as another event; one whole record is read
     const QByteArray packed = pack(eventText(true));
-    for (qsizetype n = 0; n < 4000; n += 13) {
-        Current_File = writeFile(dir, QStringLiteral("cut.VXB"), packed.left(n));
-        const int r = Read_VX200_Event();
-        EXPECT_TRUE(r == 0 || r == 9);
+    ASSERT_EQ(packed.size(), VxbRecordSize);
+    const QByteArray dropped = packed.left(2000) + packed.mid(2016);
+    for (const QByteArray& file : {packed.left(1), packed.left(4000), packed.left(VxbRecordSize - 1), dropped}) {
+        Current_File = writeFile(dir, QStringLiteral("cut.VXB"), file);
+        EXPECT_EQ(Read_VX200_Event(), 9) << file.size();
+        EXPECT_TRUE(Event_Details.Company.isEmpty()) << file.size();
+        EXPECT_EQ(Channel_Data.Channel_R[1], 0) << file.size();
     }
+    Current_File = writeFile(dir, QStringLiteral("whole.VXB"), packed + "TQD>\r\n");
+    EXPECT_EQ(Read_VX200_Event(), 0);
+    EXPECT_FALSE(Event_Details.Company.isEmpty());
     Current_File = dir.path() + QStringLiteral("/missing.ETB");
     EXPECT_EQ(Read_VX200_Event(), 7);
     // a short text: what is there is read, nothing past it

@@ -253,6 +253,11 @@ void Vx200Instrument::send(const std::string &line, std::string answer, std::vec
         answer.clear();
         spend(*f);
     }
+    if (ArmedFault *f = answerFault(line, FaultKind::Drop)) {
+        if (f->fault.at < answer.size())
+            answer.erase(f->fault.at, f->fault.count);
+        spend(*f);
+    }
     std::size_t end = answer.size();
     ArmedFault *drop = answerFault(line, FaultKind::DropLine);
     if (drop)

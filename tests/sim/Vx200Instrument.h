@@ -66,6 +66,7 @@ public:
         ShortListing, // the directory lists only the first `at` events; the count stays
         Chunks,       // the answer goes out `at` bytes at a time, `seconds` apart
         DropLine,     // the line drops after `at` bytes of the answer
+        Drop,         // `count` bytes of the answer from `at` on are left out
     };
 
     struct Fault {
@@ -74,6 +75,7 @@ public:
         int times = 1;       // lines it hits; -1 every line
         std::size_t at = 0;
         double seconds = 0;
+        std::size_t count = 1; // Drop: the bytes left out
     };
 
     struct ReceivedByte {

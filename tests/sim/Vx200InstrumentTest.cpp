@@ -228,6 +228,17 @@ TEST(Vx200Instrument, AnswerFaults)
     }
     EXPECT_TRUE(endsWithPrompt(vxsim::joinedBytes(replies)));
 
+    // 16 bytes from byte 2000 on left out, twice; the third answer whole
+    auto dropping16 = instrument({Kind::Drop, "OUTD", 2, 2000, 0, 16});
+    Vx200Instrument whole;
+    whole.addNumberedEvents(3);
+    const std::string event = run(whole, "OUTD EVENT001");
+    for (int answer = 0; answer < 3; ++answer) {
+        std::string want = event;
+        if (answer < 2) want.erase(2000, 16);
+        EXPECT_EQ(run(*dropping16, "OUTD EVENT001"), want) << answer;
+    }
+
     // the line drops after 50 bytes, behind them
     auto dropping = instrument({Kind::DropLine, "DIR", 1, 50});
     type(*dropping, "DIR");

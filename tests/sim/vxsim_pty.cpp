@@ -25,12 +25,14 @@
 // It prints the device path; point the COM port setting at it.
 //
 //   vxsim-pty --model vx200 [--name TEXT] [--events N] [--firmware english|french]
-//             [--count TEXT] [--baud N] [--fault KIND[:COMMAND[:TIMES[:AT[:SECONDS]]]]]...
+//             [--count TEXT] [--baud N] [--fault KIND[:COMMAND[:TIMES[:AT[:COUNT|SECONDS]]]]]...
 //
 // plays a VX200 (sim/Vx200Instrument.h): KIND is noecho, echofirst,
-// wrongecho, lateecho, silence, noprompt, shortlisting, chunks or dropline;
-// COMMAND the lines it hits (default OUTD, "any" for every line); AT the
-// character, byte or event count; SECONDS the delay or the pause.
+// wrongecho, lateecho, silence, noprompt, shortlisting, chunks, dropline or
+// drop; COMMAND the lines it hits (default OUTD, "any" for every line); AT the
+// character, byte or event count; the last field the bytes drop leaves out
+// (default 1), else the delay or the pause in seconds. "drop:OUTD:-1:2000:16"
+// leaves 16 bytes out of every event answer from byte 2000 on.
 //
 //   vxsim-pty --device ip-console [--call STRING] [--answer MODE] [--menu MODE] [--baud N]
 //
@@ -108,7 +110,7 @@ constexpr const char* Usage =
     "                 [--write-status N] [--start-delay S]\n"
     "       vxsim-pty --model vx200 [--name TEXT] [--events N] [--firmware english|french]\n"
     "                 [--count TEXT] [--baud N]\n"
-    "                 [--fault KIND[:COMMAND[:TIMES[:AT[:SECONDS]]]]] ...\n"
+    "                 [--fault KIND[:COMMAND[:TIMES[:AT[:COUNT|SECONDS]]]]] ...\n"
     "       vxsim-pty --device ip-console [--call STRING] [--answer connect|silent|no-carrier|no-dcd|dcd-later]\n"
     "                 [--menu prompt|silent|late|split] [--baud N]\n"
     "       vxsim-pty --device hayes [--dial NUMBER=RESULT[/SECONDS[/SPEED]][,...][@vx300|vx400|vx200|radio]] ...\n"
@@ -207,6 +209,7 @@ std::optional<vxsim::Vx200Instrument::Fault> parseVx200Fault(const std::string& 
         {"noecho", K::NoEcho},     {"echofirst", K::EchoFirst},       {"wrongecho", K::WrongEcho},
         {"lateecho", K::LateEcho}, {"silence", K::Silence},           {"noprompt", K::NoPrompt},
         {"chunks", K::Chunks},     {"shortlisting", K::ShortListing}, {"dropline", K::DropLine},
+        {"drop", K::Drop},
     };
     const std::vector<std::string> field = faultFields(spec);
     const auto kind = kinds.find(field[0]);
@@ -216,7 +219,8 @@ std::optional<vxsim::Vx200Instrument::Fault> parseVx200Fault(const std::string& 
     f.command = field[1].empty() ? "OUTD" : field[1] == "any" ? "" : field[1];
     f.times = field[2].empty() ? 1 : std::atoi(field[2].c_str());
     f.at = std::strtoul(field[3].c_str(), nullptr, 10);
-    f.seconds = std::atof(field[4].c_str());
+    if (f.kind == K::Drop) f.count = field[4].empty() ? 1 : std::strtoul(field[4].c_str(), nullptr, 10);
+    else f.seconds = std::atof(field[4].c_str());
     return f;
 }
 

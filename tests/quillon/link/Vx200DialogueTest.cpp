@@ -1,6 +1,9 @@
 // The VX200 dialogue's rules: directory answers, listing records, echoes,
-// status stars, terminal text and event file names.
+// status stars, terminal text, event file names and what became of an
+// event of a download run.
 #include "quillon/link/Vx200Dialogue.h"
+
+#include "common/Vx200Reader.h"
 
 #include <gtest/gtest.h>
 
@@ -142,12 +145,51 @@ TEST(Vx200Status, TheEleventhGrowthShowsOneStar)
     EXPECT_EQ(withProgressStar(status, caption), caption + QLatin1Char('*'));
 }
 
-TEST(Vx200Reply, IsSavedOnlyWithThePromptAndData)
+// Saved only with exactly one packed record between the first 6 characters
+// and the first prompt: a reply that lost or gained bytes reads as another
+// event.
+TEST(Vx200Reply, IsSavedOnlyWithOneWholeRecordBeforeThePrompt)
 {
-    EXPECT_TRUE(isCompleteEventReply(QStringLiteral("\r\nOUTD data TQD>")));
-    EXPECT_FALSE(isCompleteEventReply(QStringLiteral("\r\nOUTD E0000001 data")));  // no prompt
-    EXPECT_FALSE(isCompleteEventReply(QStringLiteral("TQD>")));                    // nothing past 6 characters
-    EXPECT_FALSE(isCompleteEventReply(QString()));
+    const QString lead = QStringLiteral("\r\nOK\r\n");
+    const QString record(common::VxbRecordSize, QLatin1Char('r'));
+    const QString prompt = QLatin1String(Prompt);
+    struct Case { QString reply; bool complete; const char* why; };
+    const Case cases[] = {
+        {lead + record + prompt, true, "one record"},
+        {lead + record + prompt + QStringLiteral("\r\n"), true, "text after the prompt"},
+        {lead + record.left(2000) + record.mid(2016) + prompt, false, "16 bytes lost"},
+        {lead + record.chopped(1) + prompt, false, "the last byte lost"},
+        {lead.mid(1) + record + prompt, false, "a lead byte lost"},
+        {lead + record + QLatin1Char('x') + prompt, false, "a byte gained"},
+        {lead + record.left(100) + prompt + record.mid(100), false, "a prompt inside"},
+        {lead + record, false, "no prompt"},
+        {QStringLiteral("\r\n?? NO SUCH EVENT\r\n") + prompt, false, "an error answer"},
+        {QString(), false, "empty"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isCompleteEventReply(c.reply), c.complete) << c.why;
+}
+
+// A complete answered reply is received whatever the line did after it;
+// otherwise the line's end comes before the reply's fault.
+TEST(Vx200Reply, OutcomeOfAnEvent)
+{
+    const QString complete = QStringLiteral("\r\nOK\r\n") + QString(common::VxbRecordSize, QLatin1Char('r')) + QLatin1String(Prompt);
+    const QString cut = complete.mid(20);
+    using L = LineState;
+    using O = EventOutcome;
+    EXPECT_EQ(dialogueOutcome(L::Up, true, complete), O::Received);
+    EXPECT_EQ(dialogueOutcome(L::Lost, true, complete), O::Received);
+    EXPECT_EQ(dialogueOutcome(L::Up, false, complete), O::NoAnswer);
+    EXPECT_EQ(dialogueOutcome(L::Closed, false, complete), O::LinkClosed);
+    EXPECT_EQ(dialogueOutcome(L::Up, true, cut), O::IncompleteReply);
+    EXPECT_EQ(dialogueOutcome(L::Lost, true, cut), O::LineLost);
+    EXPECT_EQ(dialogueOutcome(L::Closed, true, cut), O::LinkClosed);
+    EXPECT_EQ(dialogueOutcome(L::Up, false, QString()), O::NoAnswer);
+
+    EXPECT_EQ(lineState(false, true, true), L::Closed);
+    EXPECT_EQ(lineState(true, true, false), L::Lost);
+    EXPECT_EQ(lineState(true, true, true), L::Up);
+    EXPECT_EQ(lineState(true, false, false), L::Up) << "a line that never held the carrier";
 }
 
 TEST(Vx200Reply, EventNamesStayInTheirFolder)

@@ -11,7 +11,9 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "common/Texts.h"
 #include "common/Vx200Reader.h"
+#include "platform/clock/Clock.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbTimer.h"
@@ -71,6 +73,7 @@ protected:
     void TearDown() override { finish(); }
     void finish()
     {
+        common::setTableLanguage(common::Language::English);
         if (ui::formIfLoaded<KRPPresentVX200Data>()) testsupport::answerButton(ui::vbOK);  // "Please turn the unit OFF."
         ui::Forms::unloadAll();
         if (sim) sim->stop();
@@ -111,6 +114,32 @@ protected:
         QStringList m;
         for (int r = 1; r < w.KRPDataDetail->Rows(); ++r) m << w.KRPDataDetail->TextMatrix(r, 0);
         return m;
+    }
+
+    // The message that ends a run which did not store every event asked
+    // for: each event left with why.
+    static QString notDownloaded(const QStringList& events)
+    {
+        return QStringLiteral("These events were not downloaded; they stay marked and must be downloaded again:\n")
+               + events.join(QLatin1Char('\n'));
+    }
+    static void expectNotDownloaded(const ui::DialogRecord& m, const QStringList& events)
+    {
+        EXPECT_EQ(m.text.toStdString(), notDownloaded(events).toStdString());
+        EXPECT_EQ(m.title, QStringLiteral("Download incomplete"));
+        EXPECT_EQ(m.style, ui::vbOKOnly | ui::vbExclamation);
+    }
+    // Closing the window on a serial link: the title says whether every
+    // event asked for was stored.
+    void closeWindow(KRPPresentVX200Data& w, const QString& title)
+    {
+        testsupport::clearMessages();
+        testsupport::answerButton(ui::vbOK);
+        w.close();
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Please turn the unit OFF."));
+        EXPECT_EQ(testsupport::messages()[0].title, title);
+        EXPECT_FALSE(w.isLoaded());
     }
 
     // The file holds the instrument's reply less its first 6 characters:
@@ -245,7 +274,11 @@ TEST_F(Vx200DownloadE2E, AFailedEventKeepsItsMarkForTheNextRun)
     // may still become it: event 1's line, and event 2's three tries.
     start(3, [](Vx200Instrument& in) { in.addFault({Vx200Instrument::FaultKind::WrongEcho, outd(2), 4, 12}); });
     KRPPresentVX200Data& w = contact();
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbOK);
     w.DLAll_Click();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    expectNotDownloaded(testsupport::messages()[0], {"EVENT002: the instrument did not take the command"});
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB", "EVENT003.VXB"}));
     EXPECT_EQ(marks(w), QStringList({"", "X", ""}));
     // Event 2's lines were typed in full but never ran on their own CR.
@@ -265,10 +298,139 @@ TEST_F(Vx200DownloadE2E, AFailedEventKeepsItsMarkForTheNextRun)
     blocker.close();
     testsupport::clearMessages();
     testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(ui::vbOK);
     w.DLAll_Click();
-    ASSERT_EQ(testsupport::messages().size(), 1u);
+    ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[0].text, dest + QStringLiteral(" is not accessible"));
+    expectNotDownloaded(testsupport::messages()[1], {"EVENT001, EVENT002, EVENT003: the file could not be written"});
     EXPECT_EQ(marks(w), QStringList(3, QStringLiteral("X")));
+    closeWindow(w, QStringLiteral("Download incomplete"));
+}
+
+// Bytes lost inside an answer, at several offsets: such a reply is never
+// stored, its event keeps its mark and is named at the run's end, and the
+// run goes on; every file stored is the record byte for byte.
+TEST_F(Vx200DownloadE2E, AReplyThatLostBytesIsRefusedAndKeepsItsMark)
+{
+    using K = Vx200Instrument::FaultKind;
+    // Offsets count from the echo of the CR: 6 characters, then the record.
+    start(6, [](Vx200Instrument& in) {
+        in.addFault({K::Drop, outd(2), 1, 2, 0, 1});                         // in "OK"
+        in.addFault({K::Drop, outd(3), 1, 20, 0, 16});                       // the record's head
+        in.addFault({K::Drop, outd(4), 1, 2000, 0, 64});                     // its samples
+        in.addFault({K::Drop, outd(5), 1, 6 + common::VxbRecordSize - 1, 0, 1});  // its last byte
+    });
+    KRPPresentVX200Data& w = contact();
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbOK);
+    w.DLAll_Click();
+    EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2), outd(3), outd(4), outd(5), outd(6)}));
+    EXPECT_EQ(files(), QStringList({"EVENT001.VXB", "EVENT006.VXB"}));
+    expectEventFile(QStringLiteral("EVENT001.VXB"), 1);
+    expectEventFile(QStringLiteral("EVENT006.VXB"), 6);
+    EXPECT_EQ(marks(w), QStringList({"", "X", "X", "X", "X", ""}));
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    expectNotDownloaded(testsupport::messages()[0],
+                        {"EVENT002, EVENT003, EVENT004, EVENT005: the reply was incomplete"});
+
+    // The faults are spent: the marked events come whole now.
+    testsupport::clearMessages();
+    instrument([](Vx200Instrument& in) { in.clearRecord(); return 0; });
+    w.DLSelected_Click();
+    EXPECT_EQ(downloads(), (std::vector<std::string>{outd(2), outd(3), outd(4), outd(5)}));
+    for (int n = 1; n <= 6; ++n) expectEventFile(QStringLiteral("EVENT00%1.VXB").arg(n), n);
+    EXPECT_EQ(files().size(), 6);
+    EXPECT_EQ(marks(w), QStringList(6, QString()));
+    EXPECT_TRUE(testsupport::messages().empty());
+    closeWindow(w, QStringLiteral("Completed"));
+}
+
+// The line drops once event 2 of 5 is asked for, before any answer or in the
+// middle of it: the run ends at once (no wait for the reply time-out), names
+// the four events left and keeps their marks; a second run on the dead line
+// sends nothing and names all five.
+TEST_F(Vx200DownloadE2E, ALostLineEndsTheRunAndNamesTheEventsLeft)
+{
+    for (const std::size_t dropAfter : {0, 3000}) {
+        SCOPED_TRACE(dropAfter);
+        start(5, [dropAfter](Vx200Instrument& in) {
+            in.addFault({Vx200Instrument::FaultKind::DropLine, outd(2), 1, dropAfter});
+        });
+        KRPPresentVX200Data& w = contact();
+        testsupport::clearMessages();
+        testsupport::answerButton(ui::vbOK);
+        w.DLAll_Click();
+        EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2)}));
+        EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
+        expectEventFile(QStringLiteral("EVENT001.VXB"), 1);
+        EXPECT_EQ(marks(w), QStringList({"", "X", "X", "X", "X"}));
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        expectNotDownloaded(testsupport::messages()[0], {"EVENT002, EVENT003, EVENT004, EVENT005: the line was lost"});
+
+        // In German this time.
+        common::setTableLanguage(common::Language::German);
+        testsupport::clearMessages();
+        testsupport::answerButton(ui::vbOK);
+        const qint64 before = platform::clock::current().steadyMs();
+        w.DLAll_Click();
+        EXPECT_LT(platform::clock::current().steadyMs() - before, 1000);
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        EXPECT_EQ(testsupport::messages()[0].text,
+                  QStringLiteral("Diese Ereignisse wurden nicht heruntergeladen; sie bleiben markiert und müssen "
+                                 "erneut heruntergeladen werden:\nEVENT001, EVENT002, EVENT003, EVENT004, "
+                                 "EVENT005: die Leitung ist abgebrochen"));
+        EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Download unvollständig"));
+        EXPECT_EQ(marks(w), QStringList(5, QStringLiteral("X")));
+        EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
+        common::setTableLanguage(common::Language::English);
+        closeWindow(w, QStringLiteral("Download incomplete"));
+        finish();
+    }
+}
+
+// Closing the window in the middle of a run ends the run: nothing more is
+// asked or stored, the events left are named, and the closing message does
+// not say the download is completed. Closed 5 s into the run (event 1 still
+// being typed) or once event 2 was asked for.
+TEST_F(Vx200DownloadE2E, ClosingTheWindowDuringARunNamesTheEventsLeft)
+{
+    const struct {
+        bool early;
+        std::vector<std::string> asked;
+        QStringList files;
+        QString left;
+    } cases[] = {
+        {true, {}, {}, "EVENT001, EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"},
+        {false, {outd(1), outd(2)}, {"EVENT001.VXB"}, "EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.early ? "5 s in" : "event 2 asked for");
+        start(5);
+        KRPPresentVX200Data& w = contact();
+        const qint64 runStart = platform::clock::current().steadyMs();
+        sim->during(
+            [this, &c, runStart] {
+                if (c.early) return platform::clock::current().steadyMs() - runStart >= 5000;
+                return instrument([](Vx200Instrument& in) {
+                    return !in.commands().empty() && in.commands().back().line == outd(2);
+                });
+            },
+            [&w] { w.close(); });
+        testsupport::clearMessages();
+        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(ui::vbOK);
+        w.DLAll_Click();
+        EXPECT_FALSE(w.isLoaded());
+        EXPECT_FALSE(Forms::KRPDialog().Visible());
+        EXPECT_EQ(downloads(), c.asked);
+        EXPECT_EQ(files(), c.files);
+        const auto& m = testsupport::messages();
+        ASSERT_EQ(m.size(), 2u);
+        expectNotDownloaded(m[0], {c.left});
+        EXPECT_EQ(m[1].text, QStringLiteral("Please turn the unit OFF."));
+        EXPECT_EQ(m[1].title, QStringLiteral("Download incomplete"));
+        finish();
+    }
 }
 
 TEST_F(Vx200DownloadE2E, AbortDuringTheSecondEventEndsTheRun)
@@ -282,12 +444,18 @@ TEST_F(Vx200DownloadE2E, AbortDuringTheSecondEventEndsTheRun)
             });
         },
         [] { Forms::KRPDialog().Abort_Click(); });
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbOK);
     w.DLAll_Click();
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2)}));
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
     EXPECT_EQ(marks(w), QStringList({"", "X", "X", "X", "X"}));
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
     EXPECT_EQ(ui::formIfLoaded<KRPDialog>(), nullptr);
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    expectNotDownloaded(testsupport::messages()[0],
+                        {"EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"});
+    closeWindow(w, QStringLiteral("Download incomplete"));
 }
 
 // The terminal's directory button reads the instrument again and shows the
