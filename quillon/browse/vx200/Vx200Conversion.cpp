@@ -9,10 +9,6 @@
 
 namespace browse::vx200 {
 
-namespace {
-constexpr qint64 PackedRecordBytes = 15000;
-}
-
 bool isPackedEventName(const QString &name) { return name.right(4).toUpper() == QLatin1String(".VXB"); }
 
 QString convertedFileName(const QString &packedName)
@@ -27,10 +23,11 @@ ConversionStatus convertPackedFile(const QString &inputPath, const QString &outp
     QFile in;
     if (!platform::fs::openForReading(in, inputPath))
         return ConversionStatus::Unreadable;
-    const QByteArray record = in.read(PackedRecordBytes);
+    const QByteArray record = in.read(common::VxbRecordSize);
     const bool readOk = in.error() == QFileDevice::NoError;
     in.close();
-    if (!readOk || record.isEmpty())
+    // A record that lost bytes would unpack into another event's text.
+    if (!readOk || record.size() < common::VxbRecordSize)
         return ConversionStatus::Unreadable;
     const QByteArray text = common::unpackVxbRecord(record) + QByteArrayLiteral("\r\n");
     return platform::fs::writeFileAtomic(outputPath, text) ? ConversionStatus::Converted

@@ -73,12 +73,15 @@ TEST(Vx200Conversion, ConvertsFilesUnderTemporaryNamesAndCountsFailures)
     const QByteArray packed = record(QByteArray(40, 'e') + bytes({255, 30, '7'}));
     ASSERT_TRUE(platform::fs::writeFileAtomic(in + QStringLiteral("/b.vxb"), packed));
     ASSERT_TRUE(platform::fs::writeFileAtomic(in + QStringLiteral("/A.VXB"), packed));
+    // A record that lost one byte on the line is not converted.
+    ASSERT_TRUE(platform::fs::writeFileAtomic(in + QStringLiteral("/short.vxb"), packed.left(packed.size() - 1)));
 
     const browse::vx200::ConversionCounts counts = browse::vx200::convertPackedFiles(
-        in, {QStringLiteral("b.vxb"), QStringLiteral("gone.vxb"), QStringLiteral("A.VXB")}, out);
+        in, {QStringLiteral("b.vxb"), QStringLiteral("gone.vxb"), QStringLiteral("A.VXB"), QStringLiteral("short.vxb")},
+        out);
     EXPECT_EQ(counts.converted, 2);
-    EXPECT_EQ(counts.failed, 1);
-    EXPECT_EQ(counts.failedNames, QStringList{QStringLiteral("gone.vxb")});
+    EXPECT_EQ(counts.failed, 2);
+    EXPECT_EQ(counts.failedNames, (QStringList{QStringLiteral("gone.vxb"), QStringLiteral("short.vxb")}));
     EXPECT_FALSE(QFile::exists(in + QStringLiteral("/gone.vxb")));  // never created
     EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{QStringLiteral("EVENTA.ETB"), QStringLiteral("EVENTB.ETB")}));
 
@@ -94,7 +97,7 @@ TEST(Vx200Conversion, ConvertsFilesUnderTemporaryNamesAndCountsFailures)
     const QString report = browse::vx200::conversionReport(counts, QStringLiteral("D:\\OUT"));
     EXPECT_TRUE(report.startsWith(QStringLiteral("Completed. Your (EVENT*.ETB) files can be found in D:\\OUT")));
     EXPECT_TRUE(report.contains(QStringLiteral("Files converted: 2")));
-    EXPECT_TRUE(report.contains(QStringLiteral("Files not converted: 1\ngone.vxb")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Files not converted: 2\ngone.vxb\nshort.vxb")));
 }
 
 }  // namespace
