@@ -84,11 +84,11 @@ void readPendingUnlockReplies(const Line& line, UnlockTally& tally)
 }
 
 UnlockOutcome unlockTries(const Line& line, const QString& request, LockState target, int tries,
-                          UnlockTally& tally)
+                          UnlockTally& tally, const std::function<bool()>& stopped)
 {
     UnlockOutcome out;
     const auto reached = [&] { return tally.answered() && tally.last() == target; };
-    for (int i = 0; i < tries && !out.reached; ++i) {
+    for (int i = 0; i < tries && !out.reached && !(stopped && stopped()); ++i) {
         readPendingUnlockReplies(line, tally);
         if (reached()) break;
         if (line.sending) line.sending();

@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace vxlink {
@@ -80,9 +81,10 @@ struct UnlockOutcome {
 // tells `target`. Before each try the input that arrived since is read: late
 // replies that already tell `target` for every command sent end the tries
 // without a further command. A try collects until every command has its
-// reply or the line was quiet for the tally's wait.
+// reply or the line was quiet for the tally's wait. `stopped`, when set, is
+// asked before each try (the automatic caller's abort and time-out).
 UnlockOutcome unlockTries(const Line& line, const QString& request, LockState target, int tries,
-                          UnlockTally& tally);
+                          UnlockTally& tally, const std::function<bool()>& stopped = {});
 
 // The workbench's unlock (target Unlocked) or lock (Locked): the binary
 // form's tries, then, unless it reached the target, the hex form's, one
