@@ -21,7 +21,6 @@ namespace {
 
 using platform::fs::Paths;
 
-constexpr int UnlockTries = 5;
 constexpr int GadPasses = 5;
 constexpr int SummaryPasses = 3;
 constexpr double ChatterLimitSeconds = 2;
@@ -79,7 +78,8 @@ void Caller::Unlock_Graph()
     const auto stopped = [this] { return isYes(state.Abort_Flag) || state.Closing; };
     view_.setText(Box::Action, QStringLiteral("Connected! Attempting unlock in BINARY mode ....."));
     const QString binary = QStringLiteral("UNL") + code + QStringLiteral("B");
-    const bool binaryUnlocked = vxlink::unlockTries(line, binary, LockState::Unlocked, UnlockTries, tally, stopped).reached;
+    constexpr int Tries = vxlink::UnlockTriesPerForm;
+    const bool binaryUnlocked = vxlink::unlockTries(line, binary, LockState::Unlocked, Tries, tally, stopped).reached;
     if (binaryUnlocked) state.Reply_Mode = QStringLiteral("B");
     else if (!stopped()) state.Reply_Mode = QStringLiteral("H");
     if (!binaryUnlocked && !isYes(state.Abort_Flag)) {
@@ -89,7 +89,8 @@ void Caller::Unlock_Graph()
         view_.setText(Box::Action, QStringLiteral("BINARY UNLOCK FAILED. Attempting original format ....."));
         tally.restartIfNothingHeard();
         const QString hex = QStringLiteral("UNL") + code;
-        bool hexUnlocked = vxlink::unlockTries(line, hex, LockState::Unlocked, UnlockTries - 1, tally, stopped).reached;
+        const bool hexUnlocked =
+            vxlink::unlockTries(line, hex, LockState::Unlocked, Tries - 1, tally, stopped).reached;
         if (!hexUnlocked && !stopped()) {
             // The fifth command is still sent, but its answer no longer counts.
             vxlink::unlockTries(line, hex, LockState::Unlocked, 1, tally, stopped);
