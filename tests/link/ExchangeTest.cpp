@@ -165,6 +165,27 @@ TEST_F(Exchange, UnlockAnswersWhichModelItIs)
     EXPECT_FALSE(vxlink::unlockInstrument(line, QStringLiteral("0000"), LockState::Unlocked).reached);
 }
 
+// The lock toggles as the unlock does: a lock reply later than the silence
+// allowance leaves the instrument locked all the same, with the replies of
+// both forms' commands counted in order.
+TEST_F(Exchange, ALateLockReplyStillLocks)
+{
+    using vxlink::LockState;
+    for (const double late : {2.5, 4.5}) {
+        SCOPED_TRACE(late);
+        ASSERT_TRUE(vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Unlocked).reached);
+        server->with([&](vxsim::Instrument& in) {
+            in.addFault({vxsim::FaultKind::Delay, "UNL", 1, late});
+            return 0;
+        });
+        const vxlink::UnlockOutcome o = vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Locked);
+        EXPECT_TRUE(o.reached);
+        EXPECT_GT(o.sent, 1);  // the first reply came after the silence allowance
+        EXPECT_LE(o.sent, 5);
+        EXPECT_FALSE(server->with([](vxsim::Instrument& in) { return in.unlocked; }));
+    }
+}
+
 TEST_F(Exchange, StatusOfEachEnding)
 {
     unlock();
