@@ -308,12 +308,13 @@ void CallCycle::PhoneRings()
     view_.arm(Timer::Carrier, CarrierWaitMs);
 }
 
-bool CallCycle::collectIdentification(double startSeconds)
+bool CallCycle::collectIdentification()
 {
+    const platform::clock::Stopwatch collecting;
     serial::CommPort &port = view_.port();
     for (;;) {
         if (!port.cdHolding() || identificationArrived(state().Receive_Buffer) || isYes(state().Abort_Flag)
-            || platform::clock::elapsedSince(startSeconds) > PassSeconds || state().Closing)
+            || collecting.seconds() > PassSeconds || state().Closing)
             break;
         state().Receive_Buffer += QString::fromLatin1(port.input());
         view_.pump();
@@ -345,7 +346,7 @@ void CallCycle::CarrierDetect_Toggles()
         QString savedRecord;
         while (pass < IdentificationPasses && !identified && !isYes(st.Abort_Flag) && port.cdHolding() && !st.Closing) {
             ++pass;
-            if (!collectIdentification(platform::clock::Timer())) continue;
+            if (!collectIdentification()) continue;
             const bool raw = st.Receive_Buffer.contains(QLatin1String(vxlink::GadMnemonic.binary));
             if (raw) st.Receive_Buffer =
                     platform::bytes::hexQString(platform::bytes::byteSpan(eTxtRoundTrip(st.Receive_Buffer)));

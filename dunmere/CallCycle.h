@@ -60,7 +60,7 @@ private:
     void setButtons(bool on);
     void outboundAttempt(PullCounters &c, int &attempts);
     void redialWait(int attempts);
-    bool collectIdentification(double startSeconds);
+    bool collectIdentification();
 
     CallerView &view_;
     bool inRunAuto_ = false;

@@ -8,6 +8,7 @@
 #include "dunmere/CallerView.h"
 #include "dunmere/EventPull.h"
 #include "dunmere/Schedule.h"
+#include "link/Exchange.h"
 
 #include <QString>
 
@@ -92,6 +93,9 @@ private:
     bool portOpen();
     void send(const QByteArray &bytes);
     void star(const QString &oldText);
+    // The unlock's line over the window's port (link/Unlock.h).
+    vxlink::Line unlockLine();
+    QString unlockStepText_;
     void armWatchdog();
     bool openConfiguredPort();
     bool tryEventUntilSaved(const QString &number, bool requestable);

@@ -5,6 +5,7 @@
 
 #include "common/calldb/CallDb.h"
 #include "link/ReplyHeaders.h"
+#include "link/Unlock.h"
 #include "link/VxFrames.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/clock/Clock.h"
@@ -20,20 +21,12 @@ namespace {
 
 using platform::fs::Paths;
 
-constexpr int UnlockTries = 5;
 constexpr int GadPasses = 5;
 constexpr int SummaryPasses = 3;
 constexpr double ChatterLimitSeconds = 2;
 constexpr double ChatterQuietSeconds = 0.5;
 constexpr qsizetype SerialAt = 32, SerialChars = 10;  // bytes 16-25 in hex text
 
-
-// The unlock answer of a VX300 ("UNLx010") or a VX400 ("UNLx810").
-bool unlocked(const QString &buffer)
-{
-    return buffer.contains(QLatin1String(vxlink::UnlockedVx300.hex))
-        || buffer.contains(QLatin1String(vxlink::UnlockedVx400.hex));
-}
 
 QString eTxtPath()
 {
@@ -59,40 +52,52 @@ QString identificationSerial(const QString &hex, qsizetype h)
     return serial;
 }
 
+vxlink::Line Caller::unlockLine()
+{
+    vxlink::Line line;
+    // A closing window takes the line away: the collection ends at once.
+    line.port = [this]() -> serial::CommPort * { return state.Closing ? nullptr : &view_.port(); };
+    line.pump = [this] { view_.pump(); };
+    line.sending = [this] {
+        view_.setAlignment(Box::Action, Align::Left);
+        unlockStepText_ = view_.text(Box::Action);
+    };
+    line.grew = [this] { star(unlockStepText_); };
+    line.sent = [this] { view_.setAlignment(Box::Action, Align::Centre); };
+    line.silenceSeconds = record().CDelay.toDouble();
+    return line;
+}
+
 void Caller::Unlock_Graph()
 {
+    using vxlink::LockState;
     const QString code = record().UnlockCode;
+    const vxlink::Line line = unlockLine();
+    // The reply to the last command sent decides, over both forms (link/Unlock.h).
+    vxlink::UnlockTally tally;
+    const auto stopped = [this] { return isYes(state.Abort_Flag) || state.Closing; };
     view_.setText(Box::Action, QStringLiteral("Connected! Attempting unlock in BINARY mode ....."));
-    bool done = false, binaryUnlocked = false;
-    for (int tries = 1; !isYes(state.Abort_Flag) && !done;) {
-        QString request = QStringLiteral("UNL") + code + QStringLiteral("B");
-        bool eventDone = false;
-        Send_Graph_Command(request, eventDone);
-        if (++tries > UnlockTries) {
-            done = true;
-            state.Reply_Mode = QStringLiteral("H");
-        }
-        if (unlocked(state.Receive_Buffer)) {
-            done = binaryUnlocked = true;
-            state.Reply_Mode = QStringLiteral("B");
-        }
-    }
+    const QString binary = QStringLiteral("UNL") + code + QStringLiteral("B");
+    constexpr int Tries = vxlink::UnlockTriesPerForm;
+    const bool binaryUnlocked = vxlink::unlockTries(line, binary, LockState::Unlocked, Tries, tally, stopped).reached;
+    if (binaryUnlocked) state.Reply_Mode = QStringLiteral("B");
+    else if (!stopped()) state.Reply_Mode = QStringLiteral("H");
     if (!binaryUnlocked && !isYes(state.Abort_Flag)) {
         view_.stop(Timer::Watchdog);
         armWatchdog();
         state.Abort_Flag = QStringLiteral("No");
         view_.setText(Box::Action, QStringLiteral("BINARY UNLOCK FAILED. Attempting original format ....."));
-        done = false;
-        for (int tries = 1; !isYes(state.Abort_Flag) && !done;) {
-            QString request = QStringLiteral("UNL") + code;
-            bool eventDone = false;
-            Send_Graph_Command(request, eventDone);
-            if (++tries > UnlockTries) state.Abort_Flag = QStringLiteral("Yes");
-            if (!isYes(state.Abort_Flag) && unlocked(state.Receive_Buffer)) {
-                done = true;
-                state.Reply_Mode = QStringLiteral("H");
-            }
+        tally.restartIfNothingHeard();
+        const QString hex = QStringLiteral("UNL") + code;
+        const bool hexUnlocked =
+            vxlink::unlockTries(line, hex, LockState::Unlocked, Tries - 1, tally, stopped).reached;
+        if (!hexUnlocked && !stopped()) {
+            // The fifth command is still sent, but its answer no longer counts.
+            vxlink::unlockTries(line, hex, LockState::Unlocked, 1, tally, stopped);
+            state.Abort_Flag = QStringLiteral("Yes");
         }
+        if (hexUnlocked && !isYes(state.Abort_Flag)) state.Reply_Mode = QStringLiteral("H");
+        else state.Abort_Flag = QStringLiteral("Yes");
     }
     view_.stop(Timer::Watchdog);
     if (!isYes(state.Abort_Flag)) {

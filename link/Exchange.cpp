@@ -1,5 +1,6 @@
 #include "link/Exchange.h"
 
+#include "link/Unlock.h"
 #include "link/VxFrames.h"
 
 #include "common/Crc.h"
@@ -171,13 +172,18 @@ void writeRequest(serial::CommPort& port, const QString& request)
     else port.output(bytes);
 }
 
-Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool honoursAbort)
+Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool honoursAbort,
+                     UnlockTally* unlockTally)
 {
     serial::CommPort* port = line.port ? line.port() : nullptr;
     if (!port || !port->portOpen()) return Ended::NotOpen;
-    drainLateInput(*port);
+    if (unlockTally) readPendingUnlockReplies(line, *unlockTally);
+    else drainLateInput(*port);
     Receive_Buffer.clear();
-    if (port->cdHolding()) writeRequest(*port, request);
+    if (port->cdHolding()) {
+        writeRequest(*port, request);
+        if (unlockTally) unlockTally->sent(current().steadyMs());
+    }
 
     ReplyCollector reply(request);
     const qint64 silenceMs = qint64(line.silenceSeconds * 1000);
@@ -185,11 +191,15 @@ Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool 
     // The silence clock runs on the steady counter, so midnight does not matter.
     qint64 lastGrowth = current().steadyMs();
     Ended how = Ended::Silence;
+    const auto complete = [&] {
+        return unlockTally ? unlockTally->answered() : reply.state() == Collected::Complete;
+    };
+    const auto allowance = [&] { return unlockTally ? unlockTally->waitMs(allowMs) : allowMs; };
     for (;;) {
         if (!port || !port->cdHolding()) how = Ended::CarrierLost;
-        else if (current().steadyMs() - lastGrowth > allowMs) how = Ended::Silence;
+        else if (current().steadyMs() - lastGrowth > allowance()) how = Ended::Silence;
         else if (done) how = Ended::EventAccepted;
-        else if (reply.state() == Collected::Complete) how = Ended::Complete;
+        else if (complete()) how = Ended::Complete;
         else if (honoursAbort && abortRequested()) how = Ended::Cancelled;
         else {
             pumpOnce(line);
@@ -200,6 +210,7 @@ Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool 
             if (in.isEmpty()) continue;
             reply.feed(in);
             lastGrowth = current().steadyMs();
+            if (unlockTally) unlockTally->read(in, lastGrowth);
             allowMs = silenceMs;
             if (line.grew) line.grew();
             if (reply.state() == Collected::DemComplete) takeEventReply(request, reply, done);

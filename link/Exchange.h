@@ -26,6 +26,8 @@ class CommPort;
 
 namespace vxlink {
 
+class UnlockTally;
+
 // The user asked to stop: common::Abort_Flag is "Yes".
 bool abortRequested();
 
@@ -102,7 +104,12 @@ enum class Ended { NotOpen, Complete, EventAccepted, Silence, CarrierLost, Cance
 // converter accepts it and the event converted is the one requested (a
 // late reply naming another event is dropped and collection goes on); a
 // done flag already true ends the collection.
-Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool honoursAbort);
+// An unlock command collects with a tally (link/Unlock.h): the input of
+// earlier commands is read into it, not dropped, and the collection ends
+// when every command sent has its reply or the line was quiet for the
+// tally's wait.
+Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool honoursAbort,
+                     UnlockTally* unlockTally = nullptr);
 
 // Writes a request with its CR. Every unlock frame goes through here.
 void writeRequest(serial::CommPort& port, const QString& request);

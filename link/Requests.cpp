@@ -6,7 +6,6 @@ namespace vxlink {
 
 namespace {
 
-constexpr int UnlockTriesPerForm = 5;
 constexpr int SummaryTries = 3;
 constexpr int EventTries = 4;
 constexpr int LogTries = 3;
@@ -31,17 +30,6 @@ Request crcCheckedRequest(const QString& text, std::vector<ExpectedReply> replie
 }
 
 } // namespace
-
-Request unlockRequest(const QString& code, bool binaryForm, bool lock)
-{
-    Request r;
-    r.text = QStringLiteral("UNL") + code.left(4) + (binaryForm ? QStringLiteral("B") : QString());
-    if (lock) r.replies = {hexReply(LockedReply)};
-    else r.replies = {hexReply(UnlockedVx400), hexReply(UnlockedVx300)};
-    r.tries = UnlockTriesPerForm;
-    r.honoursAbort = false;
-    return r;
-}
 
 Request quickSummaryRequest()
 {

@@ -6,11 +6,7 @@
 
 namespace vxlink {
 
-// Unlock (or lock) with the code's first 4 characters; the binary form
-// asks for binary replies ("B"). Accepts the VX400 or the VX300 answer
-// (lock: the locked answer). 5 tries per form; the abort flag is not read,
-// so a window closing after an abort still locks.
-Request unlockRequest(const QString& code, bool binaryForm, bool lock);
+// The unlock and lock: link/Unlock.h.
 // Short (DQM, answered DQS) and full (DSM) summary: 3 tries each, CRC-checked hex.
 Request quickSummaryRequest();
 Request fullSummaryRequest();

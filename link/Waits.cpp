@@ -60,14 +60,14 @@ FirstByte waitForFirstByte(const Line& line, const CycleWait& wait,
         serial::CommPort* port = openPort(line);
         if (!port) return FirstByte::NotOpen;
         if (port->inBufferCount() > 0) return FirstByte::Arrived;
-        const double began = platform::clock::Timer();
+        const platform::clock::Stopwatch cycleTime;
         do {
             for (int frame = 0; frame < wait.frames; ++frame) {
                 if (abortRequested()) return FirstByte::Aborted;
                 if (onFrame) onFrame(cycle, frame);
                 platform::clock::waitSeconds(wait.frameSeconds, line.pump);
             }
-        } while (wait.passAgain(platform::clock::elapsedSince(began)));
+        } while (wait.passAgain(cycleTime.seconds()));
     }
     serial::CommPort* port = openPort(line);
     if (!port) return FirstByte::NotOpen;

@@ -13,7 +13,6 @@
 namespace platform::clock {
 namespace {
 
-constexpr double SecondsPerDay = 86400.0;
 constexpr qint64 SystemIdleMs = 5;
 
 SystemClock &systemClock()
@@ -144,12 +143,11 @@ double Timer()
     return Time().msecsSinceStartOfDay() / 1000.0;
 }
 
-double elapsedSince(double start)
+Stopwatch::Stopwatch() : startMs_(current().steadyMs()) {}
+
+double Stopwatch::seconds() const
 {
-    double e = Timer() - start;
-    if (e < 0)
-        e += SecondsPerDay;
-    return e;
+    return (current().steadyMs() - startMs_) / 1000.0;
 }
 
 void waitSeconds(double seconds, const Pump &pump)
@@ -159,13 +157,13 @@ void waitSeconds(double seconds, const Pump &pump)
 
 bool waitUntil(double seconds, const std::function<bool()> &done, const Pump &pump)
 {
-    const double start = Timer();
+    const Stopwatch waited;
     for (;;) {
         if (pump)
             pump();
         if (done && done())
             return true;
-        if (elapsedSince(start) >= seconds)
+        if (waited.seconds() >= seconds)
             return false;
         current().idle();
     }

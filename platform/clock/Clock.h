@@ -2,8 +2,9 @@
 // The one clock every wait, time-out and clock read goes through. The system clock
 // is current by default; tests install a VirtualClock, so waits take no real time.
 //
-// Seconds since midnight (Timer) wrap at midnight; elapsedSince() adds a day when the
-// clock passed midnight, so a wait of n seconds ends n seconds later, also across it.
+// Elapsed time is measured on the steady counter (Stopwatch, Deadline), never on the
+// wall clock: a wait of n seconds ends n seconds later, across midnight, a change of
+// daylight-saving time or a setting of the clock.
 
 #include <QDate>
 #include <QDateTime>
@@ -84,10 +85,17 @@ private:
 QDateTime Now();   // current date and time
 QDate Date();      // current date
 QTime Time();      // current time of day
-double Timer();    // seconds since midnight, with milliseconds
+double Timer();    // seconds since midnight, with milliseconds (a reading, not a measure)
 
-// Seconds from the Timer() value start to now, corrected when midnight was passed.
-double elapsedSince(double start);
+// Measures elapsed time on the steady counter of the current clock.
+class Stopwatch {
+public:
+    Stopwatch();       // started
+    double seconds() const;
+
+private:
+    qint64 startMs_;
+};
 
 // Processes pending events inside a wait (the window layer passes its DoEvents).
 using Pump = std::function<void()>;

@@ -119,16 +119,7 @@ void KRPQNConfig::Set_Unit_Denoters()
 
 void KRPQNConfig::DelayTimer(double& seconds)
 {
-    double start = platform::clock::Timer();
-    while (platform::clock::Timer() - start < seconds) {
-        const double now = platform::clock::Timer();
-        if (now - start < 0) {  // midnight passed
-            seconds -= 86400 - start;
-            start = 0;
-        }
-        vb::DoEvents();
-        platform::clock::current().idle();
-    }
+    platform::clock::waitSeconds(seconds, [] { vb::DoEvents(); });
 }
 
 void KRPQNConfig::Fill_Rate_Time_Lists(bool refillRates)

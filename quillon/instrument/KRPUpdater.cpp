@@ -312,15 +312,5 @@ void KRPUpdater::forgetProgress()
 
 void KRPUpdater::DelayTimer(double &seconds)
 {
-    double start = platform::clock::Timer();
-    const auto done = [&] {
-        double elapsed = platform::clock::Timer() - start;
-        if (elapsed < 0) {  // midnight passed
-            seconds -= 86400 - start;
-            start = 0;
-            elapsed = platform::clock::Timer();
-        }
-        return elapsed >= seconds;
-    };
-    platform::clock::waitUntil(seconds, done, [] { vb::DoEvents(); });
+    platform::clock::waitSeconds(seconds, [] { vb::DoEvents(); });
 }

@@ -383,10 +383,10 @@ bool KRPAddressBook::selectRadioInstrument(const QString& escape, const QString&
     const auto& s = common::Settings_Cache;
     const double bound = vb::Val(s.TDelay);
     const double replySeconds = vb::Val(s.CDelay);
-    const double start = platform::clock::Timer();
+    const platform::clock::Stopwatch selecting;
     QString collected;
     bool connected = false;
-    while (!connected && platform::clock::elapsedSince(start) < bound) {
+    while (!connected && selecting.seconds() < bound) {
         Abort_Flag = QStringLiteral("No");
         KRPDialog& dlg = Forms::KRPDialog();
         dlg.setStatus(QStringLiteral("Radio: Selecting Command Mode"));

@@ -92,10 +92,10 @@ bool collectFromLinkPort(QString& text, double seconds, const std::function<bool
 
 DialOutcome awaitDialResult(QString& replies)
 {
-    const double start = platform::clock::Timer();
+    const platform::clock::Stopwatch dialling;
     DialOutcome outcome = DialOutcome::Pending;
     collectFromLinkPort(replies, DialLoopSeconds, [&] {
-        outcome = classifyDialReplies(replies, platform::clock::elapsedSince(start));
+        outcome = classifyDialReplies(replies, dialling.seconds());
         return outcome != DialOutcome::Pending || !openLinkPort();
     });
     return outcome == DialOutcome::Pending ? DialOutcome::Timeout : outcome;

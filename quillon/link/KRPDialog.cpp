@@ -9,6 +9,7 @@
 #include "quillon/link/KRPPresentVX300Data.h"
 #include "quillon/link/KRPTerm.h"
 #include "link/Requests.h"
+#include "link/Unlock.h"
 #include "common/Texts.h"
 
 #include "common/EventRecord.h"
@@ -279,17 +280,13 @@ UnlockResult KRPDialog::unlockOrLock(bool lock)
     };
     // Binary form first, then hex form. Both forms recognise the VX300 and
     // the VX400 answer.
-    for (const bool binaryForm : {true, false}) {
-        const vxlink::Outcome o = vxlink::exchange(vxlink::dialogLine(common::Reply_Mode),
-                                                   vxlink::unlockRequest(code, binaryForm, lock));
-        if (o.status != vxlink::Status::Ok) continue;
-        setMode(binaryForm ? QStringLiteral(".VXC") : QStringLiteral(".VXH"));
-        if (lock) return UnlockResult::Locked;
-        common::Instrument_Code = o.matched == 0 ? QStringLiteral("VX4") : QStringLiteral("VX3");
-        return UnlockResult::Unlocked;
-    }
-    setMode(QStringLiteral(".VXH"));
-    return UnlockResult::Failed;
+    const vxlink::UnlockOutcome o = vxlink::unlockInstrument(
+        vxlink::dialogLine(common::Reply_Mode), code, lock ? vxlink::LockState::Locked : vxlink::LockState::Unlocked);
+    setMode(o.reached && o.binaryForm ? QStringLiteral(".VXC") : QStringLiteral(".VXH"));
+    if (!o.reached) return UnlockResult::Failed;
+    if (lock) return UnlockResult::Locked;
+    common::Instrument_Code = o.vx400 ? QStringLiteral("VX4") : QStringLiteral("VX3");
+    return UnlockResult::Unlocked;
 }
 
 void KRPDialog::KRPGetVX300Summary()

@@ -352,6 +352,36 @@ TEST_F(CallerE2E, UnlockInEitherFormOrNot)
     }
 }
 
+// The unlock toggles: a reply later than CDelay must not leave the instrument
+// locked by the retry. Late once or every time, at both CDelays, every call
+// unlocks and its quick summary lists the events.
+TEST_F(CallerE2E, LateUnlockRepliesStillUnlock)
+{
+    for (const char *cdelay : {"1", "2"})
+        for (const double late : {0.5, 1.5, 2.5, 4.0})
+            for (const int times : {1, -1}) {
+                SCOPED_TRACE(testing::Message() << "CDelay " << cdelay << ", " << late << " s late "
+                                                << (times == 1 ? "once" : "every time"));
+                Scenario s;
+                s.events = {5, 6};
+                start(s);
+                schedule().served.CDelay = QString::fromLatin1(cdelay);
+                instrument([&](Instrument &in) {
+                    in.addFault({vxsim::FaultKind::Delay, "UNL", times, late});
+                    return 0;
+                });
+                connectAndUnlock();
+                EXPECT_TRUE(caller().state.Graph_Unlocked);
+                EXPECT_EQ(logLines().last(), "Graph unlocked @ T");
+                bool passed = false;
+                caller().Get_Quick_Summary(passed);
+                EXPECT_TRUE(passed);
+                EXPECT_EQ(caller().Build_EventArray(), 2);
+                EXPECT_TRUE(instrument([](Instrument &in) { return in.unlocked; }));
+                TearDown();
+            }
+}
+
 TEST_F(CallerE2E, IdentificationPathPullsTheCounterRange)
 {
     start();

@@ -4,6 +4,7 @@
 
 #include "link/Exchange.h"
 #include "link/Requests.h"
+#include "link/Unlock.h"
 #include "link/VxFrames.h"
 
 #include "common/LinkBuffers.h"
@@ -118,12 +119,12 @@ TEST_F(Exchange, SilenceIsTriedAsOftenAsEachRequestAllows)
 TEST_F(Exchange, UnlockTriesFiveTimesInEachForm)
 {
     fault(vxsim::FaultKind::Silence, "UNL");
-    for (const bool binaryForm : {true, false}) {
-        const vxlink::Outcome o = vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), binaryForm, false));
-        EXPECT_EQ(o.status, Status::Timeout);
-        EXPECT_EQ(o.tries, 5);
-    }
+    const qint64 before = sim->clock.steadyMs();
+    const vxlink::UnlockOutcome o = vxlink::unlockInstrument(line, QStringLiteral("6194"), vxlink::LockState::Unlocked);
+    EXPECT_FALSE(o.reached);
+    EXPECT_EQ(o.sent, 10);
     EXPECT_EQ(sent("UNL"), 10);
+    EXPECT_GE(sim->clock.steadyMs() - before, 10 * 2000);  // each waits out the silence allowance
 }
 
 TEST_F(Exchange, AcceptedRepliesComeFromTheirHeaderOn)
@@ -153,12 +154,36 @@ TEST_F(Exchange, UnlockAnswersWhichModelItIs)
         in.config.model = vxsim::Model::VX400;
         return 0;
     });
-    const vxlink::Outcome o = vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), true, false));
-    ASSERT_EQ(o.status, Status::Ok);
-    EXPECT_EQ(o.matched, 0);  // UNLx810
-    EXPECT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), true, true)).status, Status::Ok);
+    using vxlink::LockState;
+    const vxlink::UnlockOutcome o = vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Unlocked);
+    ASSERT_TRUE(o.reached);
+    EXPECT_TRUE(o.vx400);  // UNLx810
+    EXPECT_TRUE(o.binaryForm);
+    EXPECT_EQ(o.sent, 1);
+    EXPECT_TRUE(vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Locked).reached);
     // A wrong code does not unlock.
-    EXPECT_NE(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("0000"), true, false)).status, Status::Ok);
+    EXPECT_FALSE(vxlink::unlockInstrument(line, QStringLiteral("0000"), LockState::Unlocked).reached);
+}
+
+// The lock toggles as the unlock does: a lock reply later than the silence
+// allowance leaves the instrument locked all the same, with the replies of
+// both forms' commands counted in order.
+TEST_F(Exchange, ALateLockReplyStillLocks)
+{
+    using vxlink::LockState;
+    for (const double late : {2.5, 4.5}) {
+        SCOPED_TRACE(late);
+        ASSERT_TRUE(vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Unlocked).reached);
+        server->with([&](vxsim::Instrument& in) {
+            in.addFault({vxsim::FaultKind::Delay, "UNL", 1, late});
+            return 0;
+        });
+        const vxlink::UnlockOutcome o = vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Locked);
+        EXPECT_TRUE(o.reached);
+        EXPECT_GT(o.sent, 1);  // the first reply came after the silence allowance
+        EXPECT_LE(o.sent, 5);
+        EXPECT_FALSE(server->with([](vxsim::Instrument& in) { return in.unlocked; }));
+    }
 }
 
 TEST_F(Exchange, StatusOfEachEnding)
@@ -185,7 +210,7 @@ TEST_F(Exchange, StatusOfEachEnding)
     EXPECT_LT(sim->clock.steadyMs() - before, 2000);  // not waited out
     o = vxlink::exchange(line, vxlink::fullSummaryRequest());
     EXPECT_EQ(o.tries, 0);
-    EXPECT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), true, false)).status, Status::Ok);
+    EXPECT_TRUE(vxlink::unlockInstrument(line, QStringLiteral("6194"), vxlink::LockState::Unlocked).reached);
     pump = nullptr;
     common::Abort_Flag = QStringLiteral("No");
 

@@ -7,6 +7,7 @@
 #include "common/LinkBuffers.h"
 #include "link/Exchange.h"
 #include "link/Requests.h"
+#include "link/Unlock.h"
 #include "platform/serial/CommPort.h"
 #include "sim/PtyServer.h"
 
@@ -39,8 +40,10 @@ protected:
     // far is cleared, so a case sees only its own requests.
     void unlockAndForget(PtyServer& server, bool binary)
     {
-        ASSERT_EQ(vxlink::exchange(line, vxlink::unlockRequest(QStringLiteral("6194"), binary, false)).status,
-                  vxlink::Status::Ok);
+        vxlink::UnlockTally tally;
+        ASSERT_TRUE(vxlink::unlockTries(line, vxlink::unlockCommand(QStringLiteral("6194"), binary),
+                                        vxlink::LockState::Unlocked, vxlink::UnlockTriesPerForm, tally)
+                        .reached);
         server.with([](Instrument& in) {
             in.clearRecord();
             return 0;

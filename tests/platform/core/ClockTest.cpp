@@ -1,5 +1,7 @@
 #include "platform/clock/Clock.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 using namespace platform::clock;
@@ -21,15 +23,36 @@ TEST(CoreClock, VirtualWaitsAdvanceTimeWithoutSleeping)
     EXPECT_EQ(Date(), QDate(2024, 6, 1));
 }
 
-TEST(CoreClock, AWaitAcrossMidnightLastsItsFullLength)
+// A wait lasts its seconds on the steady counter, whatever the wall clock
+// does meanwhile: midnight, and both daylight-saving changes of a zone that
+// has them (the clock's local time is Berlin's).
+TEST(CoreClock, AWaitLastsItsFullLengthAcrossMidnightAndDaylightSavingChanges)
 {
-    VirtualClock clock(QDateTime(QDate(2024, 6, 1), QTime(23, 59, 58)));
-    ScopedClock scope(clock);
-    waitSeconds(5);
-    EXPECT_EQ(Now(), QDateTime(QDate(2024, 6, 2), QTime(0, 0, 3)));
-    const double start = 86399.0;  // a Timer() read just before midnight
-    clock.set(QDateTime(QDate(2024, 6, 3), QTime(0, 0, 1)));
-    EXPECT_DOUBLE_EQ(elapsedSince(start), 2.0);
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    const struct {
+        const char *name;
+        QDateTime start;
+        double seconds;
+    } cases[] = {
+        {"midnight", QDateTime(QDate(2024, 6, 1), QTime(23, 59, 58), berlin), 5},
+        {"spring forward", QDateTime(QDate(2024, 3, 31), QTime(1, 55), berlin), 600},
+        {"fall back", QDateTime(QDate(2024, 10, 27), QTime(2, 55), berlin), 600},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualClock clock(c.start);
+        ScopedClock scope(clock);
+        const Stopwatch watch;
+        waitSeconds(c.seconds);
+        EXPECT_GE(clock.steadyMs(), qint64(c.seconds * 1000));
+        EXPECT_LE(clock.steadyMs(), qint64(c.seconds * 1000) + clock.idleStepMs());
+        EXPECT_EQ(watch.seconds(), clock.steadyMs() / 1000.0);
+        EXPECT_LE(c.start.secsTo(Now()), qint64(c.seconds) + 1);
+        // Setting the wall clock is no elapsed time.
+        clock.set(c.start.addDays(-1));
+        EXPECT_EQ(watch.seconds(), clock.steadyMs() / 1000.0);
+    }
 }
 
 TEST(CoreClock, WaitUntilStopsEarlyOrTimesOut)

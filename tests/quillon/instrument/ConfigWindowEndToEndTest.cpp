@@ -271,6 +271,24 @@ TEST_F(ConfigE2E, BytesBeforeTheHeaderAndAReplyInPiecesAreRead)
     EXPECT_TRUE(w.TabStrip1->isVisible());
 }
 
+// The configuration window unlocks through the link window: an unlock reply
+// later than CDelay does not leave the instrument locked by the retry.
+TEST_F(ConfigE2E, LateUnlockRepliesStillReadTheInstrument)
+{
+    const struct { double late; int times; } cases[] = {{1.5, 1}, {2.5, 1}, {4, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.late << " s late, " << c.times);
+        start();
+        common::Settings_Cache.CDelay = QStringLiteral("1");
+        fault(FaultKind::Delay, "UNL", c.times, 0, 1, c.late);
+        KRPQNConfig& w = open();
+        EXPECT_EQ(w.sys[0]->text(), "Waveform");
+        EXPECT_TRUE(w.TabStrip1->isVisible());
+        EXPECT_EQ(common::Abort_Flag, "No");
+        TearDown();
+    }
+}
+
 TEST_F(ConfigE2E, ASilentInstrumentTimesOutCleanly)
 {
     start();

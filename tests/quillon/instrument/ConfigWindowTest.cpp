@@ -463,7 +463,7 @@ TEST_F(ConfigWindow, DelayTimerRunsItsSecondsAcrossMidnight)
     double seconds = 3;
     w.DelayTimer(seconds);
     EXPECT_NEAR(double(clock.steadyMs() - before), 3000, 50);
-    EXPECT_LT(seconds, 3);  // corrected once for the day that began
+    EXPECT_EQ(seconds, 3);  // measured on the steady counter: nothing to correct at midnight
 }
 
 // Every tab offscreen: drawn, each control inside its frame and none over another.

@@ -271,6 +271,33 @@ TEST_F(LinkE2E, UnlockInBothFormsAndModels)
     }
 }
 
+// The unlock toggles: an unlock reply later than the silence allowance must
+// not leave the instrument locked by the retry. Late once or every time, at
+// both silence allowances, every contact connects and lists its events, and
+// the last unlock reply the instrument sent says unlocked.
+TEST_F(LinkE2E, LateUnlockRepliesStillConnect)
+{
+    for (const char* cdelay : {"1", "2"})
+        for (const double late : {0.5, 1.5, 2.5, 4.0})
+            for (const int times : {1, -1}) {
+                SCOPED_TRACE(testing::Message() << "CDelay " << cdelay << ", " << late << " s late "
+                                                << (times == 1 ? "once" : "every time"));
+                start();
+                common::Settings_Cache.CDelay = QString::fromLatin1(cdelay);
+                fault({vxsim::FaultKind::Delay, "UNL", times, late});
+                KRPPresentVX300Data& w = connect();
+                EXPECT_EQ(w.text5->text(), QStringLiteral("Total = 4"));
+                EXPECT_EQ(ui::backColor(w.text5), 65280);
+                EXPECT_EQ(w.KRPDataDetail->Rows(), 5);
+                EXPECT_TRUE(server->with([](vxsim::Instrument& in) { return in.unlocked; }));
+                EXPECT_LE(count("UNL"), 10);
+                for (const auto& m : testsupport::messages())
+                    EXPECT_FALSE(m.text.contains(QStringLiteral("Summary not received")));
+                TearDown();
+                events.clear();
+            }
+}
+
 TEST_F(LinkE2E, FullSummaryWhenQuickOneFails)
 {
     start();
