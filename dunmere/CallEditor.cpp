@@ -48,13 +48,6 @@ bool updateFirst(const QString &table, const QString &keyField, const QString &k
 
 } // namespace
 
-bool driveExists(const QString &drive)
-{
-    if (drive.size() != 2 || drive[1] != QLatin1Char(':') || !drive[0].isLetter())
-        return false;
-    return QFileInfo(platform::fs::Paths::fromWindows(drive + QLatin1Char('\\'))).isDir();
-}
-
 QString correctFolder(const QString &typed, const std::function<bool(const QString &)> &exists)
 {
     const QChar colon(QLatin1Char(':'));

@@ -155,6 +155,7 @@ public:
     QString speedText() const override { return w_.AutoSpeed ? w_.AutoSpeed->currentText() : QString(); }
     QString modemInit() const override { return w_.ModemInInit ? w_.ModemInInit->text() : QString(); }
     QString retryMinText() const override { return w_.RetryMin ? w_.RetryMin->currentText() : QString(); }
+    bool useSerial() const override { return w_.UseSerial && w_.UseSerial->isChecked(); }
     bool configurationShown() const override { return w_.Frame3 && !w_.Frame3->isHidden(); }
     serial::CommPort &port() override { return w_.VXInstrument ? *w_.VXInstrument : closed_; }
 
