@@ -42,8 +42,12 @@ struct Result {
 // that cannot be found is created (owner-only) with its three tables and first records.
 // A file that exists but cannot be opened as a database (locked, damaged, not SQLite) is
 // never replaced: the result carries the engine's error. A file that already holds every
-// table and field is not written. The checks run in one transaction, so a check that
-// fails (no table "Remote Tremlogs") leaves the file as it was.
+// table and field is not written. After the checks every field of the three tables is
+// there: a created field that an older file lacks is added with its first-record value
+// in every row ("<Disabled>" for CallFRQ, "NONE" for LocTitle ...), and a table without
+// its key field (GraphSerial, CustCode, LocPath) fails naming the file. The checks run
+// in one transaction, so a check that fails (no table "Remote Tremlogs") leaves the file
+// as it was.
 Result checkDatabase(const QString &path);
 // checkDatabase(databasePath()).
 Result Check_DB();

@@ -292,10 +292,15 @@ TEST_F(CallerWindowE2E, CallsInTheRecordsHourAndStoresTheNewEvents)
     EXPECT_EQ(window().txtAction->text(), "Idle");
     EXPECT_TRUE(window().TimerCall->Enabled());
     EXPECT_TRUE(window().cmdConfig->isEnabled());
-    // The unlock code is in no file of the work and program folders but the database.
+    // The unlock code is in no file of the work and program folders but the database, and
+    // every file there (the database, the scratch files, the logs) is the user's alone.
     for (const QString &folder : {Paths::workFolder(), Paths::programFolder()})
         for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
             const QString path = it.next();
+            EXPECT_EQ(QFileInfo(path).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ReadUser | QFileDevice::WriteUser),
+                      QFileDevice::Permissions{})
+                << path.toStdString();
             if (path.endsWith("DUNMERE.mdb")) continue;
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
