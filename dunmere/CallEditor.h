@@ -31,6 +31,11 @@ QString correctFolder(const QString &typed,
 // with backslashes; any other path only with backslashes.
 QString windowsFormOf(const QString &localPath);
 
+// The editor's answer to a value its record must not hold: the empty text in a field
+// that refuses it (calldb::refusesEmpty), named by the caption of its box; "" when the
+// value may be saved.
+QString refusalText(const QString &field, const QString &value);
+
 // The first of NONE0, NONE1, ... that no record has as its serial.
 QString firstFreePlaceholderSerial();
 

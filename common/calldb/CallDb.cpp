@@ -349,6 +349,25 @@ const QStringList &callFields()
     return names;
 }
 
+bool refusesEmpty(const QString &field)
+{
+    for (const Column &c : callColumns())
+        if (c.name.compare(field, Qt::CaseInsensitive) == 0)
+            return c.refusesEmpty;
+    return false;
+}
+
+QVariantMap newCallRecordValues()
+{
+    QVariantMap values;
+    for (const Column &c : callColumns())
+        values.insert(c.name, filledValue(c));
+    for (const FieldCheck &c : fieldChecks())
+        if (c.table == CallsTable && !callFields().contains(c.field, Qt::CaseInsensitive))
+            values.insert(c.field, c.defaultValue);
+    return values;
+}
+
 Result checkDatabase(const QString &path)
 {
     Database db;

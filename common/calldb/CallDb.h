@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <vector>
 
@@ -31,6 +32,15 @@ QString stampText(const QDateTime &when);
 
 // The eighteen fields of a call record, in creation order (creation spells ModemInit).
 const QStringList &callFields();
+
+// Whether a field of "Remote Tremlogs" refuses the empty text (the twelve created first,
+// GraphSerial to Firmware); letter case ignored.
+bool refusesEmpty(const QString &field);
+
+// Every field of a new "Remote Tremlogs" record with its default: the first record's
+// values of the eighteen created fields (UnlockCode the setting's code) and the values
+// the checks give the four status fields ("00/00/00 @ 00:00", "0", "0", "0").
+QVariantMap newCallRecordValues();
 
 // The outcome of a database step; error names the file and the engine's reason.
 struct Result {
