@@ -15,6 +15,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/DataControl.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/HayesModem.h"
 #include "sim/Instrument.h"
@@ -28,6 +29,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -537,6 +539,18 @@ TEST_F(CallerWindowE2E, AnUnknownCallerGetsOneRecord)
     EXPECT_EQ(count(both, "Created missing DB entry"), 1) << both.join("\n").toStdString();
     EXPECT_EQ(count(both, "Received a call from: NEW-7 on D @ T"), 2);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'NEW-7'", {}).toInt(), 1);
+
+    // The editor shows the record the call made with its own fields and edits it in place.
+    window().cmdConfig->click();
+    const auto buttons = window().Data1->findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 4u);
+    buttons[2]->click();  // ">" from S1
+    EXPECT_EQ(window().Text1[0]->text(), "NEW-7");
+    EXPECT_EQ(window().Text1[3]->text(), "N/A");
+    window().Text1[3]->setText("5550199");
+    buttons[0]->click();
+    EXPECT_EQ(db.scalar("SELECT group_concat(GraphSerial || '=' || GraphPhone, ' ') FROM \"Remote Tremlogs\"").toString(),
+              "S1=5551234 NEW-7=5550199");
 }
 
 // The reply watchdog fires while the summary is awaited: the time-out is logged, the
