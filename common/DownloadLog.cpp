@@ -1,6 +1,7 @@
 #include "common/DownloadLog.h"
 
 #include "common/Texts.h"
+#include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 
 #include <QFile>
@@ -16,13 +17,7 @@ const QString Arrow = QStringLiteral(" -----> ");
 
 bool appendLine(const QString& line)
 {
-    QFile f(downloadLogPath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    const QByteArray bytes = line.toLatin1() + "\r\n";
-    const bool written = f.write(bytes) == bytes.size();
-    f.close();
-    return written && f.error() == QFileDevice::NoError;
+    return platform::fs::appendFileOwnerOnly(downloadLogPath(), line.toLatin1() + "\r\n");
 }
 
 QString eventText(const QString& eventNumber) { return LoadResString(1042) + QLatin1Char(' ') + eventNumber; }

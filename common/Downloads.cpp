@@ -32,18 +32,10 @@ using platform::fs::Paths;
 QString work(const char* name) { return Paths::join(Paths::workFolder(), QString::fromLatin1(name)); }
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-// Scratch files in the work folder are the user's alone, whoever wrote them.
-void ownerOnly(const QString& path)
-{
-    if (QFileInfo::exists(path)) Paths::makeOwnerOnly(path);
-}
-
 bool writeLine(const QString& path, const QString& line)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const bool written = platform::fs::writeFileAtomic(path, line.toLatin1() + "\r\n");
-    ownerOnly(path);
-    return written;
+    return platform::fs::writeFileOwnerOnly(path, line.toLatin1() + "\r\n");
 }
 
 // Saves under `fileName` made unique in `folder` through `save`, which never
@@ -68,7 +60,6 @@ int convertReply()
     vexal_ClearStructures();
     int r = vexal_ProcessDownloads(native(work("VANTAIN.TMP")).constData(), native(out).constData());
     vexal_ClearStructures();
-    ownerOnly(out);
     if (r == 0 && !QFileInfo::exists(out)) r = 17;
     return r;
 }
@@ -97,7 +88,6 @@ int readConvertedFacts(int& number, double& distance, double& weight)
     const QString flat = flatTempPath();
     int r = vexal_ReadVexalCreateTmp(native(work("VANTAOUT.TMP")).constData(), native(flat).constData());
     vexal_ClearStructures();
-    ownerOnly(flat);
     if (r == 0 && !flatFacts(flat, number, distance, weight)) r = 17;
     return r;
 }

@@ -336,7 +336,6 @@ ReadStatus readThroughLibrary(bool vx400)
     libraryResult = vexal_ReadVexalCreateTmp(in.constData(), out.constData());
     vexal_ClearStructures();
     if (libraryResult != 0) return libraryStatus(libraryResult);
-    platform::fs::Paths::makeOwnerOnly(tmp);  // the work folder's files are the user's alone
 
     const bool summaryOnly = Summary_Only == QLatin1String("Yes");
     const QByteArray image = readFile(tmp, summaryOnly ? EventStart : -1);

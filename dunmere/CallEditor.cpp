@@ -1,5 +1,6 @@
 #include "dunmere/CallEditor.h"
 
+#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -48,13 +49,6 @@ bool updateFirst(const QString &table, const QString &keyField, const QString &k
 
 } // namespace
 
-bool driveExists(const QString &drive)
-{
-    if (drive.size() != 2 || drive[1] != QLatin1Char(':') || !drive[0].isLetter())
-        return false;
-    return QFileInfo(platform::fs::Paths::fromWindows(drive + QLatin1Char('\\'))).isDir();
-}
-
 QString correctFolder(const QString &typed, const std::function<bool(const QString &)> &exists)
 {
     const QChar colon(QLatin1Char(':'));
@@ -84,6 +78,24 @@ QString windowsFormOf(const QString &localPath)
     if (path.startsWith(root + QLatin1Char('/')))
         return QStringLiteral("C:\\") + QDir::toNativeSeparators(path.mid(root.size() + 1)).replace('/', '\\');
     return QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString refusalText(const QString &field, const QString &value)
+{
+    static const std::pair<const char *, const char *> captions[] = {
+        {"GraphSerial", "Serial #:"},         {"GraphPhone", "Phone #:"},
+        {"GraphFolder", "Events stored to folder:"}, {"CallFRQ", "Call Frequency:"},
+        {"CallDate", "Next Call:"},           {"CallHour", "On Hour:"},
+        {"UnlockCode", "Unlock Code:"},       {"CDelay", "Communications Delay:"},
+        {"TDelay", "Timeout Delay:"},         {"ModemINIT", "Modem Init String:"},
+        {"DialRetry", "Dial Retries:"},       {"Firmware", "Download New Events only"}};
+    if (!value.isEmpty() || !calldb::refusesEmpty(field))
+        return {};
+    QString caption = field;
+    for (const auto &[name, text] : captions)
+        if (field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            caption = QString::fromLatin1(text);
+    return common::LoadResString(1580).arg(caption);
 }
 
 QString firstFreePlaceholderSerial()

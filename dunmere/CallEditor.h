@@ -5,6 +5,8 @@
 // and serials are matched upper-cased on both sides; each database step opens the call
 // database afresh.
 
+#include "platform/fs/Paths.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,20 +20,21 @@ inline const QString EmptyFolderText = QStringLiteral("C:\\QUILLON.TMP\\TMP");
 inline const QString NewRecordFolder = QStringLiteral("C:\\QUILLON.TMP");
 inline const QString NoLocationTitle = QStringLiteral("No Location Title");
 
-// Whether a drive such as "D:" exists: "C:" is the root folder, another letter its
-// folder under the root (as drive-letter paths map).
-bool driveExists(const QString &drive);
-
 // The corrections of a typed event folder, in their order: empty gives EmptyFolderText;
 // no drive (or one that does not exist) loses every ":" and gets "C:\" in front; a ":"
 // after the drive is removed; "/" becomes "\"; doubled backslashes become one; a
 // backslash follows the drive.
 QString correctFolder(const QString &typed,
-                      const std::function<bool(const QString &)> &exists = driveExists);
+                      const std::function<bool(const QString &)> &exists = platform::fs::Paths::driveExists);
 
 // A folder of this system in drive-letter form: under the root folder "C:\" and the rest
 // with backslashes; any other path only with backslashes.
 QString windowsFormOf(const QString &localPath);
+
+// The editor's answer to a value its record must not hold: the empty text in a field
+// that refuses it (calldb::refusesEmpty), named by the caption of its box; "" when the
+// value may be saved.
+QString refusalText(const QString &field, const QString &value);
 
 // The first of NONE0, NONE1, ... that no record has as its serial.
 QString firstFreePlaceholderSerial();

@@ -32,7 +32,6 @@ struct CallerState {
     bool Download_Failed = false;
     bool Closing = false;            // the program is ending: waits end at once
     bool CommandRefused = false;     // the record's phone or modem init was refused: no redial
-    bool UseSerial = false;          // the setting USESERIAL reads 1
     std::vector<EventEntry> Event_Array;
 };
 

@@ -15,16 +15,9 @@ using platform::fs::Paths;
 
 const QString CrLf = QStringLiteral("\r\n");
 
-bool appendBytes(const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::Append)
+bool appendBytes(const QByteArray &bytes, bool truncate = false)
 {
-    if (!QDir().mkpath(callerTmpFolder()))
-        return false;
-    QFile f(logFilePath());
-    if (!f.open(QIODevice::WriteOnly | mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    const bool written = f.write(bytes) == bytes.size();
-    f.close();
-    return written && f.error() == QFileDevice::NoError;
+    return QDir().mkpath(callerTmpFolder()) && platform::fs::appendFileOwnerOnly(logFilePath(), bytes, truncate);
 }
 
 } // namespace
@@ -76,7 +69,7 @@ bool copyLogToReadCopy()
 
 bool eraseLogFile()
 {
-    return appendBytes({}, QIODevice::Truncate);
+    return appendBytes({}, true);
 }
 
 void CallerLog::log(const QString &text)

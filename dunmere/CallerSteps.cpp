@@ -135,7 +135,7 @@ void Caller::Get_GAD_Data(bool &crcPassed, bool &gotGad)
         if (crcPassed) {
             const qsizetype h = state.Receive_Buffer.indexOf(QLatin1String(vxlink::GadMnemonic.hex));
             QString serial = identificationSerial(state.Receive_Buffer, h);
-            if (state.UseSerial) state.Current_Serial = loadServedRecord(schedule_, view_.log(), serial).currentSerial;
+            if (view_.useSerial()) state.Current_Serial = loadServedRecord(schedule_, view_.log(), serial).currentSerial;
             else state.Current_Serial = record().GraphSerial;
             done = gotGad = true;
             log(QStringLiteral("CRC check passed on Graph Serial # ") + state.Current_Serial);

@@ -71,6 +71,9 @@ public:
     virtual QString modemInit() const = 0;
     // RetryMin: the minutes before a redial, as text.
     virtual QString retryMinText() const = 0;
+    // UseSerial ("Use graph serial # ?") ticked: the serial the instrument reports picks
+    // its record and prefixes its event file names.
+    virtual bool useSerial() const = 0;
     // The configuration view (Frame3) is shown: the call tick places no call.
     virtual bool configurationShown() const = 0;
 

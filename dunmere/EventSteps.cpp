@@ -88,7 +88,7 @@ void Caller::Pull_DQM_Events(PullCounters &c)
     QString last;
     for (int i = 0; i < c.Events_Left && size_t(i) < state.Event_Array.size(); ++i) {
         const EventEntry e = state.Event_Array[size_t(i)];
-        if (names.contains(eventKey(e.Entry_Number, state.Current_Serial, state.UseSerial))) {
+        if (names.contains(eventKey(e.Entry_Number, state.Current_Serial, view_.useSerial()))) {
             --left;  // once, however many files it has
             continue;
         }
@@ -169,7 +169,7 @@ void Caller::Save_Event_Data(const QString &eventNumber)
     QString destination;
     if (result == 0) {
         const QString folderText = record().GraphFolder;
-        const QString name = eventFileName(eventNumber, state.Current_Serial, state.UseSerial);
+        const QString name = eventFileName(eventNumber, state.Current_Serial, view_.useSerial());
         QString folder = Paths::resolveFolder(folderText, false);
         QString shownFolder = folderText;
         if (folder.isEmpty() || !platform::fs::folderExists(folder)) {

@@ -37,7 +37,8 @@ bool hourSkipped(const QString &key);
 QString findMTH(int month);
 // Creates every missing level of a drive-letter folder path ("D:\A\\B\": D:\A, D:\A\B),
 // each level found without regard to letter case; empty levels are skipped and the walk
-// stops quietly at the first level it cannot create.
+// stops quietly at the first level it cannot create. A drive that does not exist is
+// never made, so a folder on it stays missing.
 void MakeNewUserFolder(const QString &path);
 
 // The first moment an hour of elapsed time after now whose hour key lies after now's (in

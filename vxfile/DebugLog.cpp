@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vxfile {
@@ -41,6 +42,7 @@ void DebugLog::open(const std::string &path)
                           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
+    ::fchmod(fd, 0600);  // a log left readable by others is tightened as well
     file_ = ::fdopen(fd, "ab");
     if (file_ == nullptr) {
         ::close(fd);

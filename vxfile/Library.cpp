@@ -36,6 +36,13 @@ bool isOtherThanFile(const std::string &path)
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+// The access bits of the file at path, owner-only when it cannot be read.
+mode_t accessOf(const std::string &path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : OwnerOnly;
+}
+
 // A regular file itself (a link is not followed) at path.
 bool isRegularEntry(const std::string &path)
 {
@@ -81,9 +88,9 @@ Code readWholeFile(const std::string &path, Bytes &out)
     return Code::Ok;
 }
 
-bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces, Sync sync)
+bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces, Sync sync, mode_t mode)
 {
-    return platform::posix::putFile(path, pieces, platform::posix::Existing::Replace, sync);
+    return platform::posix::putFile(path, pieces, platform::posix::Existing::Replace, sync, mode);
 }
 
 Library &Library::instance()
@@ -278,7 +285,8 @@ Code Library::updateDetails(const std::string &path, const DetailsPatch &patch)
         }
     }
     if (code == Code::Ok) {
-        if (!writeFileAtomic(path, write_))
+        // The user's own event file keeps the access it had.
+        if (!writeFileAtomic(path, write_, accessOf(path)))
             code = Code::OutputOpen;
         else
             log_.linef("%s: details written, %zu bytes", step, write_.size());

@@ -52,14 +52,17 @@ Code readWholeFile(const std::string &path, Bytes &out);
 // into place, synced to disk before and after the rename (a Scratch file,
 // rebuilt on every read, is not); on any failure the temporary file is
 // removed and `path` is untouched. A target that is not a regular file is
-// refused.
+// refused. The file is created with `mode` less the umask: by default its
+// owner's alone, as every output the library makes (the converted and flat
+// scratch files hold the user's events).
 using Piece = platform::posix::Piece;
 using Sync = platform::posix::Sync;
+constexpr mode_t OwnerOnly = 0600;
 bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces,
-                     Sync sync = Sync::Durable);
-inline bool writeFileAtomic(const std::string &path, const Bytes &bytes)
+                     Sync sync = Sync::Durable, mode_t mode = OwnerOnly);
+inline bool writeFileAtomic(const std::string &path, const Bytes &bytes, mode_t mode = OwnerOnly)
 {
-    return writeFileAtomic(path, {Piece{bytes.data(), bytes.size()}});
+    return writeFileAtomic(path, {Piece{bytes.data(), bytes.size()}}, Sync::Durable, mode);
 }
 
 }  // namespace vxfile

@@ -185,6 +185,45 @@ Result runTableCheck(Database &db, const QString &table, const QString &path)
     return made ? Result{true, {}} : failure(engineError(path, db));
 }
 
+struct TableSchema {
+    const QString &table;
+    const std::vector<Column> &columns;  // the first is the key every row is found by
+};
+
+const std::vector<TableSchema> &schema()
+{
+    static const std::vector<TableSchema> s = {
+        {CallsTable, callColumns()}, {CustomersTable, customerColumns()}, {LocationsTable, locationColumns()}};
+    return s;
+}
+
+// The value a created field takes in every row of an older file that lacks it.
+QString filledValue(const Column &c)
+{
+    return c.name == QLatin1String("UnlockCode") ? defaultUnlockCode() : c.first;
+}
+
+// After the checks: a created field the checks do not add is added now with its
+// first-record value in every row, so every field the programs read is there. A table
+// without its key field cannot be mended: the start ends naming the file.
+Result completeCreatedFields(Database &db, const QString &path)
+{
+    for (const TableSchema &t : schema()) {
+        for (const Column &c : t.columns) {
+            if (db.fieldExists(t.table, c.name))
+                continue;
+            if (&c == &t.columns.front())
+                return failure(QStringLiteral("%1: table \"%2\" has no field \"%3\"").arg(path, t.table, c.name));
+            if (!db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
+                                .arg(quoteIdentifier(t.table), quoteIdentifier(c.name)))
+                || !db.execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(quoteIdentifier(t.table), quoteIdentifier(c.name)),
+                               {filledValue(c)}))
+                return failure(engineError(path, db));
+        }
+    }
+    return {true, {}};
+}
+
 Result runChecks(Database &db, const QString &path)
 {
     for (const FieldCheck &c : fieldChecks()) {
@@ -192,7 +231,7 @@ Result runChecks(Database &db, const QString &path)
         if (!r.ok)
             return r;
     }
-    return {true, {}};
+    return completeCreatedFields(db, path);
 }
 
 CallRecord recordOf(const platform::db::Recordset &rs)
@@ -308,6 +347,25 @@ const QStringList &callFields()
         return n;
     }();
     return names;
+}
+
+bool refusesEmpty(const QString &field)
+{
+    for (const Column &c : callColumns())
+        if (c.name.compare(field, Qt::CaseInsensitive) == 0)
+            return c.refusesEmpty;
+    return false;
+}
+
+QVariantMap newCallRecordValues()
+{
+    QVariantMap values;
+    for (const Column &c : callColumns())
+        values.insert(c.name, filledValue(c));
+    for (const FieldCheck &c : fieldChecks())
+        if (c.table == CallsTable && !callFields().contains(c.field, Qt::CaseInsensitive))
+            values.insert(c.field, c.defaultValue);
+    return values;
 }
 
 Result checkDatabase(const QString &path)

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <vector>
 
@@ -32,6 +33,15 @@ QString stampText(const QDateTime &when);
 // The eighteen fields of a call record, in creation order (creation spells ModemInit).
 const QStringList &callFields();
 
+// Whether a field of "Remote Tremlogs" refuses the empty text (the twelve created first,
+// GraphSerial to Firmware); letter case ignored.
+bool refusesEmpty(const QString &field);
+
+// Every field of a new "Remote Tremlogs" record with its default: the first record's
+// values of the eighteen created fields (UnlockCode the setting's code) and the values
+// the checks give the four status fields ("00/00/00 @ 00:00", "0", "0", "0").
+QVariantMap newCallRecordValues();
+
 // The outcome of a database step; error names the file and the engine's reason.
 struct Result {
     bool ok = false;
@@ -42,8 +52,12 @@ struct Result {
 // that cannot be found is created (owner-only) with its three tables and first records.
 // A file that exists but cannot be opened as a database (locked, damaged, not SQLite) is
 // never replaced: the result carries the engine's error. A file that already holds every
-// table and field is not written. The checks run in one transaction, so a check that
-// fails (no table "Remote Tremlogs") leaves the file as it was.
+// table and field is not written. After the checks every field of the three tables is
+// there: a created field that an older file lacks is added with its first-record value
+// in every row ("<Disabled>" for CallFRQ, "NONE" for LocTitle ...), and a table without
+// its key field (GraphSerial, CustCode, LocPath) fails naming the file. The checks run
+// in one transaction, so a check that fails (no table "Remote Tremlogs") leaves the file
+// as it was.
 Result checkDatabase(const QString &path);
 // checkDatabase(databasePath()).
 Result Check_DB();

@@ -155,6 +155,7 @@ public:
     QString speedText() const override { return w_.AutoSpeed ? w_.AutoSpeed->currentText() : QString(); }
     QString modemInit() const override { return w_.ModemInInit ? w_.ModemInInit->text() : QString(); }
     QString retryMinText() const override { return w_.RetryMin ? w_.RetryMin->currentText() : QString(); }
+    bool useSerial() const override { return w_.UseSerial && w_.UseSerial->isChecked(); }
     bool configurationShown() const override { return w_.Frame3 && !w_.Frame3->isHidden(); }
     serial::CommPort &port() override { return w_.VXInstrument ? *w_.VXInstrument : closed_; }
 
@@ -354,6 +355,7 @@ void DNMain::buildConfigFrame()
     Data1 = ui::makeControl<ui::DataControl>(Frame3, QStringLiteral("Data1"));
     Data1->setCaption(QStringLiteral("Graphs configured for AutoCall"));
     Data1->setRecordSource(calldb::CallsTable);
+    Data1->setRefusalCheck(dunmere::refusalText);
     connect(Data1, &ui::DataControl::Reposition, this, [this] { Data1_Reposition(); });
     connect(Data1, &ui::DataControl::MouseDown, this, [this] { Data1_MouseDown(); });
     grid->addWidget(Data1, 0, 0, 1, 4);
@@ -711,6 +713,8 @@ void DNMain::Command3_Click()
 
 void DNMain::cmdConfig_Click()
 {
+    // Records the calls added meanwhile (an instrument that called in) are shown too.
+    Data1->Refresh();
     Calendar1->setVisible(false);
     Frame3->setVisible(true);
     GraphTimeSet->setVisible(false);
@@ -724,6 +728,9 @@ void DNMain::cmdConfig_Click()
 
 void DNMain::cmdReturn_Click()
 {
+    // A record that cannot be saved keeps the editor open, the typed values in it.
+    if (!Data1->Update())
+        return;
     Data1->Refresh();
     Frame3->setVisible(false);
     GraphTimeSet->setVisible(true);
@@ -1007,25 +1014,10 @@ void DNMain::Option2_MouseUp(int index)
 
 void DNMain::cmdAdd_Click()
 {
-    const QString serial = dunmere::firstFreePlaceholderSerial();
-    const QVariantMap values{{"GraphSerial", serial},
-                             {"GraphPhone", None},
-                             {"GraphFolder", dunmere::NewRecordFolder},
-                             {"CallFRQ", QStringLiteral("<Disabled>")},
-                             {"CallDate", QStringLiteral("20060101")},
-                             {"CallHour", QStringLiteral("00")},
-                             {"UnlockCode", calldb::defaultUnlockCode()},
-                             {"CDelay", QStringLiteral("30")},
-                             {"TDelay", QStringLiteral("60")},
-                             {"ModemINIT", QStringLiteral("AT")},
-                             {"DialRetry", QStringLiteral("3")},
-                             {"Firmware", Yes},
-                             {"SendHangYN", Yes},
-                             {"EventDelay", QStringLiteral("20")},
-                             {"CustCode", None},
-                             {"Notifications", None},
-                             {"NotifPPV", None},
-                             {"NotifAir", None}};
+    // Every field gets its default; the serial is the first free placeholder.
+    QVariantMap values = calldb::newCallRecordValues();
+    values.insert(QStringLiteral("GraphSerial"), dunmere::firstFreePlaceholderSerial());
+    values.insert(QStringLiteral("GraphFolder"), dunmere::NewRecordFolder);
     if (!Data1->AddNew(values) || !Data1->MoveLast())
         return;
     CheckFirmware->setChecked(true);

@@ -184,45 +184,18 @@ void PullCustomer::pickGraph(int row)
 {
     DNMain &main = Forms::DNMain();
     const QString serial = DBGrid1->cellText(row, 0).toUpper();
+    // The grid reads the table as it is now: so does the navigator before it looks.
+    if (!main.Data1->Refresh()) {
+        unloadLater();
+        return;
+    }
     int found = -1;
     for (int i = 0; i < main.Data1->RecordCount() && found < 0; ++i)
         if (main.Data1->fieldText(i, QStringLiteral("GraphSerial")).toUpper() == serial)
             found = i;
-    if (found < 0 || !main.Data1->setAbsolutePosition(found)) {
-        unloadLater();
-        return;
-    }
-    // The shown cells go to the editor; the unlock code comes from the record.
-    const QStringList fields = main.Data1->fieldNames();
-    const auto cell = [&](const char *field) {
-        const int c = fields.indexOf(QString::fromLatin1(field));
-        return c < 0 ? QString() : DBGrid1->cellText(row, c);
-    };
-    const std::pair<QLineEdit *, const char *> boxes[] = {
-        {main.Text1[0], "GraphSerial"}, {main.Text1[1], "GraphFolder"}, {main.Text1[2], "CallDate"},
-        {main.Text1[3], "GraphPhone"},  {main.Text1[4], "CustCode"},    {main.txtFirmware, "Firmware"},
-        {main.txtHangYN, "SendHangYN"}, {main.Text2[0], "NotifPPV"},    {main.Text2[1], "NotifAir"}};
-    for (auto [box, field] : boxes)
-        box->setText(cell(field));
-    main.Text1[6]->setText(main.Data1->currentText(QStringLiteral("UnlockCode")));
-    const std::pair<QComboBox *, const char *> combos[] = {
-        {main.Combo1[0], "CallFRQ"}, {main.Combo1[1], "CallHour"},   {main.CDelay, "CDelay"},
-        {main.TDelay, "TDelay"},     {main.ModemInit, "ModemINIT"}, {main.DialRetries, "DialRetry"}};
-    for (auto [box, field] : combos)
-        box->setEditText(cell(field));
-    main.Data1->setCaption(QStringLiteral("Graph: ") + main.Text1[0]->text());
-
-    const QString code = cell("Notifications");
-    main.Check1->setChecked(code.startsWith(QLatin1Char('W')));
-    if (code.endsWith(QLatin1Char('S'))) {
-        main.Check2[0]->setChecked(true);
-        main.Command3->setEnabled(true);
-    } else if (code.endsWith(QLatin1Char('E'))) {
-        main.Check2[1]->setChecked(true);
-        main.Command3->setEnabled(false);
-    }
-    if ((!code.endsWith(QLatin1Char('S')) && !code.endsWith(QLatin1Char('E'))) || main.Text1[4]->text() == QLatin1String("NONE"))
-        main.Command3->setEnabled(false);
+    // The move shows the record's own fields through the bound boxes, and the record
+    // view sets the flags and notification boxes from them.
+    main.Data1->setAbsolutePosition(found);
     unloadLater();
 }
 

@@ -35,6 +35,16 @@ bool createPrivateFile(const QString &path)
     return true;
 }
 
+// A database holds codes and passwords: one that its group or others may read or write
+// is made its owner's alone (a file of another owner is left as it is).
+void tightenAccess(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)))
+        ::chmod(name.constData(), st.st_mode & S_IRWXU);
+}
+
 // Copies source into target with the online backup; both handles open.
 int backupHandles(sqlite3 *source, sqlite3 *target)
 {
@@ -167,6 +177,7 @@ bool Database::open(const QString &path, bool create)
             return fail(QStringLiteral("cannot open %1: %2").arg(path, error));
         }
     }
+    tightenAccess(path);
     connName_ = name;
     path_ = path;
     return true;

@@ -45,6 +45,7 @@ public:
     Database &operator=(const Database &) = delete;
 
     // Opens path; a missing file is created (owner read/write only) when create is true.
+    // An existing file that its group or others may use is made owner-only as it opens.
     bool open(const QString &path, bool create = true);
     // Closes and removes the connection; recordsets of it then fail their calls.
     void close();

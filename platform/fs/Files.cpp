@@ -207,6 +207,19 @@ bool writeFileOwnerOnly(const QString &path, const QByteArray &bytes)
     return writeFileAs(path, bytes, posix::Existing::Replace, 0600);
 }
 
+bool appendFileOwnerOnly(const QString &path, const QByteArray &bytes, bool truncate)
+{
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | (truncate ? QIODevice::Truncate : QIODevice::Append), ownerOnly))
+        return false;
+    if (f.permissions() != ownerOnly)
+        f.setPermissions(ownerOnly);
+    const bool written = f.write(bytes) == bytes.size();
+    f.close();
+    return written && f.error() == QFileDevice::NoError;
+}
+
 bool writeFileNew(const QString &path, const QByteArray &bytes)
 {
     return writeFileAs(path, bytes, posix::Existing::Keep);

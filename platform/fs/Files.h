@@ -54,6 +54,10 @@ bool writeFileAtomic(const QString &path, const QByteArray &bytes);
 // The same, the file readable and writable by its owner only from its creation on.
 bool writeFileOwnerOnly(const QString &path, const QByteArray &bytes);
 bool writeFileNew(const QString &path, const QByteArray &bytes);
+// Appends bytes to a log (truncate: starts it empty first), the file readable and
+// writable by its owner only: a new one from its creation on, one that others could
+// read is tightened before anything is written. False when a byte is not written.
+bool appendFileOwnerOnly(const QString &path, const QByteArray &bytes, bool truncate = false);
 bool copyFileNew(const QString &from, const QString &to);
 
 // Moves (renames, or copies and deletes across file systems) a file.

@@ -67,10 +67,21 @@ QString otherCaseEntry(const QString &folder, const QString &name)
 
 } // namespace
 
+bool Paths::driveExists(const QString &drive)
+{
+    if (drive.size() != 2 || drive[1] != QLatin1Char(':') || !drive[0].isLetter() || drive[0].unicode() >= 128)
+        return false;
+    return QFileInfo(fromWindows(drive + QLatin1Char('\\'))).isDir();
+}
+
 QString Paths::resolveFolder(const QString &path, bool create)
 {
-    const QString mapped = fromWindows(path.trimmed());
+    const QString trimmed = path.trimmed();
+    const QString mapped = fromWindows(trimmed);
     if (!mapped.startsWith('/'))
+        return {};
+    const bool onDrive = trimmed.size() >= 2 && trimmed[1] == QLatin1Char(':');
+    if (onDrive && !driveExists(trimmed.left(2)))
         return {};
     QString current = QStringLiteral("/");
     bool creating = false;

@@ -24,12 +24,16 @@ public:
     // letter "D:\X" -> root()/D/X; backslashes become slashes; other paths are only
     // turned to slashes (a relative path stays relative).
     static QString fromWindows(const QString &path);
+    // Whether a drive such as "D:" exists: "C:" is root(), another letter its folder
+    // under root(). A drive is never made by these paths: it exists or it does not.
+    static bool driveExists(const QString &drive);
     // Maps path as fromWindows does, then finds each level among what exists without
     // regard to letter case ("c:\quillon.tmp\tmp" reaches root()/QUILLON.TMP/TMP). A level
     // that exists as spelled is taken as it is; a missing level is created as spelled
     // when create is true (and the rest then follows as spelled). Empty levels (doubled
     // or trailing separators) are skipped. Gives the resolved path; "" for an empty or
-    // relative path, or when a missing level cannot be created.
+    // relative path, a path on a drive that does not exist (driveExists), or when a
+    // missing level cannot be created.
     static QString resolveFolder(const QString &path, bool create = true);
     // Joins a folder and a name with exactly one slash.
     static QString join(const QString &folder, const QString &name);

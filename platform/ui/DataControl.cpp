@@ -26,7 +26,7 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(makeButton(QStringLiteral("|<"), [this] { MoveFirst(); }));
-    layout->addWidget(makeButton(QStringLiteral("<"), [this] { MovePrevious(); }));
+    layout->addWidget(makeButton(QStringLiteral("<"), [this] { step(-1); }));
     caption_ = new QLabel(this);
     caption_->setAlignment(Qt::AlignCenter);
     caption_->setFrameShape(QFrame::Panel);
@@ -34,7 +34,7 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent)
     caption_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(caption_, 1);
-    layout->addWidget(makeButton(QStringLiteral(">"), [this] { MoveNext(); }));
+    layout->addWidget(makeButton(QStringLiteral(">"), [this] { step(1); }));
     layout->addWidget(makeButton(QStringLiteral(">|"), [this] { MoveLast(); }));
 }
 
@@ -118,6 +118,41 @@ bool DataControl::readRows()
     return true;
 }
 
+// Reads the rows again; the current row stays current wherever it now stands. No row
+// current stays so (before the first, after the last, or in a deleted row's place); a
+// current row another writer deleted leaves its place as a deleted row does.
+bool DataControl::reread()
+{
+    const qint64 current = hasCurrentRow() ? rows_[size_t(pos_)].rowId : -1;
+    const bool ok = readRows();
+    const int count = int(rows_.size());
+    if (current >= 0) {
+        const int at = indexOfRow(current);
+        deleted_ = at < 0;
+        pos_ = at >= 0 ? at : std::min(pos_, count);
+    } else if (deleted_) {
+        pos_ = std::min(pos_, count);
+    } else {
+        pos_ = pos_ < 0 ? -1 : count;
+    }
+    return ok;
+}
+
+int DataControl::indexOfRow(qint64 rowId) const
+{
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].rowId == rowId)
+            return int(i);
+    return -1;
+}
+
+bool DataControl::refused(const QString& message)
+{
+    error_ = message;
+    MsgBox(message, vbOKOnly | vbExclamation, Caption());
+    return false;
+}
+
 int DataControl::fieldIndex(const QString& field) const
 {
     for (int i = 0; i < fields_.size(); ++i)
@@ -128,9 +163,12 @@ int DataControl::fieldIndex(const QString& field) const
 
 bool DataControl::writeBack()
 {
-    if (!hasCurrentRow() || !db_)
+    const int shown = indexOfRow(shownRowId_);
+    if (shownRowId_ < 0 || shown < 0 || !db_)
         return true;
-    Row& row = rows_[size_t(pos_)];
+    // The values as they were shown: a change is what the user typed since.
+    Row& row = rows_[size_t(shown)];
+    std::vector<std::pair<int, QString>> changes;
     for (const Binding& b : bindings_) {
         const int i = fieldIndex(b.field);
         if (!b.box || i < 0)
@@ -138,15 +176,20 @@ bool DataControl::writeBack()
         const QString typed = b.text();
         if (typed == storedText(row.values[i]))
             continue;
+        if (refusal_) {
+            const QString message = refusal_(fields_[i], typed);
+            if (!message.isEmpty())
+                return refused(message);
+        }
+        changes.emplace_back(i, typed);
+    }
+    for (const auto& [i, typed] : changes) {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
                                 .arg(platform::db::quoteIdentifier(table_),
                                      platform::db::quoteIdentifier(fields_[i]));
-        if (!db_->execute(sql, {typed, row.rowId})) {
-            error_ = db_->lastError();
-            MsgBox(QStringLiteral("The value of the field %1 cannot be saved: %2").arg(fields_[i], error_),
-                   vbOKOnly | vbExclamation, Caption());
-            return false;
-        }
+        if (!db_->execute(sql, {typed, row.rowId}))
+            return refused(QStringLiteral("The value of the field %1 cannot be saved in %2: %3")
+                               .arg(fields_[i], dbPath_, db_->lastError()));
         row.values[i] = typed;
     }
     return true;
@@ -154,6 +197,7 @@ bool DataControl::writeBack()
 
 void DataControl::showCurrent()
 {
+    shownRowId_ = hasCurrentRow() ? rows_[size_t(pos_)].rowId : -1;
     for (const Binding& b : bindings_) {
         const int i = fieldIndex(b.field);
         if (b.box)
@@ -162,14 +206,27 @@ void DataControl::showCurrent()
     emit Reposition();
 }
 
-bool DataControl::moveTo(int position)
+// Writes back, reads the rows again, then makes the row at position() current, the
+// place worked out on the rows as they now are.
+bool DataControl::moveTo(const std::function<int()>& position)
 {
     if (!writeBack())
         return false;
-    pos_ = std::clamp(position, -1, int(rows_.size()));
+    reread();
+    pos_ = std::clamp(position(), -1, int(rows_.size()));
     deleted_ = false;
     showCurrent();
     return true;
+}
+
+// A navigator button: one row on, staying on the first or the last row.
+void DataControl::step(int by)
+{
+    moveTo([this, by] {
+        const int last = int(rows_.size()) - 1;
+        const int from = deleted_ && by > 0 ? pos_ - 1 : pos_;
+        return last < 0 ? -1 : std::clamp(from + by, 0, last);
+    });
 }
 
 bool DataControl::Refresh()
@@ -181,23 +238,22 @@ bool DataControl::Refresh()
     const bool ok = readRows();
     pos_ = rows_.empty() ? -1 : 0;
     deleted_ = false;
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].rowId == current)
-            pos_ = int(i);
+    if (const int at = indexOfRow(current); current >= 0 && at >= 0)
+        pos_ = at;
     showCurrent();
     return ok;
 }
 
-bool DataControl::MoveFirst() { return moveTo(rows_.empty() ? -1 : 0); }
-bool DataControl::MovePrevious() { return moveTo(pos_ - 1); }
-bool DataControl::MoveNext() { return moveTo(deleted_ ? pos_ : pos_ + 1); }
-bool DataControl::MoveLast() { return moveTo(int(rows_.size()) - 1); }
+bool DataControl::MoveFirst() { return moveTo([this] { return rows_.empty() ? -1 : 0; }); }
+bool DataControl::MovePrevious() { return moveTo([this] { return pos_ - 1; }); }
+bool DataControl::MoveNext() { return moveTo([this] { return deleted_ ? pos_ : pos_ + 1; }); }
+bool DataControl::MoveLast() { return moveTo([this] { return int(rows_.size()) - 1; }); }
 
 bool DataControl::setAbsolutePosition(int position)
 {
     if (position < 0 || position >= int(rows_.size()))
         return false;
-    return moveTo(position);
+    return moveTo([position] { return position; });
 }
 
 bool DataControl::Update() { return writeBack(); }
@@ -216,17 +272,9 @@ bool DataControl::AddNew(const QVariantMap& values)
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(platform::db::quoteIdentifier(table_), cols.join(QStringLiteral(", ")),
                                  marks.join(QStringLiteral(", ")));
-    if (!db_->execute(sql, params)) {
-        error_ = db_->lastError();
-        MsgBox(QStringLiteral("The new record cannot be saved: %1").arg(error_), vbOKOnly | vbExclamation,
-               Caption());
-        return false;
-    }
-    const qint64 current = hasCurrentRow() ? rows_[size_t(pos_)].rowId : -1;
-    readRows();
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].rowId == current)
-            pos_ = int(i);
+    if (!db_->execute(sql, params))
+        return refused(QStringLiteral("The new record cannot be saved in %1: %2").arg(dbPath_, db_->lastError()));
+    reread();
     return true;
 }
 

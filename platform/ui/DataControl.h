@@ -6,9 +6,13 @@
 //
 // Text boxes and editable combo boxes are bound by field name: each shows its field of
 // the current row (the empty text for a null or when no row is current). A changed bound
-// value is written back into its row before another row becomes current, on Refresh and
-// before AddNew. A value the database refuses is reported in a message naming the field;
-// the move does not happen and the boxes keep the typed values.
+// value is written back into the row the boxes show (found by its row id, never by its
+// place) before another row becomes current, on Refresh and before AddNew; boxes that
+// show no row write nothing. A value the refusal check turns down, or the database
+// refuses, is reported in a message; the move does not happen and the boxes keep the
+// typed values. Every move reads the table again, so rows another writer added or
+// changed meanwhile are reached and shown as stored. The buttons stop at the first and
+// the last row; the moves called from code can go before the first or after the last.
 
 #include <QPointer>
 #include <QString>
@@ -48,6 +52,11 @@ public:
 
     void bind(QLineEdit* box, const QString& field);
     void bind(QComboBox* box, const QString& field);  // an editable combo box
+
+    // The message for a value that must not be written into a field, "" when it may be;
+    // asked for every changed bound value before it is written.
+    using RefusalCheck = std::function<QString(const QString& field, const QString& value)>;
+    void setRefusalCheck(RefusalCheck check) { refusal_ = std::move(check); }
 
     // Writes back, then reads the rows again; the current row stays current when it is
     // still there, otherwise the first row becomes current. False when the write-back was
@@ -103,9 +112,13 @@ private:
     };
     bool open();
     bool readRows();
+    bool reread();
     int fieldIndex(const QString& field) const;
+    int indexOfRow(qint64 rowId) const;
+    bool refused(const QString& message);
     bool writeBack();
-    bool moveTo(int position);
+    bool moveTo(const std::function<int()>& position);
+    void step(int by);
     void showCurrent();
     QPushButton* makeButton(const QString& text, const std::function<void()>& action);
 
@@ -115,7 +128,9 @@ private:
     std::vector<Row> rows_;
     int pos_ = -1;  // -1 before the first row, rows_.size() after the last
     bool deleted_ = false;  // the row at pos_ was deleted: no row is current
+    qint64 shownRowId_ = -1;  // the row the bound boxes show, -1 for none
     std::vector<Binding> bindings_;
+    RefusalCheck refusal_;
     QLabel* caption_ = nullptr;
 };
 

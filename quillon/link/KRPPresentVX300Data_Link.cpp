@@ -56,8 +56,8 @@ QString replyMode()
 
 void writeScratch(const char* name, const QString& text)
 {
-    platform::fs::writeFileAtomic(platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromLatin1(name)),
-                                  text.toLatin1() + "\r\n");
+    platform::fs::writeFileOwnerOnly(platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromLatin1(name)),
+                                     text.toLatin1() + "\r\n");
 }
 
 } // namespace

@@ -45,9 +45,9 @@ TEST(EditorFolder, AnotherDriveCountsWhenItsFolderExists)
     settingstest::useCaseSandbox();
     const QString root = platform::fs::Paths::root();
     ASSERT_TRUE(QDir().mkpath(root + "/D"));
-    EXPECT_TRUE(driveExists("C:"));
-    EXPECT_TRUE(driveExists("D:"));
-    EXPECT_FALSE(driveExists("Q:"));
+    EXPECT_TRUE(platform::fs::Paths::driveExists("C:"));
+    EXPECT_TRUE(platform::fs::Paths::driveExists("D:"));
+    EXPECT_FALSE(platform::fs::Paths::driveExists("Q:"));
     EXPECT_EQ(correctFolder("D:SITE"), "D:\\SITE");
     EXPECT_EQ(correctFolder("Q:SITE"), "C:\\QSITE");
     EXPECT_EQ(windowsFormOf(root), "C:\\");

@@ -68,6 +68,8 @@ TEST_F(CallListTest, TheBuildLoadsMovesSortsAndLogsTheDueList)
     addRecord("OFF", "<Disabled>", "20240310", "14", "c:\\quillon.tmp\\Off Site");
     addRecord("LATE", "Daily", "20240310", "16");
     addRecord("OLD", "Daily", "20240307", "09", "D:\\Far\\Away");
+    addRecord("GONE", "<Disabled>", "20240310", "14", "Q:\\Gone");
+    ASSERT_TRUE(QDir().mkpath(platform::fs::Paths::root() + "/D"));  // drive D is there, Q is not
     addRecord("NOW", "Daily", "20240310", "14");
     const BuildOutcome out = BuildCallArray(s, log, clock.now());
     EXPECT_TRUE(out.loaded);
@@ -76,6 +78,7 @@ TEST_F(CallListTest, TheBuildLoadsMovesSortsAndLogsTheDueList)
     // Every row's missing folder is made, the disabled row's too.
     EXPECT_TRUE(QFileInfo(platform::fs::Paths::root() + "/QUILLON.TMP/Off Site").isDir());
     EXPECT_TRUE(QFileInfo(platform::fs::Paths::root() + "/D/Far/Away").isDir());
+    EXPECT_FALSE(QFileInfo(platform::fs::Paths::root() + "/Q").exists()) << "a drive is never made";
     QStringList order;
     for (const CallRecord &r : s.calls)
         order << r.GraphSerial;

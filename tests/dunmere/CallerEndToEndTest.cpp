@@ -108,7 +108,7 @@ protected:
         r.TDelay = "30";
         r.ModemINIT = "ATE0";
         r.SendHangYN = "Yes";
-        caller().state.UseSerial = s.useSerial;
+        view().use_serial = s.useSerial;
         view().timers[Timer::Watchdog].handler = [this] { caller().state.Abort_Flag = QStringLiteral("Yes"); };
     }
 

@@ -15,6 +15,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/DataControl.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/HayesModem.h"
 #include "sim/Instrument.h"
@@ -28,6 +29,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -71,7 +73,9 @@ struct Plan {
     int lastDownloaded = 37;
     std::vector<DialOutcome> dial{{DialResult::Connect, 20, "9600"}};
     std::optional<vxsim::InboundCall> inbound;  // the instrument calls in instead
-    std::string serial = "S1";
+    std::string serial = "S1";  // the serial the instrument reports
+    QString folder = Folder;    // the record's event folder
+    bool useSerial = false;     // "Use graph serial # ?" stored ticked
     std::size_t gadLength = 64;  // the identification record's bytes
     std::string code = "6194";  // the instrument's unlock code
     std::vector<vxsim::Fault> faults;
@@ -131,7 +135,7 @@ protected:
         ASSERT_TRUE(db.execute("UPDATE \"Remote Tremlogs\" SET GraphSerial = ?, GraphPhone = ?, GraphFolder = ?, "
                                "CallFRQ = ?, CallDate = ?, CallHour = ?, UnlockCode = ?, CDelay = ?, TDelay = ?, "
                                "ModemINIT = ?, DialRetry = ?, Firmware = ?, SendHangYN = ?",
-                               {"S1", Number, Folder, s.frequency, s.callDate, s.callHour, "6194", "2", s.tDelay,
+                               {"S1", Number, s.folder, s.frequency, s.callDate, s.callHour, "6194", "2", s.tDelay,
                                 "ATE0", s.dialRetry, s.firmware, "Yes"}));
         ASSERT_TRUE(db.execute("INSERT INTO Locations (LocPath, LastMod) VALUES (?, ?)", {Folder, "NONE"}));
         for (const Plan::Extra &e : s.extras)
@@ -144,6 +148,7 @@ protected:
         QDir().mkpath(siteFolder);
         platform::settings::SaveSetting(SettingsApp, "Startup", "COMSPEED", "9600");
         platform::settings::SaveSetting(SettingsApp, "Startup", "MRETRY", "2");
+        saveUseSerial(s.useSerial ? 1 : 0);
         serial::CommPort::setSettingsApplication(SettingsApp);
 
         auto modem = std::make_unique<HayesModem>();
@@ -289,10 +294,15 @@ TEST_F(CallerWindowE2E, CallsInTheRecordsHourAndStoresTheNewEvents)
     EXPECT_EQ(window().txtAction->text(), "Idle");
     EXPECT_TRUE(window().TimerCall->Enabled());
     EXPECT_TRUE(window().cmdConfig->isEnabled());
-    // The unlock code is in no file of the work and program folders but the database.
+    // The unlock code is in no file of the work and program folders but the database, and
+    // every file there (the database, the scratch files, the logs) is the user's alone.
     for (const QString &folder : {Paths::workFolder(), Paths::programFolder()})
         for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
             const QString path = it.next();
+            EXPECT_EQ(QFileInfo(path).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ReadUser | QFileDevice::WriteUser),
+                      QFileDevice::Permissions{})
+                << path.toStdString();
             if (path.endsWith("DUNMERE.mdb")) continue;
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -529,6 +539,18 @@ TEST_F(CallerWindowE2E, AnUnknownCallerGetsOneRecord)
     EXPECT_EQ(count(both, "Created missing DB entry"), 1) << both.join("\n").toStdString();
     EXPECT_EQ(count(both, "Received a call from: NEW-7 on D @ T"), 2);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'NEW-7'", {}).toInt(), 1);
+
+    // The editor shows the record the call made with its own fields and edits it in place.
+    window().cmdConfig->click();
+    const auto buttons = window().Data1->findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 4u);
+    buttons[2]->click();  // ">" from S1
+    EXPECT_EQ(window().Text1[0]->text(), "NEW-7");
+    EXPECT_EQ(window().Text1[3]->text(), "N/A");
+    window().Text1[3]->setText("5550199");
+    buttons[0]->click();
+    EXPECT_EQ(db.scalar("SELECT group_concat(GraphSerial || '=' || GraphPhone, ' ') FROM \"Remote Tremlogs\"").toString(),
+              "S1=5551234 NEW-7=5550199");
 }
 
 // The reply watchdog fires while the summary is awaited: the time-out is logged, the
@@ -681,6 +703,54 @@ TEST_F(CallerWindowE2E, TheRepeatedAutumnHourCallsOnce)
     runFor(3 * 3600);
     EXPECT_EQ(dials().size(), 1u) << "02:00 comes twice, the call once";
     EXPECT_EQ(field("CallDate"), "20241028");
+}
+
+// "Use graph serial # ?" ticked in the window: the serial the instrument reports picks
+// its own record (its folder), and the event files carry it in front.
+TEST_F(CallerWindowE2E, TheTickedSerialSettingPicksTheRecordAndNamesTheFiles)
+{
+    Plan s;
+    s.serial = "4711";
+    s.useSerial = true;
+    start(s);
+    ASSERT_TRUE(window().UseSerial->isChecked());
+    const QString south = Paths::join(Paths::root(), QStringLiteral("Sites/South"));
+    QDir().mkpath(south);
+    ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, CallFRQ, CallDate, "
+                           "CallHour, UnlockCode, CDelay, TDelay, ModemINIT, DialRetry, Firmware, SendHangYN) "
+                           "VALUES ('4711', 'N/A', 'C:\\Sites\\South', '<Disabled>', '20240310', '00', '6194', "
+                           "'2', '30', 'AT', '1', 'Yes', 'Yes')"));
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(15, 0)));
+    ASSERT_EQ(dials().size(), 1u);
+    EXPECT_EQ(QDir(south).entryList(QDir::Files, QDir::Name), (QStringList{"4711-38.VXZ", "4711-39.VXZ", "4711-40.VXZ"}));
+    EXPECT_TRUE(siteFiles().isEmpty()) << "the dialled record's folder gets nothing";
+    EXPECT_EQ(count(logLines(), "Created missing DB entry"), 0) << "the reported serial has its record";
+
+    // Cleared, the dialled record's own name rule and folder serve.
+    TearDown();
+    s.useSerial = false;
+    start(s);
+    ASSERT_FALSE(window().UseSerial->isChecked());
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(15, 0)));
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
+}
+
+// A record whose folder lies on a drive that does not exist: the folder is not made, the
+// events go to the work folder's TMP folder and the log says which folder was missing.
+TEST_F(CallerWindowE2E, AFolderThatCannotBeMadeSendsTheEventsToTheFallback)
+{
+    Plan s;
+    s.folder = "D:\\Gone";
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(15, 0)));
+    ASSERT_EQ(dials().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(Paths::join(Paths::root(), "D"))) << "no drive is made";
+    const QDir tmp(Paths::join(Paths::workFolder(), "TMP"));
+    EXPECT_EQ(tmp.entryList({"*.VXZ"}, QDir::Files, QDir::Name), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
+    const QStringList lines = logLines();
+    EXPECT_EQ(count(lines, "Data folder missing! -----> D:\\Gone"), 3);
+    EXPECT_TRUE(lines.contains(common::LoadResString(1347) + " -----> C:\\QUILLON.TMP\\TMP\\38.VXZ"));
+    EXPECT_EQ(count(lines, common::LoadResString(1347) + " -----> D:"), 0);
 }
 
 TEST_F(CallerWindowE2E, TheConfigurationViewPlacesNoCall)

@@ -586,6 +586,65 @@ TEST_F(EditorWindow, AddGivesTheNewRecordItsDefaults)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Locations WHERE LocPath = 'C:\\QUILLON.TMP'").toInt(), 0);
 }
 
+// The record an inbound call made while the window ran and one added by hand: each shows
+// its own fields, is edited in place, and a value the record must not hold is answered
+// with its box's message (in the user's language), never losing another record.
+TEST_F(EditorWindow, RecordsMadeByACallOrByHandShowTheirOwnFieldsAndAreEditedInPlace)
+{
+    main->cmdReturn->click();
+    QString serial = "VX1234";
+    ASSERT_TRUE(calldb::Create_Missing_Graph_Entry(serial).created);  // the inbound call's path
+    main->cmdConfig->click();
+    const auto buttons = main->Data1->findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 4);
+    buttons[2]->click();  // ">"
+    EXPECT_EQ(main->Data1->Caption(), "Graph: VX1234");
+    EXPECT_EQ(main->Text1[0]->text(), "VX1234");
+    EXPECT_EQ(main->Text1[1]->text(), "c:\\quillon.tmp\\tmp");
+    EXPECT_EQ(main->Text1[3]->text(), "N/A");
+    EXPECT_EQ(main->DialRetries->currentText(), "1");
+    type(3, "5550101");
+    buttons[2]->click();  // ">" on the last record stays there and writes it
+    EXPECT_EQ(main->Text1[0]->text(), "VX1234");
+    EXPECT_EQ(stored("GraphPhone", 2), "5550101");
+    EXPECT_EQ(stored("GraphSerial", 2), "VX1234");
+    EXPECT_EQ(stored("GraphSerial", 1), "NONE");
+
+    // Picked in "Browse Graphs" from the first record.
+    buttons[0]->click();
+    main->Command4->click();
+    Forms::PullCustomer().DBGrid1_RowChosen(1);
+    EXPECT_EQ(main->Text1[0]->text(), "VX1234");
+    EXPECT_EQ(main->Text1[3]->text(), "5550101");
+
+    // Added by hand: every field has its default, the ones the form does not show too.
+    main->cmdAdd->click();
+    EXPECT_TRUE(testsupport::messages().empty());
+    EXPECT_EQ(main->Text1[0]->text(), "NONE0");
+    const std::pair<const char *, const char *> defaults[] = {
+        {"Firmware", "Yes"}, {"EventDelay", "20"}, {"LastSuccess", "00/00/00 @ 00:00"},
+        {"LeftDL", "0"},     {"LastDL", "0"},      {"LastStored", "0"}};
+    for (auto [field, value] : defaults)
+        EXPECT_EQ(stored(field, 3), value) << field;
+
+    // An emptied serial is not saved: its box's message, the editor stays open.
+    common::setTableLanguage(common::Language::German);
+    type(0, "");
+    testsupport::answerButton(ui::vbOK);
+    main->cmdReturn->click();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1580).arg("Serial #:"));
+    EXPECT_TRUE(testsupport::messages()[0].text.startsWith("Der Datensatz"));
+    EXPECT_FALSE(main->Frame3->isHidden());
+    EXPECT_EQ(db.scalar("SELECT group_concat(GraphSerial, ' ') FROM \"Remote Tremlogs\"").toString(),
+              "NONE VX1234 NONE0");
+    type(0, "GR9");
+    main->cmdReturn->click();
+    EXPECT_TRUE(main->Frame3->isHidden());
+    EXPECT_EQ(db.scalar("SELECT group_concat(GraphSerial || '=' || GraphPhone, ' ') FROM \"Remote Tremlogs\"").toString(),
+              "NONE=NONE VX1234=5550101 GR9=NONE");
+}
+
 TEST_F(EditorWindow, RemoveNeedsTwoRecordsAndFreesAnUnusedLocation)
 {
     main->cmdRemove->click();

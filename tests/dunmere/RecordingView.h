@@ -57,6 +57,7 @@ public:
     QString speedText() const override { return speed_text; }
     QString modemInit() const override { return modem_init; }
     QString retryMinText() const override { return retry_min; }
+    bool useSerial() const override { return use_serial; }
     bool configurationShown() const override { return configuration_shown; }
     serial::CommPort &port() override { return port_; }
 
@@ -92,6 +93,7 @@ public:
     QString port_text = QStringLiteral("1"), speed_text = QStringLiteral("9600"),
             modem_init = QStringLiteral("ATS0=1"), retry_min = QStringLiteral("5");
     bool configuration_shown = false;
+    bool use_serial = false;
 
 private:
     std::map<Box, QString> texts_;

@@ -264,6 +264,9 @@ TEST(ScheduleFolders, MakeNewUserFolderCreatesEveryLevelAndSkipsEmptyNames)
     const QString root = platform::fs::Paths::root();
     ASSERT_TRUE(QDir().mkpath(root + "/QUILLON.TMP"));
     MakeNewUserFolder("D:\\A\\\\B\\");
+    EXPECT_FALSE(QFileInfo(root + "/D").exists()) << "a drive that does not exist is never made";
+    ASSERT_TRUE(QDir().mkpath(root + "/D"));
+    MakeNewUserFolder("D:\\A\\\\B\\");
     EXPECT_TRUE(QFileInfo(root + "/D/A/B").isDir());
     MakeNewUserFolder("c:\\quillon.tmp\\Site 1\\");
     EXPECT_TRUE(QFileInfo(root + "/QUILLON.TMP/Site 1").isDir());

@@ -364,9 +364,9 @@ TEST(Paths, NonRegularFilesAreRefusedWithoutBlocking)
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"good", "link.VXZ"}));
 }
 
-// Outputs are created with the umask applied, and every event written is on
-// disk before its name is: the file is synced under its temporary name, then
-// the folder after the rename. The flat file rebuilt on every read is not.
+// Outputs are created owner-only, the umask applied (never read or changed), and
+// every event written is on disk before its name is: the file is synced under
+// its temporary name, then the folder after the rename. The flat file rebuilt on every read is not.
 TEST(Paths, OutputsTakeTheUmaskAndAreSyncedAroundTheRename)
 {
     Folder folder;
@@ -379,7 +379,7 @@ TEST(Paths, OutputsTakeTheUmaskAndAreSyncedAroundTheRename)
     EXPECT_EQ(::umask(old), mode_t(027));  // read, never changed
     struct stat st {};
     ASSERT_EQ(::stat(out.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     const std::filesystem::path where = std::filesystem::canonical(std::filesystem::path(out).parent_path());
     ASSERT_EQ(synced.size(), 2u);
     EXPECT_EQ(synced[0], (where / "out.VXZ.part0").string());

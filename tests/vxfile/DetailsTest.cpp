@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 using namespace vxtest;
 namespace fx = vxfile::fixture;
 using fx::putBe32;
@@ -54,8 +56,15 @@ TEST(UpdateDetails, CompressedFileGetsDetailsNewCrcAndKeepsItsVolatileRecord)
     const std::string in = folder.write("in", fx::encode(event, fx::Kind::Dlz));
     const std::string vxz = folder.path("12.VXZ");
     ASSERT_EQ(vexal_ProcessDownloads(in.c_str(), vxz.c_str()), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(vxz.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "every output of the library is its owner's alone";
 
+    // The user's own file keeps the access it had when its details are written.
+    ASSERT_EQ(::chmod(vxz.c_str(), 0640), 0);
     ASSERT_EQ(update(vxz), 0);
+    ASSERT_EQ(::stat(vxz.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(fx::readFile(vxz), fx::encode(patched(event), fx::Kind::Vxz));
     EXPECT_EQ(flatOf(folder, vxz), fx::flatFile(patched(event)));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"12.VXZ", "flat.tmp", "in"}));

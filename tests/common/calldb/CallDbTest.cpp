@@ -173,6 +173,14 @@ TEST_F(CallDbTest, ChecksBringOlderFilesUpToDate)
         {"no Customers: made with a record of NONE", {}, 1, {"Customers"}, CustomersTable, "CustINMM", {"NONE"}},
         {"CustEmail missing: the empty text", {"CustEmail"}, 1, {}, CustomersTable, "CustEmail", {""}},
         {"a present field keeps its values", {}, 2, {}, CallsTable, "LastStored", {"v0", "v1"}},
+        // Created fields no check names are added too, with the first record's value in every row.
+        {"CallFRQ missing, three records: every record is disabled", {"CallFRQ"}, 3, {}, CallsTable, "CallFRQ",
+         {"<Disabled>", "<Disabled>", "<Disabled>"}},
+        {"UnlockCode missing: the default code", {"UnlockCode"}, 2, {}, CallsTable, "UnlockCode", {"6194", "6194"}},
+        {"CustName missing", {"CustName"}, 1, {}, CustomersTable, "CustName", {"NONE"}},
+        {"LocTitle missing", {"LocTitle"}, 1, {}, LocationsTable, "LocTitle", {"NONE"}},
+        {"LocCode and both positions missing", {"LocCode", "LocPosition1", "LocPosition2"}, 1, {}, LocationsTable,
+         "LocPosition2", {"NONE"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,6 +207,34 @@ TEST_F(CallDbTest, ChecksBringOlderFilesUpToDate)
     Database db;
     ASSERT_TRUE(db.open(databasePath(), false));
     EXPECT_FALSE(db.execute("INSERT INTO Customers (CustCode) VALUES ('NONE')"));
+}
+
+TEST_F(CallDbTest, ATableWithoutItsKeyFieldEndsTheStartNamingTheFile)
+{
+    for (const char *key : {"GraphSerial", "Customers.CustCode", "LocPath"}) {
+        SCOPED_TRACE(key);
+        QFile::remove(databasePath());
+        buildOldFile({key}, 1);
+        const QByteArray old = fileBytes();
+        const Result r = Check_DB();
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(databasePath())) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QString(key).section('.', -1))) << r.error.toStdString();
+        EXPECT_EQ(fileBytes(), old);
+    }
+}
+
+TEST_F(CallDbTest, AFileOthersCouldReadBecomesTheOwnersAlone)
+{
+    ASSERT_TRUE(Check_DB().ok);
+    const QByteArray path = QFile::encodeName(databasePath());
+    for (mode_t open : {0644u, 0666u, 0640u}) {
+        ASSERT_EQ(::chmod(path.constData(), open), 0);
+        ASSERT_TRUE(Check_DB().ok);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << std::oct << open;
+    }
 }
 
 TEST_F(CallDbTest, FieldsThatRefuseTheEmptyTextDoSoAndAddedFieldsAcceptIt)

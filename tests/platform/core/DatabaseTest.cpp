@@ -44,6 +44,16 @@ TEST_F(CoreDatabase, CreatesTheFileReadableByItsOwnerOnly)
     // Reopening an existing file keeps it and its contents.
     ASSERT_TRUE(db.open(file("KRPCONFIG.mdb"), false));
     EXPECT_TRUE(db.tableExists("Configuration"));
+    db.close();
+    // One found readable or writable by others (an older copy, a restore) becomes the
+    // owner's alone as it opens, its contents kept.
+    for (mode_t found : {0644, 0666, 0604, 0660}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(file("KRPCONFIG.mdb")).constData(), found), 0);
+        ASSERT_TRUE(db.open(file("KRPCONFIG.mdb"), false));
+        EXPECT_EQ(coretest::modeOf(file("KRPCONFIG.mdb")), 0600) << std::oct << found;
+        EXPECT_TRUE(db.tableExists("Configuration"));
+        db.close();
+    }
 }
 
 TEST_F(CoreDatabase, OpenFailuresAreReportedNotHidden)

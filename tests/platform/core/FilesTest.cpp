@@ -96,6 +96,11 @@ TEST(CorePaths, ResolvedFoldersFindEachLevelInAnyCaseAndCreateTheRestAsSpelled)
     // A level that exists as a file cannot become a folder.
     writeFile(dir->path() + "/QUILLON.TMP/plain", "x");
     EXPECT_EQ(Paths::resolveFolder("C:\\QUILLON.TMP\\plain\\sub"), QString());
+    // A drive is never made: a folder on a drive without its folder stays missing.
+    EXPECT_EQ(Paths::resolveFolder("D:\\Gone"), QString());
+    EXPECT_FALSE(QFileInfo(dir->path() + "/D").exists());
+    ASSERT_TRUE(QDir().mkpath(dir->path() + "/D"));
+    EXPECT_EQ(Paths::resolveFolder("d:\\Gone"), dir->path() + "/D/Gone");
 }
 
 TEST(CoreFiles, PatternsMatchWithoutRegardToCase)

@@ -146,6 +146,66 @@ TEST_F(NavigatorFixture, AddNewDeleteAndTheMovesAroundThem)
     EXPECT_EQ(serial.text(), "D4");
 }
 
+// Rows another writer adds after the navigator read the table are reached and shown with
+// their own fields; boxes that show no row never write into a row that came meanwhile.
+TEST_F(NavigatorFixture, RowsAddedMeanwhileAreShownAndNoBlankFormIsSavedOverThem)
+{
+    nav.MoveLast();
+    ASSERT_TRUE(db.execute("INSERT INTO \"Call List\" (Serial, Phone, Hour) VALUES ('VX1234', '555-VX', '09')"));
+    nav.MoveNext();
+    EXPECT_EQ(serial.text(), "VX1234");
+    EXPECT_EQ(phone.text(), "555-VX");
+    EXPECT_EQ(hour.currentText(), "09");
+
+    nav.MoveNext();  // after the last row: the boxes show none
+    ASSERT_TRUE(db.execute("INSERT INTO \"Call List\" (Serial, Phone) VALUES ('E5', '555-E5')"));
+    serial.setText("TYPED");
+    phone.setText("");
+    ASSERT_TRUE(nav.AddNew({{"Serial", "F6"}}));
+    EXPECT_FALSE(nav.hasCurrentRow()) << "still no row current";
+    nav.MoveLast();
+    nav.MoveFirst();
+    EXPECT_EQ(db.scalar("SELECT group_concat(Serial || '=' || coalesce(Phone, ''), ' ') FROM \"Call List\"").toString(),
+              "A1=555-A1 B2=555-B2 C3=555-C3 VX1234=555-VX E5=555-E5 F6=");
+    EXPECT_TRUE(testsupport::messages().empty());
+}
+
+TEST_F(NavigatorFixture, TheButtonsStopAtTheFirstAndTheLastRow)
+{
+    auto buttons = nav.findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 4);
+    buttons[1]->click();  // "<" on the first row
+    EXPECT_EQ(serial.text(), "A1");
+    buttons[3]->click();
+    buttons[2]->click();  // ">" on the last row
+    EXPECT_EQ(serial.text(), "C3");
+    EXPECT_TRUE(nav.hasCurrentRow());
+    ASSERT_TRUE(nav.Delete());  // in a deleted row's place ">" goes on to the next row
+    nav.MoveFirst();
+    buttons[2]->click();
+    EXPECT_EQ(serial.text(), "B2");
+}
+
+// A refusal check answers a value before the database sees it: its own message, nothing
+// of the row written, the row kept.
+TEST_F(NavigatorFixture, TheRefusalCheckAnswersBeforeTheDatabase)
+{
+    nav.setRefusalCheck([](const QString &field, const QString &value) {
+        return field == "Serial" && value.isEmpty() ? QStringLiteral("The serial is needed.") : QString();
+    });
+    phone.setText("changed");
+    serial.setText("");
+    testsupport::answerButton(vbOK);
+    EXPECT_FALSE(nav.MoveNext());
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, "The serial is needed.");
+    EXPECT_EQ(stored(1, "Phone"), "555-A1") << "a refused record is not written in part";
+    EXPECT_EQ(nav.AbsolutePosition(), 0);
+    serial.setText("A1");
+    EXPECT_TRUE(nav.MoveNext());
+    EXPECT_EQ(stored(1, "Phone"), "changed");
+}
+
 TEST_F(NavigatorFixture, MouseDownOnTheNavigatorAndItsButtons)
 {
     QSignalSpy downs(&nav, &DataControl::MouseDown);

@@ -619,6 +619,8 @@ TEST_F(LinkE2E, ClosingTheWindowHangsUpOrLocksWhileTheAddressBookIsShown)
     }
 }
 
+// The unlock code is in no file of the work folder, and every file there (the scratch
+// files event and e.txt, the library's outputs, the logs) is the user's alone.
 TEST_F(LinkE2E, UnlockCodeStaysOutOfFiles)
 {
     start();
@@ -627,11 +629,18 @@ TEST_F(LinkE2E, UnlockCodeStaysOutOfFiles)
     w.DLAll_Click();
     EXPECT_EQ(Forms::KRPDialog().UnlockCode->echoMode(), QLineEdit::Password);
     QDirIterator it(Paths::workFolder(), QDir::Files, QDirIterator::Subdirectories);
+    QStringList names;
     while (it.hasNext()) {
         QFile f(it.next());
+        names << it.fileName();
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_FALSE(f.readAll().contains("UNL6194")) << f.fileName().toStdString();
+        EXPECT_EQ(f.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                      QFileDevice::WriteUser),
+                  QFileDevice::Permissions{})
+            << f.fileName().toStdString();
     }
+    EXPECT_TRUE(names.contains("event")) << names.join(' ').toStdString();
 }
 
 } // namespace
