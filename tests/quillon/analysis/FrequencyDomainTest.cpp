@@ -227,6 +227,72 @@ TEST(Fftx, RoundTripOfTheLargestSizeAndRefusals)
     EXPECT_EQ(a[2], 3);
 }
 
+// A known signal through the real-input path: 3 + 5 cos(2 pi 7 n / N) +
+// 2 sin(2 pi 40 n / N) has exactly lines 0 (3 N), 7 (5 N / 2) and 40
+// (-i N); with line 40 removed, 3 + 5 cos(...) comes back.
+TEST(Fftx, RealFilterOfAKnownSignal)
+{
+    fft::FFTX fftx;
+    const int n = 1024;
+    const double w = 2 * std::numbers::pi / n;
+    const auto signal = [w](int i, bool withSine) {
+        return 3 + 5 * std::cos(w * 7 * i) + (withSine ? 2 * std::sin(w * 40 * i) : 0);
+    };
+    std::vector<cplx> spectrum;
+    std::vector<double> out;
+    ASSERT_TRUE(fftx.FFT_RealFilter(
+        n, [&](double *x) { for (int i = 0; i < n; ++i) x[i] = signal(i, true); },
+        [&](std::complex<double> *lines) {
+            spectrum.assign(lines, lines + n / 2 + 1);
+            lines[40] = 0;
+        },
+        [&](const double *x) { out.assign(x, x + n); }));
+    ASSERT_EQ(spectrum.size(), std::size_t(n / 2 + 1));
+    for (int k = 0; k <= n / 2; ++k) {
+        const cplx expected = k == 0 ? cplx(3.0 * n) : k == 7 ? cplx(2.5 * n) : k == 40 ? cplx(0, -1.0 * n) : cplx(0);
+        EXPECT_LE(std::abs(spectrum[std::size_t(k)] - expected), 1e-9 * n) << k;
+    }
+    for (int i = 0; i < n; ++i)
+        ASSERT_NEAR(out[std::size_t(i)], signal(i, false), 1e-11) << i;
+}
+
+// The real-input path gives what the complex transforms give, within
+// 1e-12 of the largest value, with gains on the lines as the filters use.
+TEST(Fftx, RealFilterAgreesWithTheComplexTransforms)
+{
+    fft::FFTX fftx;
+    for (int n : {2, 8, 4096, 1 << 16}) {
+        SCOPED_TRACE(n);
+        std::mt19937 gen(static_cast<unsigned>(n));
+        std::uniform_int_distribution<int> d(-30000, 30000);
+        std::vector<double> x(static_cast<std::size_t>(n)), gains(static_cast<std::size_t>(n / 2 + 1));
+        for (double &v : x) v = d(gen);
+        for (std::size_t k = 0; k < gains.size(); ++k) gains[k] = 1.0 / (1.0 + 0.01 * double(k));
+        std::vector<double> re = x, im(static_cast<std::size_t>(n), 0.0);
+        ASSERT_TRUE(fftx.FFT_Forward(re.data(), im.data(), n));
+        for (int k = 0; k < n; ++k) {
+            const double g = gains[std::size_t(std::min(k, n - k))];
+            re[std::size_t(k)] *= g, im[std::size_t(k)] *= g;
+        }
+        ASSERT_TRUE(fftx.FFT_Inverse(re.data(), im.data(), n));
+        std::vector<double> out;
+        ASSERT_TRUE(fftx.FFT_RealFilter(
+            n, [&](double *s) { std::copy(x.begin(), x.end(), s); },
+            [&](std::complex<double> *lines) { analysis::applyLineGains(lines, n, gains); },
+            [&](const double *s) { out.assign(s, s + n); }));
+        double err = 0, top = 0;
+        for (int i = 0; i < n; ++i) {
+            err = std::max(err, std::abs(out[std::size_t(i)] - re[std::size_t(i)]));
+            top = std::max(top, std::abs(re[std::size_t(i)]));
+        }
+        EXPECT_LE(err, 1e-12 * top);
+    }
+    int called = 0;
+    EXPECT_FALSE(fftx.FFT_RealFilter(6, [&](double *) { ++called; }, [&](std::complex<double> *) { ++called; },
+                                     [&](const double *) { ++called; }));
+    EXPECT_EQ(called, 0);
+}
+
 // --- Gains -------------------------------------------------------------------
 
 TEST(Gains, VibrationWeightAtTheBins)
