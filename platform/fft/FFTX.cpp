@@ -16,6 +16,17 @@ P &planOfSize(std::map<int, std::unique_ptr<P>> &plans, int n)
     return *p;
 }
 
+// Measuring a plan of 2^20 points can take many seconds on a busy machine;
+// past this time FFTW takes the best plan measured so far.
+constexpr double PlanningSeconds = 5.0;
+
+// Measured under the planning time limit.
+fftw_plan measuredPlan(const std::function<fftw_plan()> &plan)
+{
+    fftw_set_timelimit(PlanningSeconds);
+    return plan();
+}
+
 }  // namespace
 
 // The complex plans of one size, forward and backward, on a buffer of their
@@ -59,8 +70,8 @@ struct FFTX::RealPlan {
     fftw_plan forward, backward;
     explicit RealPlan(int size)
         : n(size), lines(fftw_alloc_complex(std::size_t(size / 2 + 1))), samples(lines[0]),
-          forward(fftw_plan_dft_r2c_1d(size, samples, lines, FFTW_MEASURE)),
-          backward(fftw_plan_dft_c2r_1d(size, lines, samples, FFTW_MEASURE))
+          forward(measuredPlan([&] { return fftw_plan_dft_r2c_1d(size, samples, lines, FFTW_MEASURE); })),
+          backward(measuredPlan([&] { return fftw_plan_dft_c2r_1d(size, lines, samples, FFTW_MEASURE); }))
     {
     }
     ~RealPlan()
@@ -69,15 +80,17 @@ struct FFTX::RealPlan {
         fftw_destroy_plan(backward);
         fftw_free(lines);
     }
-    void run(const Fill &fill, const Shape &shape, const Read &read)
+    void run(const Fill &fill, const double *gains, const Read &read)
     {
         fill(samples);
         fftw_execute(forward);
-        shape(reinterpret_cast<std::complex<double> *>(lines));
-        fftw_execute(backward);
         const double scale = 1.0 / n;
-        for (int i = 0; i < n; ++i)
-            samples[i] *= scale;
+        for (int k = 0; k <= n / 2; ++k) {
+            const double g = gains[k] * scale;
+            lines[k][0] *= g;
+            lines[k][1] *= g;
+        }
+        fftw_execute(backward);
         read(samples);
     }
 };
@@ -110,12 +123,12 @@ bool FFTX::FFT_Inverse(double *re, double *im, int n)
     return true;
 }
 
-bool FFTX::FFT_RealFilter(int n, const Fill &fill, const Shape &shape, const Read &read)
+bool FFTX::FFT_RealFilter(int n, const Fill &fill, const double *gains, const Read &read)
 {
     if (!acceptsSize(n))
         return false;
     const std::lock_guard lock(mutex_);
-    realPlanFor(n).run(fill, shape, read);
+    realPlanFor(n).run(fill, gains, read);
     return true;
 }
 

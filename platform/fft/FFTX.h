@@ -7,18 +7,18 @@
 // the 1/N, so it exactly undoes FFT_Forward. The arrays need at least N
 // elements and may lie anywhere.
 //
-// FFT_RealFilter is the same pair for a real signal, through FFTW's
+// FFT_RealFilter filters a real signal through that pair with FFTW's
 // real-input transforms in FFTX's own aligned block: fill writes x(0..N-1)
-// into the block, shape changes lines 0..N/2 of the forward transform (the
-// lines above are their mirrors' conjugates and follow), and read receives
-// the inverse, 1/N included. Nothing is copied beyond what fill and read do.
+// into the block, line k of the forward transform (k = 0..N/2, and its
+// mirror N - k with it) is multiplied by gains[k], and read receives the
+// inverse, 1/N included (folded into the gains' pass). Nothing is copied
+// beyond what fill and read do.
 //
 // N runs from 2 to 2^20; any other N is refused (false, nothing called).
 // The plans of a size are made once, on first use (the real ones measured,
-// FFTW_MEASURE), and kept for the program's life: later calls of that size
-// only execute them. One call runs at a time.
+// FFTW_MEASURE, within about five seconds per plan), and kept for the program's
+// life: later calls of that size only execute them. One call runs at a time.
 
-#include <complex>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,7 +32,6 @@ public:
     static constexpr int MaxPoints = 1 << 20;
 
     using Fill = std::function<void(double *samples)>;
-    using Shape = std::function<void(std::complex<double> *lines)>;
     using Read = std::function<void(const double *samples)>;
 
     FFTX();
@@ -42,7 +41,7 @@ public:
 
     bool FFT_Forward(double *re, double *im, int n);
     bool FFT_Inverse(double *re, double *im, int n);
-    bool FFT_RealFilter(int n, const Fill &fill, const Shape &shape, const Read &read);
+    bool FFT_RealFilter(int n, const Fill &fill, const double *gains, const Read &read);
 
     // True for the sizes the transforms take.
     static bool acceptsSize(int n);

@@ -101,8 +101,7 @@ const std::vector<double> &processWithFftx(Workspace &ws, fft::FFTX &fft, const 
                                            const SampleWindow &w, int N, const std::vector<double> &gains)
 {
     fft.FFT_RealFilter(
-        N, [&](double *samples) { fillInto(samples, channel, w, N); },
-        [&](std::complex<double> *lines) { applyLineGains(lines, N, gains); },
+        N, [&](double *samples) { fillInto(samples, channel, w, N); }, gains.data(),
         [&](const double *samples) { ws.values.assign(samples, samples + w.count); });
     return ws.values;
 }
@@ -261,12 +260,6 @@ std::vector<double> lineGains(int N, double df, const Gain &gain)
     for (int k = 0; k <= N / 2; ++k)
         g[std::size_t(k)] = gain(k * df);
     return g;
-}
-
-void applyLineGains(std::complex<double> *lines, int N, const std::vector<double> &gains)
-{
-    for (int k = 0; k <= N / 2; ++k)
-        lines[k] *= gains[std::size_t(k)];
 }
 
 void applyLineGains(std::vector<Complex_Sample> &block, int N, const std::vector<double> &gains)

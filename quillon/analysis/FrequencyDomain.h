@@ -20,7 +20,6 @@
 #include <QString>
 
 #include <array>
-#include <complex>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -78,8 +77,6 @@ using Gain = std::function<double(double frequencyHz)>;
 
 // The gains of lines 0..N/2 (frequency k x df).
 std::vector<double> lineGains(int N, double df, const Gain &gain);
-// Multiplies lines 0..N/2 of a real signal's spectrum by their gains.
-void applyLineGains(std::complex<double> *lines, int N, const std::vector<double> &gains);
 // The same on a Compute_FFT block (line k at element k + 1).
 void applyLineGains(std::vector<Complex_Sample> &block, int N, const std::vector<double> &gains);
 

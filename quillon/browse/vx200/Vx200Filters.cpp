@@ -52,8 +52,7 @@ std::vector<double> throughFftx(fft::FFTX &fft, const std::vector<double> &count
 {
     std::vector<double> out;
     fft.FFT_RealFilter(
-        L, [&](double *samples) { gateInto(samples, counts, L); },
-        [&](std::complex<double> *lines) { analysis::applyLineGains(lines, L, gains); },
+        L, [&](double *samples) { gateInto(samples, counts, L); }, gains.data(),
         [&](const double *samples) { out.assign(samples, samples + counts.size()); });
     return out;
 }

@@ -228,32 +228,25 @@ TEST(Fftx, RoundTripOfTheLargestSizeAndRefusals)
 }
 
 // A known signal through the real-input path: 3 + 5 cos(2 pi 7 n / N) +
-// 2 sin(2 pi 40 n / N) has exactly lines 0 (3 N), 7 (5 N / 2) and 40
-// (-i N); with line 40 removed, 3 + 5 cos(...) comes back.
+// 2 sin(2 pi 40 n / N) has exactly lines 0, 7 and 40; with line 7 halved
+// and line 40 removed, 3 + 2.5 cos(2 pi 7 n / N) comes back.
 TEST(Fftx, RealFilterOfAKnownSignal)
 {
     fft::FFTX fftx;
     const int n = 1024;
     const double w = 2 * std::numbers::pi / n;
-    const auto signal = [w](int i, bool withSine) {
-        return 3 + 5 * std::cos(w * 7 * i) + (withSine ? 2 * std::sin(w * 40 * i) : 0);
-    };
-    std::vector<cplx> spectrum;
-    std::vector<double> out;
+    std::vector<double> gains(n / 2 + 1, 1.0), out;
+    gains[7] = 0.5;
+    gains[40] = 0;
     ASSERT_TRUE(fftx.FFT_RealFilter(
-        n, [&](double *x) { for (int i = 0; i < n; ++i) x[i] = signal(i, true); },
-        [&](std::complex<double> *lines) {
-            spectrum.assign(lines, lines + n / 2 + 1);
-            lines[40] = 0;
+        n,
+        [&](double *x) {
+            for (int i = 0; i < n; ++i) x[i] = 3 + 5 * std::cos(w * 7 * i) + 2 * std::sin(w * 40 * i);
         },
-        [&](const double *x) { out.assign(x, x + n); }));
-    ASSERT_EQ(spectrum.size(), std::size_t(n / 2 + 1));
-    for (int k = 0; k <= n / 2; ++k) {
-        const cplx expected = k == 0 ? cplx(3.0 * n) : k == 7 ? cplx(2.5 * n) : k == 40 ? cplx(0, -1.0 * n) : cplx(0);
-        EXPECT_LE(std::abs(spectrum[std::size_t(k)] - expected), 1e-9 * n) << k;
-    }
+        gains.data(), [&](const double *x) { out.assign(x, x + n); }));
+    ASSERT_EQ(out.size(), std::size_t(n));
     for (int i = 0; i < n; ++i)
-        ASSERT_NEAR(out[std::size_t(i)], signal(i, false), 1e-11) << i;
+        ASSERT_NEAR(out[std::size_t(i)], 3 + 2.5 * std::cos(w * 7 * i), 1e-11) << i;
 }
 
 // The real-input path gives what the complex transforms give, within
@@ -277,8 +270,7 @@ TEST(Fftx, RealFilterAgreesWithTheComplexTransforms)
         ASSERT_TRUE(fftx.FFT_Inverse(re.data(), im.data(), n));
         std::vector<double> out;
         ASSERT_TRUE(fftx.FFT_RealFilter(
-            n, [&](double *s) { std::copy(x.begin(), x.end(), s); },
-            [&](std::complex<double> *lines) { analysis::applyLineGains(lines, n, gains); },
+            n, [&](double *s) { std::copy(x.begin(), x.end(), s); }, gains.data(),
             [&](const double *s) { out.assign(s, s + n); }));
         double err = 0, top = 0;
         for (int i = 0; i < n; ++i) {
@@ -288,8 +280,8 @@ TEST(Fftx, RealFilterAgreesWithTheComplexTransforms)
         EXPECT_LE(err, 1e-12 * top);
     }
     int called = 0;
-    EXPECT_FALSE(fftx.FFT_RealFilter(6, [&](double *) { ++called; }, [&](std::complex<double> *) { ++called; },
-                                     [&](const double *) { ++called; }));
+    const double gain = 1;
+    EXPECT_FALSE(fftx.FFT_RealFilter(6, [&](double *) { ++called; }, &gain, [&](const double *) { ++called; }));
     EXPECT_EQ(called, 0);
 }
 
