@@ -215,8 +215,8 @@ public:
         return true;
     }
 
-    // The targets that could not be put in place, in the order added; every
-    // other file is in place and on disk when it returns.
+    // The targets that could not be put in place (their temporary files
+    // removed); every other file is in place and on disk when it returns.
     std::vector<std::string> commit()
     {
         std::vector<std::string> failed;
