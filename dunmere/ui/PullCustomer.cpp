@@ -135,10 +135,10 @@ void PullCustomer::Fill_StatusGrid()
                    Caption());
     StatusGrid->setRows(1);
     const int count = int(status.rows.size());
+    StatusGrid->setRows(count + 1);
     for (int i = 0; i < count; ++i) {
         const dunmere::StatusRow &r = status.rows[size_t(i)];
         const int row = i + 1;
-        StatusGrid->setRows(row + 1);
         StatusGrid->setRow(row);
         const QString cells[] = {QString(), r.serial, r.title, r.lastStored, r.lastDL, r.leftDL, r.lastSuccess, r.folder};
         for (int c = 1; c < 8; ++c)

@@ -4,8 +4,33 @@
 
 namespace fft {
 
-// The plans of one size, forward and backward, on a buffer of their own:
-// the caller's two arrays are copied in and out, so they may lie anywhere.
+namespace {
+
+// A plan or a plan pair of one size lives as long as its FFTX: found by size.
+template <class P>
+P &planOfSize(std::map<int, std::unique_ptr<P>> &plans, int n)
+{
+    std::unique_ptr<P> &p = plans[n];
+    if (!p)
+        p = std::make_unique<P>(n);
+    return *p;
+}
+
+// Measuring a plan of 2^20 points can take many seconds on a busy machine;
+// past this time FFTW takes the best plan measured so far.
+constexpr double PlanningSeconds = 5.0;
+
+// Measured under the planning time limit.
+fftw_plan measuredPlan(const std::function<fftw_plan()> &plan)
+{
+    fftw_set_timelimit(PlanningSeconds);
+    return plan();
+}
+
+}  // namespace
+
+// The complex plans of one size, forward and backward, on a buffer of their
+// own: the caller's two arrays are copied in and out, so they may lie anywhere.
 struct FFTX::Plan {
     int n;
     fftw_complex *buffer;
@@ -36,18 +61,47 @@ struct FFTX::Plan {
     }
 };
 
+// The real-input plans of one size, measured, in place on one block of
+// N/2 + 1 complex lines: the N samples in its first N doubles.
+struct FFTX::RealPlan {
+    int n;
+    fftw_complex *lines;
+    double *samples;
+    fftw_plan forward, backward;
+    explicit RealPlan(int size)
+        : n(size), lines(fftw_alloc_complex(std::size_t(size / 2 + 1))), samples(lines[0]),
+          forward(measuredPlan([&] { return fftw_plan_dft_r2c_1d(size, samples, lines, FFTW_MEASURE); })),
+          backward(measuredPlan([&] { return fftw_plan_dft_c2r_1d(size, lines, samples, FFTW_MEASURE); }))
+    {
+    }
+    ~RealPlan()
+    {
+        fftw_destroy_plan(forward);
+        fftw_destroy_plan(backward);
+        fftw_free(lines);
+    }
+    void run(const Fill &fill, const double *gains, const Read &read)
+    {
+        fill(samples);
+        fftw_execute(forward);
+        const double scale = 1.0 / n;
+        for (int k = 0; k <= n / 2; ++k) {
+            const double g = gains[k] * scale;
+            lines[k][0] *= g;
+            lines[k][1] *= g;
+        }
+        fftw_execute(backward);
+        read(samples);
+    }
+};
+
 FFTX::FFTX() = default;
 FFTX::~FFTX() = default;
 
 bool FFTX::acceptsSize(int n) { return n >= MinPoints && n <= MaxPoints && (n & (n - 1)) == 0; }
 
-FFTX::Plan &FFTX::planFor(int n)
-{
-    std::unique_ptr<Plan> &p = plans_[n];
-    if (!p)
-        p = std::make_unique<Plan>(n);
-    return *p;
-}
+FFTX::Plan &FFTX::planFor(int n) { return planOfSize(plans_, n); }
+FFTX::RealPlan &FFTX::realPlanFor(int n) { return planOfSize(realPlans_, n); }
 
 bool FFTX::FFT_Forward(double *re, double *im, int n)
 {
@@ -66,6 +120,15 @@ bool FFTX::FFT_Inverse(double *re, double *im, int n)
     const std::lock_guard lock(mutex_);
     Plan &p = planFor(n);
     p.run(p.backward, re, im, 1.0 / n);
+    return true;
+}
+
+bool FFTX::FFT_RealFilter(int n, const Fill &fill, const double *gains, const Read &read)
+{
+    if (!acceptsSize(n))
+        return false;
+    const std::lock_guard lock(mutex_);
+    realPlanFor(n).run(fill, gains, read);
     return true;
 }
 

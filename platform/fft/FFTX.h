@@ -1,15 +1,25 @@
 #pragma once
-// FFTX: complex Fourier transforms of power-of-two blocks, in place on an
-// array of real parts and an array of imaginary parts (FFTW underneath).
+// FFTX: Fourier transforms of power-of-two blocks (FFTW underneath).
 //
 // FFT_Forward computes X(k) = sum over n of x(n) exp(-2 pi i k n / N),
-// unscaled, bin k at index k (index N - k holds -k cycles). FFT_Inverse
-// carries the 1/N, so it exactly undoes FFT_Forward. N runs from 2 to 2^20;
-// any other N is refused (false, arrays untouched). The arrays need at least
-// N elements and may lie anywhere. The plans of a size are made once, on
-// first use, and reused by every later call of that size; one call runs at a
-// time.
+// unscaled, bin k at index k (index N - k holds -k cycles), in place on an
+// array of real parts and an array of imaginary parts. FFT_Inverse carries
+// the 1/N, so it exactly undoes FFT_Forward. The arrays need at least N
+// elements and may lie anywhere.
+//
+// FFT_RealFilter filters a real signal through that pair with FFTW's
+// real-input transforms in FFTX's own aligned block: fill writes x(0..N-1)
+// into the block, line k of the forward transform (k = 0..N/2, and its
+// mirror N - k with it) is multiplied by gains[k], and read receives the
+// inverse, 1/N included (folded into the gains' pass). Nothing is copied
+// beyond what fill and read do.
+//
+// N runs from 2 to 2^20; any other N is refused (false, nothing called).
+// The plans of a size are made once, on first use (the real ones measured,
+// FFTW_MEASURE, within about five seconds per plan), and kept for the program's
+// life: later calls of that size only execute them. One call runs at a time.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +31,9 @@ public:
     static constexpr int MinPoints = 2;
     static constexpr int MaxPoints = 1 << 20;
 
+    using Fill = std::function<void(double *samples)>;
+    using Read = std::function<void(const double *samples)>;
+
     FFTX();
     ~FFTX();
     FFTX(const FFTX &) = delete;
@@ -28,15 +41,19 @@ public:
 
     bool FFT_Forward(double *re, double *im, int n);
     bool FFT_Inverse(double *re, double *im, int n);
+    bool FFT_RealFilter(int n, const Fill &fill, const double *gains, const Read &read);
 
     // True for the sizes the transforms take.
     static bool acceptsSize(int n);
 
 private:
     struct Plan;
+    struct RealPlan;
     std::mutex mutex_;  // the plans and their buffers, one call at a time
     std::map<int, std::unique_ptr<Plan>> plans_;
+    std::map<int, std::unique_ptr<RealPlan>> realPlans_;
     Plan &planFor(int n);
+    RealPlan &realPlanFor(int n);
 };
 
 }  // namespace fft

@@ -225,6 +225,28 @@ bool writeFileNew(const QString &path, const QByteArray &bytes)
     return writeFileAs(path, bytes, posix::Existing::Keep);
 }
 
+struct FileBatch::Staged {
+    posix::DurableBatch batch;
+};
+
+FileBatch::FileBatch() : staged_(std::make_unique<Staged>()) {}
+FileBatch::~FileBatch() = default;
+
+bool FileBatch::write(const QString &path, const QByteArray &bytes)
+{
+    return !path.isEmpty()
+           && staged_->batch.add(nativeName(path).toStdString(),
+                                 {posix::Piece{bytes.constData(), std::size_t(bytes.size())}});
+}
+
+QStringList FileBatch::commit()
+{
+    QStringList failed;
+    for (const std::string &path : staged_->batch.commit())
+        failed << fromNativeName(QByteArray::fromStdString(path));
+    return failed;
+}
+
 bool copyFileNew(const QString &from, const QString &to)
 {
     QFile source;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace platform::fs {
 
 // File names are bytes on Linux and need not be UTF-8 (a name written by an
@@ -59,6 +61,26 @@ bool writeFileNew(const QString &path, const QByteArray &bytes);
 // read is tightened before anything is written. False when a byte is not written.
 bool appendFileOwnerOnly(const QString &path, const QByteArray &bytes, bool truncate = false);
 bool copyFileNew(const QString &from, const QString &to);
+
+// Many files written as one job (an export, a conversion), each as
+// writeFileAtomic writes it, but made durable once for the whole batch:
+// write puts each file whole under a temporary name, commit syncs them all,
+// renames each into place and syncs each folder once. A crash before the
+// commit leaves no target written, one during it only whole files. The
+// files of a batch that is never committed are removed with it.
+class FileBatch {
+public:
+    FileBatch();
+    ~FileBatch();
+    FileBatch(const FileBatch &) = delete;
+    FileBatch &operator=(const FileBatch &) = delete;
+    bool write(const QString &path, const QByteArray &bytes);  // false: not written, nothing left
+    QStringList commit();  // the paths not put in place; the others are in place and on disk
+
+private:
+    struct Staged;
+    std::unique_ptr<Staged> staged_;
+};
 
 // Moves (renames, or copies and deletes across file systems) a file.
 bool moveFile(const QString &from, const QString &to, bool overwrite = true);

@@ -4,13 +4,16 @@
 //  - opening a file for reading that never blocks and takes only a regular
 //    file (a FIFO or a device named like an event file is refused at once);
 //  - putting a whole file in place so that a power cut leaves either the old
-//    file or the new one, never a partial or zero-length file.
+//    file or the new one, never a partial or zero-length file; a batch of
+//    such files is made durable once for the whole batch.
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -74,13 +77,16 @@ inline bool writeAll(int fd, const void *data, std::size_t size)
     return true;
 }
 
-// Flushes the folder holding path, so a rename or a new name in it is on disk.
-inline bool syncFolderOf(const std::string &path)
+// The folder holding path.
+inline std::string folderOf(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".")
-                               : slash == 0                ? std::string("/")
-                                                           : path.substr(0, slash);
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Flushes a folder, so a rename or a new name in it is on disk.
+inline bool syncFolder(const std::string &folder)
+{
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -88,6 +94,8 @@ inline bool syncFolderOf(const std::string &path)
     ::close(fd);
     return ok;
 }
+
+inline bool syncFolderOf(const std::string &path) { return syncFolder(folderOf(path)); }
 
 struct Piece {
     const void *data;
@@ -112,44 +120,143 @@ inline bool renameInto(const std::string &temp, const std::string &path, Existin
     return linked;
 }
 
-// Writes pieces under a fresh name <path>.partN beside path, then renames it
-// into place. The file is created with `mode` less the umask (applied by the
-// kernel: the umask is never read or changed). Durable: the file is synced
-// before the rename and its folder after it. Any failure up to the rename removes the
-// temporary file and leaves whatever stood at path as it was; an existing
-// path that is not a regular file is refused before anything is written.
-inline bool putFile(const std::string &path, std::initializer_list<Piece> pieces,
-                    Existing existing = Existing::Replace, Sync sync = Sync::Durable,
-                    mode_t mode = 0666)
+// Writes pieces under a fresh name <path>.partN beside path (created with
+// `mode` less the umask, applied by the kernel: the umask is never read or
+// changed) and gives back the name, or "" after a failure (nothing is left).
+// With Durable the file's data is on disk before the name is given back;
+// with Deferred its write-back has only been started.
+enum class Staging { Durable, Deferred, Scratch };
+inline std::string stageFile(const std::string &path, std::initializer_list<Piece> pieces, Existing existing,
+                             Staging staging, mode_t mode)
 {
     if (path.empty() || !mayPutAt(path.c_str()))
-        return false;
+        return {};
     if (existing == Existing::Keep && ::access(path.c_str(), F_OK) == 0)
-        return false;
+        return {};
     std::string temp;
     int fd = -1;
     for (int i = 0; fd < 0; ++i) {
         temp = path + ".part" + std::to_string(i);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            return {};
     }
     bool ok = true;
     for (const Piece &piece : pieces)
         ok = ok && writeAll(fd, piece.data, piece.size);
-    ok = ok && (sync == Sync::Scratch || ::fsync(fd) == 0);
+    if (staging == Staging::Durable)
+        ok = ok && ::fsync(fd) == 0;
+    else if (staging == Staging::Deferred)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: the sync later checks
     ok = ::close(fd) == 0 && ok;
-    // checked again just before the rename: a device put there meanwhile stays
-    ok = ok && mayPutAt(path.c_str()) && renameInto(temp, path, existing);
     if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return {};
     }
+    return temp;
+}
+
+// Renames a staged file into place, checking the target again just before
+// (a device put there meanwhile stays); a failure removes the staged file.
+inline bool placeStaged(const std::string &temp, const std::string &path, Existing existing)
+{
+    if (mayPutAt(path.c_str()) && renameInto(temp, path, existing))
+        return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+// Writes pieces under a fresh name <path>.partN beside path, then renames it
+// into place. Durable: the file is synced before the rename and its folder
+// after it. Any failure up to the rename removes the temporary file and
+// leaves whatever stood at path as it was; an existing path that is not a
+// regular file is refused before anything is written.
+inline bool putFile(const std::string &path, std::initializer_list<Piece> pieces,
+                    Existing existing = Existing::Replace, Sync sync = Sync::Durable,
+                    mode_t mode = 0666)
+{
+    const std::string temp =
+        stageFile(path, pieces, existing, sync == Sync::Durable ? Staging::Durable : Staging::Scratch, mode);
+    if (temp.empty() || !placeStaged(temp, path, existing))
+        return false;
     // The new file is in place now; a failed folder flush cannot undo that,
     // and reporting a failure would make a caller discard a good file.
     if (sync == Sync::Durable)
         syncFolderOf(path);
     return true;
 }
+
+// Many files put in place as one job, made durable once: an export or a
+// conversion writes its whole batch, then commits it before it reports.
+// add writes each file whole under a temporary name as putFile does and
+// starts its write-back; commit waits until every file's data is on disk,
+// renames each into place and flushes each folder once. A crash before the
+// commit leaves only temporary names, one during it only whole files under
+// the targets' names. Files never committed are removed with the batch.
+class DurableBatch {
+public:
+    DurableBatch() = default;
+    DurableBatch(const DurableBatch &) = delete;
+    DurableBatch &operator=(const DurableBatch &) = delete;
+    ~DurableBatch()
+    {
+        for (const Staged &s : staged_)
+            ::unlink(s.temp.c_str());
+    }
+
+    // False when the file cannot be written; nothing of it is left then.
+    bool add(const std::string &path, std::initializer_list<Piece> pieces,
+             Existing existing = Existing::Replace, mode_t mode = 0666)
+    {
+        std::string temp = stageFile(path, pieces, existing, Staging::Deferred, mode);
+        if (temp.empty())
+            return false;
+        staged_.push_back({std::move(temp), path, existing});
+        return true;
+    }
+
+    // The targets that could not be put in place (their temporary files
+    // removed); every other file is in place and on disk when it returns.
+    std::vector<std::string> commit()
+    {
+        std::vector<std::string> failed;
+        std::vector<Staged> synced;
+        for (Staged &s : staged_) {
+            if (syncFile(s.temp))
+                synced.push_back(std::move(s));
+            else {
+                ::unlink(s.temp.c_str());
+                failed.push_back(s.path);
+            }
+        }
+        staged_.clear();
+        std::set<std::string> folders;
+        for (const Staged &s : synced) {
+            if (placeStaged(s.temp, s.path, s.existing))
+                folders.insert(folderOf(s.path));
+            else
+                failed.push_back(s.path);
+        }
+        for (const std::string &folder : folders)
+            syncFolder(folder);  // as in putFile: a failed flush does not undo a file in place
+        return failed;
+    }
+
+private:
+    struct Staged {
+        std::string temp, path;
+        Existing existing;
+    };
+    static bool syncFile(const std::string &name)
+    {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return false;
+        const bool ok = ::fsync(fd) == 0;
+        ::close(fd);
+        return ok;
+    }
+    std::vector<Staged> staged_;
+};
 
 } // namespace platform::posix

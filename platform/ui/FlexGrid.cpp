@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/ui/Twips.h"
@@ -179,11 +180,17 @@ QTableWidgetItem* FlexGrid::takeCell(int row, int col) {
 }
 
 void FlexGrid::prepareHeadings() {
-    // Empty heading items, so the strips show no section numbers.
-    for (int c = 0; c < columnCount(); ++c)
+    prepareHeadings(0, rowCount(), 0, columnCount());
+}
+
+// Empty heading items for the model rows [rowFrom, rowTo) and columns
+// [colFrom, colTo) that have none, so the strips show no section numbers.
+// A grid that grows prepares only its new rows and columns.
+void FlexGrid::prepareHeadings(int rowFrom, int rowTo, int colFrom, int colTo) {
+    for (int c = std::max(colFrom, 0); c < std::min(colTo, columnCount()); ++c)
         if (!horizontalHeaderItem(c))
             setHorizontalHeaderItem(c, new QTableWidgetItem);
-    for (int r = 0; r < rowCount(); ++r)
+    for (int r = std::max(rowFrom, 0); r < std::min(rowTo, rowCount()); ++r)
         if (!verticalHeaderItem(r))
             setVerticalHeaderItem(r, new QTableWidgetItem);
     horizontalHeader()->setVisible(fixedRows_ > 0);
@@ -191,14 +198,14 @@ void FlexGrid::prepareHeadings() {
 }
 
 void FlexGrid::shiftHiddenRows(int from, int delta) {
-    std::map<std::pair<int, int>, QTableWidgetItem*> moved;
-    for (auto& [key, item] : hidden_) {
-        if (key.first >= from)
-            moved[{key.first + delta, key.second}] = item;
-        else
-            moved[key] = item;
+    // Only the cells from row `from` on move; the map keeps them in row order.
+    std::vector<decltype(hidden_)::node_type> moving;
+    for (auto it = hidden_.lower_bound({from, std::numeric_limits<int>::min()}); it != hidden_.end();)
+        moving.push_back(hidden_.extract(it++));
+    for (auto& node : moving) {
+        node.key().first += delta;
+        hidden_.insert(std::move(node));
     }
-    hidden_ = std::move(moved);
 }
 
 void FlexGrid::remap(int fixedRows, int fixedCols) {
@@ -233,15 +240,14 @@ void FlexGrid::remap(int fixedRows, int fixedCols) {
 
 void FlexGrid::setRows(int n) {
     n = std::max(n, fixedRows_);
-    for (auto it = hidden_.begin(); it != hidden_.end();)
-        if (it->first.first >= n) {
-            delete it->second;
-            it = hidden_.erase(it);
-        } else {
-            ++it;
-        }
+    // Hidden cells are ordered by row: those of the rows that go are the last.
+    const auto gone = hidden_.lower_bound({n, std::numeric_limits<int>::min()});
+    for (auto it = gone; it != hidden_.end(); ++it)
+        delete it->second;
+    hidden_.erase(gone, hidden_.end());
+    const int before = rowCount();
     setRowCount(n - fixedRows_);
-    prepareHeadings();
+    prepareHeadings(before, rowCount(), 0, 0);
     const int last = std::max(fixedRows_, n - 1);
     if (row_ > last || rowSel_ > last)
         moveCurrent(std::min(row_, last), col_, std::min(rowSel_, last), colSel_);
@@ -256,9 +262,10 @@ void FlexGrid::setCols(int n) {
         } else {
             ++it;
         }
+    const int before = columnCount();
     setColumnCount(n - fixedCols_);
     colAlign_.resize(size_t(n), flexAlignGeneral);
-    prepareHeadings();
+    prepareHeadings(0, 0, before, columnCount());
     const int last = std::max(fixedCols_, n - 1);
     if (col_ > last || colSel_ > last)
         moveCurrent(row_, std::min(col_, last), rowSel_, std::min(colSel_, last));
@@ -532,7 +539,7 @@ void FlexGrid::AddItem(const QString& tabbedText, int index) {
     const int at = index < 0 ? Rows() : std::clamp(index, fixedRows_, Rows());
     insertRow(at - fixedRows_);
     shiftHiddenRows(at, 1);
-    prepareHeadings();
+    prepareHeadings(at - fixedRows_, at - fixedRows_ + 1, 0, 0);
     const QStringList fields = tabbedText.split('\t');
     for (int c = 0; c < Cols() && c < fields.size(); ++c)
         setTextMatrix(at, c, fields[c]);

@@ -156,6 +156,7 @@ private:
     bool inside(int row, int col) const;
     void remap(int fixedRows, int fixedCols);  // changes the fixed counts keeping every cell
     void prepareHeadings();
+    void prepareHeadings(int rowFrom, int rowTo, int colFrom, int colTo);
     void shiftHiddenRows(int from, int delta);  // hidden fixed cells follow row inserts/removals
     void applyAlignment(int row, int col);
     void showSelection();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace ui {
 
@@ -129,11 +130,15 @@ void FileListBox::Refresh()
     clear();
     if (path_.isEmpty())
         return;
+    // A file that more than one pattern matches is listed once.
     QStringList names;
+    QSet<QString> listed;
     for (const QString &one : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         for (const QString &name : platform::fs::listFiles(path_, one.trimmed()))
-            if (!names.contains(name))
+            if (!listed.contains(name)) {
+                listed.insert(name);
                 names << name;
+            }
     names.sort(Qt::CaseInsensitive);
     addItems(names);
 }

@@ -64,7 +64,7 @@ void forEachLine(int N, const std::vector<double> &gains, Scale scale)
 // The buffers of one procedure, reused from channel to channel.
 struct Workspace {
     std::vector<Complex_Sample> block;
-    std::vector<double> re, im, values;
+    std::vector<double> re, values;
     std::vector<QPointF> points;
 };
 
@@ -96,17 +96,13 @@ const std::vector<double> &processWithComputeFft(Workspace &ws, const common::Ch
     return ws.values;
 }
 
-// The same through the FFT component.
+// The same through the FFT component's real-input transforms.
 const std::vector<double> &processWithFftx(Workspace &ws, fft::FFTX &fft, const common::ChannelArray &channel,
                                            const SampleWindow &w, int N, const std::vector<double> &gains)
 {
-    ws.re.resize(std::size_t(N));
-    ws.im.assign(std::size_t(N), 0.0);
-    fillInto(ws.re.data(), channel, w, N);
-    fft.FFT_Forward(ws.re.data(), ws.im.data(), N);
-    applyLineGains(ws.re.data(), ws.im.data(), N, gains);
-    fft.FFT_Inverse(ws.re.data(), ws.im.data(), N);
-    ws.values.assign(ws.re.begin(), ws.re.begin() + w.count);
+    fft.FFT_RealFilter(
+        N, [&](double *samples) { fillInto(samples, channel, w, N); }, gains.data(),
+        [&](const double *samples) { ws.values.assign(samples, samples + w.count); });
     return ws.values;
 }
 
@@ -264,14 +260,6 @@ std::vector<double> lineGains(int N, double df, const Gain &gain)
     for (int k = 0; k <= N / 2; ++k)
         g[std::size_t(k)] = gain(k * df);
     return g;
-}
-
-void applyLineGains(double *re, double *im, int N, const std::vector<double> &gains)
-{
-    forEachLine(N, gains, [re, im](int k, double g) {
-        re[k] *= g;
-        im[k] *= g;
-    });
 }
 
 void applyLineGains(std::vector<Complex_Sample> &block, int N, const std::vector<double> &gains)

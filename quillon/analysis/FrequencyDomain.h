@@ -77,8 +77,6 @@ using Gain = std::function<double(double frequencyHz)>;
 
 // The gains of lines 0..N/2 (frequency k x df).
 std::vector<double> lineGains(int N, double df, const Gain &gain);
-// Multiplies line k and its mirror N - k by gains[k] (split arrays, from 0).
-void applyLineGains(double *re, double *im, int N, const std::vector<double> &gains);
 // The same on a Compute_FFT block (line k at element k + 1).
 void applyLineGains(std::vector<Complex_Sample> &block, int N, const std::vector<double> &gains);
 

@@ -40,6 +40,7 @@
 #include "platform/print/ui/PrinterSetup.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QPushButton>
 
 using common::LoadResString;
@@ -204,12 +205,15 @@ void KRPPresentVX200::PDCD_Click()
 // Options -----------------------------------------------------------------------
 
 // One CSV per marked row in the browsed folder, each written whole under a
-// temporary name and renamed; a name given twice in one export gets "(1)".
+// temporary name; the batch is made durable and renamed into place before
+// the export reports. A name given twice in one export gets "(1)".
 void KRPPresentVX200::optEDE_Click()
 {
     if (ui::MsgBox(LoadResString(1231) + QLatin1Char('?'), ui::vbYesNo, LoadResString(1224)) != ui::vbYes) return;
     ui::FlexGrid& grid = *KRPDataDetail;
     browse::CsvNames names;
+    platform::fs::FileBatch batch;
+    QHash<QString, QString> nameOfPath;
     QStringList failed;
     int marked = 0;
     for (int r = 1; r <= common::Event_List_Count; ++r) {
@@ -225,12 +229,17 @@ void KRPPresentVX200::optEDE_Click()
                 csv.open(QIODevice::WriteOnly);
                 report::Write_Waveform_CSV(csv);
                 csv.write(browse::csvClosingLines());
-                ok = platform::fs::writeFileAtomic(fileOfName(csvName), csv.data());
+                ok = batch.write(fileOfName(csvName), csv.data());
             }
-            if (!ok) failed << csvName;
+            if (ok)
+                nameOfPath.insert(fileOfName(csvName), csvName);
+            else
+                failed << csvName;
         }
         grid.setTextMatrix(r, ColMark, QString());
     }
+    for (const QString& path : batch.commit())
+        failed << nameOfPath.value(path);
     PDPSE->setEnabled(false);
     if (marked == 0) {
         ui::MsgBox(LoadResString(NoRowMarkedText), ui::vbOKOnly, LoadResString(1232));

@@ -18,6 +18,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QBuffer>
+#include <QHash>
 
 #include <optional>
 #include <vector>
@@ -110,25 +111,30 @@ void KRPPresentVX300::OPTEDE_Click()
 
 // Every marked row is read once; a file that cannot be read, or whose CSV
 // cannot be written, is skipped and named at the end. Each CSV is written
-// whole under a temporary name and then renamed into place.
+// whole under a temporary name, and the whole batch is made durable and
+// renamed into place before the export reports.
 void KRPPresentVX300::ExcelExport(const QString& choice)
 {
     ui::FlexGrid& grid = *KRPDataDetail;
     browse::CsvNames names;
+    platform::fs::FileBatch batch;
+    QHash<QString, QString> eventOfCsv;
     QStringList skipped;
-    int written = 0;
     for (int r = 1; r <= common::Event_List_Count; ++r) {
         if (isMarked(grid, r)) {
             const QString name = grid.TextMatrix(r, browse::ColFile);
             common::Current_File = fileOfName(name);
-            if (readWholeEvent()
-                && platform::fs::writeFileAtomic(fileOfName(names.take(name)), csvOfEventInMemory(choice)))
-                ++written;
+            const QString csv = fileOfName(names.take(name));
+            if (readWholeEvent() && batch.write(csv, csvOfEventInMemory(choice)))
+                eventOfCsv.insert(csv, name);
             else
                 skipped << name;
         }
         grid.setTextMatrix(r, browse::ColMark, QString());
     }
+    for (const QString& csv : batch.commit())
+        skipped << eventOfCsv.take(csv);
+    const qsizetype written = eventOfCsv.size();
 
     if (written > 0) {
         Text1->setText(LoadResString(1233) + QStringLiteral(": ") + lstfolders->Path());

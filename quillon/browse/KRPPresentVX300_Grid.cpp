@@ -163,12 +163,15 @@ void KRPPresentVX300::Build_Event_Grid()
         GridProgress progress(QStringLiteral("Building event listing grid ....."));
         common::Event_List_Count = 0;
         KRPDataDetail->setRows(1);
+        // Sized once for every listed file, then trimmed to the rows filled.
         const int files = lstfiles->ListCount();
+        KRPDataDetail->setRows(files + 1);
         for (int i = 0; i < files; ++i) {
             if (browse::isListedEventFile(lstfiles->List(i)))
                 Add_Event_Row(i);
             progress.set(i / double(files + 1) * 100);
         }
+        KRPDataDetail->setRows(common::Event_List_Count + 1);
     }
     if (common::Event_List_Count == 0)
         KRPDataDetail->setRows(2);
@@ -205,7 +208,6 @@ void KRPPresentVX300::Add_Event_Row(int index)
     if (result < 0 || result > 2)
         return;  // no readable summary: the file stays out of the grid
     const int row = ++common::Event_List_Count;
-    KRPDataDetail->setRows(row + 1);
     const QStringList texts = browse::eventRowTexts(lstfiles->List(index));
     for (int c = FirstShownColumn; c <= LastColumn && c < texts.size(); ++c)
         KRPDataDetail->setTextMatrix(row, c, texts[c]);

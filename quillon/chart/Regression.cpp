@@ -171,8 +171,9 @@ RegressionResult fitRegression(const std::vector<double> &W, const std::vector<d
             return failure(standardDeviationStep(n, s));
     }
 
-    // Slope.
-    if (!divide(n * s.xy - s.x * s.y, n * s.xx - s.x * s.x, n * s.xx, f.b))
+    // Slope, from the centred sums: the raw ones cancel in all but their
+    // last digits when the scaled distances lie close together.
+    if (!divide(c.Sxy, c.Sxx, s.xx, f.b))
         return failure(slopeStep(n, s));
 
     // Intercept.

@@ -1,9 +1,14 @@
 // Converts a largest-size waveform event with the library and reads it back,
-// and in the same run times raw LZO1X-1 compression and LZO1X decompression
-// of the same bytes plus writing them to a file. Prints the ratio
-// library / raw (aim: at most 1.5).
+// and in the same run times the same work done raw: LZO1X-1 compression of
+// the event block written as the library writes its output (a temporary
+// name, the file synced, renamed, the folder synced), then LZO1X
+// decompression written as the library writes its flat file (renamed, not
+// synced). The library and the raw work alternate, so both see the same
+// machine load; the figures are medians. Prints the ratio library / raw
+// (aim: at most 1.25).
 #include "vxfile/fixture/Fixture.h"
 #include "vxfile/vexal.h"
+#include "platform/posix/File.h"
 
 #include <lzo/lzo1x.h>
 
@@ -25,13 +30,20 @@ double seconds(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double>(b - a).count();
 }
 
-void writeBytes(const std::string &path, const unsigned char *data, std::size_t size)
+// Puts bytes at path as the library puts its files: durable or scratch.
+void putBytes(const std::string &path, const unsigned char *data, std::size_t size, platform::posix::Sync sync)
 {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) {
+    if (!platform::posix::putFile(path, {{data, size}}, platform::posix::Existing::Replace, sync)) {
         std::perror(path.c_str());
         std::exit(1);
     }
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace
@@ -68,10 +80,8 @@ int main(int argc, char **argv)
     const fx::Bytes &block = event.eventBlock;
     std::vector<unsigned char> packed(block.size() + block.size() / 16 + 67), unpacked(block.size());
 
-    // Best of `rounds` for each step; library and raw alternate, so both
-    // see the same machine load.
-    double convert = 1e9, readBack = 1e9, pack = 1e9, unpack = 1e9, store = 1e9;
-    double library = 1e9, rawTime = 1e9;
+    const std::string rawPacked = (dir / "raw.vxz").string();
+    std::vector<double> convert, readBack, pack, unpack, store, library, rawTime, ratio;
     for (int r = 0; r < rounds; ++r) {
         const auto t0 = Clock::now();
         if (vexal_ProcessDownloads(in.c_str(), vxz.c_str()) != 0) {
@@ -89,23 +99,29 @@ int main(int argc, char **argv)
         lzo_uint packedSize = 0, unpackedSize = unpacked.size();
         lzo1x_1_compress(block.data(), block.size(), packed.data(), &packedSize, work.data());
         const auto t3 = Clock::now();
-        lzo1x_decompress_safe(packed.data(), packedSize, unpacked.data(), &unpackedSize, nullptr);
+        putBytes(rawPacked, packed.data(), packedSize, platform::posix::Sync::Durable);
         const auto t4 = Clock::now();
-        writeBytes(raw, unpacked.data(), unpackedSize);
+        lzo1x_decompress_safe(packed.data(), packedSize, unpacked.data(), &unpackedSize, nullptr);
         const auto t5 = Clock::now();
-        convert = std::min(convert, seconds(t0, t1));
-        readBack = std::min(readBack, seconds(t1, t2));
-        pack = std::min(pack, seconds(t2, t3));
-        unpack = std::min(unpack, seconds(t3, t4));
-        store = std::min(store, seconds(t4, t5));
-        library = std::min(library, seconds(t0, t2));
-        rawTime = std::min(rawTime, seconds(t2, t5));
+        putBytes(raw, unpacked.data(), unpackedSize, platform::posix::Sync::Scratch);
+        const auto t6 = Clock::now();
+        convert.push_back(seconds(t0, t1));
+        readBack.push_back(seconds(t1, t2));
+        pack.push_back(seconds(t2, t3));
+        store.push_back(seconds(t3, t4) + seconds(t5, t6));
+        unpack.push_back(seconds(t4, t5));
+        library.push_back(seconds(t0, t2));
+        rawTime.push_back(seconds(t2, t6));
+        ratio.push_back(seconds(t0, t2) / seconds(t2, t6));
     }
-    std::printf("library: convert %.2f ms + read back %.2f ms = %.2f ms\n", convert * 1e3,
-                readBack * 1e3, library * 1e3);
-    std::printf("raw: LZO1X-1 %.2f ms + LZO1X %.2f ms + write %.2f ms = %.2f ms\n", pack * 1e3,
-                unpack * 1e3, store * 1e3, rawTime * 1e3);
-    std::printf("ratio library/raw: %.2f (aim <= 1.5)\n", library / rawTime);
+    std::printf("medians of %d rounds\n", rounds);
+    std::printf("library: convert %.2f ms + read back %.2f ms = %.2f ms\n", median(convert) * 1e3,
+                median(readBack) * 1e3, median(library) * 1e3);
+    std::printf("raw: LZO1X-1 %.2f ms + LZO1X %.2f ms + the two writes %.2f ms = %.2f ms\n", median(pack) * 1e3,
+                median(unpack) * 1e3, median(store) * 1e3, median(rawTime) * 1e3);
+    const double r = median(ratio);
+    std::printf("ratio library/raw (median of the rounds' ratios): %.2f (aim <= 1.25)  %s\n", r,
+                r <= 1.25 ? "ok" : "SLOW");
     if (!std::getenv("VXBENCH_KEEP")) std::filesystem::remove_all(dir); else std::printf("kept %s\n", dir.c_str());
     return 0;
 }

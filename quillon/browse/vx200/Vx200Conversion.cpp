@@ -6,6 +6,9 @@
 #include "platform/fs/Paths.h"
 
 #include <QFile>
+#include <QMultiHash>
+
+#include <optional>
 
 namespace browse::vx200 {
 
@@ -18,36 +21,52 @@ QString convertedFileName(const QString &packedName)
     return name;
 }
 
-ConversionStatus convertPackedFile(const QString &inputPath, const QString &outputPath)
+namespace {
+
+// The event text of the packed file at inputPath; none when it cannot be read or
+// is shorter than one record (a record that lost bytes would unpack into another event).
+std::optional<QByteArray> eventTextOf(const QString &inputPath)
 {
     QFile in;
     if (!platform::fs::openForReading(in, inputPath))
-        return ConversionStatus::Unreadable;
+        return std::nullopt;
     const QByteArray record = in.read(common::VxbRecordSize);
     const bool readOk = in.error() == QFileDevice::NoError;
     in.close();
-    // A record that lost bytes would unpack into another event's text.
     if (!readOk || record.size() < common::VxbRecordSize)
+        return std::nullopt;
+    return common::unpackVxbRecord(record) + QByteArrayLiteral("\r\n");
+}
+
+}  // namespace
+
+ConversionStatus convertPackedFile(const QString &inputPath, const QString &outputPath)
+{
+    const std::optional<QByteArray> text = eventTextOf(inputPath);
+    if (!text)
         return ConversionStatus::Unreadable;
-    const QByteArray text = common::unpackVxbRecord(record) + QByteArrayLiteral("\r\n");
-    return platform::fs::writeFileAtomic(outputPath, text) ? ConversionStatus::Converted
-                                                           : ConversionStatus::NotWritten;
+    return platform::fs::writeFileAtomic(outputPath, *text) ? ConversionStatus::Converted
+                                                            : ConversionStatus::NotWritten;
 }
 
 ConversionCounts convertPackedFiles(const QString &inputFolder, const QStringList &names,
                                     const QString &outputFolder)
 {
     ConversionCounts counts;
+    platform::fs::FileBatch batch;
+    QMultiHash<QString, QString> packedOf;  // two packed names may give one event text name
     for (const QString &name : names) {
-        const QString in = platform::fs::Paths::join(inputFolder, name);
         const QString out = platform::fs::Paths::join(outputFolder, convertedFileName(name));
-        if (convertPackedFile(in, out) == ConversionStatus::Converted) {
-            ++counts.converted;
-        } else {
-            ++counts.failed;
+        const std::optional<QByteArray> text = eventTextOf(platform::fs::Paths::join(inputFolder, name));
+        if (text && batch.write(out, *text))
+            packedOf.insert(out, name);
+        else
             counts.failedNames << name;
-        }
     }
+    for (const QString &out : batch.commit())
+        counts.failedNames << packedOf.take(out);
+    counts.failed = int(counts.failedNames.size());
+    counts.converted = int(names.size()) - counts.failed;
     return counts;
 }
 

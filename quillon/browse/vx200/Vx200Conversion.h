@@ -5,7 +5,8 @@
 // ".VXB" replaced by ".ETB" (the file name only; the folder is kept as
 // chosen), holding the unpacked record (common::unpackVxbRecord, which ends
 // it with 255, 170, 26) and CR LF. A packed file is opened read-only and
-// never created; the event text is written under a temporary name and renamed.
+// never created; the event text is written under a temporary name and renamed
+// (a batch of files made durable once, before the conversion reports).
 
 #include <QString>
 #include <QStringList>

@@ -38,25 +38,23 @@ int transformLength(std::size_t n) { return analysis::transformSize(int(n)); }
 // Line spacing of the weighting and the filter: twice the whole half rate over L.
 double halfRateSpacing(double sampleRate, int L) { return 2.0 * std::floor(sampleRate / 2) / L; }
 
-std::vector<double> gated(const std::vector<double> &counts, int L)
+// The counts, a count below the silence gated to 0, padded with zeros to L.
+void gateInto(double *samples, const std::vector<double> &counts, int L)
 {
-    std::vector<double> re(std::size_t(L), 0.0);
     for (std::size_t i = 0; i < counts.size(); ++i)
-        re[i] = std::abs(counts[i]) < SilenceCounts ? 0 : counts[i];
-    return re;
+        samples[i] = std::abs(counts[i]) < SilenceCounts ? 0 : counts[i];
+    std::fill(samples + counts.size(), samples + L, 0.0);
 }
 
-// Through FFTX with the gains of lines 0..L/2: the first counts.size() values.
-std::vector<double> throughFftx(fft::FFTX &fft, std::vector<double> re, std::size_t n,
+// The gated counts through FFTX (L points) with the gains of lines 0..L/2.
+std::vector<double> throughFftx(fft::FFTX &fft, const std::vector<double> &counts, int L,
                                 const std::vector<double> &gains)
 {
-    const int L = int(re.size());
-    std::vector<double> im(re.size(), 0.0);
-    fft.FFT_Forward(re.data(), im.data(), L);
-    analysis::applyLineGains(re.data(), im.data(), L, gains);
-    fft.FFT_Inverse(re.data(), im.data(), L);
-    re.resize(n);
-    return re;
+    std::vector<double> out;
+    fft.FFT_RealFilter(
+        L, [&](double *samples) { gateInto(samples, counts, L); }, gains.data(),
+        [&](const double *samples) { out.assign(samples, samples + counts.size()); });
+    return out;
 }
 
 std::vector<double> samplesOf(const common::ChannelArray &channel, int n)
@@ -148,7 +146,7 @@ std::vector<double> filteredTrace(fft::FFTX &fft, const std::vector<double> &cou
         return counts;
     const int L = transformLength(counts.size());
     const auto gain = [&design](double f) { return analysis::filterGain(design, f); };
-    return throughFftx(fft, gated(counts, L), counts.size(),
+    return throughFftx(fft, counts, L,
                        analysis::lineGains(L, halfRateSpacing(sampleRate, L), gain));
 }
 
@@ -160,7 +158,7 @@ std::vector<double> aWeightedTrace(fft::FFTX &fft, const std::vector<double> &co
     const auto gain = [sampleRate](double f) {
         return analysis::airBandLimit(f, sampleRate) * analysis::aWeightingGain(f);
     };
-    return throughFftx(fft, gated(counts, L), counts.size(), analysis::lineGains(L, sampleRate / L, gain));
+    return throughFftx(fft, counts, L, analysis::lineGains(L, sampleRate / L, gain));
 }
 
 double limitToScale(double counts) { return std::clamp(counts, -WeightingLimit, WeightingLimit); }

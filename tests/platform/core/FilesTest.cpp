@@ -329,3 +329,46 @@ TEST(CoreFiles, WritesTakeTheUmaskAndAreSyncedAroundTheRename)
     ASSERT_TRUE(writeFileAtomic(target, "again"));
     EXPECT_EQ(synctest::synced(), (std::vector<std::string>{d + "/e.vxz.part0", d}));
 }
+
+// A batch names no target before its commit; the commit syncs every file
+// under its temporary name (so a name, once there, holds a whole file), then
+// renames them and syncs their folder once. A target that cannot be put in
+// place is reported and leaves nothing behind; the others are in place.
+TEST(CoreFiles, ABatchIsSyncedOnceAndNamesOnlyWholeFiles)
+{
+    auto dir = coretest::tempDir();
+    const std::string d = std::filesystem::canonical(QFile::encodeName(dir->path()).toStdString()).string();
+    const QString q = QString::fromStdString(d);
+    writeFile(q + "/b.csv", "old b");
+    synctest::clear();
+    QStringList failed;
+    {
+        FileBatch batch;
+        EXPECT_TRUE(batch.write(q + "/a.csv", "first"));
+        EXPECT_TRUE(batch.write(q + "/b.csv", "second"));
+        EXPECT_TRUE(batch.write(q + "/c.csv", "third"));
+        EXPECT_FALSE(batch.write(q + "/no/such/d.csv", "lost"));
+        // Written, not yet named, nothing synced.
+        EXPECT_FALSE(fileExists(q + "/a.csv"));
+        EXPECT_EQ(readFile(q + "/b.csv"), "old b");
+        EXPECT_EQ(listFiles(q, "*.part*"), QStringList({"a.csv.part0", "b.csv.part0", "c.csv.part0"}));
+        EXPECT_TRUE(synctest::synced().empty());
+        createFolder(q + "/c.csv");  // in the way by the time of the commit
+        failed = batch.commit();
+    }
+    EXPECT_EQ(failed, QStringList{q + "/c.csv"});
+    EXPECT_EQ(synctest::synced(), (std::vector<std::string>{d + "/a.csv.part0", d + "/b.csv.part0",
+                                                            d + "/c.csv.part0", d}));
+    EXPECT_EQ(readFile(q + "/a.csv"), "first");
+    EXPECT_EQ(readFile(q + "/b.csv"), "second");
+    EXPECT_TRUE(folderExists(q + "/c.csv"));
+    EXPECT_TRUE(listFiles(q, "*.part*").isEmpty());
+
+    // A batch that ends without its commit leaves nothing.
+    {
+        FileBatch abandoned;
+        EXPECT_TRUE(abandoned.write(q + "/e.csv", "never"));
+    }
+    EXPECT_FALSE(fileExists(q + "/e.csv"));
+    EXPECT_TRUE(listFiles(q, "*.part*").isEmpty());
+}

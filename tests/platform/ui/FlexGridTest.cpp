@@ -93,6 +93,39 @@ TEST_F(GridFixture, SettingRowsKeepsExistingCells) {
     EXPECT_EQ(grid.Rows(), 1);  // never fewer than the fixed rows
 }
 
+// A grid grown one row at a time, and rows added in the middle, with two
+// fixed columns: every row has its (empty) heading item, the hidden fixed
+// cells follow their rows, and the rows cut off take their cells with them.
+TEST(FlexGridGrowth, RowsAddedOneByOneKeepHeadingsAndFixedCells) {
+    FlexGrid g;
+    g.setCols(3);
+    g.setFixedCols(2);
+    g.setRows(1);
+    for (int r = 1; r <= 50; ++r) {
+        g.setRows(r + 1);
+        g.setTextMatrix(r, 0, QString::number(r));  // hidden: not the last fixed column
+        g.setTextMatrix(r, 2, QStringLiteral("cell %1").arg(r));
+    }
+    ASSERT_EQ(g.Rows(), 51);
+    for (int r = 0; r < g.rowCount(); ++r) {
+        ASSERT_TRUE(g.verticalHeaderItem(r)) << r;
+    }
+    g.AddItem("a\tb\tc", 10);
+    EXPECT_EQ(g.TextMatrix(10, 0), "a");
+    EXPECT_EQ(g.TextMatrix(11, 0), "10");
+    EXPECT_EQ(g.TextMatrix(51, 0), "50");
+    EXPECT_EQ(g.TextMatrix(51, 2), "cell 50");
+    EXPECT_TRUE(g.verticalHeaderItem(9));
+    g.setRows(20);
+    g.setRows(52);
+    EXPECT_EQ(g.TextMatrix(19, 0), "18");
+    EXPECT_EQ(g.TextMatrix(20, 0), "");  // cut off, then empty again
+    EXPECT_EQ(g.TextMatrix(51, 2), "");
+    for (int r = 0; r < g.rowCount(); ++r) {
+        ASSERT_TRUE(g.verticalHeaderItem(r)) << r;
+    }
+}
+
 TEST_F(GridFixture, ChangingFixedCountsKeepsEveryCell) {
     grid.setFixedCols(0);
     EXPECT_EQ(grid.TextMatrix(1, 0), "1");

@@ -1,8 +1,12 @@
-// Speed of the frequency-domain procedures on the largest record: four
-// channels of 917760 samples (4096 per second, 224 s and 256 samples before
-// the trigger), N = 2^20. Each figure is printed beside FFTW's time on the
-// same block in the same run (FFTW_ESTIMATE plans made beforehand, not
-// timed) and the ratio aimed at. Run by hand; never a test.
+// Speed of the FFT component and the frequency-domain procedures:
+//  - FFTX's real-input filter (fill, forward, gains, inverse, read) beside
+//    bare FFTW doing the same transforms (the block filled, r2c and c2r in
+//    place, FFTW_MEASURE plans made beforehand) on 2^12 .. 2^20 points;
+//  - the procedures on the largest record, four channels of 917760 samples
+//    (4096 per second, 224 s and 256 samples before the trigger), N = 2^20,
+//    beside the same bare FFTW round trips.
+// The figures of a comparison alternate, round by round, so both see the
+// same load of a shared machine; they are medians. Run by hand; never a test.
 
 #include "quillon/analysis/FrequencyDomain.h"
 #include "quillon/analysis/KRPCalculations.h"
@@ -17,7 +21,10 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <vector>
 #include <cstdio>
 #include <functional>
 #include <numbers>
@@ -34,11 +41,15 @@ double seconds(const std::function<void()> &work)
     return t.nsecsElapsed() / 1e9;
 }
 
-void report(const char *what, double s, double reference, double aim)
+// A procedure beside FFTW's complex round trips of its transforms
+// (FFTW_ESTIMATE, the reference its aim was set against) and beside the
+// real-input round trips with measured plans.
+void report(const char *what, double s, double complexReference, double realReference, double aim)
 {
-    const double ratio = s / reference;
-    std::printf("  %-58s %7.3f s  FFTW %7.3f s  x%5.2f  aim <= %.1f  %s\n", what, s, reference, ratio, aim,
-                ratio <= aim ? "ok" : "SLOW");
+    const double ratio = s / complexReference;
+    std::printf("  %-50s %7.3f s  FFTW complex %7.3f s  x%5.2f  aim <= %.1f  %-4s  r2c+c2r %7.3f s  x%5.2f\n",
+                what, s, complexReference, ratio, aim, ratio <= aim ? "ok" : "SLOW", realReference,
+                s / realReference);
 }
 
 // A picture that draws nothing.
@@ -86,12 +97,12 @@ void fillChannels()
     }
 }
 
-// FFTW forward plus backward of N complex points, in place.
-struct FftwRoundTrip {
+// FFTW forward plus backward of N complex points, in place (FFTW_ESTIMATE).
+struct FftwComplexRoundTrip {
     fftw_complex *data = fftw_alloc_complex(N);
     fftw_plan forward = fftw_plan_dft_1d(N, data, data, FFTW_FORWARD, FFTW_ESTIMATE);
     fftw_plan backward = fftw_plan_dft_1d(N, data, data, FFTW_BACKWARD, FFTW_ESTIMATE);
-    ~FftwRoundTrip()
+    ~FftwComplexRoundTrip()
     {
         fftw_destroy_plan(forward);
         fftw_destroy_plan(backward);
@@ -109,6 +120,78 @@ struct FftwRoundTrip {
     }
 };
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Bare FFTW: n real points filled, forward (r2c) and back (c2r) in place
+// with measured plans.
+struct FftwRealRoundTrip {
+    int n;
+    fftw_complex *lines;
+    double *samples;
+    fftw_plan forward, backward;
+    explicit FftwRealRoundTrip(int size)
+        : n(size), lines(fftw_alloc_complex(std::size_t(size / 2 + 1))), samples(lines[0]),
+          forward(fftw_plan_dft_r2c_1d(size, samples, lines, FFTW_MEASURE)),
+          backward(fftw_plan_dft_c2r_1d(size, lines, samples, FFTW_MEASURE))
+    {
+    }
+    ~FftwRealRoundTrip()
+    {
+        fftw_destroy_plan(forward);
+        fftw_destroy_plan(backward);
+        fftw_free(lines);
+    }
+    void run(const std::vector<double> &input)
+    {
+        std::copy(input.begin(), input.begin() + n, samples);
+        fftw_execute(forward);
+        fftw_execute(backward);
+    }
+    double time(const std::vector<double> &input, int times)
+    {
+        return seconds([&] {
+            for (int k = 0; k < times; ++k) run(input);
+        });
+    }
+};
+
+// FFTX's filter of n points against bare FFTW, for each size: repeated to
+// some 20 ms a round, medians of 5 rounds.
+void transformsBySize(fft::FFTX &fftx)
+{
+    std::printf("FFTX real-input filter beside bare FFTW r2c + c2r (measured plans), medians of 5:\n");
+    std::vector<double> input(static_cast<std::size_t>(N));
+    for (int i = 0; i < N; ++i) input[std::size_t(i)] = (i * 7919) % 4001 - 2000;
+    for (int n = 1 << 12; n <= N; n *= 2) {
+        double sink = 0;
+        const std::vector<double> gains(std::size_t(n / 2 + 1), 1.0);
+        const auto viaFftx = [&] {
+            fftx.FFT_RealFilter(
+                n, [&](double *x) { std::copy(input.begin(), input.begin() + n, x); }, gains.data(),
+                [&](const double *x) { sink += x[n / 2]; });
+        };
+        viaFftx();  // FFTX's plan of the size, made before the timing and before FFTW's own
+        fftw_set_timelimit(FFTW_NO_TIMELIMIT);  // the bare plan measured without FFTX's limit
+        FftwRealRoundTrip bare(n);
+        const int times = std::max(1, (1 << 22) / n);
+        std::vector<double> a, b;
+        for (int round = 0; round < 5; ++round) {
+            a.push_back(seconds([&] {
+                for (int k = 0; k < times; ++k) viaFftx();
+            }) / times);
+            b.push_back(bare.time(input, times) / times);
+        }
+        const double ratio = median(a) / median(b);
+        std::printf("  2^%-2d  FFTX %9.3f ms  FFTW %9.3f ms  x%5.2f  aim <= 1.3  %s\n", int(std::log2(n)),
+                    median(a) * 1e3, median(b) * 1e3, ratio, ratio <= 1.3 ? "ok" : "SLOW");
+        (void)sink;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -117,8 +200,14 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     largestRecord();
     fft::FFTX fftx;
-    FftwRoundTrip fftw;
-    std::printf("Frequency-domain procedures, %d samples per channel, N = %d\n", analysis::validSamples(), N);
+    transformsBySize(fftx);
+
+    fftw_set_timelimit(FFTW_NO_TIMELIMIT);
+    FftwRealRoundTrip fftw(N);
+    std::vector<double> input(static_cast<std::size_t>(N));
+    for (int i = 0; i < N; ++i) input[std::size_t(i)] = i % 97;
+    std::printf("Frequency-domain procedures, %d samples per channel, N = %d, medians of 5\n",
+                analysis::validSamples(), N);
 
     std::vector<analysis::Complex_Sample> block(std::size_t(N) + 1);
     for (int i = 1; i <= N; ++i) block[std::size_t(i)].Re = i % 97;
@@ -126,24 +215,33 @@ int main(int argc, char **argv)
         analysis::Compute_FFT(N, block, analysis::ForwardTransform);
         analysis::Compute_FFT(N, block, analysis::InverseTransform);
     });
-    report("Compute_FFT forward + inverse", oneTrip, fftw.time(1), 6);
+    FftwComplexRoundTrip complexFftw;
+    report("Compute_FFT forward + inverse", oneTrip, complexFftw.time(1), fftw.time(input, 1), 6);
 
     NoSurface l, t, v, a;
     const analysis::WavePictures none{&l, &t, &v, &a};
     fillChannels();
     const double weighting = seconds([&] { analysis::weightSeismic(none, {}); });
-    std::printf("  %-58s %7.3f s  3 Compute_FFT trips %7.3f s  x%5.2f  aim <= 1.3  %s\n",
+    std::printf("  %-50s %7.3f s  3 Compute_FFT trips %7.3f s  x%5.2f  aim <= 1.3  %s\n",
                 "Graph_Ponderation, R T V, no drawing", weighting, 3 * oneTrip, weighting / (3 * oneTrip),
                 weighting <= 1.3 * 3 * oneTrip ? "ok" : "SLOW");
 
-    fillChannels();
-    std::vector<double> re(N), im(N);
-    fftx.FFT_Forward(re.data(), im.data(), N);  // the plan, made before the timing
+    // Alternating rounds: each procedure beside the bare round trips it does.
     const analysis::FilterDesign band{2, 200, 4, true};
-    const double filter = seconds([&] { analysis::filterChannels(fftx, none, band, false, {}); });
-    report("FilterWave band-pass order 4, R T V, no drawing", filter, fftw.time(3), 2);
-    const double aWeighting = seconds([&] { analysis::aWeightAir(fftx, none, {}); });
-    report("Graph_AWeighting2, A, no drawing", aWeighting, fftw.time(1), 2);
+    std::vector<double> filter, filterComplex, filterReal, aWeighting, aWeightingComplex, aWeightingReal;
+    for (int round = 0; round < 5; ++round) {
+        fillChannels();
+        filter.push_back(seconds([&] { analysis::filterChannels(fftx, none, band, false, {}); }));
+        filterComplex.push_back(complexFftw.time(3));
+        filterReal.push_back(fftw.time(input, 3));
+        aWeighting.push_back(seconds([&] { analysis::aWeightAir(fftx, none, {}); }));
+        aWeightingComplex.push_back(complexFftw.time(1));
+        aWeightingReal.push_back(fftw.time(input, 1));
+    }
+    report("FilterWave band-pass order 4, R T V, no drawing", median(filter), median(filterComplex),
+           median(filterReal), 2);
+    report("Graph_AWeighting2, A, no drawing", median(aWeighting), median(aWeightingComplex), median(aWeightingReal),
+           2);
 
     // The red traces on screen pictures: the same procedures with and
     // without drawing, the difference being the drawing.

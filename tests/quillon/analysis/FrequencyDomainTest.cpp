@@ -227,6 +227,64 @@ TEST(Fftx, RoundTripOfTheLargestSizeAndRefusals)
     EXPECT_EQ(a[2], 3);
 }
 
+// A known signal through the real-input path: 3 + 5 cos(2 pi 7 n / N) +
+// 2 sin(2 pi 40 n / N) has exactly lines 0, 7 and 40; with line 7 halved
+// and line 40 removed, 3 + 2.5 cos(2 pi 7 n / N) comes back.
+TEST(Fftx, RealFilterOfAKnownSignal)
+{
+    fft::FFTX fftx;
+    const int n = 1024;
+    const double w = 2 * std::numbers::pi / n;
+    std::vector<double> gains(n / 2 + 1, 1.0), out;
+    gains[7] = 0.5;
+    gains[40] = 0;
+    ASSERT_TRUE(fftx.FFT_RealFilter(
+        n,
+        [&](double *x) {
+            for (int i = 0; i < n; ++i) x[i] = 3 + 5 * std::cos(w * 7 * i) + 2 * std::sin(w * 40 * i);
+        },
+        gains.data(), [&](const double *x) { out.assign(x, x + n); }));
+    ASSERT_EQ(out.size(), std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        ASSERT_NEAR(out[std::size_t(i)], 3 + 2.5 * std::cos(w * 7 * i), 1e-11) << i;
+}
+
+// The real-input path gives what the complex transforms give, within
+// 1e-12 of the largest value, with gains on the lines as the filters use.
+TEST(Fftx, RealFilterAgreesWithTheComplexTransforms)
+{
+    fft::FFTX fftx;
+    for (int n : {2, 8, 4096, 1 << 16}) {
+        SCOPED_TRACE(n);
+        std::mt19937 gen(static_cast<unsigned>(n));
+        std::uniform_int_distribution<int> d(-30000, 30000);
+        std::vector<double> x(static_cast<std::size_t>(n)), gains(static_cast<std::size_t>(n / 2 + 1));
+        for (double &v : x) v = d(gen);
+        for (std::size_t k = 0; k < gains.size(); ++k) gains[k] = 1.0 / (1.0 + 0.01 * double(k));
+        std::vector<double> re = x, im(static_cast<std::size_t>(n), 0.0);
+        ASSERT_TRUE(fftx.FFT_Forward(re.data(), im.data(), n));
+        for (int k = 0; k < n; ++k) {
+            const double g = gains[std::size_t(std::min(k, n - k))];
+            re[std::size_t(k)] *= g, im[std::size_t(k)] *= g;
+        }
+        ASSERT_TRUE(fftx.FFT_Inverse(re.data(), im.data(), n));
+        std::vector<double> out;
+        ASSERT_TRUE(fftx.FFT_RealFilter(
+            n, [&](double *s) { std::copy(x.begin(), x.end(), s); }, gains.data(),
+            [&](const double *s) { out.assign(s, s + n); }));
+        double err = 0, top = 0;
+        for (int i = 0; i < n; ++i) {
+            err = std::max(err, std::abs(out[std::size_t(i)] - re[std::size_t(i)]));
+            top = std::max(top, std::abs(re[std::size_t(i)]));
+        }
+        EXPECT_LE(err, 1e-12 * top);
+    }
+    int called = 0;
+    const double gain = 1;
+    EXPECT_FALSE(fftx.FFT_RealFilter(6, [&](double *) { ++called; }, &gain, [&](const double *) { ++called; }));
+    EXPECT_EQ(called, 0);
+}
+
 // --- Gains -------------------------------------------------------------------
 
 TEST(Gains, VibrationWeightAtTheBins)

@@ -16,8 +16,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace browsebench {
 
@@ -30,6 +32,13 @@ inline double seconds(const std::function<void()>& work)
     t.start();
     work();
     return t.nsecsElapsed() / 1e9;
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 inline void reportTime(const char* what, double s, double target)
@@ -53,9 +62,10 @@ inline QString numbered(int n, const char* extension)
     return QStringLiteral("%1.%2").arg(n, 5, 10, QLatin1Char('0')).arg(QLatin1String(extension));
 }
 
-// 700 VX300 waveforms of 2 s, 100 VX400 waveforms, 100 bar graphs, 50 .VXC
-// and 50 .VXH files.
-inline QStringList makeGridFolder(const QString& folder)
+// A folder of `count` events in the same mix as the 1000 of the grid
+// benchmarks: 70 % VX300 waveforms of 2 s, 10 % VX400 waveforms, 10 % bar
+// graphs, 5 % .VXC and the rest .VXH files.
+inline QStringList makeGridFolder(const QString& folder, int count = 1000)
 {
     QDir().mkpath(folder);
     int n = 0;
@@ -66,15 +76,17 @@ inline QStringList makeGridFolder(const QString& folder)
         s.eventTime.day = std::uint8_t(1 + n % 28);
         return fx::makeWaveform(s);
     };
-    for (int i = 0; i < 700; ++i) write(folder, numbered(n + 1, "VXZ"), wave(fx::Model::VX300), fx::Kind::Vxz);
-    for (int i = 0; i < 100; ++i) write(folder, numbered(n + 1, "VX4"), wave(fx::Model::VX400), fx::Kind::Vxz);
-    for (int i = 0; i < 100; ++i) {
+    const int waves = count * 70 / 100, vx4 = count / 10, bars = count / 10, vxc = count * 5 / 100;
+    const int vxh = count - waves - vx4 - bars - vxc;
+    for (int i = 0; i < waves; ++i) write(folder, numbered(n + 1, "VXZ"), wave(fx::Model::VX300), fx::Kind::Vxz);
+    for (int i = 0; i < vx4; ++i) write(folder, numbered(n + 1, "VX4"), wave(fx::Model::VX400), fx::Kind::Vxz);
+    for (int i = 0; i < bars; ++i) {
         fx::BarSpec b;
         b.eventNumber = std::uint16_t(++n);
         write(folder, numbered(n, "VXZ"), fx::makeBarGraph(b), fx::Kind::Vxz);
     }
-    for (int i = 0; i < 50; ++i) write(folder, numbered(n + 1, "VXC"), wave(fx::Model::VX300), fx::Kind::Vxc);
-    for (int i = 0; i < 50; ++i) write(folder, numbered(n + 1, "VXH"), wave(fx::Model::VX300), fx::Kind::Vxh);
+    for (int i = 0; i < vxc; ++i) write(folder, numbered(n + 1, "VXC"), wave(fx::Model::VX300), fx::Kind::Vxc);
+    for (int i = 0; i < vxh; ++i) write(folder, numbered(n + 1, "VXH"), wave(fx::Model::VX300), fx::Kind::Vxh);
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 

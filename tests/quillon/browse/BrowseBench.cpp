@@ -2,6 +2,10 @@
 //  - the grid fill of a folder of 1000 generated events (the whole build
 //    from lstfolders_Change until row 1 is shown and painted, the same 1000
 //    summary reads alone, the first display alone, and a heading-click sort);
+//  - the same build of folders of 10, 100, 1000 and 10000 events, beside
+//    the summary reads and a raw read of the same files' bytes: medians of
+//    five rounds, the figures of a round measured one after the other so
+//    they see the same load of a shared machine;
 //  - the largest waveform event (917504 samples per channel) read and drawn
 //    in a 1920 x 1080 window, with and without samples before the trigger,
 //    and one resize.
@@ -75,6 +79,71 @@ void gridFill(KRPPresentVX300& w, const QString& root)
                 qPrintable(w.ColToSort->text()), qPrintable(w.GridSortUD->text()));
 }
 
+// Every byte of the named files, read plainly.
+double rawReads(const QString& folder, const QStringList& names)
+{
+    return seconds([&] {
+        for (const QString& name : names) {
+            QFile f(Paths::join(folder, name));
+            if (f.open(QIODevice::ReadOnly))
+                f.readAll();
+        }
+    });
+}
+
+struct GrowthFigures {
+    double whole, reads, first, raw;
+};
+
+GrowthFigures buildFigures(KRPPresentVX300& w, const QString& folder, const QStringList& names)
+{
+    std::vector<double> whole, reads, first, raw;
+    for (int round = 0; round < 5; ++round) {
+        w.moveListsTo(folder);
+        whole.push_back(seconds([&] {
+            w.lstfolders_Change();
+            paintNow();
+        }));
+        reads.push_back(summaryReads(folder, names));
+        first.push_back(seconds([&] {
+            w.CROW->setText(QStringLiteral("1"));
+            w.Show_Selected_File();
+            paintNow();
+        }));
+        raw.push_back(rawReads(folder, names));
+    }
+    return {median(whole), median(reads), median(first), median(raw)};
+}
+
+// The grid's build as the folder grows: it should grow with the folder.
+void gridGrowth(KRPPresentVX300& w, const QString& root)
+{
+    std::printf("Grid fill as the folder grows (medians of 5):\n");
+    std::printf("  %8s %9s %9s %9s %9s %9s\n", "events", "whole s", "reads s", "grid s", "raw s", "sort s");
+    double whole1000 = 0;
+    for (int count : {10, 100, 1000, 10000}) {
+        const QString folder = Paths::join(root, QStringLiteral("Growth%1").arg(count));
+        const QStringList names = makeGridFolder(folder, count);
+        const GrowthFigures f = buildFigures(w, folder, names);
+        const double sort = seconds([&] {
+            clickHeading(*w.KRPDataDetail, 8);
+            paintNow();
+        });
+        const double grid = f.whole - f.reads - f.first;
+        std::printf("  %8d %9.3f %9.3f %9.3f %9.3f %9.3f\n", common::Event_List_Count, f.whole, f.reads, grid, f.raw,
+                    sort);
+        if (count == 1000)
+            whole1000 = f.whole;
+        if (count == 10000) {
+            std::printf("  10000 events: %.2f x the 1000-event build   aim <= 11  %s\n", f.whole / whole1000,
+                        f.whole <= 11 * whole1000 ? "ok" : "SLOW");
+            std::printf("  10000 events: the grid's own work %.3f s, the summary reads %.3f s  aim below  %s\n",
+                        grid, f.reads, grid < f.reads ? "ok" : "SLOW");
+        }
+        QDir(folder).removeRecursively();
+    }
+}
+
 void largestEvent(KRPPresentVX300& w, const QString& folder, const char* title, std::uint16_t rate,
                   std::uint32_t recordSeconds, std::uint16_t extra)
 {
@@ -120,6 +189,7 @@ int main(int argc, char** argv)
     ui::ScriptedDialogs* dialogs = nullptr;
     KRPPresentVX300& w = showBenchBrowser(dialogs);
     gridFill(w, Paths::root());
+    gridGrowth(w, Paths::root());
     largestEvent(w, Paths::join(Paths::root(), QStringLiteral("Largest")), "Largest waveform event", 8192, 112, 0);
     largestEvent(w, Paths::join(Paths::root(), QStringLiteral("Pretrigger")), "With 1024 samples before the trigger",
                  4096, 224, 1024);

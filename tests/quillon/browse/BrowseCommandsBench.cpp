@@ -137,22 +137,52 @@ void pdf(KRPPresentVX300& w, const QString& root)
     reportRatio("PDF of the 50 marked events from the menu", command, driver, 1.05);
 }
 
-void excelExport(KRPPresentVX300& w, const QString& root)
+// The 200 full reads, and the same reads each followed by a plain write of
+// a CSV of the export's size (no temporary name, no sync): what the export
+// does, less making its files safe.
+double fullReads(const QString& folder, const QStringList& names, const QString& plainCopies = {})
 {
-    const QString folder = Paths::join(root, QStringLiteral("Csv"));
-    const QStringList names = makeWaveFolder(folder, 200);
-    browse(w, folder);
-    const double reads = seconds([&] {
+    return seconds([&] {
         common::Summary_Only = QStringLiteral("No");
         for (const QString& name : names) {
             common::Current_File = Paths::join(folder, name);
             common::Read_VX300_Event();
+            if (!plainCopies.isEmpty()) {
+                QFile out(Paths::join(plainCopies, name + QStringLiteral(".csv")));
+                if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    out.write(QByteArray(64, 'x'));
+            }
         }
     });
-    markRows(w, 1, 200);
-    const double exported = seconds([&] { w.OPTEDE_Click(); });
-    reportTime("the 200 full reads alone", reads, 0);
-    reportRatio("Excel Data Export of the 200 marked events", exported, reads, 1.2);
+}
+
+// The first export into a folder without CSVs, then four exports that
+// replace them, each beside the reads measured just before it (the machine
+// may be shared: the figures of one round see the same load); medians.
+void excelExport(KRPPresentVX300& w, const QString& root)
+{
+    const QString folder = Paths::join(root, QStringLiteral("Csv"));
+    const QString plain = Paths::join(root, QStringLiteral("Plain"));
+    QDir().mkpath(plain);
+    const QStringList names = makeWaveFolder(folder, 200);
+    browse(w, folder);
+    std::vector<double> reads, plainWrites, exports;
+    for (int round = 0; round < 5; ++round) {
+        reads.push_back(fullReads(folder, names));
+        plainWrites.push_back(fullReads(folder, names, plain));
+        markRows(w, 1, 200);
+        exports.push_back(seconds([&] { w.OPTEDE_Click(); }));
+    }
+    reportTime("the 200 full reads alone (first round)", reads[0], 0);
+    reportRatio("first Excel Data Export of the 200 marked events", exports[0], reads[0], 1.2);
+    const std::vector<double> laterReads(reads.begin() + 1, reads.end());
+    const std::vector<double> laterPlain(plainWrites.begin() + 1, plainWrites.end());
+    const std::vector<double> laterExports(exports.begin() + 1, exports.end());
+    reportTime("the 200 full reads alone (median of 4)", median(laterReads), 0);
+    reportTime("the reads, each with a plain CSV write (median)", median(laterPlain), 0);
+    reportRatio("Excel Data Export replacing the 200 CSVs (median)", median(laterExports), median(laterReads), 1.2);
+    std::printf("  %-52s %8.2f x\n", "  the same against the reads with plain writes",
+                median(laterExports) / median(laterPlain));
 }
 
 }  // namespace

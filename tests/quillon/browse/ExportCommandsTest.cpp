@@ -287,6 +287,31 @@ TEST_F(ExportCommands, AFileThatCannotBeReadIsSkippedAndNamed)
     EXPECT_TRUE(w.Text1->isVisible());  // the one file written is there
 }
 
+// The CSVs are put in place together at the end: one whose name is taken by
+// a folder is named in the message, the others are written whole, and no
+// temporary file is left.
+TEST_F(ExportCommands, ACsvThatCannotBePutInPlaceIsNamedAndTheOthersAreWhole)
+{
+    putWave(QStringLiteral("00007.VXZ"), 7);
+    putWave(QStringLiteral("00008.VXZ"), 8);
+    putWave(QStringLiteral("00009.VXZ"), 9);
+    KRPPresentVX300& w = open();
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("00008.CSV"))));
+    mark(w, {"00007.VXZ", "00008.VXZ", "00009.VXZ"});
+    testsupport::answerButton(ui::vbOK);
+
+    w.OPTEDE_Click();
+
+    EXPECT_EQ(folderEntries(), QStringList({"00007.CSV", "00007.VXZ", "00008.VXZ", "00009.CSV", "00009.VXZ"}));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("00008.CSV"))).isDir());
+    for (const char* csv : {"00007.CSV", "00009.CSV"})
+        EXPECT_EQ(bytesOf(QString::fromLatin1(csv)), ClosingLines) << csv;
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text.split(QLatin1Char('\n')),
+              QStringList({"These files could not be exported:", "00008.VXZ"}));
+    EXPECT_TRUE(w.Text1->isVisible());
+}
+
 // ---- The summary ------------------------------------------------------------
 
 TEST_F(ExportCommands, TheSummaryListsTheMarkedEventsUnderTheFirstEventsDetails)

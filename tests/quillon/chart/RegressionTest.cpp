@@ -82,6 +82,28 @@ TEST_F(Regression, AgreesWithTheIndependentReference)
     }
 }
 
+// Scaled distances all within 0.5 % of each other: the sums of squares of
+// the logarithms cancel in all but their last digits, the centred sums do
+// not. The reference is the least-squares fit of the same double
+// logarithms in exact rational arithmetic (what numpy.polyfit gives to its
+// rounding): b = -5.698027535154345, a = 10.700681283012065,
+// K = 10^a = 50197406910.66984.
+TEST_F(Regression, ClusteredDistancesKeepEveryDigit)
+{
+    const std::vector<double> W(10, 100.0);
+    std::vector<double> D;
+    for (int k = 0; k < 10; ++k)
+        D.push_back(1000.0 + 0.5 * k);
+    const std::vector<double> V = {0.2012, 0.2034, 0.1987, 0.2001, 0.1979,
+                                   0.2008, 0.1968, 0.1991, 0.1959, 0.1972};
+    const chart::RegressionResult result = chart::fitRegression(W, D, V);
+    ASSERT_TRUE(result.fit) << result.failedStep.toStdString();
+    const double b = -5.698027535154345, a = 10.700681283012065, K = 50197406910.66984;
+    EXPECT_NEAR(result.fit->b, b, 1e-12 * std::fabs(b));
+    EXPECT_NEAR(result.fit->a, a, 1e-12 * std::fabs(a));
+    EXPECT_NEAR(result.fit->K, K, 1e-12 * K);
+}
+
 TEST_F(Regression, MillimetresAndADecimalCommaGiveTheSameFit)
 {
     for (const ReferenceCase &c : referenceCases()) {
