@@ -163,6 +163,9 @@ private:
     void destroyControls();
     void finishUnload();
     void followFrame();  // a frame that changed since the last sizing sizes again
+    // A normal window that would not lie wholly inside its screen's available
+    // area moves just enough to fit (placed by code, shown, or framed).
+    void keepOnScreen();
 
     std::optional<QSize> askedFrameSize_;  // outer size asked for, pixels
     QMargins sizedWithFrame_;              // the frame known when it was applied
