@@ -249,6 +249,16 @@ QMargins Form::frameMargins() const {
     return handle && isWindow() ? handle->frameMargins() : QMargins();
 }
 
+QMargins Form::expectedFrameMargins() const {
+    const QMargins own = frameMargins();
+    if (!own.isNull() || !drawsFrame(*this))
+        return own;
+    for (const Form* f : Forms::all())
+        if (f != this && f->isVisible() && drawsFrame(*f) && !f->frameMargins().isNull())
+            return f->frameMargins();
+    return {};
+}
+
 void Form::setFrameMarginsForTests(std::optional<QMargins> margins) {
     frameForTests() = margins;
     for (Form* f : Forms::all()) {

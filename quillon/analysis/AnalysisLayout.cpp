@@ -12,7 +12,7 @@ namespace {
 } // namespace
 
 AnalysisLayout analysisLayout(double workWidth, double workHeight, const AnalysisDesign &design,
-                              double pixelWidth, double pixelHeight)
+                              double pixelWidth, double pixelHeight, double frameWidth)
 {
     auto wide = [pixelWidth](double w) { return std::max(pixelWidth, vb::CSng(w)); };
     auto high = [pixelHeight](double h) { return std::max(pixelHeight, vb::CSng(h)); };
@@ -31,7 +31,7 @@ AnalysisLayout analysisLayout(double workWidth, double workHeight, const Analysi
         l.stripLefts[i] = vb::CSng(Strip[i].left / StripDesignWidth * l.detail.Width);
 
     l.traceHeight = high((H - design.waveTop - TraceBottomMargin) / TraceCount);
-    const double traceWidth = wide(W - design.waveLeft - design.calWidth);
+    const double traceWidth = wide(W - frameWidth - design.waveLeft - design.calWidth);
     const double calLeft = design.waveLeft + traceWidth;
     for (std::size_t i = 0; i < l.waves.size(); ++i) {
         const double shift = static_cast<double>(i) * l.traceHeight;

@@ -68,7 +68,9 @@ struct AnalysisLayout {
 // The layout for a work area of `workWidth` x `workHeight` twips. Every size
 // is at least one pixel (`pixelWidth`, `pixelHeight` twips): a work area too
 // small for the design gives the smallest boxes, never a negative size.
+// `frameWidth` is what the window's frame takes of the width (left and right
+// together): the pulse pictures end at the inside's right edge.
 AnalysisLayout analysisLayout(double workWidth, double workHeight, const AnalysisDesign &design,
-                              double pixelWidth, double pixelHeight);
+                              double pixelWidth, double pixelHeight, double frameWidth = 0);
 
 } // namespace analysis

@@ -33,8 +33,10 @@ void KRPAnalyzeVX300::Customize_Display()
 {
     const analysis::AnalysisDesign design;
     const auto [workWidth, workHeight] = workArea(design);
-    const analysis::AnalysisLayout l =
-        analysis::analysisLayout(workWidth, workHeight, design, ui::TwipsPerPixelX(), ui::TwipsPerPixelY());
+    const QMargins frame = expectedFrameMargins();
+    const analysis::AnalysisLayout l = analysis::analysisLayout(workWidth, workHeight, design, ui::TwipsPerPixelX(),
+                                                                ui::TwipsPerPixelY(),
+                                                                ui::toTwipsX(frame.left() + frame.right()));
 
     Move(int(l.window.Left), int(l.window.Top), int(l.window.Width), int(l.window.Height));
     FormSurface->Move(0, 0, l.window.Width, l.window.Height);

@@ -72,7 +72,10 @@ constexpr BrowserDesign Vx300Design{DesignFFiles, DesignLstfolders, DesignGrid, 
 // The layout for an outer size W x H. `previousWaveTop` is LWave's Top after
 // the previous layout (DesignTraceTop before the first). A size below the
 // minimum is laid out at the minimum and asks for the window to be resized.
+// `frameWidth` is what the window system's frame takes of W (left and right
+// together): the pulse pictures end at the inside's right edge, so they show
+// whole, and the traces take the width left of them.
 BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised,
-                            const BrowserDesign& design = Vx300Design);
+                            const BrowserDesign& design = Vx300Design, double frameWidth = 0);
 
 } // namespace browse

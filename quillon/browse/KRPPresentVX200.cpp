@@ -261,7 +261,8 @@ void KRPPresentVX200::lstfolders_MouseMove()
 void KRPPresentVX200::Customize_Display()
 {
     if (WindowState() == ui::vbMinimized) return;
-    const browse::BrowserLayout layout = browse::browserLayout(Width(), Height(), waveTop_, false, v2::Design);
+    const browse::BrowserLayout layout =
+        browse::browserLayout(Width(), Height(), waveTop_, false, v2::Design, Width() - ScaleWidth());
     waveTop_ = layout.waves[0].Top;
     if (layout.resizeWindow) Move(Left(), Top(), int(layout.width), int(layout.height));
 

@@ -449,6 +449,8 @@ TEST(Form, ATextBoxFilledByTheProgramShowsItsStart) {
     const QString text = QStringLiteral("0.7324 in/s @ 40.0 Hz, a text longer than the box");
     f.text5->setText(text);
     EXPECT_EQ(f.text5->cursorPosition(), 0);
+    f.text5->setText(text);  // the same text again
+    EXPECT_EQ(f.text5->cursorPosition(), 0);
     // Typing goes on where the user puts the cursor.
     f.text5->setFocus();
     QTest::keyClick(f.text5, Qt::Key_End);
