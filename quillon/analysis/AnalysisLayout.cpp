@@ -11,6 +11,21 @@ namespace {
 // Positions and sizes are held in single precision, as the window keeps them.
 } // namespace
 
+std::array<Place, 4> commentBoxes(double frameWidth)
+{
+    constexpr double Left = 150, RowHeight = 285;
+    const double half = (frameWidth - CommentsMargin) / 2;
+    return {{{Left, 240, half - 60, RowHeight},
+             {Left + half, 240, half, RowHeight},
+             {Left, 600, half - 60, RowHeight},
+             {Left, 960, frameWidth - CommentsMargin, RowHeight}}};
+}
+
+Place useHeadersBox(const std::array<Place, 4> &boxes)
+{
+    return {boxes[1].Left, boxes[2].Top, boxes[1].Width, boxes[2].Height};
+}
+
 AnalysisLayout analysisLayout(double workWidth, double workHeight, const AnalysisDesign &design,
                               double pixelWidth, double pixelHeight, double frameWidth)
 {
@@ -27,6 +42,10 @@ AnalysisLayout analysisLayout(double workWidth, double workHeight, const Analysi
     l.comments.Width = wide(W - design.comments.Left);
     l.notes = design.notes;
     l.notes.Width = wide(l.comments.Width - CommentsMargin);
+    l.commentBoxes = commentBoxes(l.comments.Width);
+    for (Place &box : l.commentBoxes)
+        box.Width = wide(box.Width);
+    l.useHeaders = useHeadersBox(l.commentBoxes);
     for (std::size_t i = 0; i < Strip.size(); ++i)
         l.stripLefts[i] = vb::CSng(Strip[i].left / StripDesignWidth * l.detail.Width);
 

@@ -74,7 +74,7 @@ BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool min
     l.folders.Width = l.files.Width - FolderListInset;
     l.detail.Width = l.grid.Width + l.grid.Left;
     for (int i = 0; i < MovedPanelControls; ++i)
-        l.panelLefts[std::size_t(i)] = PanelControls[std::size_t(i)].baseLeft / design.detail.Width * l.detail.Width;
+        l.panelLefts[std::size_t(i)] = (*design.panel)[std::size_t(i)].baseLeft / design.detail.Width * l.detail.Width;
 
     placeUpperPart(l, H, previousWaveTop, design);
     placePictures(l, W - frameWidth, H);

@@ -1,0 +1,221 @@
+// Every window of Quillon, Dunmere and Portwick, opened as a user meets it
+// with the widest content a user gets (an event with large peaks and names
+// of full length), in English and German: no label, box, button or grid
+// cell shows a text wider than its control.
+
+#include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/analysis/KRPFFT.h"
+#include "quillon/analysis/KRPModDetails.h"
+#include "quillon/analysis/TestGraphics.h"
+#include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/browse/KRPDeCompress.h"
+#include "quillon/browse/KRPPresentVX200.h"
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/chart/KRPBOMVX200.h"
+#include "quillon/chart/KRPBOMVX300.h"
+#include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/instrument/KRPUpdater.h"
+#include "quillon/link/KRPAddressBook.h"
+#include "quillon/link/KRPDialog.h"
+#include "quillon/link/KRPPresentVX200Data.h"
+#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/link/KRPTerm.h"
+#include "quillon/report/KRPExportSL.h"
+#include "quillon/report/KRPMultiUse.h"
+#include "quillon/startup/KRPBackups.h"
+#include "quillon/startup/KRPCONFIG.h"
+#include "quillon/startup/KRPChangeAmp.h"
+#include "quillon/startup/KRPDataBind.h"
+#include "quillon/startup/KRPFilter.h"
+#include "quillon/startup/KRPProgressBar.h"
+#include "quillon/startup/KRPSLang.h"
+#include "quillon/startup/KRPSplash.h"
+#include "quillon/startup/StartupValues.h"
+
+#include "dunmere/ui/DNMain.h"
+#include "dunmere/ui/PullCustomer.h"
+#include "portwick/Form1.h"
+#include "portwick/TerminalLogic.h"
+
+#include "common/Texts.h"
+#include "platform/serial/CommPort.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WindowLook.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
+#include "quillon/browse/BrowserLayout.h"
+
+#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/support/TextFit.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace browsetest;
+
+namespace {
+
+// Names as long as the event file holds them (30 characters, notes 100).
+fx::Details longDetails()
+{
+    fx::Details d;
+    d.company = "Westmoreland Aggregates Quarry";
+    d.operatorName = "Maximilian Oberhausen-Wendler";
+    d.location = "Northern Extension, Bench 14B";
+    d.notes = "Production blast on the northern extension, 48 holes in three rows, monitored at the nearest house";
+    d.distanceHundredths = 9999900;
+    d.weightHundredths = 999900;
+    return d;
+}
+
+// Large peaks on every channel, at high frequencies, in a long record.
+fx::WaveformSpec wideWaveform(std::uint16_t number)
+{
+    fx::WaveformSpec s = waveform(number, {26, 3, 2, 23, 59, 58});
+    s.details = longDetails();
+    s.radial = {2040, 99, 0.5, 20};
+    s.transverse = {2000, 97, 0.6, 20};
+    s.vertical = {2030, 98, 0.7, 20};
+    s.air = {2040, 95, 0.5, 20};
+    s.seismicTrigger = 1024;  // 1.25 in/s
+    s.airTrigger = 148;
+    return s;
+}
+
+enum class Lang { English, German };
+
+class TextFit : public BrowserTest, public ::testing::WithParamInterface<Lang> {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(startuptest::configured("VX300"));
+        // The work area the start-up window reads: the analysis windows fill it.
+        const QRect area = ui::Screen::workArea();
+        startup::Work_Area_Width = float(area.width());
+        startup::Work_Area_Height = float(area.height());
+        if (GetParam() == Lang::German) {
+            common::setTableLanguage(common::Language::German);
+            vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+        }
+        put(QStringLiteral("20260302.VXZ"), fx::makeWaveform(wideWaveform(9999)));
+        fx::BarSpec bars;
+        bars.eventNumber = 9998;
+        bars.details = longDetails();
+        bars.eventTime = {26, 3, 2, 23, 59, 58};
+        bars.endTime = {26, 3, 9, 23, 59, 58};
+        put(QStringLiteral("20260303.VXZ"), fx::makeBarGraph(bars));
+    }
+    void TearDown() override
+    {
+        startup::Work_Area_Width = startup::Work_Area_Height = 0;
+        vb::resetShownNumberLocale();
+        common::setTableLanguage(common::Language::English);
+        BrowserTest::TearDown();
+    }
+    // The window shown as the program shows it; every cut it has.
+    static void expectNoCuts(ui::Form& w)
+    {
+        w.Show();
+        vb::DoEvents();
+        const auto cuts = testsupport::textCuts(w);
+        EXPECT_TRUE(cuts.empty()) << cuts.size() << " texts cut:\n" << testsupport::describe(cuts).toStdString();
+    }
+};
+
+TEST(WindowFont, IsEightPointLiberationSansFoundByTheFontDatabase)
+{
+    const QFont font = QApplication::font();
+    EXPECT_EQ(font, ui::windowFont());
+    EXPECT_EQ(font.pointSizeF(), 8);
+    const QFontInfo found(font);
+    EXPECT_EQ(found.family(), QStringLiteral("Liberation Sans")) << "fonts-liberation through fontconfig";
+}
+
+TEST_P(TextFit, VX300BrowserOnAWaveformAndABarGraphEvent)
+{
+    KRPPresentVX300& w = open(ui::toPixelsX(browse::MinimumWindowWidth), ui::toPixelsY(browse::MinimumWindowHeight));
+    for (int row = 1; row <= 2; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(click(w, row, 1));
+        expectNoCuts(w);
+    }
+}
+
+TEST_P(TextFit, VX300AnalysisWindow)
+{
+    KRPPresentVX300& browser = open();
+    ASSERT_TRUE(click(browser, 1, 1));
+    expectNoCuts(Forms::KRPAnalyzeVX300());
+}
+
+// The call database's window in one of its modes, as the caller opens it.
+ui::Form& pullCustomer(const char* mode)
+{
+    PullCustomer::PassVar = QString::fromLatin1(mode);
+    return ui::form<PullCustomer>();
+}
+
+using Opener = std::function<ui::Form&()>;
+struct Window {
+    const char* name;
+    Opener open;
+    bool asksOnClose = false;  // a message at closing (the VX200 download: turn the unit off)
+};
+
+class EveryWindow : public TextFit {};
+
+TEST_P(EveryWindow, ShowsItsTextsWhole)
+{
+    const Window windows[] = {
+        {"KRPSplash", [] () -> ui::Form& { return ui::form<KRPSplash>(); }},
+        {"KRPCONFIG", [] () -> ui::Form& { return ui::form<KRPCONFIG>(); }},
+        {"KRPSLang", [] () -> ui::Form& { return ui::form<KRPSLang>(); }},
+        {"KRPBackups", [] () -> ui::Form& { return ui::form<KRPBackups>(); }},
+        {"KRPChangeAmp", [] () -> ui::Form& { return ui::form<KRPChangeAmp>(); }},
+        {"KRPFilter", [] () -> ui::Form& { return ui::form<KRPFilter>(); }},
+        {"KRPProgressBar", [] () -> ui::Form& { return ui::form<KRPProgressBar>(); }},
+        {"KRPDataBind", [] () -> ui::Form& { return ui::form<KRPDataBind>(); }},
+        {"KRPExportSL", [] () -> ui::Form& { return ui::form<KRPExportSL>(); }},
+        {"KRPMultiUse", [] () -> ui::Form& { return ui::form<KRPMultiUse>(); }},
+        {"KRPDeCompress", [] () -> ui::Form& { return ui::form<KRPDeCompress>(); }},
+        {"KRPDialog", [] () -> ui::Form& { return ui::form<KRPDialog>(); }},
+        {"KRPPresentVX300Data", [] () -> ui::Form& { return ui::form<KRPPresentVX300Data>(); }},
+        {"KRPPresentVX200Data", [] () -> ui::Form& { return ui::form<KRPPresentVX200Data>(); }, true},
+        {"KRPTerm", [] () -> ui::Form& { return ui::form<KRPTerm>(); }},
+        {"KRPAddressBook", [] () -> ui::Form& { return ui::form<KRPAddressBook>(); }},
+        {"KRPUpdater", [] () -> ui::Form& { return ui::form<KRPUpdater>(); }},
+        {"KRPQNConfig", [] () -> ui::Form& { return ui::form<KRPQNConfig>(); }},
+        {"KRPModDetails", [] () -> ui::Form& { return ui::form<KRPModDetails>(); }},
+        {"KRPFFT", [] () -> ui::Form& { return ui::form<KRPFFT>(); }},
+        {"TestGraphics", [] () -> ui::Form& { return ui::form<TestGraphics>(); }},
+        {"KRPBOMVX300", [] () -> ui::Form& { return ui::form<KRPBOMVX300>(); }},
+        {"KRPBOMVX200", [] () -> ui::Form& { return ui::form<KRPBOMVX200>(); }},
+        {"DNMain", [] () -> ui::Form& { return ui::form<DNMain>(); }},
+        {"PullCustomer customers", [] () -> ui::Form& { return pullCustomer("CustomerDB"); }},
+        {"PullCustomer graphs", [] () -> ui::Form& { return pullCustomer("BrowseGraphs"); }},
+        {"PullCustomer status", [] () -> ui::Form& { return pullCustomer("BrowseStatus"); }},
+        {"Form1", [] () -> ui::Form& { return ui::form<Form1>(); }},
+    };
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.name);
+        ui::Form& w = window.open();
+        expectNoCuts(w);
+        if (window.asksOnClose) testsupport::answerButton(ui::vbOK);
+        w.Unload();
+    }
+}
+
+std::string languageName(const ::testing::TestParamInfo<Lang>& info)
+{
+    return info.param == Lang::German ? "German" : "English";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Values(Lang::English, Lang::German), languageName);
+INSTANTIATE_TEST_SUITE_P(Languages, EveryWindow, ::testing::Values(Lang::English, Lang::German), languageName);
+
+}  // namespace
