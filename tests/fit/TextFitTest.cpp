@@ -47,6 +47,7 @@
 
 #include "tests/quillon/browse/BrowserFixture.h"
 #include "tests/support/TextFit.h"
+#include "tests/support/Vx200Files.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -99,6 +100,8 @@ protected:
         startup::Work_Area_Width = float(area.width());
         startup::Work_Area_Height = float(area.height());
         if (GetParam() == Lang::German) {
+            // German, and metric units, whose texts are the longer ones.
+            common::Settings_Cache.Units = QStringLiteral("MM");
             common::setTableLanguage(common::Language::German);
             vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
         }
@@ -158,6 +161,39 @@ ui::Form& pullCustomer(const char* mode)
 {
     PullCustomer::PassVar = QString::fromLatin1(mode);
     return ui::form<PullCustomer>();
+}
+
+// A VX200 event with its largest values and names of full length.
+fx::Vx200Event wideVx200Event()
+{
+    fx::Vx200Event e;
+    e.eventNumber = "999-Z";
+    e.date = "02Mar26";
+    e.time = "23:59:58";
+    e.company = "Westmoreland Aggregates Quarry";
+    e.operatorName = "Maximilian Oberhausen-Wendler";
+    e.location = "Northern Extension, Bench";
+    e.notes = "Production blast, 48 holes";
+    e.peakR = 9.999, e.peakT = 9.875, e.peakV = 9.5;
+    e.airPeak = "0.0999", e.airDb = "148";
+    e.freqR = "99.9", e.freqT = "88.8", e.freqV = ">100", e.freqA = "99.9";
+    e.seismicTrigger = "0.500", e.airTrigger = "148";
+    e.distance = "99999 ft", e.weight = "99999.9";
+    return e;
+}
+
+TEST_P(TextFit, VX200BrowserAndAnalysisWindow)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    startuptest::sql(QStringLiteral("UPDATE Configuration SET VXType = 'VX200'"));
+    ASSERT_TRUE(vx200files::writeBytes(path(QStringLiteral("E999.VXB")), fx::vx200Record(wideVx200Event())));
+    common::Settings_Cache.Folder = folder;
+    KRPPresentVX200& w = Forms::KRPPresentVX200();
+    w.Move(0, 0, int(browse::MinimumWindowWidth), int(browse::MinimumWindowHeight));
+    w.Show();
+    ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, 1, 1));
+    expectNoCuts(w);
+    expectNoCuts(Forms::KRPAnalyzeVX200());
 }
 
 using Opener = std::function<ui::Form&()>;
