@@ -46,8 +46,13 @@ AnalysisLayout analysisLayout(double workWidth, double workHeight, const Analysi
     for (Place &box : l.commentBoxes)
         box.Width = wide(box.Width);
     l.useHeaders = useHeadersBox(l.commentBoxes);
-    for (std::size_t i = 0; i < Strip.size(); ++i)
+    for (std::size_t i = 0; i < Strip.size(); ++i) {
         l.stripLefts[i] = vb::CSng(Strip[i].left / StripDesignWidth * l.detail.Width);
+        // Never over the control before it on its row (the widened boxes in a
+        // narrow work area).
+        if (i > 0 && Strip[i].top == Strip[i - 1].top)
+            l.stripLefts[i] = std::max(l.stripLefts[i], l.stripLefts[i - 1] + Strip[i - 1].width);
+    }
 
     l.traceHeight = high((H - design.waveTop - TraceBottomMargin) / TraceCount);
     const double traceWidth = wide(W - frameWidth - design.waveLeft - design.calWidth);

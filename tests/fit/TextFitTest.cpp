@@ -31,6 +31,7 @@
 #include "quillon/startup/KRPSLang.h"
 #include "quillon/startup/KRPSplash.h"
 #include "quillon/startup/StartupValues.h"
+#include "quillon/startup/FilterSettings.h"
 
 #include "dunmere/ui/DNMain.h"
 #include "dunmere/ui/PullCustomer.h"
@@ -180,6 +181,28 @@ fx::Vx200Event wideVx200Event()
     e.seismicTrigger = "0.500", e.airTrigger = "148";
     e.distance = "99999 ft", e.weight = "99999.9";
     return e;
+}
+
+// After a filter and after the A-weighting the analysis window shows the
+// filtered peaks and the weighted air level in boxes of their own.
+TEST_P(TextFit, VX300AnalysisWindowFilteredAndAWeighted)
+{
+    KRPPresentVX300& browser = open();
+    ASSERT_TRUE(click(browser, 1, 1));
+    for (const int procedure : {startup::BandPass, startup::AWeighting}) {
+        SCOPED_TRACE(procedure);
+        KRPAnalyzeVX300& w = Forms::KRPAnalyzeVX300();
+        w.Show();
+        KRPFilter& f = Forms::KRPFilter();
+        f.Show();
+        f.Option1[std::size_t(procedure)]->setChecked(true);
+        f.Option1_Click(procedure);
+        f.Text1->setText(QStringLiteral("60"));
+        f.Text3->setText(QStringLiteral("20"));
+        f.KRPSubmit_Click();
+        expectNoCuts(w);
+        w.Unload();
+    }
 }
 
 TEST_P(TextFit, VX200BrowserAndAnalysisWindow)
