@@ -36,13 +36,10 @@
 #include "dunmere/ui/DNMain.h"
 #include "dunmere/ui/PullCustomer.h"
 #include "portwick/Form1.h"
-#include "portwick/TerminalLogic.h"
 
 #include "common/Texts.h"
-#include "platform/serial/CommPort.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowLook.h"
-#include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
 #include "quillon/browse/BrowserLayout.h"
 
@@ -52,7 +49,6 @@
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QTemporaryDir>
 
 #include <functional>
 
