@@ -5,6 +5,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("DUNMERE"));
     // One running copy: a second start ends at once and shows nothing.
     platform::fs::Paths::makeWorkFolder();

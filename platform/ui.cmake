@@ -9,6 +9,7 @@ add_library(platform_ui STATIC
   ${_ui}/VbColor.h ${_ui}/VbColor.cpp
   ${_ui}/Twips.h ${_ui}/Twips.cpp
   ${_ui}/Screen.h ${_ui}/Screen.cpp
+  ${_ui}/WindowLook.h ${_ui}/WindowLook.cpp
   ${_ui}/FlexGrid.h ${_ui}/FlexGrid.cpp
   ${_ui}/DataGrid.h ${_ui}/DataGrid.cpp
   ${_ui}/DataControl.h ${_ui}/DataControl.cpp

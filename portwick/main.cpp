@@ -2,6 +2,7 @@
 // mapping of its port numbers live in its own store, application "VexalDR".
 #include "platform/serial/CommPort.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/WindowLook.h"
 #include "portwick/Form1.h"
 #include "portwick/TerminalLogic.h"
 
@@ -12,6 +13,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("Portwick"));
     ui::setDialogs(std::make_unique<ui::QtDialogs>());
     serial::CommPort::setSettingsApplication(QString::fromLatin1(portwick::SettingsApp));

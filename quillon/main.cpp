@@ -2,6 +2,7 @@
 #include "quillon/startup/RunQuillon.h"
 
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     ui::setDialogs(std::make_unique<ui::QtDialogs>());
     return startup::runQuillon(app);

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbTimer.h"
 
@@ -70,6 +71,7 @@ void Form::Show(int style) {
     Load();
     if (!loaded_)
         return;  // Form_Load unloaded the window again
+    keepOnScreen();
     QWidget::setVisible(true);
     raise();
     activateWindow();
@@ -113,6 +115,8 @@ void Form::setVisible(bool visible) {
         if (!loaded_)
             return;
         const bool wasHidden = !isVisible();
+        if (wasHidden)
+            keepOnScreen();
         QWidget::setVisible(true);
         if (wasHidden)
             Forms::activate(this);
@@ -245,6 +249,16 @@ QMargins Form::frameMargins() const {
     return handle && isWindow() ? handle->frameMargins() : QMargins();
 }
 
+QMargins Form::expectedFrameMargins() const {
+    const QMargins own = frameMargins();
+    if (!own.isNull() || !drawsFrame(*this))
+        return own;
+    for (const Form* f : Forms::all())
+        if (f != this && f->isVisible() && drawsFrame(*f) && !f->frameMargins().isNull())
+            return f->frameMargins();
+    return {};
+}
+
 void Form::setFrameMarginsForTests(std::optional<QMargins> margins) {
     frameForTests() = margins;
     for (Form* f : Forms::all()) {
@@ -270,24 +284,36 @@ int Form::ScaleHeight() const { return toTwipsY(height()); }
 
 void Form::Move(int left, int top, int width, int height) {
     move(toPixelsX(left), toPixelsY(top));
-    if (width < 0 && height < 0)
+    if (width >= 0 || height >= 0) {
+        const QMargins m = frameMargins();
+        const QSize frame = size().grownBy(m);
+        askedFrameSize_ = QSize(width >= 0 ? toPixelsX(width) : frame.width(),
+                                height >= 0 ? toPixelsY(height) : frame.height());
+        sizedWithFrame_ = m;
+        resize(askedFrameSize_->shrunkBy(m).expandedTo(QSize(0, 0)));
+    }
+    keepOnScreen();
+}
+
+void Form::keepOnScreen() {
+    if (!isWindow() || windowState() != Qt::WindowNoState)
         return;
-    const QMargins m = frameMargins();
-    const QSize frame = size().grownBy(m);
-    askedFrameSize_ = QSize(width >= 0 ? toPixelsX(width) : frame.width(),
-                            height >= 0 ? toPixelsY(height) : frame.height());
-    sizedWithFrame_ = m;
-    resize(askedFrameSize_->shrunkBy(m).expandedTo(QSize(0, 0)));
+    const QRect frame(pos(), size().grownBy(frameMargins()));
+    const QPoint inside = placeInside(frame, availableAreaFor(frame));
+    if (inside != frame.topLeft())
+        move(inside);
 }
 
 void Form::followFrame() {
-    if (!askedFrameSize_ || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     const QMargins m = frameMargins();
     if (m == sizedWithFrame_)
         return;
     sizedWithFrame_ = m;
-    resize(askedFrameSize_->shrunkBy(m).expandedTo(QSize(0, 0)));
+    if (askedFrameSize_)
+        resize(askedFrameSize_->shrunkBy(m).expandedTo(QSize(0, 0)));
+    keepOnScreen();
 }
 
 void Form::setLeft(int twips) { Move(twips, Top()); }

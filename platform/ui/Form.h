@@ -134,6 +134,11 @@ public:
     // then is kept: once the frame is known the inner area shrinks by it, so
     // the outer size is the one asked for.
     QMargins frameMargins() const;
+    // The frame this window will have: its own once known, until then the one
+    // the window system drew around another shown window of the program (every
+    // window gets the same decoration), else none. For layouts made before the
+    // window is first shown.
+    QMargins expectedFrameMargins() const;
     // Every framed top-level window reports this frame from now on (nullopt =
     // the window system's own again); windows shown get it announced by a
     // move, as a window manager framing them does.
@@ -163,6 +168,9 @@ private:
     void destroyControls();
     void finishUnload();
     void followFrame();  // a frame that changed since the last sizing sizes again
+    // A normal window that would not lie wholly inside its screen's available
+    // area moves just enough to fit (placed by code, shown, or framed).
+    void keepOnScreen();
 
     std::optional<QSize> askedFrameSize_;  // outer size asked for, pixels
     QMargins sizedWithFrame_;              // the frame known when it was applied

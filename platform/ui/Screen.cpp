@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
 
@@ -82,6 +84,33 @@ void Screen::setMousePointer(int code) {
     programPointer = code;
     if (code != vbDefault)
         QApplication::setOverrideCursor(QCursor(shapeOf(code)));
+}
+
+QPoint placeInside(const QRect& frame, const QRect& area) {
+    const auto along = [](int start, int length, int areaStart, int areaLength) {
+        const int overhang = start + length - (areaStart + areaLength);
+        if (overhang > 0)
+            start -= overhang;
+        return std::max(start, areaStart);
+    };
+    return {along(frame.x(), frame.width(), area.x(), area.width()),
+            along(frame.y(), frame.height(), area.y(), area.height())};
+}
+
+QRect availableAreaFor(const QRect& frame) {
+    const QScreen* best = nullptr;
+    long long bestShare = 0;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect shared = s->geometry().intersected(frame);
+        const long long share = shared.isEmpty() ? 0 : 1LL * shared.width() * shared.height();
+        if (share > bestShare) {
+            best = s;
+            bestShare = share;
+        }
+    }
+    if (!best)
+        return screenPixels(true);
+    return best->availableGeometry();
 }
 
 int mousePointer(const QWidget* w) {

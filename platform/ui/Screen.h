@@ -49,6 +49,15 @@ public:
     static void setMousePointer(int code);  // vbHourglass while busy, vbDefault to restore
 };
 
+// Where a window whose outer frame is `frame` goes so that it lies wholly
+// inside `area` (both in pixels): its top left, moved no more than needed. A
+// frame wider or higher than the area lies at the area's left or top edge.
+QPoint placeInside(const QRect& frame, const QRect& area);
+
+// The available area (no panels) of the screen that holds most of `frame`,
+// or of the primary screen, pixels.
+QRect availableAreaFor(const QRect& frame);
+
 int mousePointer(const QWidget* w);         // a window's or control's pointer code
 void setMousePointer(QWidget* w, int code);
 

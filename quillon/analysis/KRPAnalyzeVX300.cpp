@@ -2,6 +2,8 @@
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 
+#include "quillon/analysis/AnalysisLayout.h"
+
 #include "quillon/analysis/AnalysisDetails.h"
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/TestGraphics.h"
@@ -197,20 +199,18 @@ void KRPAnalyzeVX300::buildPanel()
 void KRPAnalyzeVX300::buildComments()
 {
     Frame4 = control<QGroupBox>(clientArea_, "Frame4", CommentsFrame);
-    const double half = (CommentsFrame.Width - CommentsMargin) / 2;
-    const std::array<Twips, 4> places{{{150, 240, half - 60, RowHeight},
-                                       {150 + half, 240, half, RowHeight},
-                                       {150, 600, half - 60, RowHeight},
-                                       {150, 960, CommentsFrame.Width - CommentsMargin, RowHeight}}};
+    const std::array<browse::Place, 4> places = analysis::commentBoxes(CommentsFrame.Width);
     for (std::size_t i = 0; i < Comments.size(); ++i) {
-        Comments[i] = control<QLineEdit>(Frame4, QStringLiteral("Comments"), places[i % 4]);
+        const browse::Place &p = places[i % 4];
+        Comments[i] = control<QLineEdit>(Frame4, QStringLiteral("Comments"), {p.Left, p.Top, p.Width, p.Height});
         Comments[i]->setProperty("Index", static_cast<int>(i));
         if (i < 4)
             Comments[i]->setMaxLength(analysis::CommentLengths[i]);
         else
             Comments[i]->hide();
     }
-    Check1 = control<QCheckBox>(Frame4, "Check1", {150 + half, 600, half, RowHeight});
+    const browse::Place check = analysis::useHeadersBox(places);
+    Check1 = control<QCheckBox>(Frame4, "Check1", {check.Left, check.Top, check.Width, check.Height});
     Check1->setText(QStringLiteral("Use headers"));
 }
 

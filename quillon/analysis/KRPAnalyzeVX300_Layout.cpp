@@ -33,14 +33,18 @@ void KRPAnalyzeVX300::Customize_Display()
 {
     const analysis::AnalysisDesign design;
     const auto [workWidth, workHeight] = workArea(design);
-    const analysis::AnalysisLayout l =
-        analysis::analysisLayout(workWidth, workHeight, design, ui::TwipsPerPixelX(), ui::TwipsPerPixelY());
+    const QMargins frame = expectedFrameMargins();
+    const analysis::AnalysisLayout l = analysis::analysisLayout(workWidth, workHeight, design, ui::TwipsPerPixelX(),
+                                                                ui::TwipsPerPixelY(),
+                                                                ui::toTwipsX(frame.left() + frame.right()));
 
     Move(int(l.window.Left), int(l.window.Top), int(l.window.Width), int(l.window.Height));
     FormSurface->Move(0, 0, l.window.Width, l.window.Height);
     browse::placeTwips(FDetail, l.detail);
     browse::placeTwips(Frame4, l.comments);
-    browse::placeTwips(Comments[3], l.notes);
+    for (std::size_t i = 0; i < l.commentBoxes.size(); ++i)
+        browse::placeTwips(Comments[i], l.commentBoxes[i]);
+    browse::placeTwips(Check1, l.useHeaders);
     for (std::size_t i = 0; i < analysis::Strip.size(); ++i) {
         const analysis::StripControl &c = analysis::Strip[i];
         placeStripControl(FDetail->findChild<QWidget *>(QString::fromLatin1(c.name)), c, l.stripLefts[i]);

@@ -29,11 +29,11 @@ void placeUpperPart(BrowserLayout& l, double H, double previousWaveTop, const Br
 
 // The four trace pictures and the four pulse pictures beside them, one below
 // the other.
-void placePictures(BrowserLayout& l, double W, double H)
+void placePictures(BrowserLayout& l, double insideWidth, double H)
 {
     const double h = (H - l.waves[0].Top - TraceBottomMargin) / 4;
     l.traceHeight = h;
-    const double waveWidth = W - DesignWaveLeft - DesignCalWidth;
+    const double waveWidth = insideWidth - DesignWaveLeft - DesignCalWidth;
     for (int i = 0; i < 4; ++i) {
         Place& wave = l.waves[std::size_t(i)];
         Place& cal = l.cals[std::size_t(i)];
@@ -53,7 +53,7 @@ void placePictures(BrowserLayout& l, double W, double H)
 } // namespace
 
 BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised,
-                            const BrowserDesign& design)
+                            const BrowserDesign& design, double frameWidth)
 {
     BrowserLayout l;
     if (minimised) return l;
@@ -74,10 +74,10 @@ BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool min
     l.folders.Width = l.files.Width - FolderListInset;
     l.detail.Width = l.grid.Width + l.grid.Left;
     for (int i = 0; i < MovedPanelControls; ++i)
-        l.panelLefts[std::size_t(i)] = PanelControls[std::size_t(i)].baseLeft / design.detail.Width * l.detail.Width;
+        l.panelLefts[std::size_t(i)] = (*design.panel)[std::size_t(i)].baseLeft / design.detail.Width * l.detail.Width;
 
     placeUpperPart(l, H, previousWaveTop, design);
-    placePictures(l, W, H);
+    placePictures(l, W - frameWidth, H);
     return l;
 }
 

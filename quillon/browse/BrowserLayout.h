@@ -4,6 +4,7 @@
 // window is minimised, every position and size of the controls it moves.
 
 #include <array>
+#include <string_view>
 
 namespace browse {
 
@@ -40,13 +41,33 @@ struct PanelControl {
     double baseLeft;  // in the 11775-wide FDetail of the definition
 };
 constexpr int MovedPanelControls = 15;
-constexpr std::array<PanelControl, MovedPanelControls> PanelControls{{
+using PanelTable = std::array<PanelControl, MovedPanelControls>;
+constexpr PanelTable PanelControls{{
     {"LText", 120, 600},          {"Label9", 120, 2760},  {"TText", 120, 3120},
     {"Label10", 120, 5280},       {"VText", 120, 5640},   {"Label11", 120, 7680},
     {"AText", 120, 8040},         {"Label7", 480, 120},   {"SampleRate", 480, 2280},
     {"Label6", 480, 3480},        {"SeismicTrigger", 480, 5040}, {"Label8", 480, 6000},
     {"AcousticTrigger", 480, 7800}, {"Label12", 480, 8520}, {"LastCal", 480, 10440},
 }};
+
+// The VX300 browser's panel: the second row spaced so that its texts fit the
+// window font in English and German (the labels wider, the trigger boxes
+// wider, the sample rate's label narrower).
+constexpr PanelTable Vx300PanelControls{{
+    {"LText", 120, 600},          {"Label9", 120, 2760},  {"TText", 120, 3120},
+    {"Label10", 120, 5280},       {"VText", 120, 5640},   {"Label11", 120, 7680},
+    {"AText", 120, 8040},         {"Label7", 480, 120},   {"SampleRate", 480, 1380},
+    {"Label6", 480, 2560},        {"SeismicTrigger", 480, 4240}, {"Label8", 480, 5300},
+    {"AcousticTrigger", 480, 7760}, {"Label12", 480, 8680}, {"LastCal", 480, 10440},
+}};
+
+// The design left of a panel control of `table`, 0 for a name not in it.
+constexpr double panelLeft(const PanelTable& table, std::string_view name)
+{
+    for (const PanelControl& c : table)
+        if (name == c.name) return c.baseLeft;
+    return 0;
+}
 
 struct BrowserLayout {
     bool changed = false;       // false for a minimised window: nothing moves
@@ -66,13 +87,17 @@ struct BrowserLayout {
 // starts from: the VX300 browser's above, the VX200 browser's its own.
 struct BrowserDesign {
     Place files, folders, grid, detail;
+    const PanelTable* panel = &PanelControls;
 };
-constexpr BrowserDesign Vx300Design{DesignFFiles, DesignLstfolders, DesignGrid, DesignFDetail};
+constexpr BrowserDesign Vx300Design{DesignFFiles, DesignLstfolders, DesignGrid, DesignFDetail, &Vx300PanelControls};
 
 // The layout for an outer size W x H. `previousWaveTop` is LWave's Top after
 // the previous layout (DesignTraceTop before the first). A size below the
 // minimum is laid out at the minimum and asks for the window to be resized.
+// `frameWidth` is what the window system's frame takes of W (left and right
+// together): the pulse pictures end at the inside's right edge, so they show
+// whole, and the traces take the width left of them.
 BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised,
-                            const BrowserDesign& design = Vx300Design);
+                            const BrowserDesign& design = Vx300Design, double frameWidth = 0);
 
 } // namespace browse

@@ -440,15 +440,18 @@ void Draw_Cal_Pulses(const EventSurfaces& s)
 
     const double adc = h.ADC_Counts;
     const std::array<const std::int32_t*, 4> pulses{c.Preview_R, c.Preview_T, c.Preview_V, c.Preview_A};
+    // A pulse larger than its picture runs along the picture's edge, as on
+    // the printed page, so the whole pulse shows.
+    const auto inPicture = [SH](double d) { return std::clamp(d / 2 + SH / 2, 0.0, SH); };
     std::array<std::vector<QPointF>, 4> curves;
     for (int i = 1; i <= last; ++i) {
         const double x = i * SW / count;
         for (std::size_t ch = 0; ch < 3; ++ch) {
             const double d = SH * (pulses[ch][i] * 0.78125 * h.Sample_Kind / (m * g * adc)) / 25;
-            curves[ch].emplace_back(x, d / 2 + SH / 2);
+            curves[ch].emplace_back(x, inPicture(d));
         }
         const double d = SH * pulses[3][i] * 0.78125 * 506 / adc / 25;
-        curves[3].emplace_back(x, d / 2 + SH / 2);
+        curves[3].emplace_back(x, inPicture(d));
     }
     for (std::size_t ch = 0; ch < 3; ++ch) pictures[ch]->Polyline(curves[ch]);
     if (!graphsFlagS(0)) s.ACal.Polyline(curves[3]);

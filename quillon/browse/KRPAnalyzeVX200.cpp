@@ -198,8 +198,9 @@ void KRPAnalyzeVX200::Form_Load()
 
 QString KRPAnalyzeVX200::Customize_Display()
 {
-    const browse::vx200::AnalysisLayout l =
-        browse::vx200::analysisLayout(startup::Work_Area_Width, startup::Work_Area_Height);
+    const QMargins frame = expectedFrameMargins();
+    const browse::vx200::AnalysisLayout l = browse::vx200::analysisLayout(
+        startup::Work_Area_Width, startup::Work_Area_Height, ui::toTwipsX(frame.left() + frame.right()));
     Move(0, 0, int(l.window.width()), int(l.window.height()));
     const double clientHeight = std::max(1.0, l.window.height());
     FormSurface->Move(0, 0, l.window.width(), clientHeight);

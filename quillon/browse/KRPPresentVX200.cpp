@@ -162,18 +162,20 @@ void KRPPresentVX200::buildPanel()
         return b;
     };
     Label5 = label("Label5", "R", {240, Row1, 255, LabelHigh}, 9);
-    LText = box("LText", {600, Row1, 2055, BoxHigh}, true);
+    // The peak boxes as wide as their row allows: a metric peak and its frequency.
+    LText = box("LText", {600, Row1, 2100, BoxHigh}, true);
     Label9 = label("Label9", "T", {2760, Row1, 255, LabelHigh}, 9);
-    TText = box("TText", {3120, Row1, 1935, BoxHigh}, true);
+    TText = box("TText", {3120, Row1, 2100, BoxHigh}, true);
     Label10 = label("Label10", "V", {5280, Row1, 255, LabelHigh}, 9);
-    VText = box("VText", {5640, Row1, 1935, BoxHigh}, true);
+    VText = box("VText", {5640, Row1, 2010, BoxHigh}, true);
     Label11 = label("Label11", "A", {7680, Row1, 255, LabelHigh}, 9);
-    AText = box("AText", {8040, Row1, 3375, BoxHigh}, true);
-    // The converter's button at the end of the second row, clear of LastCal.
-    Command1 = browse::placedControl<QPushButton>(FDetail, "Command1", {11475, Row1, 255, BoxHigh});
+    AText = box("AText", {8040, Row1, 3255, BoxHigh}, true);
+    // The converter's button at the end of the first row, clear of LastCal,
+    // wide enough for its caption.
+    Command1 = browse::placedControl<QPushButton>(FDetail, "Command1", {11355, Row1, 375, BoxHigh});
     Command1->setText(QStringLiteral("dB"));
 
-    Label7 = label("Label7", "Sample Rate:", {120, Row2, 1095, LabelHigh}, 9.75);
+    Label7 = label("Label7", "Sample Rate:", {120, Row2, 1215, LabelHigh}, 9.75);
     SampleRate = box("SampleRate", {2280, Row2, 1095, BoxHigh}, false);
     Label6 = label("Label6", "Seismic Trigger:", {3480, Row2, 1455, LabelHigh}, 9.75);
     SeismicTrigger = box("SeismicTrigger", {5040, Row2, 1095, BoxHigh}, false);
@@ -261,7 +263,8 @@ void KRPPresentVX200::lstfolders_MouseMove()
 void KRPPresentVX200::Customize_Display()
 {
     if (WindowState() == ui::vbMinimized) return;
-    const browse::BrowserLayout layout = browse::browserLayout(Width(), Height(), waveTop_, false, v2::Design);
+    const browse::BrowserLayout layout =
+        browse::browserLayout(Width(), Height(), waveTop_, false, v2::Design, Width() - ScaleWidth());
     waveTop_ = layout.waves[0].Top;
     if (layout.resizeWindow) Move(Left(), Top(), int(layout.width), int(layout.height));
 

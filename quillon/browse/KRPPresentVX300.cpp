@@ -206,26 +206,28 @@ void KRPPresentVX300::buildPanel()
         b->setReadOnly(true);
         return b;
     };
+    const auto left = [](const char* name) { return browse::panelLeft(browse::Vx300PanelControls, name); };
     Label5 = label("Label5", "R", {240, Row1, 315, LabelHigh});
-    LText = box("LText", {600, Row1, 1935, BoxHigh});
-    Label9 = label("Label9", "T", {2760, Row1, 315, LabelHigh});
-    TText = box("TText", {3120, Row1, 1935, BoxHigh});
-    Label10 = label("Label10", "V", {5280, Row1, 315, LabelHigh});
-    VText = box("VText", {5640, Row1, 1935, BoxHigh});
-    Label11 = label("Label11", "A", {7680, Row1, 315, LabelHigh});
-    AText = box("AText", {8040, Row1, 1935, BoxHigh});
+    LText = box("LText", {left("LText"), Row1, 1935, BoxHigh});
+    Label9 = label("Label9", "T", {left("Label9"), Row1, 315, LabelHigh});
+    TText = box("TText", {left("TText"), Row1, 1935, BoxHigh});
+    Label10 = label("Label10", "V", {left("Label10"), Row1, 315, LabelHigh});
+    VText = box("VText", {left("VText"), Row1, 1935, BoxHigh});
+    Label11 = label("Label11", "A", {left("Label11"), Row1, 315, LabelHigh});
+    // Wide enough for the level, the pressure and the frequency together.
+    AText = box("AText", {left("AText"), Row1, 2460, BoxHigh});
     // The converter's button sits at the end of the peaks' row, clear of LastCal.
     Command1 = browse::placedControl<QPushButton>(FDetail, "Command1", {10560, Row1, 735, BoxHigh});
     Command1->setText(QStringLiteral("dB"));
 
-    Label7 = label("Label7", "Sample Rate:", {120, Row2, 2055, LabelHigh});
-    SampleRate = box("SampleRate", {2280, Row2, 1095, BoxHigh});
-    Label6 = label("Label6", "Seismic Trigger:", {3480, Row2, 1455, LabelHigh});
-    SeismicTrigger = box("SeismicTrigger", {5040, Row2, 855, BoxHigh});
-    Label8 = label("Label8", "Acoustic Trigger:", {6000, Row2, 1695, LabelHigh});
-    AcousticTrigger = box("AcousticTrigger", {7800, Row2, 615, BoxHigh});
-    Label12 = label("Label12", "Last Calibration:", {8520, Row2, 1815, LabelHigh});
-    LastCal = box("LastCal", {10440, Row2, 1215, BoxHigh});
+    Label7 = label("Label7", "Sample Rate:", {left("Label7"), Row2, 1200, LabelHigh});
+    SampleRate = box("SampleRate", {left("SampleRate"), Row2, 1095, BoxHigh});
+    Label6 = label("Label6", "Seismic Trigger:", {left("Label6"), Row2, 1620, LabelHigh});
+    SeismicTrigger = box("SeismicTrigger", {left("SeismicTrigger"), Row2, 1000, BoxHigh});
+    Label8 = label("Label8", "Acoustic Trigger:", {left("Label8"), Row2, 2400, LabelHigh});
+    AcousticTrigger = box("AcousticTrigger", {left("AcousticTrigger"), Row2, 855, BoxHigh});
+    Label12 = label("Label12", "Last Calibration:", {left("Label12"), Row2, 1700, LabelHigh});
+    LastCal = box("LastCal", {left("LastCal"), Row2, 1215, BoxHigh});
 }
 
 void KRPPresentVX300::buildPictures()

@@ -44,7 +44,8 @@ void KRPPresentVX300::applyMinimumSize()
 void KRPPresentVX300::placeControls()
 {
     // The traces' top is read back as computed: the picture holds it in whole pixels.
-    const browse::BrowserLayout layout = browse::browserLayout(Width(), Height(), waveTop_, false);
+    const browse::BrowserLayout layout =
+        browse::browserLayout(Width(), Height(), waveTop_, false, browse::Vx300Design, Width() - ScaleWidth());
     waveTop_ = layout.waves[0].Top;
     if (layout.resizeWindow)
         Move(Left(), Top(), int(layout.width), int(layout.height));

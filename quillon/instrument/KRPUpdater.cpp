@@ -87,7 +87,9 @@ void KRPUpdater::buildControls()
     buildStatus();
     layout->addWidget(txtStatus);
     auto *indicators = new QHBoxLayout;
-    for (QLineEdit *box : {txtFirmware.data(), txtGraph.data(), txtConnected.data()}) indicators->addWidget(box);
+    // The connection line holds the longest text: it gets twice the room.
+    for (QLineEdit *box : {txtFirmware.data(), txtGraph.data(), txtConnected.data()})
+        indicators->addWidget(box, box == txtConnected ? 2 : 1);
     layout->addLayout(indicators);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(picProgress, 1);

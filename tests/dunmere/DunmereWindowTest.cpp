@@ -213,6 +213,7 @@ TEST_F(DunmereWindow, SettingsAreStoredByTheirHandlers)
     w.AutoSpeed->setEditText("9600");
     w.AutoSpeed_Click();
     EXPECT_EQ(dunmere::readLineSettings().speed, "9600");
+    QTest::keyClick(w.ModemInInit, Qt::Key_End);  // a filled box shows its start
     QTest::keyClicks(w.ModemInInit, "X");
     EXPECT_EQ(dunmere::readLineSettings().modemInit, "ATS0=1X") << "every keystroke is stored";
     w.UseSerial->click();

@@ -3,12 +3,15 @@
 // clean slate.
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/VbTimer.h"
+#include "platform/ui/WindowLook.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/ScriptedPopup.h"
 
@@ -19,12 +22,27 @@ void windowDefaults() {
     ui::Forms::setFollowSystemActivation(false);
 }
 
+// The offscreen platform shows one screen of the size the programs are made
+// for (a 1600 x 1000 desktop at 96 dpi) in place of its own 800 x 600.
+void offscreenDesktop(QTemporaryFile& config) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen")
+        return;
+    if (!config.open())
+        qFatal("no file for the offscreen screen");
+    config.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
+                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile screenConfig;
+    offscreenDesktop(screenConfig);
     QApplication app(argc, argv);
+    ui::installWindowLook(app);  // the programs' window font and text-box rule
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     ::testing::InitGoogleTest(&argc, argv);
 

@@ -22,7 +22,7 @@ const std::vector<PanelControl> &analysisPanelControls()
     return controls;
 }
 
-AnalysisLayout analysisLayout(double workWidth, double workHeight)
+AnalysisLayout analysisLayout(double workWidth, double workHeight, double frameWidth)
 {
     AnalysisLayout l;
     l.window = QRectF(0, 0, workWidth, workHeight);
@@ -32,7 +32,7 @@ AnalysisLayout analysisLayout(double workWidth, double workHeight)
     for (const PanelControl &c : analysisPanelControls())
         l.panelLefts.push_back(c.referenceLeft / PanelReferenceWidth * l.detailWidth);
     const double h = (workHeight - TracesTop - LabelBand) / 4;
-    const double waveWidth = workWidth - TracesLeft - PulseBoxWidth;
+    const double waveWidth = workWidth - frameWidth - TracesLeft - PulseBoxWidth;
     l.traceHeight = h;
     for (int i = 0; i < 4; ++i) {
         const double top = TracesTop + i * h;

@@ -37,6 +37,8 @@ struct AnalysisLayout {
 };
 
 // Customize_Display for a work area of width x height.
-AnalysisLayout analysisLayout(double workWidth, double workHeight);
+// `frameWidth`: what the window's frame takes of the width; the pulse boxes
+// end at the inside's right edge.
+AnalysisLayout analysisLayout(double workWidth, double workHeight, double frameWidth = 0);
 
 }  // namespace browse::vx200

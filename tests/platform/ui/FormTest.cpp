@@ -391,3 +391,77 @@ TEST(Form, ProgramEndDeletesWindowsWithoutTheirClosingSteps) {
     loop.exec();
     EXPECT_TRUE(ran);
 }
+
+namespace {
+
+TEST(ScreenFit, AWindowMovesJustEnoughToLieInsideTheArea) {
+    const QRect desktop(0, 0, 1600, 1000), belowPanel(0, 40, 1600, 960);
+    struct Case {
+        const char* what;
+        QRect area, frame;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"inside: kept", desktop, {100, 100, 400, 300}, {100, 100}},
+        {"touching the corner: kept", desktop, {1200, 700, 400, 300}, {1200, 700}},
+        {"below the bottom: up by the overhang", desktop, {2, 349, 433, 666}, {2, 334}},
+        {"starting below the screen", desktop, {2, 923, 300, 120}, {2, 880}},
+        {"right of the edge: left by the overhang", desktop, {1400, 10, 433, 200}, {1167, 10}},
+        {"above and left of the area", belowPanel, {-50, 0, 300, 200}, {0, 40}},
+        {"too tall to start where it does", desktop, {0, 40, 975, 975}, {0, 25}},
+        {"larger than the area: its top left corner", belowPanel, {300, 300, 1700, 1100}, {0, 40}},
+        {"on a second screen's area", QRect(1600, 0, 1280, 1024), {2700, 900, 400, 300}, {2480, 724}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::placeInside(c.frame, c.area), c.expected) << c.what;
+}
+
+// The offscreen desktop of the test main is 1600 x 1000 pixels.
+TEST(Form, AWindowPlacedOrShownPartlyOffTheScreenMovesInside) {
+    ui::setTwipsPerPixelForTests(15, 15);
+    ui::Form::setFrameMarginsForTests(QMargins(4, 30, 4, 4));
+    const QRect area = ui::availableAreaFor(QRect(0, 0, 1, 1));
+    ASSERT_EQ(area, QRect(0, 0, 1600, 1000));
+    KRPSample& f = Forms::KRPSample();
+    // Placed by code while hidden, then shown: 433 x 666 at (2, 349).
+    f.Move(2 * 15, 349 * 15, 433 * 15, 666 * 15);
+    f.Show();
+    EXPECT_EQ(f.frameGeometry().topLeft(), QPoint(2, 334));
+    EXPECT_EQ(f.Width(), 433 * 15);
+    EXPECT_EQ(f.Height(), 666 * 15);
+    // A place inside is kept as it is given.
+    f.Move(300 * 15, 200 * 15);
+    EXPECT_EQ(f.Left(), 300 * 15);
+    EXPECT_EQ(f.Top(), 200 * 15);
+    // Moved past the right edge while shown.
+    f.setLeft(1500 * 15);
+    EXPECT_EQ(f.Left(), (1600 - 433) * 15);
+    EXPECT_EQ(f.Top(), 200 * 15);
+    ui::Form::setFrameMarginsForTests(std::nullopt);
+    ui::setTwipsPerPixelForTests(0, 0);
+}
+
+// The window look every program installs (the test main does too).
+TEST(Form, ATextBoxFilledByTheProgramShowsItsStart) {
+    KRPSample& f = Forms::KRPSample();
+    f.text5->resize(60, 20);
+    f.Show();
+    const QString text = QStringLiteral("0.7324 in/s @ 40.0 Hz, a text longer than the box");
+    f.text5->setText(text);
+    EXPECT_EQ(f.text5->cursorPosition(), 0);
+    f.text5->setText(text);  // the same text again
+    EXPECT_EQ(f.text5->cursorPosition(), 0);
+    // Typing goes on where the user puts the cursor.
+    f.text5->setFocus();
+    QTest::keyClick(f.text5, Qt::Key_End);
+    QTest::keyClicks(f.text5, "!");
+    EXPECT_EQ(f.text5->text(), text + QLatin1Char('!'));
+    EXPECT_EQ(f.text5->cursorPosition(), text.size() + 1);
+    // A box made after the window was shown follows the same rule.
+    auto* late = ui::makeControl<QLineEdit>(&f, QStringLiteral("late"));
+    late->show();
+    late->setText(text);
+    EXPECT_EQ(late->cursorPosition(), 0);
+}
+
+}  // namespace

@@ -21,9 +21,16 @@ TEST(AnalysisLayout, TheStripKeepsItsShareOfTheWidth)
     const AnalysisLayout design = layoutFor(11775, 9465);
     const AnalysisLayout wide = layoutFor(2 * 11775, 9465);
     for (std::size_t i = 0; i < analysis::Strip.size(); ++i) {
-        EXPECT_DOUBLE_EQ(design.stripLefts[i], analysis::Strip[i].left) << analysis::Strip[i].name;
-        EXPECT_DOUBLE_EQ(wide.stripLefts[i], 2 * analysis::Strip[i].left) << analysis::Strip[i].name;
+        const analysis::StripControl &c = analysis::Strip[i];
+        EXPECT_DOUBLE_EQ(wide.stripLefts[i], 2 * c.left) << c.name;
+        // At the design width the widened peak boxes push the controls after
+        // them along their row: none lies over the one before it.
+        EXPECT_GE(design.stripLefts[i], c.left) << c.name;
+        if (i > 0 && analysis::Strip[i - 1].top == c.top)
+            EXPECT_GE(design.stripLefts[i], design.stripLefts[i - 1] + analysis::Strip[i - 1].width) << c.name;
     }
+    EXPECT_DOUBLE_EQ(design.stripLefts[0], analysis::Strip[0].left);
+    EXPECT_DOUBLE_EQ(design.stripLefts[2], 480 + 1860) << "LFText right of the widened LText";
     EXPECT_EQ(wide.window.Left, 0);
     EXPECT_EQ(wide.window.Top, 0);
     EXPECT_EQ(wide.window.Width, 23550);

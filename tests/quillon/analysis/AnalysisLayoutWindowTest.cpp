@@ -7,6 +7,8 @@
 
 #include "platform/ui/Twips.h"
 
+#include "tests/quillon/browse/PulsePictures.h"
+
 using namespace browsetest;
 
 namespace {
@@ -75,4 +77,14 @@ TEST_F(AnalysisLayoutWindow, ATinyWorkAreaLeavesEveryBoxAPixelAtLeast)
         EXPECT_GE(box->width(), 1) << box->objectName().toStdString();
         EXPECT_GE(box->height(), 1) << box->objectName().toStdString();
     }
+}
+
+// Framed and filling the work area, the window shows each pulse picture
+// inside its frame at the designed width, the whole pulse drawn.
+TEST_F(AnalysisLayoutWindow, PulsePicturesShowWholeInsideTheFrame)
+{
+    ui::Form::setFrameMarginsForTests(QMargins(4, 30, 4, 4));
+    KRPAnalyzeVX300 &w = openFor(24000, 15000);
+    expectPulsesShowWhole(w, {w.LCal, w.TCal, w.VCal, w.ACal}, 735);
+    ui::Form::setFrameMarginsForTests(std::nullopt);
 }

@@ -676,7 +676,7 @@ TEST_F(EventDrawingTest, PulsesByInstrumentGainAndKind)
         common::Instrument_Code = c.code;
         Event_Header.Gain_Setting = c.gain;
         Event_Header.Sample_Kind = c.kind;
-        setPulses(102, 160);
+        setPulses(102, 40);  // within the picture at every gain
         Pictures p;
         p.pulses();
         for (RecordingSurface* s : {&p.LCal, &p.TCal, &p.VCal, &p.ACal}) {
@@ -687,12 +687,33 @@ TEST_F(EventDrawingTest, PulsesByInstrumentGainAndKind)
         }
         const QPointF r = p.LCal.polylines()[0].points[9];
         EXPECT_DOUBLE_EQ(r.x(), 10 * SW / 102);
-        EXPECT_NEAR(r.y(), SH / 2 + seismicDeflection(160, c.kind, c.m, c.g, 4096, SH), 1e-9);
-        EXPECT_NEAR(p.TCal.polylines()[0].points[9].y(), SH / 2 - seismicDeflection(160, c.kind, c.m, c.g, 4096, SH), 1e-9);
+        EXPECT_NEAR(r.y(), SH / 2 + seismicDeflection(40, c.kind, c.m, c.g, 4096, SH), 1e-9);
+        EXPECT_NEAR(p.TCal.polylines()[0].points[9].y(), SH / 2 - seismicDeflection(40, c.kind, c.m, c.g, 4096, SH), 1e-9);
         // the air pulse never depends on gain or kind
-        EXPECT_NEAR(p.ACal.polylines()[0].points[9].y(), SH / 2 + SH * 160 * 0.78125 * 506 / 4096 / 25 / 2, 1e-9);
+        EXPECT_NEAR(p.ACal.polylines()[0].points[9].y(), SH / 2 + SH * 40 * 0.78125 * 506 / 4096 / 25 / 2, 1e-9);
     }
 }
+
+// A pulse larger than its picture runs along the picture's edges (as on the
+// printed page) rather than off them, so the whole pulse shows.
+TEST_F(EventDrawingTest, ALargePulseRunsAlongThePictureEdges)
+{
+    setWaveform();
+    common::Instrument_Code = QStringLiteral("VX3");
+    Event_Header.Gain_Setting = 2;
+    setPulses(102, 1000);
+    Pictures p;
+    p.pulses();
+    const double SH = 1200;
+    const auto& r = p.LCal.polylines()[0].points;
+    EXPECT_EQ(r[9].y(), SH) << "positive counts below the centre, at most to the bottom";
+    EXPECT_EQ(p.TCal.polylines()[0].points[9].y(), 0) << "negative counts at most to the top";
+    for (const QPointF& point : r) {
+        EXPECT_GE(point.y(), 0);
+        EXPECT_LE(point.y(), SH);
+    }
+}
+
 
 TEST_F(EventDrawingTest, PulseEndsTwoPointsShortAndAirCanBeHidden)
 {

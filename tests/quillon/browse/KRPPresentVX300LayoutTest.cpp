@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+#include "tests/quillon/browse/PulsePictures.h"
+
 namespace {
 
 // The browser with no command line.
@@ -27,6 +29,9 @@ class BrowserLook : public browsetest::BrowserWithoutCommandLine {};
 const QMargins Frame(4, 30, 4, 4);
 
 int px(double twips) { return int(std::lround(twips / 15)); }
+
+// What the frame takes of the outer width, twips: the pulse pictures end inside it.
+constexpr double FrameWidth = (4 + 4) * 15;
 
 void expectAt(const QWidget* w, const browse::Place& p)
 {
@@ -101,7 +106,7 @@ TEST_F(BrowserLayoutTest, ControlsFollowTheArithmeticThroughResizes)
         resizeOuter(w, width, height);
         ASSERT_NEAR(w.Width(), width, 15);
         ASSERT_NEAR(w.Height(), height, 15);
-        const browse::BrowserLayout l = browse::browserLayout(w.Width(), w.Height(), previousTop, false);
+        const browse::BrowserLayout l = browse::browserLayout(w.Width(), w.Height(), previousTop, false, browse::Vx300Design, FrameWidth);
         expectLayout(w, l);
         previousTop = l.waves[0].Top;
     }
@@ -117,7 +122,7 @@ TEST_F(BrowserLayoutTest, WindowKeepsItsMinimumSize)
     resizeOuter(w, 11000, 6000);
     EXPECT_NEAR(w.Width(), 11900, 15);
     EXPECT_NEAR(w.Height(), 6800, 15);
-    expectLayout(w, browse::browserLayout(11900, 6800, browse::DesignTraceTop, false));
+    expectLayout(w, browse::browserLayout(11900, 6800, browse::DesignTraceTop, false, browse::Vx300Design, FrameWidth));
     EXPECT_NEAR(w.LWave->height(), px(533.75), 1);
 }
 
@@ -135,7 +140,7 @@ TEST_F(BrowserLayoutTest, MinimisedWindowStaysAsItIs)
     }
     w.setVbWindowState(ui::vbNormal);
     resizeOuter(w, 12500, 8500);
-    expectLayout(w, browse::browserLayout(w.Width(), w.Height(), browse::TraceTopShare * 12000, false));
+    expectLayout(w, browse::browserLayout(w.Width(), w.Height(), browse::TraceTopShare * 12000, false, browse::Vx300Design, FrameWidth));
 }
 
 // A chart on show is placed again over the pictures at their new size.
@@ -269,3 +274,15 @@ TEST_F(BrowserLook, ReaderShowsOrHidesTheComboButton)
 }
 
 } // namespace
+
+// In a framed window as wide as the screen, each pulse picture lies inside
+// the window at its designed width and shows the whole pulse.
+TEST_F(BrowserLayoutTest, PulsePicturesShowWholeInsideTheWindow)
+{
+    common::Settings_Cache.Folder = folder;
+    put(QStringLiteral("12.VXZ"), browsetest::fx::makeWaveform(browsetest::waveform(12, {21, 3, 10, 14, 30, 5})));
+    KRPPresentVX300& w = shown();
+    resizeOuter(w, 24000, 15000);
+    ASSERT_TRUE(click(w, 1, 1));
+    browsetest::expectPulsesShowWhole(w, {w.LCal, w.TCal, w.VCal, w.ACal}, browse::DesignCalWidth);
+}

@@ -21,6 +21,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtPrinters.h"
 #include "support/QtTestSupport.h"
+#include "support/TextFit.h"
 #include "tests/quillon/instrument/ConfigWindowSim.h"
 #include "tests/quillon/instrument/RecordWriter.h"
 #include "tests/quillon/link/AddressBookCallSim.h"
@@ -47,6 +48,18 @@
 #include <memory>
 
 namespace {
+
+// Every page of the window, filled by a read, shows its texts whole.
+void expectEveryPageFits(KRPQNConfig& w)
+{
+    for (int page = 0; page < w.TabStrip1->count(); ++page) {
+        w.TabStrip1->setCurrentIndex(page);
+        vb::DoEvents();
+        const auto cuts = testsupport::textCuts(w);
+        EXPECT_TRUE(cuts.empty()) << "page " << page << ":\n" << testsupport::describe(cuts).toStdString();
+    }
+}
+
 
 using common::LoadResString;
 using platform::fs::Paths;
@@ -184,6 +197,7 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
         EXPECT_EQ(common::Event_Header.Sample_Kind, 2048);
         EXPECT_EQ(common::Event_Header.Gain_Setting, 4);
         EXPECT_EQ(common::Event_Details.Company, "Tremlog Test Site");
+        expectEveryPageFits(w);
         TearDown();
     }
 }
@@ -203,6 +217,7 @@ TEST_F(ConfigE2E, AReadInGermanShowsTheTablesTexts)
     EXPECT_EQ(w.cmdSS->text(), LoadResString(1107));
     EXPECT_EQ(w.Label2[5]->text(), LoadResString(1131) + " (min):");
     EXPECT_EQ(w.ModemOnOff[0]->text(), LoadResString(1152));
+    expectEveryPageFits(w);
 }
 
 TEST_F(ConfigE2E, AWrongCrcIsAskedAgainAndTheThirdFailureEndsTheRead)

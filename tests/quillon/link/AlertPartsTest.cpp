@@ -24,20 +24,21 @@ namespace {
 
 TEST(AlertPointer, SetMousePositionMovesToTheAbsoluteValuesOfThePixel)
 {
-    // The offscreen platform's primary screen.
+    // The test main's offscreen desktop.
     int width = 0, height = 0;
     MousePosition::Get_Screen_Resolution(width, height);
-    ASSERT_EQ(width, 800);
-    ASSERT_EQ(height, 800);
+    ASSERT_EQ(width, 1600);
+    ASSERT_EQ(height, 1000);
 
     std::vector<std::pair<int, int>> moves;
     ui::Screen::setAbsoluteMoveRecorder([&](int x, int y) { moves.emplace_back(x, y); });
     MousePosition::Set_Mouse_Position(2000, 2000);
     MousePosition::Set_Mouse_Position(400, 300);
     ui::Screen::setAbsoluteMoveRecorder({});
-    // 2000 × 65535/800 = 163837.5, to the even 163838: beyond the screen,
-    // passed on. 400 and 300 give 32767.5 and 24575.6.
-    const std::vector<std::pair<int, int>> expected = {{163838, 163838}, {32768, 24576}};
+    // 2000 × 65535/1600 = 81918.75 and 2000 × 65535/1000 = 131070: beyond
+    // the screen, passed on. 400 and 300 give 16383.75 and 19660.5, the
+    // half to the even 19660.
+    const std::vector<std::pair<int, int>> expected = {{81919, 131070}, {16384, 19660}};
     EXPECT_EQ(moves, expected);
 }
 

@@ -34,6 +34,8 @@
 #include <QLocale>
 #include <QFontMetrics>
 
+#include "support/TextFit.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -214,6 +216,9 @@ TEST_F(LinkE2E, UnlockAndQuickSummaryFillTheGrid)
     EXPECT_EQ(g.TextMatrix(4, 3), QStringLiteral("INC"));
     EXPECT_EQ(g.cellBackColorAt(4, 3), 255);
     EXPECT_EQ(count("DSM"), 0);
+    w.adjustSize();  // laid out as it shows, without showing (which would contact again)
+    const auto cuts = testsupport::textCuts(w);  // the listed events' texts show whole
+    EXPECT_TRUE(cuts.empty()) << testsupport::describe(cuts).toStdString();
 }
 
 // Month names follow the user's language; the date and time columns fit the

@@ -1,0 +1,25 @@
+#pragma once
+// The look every window of the programs shares, set once per program before
+// its first window: the window font the layouts were made for and the rule
+// that a text box the program fills shows the start of its text.
+
+#include <QFont>
+
+class QApplication;
+class QLineEdit;
+
+namespace ui {
+
+// The windows' font: 8 points of the sans face metric-compatible with the
+// one the window layouts were drawn for (Liberation Sans for "MS Sans Serif").
+QFont windowFont();
+
+// Sets the window font as the application's and makes every text box show
+// the start of a text the program puts in (the toolkit would show its end).
+void installWindowLook(QApplication& app);
+
+// The text-box rule on its own: a text set by the program (not typed) is
+// shown from its first character.
+void showTextStart(QLineEdit& box);
+
+}  // namespace ui
