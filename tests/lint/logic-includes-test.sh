@@ -10,7 +10,7 @@ failures=0
 # A tree with every checked folder and one logic and one window file.
 make_tree() {
     rm -rf "$scratch" && mkdir -p "$scratch"
-    for folder in common vxfile platform/ui platform/draw link chart quillon/startup reports portwick/ui dunmere/ui; do
+    for folder in common vxfile platform/ui platform/draw link chart quillon/startup reports portwick/ui dunmere/ui marrowby/ui; do
         mkdir -p "$scratch/$folder"
     done
     printf '#include <QString>\n' > "$scratch/common/Units.cpp"
@@ -18,6 +18,8 @@ make_tree() {
     printf '#include <QtWidgets>\n' > "$scratch/platform/ui/Form.h"
     printf '#include <QPlainTextEdit>\n' > "$scratch/portwick/Form1.cpp"
     printf '#include <QPainter>\n' > "$scratch/portwick/ui/Artwork.cpp"
+    printf '#include <QProgressBar>\n' > "$scratch/marrowby/ui/BackFace.cpp"
+    printf '#include <QApplication>\n' > "$scratch/marrowby/main.cpp"
 }
 
 # expect <case> <exit code> [texts the output must hold...]
@@ -89,6 +91,22 @@ expect "a report page reaching into the main program fails" 1 "rule \"the shared
 make_tree
 printf '#include "dunmere/Globals.h"\n' > "$scratch/chart/StandardsDb.cpp"
 expect "chart logic reaching into the caller fails" 1 "rule \"the shared report layers include no program\" broken by:" "  chart/StandardsDb.cpp"
+
+make_tree
+printf '#include <QLineEdit>\n' > "$scratch/marrowby/ServiceView.h"
+expect "service logic with a text box fails" 1 "rule \"logic files include no window code\" broken by:" "  marrowby/ServiceView.h"
+
+make_tree
+printf '#include "quillon/startup/FilterSettings.h"\n' > "$scratch/marrowby/Globals.cpp"
+expect "the service reaching into the main program fails" 1 "rule \"the background service includes no other program\" broken by:" "  marrowby/Globals.cpp"
+
+make_tree
+printf '#include "dunmere/CallerSettings.h"\n' > "$scratch/marrowby/ui/BackFace.h"
+expect "a service window reaching into the caller fails" 1 "rule \"the background service includes no other program\" broken by:" "  marrowby/ui/BackFace.h"
+
+make_tree
+printf '#include "marrowby/Globals.h"\n' > "$scratch/reports/PageStart.h"
+expect "a report page reaching into the service fails" 1 "rule \"the shared report layers include no program\" broken by:" "  reports/PageStart.h"
 
 make_tree
 rm -r "$scratch/vxfile"

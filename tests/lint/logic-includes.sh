@@ -39,11 +39,12 @@ rule() {
 # program start (RunQuillon), the printer question asked before printing, the
 # VX200 print entry (it drives the progress window), the print previews
 # (PPLandscape, PPPortrait), the settings window's
-# port list, the program mains and the thin window parts (platform/ui, */ui/).
+# port list, the program mains and the thin window parts (platform/ui, */ui/,
+# marrowby/ui among them).
 # The printer belongs to the windows too: the report pages and the chart
 # draw on the document layer, so they run headless.
 rule "logic files include no window code" \
-    "common vxfile platform link chart reports quillon dunmere" \
+    "common vxfile platform link chart reports quillon dunmere marrowby" \
     '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/report/PrintVX200\.|^quillon/report/PP(Landscape|Portrait)\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox|QtPrintSupport|QPrinter'
 
@@ -62,6 +63,12 @@ rule "lower layers include no higher one" \
     "platform vxfile common" '^$' 'link/|chart/|reports/|quillon/|dunmere/|marrowby/'
 rule "the shared report layers include no program" \
     "chart reports" '^$' 'quillon/|dunmere/|marrowby/|portwick/'
+
+# The background service stands on the shared layers alone: it reuses the
+# report pages, the chart logic, the event data and the call database, and
+# nothing of the other programs.
+rule "the background service includes no other program" \
+    "marrowby" '^$' 'quillon/|dunmere/|portwick/'
 rule "the link library includes no program" \
     "link" '^$' 'quillon/'
 rule "the file library stays free of Qt" \
