@@ -92,3 +92,66 @@ endfunction()
 function(quillon_reuse_window_pch target)
   target_precompile_headers(${target} REUSE_FROM platform_ui)
 endfunction()
+
+# quillon_forbid_links(<target> <forbidden targets...>)
+#
+# Walks the link closure of <target> (its own and its interface links, and
+# theirs in turn, imported Qt targets included) and stops the configure when
+# it meets one of the forbidden targets, naming the chain that leads there.
+# Call it after every folder is added: the closure names targets of later
+# folders. A <target> that does not exist stops the configure too, so a
+# misspelt or renamed library cannot pass unseen.
+function(quillon_forbid_links target)
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "quillon_forbid_links: no target ${target}")
+  endif()
+  set(forbidden ${ARGN})
+  set(seen ${target})
+  set(queue ${target})
+  string(MAKE_C_IDENTIFIER "${target}" key)
+  set(chain_${key} ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    string(MAKE_C_IDENTIFIER "${current}" current_key)
+    quillon_real_target(${current} real)
+    get_target_property(type ${real} TYPE)
+    set(properties INTERFACE_LINK_LIBRARIES)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      list(APPEND properties LINK_LIBRARIES)
+    endif()
+    set(links)
+    foreach(property IN LISTS properties)
+      get_target_property(value ${real} ${property})
+      if(value)
+        list(APPEND links ${value})
+      endif()
+    endforeach()
+    foreach(link IN LISTS links)
+      # A private link of a static library reads $<LINK_ONLY:name>.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(link MATCHES "^\\$<" OR NOT TARGET ${link} OR link IN_LIST seen)
+        continue()
+      endif()
+      string(MAKE_C_IDENTIFIER "${link}" key)
+      set(chain_${key} "${chain_${current_key}} -> ${link}")
+      quillon_real_target(${link} real_link)
+      if(link IN_LIST forbidden OR real_link IN_LIST forbidden)
+        message(FATAL_ERROR "quillon_forbid_links: ${target} must not link ${link}, "
+                            "but does: ${chain_${key}}")
+      endif()
+      list(APPEND seen ${link})
+      list(APPEND queue ${link})
+    endforeach()
+  endwhile()
+endfunction()
+
+# quillon_real_target(<target> <variable>): the target an alias stands for,
+# or the target itself.
+function(quillon_real_target target variable)
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    set(${variable} ${aliased} PARENT_SCOPE)
+  else()
+    set(${variable} ${target} PARENT_SCOPE)
+  endif()
+endfunction()

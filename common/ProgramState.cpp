@@ -49,6 +49,7 @@ std::optional<float> Cursor_X;
 std::optional<float> Cursor_Y;
 std::optional<float> Drag_Start_X;
 std::optional<float> Drag_Start_Y;
+FilterSettingsRecord Filter_Settings;
 
 void Clear_Event_Data()
 {

@@ -3,7 +3,7 @@
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
-#include "quillon/browse/EventDrawing.h"
+#include "common/RecordSpan.h"
 #include "reports/Pages.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ using common::Event_Header;
 
 // Range ---------------------------------------------------------------------
 
-int barStep(int Bar_Count) { return browse::barGroupSize(Bar_Count); }
+int barStep(int Bar_Count) { return common::barGroupSize(Bar_Count); }
 
 BarRange wholeEventBars(int Bar_Count)
 {
@@ -66,7 +66,7 @@ BarValues rowValues(const BarRange &range, int i)
         return {std::max(c.Channel_R[i], 0), std::max(c.Channel_A[i], 0)};
     }
     const int last = i + range.Bar_Step - 1;  // may pass Bar_Count; stops at the arrays
-    return {browse::groupMaximum(c.Channel_R, i, last), browse::groupMaximum(c.Channel_A, i, last)};
+    return {common::groupMaximum(c.Channel_R, i, last), common::groupMaximum(c.Channel_A, i, last)};
 }
 
 std::optional<double> rowProgress(const BarRange &range, int i)
@@ -180,7 +180,7 @@ TimeLabels barTimeLabels(const BarRange &range, const common::EventHeader &h)
 {
     if (!range.zoomed) return {h.Event_Time, h.End_Time};
     const int count = std::clamp(h.Bar_Count, 0, common::MaxSamples);
-    const auto seconds = browse::recordSeconds(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time);
+    const auto seconds = common::recordSeconds(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time);
     if (count <= 0 || !seconds) return {};
     const double interval = double(*seconds) / count;
     return {timeOfDayAfter(h.Event_Time, interval * range.First_Bar),

@@ -10,7 +10,7 @@
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
-#include "quillon/browse/EventDrawing.h"
+#include "common/RecordSpan.h"
 #include "reports/BarChart.h"
 #include "reports/PageStart.h"
 #include "reports/Pages.h"
@@ -243,8 +243,8 @@ private:
         const TimeLabels labels = barTimeLabels(range, h);
         const QString start = range.zoomed ? longTime(labels.start) : labels.start.left(5);
         const QString end = range.zoomed ? longTime(labels.end) : labels.end.left(5);
-        const auto seconds = range.zoomed ? browse::recordSeconds(h.Event_Date, labels.start, h.End_Date, labels.end)
-                                          : browse::recordSeconds(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time);
+        const auto seconds = range.zoomed ? common::recordSeconds(h.Event_Date, labels.start, h.End_Date, labels.end)
+                                          : common::recordSeconds(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time);
         doc_.AddTextAt(start, 0.02 * W_, centredY(doc_, H_, 0.97, start));
         doc_.AddTextAt(end, 0.99 * W_ - doc_.TextWidth(bracketed(end)), centredY(doc_, H_, 0.97, end));
         const double hours = seconds ? double(*seconds) / 3600 : 0;

@@ -9,7 +9,7 @@
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
-#include "quillon/browse/EventDrawing.h"
+#include "common/RecordSpan.h"
 #include "reports/BarChart.h"
 #include "reports/PageStart.h"
 #include "reports/SummaryValues.h"
@@ -81,7 +81,7 @@ private:
     {
         const auto &h = Event_Header;
         QString end = caption(1046) + QStringLiteral(": ") + h.End_Time;
-        if (const auto hours = browse::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time))
+        if (const auto hours = common::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time))
             end += QStringLiteral(" (") + vb::Format(*hours, QStringLiteral("00.00")) + QStringLiteral(" hr)");
         doc_.AddTextAt(end, 0.65 * W_, 0.075 * H_);
         doc_.AddTextAt(caption(1070) + QStringLiteral(": ") + h.Serial_Text, 0.65 * W_, 0.095 * H_);

@@ -129,7 +129,7 @@ FilterLines filterDescription(const PageInputs &in, bool byName)
                    f.Filter_Type.contains(QLatin1String("A-Weighting"))))
         return {f.Filter_Type, QString()};
     const QString high =
-        f.Filter_High == startup::NoUpperEdge ? QStringLiteral(">>>>") : QString::number(f.Filter_High);
+        f.Filter_High == common::NoUpperEdge ? QStringLiteral(">>>>") : QString::number(f.Filter_High);
     FilterLines lines;
     lines.first = in.caption(1467) + QStringLiteral(" - ") + f.Filter_Type + QStringLiteral(" @ ") +
                   QString::number(f.Filter_Low) + QStringLiteral(" / ") + high;

@@ -7,7 +7,7 @@
 
 #include "common/SettingsCache.h"
 #include "platform/print/PageDoc.h"
-#include "quillon/startup/FilterSettings.h"
+#include "common/AnalysisState.h"
 
 #include <QIcon>
 #include <QString>
@@ -104,7 +104,7 @@ struct PageInputs {
     // settings store.
     std::function<QString(const QString &key)> userSetting;
     AnalysisView *analysis = nullptr;   // never null when a page draws
-    const startup::FilterSettingsRecord *filter = &startup::Filter_Settings;
+    const common::FilterSettingsRecord *filter = &common::Filter_Settings;
     ProgressSink *progress = nullptr;   // never null when a page draws
     std::function<QString(int number)> text;  // the language table; default LoadResString
     QString browsedFolder;              // the browser's folder list

@@ -8,9 +8,9 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/vb/Format.h"
-#include "quillon/chart/ChartMapping.h"
-#include "quillon/chart/LimitCurves.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/ChartMapping.h"
+#include "chart/LimitCurves.h"
+#include "chart/StandardsDb.h"
 
 #include <cmath>
 #include <limits>

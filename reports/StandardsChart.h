@@ -11,7 +11,7 @@
 
 #include "common/Peaks.h"
 #include "platform/draw/Color.h"
-#include "quillon/chart/EventPoints.h"
+#include "chart/EventPoints.h"
 
 #include <QString>
 

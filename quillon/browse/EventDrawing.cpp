@@ -8,7 +8,6 @@
 #include "quillon/browse/EventGrid.h"
 
 #include <QPointF>
-#include <QTime>
 
 #include <algorithm>
 #include <array>
@@ -32,7 +31,6 @@ constexpr double ZeroLabelRise = 100;     // "0" labels stand this far above a z
 constexpr double AirReferenceLabelFromBottom = 1265;  // analysis window: the air reference level
 constexpr double AirFullScaleMb = 5.12;   // air full scale at magnification 1, millibar
 constexpr double AirReferenceMb = 2e-7;   // 0 dB
-constexpr int BarsShown = 175;            // about this many bars at most
 constexpr double BarWidth = 25;
 // The time axis of a record the arrays can hold has fewer ticks than this;
 // the bound only keeps absurd file values from looping for ever.
@@ -199,13 +197,6 @@ void drawTracesAndMarks(const EventSurfaces& s)
 }
 
 // ---- bar graph ------------------------------------------------------------
-
-std::optional<int> stampSeconds(const QString& text)
-{
-    const QTime t = QTime::fromString(text, QStringLiteral("hh:mm:ss"));
-    if (!t.isValid()) return {};
-    return t.msecsSinceStartOfDay() / 1000;
-}
 
 void drawBarTimes(const EventSurfaces& s, const DrawingGeometry& g)
 {
@@ -461,33 +452,6 @@ WaveSizes barLayout(const DrawingGeometry& g, bool airBars)
 {
     const double row = g.TWave.Height;
     return {(airBars ? 2 : 4) * row, row, 2 * row, g.AWave.Height, airBars};
-}
-
-int barGroupSize(int count) { return std::max(count, 0) / BarsShown + 1; }
-
-int groupMaximum(const common::ChannelArray& channel, int first, int last)
-{
-    int best = 0;
-    for (int i = std::max(first, 1); i <= std::min(last, common::MaxSamples); ++i)
-        if (channel[i] > best) best = channel[i];
-    return best;
-}
-
-std::optional<long long> recordSeconds(const QString& startDate, const QString& startTime, const QString& endDate,
-                                       const QString& endTime)
-{
-    const double d0 = dateKey(startDate), d1 = dateKey(endDate);  // day numbers
-    const auto t0 = stampSeconds(startTime), t1 = stampSeconds(endTime);
-    if (!std::isfinite(d0) || !std::isfinite(d1) || !t0 || !t1) return {};
-    return static_cast<long long>(d1 - d0) * 86400 + (*t1 - *t0);
-}
-
-std::optional<double> recordHours(const QString& startDate, const QString& startTime, const QString& endDate,
-                                  const QString& endTime)
-{
-    const auto seconds = recordSeconds(startDate, startTime, endDate, endTime);
-    if (!seconds) return {};
-    return static_cast<double>(*seconds) / 3600;
 }
 
 int calGainDivisor(const QString& instrumentCode, double gain)

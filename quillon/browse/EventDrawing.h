@@ -20,6 +20,7 @@
 // Gain_Setting or plot scale) leave the frames, letters and the labels that
 // can be computed; no text ever shows "inf" or "nan".
 
+#include "common/RecordSpan.h"
 #include "platform/draw/Surface.h"
 
 #include <QPointF>
@@ -28,7 +29,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace common {
@@ -192,23 +192,11 @@ void seismicScaleLabels(draw::Surface& form, const DrawingGeometry& g);
 // rows high without the air bars, else both two rows high.
 WaveSizes barLayout(const DrawingGeometry& g, bool airBars);
 
-// Group size of the bars: count \ 175 + 1.
-int barGroupSize(int count);
-
-// Largest value of channel[first..last] (clamped to the arrays), starting
-// from 0 and replaced only by a strictly greater one: negative values never
-// count.
-int groupMaximum(const common::ChannelArray& channel, int first, int last);
-
-// Hours from the start to the end of a record: whole-second date difference
-// plus whole-second time-of-day difference, over 3600. Dates "DD-Mon-YY"
-// (month in the user's language), times "hh:mm:ss". Empty when a stamp
-// cannot be read (an unset stamp).
-std::optional<double> recordHours(const QString& startDate, const QString& startTime, const QString& endDate,
-                                  const QString& endTime);
-// The same span in whole seconds.
-std::optional<long long> recordSeconds(const QString& startDate, const QString& startTime, const QString& endDate,
-                                       const QString& endTime);
+// The bar grouping and the record span live with the event data.
+using common::barGroupSize;
+using common::groupMaximum;
+using common::recordHours;
+using common::recordSeconds;
 
 // Gain divisor of the calibration pulses: 1 for a VX400 event, otherwise
 // Gain_Setting / 2 rounded half to even, never below 1.

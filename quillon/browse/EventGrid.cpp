@@ -1,8 +1,8 @@
 #include "quillon/browse/EventGrid.h"
 
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
 #include "common/LinkBuffers.h"
+#include "common/RecordSpan.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "common/Units.h"
@@ -156,17 +156,8 @@ bool hasSortKey(int column) { return column >= ColType && column <= ColVectorSum
 
 double dateKey(const QString& text)
 {
-    const QStringList parts = text.split(QLatin1Char('-'));
-    if (parts.size() != 3) return EarliestDate;
-    bool dayOk = false, yearOk = false;
-    const int day = parts[0].trimmed().toInt(&dayOk);
-    const int month = common::Month_Number(parts[1]);
-    int year = parts[2].trimmed().toInt(&yearOk);
-    if (!dayOk || !yearOk || month == 0) return EarliestDate;
-    if (year < 30) year += 2000;
-    else if (year < 100) year += 1900;
-    const QDate date(year, month, day);
-    return date.isValid() ? double(date.toJulianDay()) : EarliestDate;
+    const auto day = common::dayNumber(text);
+    return day ? double(*day) : EarliestDate;
 }
 
 SortKey sortKey(const QStringList& row, int column)

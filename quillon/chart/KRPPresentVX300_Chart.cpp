@@ -4,7 +4,7 @@
 // DrawFRQAMP, then DrawBOM.
 #include "quillon/browse/KRPPresentVX300.h"
 
-#include "quillon/chart/StandardsChart.h"
+#include "chart/StandardsChart.h"
 #include "quillon/chart/ui/ChartControls.h"
 #include "quillon/startup/KRPProgressBar.h"
 

@@ -1,6 +1,6 @@
 #include "quillon/chart/RegressionChart.h"
 
-#include "quillon/chart/ChartMapping.h"
+#include "chart/ChartMapping.h"
 
 #include "platform/vb/ShownNumber.h"
 

@@ -1,6 +1,6 @@
 #include "quillon/chart/RegressionGrid.h"
 
-#include "quillon/chart/ChartMapping.h"
+#include "chart/ChartMapping.h"
 
 #include "common/Texts.h"
 #include "platform/vb/Convert.h"

@@ -1,7 +1,7 @@
 #include "quillon/chart/StandardsPage.h"
 
-#include "quillon/chart/StandardsChart.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsChart.h"
+#include "chart/StandardsDb.h"
 #include "quillon/chart/ui/ChartControls.h"
 #include "quillon/startup/KRPDataBind.h"
 #include "common/Texts.h"

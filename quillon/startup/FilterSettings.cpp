@@ -9,8 +9,6 @@
 
 namespace startup {
 
-FilterSettingsRecord Filter_Settings;
-
 namespace {
 
 QString defaultOf(const QString &key)

@@ -1,23 +1,18 @@
 #pragma once
-// The filter choice of the waveform filter window: the program-wide record
-// the analysis windows read, the stored keys, and the rules of Submit.
+// The filter choice of the waveform filter window: the stored keys and the
+// rules of Submit. The program-wide record the analysis windows and the
+// report pages read lives with the event data's analysis state.
+
+#include "common/AnalysisState.h"
 
 #include <QString>
 
 namespace startup {
 
-struct FilterSettingsRecord {
-    int Filter_Low = 0;     // Hz; 1 = no lower edge (low-pass)
-    int Filter_High = 0;    // Hz; 9999 = no upper edge (high-pass)
-    QString Filter_Type;    // caption of the type option last clicked
-    double Filter_Order = -1;  // 1..9, 0 for "Infinity", -1 without Advanced
-};
-
-// The one program-wide record, written by the filter window's Submit.
-extern FilterSettingsRecord Filter_Settings;
-
-inline constexpr int NoLowerEdge = 1;
-inline constexpr int NoUpperEdge = 9999;
+using common::FilterSettingsRecord;
+using common::Filter_Settings;
+using common::NoLowerEdge;
+using common::NoUpperEdge;
 
 // Filter types, the index of the type options.
 enum FilterType : int { LowPass = 0, HighPass = 1, BandPass = 2, FrenchWeighting = 3, AWeighting = 4 };

@@ -1,6 +1,6 @@
 #include "quillon/startup/KRPBackups.h"
 
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsDb.h"
 #include "quillon/startup/DatabaseBackup.h"
 #include "common/Texts.h"
 

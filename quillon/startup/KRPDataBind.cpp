@@ -1,6 +1,6 @@
 #include "quillon/startup/KRPDataBind.h"
 
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsDb.h"
 #include "common/Texts.h"
 
 #include "platform/ui/DataGrid.h"

@@ -10,7 +10,7 @@ failures=0
 # A tree with every checked folder and one logic and one window file.
 make_tree() {
     rm -rf "$scratch" && mkdir -p "$scratch"
-    for folder in common vxfile platform/ui platform/draw link quillon/startup reports portwick/ui dunmere/ui; do
+    for folder in common vxfile platform/ui platform/draw link chart quillon/startup reports portwick/ui dunmere/ui marrowby/ui; do
         mkdir -p "$scratch/$folder"
     done
     printf '#include <QString>\n' > "$scratch/common/Units.cpp"
@@ -18,19 +18,27 @@ make_tree() {
     printf '#include <QtWidgets>\n' > "$scratch/platform/ui/Form.h"
     printf '#include <QPlainTextEdit>\n' > "$scratch/portwick/Form1.cpp"
     printf '#include <QPainter>\n' > "$scratch/portwick/ui/Artwork.cpp"
+    printf '#include <QProgressBar>\n' > "$scratch/marrowby/ui/BackFace.cpp"
+    printf '#include <QApplication>\n' > "$scratch/marrowby/main.cpp"
 }
 
-# expect <case> <exit code> [text the output must hold]
+# expect <case> <exit code> [texts the output must hold...]
 expect() {
+    name=$1 wanted=$2
+    shift 2
     output=$(sh "$lint" "$scratch")
     code=$?
-    if [ "$code" -ne "$2" ]; then
-        echo "FAIL $1: exit $code, expected $2"; echo "$output"; failures=$((failures + 1))
-    elif [ -n "${3:-}" ] && ! echo "$output" | grep -qF "$3"; then
-        echo "FAIL $1: output lacks \"$3\""; echo "$output"; failures=$((failures + 1))
-    else
-        echo "ok   $1"
+    if [ "$code" -ne "$wanted" ]; then
+        echo "FAIL $name: exit $code, expected $wanted"; echo "$output"; failures=$((failures + 1))
+        return
     fi
+    for text in "$@"; do
+        if ! echo "$output" | grep -qF -- "$text"; then
+            echo "FAIL $name: output lacks \"$text\""; echo "$output"; failures=$((failures + 1))
+            return
+        fi
+    done
+    echo "ok   $name"
 }
 
 make_tree
@@ -59,6 +67,46 @@ expect "a drawing surface with a window part fails" 1 "platform/draw/Surface.cpp
 make_tree
 printf '#include <QPushButton>\n' > "$scratch/reports/PortraitSummary.cpp"
 expect "a report block with a window part fails" 1 "reports/PortraitSummary.cpp"
+
+make_tree
+printf '#include <QPrinter>\n' > "$scratch/reports/PageStart.cpp"
+expect "a report page with a printer fails" 1 "reports/PageStart.cpp"
+
+make_tree
+printf '#include <QtPrintSupport>\n' > "$scratch/chart/LimitCurves.cpp"
+expect "chart logic with the print support fails" 1 "chart/LimitCurves.cpp"
+
+make_tree
+printf '#include "chart/LimitCurves.h"\n' > "$scratch/common/Peaks.cpp"
+expect "event data reaching up into the chart fails" 1 "rule \"lower layers include no higher one\" broken by:" "  common/Peaks.cpp"
+
+make_tree
+printf '#include "reports/ReportModule.h"\n' > "$scratch/platform/draw/Surface.h"
+expect "platform reaching up into the report pages fails" 1 "rule \"lower layers include no higher one\" broken by:" "  platform/draw/Surface.h"
+
+make_tree
+printf '#include "quillon/startup/FilterSettings.h"\n' > "$scratch/reports/ReportModule.h"
+expect "a report page reaching into the main program fails" 1 "rule \"the shared report layers include no program\" broken by:" "  reports/ReportModule.h"
+
+make_tree
+printf '#include "dunmere/Globals.h"\n' > "$scratch/chart/StandardsDb.cpp"
+expect "chart logic reaching into the caller fails" 1 "rule \"the shared report layers include no program\" broken by:" "  chart/StandardsDb.cpp"
+
+make_tree
+printf '#include <QLineEdit>\n' > "$scratch/marrowby/ServiceView.h"
+expect "service logic with a text box fails" 1 "rule \"logic files include no window code\" broken by:" "  marrowby/ServiceView.h"
+
+make_tree
+printf '#include "quillon/startup/FilterSettings.h"\n' > "$scratch/marrowby/Globals.cpp"
+expect "the service reaching into the main program fails" 1 "rule \"the background service includes no other program\" broken by:" "  marrowby/Globals.cpp"
+
+make_tree
+printf '#include "dunmere/CallerSettings.h"\n' > "$scratch/marrowby/ui/BackFace.h"
+expect "a service window reaching into the caller fails" 1 "rule \"the background service includes no other program\" broken by:" "  marrowby/ui/BackFace.h"
+
+make_tree
+printf '#include "marrowby/Globals.h"\n' > "$scratch/reports/PageStart.h"
+expect "a report page reaching into the service fails" 1 "rule \"the shared report layers include no program\" broken by:" "  reports/PageStart.h"
 
 make_tree
 rm -r "$scratch/vxfile"

@@ -39,11 +39,14 @@ rule() {
 # program start (RunQuillon), the printer question asked before printing, the
 # VX200 print entry (it drives the progress window), the print previews
 # (PPLandscape, PPPortrait), the settings window's
-# port list, the program mains and the thin window parts (platform/ui, */ui/).
+# port list, the program mains and the thin window parts (platform/ui, */ui/,
+# marrowby/ui among them).
+# The printer belongs to the windows too: the report pages and the chart
+# draw on the document layer, so they run headless.
 rule "logic files include no window code" \
-    "common vxfile platform link quillon reports dunmere" \
+    "common vxfile platform link chart reports quillon dunmere marrowby" \
     '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/report/PrintVX200\.|^quillon/report/PP(Landscape|Portrait)\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
-    'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox'
+    'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox|QtPrintSupport|QPrinter'
 
 # The drawing surfaces are logic too (logic code draws on them, the sanitizer
 # build takes them): Qt Gui and nothing of the other platform parts.
@@ -52,9 +55,20 @@ rule "the drawing surfaces stand on Qt Gui alone" \
 
 # A lower layer never includes a higher one: platform and the file library
 # know nothing of the instruments' programs, event data nothing of the link,
-# the link library nothing of the main program, the file library no Qt.
+# the chart or the report pages, the link library nothing of the main
+# program, the file library no Qt. The shared report layers (the chart logic
+# and the report pages) serve the main program and the background service
+# alike, so they include nothing of any program.
 rule "lower layers include no higher one" \
-    "platform vxfile common" '^$' 'link/|quillon/'
+    "platform vxfile common" '^$' 'link/|chart/|reports/|quillon/|dunmere/|marrowby/'
+rule "the shared report layers include no program" \
+    "chart reports" '^$' 'quillon/|dunmere/|marrowby/|portwick/'
+
+# The background service stands on the shared layers alone: it reuses the
+# report pages, the chart logic, the event data and the call database, and
+# nothing of the other programs.
+rule "the background service includes no other program" \
+    "marrowby" '^$' 'quillon/|dunmere/|portwick/'
 rule "the link library includes no program" \
     "link" '^$' 'quillon/'
 rule "the file library stays free of Qt" \

@@ -461,7 +461,7 @@ TEST_F(LandscapeChartTest, FilteredFrequencyRowOnlyForASeismicFilterInItsColour)
         SCOPED_TRACE(std::string(c.filterType) + " air " + std::to_string(c.airOnly) + " colour " + c.colour);
         analysis.FilterMode = c.filterShown;
         module->Air_Only_Filter = c.airOnly;
-        startup::Filter_Settings.Filter_Type = QString::fromLatin1(c.filterType);
+        common::Filter_Settings.Filter_Type = QString::fromLatin1(c.filterType);
         common::Settings_Cache.Color = QString::fromLatin1(c.colour);
         drawPlot();
         const auto label = findText(caption(1467) + " (Hz)");

@@ -123,7 +123,7 @@ TEST_F(Landscape, AWeightedVx400AirLabelsAreBlueAndTheTelephoneBlack)
     common::Instrument_Code = QStringLiteral("VX4");
     common::Event_Header.Instrument_AWeighting = 1;
     analysis.FilterMode = true;
-    startup::Filter_Settings.Filter_Type = QStringLiteral("A-Weighting");
+    common::Filter_Settings.Filter_Type = QStringLiteral("A-Weighting");
     start();
     for (const char *label : {"Graph / aWeighting", "dBL / dBA", "Hz", " psi"})
         EXPECT_EQ(textColour(expect(QString::fromLatin1(label))), 16711680) << label;
@@ -171,7 +171,7 @@ TEST_F(Landscape, FilterRuleSkipsAirOnlyWeightedAndNumberlessBoxes)
         common::Event_Peaks.Peak_Max = 0.25;
         common::Event_Header.Seismic_Plot_Scale = 7;
         module->Air_Only_Filter = c.airOnly;
-        startup::Filter_Settings.Filter_Type = QString::fromLatin1(c.type);
+        common::Filter_Settings.Filter_Type = QString::fromLatin1(c.type);
         analysis.LF = QString::fromLatin1(c.lf);
         module->dropDocument();
         start();
@@ -335,7 +335,7 @@ TEST_F(Landscape, ComputedRowsByReportDAAndThePageFlags)
     // with the filtered row shown neither computed row is printed
     user[QStringLiteral("ReportDA")] = QStringLiteral("1");
     analysis.FilterMode = true;
-    startup::Filter_Settings.Filter_Type = QStringLiteral("Low-Pass");
+    common::Filter_Settings.Filter_Type = QStringLiteral("Low-Pass");
     module->dropDocument();
     summary(true, true);
     EXPECT_FALSE(has(QStringLiteral("Displacement (in)")));
@@ -348,7 +348,7 @@ TEST_F(Landscape, FilterRowsAndDescriptions)
     analysis.LF = QStringLiteral("0.1000 in/s");
     analysis.TF = QStringLiteral("0.2");
     analysis.VF = QStringLiteral("0.3000 in/s");
-    auto &f = startup::Filter_Settings;
+    auto &f = common::Filter_Settings;
     struct Case {
         const char *type;
         int high;

@@ -235,7 +235,7 @@ TEST_F(LandscapeTraces, ZoomedAxisRaisesTheZoomTableStart)
 TEST_F(LandscapeTraces, FilteredVectorSumWithoutHalfCycleIsRedAtZeroHertz)
 {
     analysis.FilterMode = true;
-    startup::Filter_Settings.Filter_Type = QStringLiteral("Low-Pass");
+    common::Filter_Settings.Filter_Type = QStringLiteral("Low-Pass");
     draw();
     const auto vs = findPrefix(QStringLiteral("Vector Sum: "));
     ASSERT_TRUE(vs);
@@ -263,7 +263,7 @@ TEST_F(LandscapeTraces, WeightedAirColumn)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.box);
-        startup::Filter_Settings.Filter_Type = QString::fromLatin1(c.type);
+        common::Filter_Settings.Filter_Type = QString::fromLatin1(c.type);
         module->Air_Only_Filter = c.airOnly;
         analysis.AF = QString::fromLatin1(c.box);
         Channel_Data = common::ChannelData{};
@@ -300,7 +300,7 @@ TEST_F(LandscapeTraces, ZeroDivisorsDrawNoNonsense)
         Event_Header.ADC_Counts = c.adc;
         Event_Header.Gain_Setting = c.gain;
         analysis.FilterMode = true;
-        startup::Filter_Settings.Filter_Type = QStringLiteral("A-Weighting");
+        common::Filter_Settings.Filter_Type = QStringLiteral("A-Weighting");
         Channel_Data.Channel_A[10] = 50;
         draw();
         EXPECT_TRUE(allFinite(page())) << c.recordTime << " " << c.sampleRate << " " << c.adc << " " << c.gain;

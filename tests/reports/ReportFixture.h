@@ -14,7 +14,7 @@
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/vb/ShownNumber.h"
-#include "quillon/startup/FilterSettings.h"
+#include "common/AnalysisState.h"
 #include "reports/PageGeometry.h"
 #include "reports/ReportModule.h"
 #include "vxfile/fixture/Fixture.h"
@@ -115,12 +115,12 @@ protected:
     void SetUp() override
     {
         savedSettings_ = common::Settings_Cache;
-        savedFilter_ = startup::Filter_Settings;
+        savedFilter_ = common::Filter_Settings;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         setLanguage(common::Language::English);
         setDefaultSettings();
-        startup::Filter_Settings = startup::FilterSettingsRecord{};
+        common::Filter_Settings = common::FilterSettingsRecord{};
         resetZoom();
         setKnownEvent();
         common::Current_File = QStringLiteral("/data/events/EV000012.VXZ");
@@ -133,7 +133,7 @@ protected:
         module.reset();
         common::Clear_Event_Data();
         common::Settings_Cache = savedSettings_;
-        startup::Filter_Settings = savedFilter_;
+        common::Filter_Settings = savedFilter_;
         resetZoom();
         vb::resetShownNumberLocale();
         QLocale::setDefault(QLocale::system());
@@ -251,7 +251,7 @@ protected:
 
 private:
     common::SettingsCache savedSettings_;
-    startup::FilterSettingsRecord savedFilter_;
+    common::FilterSettingsRecord savedFilter_;
     QTemporaryDir eventDir_;
 };
 

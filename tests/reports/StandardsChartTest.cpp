@@ -325,7 +325,7 @@ TEST_F(StandardsChartTest, TitleLeavesOutMarkTextOnlyForAnExactAWeightingFilterS
         for (const Case &c : cases) {
             SCOPED_TRACE(c.type);
             analysis.FilterMode = c.shown;
-            startup::Filter_Settings.Filter_Type = QString::fromLatin1(c.type);
+            common::Filter_Settings.Filter_Type = QString::fromLatin1(c.type);
             draw(" (Filtered)");
             const QString marks = c.marked ? " (Filtered)" : "";
             const auto title = findText(caption(1198) + marks + " - USBM");

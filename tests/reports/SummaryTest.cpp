@@ -291,7 +291,7 @@ protected:
 
 TEST_F(FilteredSummary, RowsFromTheBoxesWithFrequenciesOfTheFilteredSamples)
 {
-    auto &f = startup::Filter_Settings;
+    auto &f = common::Filter_Settings;
     f.Filter_Type = QStringLiteral("Band-Pass");
     f.Filter_Low = 10;
     f.Filter_High = 9999;
@@ -324,7 +324,7 @@ TEST_F(FilteredSummary, FilterDescriptionLines)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
-        startup::Filter_Settings = {c.low, c.high, QString::fromLatin1(c.type), c.order};
+        common::Filter_Settings = {c.low, c.high, QString::fromLatin1(c.type), c.order};
         draw();
         bool one = false, two = false;
         for (const auto &t : texts()) {
@@ -339,7 +339,7 @@ TEST_F(FilteredSummary, FilterDescriptionLines)
 
 TEST_F(FilteredSummary, AWeightingWritesTheAirBoxInRed)
 {
-    startup::Filter_Settings.Filter_Type = QStringLiteral("A-Weighting");
+    common::Filter_Settings.Filter_Type = QStringLiteral("A-Weighting");
     draw();
     expectAt("Air: 95.2 dBA", 0.05, 0.24, 255);
     EXPECT_EQ(marks().size(), 4u);

@@ -183,7 +183,7 @@ TEST_F(TraceBlock, TitleMarksAndMarkText)
         analysis.ZoomLPrint = QStringLiteral("1");
         analysis.ZoomRPrint = QStringLiteral("3072");
         common::Analysis_Zoomed = c.cut;
-        startup::Filter_Settings.Filter_Type = QString::fromLatin1(c.filterType);
+        common::Filter_Settings.Filter_Type = QString::fromLatin1(c.filterType);
         EXPECT_EQ(draw(), QString::fromLatin1(c.mark));
         const auto title = findPrefix(caption(1019));
         ASSERT_TRUE(title);

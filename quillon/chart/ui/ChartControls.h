@@ -10,7 +10,7 @@
 // Label3 at the places of its design. It draws everything while it loads and
 // unloads itself when it loses activation.
 
-#include "quillon/chart/StandardsChart.h"
+#include "chart/StandardsChart.h"
 
 #include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"

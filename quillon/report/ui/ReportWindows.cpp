@@ -9,7 +9,7 @@
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsDb.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include <QLabel>

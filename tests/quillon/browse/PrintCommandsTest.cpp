@@ -5,7 +5,7 @@
 #include "tests/quillon/report/DriverFixture.h"
 
 #include "quillon/browse/PrintCommands.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsDb.h"
 
 #include "platform/draw/RecordingSurface.h"
 #include "platform/fs/Files.h"

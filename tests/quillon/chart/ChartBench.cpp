@@ -8,7 +8,7 @@
 // Run by hand; never a test.
 
 #include "quillon/chart/KRPBOMVX300.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsDb.h"
 
 #include "platform/db/Database.h"
 

@@ -7,7 +7,7 @@
 
 #include "quillon/chart/KRPBOMVX200.h"
 #include "quillon/chart/KRPBOMVX300.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsDb.h"
 #include "quillon/chart/StandardsPage.h"
 #include "quillon/startup/KRPProgressBar.h"
 

@@ -2,7 +2,7 @@
 // (data/gen_regression.py), its failures and their step texts, the legend,
 // and the chart's grid, points and lines on recording surfaces.
 
-#include "quillon/chart/ChartMapping.h"
+#include "chart/ChartMapping.h"
 #include "quillon/chart/Regression.h"
 #include "quillon/chart/RegressionChart.h"
 

@@ -6,8 +6,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/draw/RecordingSurface.h"
-#include "quillon/chart/LimitCurves.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/LimitCurves.h"
+#include "chart/StandardsDb.h"
 
 #include <QImage>
 #include <QRectF>

@@ -7,7 +7,7 @@
 
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsDb.h"
 #include "quillon/report/KRPExportSL.h"
 #include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"

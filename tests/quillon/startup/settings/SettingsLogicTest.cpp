@@ -4,8 +4,8 @@
 #include "quillon/startup/DatabaseBackup.h"
 #include "quillon/startup/FilterSettings.h"
 
-#include "quillon/chart/ShippedStandards.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/ShippedStandards.h"
+#include "chart/StandardsDb.h"
 #include "../StartupFixture.h"
 #include "tests/support/CaseSandbox.h"
 

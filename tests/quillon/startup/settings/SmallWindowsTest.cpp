@@ -3,7 +3,7 @@
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsDb.h"
 #include "quillon/chart/StandardsPage.h"
 #include "quillon/startup/DatabaseBackup.h"
 #include "quillon/startup/FilterSettings.h"

@@ -1,7 +1,7 @@
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsDb.h"
 
-#include "quillon/chart/LimitCurves.h"
-#include "quillon/chart/ShippedStandards.h"
+#include "chart/LimitCurves.h"
+#include "chart/ShippedStandards.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

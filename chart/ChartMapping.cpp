@@ -1,4 +1,4 @@
-#include "quillon/chart/ChartMapping.h"
+#include "chart/ChartMapping.h"
 
 #include <cmath>
 #include <limits>

@@ -6,9 +6,9 @@
 // it draw in twips. The windows read their controls, call these and put the
 // lists on their pictures with drawLines, drawCircles and drawTexts.
 
-#include "quillon/chart/ChartMapping.h"
-#include "quillon/chart/EventPoints.h"
-#include "quillon/chart/LimitCurves.h"
+#include "chart/ChartMapping.h"
+#include "chart/EventPoints.h"
+#include "chart/LimitCurves.h"
 
 #include "platform/draw/Surface.h"
 

@@ -1,4 +1,4 @@
-#include "quillon/chart/EventPoints.h"
+#include "chart/EventPoints.h"
 
 #include "common/EventRecord.h"
 

@@ -3,9 +3,9 @@
 // published criteria, crafted databases for the walks, the standards'
 // reading and writing, and the VX200 window's own half-cycle scan.
 
-#include "quillon/chart/ShippedStandards.h"
-#include "quillon/chart/StandardsChart.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/ShippedStandards.h"
+#include "chart/StandardsChart.h"
+#include "chart/StandardsDb.h"
 
 #include "common/Texts.h"
 #include "platform/db/Database.h"

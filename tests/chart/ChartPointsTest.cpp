@@ -1,8 +1,8 @@
 // The chart's log-log mapping and value scales, and the event's half cycles
 // as chart points.
 
-#include "quillon/chart/ChartMapping.h"
-#include "quillon/chart/EventPoints.h"
+#include "chart/ChartMapping.h"
+#include "chart/EventPoints.h"
 
 #include "common/EventRecord.h"
 

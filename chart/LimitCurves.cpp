@@ -1,6 +1,6 @@
-#include "quillon/chart/LimitCurves.h"
+#include "chart/LimitCurves.h"
 
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsDb.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

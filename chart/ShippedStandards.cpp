@@ -1,4 +1,4 @@
-#include "quillon/chart/ShippedStandards.h"
+#include "chart/ShippedStandards.h"
 
 #include <numbers>
 

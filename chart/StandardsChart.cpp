@@ -1,6 +1,6 @@
-#include "quillon/chart/StandardsChart.h"
+#include "chart/StandardsChart.h"
 
-#include "quillon/chart/StandardsDb.h"
+#include "chart/StandardsDb.h"
 
 #include "common/Texts.h"
 #include "platform/db/Database.h"

@@ -2,7 +2,7 @@
 // the Indian standard, the lookup by key and the walk of the table
 // definitions, on real SQLite files.
 
-#include "quillon/chart/LimitCurves.h"
+#include "chart/LimitCurves.h"
 
 #include "platform/db/Database.h"
 

@@ -1,8 +1,8 @@
 // The standards database: creation on first use, the shipped curves, and the
 // line-table names the point window accepts.
 
-#include "quillon/chart/ShippedStandards.h"
-#include "quillon/chart/StandardsDb.h"
+#include "chart/ShippedStandards.h"
+#include "chart/StandardsDb.h"
 
 #include "platform/db/Database.h"
 #include "platform/fs/Files.h"

@@ -1,0 +1,34 @@
+#pragma once
+// The background service's program-wide data. The service's names live in
+// namespace marrowby: its libraries compile several files to a unit, and its
+// event record or settings must never meet the event data's (common) ones.
+
+#include "common/SettingsCache.h"
+
+#include <QString>
+
+namespace marrowby {
+
+// The service's own settings: application "Marrowby" of the settings store.
+inline const QString SettingsApp = QStringLiteral("Marrowby");
+
+// The event file being swept: the location folder followed by the file name.
+extern QString Current_File;
+// "Yes" when the event's PDF report exists already (only its summary is
+// read), "No" otherwise.
+extern QString Summary_Only;
+// The units of the location being swept, "IN" or "MM", and the velocity
+// factor that goes with them (1 or 25.4).
+extern QString Units;
+extern double Vel_Factor;
+// The summary CSV of the location being swept ("WWW\QLNSummary.CSV").
+extern QString Summary_File;
+// The full path of the PDF report of the event being swept; the window's
+// hidden box PDFName shows it (setPdfName, ServiceView.h).
+extern QString PDFName;
+// The service's own program folder.
+extern QString Program_Folder;
+// The main program's configuration row, read once at start-up.
+extern common::SettingsCache Settings_Cache;
+
+} // namespace marrowby

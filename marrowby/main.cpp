@@ -1,0 +1,27 @@
+// The background service Marrowby: one window, BackFace. Its own settings live in the
+// store's application "Marrowby".
+#include "marrowby/Globals.h"
+#include "marrowby/ui/BackFace.h"
+#include "platform/app/SingleInstance.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/QtDialogs.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(marrowby::SettingsApp);
+    // One running copy: a second start ends at once and shows nothing.
+    platform::fs::Paths::makeWorkFolder();
+    platform::app::SingleInstance instance(QStringLiteral("marrowby"));
+    if (!instance.tryLock())
+        return 0;
+    ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    Forms::BackFace().Show();
+    const int rc = app.exec();
+    ui::Forms::unloadAll();
+    return rc;
+}

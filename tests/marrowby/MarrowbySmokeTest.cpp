@@ -1,0 +1,57 @@
+// The built program: it starts under the offscreen platform and keeps running with its
+// window until a signal ends it; a second start while it runs finds the first and ends at
+// once, and a start while another copy holds the lock shows nothing.
+
+#include "platform/app/SingleInstance.h"
+#include "platform/fs/Paths.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// Starts the program with the test's environment (the offscreen platform, the sandbox).
+void start(QProcess &program)
+{
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(MARROWBY_PROGRAM), {});
+}
+
+TEST(MarrowbyProgram, StartsKeepsOneCopyAndEndsOnASignal)
+{
+    QProcess first;
+    start(first);
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // Running, with its window shown: it does not end by itself.
+    EXPECT_FALSE(first.waitForFinished(1500)) << "the program ended by itself, exit " << first.exitCode();
+
+    QProcess second;
+    start(second);
+    ASSERT_TRUE(second.waitForStarted(10000));
+    EXPECT_TRUE(second.waitForFinished(10000)) << "a second copy finds the first and ends";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    EXPECT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+}
+
+TEST(MarrowbyProgram, AStartWhileAnotherCopyHoldsTheLockEndsAtOnce)
+{
+    ASSERT_TRUE(platform::fs::Paths::makeWorkFolder());
+    platform::app::SingleInstance running(QStringLiteral("marrowby"));
+    ASSERT_TRUE(running.tryLock());
+    QProcess program;
+    start(program);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    EXPECT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+} // namespace
