@@ -5,6 +5,7 @@
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(marrowby::SettingsApp);
+    ui::installWindowLook(app);
     // One running copy: a second start ends at once and shows nothing.
     platform::fs::Paths::makeWorkFolder();
     platform::app::SingleInstance instance(QStringLiteral("marrowby"));

@@ -1,4 +1,4 @@
-// Every window of Quillon, Dunmere and Portwick, opened as a user meets it
+// Every window of Quillon, Dunmere, Portwick and Marrowby, opened as a user meets it
 // with the widest content a user gets (an event with large peaks and names
 // of full length), in English and German: no label, box, button or grid
 // cell shows a text wider than its control.
@@ -36,6 +36,7 @@
 #include "dunmere/ui/DNMain.h"
 #include "dunmere/ui/PullCustomer.h"
 #include "portwick/Form1.h"
+#include "marrowby/ui/BackFace.h"
 
 #include "common/Texts.h"
 #include "platform/ui/Screen.h"
@@ -255,6 +256,7 @@ TEST_P(EveryWindow, ShowsItsTextsWhole)
         {"PullCustomer graphs", [] () -> ui::Form& { return pullCustomer("BrowseGraphs"); }},
         {"PullCustomer status", [] () -> ui::Form& { return pullCustomer("BrowseStatus"); }},
         {"Form1", [] () -> ui::Form& { return ui::form<Form1>(); }},
+        {"BackFace", [] () -> ui::Form& { return ui::form<BackFace>(); }},
     };
     for (const Window& window : windows) {
         SCOPED_TRACE(window.name);
