@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint32_t AccelerometerCode = 51200;
 constexpr int DefaultVx300Bits = 16;
 
-const QString Off = QStringLiteral("OFF");
+const QString OffEntry = QStringLiteral("OFF");  // the lists' entry for none
 
 // The text of a list field for a code, with the row for any other value.
 QString codeText(std::uint32_t code, std::initializer_list<std::pair<std::uint32_t, const char*>> rows,
@@ -124,8 +124,8 @@ void decideListTexts(const MainRecord& r, const MainDisplayContext& c, MainDispl
 {
     d.barScale = codeText(r.barScale, {{1, "100"}, {2, "50"}, {4, "25"}, {8, "12.5"}}, "100");
     d.preTrigger = codeText(r.preTrigger & 0x0F, {{1, "1.0s"}, {2, ".50s"}, {4, ".25s"}}, ".25s");
-    d.autoMonitor = r.autoMonitor == 0 ? (c.serialLink ? Off : QStringLiteral("2")) : QString::number(r.autoMonitor);
-    d.autoCalibration = r.autoCalibration == 0 ? Off : QString::number(r.autoCalibration);
+    d.autoMonitor = r.autoMonitor == 0 ? (c.serialLink ? OffEntry : QStringLiteral("2")) : QString::number(r.autoMonitor);
+    d.autoCalibration = r.autoCalibration == 0 ? OffEntry : QString::number(r.autoCalibration);
     d.printLanguage = codeText(r.printLanguage, {{1, "English"}, {2, "French"}, {3, "Spanish"}, {4, "Italian"},
                                                   {5, "German"}}, "English");
     d.plotStandard = codeText(r.plotStandard, {{1, "USBM RI 8507"}, {2, "French"}, {3, "DIN 4150 - Table 3"},
