@@ -10,16 +10,19 @@
 
 namespace common {
 
+UnitFactors unitFactorsFor(const QString& fileUnits, const QString& units, const UnitFactors& current)
+{
+    if (fileUnits == units) return UnitFactors{};
+    if (fileUnits == QLatin1String("IN") && units == QLatin1String("MM"))
+        return {MmPerInch, KgPerPound, MetresPerFoot, KpaPerPsi};
+    if (fileUnits == QLatin1String("MM") && units == QLatin1String("IN"))
+        return {1 / MmPerInch, 1 / KgPerPound, 1 / MetresPerFoot, 1 / KpaPerPsi};
+    return current;
+}
+
 void setUnitFactors(const QString& fileUnits, const QString& units)
 {
-    UnitFactors& f = Unit_Factors;
-    if (fileUnits == units) {
-        f = UnitFactors{};
-    } else if (fileUnits == QLatin1String("IN") && units == QLatin1String("MM")) {
-        f = {MmPerInch, KgPerPound, MetresPerFoot, KpaPerPsi};
-    } else if (fileUnits == QLatin1String("MM") && units == QLatin1String("IN")) {
-        f = {1 / MmPerInch, 1 / KgPerPound, 1 / MetresPerFoot, 1 / KpaPerPsi};
-    }
+    Unit_Factors = unitFactorsFor(fileUnits, units, Unit_Factors);
 }
 
 double psiToDb(double psi)

@@ -6,6 +6,8 @@
 
 namespace common {
 
+struct UnitFactors;
+
 constexpr double MmPerInch = 25.4;
 constexpr double MetresPerFoot = 0.3048;
 constexpr double KgPerPound = 0.45359237;
@@ -18,6 +20,8 @@ constexpr double GravityInPerS2 = 9.80665 * 1000 / MmPerInch;
 // all 1 when equal, the metric or imperial factors for the two mixed pairs,
 // unchanged for any other pair.
 void setUnitFactors(const QString& fileUnits, const QString& units);
+// The same rule as a value: the factors for the pair, `current` for any other.
+UnitFactors unitFactorsFor(const QString& fileUnits, const QString& units, const UnitFactors& current);
 
 // Rewrites an air value and its unit for display. is_dB: the value is a
 // level in dB; otherwise a pressure in psi. With the psimb setting 1 the

@@ -38,6 +38,7 @@ namespace instrument {
 struct BuildResult;
 struct ConfigFields;
 struct LevelScale;
+struct MainDisplayContext;
 struct ProfileRecords;
 struct WriteOutcome;
 enum class RecordKind;
@@ -283,6 +284,8 @@ private:
     // Reading (KRPQNConfig_Read.cpp).
     void readConfigRecord(instrument::RecordKind kind, bool& ok);
     // Decoding (KRPQNConfig_Decode.cpp): a decoded record into the fields.
+    // What the main record's display depends on besides the record.
+    instrument::MainDisplayContext displayContext() const;
     void showMain(const instrument::MainRecord& r);
     void showModem(const instrument::ModemRecord& r);
     void showFlash(const instrument::FlashRecord& r);

@@ -8,13 +8,12 @@
 #include "quillon/instrument/ConfigLevels.h"
 #include "quillon/instrument/ConfigRecord.h"
 #include "quillon/instrument/InstrumentFields.h"
+#include "quillon/instrument/MainDisplay.h"
 
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
-#include "common/Units.h"
 #include "platform/clock/Clock.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
@@ -28,15 +27,10 @@
 #include <QTabBar>
 #include <QTextEdit>
 
-#include <cmath>
-
 using namespace instrument;
 namespace f = instrumentcfg::field;
 
 namespace {
-
-constexpr double AccelerometerCode = 51200;
-constexpr int DefaultVx300Bits = 16;
 
 void choose(KRPQNConfig::Array<QRadioButton>& group, int index)
 {
@@ -49,27 +43,6 @@ void chooseOnOff(KRPQNConfig::Array<QRadioButton>& group, std::uint32_t value)
     choose(group, value == 1 ? 0 : 1);
 }
 
-QString yearText(int year)
-{
-    return QStringLiteral("2") + vb::Format(year, QStringLiteral("000"));
-}
-
-QString singleText(double v)
-{
-    return QString::number(float(v), 'g', 7);
-}
-
-const QString Off = QStringLiteral("OFF");
-
-// The texts of a list field for a code, with the row for any other value.
-QString codeText(std::uint32_t code, std::initializer_list<std::pair<std::uint32_t, const char*>> rows,
-                 const char* otherwise)
-{
-    for (const auto& [c, text] : rows)
-        if (c == code) return QString::fromLatin1(text);
-    return QString::fromLatin1(otherwise);
-}
-
 } // namespace
 
 void KRPQNConfig::SetFields()
@@ -80,88 +53,67 @@ void KRPQNConfig::SetFields()
     showMain(*r);
 }
 
+MainDisplayContext KRPQNConfig::displayContext() const
+{
+    MainDisplayContext c;
+    c.units = common::Settings_Cache.Units;
+    c.factors = common::Unit_Factors;
+    c.serialLink = common::Settings_Cache.comType == QLatin1String("Serial");
+    c.lastVx300Bits = lastVx300Bits_;
+    c.showingProfile = showingProfile_;
+    c.now = platform::clock::Now();
+    return c;
+}
+
 void KRPQNConfig::showMain(const MainRecord& r)
 {
-    using common::LoadResString;
-    auto& factors = common::Unit_Factors;
+    const MainDisplay d = mainDisplay(r, displayContext());
     auto& header = common::Event_Header;
     const Model model = r.model;
-    const bool vx300 = model == Model::Vx300, vx400 = model == Model::Vx400;
-
-    // 1. Units.
+    // 1-2. Units and seismic sensor.
     header.File_Units = QStringLiteral("IN");
-    QString unit;
-    if (common::Settings_Cache.Units == QLatin1String("IN")) {
-        factors = {};
-        unit = QStringLiteral(" in");
-    } else if (common::Settings_Cache.Units == QLatin1String("MM")) {
-        common::setUnitFactors(QStringLiteral("IN"), QStringLiteral("MM"));
-        unit = QStringLiteral(" mm");
-    }
-    // 2. Seismic sensor.
-    if (r.sensorCode == AccelerometerCode) {
-        factors = {};
-        unit = QStringLiteral(" mg");
-    }
-    header.Sample_Kind = int(r.sensorCode);
-    sys[3]->setText(vb::Format(factors.Vel_Factor * r.sensorCode / 100 / 2, QStringLiteral("###.00##")) + unit);
+    common::Unit_Factors = d.factors;
+    header.Sample_Kind = d.sampleKind;
+    sys[3]->setText(d.sensitivity);
     Set_Unit_Denoters();
     // 3. Sensitivity.
-    const bool high = r.sensitivity == 1;
-    choose(optSAMP, high ? 0 : 1);
-    header.Gain_Setting = high ? 4 : 2;
+    choose(optSAMP, d.highSensitivity ? 0 : 1);
+    header.Gain_Setting = d.gainSetting;
     // 4. Availability by model.
     for (QWidget* w : std::initializer_list<QWidget*>{sys1[6], sys1[16], cmbBits, cmbFields[f::PreTrigger]})
-        w->setEnabled(vx400);
+        w->setEnabled(d.vx400Controls);
     for (QWidget* w : std::initializer_list<QWidget*>{Label2[18], Label2[19], Label2[20], optExtTrig[0], optExtTrig[1],
                                                       optDRIFT[0], optDRIFT[1], optRS232[0], optRS232[1]})
-        w->setEnabled(!vx300);
-    // 5. Resolution. A VX300 record written back holds 0 here: the
-    // resolution read last stays, 16 bits before any read.
-    int bits = r.bits;
-    if (vx300 && bits == 0) bits = lastVx300Bits_ > 0 ? lastVx300Bits_ : DefaultVx300Bits;
-    if (vx300 && r.bits != 0 && !showingProfile_) lastVx300Bits_ = r.bits;
-    sys[7]->setText(QString::number(bits));
-    const int bitsAt = cmbBits->findText(QString::number(bits));
+        w->setEnabled(d.nonVx300Controls);
+    // 5. Resolution.
+    lastVx300Bits_ = d.lastVx300Bits;
+    sys[7]->setText(QString::number(d.bits));
+    const int bitsAt = cmbBits->findText(QString::number(d.bits));
     if (bitsAt >= 0) {
         cmbBits->setCurrentIndex(bitsAt);
         cmbBits_Click();
     }
     choose(optawayt, 0);
-    if (vx400) {
+    if (d.enableAirWeighting)
         for (QWidget* w : std::initializer_list<QWidget*>{sys1[5], optawayt[0], optawayt[1]}) w->setEnabled(true);
-        if (r.airWeighting == 1) choose(optawayt, 1);
-    }
+    if (d.airWeighting != 0) choose(optawayt, d.airWeighting);
     // 6. Mode.
-    switch (r.mode) {
-    case 0x0A: sys[0]->setText(QStringLiteral("Waveform")); GreyFor_Wave_Mode(); break;
-    case 0x0B: sys[0]->setText(QStringLiteral("BarGraph")); GreyFor_Bar_Mode(); break;
-    case 0x0C: sys[0]->setText(QStringLiteral("Combo")); break;
-    default: sys[0]->setText(QStringLiteral("WaveForm")); break;
-    }
+    sys[0]->setText(d.modeText);
+    if (d.greying == ModeGreying::Waveform) GreyFor_Wave_Mode();
+    if (d.greying == ModeGreying::BarGraph) GreyFor_Bar_Mode();
     // 7. Status.
-    showMonitoring(r.status != 0x00 && r.status != 0x10);
+    showMonitoring(d.sampling);
     cmdSS->setEnabled(true);
-    // 8. Instrument clock; an all-zero clock is the PC's, seconds 0.
-    ClockGroup clock = r.clock;
-    if (clock.allZero()) {
-        const QDateTime now = platform::clock::Now();
-        clock.year = now.date().year() % 100;
-        clock.month = now.date().month();
-        clock.day = now.date().day();
-        clock.hour = now.time().hour();
-        clock.minute = now.time().minute();
-        clock.second = 0;
-    }
-    const auto two = [](int v) { return vb::Format(v, QStringLiteral("00")); };
-    header.Event_Date = two(clock.day) + QLatin1Char('-') + common::Month_Name(clock.month) + QLatin1Char('-') + two(clock.year);
-    header.Event_Time = two(clock.hour) + QLatin1Char(':') + two(clock.minute) + QLatin1Char(':') + two(clock.second);
+    // 8. Instrument clock.
+    const ClockGroup& clock = d.clock;
+    header.Event_Date = d.eventDate;
+    header.Event_Time = d.eventTime;
     par[1]->setText(instrumentcfg::pcClockText(platform::clock::Now()));
     showInField(f::ClockMonth, common::Month_Name(clock.month));
     showInField(f::ClockDay, vb::Format(clock.day, QStringLiteral("#0")));
     showInField(f::ClockYear, yearText(clock.year));
     showInField(f::ClockHour, vb::Format(clock.hour, QStringLiteral("#0")));
-    showInField(f::ClockMinute, two(clock.minute));
+    showInField(f::ClockMinute, vb::Format(clock.minute, QStringLiteral("00")));
     // 9. Sample rate, and the lists around it.
     showInField(f::SampleRate, QString::number(r.sampleRate));
     Fill_Rate_Time_Lists(true);
@@ -176,19 +128,12 @@ void KRPQNConfig::showMain(const MainRecord& r)
     GraphTime->setText((setDate ? vb::Format(*setDate, QStringLiteral("Long Date")) : GraphDateSet->text())
                        + QStringLiteral(" @ ") + vb::Format(setTime, QStringLiteral("Short Time")));
     // 11. Air sensor type and unit.
-    const auto airUnit = [this](bool mb, const QString& type) {
-        sys[4]->setText(type);
-        const QString u = mb ? QStringLiteral("mb") : QStringLiteral("dBL");
+    if (d.airSensor) {
+        sys[4]->setText(d.airSensor->type);
+        const QString u = d.airSensor->mb ? QStringLiteral("mb") : QStringLiteral("dBL");
         Label2[10]->setText(QStringLiteral("Air Trigger(%1):").arg(u));
         for (int i : {10, 4}) Label3[i]->setText(QStringLiteral("Air Level(%1):").arg(u));
-        (mb ? optmb : optdBL)->setChecked(true);
-    };
-    const QString sensor = vx400 ? QStringLiteral("Microphone") : QStringLiteral("Normal");
-    switch (r.airSensorType) {
-    case 0: airUnit(false, QStringLiteral("Normal - legacy firmware dBL")); break;
-    case 1: airUnit(false, sensor + QStringLiteral(" - dBL")); break;
-    case 2: airUnit(true, sensor + QStringLiteral(" - mb")); break;
-    default: break;
+        (d.airSensor->mb ? optmb : optdBL)->setChecked(true);
     }
     // 12. Channels: rows up to the count, at most the table's eight.
     sys[5]->setText(QString::number(r.channels));
@@ -201,23 +146,19 @@ void KRPQNConfig::showMain(const MainRecord& r)
     }
     // 13. Bar-graph channels.
     choose(Option5, r.barChannels == 1 ? 3 : r.barChannels == 2 ? 4 : 2);
-    // 14. Firmware.
+    // 14. Firmware; without a version the firmware page goes.
     Firmware_Major = r.firmwareMajor;
     Firmware_Minor = r.firmwareMinor;
-    if (Firmware_Major != 0) {
-        MainFrame[0]->setTitle(QStringLiteral("Firmware Version: %1.%2").arg(Firmware_Major).arg(Firmware_Minor));
-    } else {
-        MainFrame[0]->setTitle(QString());
+    MainFrame[0]->setTitle(d.firmwareTitle);
+    if (Firmware_Major == 0)
         for (int t = 0; t < TabStrip1->count(); ++t)
             if (TabStrip1->tabData(t).toInt() == 5) {
                 TabStrip1->removeTab(t);
                 break;
             }
-    }
-    const double firmware = vb::Val(QStringLiteral("%1.%2").arg(Firmware_Major).arg(Firmware_Minor));
-    for (QWidget* w : std::initializer_list<QWidget*>{Label2[3], Label2[4], optmb, optdBL}) w->setVisible(firmware > 1.54);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2[3], Label2[4], optmb, optdBL}) w->setVisible(d.airUnitChoice);
     // 15. Trigger levels of slot 1.
-    const bool mbRecord = model == Model::Vx300 && firmware > 1.54 && optmb->isChecked();
+    const bool mbRecord = model == Model::Vx300 && d.firmware > 1.54 && optmb->isChecked();
     LevelScale scale = levelScale();
     {
         const DecodedLevel s1 = decodeLevel(1, true, model, r.seismicTrigger, scale, mbRecord);
@@ -230,22 +171,15 @@ void KRPQNConfig::showMain(const MainRecord& r)
         Set_Trigger_Level(false, 1, ShowCounts, counts);
     }
     // 16. Blast fields.
-    const auto blast = [](QLineEdit* box, double v) {
-        const QString shown = vb::Format(v, QStringLiteral("####0"));
-        box->setText(vb::Val(shown) == 0 ? QStringLiteral("N") : shown);
-    };
-    blast(DistField, r.distance * 0.01 * factors.Dist_Factor);
-    blast(WPDField, r.weight * 0.01 * factors.Weight_Factor);
+    DistField->setText(d.distance);
+    WPDField->setText(d.weight);
     // 17. Intervals.
     showInField(f::RecordTime, QString::number(r.recordTime));
     showInField(f::BarInterval, QString::number(r.barInterval));
-    const double summary = double(float(r.summaryInterval) / 60.0f);
-    showInField(f::SummaryInterval, singleText(summary));
-    const double evenTest = vb::Round(summary);
-    const bool hours = summary == 1 || (std::fmod(evenTest, 2) == 0 && summary < 30);
-    Label2[5]->setText(LoadResString(1131) + (hours ? QStringLiteral(" (hr):") : QStringLiteral(" (min):")));
+    showInField(f::SummaryInterval, d.summaryInterval);
+    Label2[5]->setText(d.summaryLabel);
     // 18. Bar scale.
-    showInField(f::BarScale, codeText(r.barScale, {{1, "100"}, {2, "50"}, {4, "25"}, {8, "12.5"}}, "100"));
+    showInField(f::BarScale, d.barScale);
     // 19. Texts.
     auto& details = common::Event_Details;
     details.Company = r.company;
@@ -257,26 +191,22 @@ void KRPQNConfig::showMain(const MainRecord& r)
     Text3->setText(r.location);
     Text1->setPlainText(r.notes);
     // 20. Temperature drift.
-    if (vx400) chooseOnOff(optDRIFT, r.temperatureDrift);
+    if (model == Model::Vx400) chooseOnOff(optDRIFT, r.temperatureDrift);
     // 21. Pre-trigger.
-    if (firmware >= 1.64)
+    if (d.preTriggerOffered)
         for (QWidget* w : std::initializer_list<QWidget*>{cmbFields[f::PreTrigger], sys1[16]}) w->setEnabled(true);
-    showInField(f::PreTrigger, codeText(r.preTrigger & 0x0F, {{1, "1.0s"}, {2, ".50s"}, {4, ".25s"}}, ".25s"));
+    showInField(f::PreTrigger, d.preTrigger);
     // 22. Automated and printer settings.
-    const bool serial = common::Settings_Cache.comType == QLatin1String("Serial");
-    showInField(f::AutoMonitor, r.autoMonitor == 0 ? (serial ? Off : QStringLiteral("2")) : QString::number(r.autoMonitor));
-    showInField(f::AutoCalibration, r.autoCalibration == 0 ? Off : QString::number(r.autoCalibration));
+    showInField(f::AutoMonitor, d.autoMonitor);
+    showInField(f::AutoCalibration, d.autoCalibration);
     chooseOnOff(optExtTrig, r.externalTrigger);
     chooseOnOff(optRS232, r.rs232Power);
     chooseOnOff(Option1, r.printer);
     chooseOnOff(Option5, r.frequencyPlot);
     chooseOnOff(Option3, r.printedUnits);
     chooseOnOff(Option4, r.vectorSum);
-    showInField(f::PrintedLanguage, codeText(r.printLanguage, {{1, "English"}, {2, "French"}, {3, "Spanish"},
-                                                                {4, "Italian"}, {5, "German"}}, "English"));
-    showInField(f::PlotStandard, codeText(r.plotStandard, {{1, "USBM RI 8507"}, {2, "French"},
-                                                            {3, "DIN 4150 - Table 3"}, {4, "British 7385"}},
-                                          "USBM RI 8507"));
+    showInField(f::PrintedLanguage, d.printLanguage);
+    showInField(f::PlotStandard, d.plotStandard);
     // 23. Alarms: the types first, as they look at the slot 1 boxes.
     const bool seismicOff = txtEST[1]->text() == OffText, airOff = txtEAT[1]->text() == OffText;
     showInField(f::FirstAlarmMode, alarmTypeText(model, r.alarm1Type, seismicOff, airOff));
@@ -315,8 +245,7 @@ void KRPQNConfig::showMain(const MainRecord& r)
         choose(Option2, 1);
         for (int fld : {19, 20, 21, 22, 28, 29, 30, 31, 32, 33, 34}) cmbFields[fld]->setEnabled(false);
     }
-    showInField(f::TimerFrequency, codeText(r.timerFrequency, {{1, "One Time"}, {2, "Daily"}, {3, "Weekdays"},
-                                                                {4, "Weekly"}, {5, "Monthly"}}, "One Time"));
+    showInField(f::TimerFrequency, d.timerFrequency);
     if (r.timerFrequency == 1)
         for (int fld : {f::StopMonth, f::StopDay, f::StopYear}) cmbFields[fld]->setEnabled(false);
     autoBox[3]->setText(QString::number(r.timerActive));
@@ -331,15 +260,10 @@ void KRPQNConfig::showMain(const MainRecord& r)
     timerGroup(r.timerStart, f::StartMonth, f::StartHour);
     timerGroup(r.timerStop, f::StopMonth, f::StopHour);
     // 25. Flash wrapping.
-    if (vx400) {
-        FlashOnOff[0]->setEnabled(false);
-        choose(FlashOnOff, 1);
-    } else {
-        FlashOnOff[0]->setEnabled(true);
-        chooseOnOff(FlashOnOff, r.flashWrapping);
-    }
+    FlashOnOff[0]->setEnabled(d.wrapChoiceEnabled);
+    choose(FlashOnOff, d.wrapButton);
     // 26. Build letter.
-    MainFrame[0]->setToolTip(QStringLiteral("Build (") + QChar(r.buildLetter) + QLatin1Char(')'));
+    MainFrame[0]->setToolTip(d.buildTip);
     // 27. A decoded record counts as unchanged.
     txtChanges->setText(instrumentcfg::Unedited);
     txtChangeDT->setText(instrumentcfg::Unedited);

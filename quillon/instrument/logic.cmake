@@ -12,6 +12,7 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ConfigWrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProfileStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InstrumentFields.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainDisplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirmwareImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirmwareUpload.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdaterStates.cpp

@@ -76,7 +76,6 @@ private:
     bool linkReady();
     bool destinationAllowed();
     void downloadRows(bool all);
-    void logSkipped(const QString& eventNo, const QString& why);
     void watchPointer(QWidget* w);
     bool settingDestination_ = false;  // the load or a handler moves the lists
 };

@@ -6,6 +6,7 @@
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
+#include "quillon/link/DownloadRun.h"
 #include "quillon/link/KRPDialog.h"
 #include "link/Requests.h"
 #include "link/VxFrames.h"
@@ -38,7 +39,6 @@ using common::LoadResString;
 
 namespace {
 
-constexpr int MinReplyChars = 35;
 // Least widths (twips) of the number, date and time columns of the grid.
 constexpr int leastColumnWidth[] = {0, 0, 700, 1100, 1000};
 
@@ -59,6 +59,44 @@ void writeScratch(const char* name, const QString& text)
     platform::fs::writeFileOwnerOnly(platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromLatin1(name)),
                                      text.toLatin1() + "\r\n");
 }
+
+// The download run's view of the window: the grid's marks (column 0) and
+// event numbers (column 2), "INC" in its date column for an incomplete
+// event, the dialogue box's status line and the destination controls.
+class WindowDownloadView : public vxlink::DownloadView {
+public:
+    explicit WindowDownloadView(KRPPresentVX300Data& w) : w_(w), grid_(w.KRPDataDetail) {}
+
+    int eventCount() const override { return vxlink::Instrument_Event_Count; }
+    bool listGone() const override { return !grid_; }
+    QString eventNumber(int row) const override { return grid_->TextMatrix(row, 2); }
+    bool incomplete(int row) const override { return grid_->TextMatrix(row, 3) == QLatin1String("INC"); }
+    bool marked(int row) const override { return grid_->TextMatrix(row, 0) == QLatin1String("X"); }
+    void mark(int row) override { grid_->setTextMatrix(row, 0, QStringLiteral("X")); }
+    void showRow(int row) override { grid_->setRow(row); }
+    void showProgress(const QString& text) override
+    {
+        if (auto* d = ui::formIfLoaded<KRPDialog>()) d->setStatus(text);
+    }
+    void logSkipped(const QString& eventNo, const QString& why) override { common::appendDownloadSkipped(why, eventNo); }
+    common::DownloadTarget target(const QString& eventNo) const override
+    {
+        common::DownloadTarget t;
+        t.fileCode = w_.Text1->text();
+        t.useFileCodes = w_.Check2->isChecked();
+        t.folder = w_.OutFolders->Path();
+        t.useHeaders = w_.Check1->isChecked();
+        t.gridEventNumber = eventNo;
+        return t;
+    }
+    void requestEvent(const QString& eventNo) override { w_.Download_VX300_Event(eventNo); }
+    QString replyMode() const override { return ::replyMode(); }
+    bool aborted() const override { return abortNotCleared(); }
+
+private:
+    KRPPresentVX300Data& w_;
+    QPointer<ui::FlexGrid> grid_;
+};
 
 } // namespace
 
@@ -177,11 +215,6 @@ bool KRPPresentVX300Data::destinationAllowed()
     return false;
 }
 
-void KRPPresentVX300Data::logSkipped(const QString& eventNo, const QString& why)
-{
-    common::appendDownloadSkipped(why, eventNo);
-}
-
 void KRPPresentVX300Data::DLAll_Click()
 {
     downloadRows(true);
@@ -198,54 +231,15 @@ void KRPPresentVX300Data::downloadRows(bool all)
     std::optional<vxlink::Dialogue> guard(std::in_place, *this);
     Abort_Flag = QStringLiteral("No");
     QFile::remove(common::downloadLogPath());
-    const int n = vxlink::Instrument_Event_Count;
-    auto grid = KRPDataDetail;
-    if (all)
-        for (int r = 1; r <= n; ++r)
-            if (grid->TextMatrix(r, 3) != QLatin1String("INC")) grid->setTextMatrix(r, 0, QStringLiteral("X"));
     KRPDialog& dlg = Forms::KRPDialog();
     dlg.setStatus(LoadResString(1356) + QStringLiteral("....."));
     dlg.Show();
-    int marked = 0;
-    for (int r = 1; r <= n; ++r) marked += grid->TextMatrix(r, 0) == QLatin1String("X");
-    int k = 0, failed = 0, requested = 0;
-    for (int r = 1; r <= n && !abortNotCleared() && grid; ++r) {
-        if (!all && grid->TextMatrix(r, 0) != QLatin1String("X")) continue;
-        grid->setRow(r);
-        const QString eventNo = grid->TextMatrix(r, 2);
-        ++k;
-        if (auto* d = ui::formIfLoaded<KRPDialog>())
-            d->setStatus(vxlink::progressText(LoadResString(1182), eventNo, all ? r : k, all ? n : marked));
-        if (all && grid->TextMatrix(r, 3) == QLatin1String("INC")) continue;
-        ++requested;
-        Download_VX300_Event(eventNo);
-        if (abortNotCleared()) {
-            logSkipped(eventNo, LoadResString(1214));
-            ++failed;
-            break;
-        }
-        const QString mode = replyMode();
-        const QString header = QString::fromLatin1(mode == QLatin1String(".VXH") ? vxlink::DemReply.hex
-                                                                                 : vxlink::DemReply.binary);
-        const qsizetype p = Receive_Buffer.indexOf(header);
-        if (p >= 0) Receive_Buffer = Receive_Buffer.mid(p, Receive_Buffer.size() - p - 1);
-        if (Receive_Buffer.size() < MinReplyChars) {
-            logSkipped(eventNo, QStringLiteral("No reply"));
-            ++failed;
-            continue;
-        }
-        common::DownloadTarget t;
-        t.fileCode = Text1->text();
-        t.useFileCodes = Check2->isChecked();
-        t.folder = OutFolders->Path();
-        t.useHeaders = Check1->isChecked();
-        t.gridEventNumber = eventNo;
-        common::Process_Downloaded_Events(r, common::Instrument_Code, t);
-    }
+    WindowDownloadView view(*this);
+    const vxlink::DownloadTally tally = vxlink::downloadEvents(view, all);
     if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
     QString shown = QStringLiteral("N");
     vxlink::Show_Download_Log(shown);
-    if (shown == QLatin1String("N") && requested == 0)
+    if (shown == QLatin1String("N") && tally.requested == 0)
         ui::MsgBox(QStringLiteral("No event was downloaded."), ui::vbOKOnly, LoadResString(1378));
     guard.reset();  // the run is over: this unload closes the window, it aborts nothing
     if (shown == QLatin1String("N") && cmdSS && cmdSS->text() == LoadResString(1107)) Unload();
@@ -253,11 +247,9 @@ void KRPPresentVX300Data::downloadRows(bool all)
 
 void KRPPresentVX300Data::Download_VX300_Event(const QString& EventNumber)
 {
-    Abort_Flag = QStringLiteral("No");
     KRPDialog& dlg = Forms::KRPDialog();
     if (!dlg.VXInstrument->portOpen()) dlg.VXInstrument->setPortOpen(true);
-    const QString mode = replyMode();
-    vxlink::exchange(vxlink::dialogLine(mode), vxlink::eventRequest(EventNumber.toInt(), mode));
+    vxlink::requestEventReply(vxlink::dialogLine(replyMode()), EventNumber);
     writeScratch("event", Receive_Buffer);
     if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Timer1->setEnabled(false);
 }

@@ -8,6 +8,7 @@ quillon_add_test(instrument_logic_test
           ${CMAKE_CURRENT_LIST_DIR}/ConfigLevelsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ProfileStoreTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/InstrumentFieldsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/MainDisplayTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FirmwareImageTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/UpdaterStatesTest.cpp
   LIBS quillon_logic vxfile_fixture)

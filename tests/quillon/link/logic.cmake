@@ -18,3 +18,10 @@ quillon_add_test(link_address_book_sort_test
 quillon_add_test(link_address_book_store_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AddressBookStoreTest.cpp
   LIBS quillon_logic)
+
+# The download window's run over its listed events, against a recording view
+# over a real pseudo-terminal and the simulated instrument.
+quillon_add_test(link_download_run_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DownloadRunTest.cpp
+  LIBS quillon_logic vxsim vxfile_fixture
+  TIMEOUT 120)
