@@ -40,8 +40,14 @@ function(quillon_add_test name)
   # flattens a list-valued ENVIRONMENT property, which would leave every
   # variable but the first unset and the tests in the user's real folders.
   # The launcher also gives each case folders of its own (cmake/test-sandbox.sh).
+  # The sanitizer build's leak check skips what system libraries keep
+  # (cmake/lsan-suppressions.txt names each and why).
+  set(leak_options)
+  if(QUILLON_SANITIZER_BUILD)
+    set(leak_options LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt:print_suppressions=0)
+  endif()
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QUILLON_TEST_SANDBOX=${sandbox}
+    ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QUILLON_TEST_SANDBOX=${sandbox} ${leak_options}
     ${CMAKE_SOURCE_DIR}/cmake/test-sandbox.sh)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -17,7 +17,7 @@ add_library(platform_print_doc STATIC
 target_include_directories(platform_print_doc PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_print_doc PUBLIC platform_draw Qt6::Gui)
 
-if(NOT QUILLON_SANITIZER_BUILD)
+if(QUILLON_WINDOWS)
   add_library(platform_print STATIC
     ${_print}/ui/PrinterSetup.h ${_print}/ui/PrinterSetup.cpp
     ${_print}/ui/PrinterSink.h ${_print}/ui/PrinterSink.cpp

@@ -410,6 +410,7 @@ void DNMain::buildEditorFields(QGroupBox *frame)
     for (int i = 0; i < int(Text1.size()); ++i) {
         Text1[i] = indexed<QLineEdit>(frame, "Text1", i);
         Text1[i]->installEventFilter(this);
+        fieldBoxes_[i] = Text1[i];
     }
     Text1[2]->setReadOnly(true);
     Text1[6]->setEchoMode(QLineEdit::Password);  // the unlock code is never shown
@@ -538,6 +539,7 @@ void DNMain::buildModemFrame()
     connect(RetryMin, &QComboBox::activated, this, [this] { RetryMin_Click(); });
     connect(ModemInInit, &QLineEdit::textEdited, this, [this] { ModemInInit_Change(); });
     ModemInInit->installEventFilter(this);
+    modemInitBox_ = ModemInInit;
     cmdTestModem = ui::makeControl<QPushButton>(Frame2, QStringLiteral("cmdTestModem"));
     cmdTestModem->setText(QStringLiteral("Test Modem"));
     connect(cmdTestModem, &QPushButton::clicked, this, &DNMain::cmdTestModem_Click);
@@ -814,11 +816,13 @@ bool DNMain::eventFilter(QObject *watched, QEvent *event)
 {
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
+    // Compared as plain objects: a box's destructor still sends events, and a
+    // QPointer<QLineEdit> would cast an object that is no longer one.
     if ((in || out) && !closing_) {
-        if (watched == ModemInInit && out)
+        if (watched == modemInitBox_ && out)
             ModemInInit_LostFocus();
-        for (int i = 0; i < int(Text1.size()); ++i) {
-            if (watched != Text1[i])
+        for (int i = 0; i < int(fieldBoxes_.size()); ++i) {
+            if (watched != fieldBoxes_[i])
                 continue;
             if (in)
                 Text1_GotFocus(i);

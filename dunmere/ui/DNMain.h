@@ -171,6 +171,8 @@ private:
 
     bool restoreSize_ = false;  // back from a maximise: the size follows
     bool closing_ = false;  // unloading: focus changes run no editor step
+    std::array<const QObject*, 7> fieldBoxes_{};  // the boxes the filter watches: Text1
+    const QObject* modemInitBox_ = nullptr;       // and ModemInInit
 };
 
 namespace Forms {

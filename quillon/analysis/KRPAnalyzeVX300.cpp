@@ -279,6 +279,8 @@ void KRPAnalyzeVX300::connectHandlers()
     connect(MCharge, &QLineEdit::textChanged, this, [this] { MCharge_Change(); });
     DBlast->installEventFilter(this);
     MCharge->installEventFilter(this);
+    blastBox_ = DBlast;
+    chargeBox_ = MCharge;
     for (std::size_t i = 0; i < Comments.size(); ++i)
         connect(Comments[i], &QLineEdit::textChanged, this, [this, i] { Comments_Change(static_cast<int>(i)); });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
@@ -308,10 +310,12 @@ void KRPAnalyzeVX300::connectHandlers()
 
 bool KRPAnalyzeVX300::eventFilter(QObject *watched, QEvent *event)
 {
+    // Compared as plain objects: a box's destructor still sends events, and a
+    // QPointer<QLineEdit> would cast an object that is no longer one.
     if (event->type() == QEvent::FocusOut) {
-        if (watched == DBlast)
+        if (watched == blastBox_)
             DBlast_LostFocus();
-        else if (watched == MCharge)
+        else if (watched == chargeBox_)
             MCharge_LostFocus();
     }
     return Form::eventFilter(watched, event);

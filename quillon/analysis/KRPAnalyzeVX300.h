@@ -231,6 +231,9 @@ private:
     void writeEdit(QLineEdit *box, QString common::EventDetails::*field, double factor);
     void leaveEdit(QLineEdit *box, int which);
     void restoreComments();
+
+    const QObject* blastBox_ = nullptr;  // the boxes the filter watches
+    const QObject* chargeBox_ = nullptr;
 };
 
 namespace Forms {

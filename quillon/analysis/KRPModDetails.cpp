@@ -80,14 +80,18 @@ void KRPModDetails::buildControls()
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     txtDistance->installEventFilter(this);
     txtWeightPD->installEventFilter(this);
+    distanceBox_ = txtDistance;
+    weightBox_ = txtWeightPD;
 }
 
 bool KRPModDetails::eventFilter(QObject *watched, QEvent *event)
 {
+    // Compared as plain objects: a box's destructor still sends events, and a
+    // QPointer<QLineEdit> would cast an object that is no longer one.
     if (event->type() == QEvent::FocusOut) {
-        if (watched == txtDistance)
+        if (watched == distanceBox_)
             txtDistance_LostFocus();
-        else if (watched == txtWeightPD)
+        else if (watched == weightBox_)
             txtWeightPD_LostFocus();
     }
     return Form::eventFilter(watched, event);

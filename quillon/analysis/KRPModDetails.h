@@ -65,6 +65,9 @@ private:
     void writeFile(const QString &path);
     void writeMarkedFiles();
     void finishSubmission();
+
+    const QObject* distanceBox_ = nullptr;  // the boxes the filter watches
+    const QObject* weightBox_ = nullptr;
 };
 
 namespace Forms {

@@ -74,8 +74,9 @@ void KRPPopupMenu::connectHandlers()
         {popDEF, &KRPPopupMenu::popDEF_Click},       {mnurename, &KRPPopupMenu::mnurename_Click},
         {mnumove, &KRPPopupMenu::mnumove_Click},
     };
+    // The binding is copied by name: clang before 16 captures no structured binding.
     for (const auto& [item, handler] : items)
-        connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(item, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
     // The selection mode is chosen as the submenu opens.
     connect(popCEF, &QMenu::aboutToShow, this, [this] { popCEF_Click(); });
 }

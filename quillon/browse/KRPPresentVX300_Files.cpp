@@ -31,8 +31,9 @@ void KRPPresentVX300::connectFileCommands()
         {mnuDelFile, &KRPPresentVX300::mnuDelFile_Click},   {mnuModDetails, &KRPPresentVX300::mnuModDetails_Click},
         {mnuAMP, &KRPPresentVX300::mnuAMP_Click},           {MTE, &KRPPresentVX300::MTE_Click},
     };
+    // The binding is copied by name: clang before 16 captures no structured binding.
     for (const auto& [item, handler] : items)
-        connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(item, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
 }
 
 // Renames the one event; with marked events the item is disabled. The

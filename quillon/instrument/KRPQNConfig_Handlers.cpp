@@ -250,7 +250,7 @@ bool KRPQNConfig::dispatchEvent(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         if (isNamed(target, {"ModemUnlock"})) ModemUnlock_KeyDown();
         else if (isNamed(target, {"Text1", "Text2", "Text3", "Text4", "Text7"})) Mark_Changed();
-        if (target == Text1) {
+        if (isNamed(target, {"Text1"})) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 // A line break is a CR LF pair; the change handler makes each a space.
@@ -285,9 +285,9 @@ bool KRPQNConfig::dispatchEvent(QObject* watched, QEvent* event)
                 break;
             }
             seismic ? txtEST_LostFocus(index) : txtEAT_LostFocus(index);
-        } else if (target == WPDField) {
+        } else if (isNamed(target, {"WPDField"})) {
             WPDField_LostFocus();
-        } else if (target == DistField) {
+        } else if (isNamed(target, {"DistField"})) {
             DistField_LostFocus();
         }
         break;

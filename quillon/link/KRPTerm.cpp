@@ -67,6 +67,7 @@ void KRPTerm::buildControls()
     text_.clear();
     txtTerm = ui::makeControl<QPlainTextEdit>(this, QStringLiteral("txtTerm"));
     txtTerm->installEventFilter(this);
+    termBox_ = txtTerm;
     Command1 = button(this, "Command1", QStringLiteral("Exit"), QStringLiteral("Bring up your address book"));
     Dial = button(this, "Dial", QStringLiteral("Dial"), QStringLiteral("Bring up your address book"));
     DC = button(this, "DC", QString(), QString());
@@ -171,10 +172,12 @@ void KRPTerm::pumpOnce()
 
 bool KRPTerm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtTerm && event->type() == QEvent::KeyPress) {
+    // Compared as plain objects: the box's destructor still sends events,
+    // and a QPointer<QPlainTextEdit> would cast an object that is no longer one.
+    if (watched == termBox_ && event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         if (!typed.isEmpty() && txtTerm_KeyPress(typed)) return true;
-    } else if (watched == txtTerm && event->type() == QEvent::FocusIn) {
+    } else if (watched == termBox_ && event->type() == QEvent::FocusIn) {
         txtTerm_GotFocus();
     }
     return Form::eventFilter(watched, event);

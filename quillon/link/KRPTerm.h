@@ -67,6 +67,7 @@ private:
     QString text_;             // the box's text with CR LF line breaks
     bool writingBox_ = false;  // the box changes from code, not by typing
     int dcPicture_ = DisconnectedPicture;
+    const QObject* termBox_ = nullptr;  // the box the filter watches
 };
 
 namespace Forms {

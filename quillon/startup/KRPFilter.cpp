@@ -99,6 +99,8 @@ void KRPFilter::buildControls()
 
     Text1->installEventFilter(this);
     Text3->installEventFilter(this);
+    text1Box_ = Text1;
+    text3Box_ = Text3;
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
     connect(Combo1, &QComboBox::currentTextChanged, this, [this] { Combo1_Change(); });
@@ -108,10 +110,12 @@ void KRPFilter::buildControls()
 
 bool KRPFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    // Compared as plain objects: a box's destructor still sends events, and a
+    // QPointer<QLineEdit> would cast an object that is no longer one.
     if (event->type() == QEvent::FocusOut) {
-        if (watched == Text1)
+        if (watched == text1Box_)
             Text1_LostFocus();
-        else if (watched == Text3)
+        else if (watched == text3Box_)
             Text3_LostFocus();
     }
     return Form::eventFilter(watched, event);

@@ -52,6 +52,8 @@ private:
     void Arrange_Filter_Fields(int index);
     int selectedType() const;
     bool closing_ = false;
+    const QObject* text1Box_ = nullptr;  // the boxes the filter watches
+    const QObject* text3Box_ = nullptr;
 };
 
 namespace Forms {
