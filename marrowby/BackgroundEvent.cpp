@@ -215,6 +215,9 @@ bool libraryWroteTemp(const QString& path)
     platform::fs::Paths::makeWorkFolder();
     const QByteArray in = platform::fs::nativeName(path);
     const QByteArray out = platform::fs::nativeName(backgroundTempPath());
+    // The last event's file goes first: the library's rename then replaces
+    // nothing, which spares the file system a forced write-back per event.
+    QFile::remove(backgroundTempPath());
     const unsigned char result = vexal_ReadVexalCreateTmp(in.constData(), out.constData());
     vexal_ClearStructures();
     return result == 0;

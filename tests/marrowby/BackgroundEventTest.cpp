@@ -291,14 +291,14 @@ TEST_F(ReaderTest, FilesNotReadLeaveNothingOfTheEventBefore)
     Read_VX300_Event();
     expectCleared();
 
-    // the library rejects it; its temporary file still holds the good event
+    // the library rejects it, right after the good event
     read(QStringLiteral("A.VXZ"), good);
     fx::Bytes broken = fx::encode(good, fx::Kind::Vxz);
     broken[broken.size() / 2] ^= 0x5A;
     Current_File = write(QStringLiteral("Broken.VXZ"), broken);
     Read_VX300_Event();
     expectCleared();
-    EXPECT_TRUE(QFile::exists(backgroundTempPath()));
+    EXPECT_FALSE(QFile::exists(backgroundTempPath())); // no earlier event's file is left to be taken
 
     // another extension is not read at all
     Current_File = write(QStringLiteral("A.VX4"), fx::encode(good, fx::Kind::Vxz));
