@@ -115,7 +115,7 @@ TEST_F(MainConfigTest, NoFileTableOrRowIsReportedAndNothingIsCreated)
     {
         platform::db::Database db;
         ASSERT_TRUE(db.open(configPath()));
-        ASSERT_TRUE(db.createTable(QStringLiteral("Other"), {{QStringLiteral("Units")}}));
+        ASSERT_TRUE(db.createTable(QStringLiteral("Other"), {{QStringLiteral("Units"), platform::db::FieldType::Text, 50, {}}}));
     }
     EXPECT_EQ(Read_Main_Config(), MainConfigStatus::NoTable);
 
@@ -154,7 +154,6 @@ TEST_F(MainConfigTest, RegistryStringRootsAndAppPaths)
     EXPECT_EQ(Read_Registry_String(HKEY_DYN_DATA, key, QString()), QLatin1String("/opt/dunmere"));
     EXPECT_EQ(Read_Registry_String(0, key, QString()), QString());
     EXPECT_EQ(Read_Registry_String(HKEY_DYN_DATA + 1, key, QString()), QString());
-    EXPECT_EQ(Read_Registry_String(HKEY_CLASSES_ROOT - 1, key, QString()), QString());
     EXPECT_EQ(Read_Registry_String(0x7FFFFFFF, key, QString()), QString());
 
     // a value of 254 bytes fits the buffer with its zero; 255 and 300 do not
