@@ -116,7 +116,7 @@ void readBarFields(BackgroundEvent& e, const Summary& s)
     e.End_Date = s.date(sm::EndStamp, QStringLiteral("-"));
     e.End_Time = s.time(sm::EndStamp);
     e.Event_Data_Length = 2.0 * s.u32(sm::EventLength);
-    e.Bar_Summary_Value = double(s.u16(628));
+    e.Bar_Summary_Value = double(s.u16(sm::BarSummaryValue));
     e.Bar_Interval = double(s.u16(sm::BarInterval));
     e.Summary_Interval = s.u16(sm::SummaryInterval) / 60.0;
     e.Air_Freq = barFrequency(e.Sample_Rate, s.u16(sm::FreqAir));

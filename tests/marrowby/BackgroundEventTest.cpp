@@ -232,8 +232,10 @@ TEST_F(ReaderTest, SummaryEdgeCases)
              EXPECT_EQ(e.Seismic_Trigger, 0);
              EXPECT_EQ(e.Air_Trigger, HeldValue("N"));
          }},
-        {"bar frequency count 5", true, [](fx::Bytes& s) { put16(s, sm::FreqR, 5), put16(s, sm::FreqAir, 0); },
+        {"bar frequency count 5", true,
+         [](fx::Bytes& s) { put16(s, sm::FreqR, 5), put16(s, sm::FreqAir, 0), put16(s, sm::BarSummaryValue, 0x1234); },
          [](const BackgroundEvent& e) {
+             EXPECT_EQ(e.Bar_Summary_Value, HeldValue(double(0x1234)));
              EXPECT_EQ(e.Freq_R, HeldValue("113.8"));
              EXPECT_EQ(e.Air_Freq, HeldValue("0.0"));
              EXPECT_EQ(e.Record_Time, 0);
