@@ -36,11 +36,10 @@ constexpr int AccelerationKind = 51200;
 // reads 0.
 class Summary {
 public:
-    Summary(const QByteArray& image, qsizetype marker)
+    Summary(const QByteArray &image, qsizetype marker)
         : image_(image), reader_(platform::bytes::byteReader(image).from(std::size_t(marker))),
           marker_(marker)
-    {
-    }
+    {}
     unsigned u8(std::size_t k) const { return reader_.at(k).u8(); }
     unsigned u16(std::size_t k) const { return reader_.at(k).be16(); }
     std::uint32_t u32(std::size_t k) const { return reader_.at(k).be32(); }
@@ -53,27 +52,30 @@ public:
             out += QChar(uchar(image_[i]));
         return out;
     }
-    QString date(std::size_t k, const QString& separator) const
+    QString date(std::size_t k, const QString &separator) const
     {
-        return two(u8(k + st::Day)) + separator + common::Month_Name(int(u8(k + st::Month))) + separator +
-               two(u8(k + st::Year));
+        return two(u8(k + st::Day)) + separator + common::Month_Name(int(u8(k + st::Month))) +
+               separator + two(u8(k + st::Year));
     }
     QString time(std::size_t k) const
     {
-        return two(u8(k + st::Hour)) + QLatin1Char(':') + two(u8(k + st::Minute)) + QLatin1Char(':') +
-               two(u8(k + st::Second));
+        return two(u8(k + st::Hour)) + QLatin1Char(':') + two(u8(k + st::Minute)) +
+               QLatin1Char(':') + two(u8(k + st::Second));
     }
 
 private:
     static QString two(unsigned v) { return vb::Format(double(v), QStringLiteral("00")); }
-    const QByteArray& image_;
+    const QByteArray &image_;
     platform::bytes::ByteReader reader_;
     qsizetype marker_;
 };
 
-bool triggerOff(std::uint32_t v) { return v == 0x1FFF || v == 0xEFFF; }
+bool triggerOff(std::uint32_t v)
+{
+    return v == 0x1FFF || v == 0xEFFF;
+}
 
-void setUnitFactors(BackgroundEvent& e)
+void setUnitFactors(BackgroundEvent &e)
 {
     e.File_Units = QStringLiteral("IN");
     if (Units == e.File_Units) {
@@ -83,7 +85,8 @@ void setUnitFactors(BackgroundEvent& e)
         Vel_Factor = common::MmPerInch;
         Air_Factor = common::KpaPerPsi;
     } // any other value keeps both
-    if (e.Velocity_Unit == QLatin1String("MG")) Vel_Factor = 1; // acceleration is never converted
+    if (e.Velocity_Unit == QLatin1String("MG"))
+        Vel_Factor = 1; // acceleration is never converted
 }
 
 // The largest 2^k (k 1..6) with peak / m < s / 2^k, else 1.
@@ -91,7 +94,8 @@ int seismicPlotScale(double peakMax, double s, int m)
 {
     int scale = 1;
     for (int k = 1; k <= 6; ++k)
-        if (peakMax / m < s / std::ldexp(1.0, k)) scale = 1 << k;
+        if (peakMax / m < s / std::ldexp(1.0, k))
+            scale = 1 << k;
     return scale;
 }
 
@@ -100,18 +104,20 @@ int airPlotScale(double airPeak, int m)
 {
     int scale = 1;
     for (int k = 1; k <= 6; ++k)
-        if (airPeak <= AirScaleTop / std::ldexp(1.0, k - 1)) scale = m << k;
+        if (airPeak <= AirScaleTop / std::ldexp(1.0, k - 1))
+            scale = m << k;
     return scale;
 }
 
 // A bar graph's frequency: the rate over the interval's half cycles, "##0.0".
 HeldValue barFrequency(double rate, unsigned n)
 {
-    if (n == 0) return QStringLiteral("0.0"); // no count: no frequency, never a negative one
+    if (n == 0)
+        return QStringLiteral("0.0"); // no count: no frequency, never a negative one
     return vb::Format(rate / (2.0 * n - 1), QStringLiteral("##0.0"));
 }
 
-void readBarFields(BackgroundEvent& e, const Summary& s)
+void readBarFields(BackgroundEvent &e, const Summary &s)
 {
     e.End_Date = s.date(sm::EndStamp, QStringLiteral("-"));
     e.End_Time = s.time(sm::EndStamp);
@@ -129,7 +135,7 @@ void readBarFields(BackgroundEvent& e, const Summary& s)
     e.Peak_Time_T = s.time(sm::PeakTimeT);
 }
 
-void readWaveformFields(BackgroundEvent& e, const Summary& s, double scale)
+void readWaveformFields(BackgroundEvent &e, const Summary &s, double scale)
 {
     const std::uint32_t stored = s.u32(sm::RecordSeconds);
     e.Extra_Samples = int(s.u16(sm::ExtraSamples));
@@ -143,7 +149,7 @@ void readWaveformFields(BackgroundEvent& e, const Summary& s, double scale)
     e.Air_Trigger = triggerOff(air) ? HeldValue("N") : HeldValue(double(air));
 }
 
-void readSummary(BackgroundEvent& e, const Summary& s)
+void readSummary(BackgroundEvent &e, const Summary &s)
 {
     e.Serial_Text = s.text(sm::Serial);
     e.Event_Number = double(s.u16(sm::EventNumber));
@@ -175,42 +181,49 @@ void readSummary(BackgroundEvent& e, const Summary& s)
     e.Peak_T = s.u16(sm::PeakT) / half * scale;
     e.Event_Type = QStringLiteral("%1").arg(s.u8(sm::EventType), 2, 16, QLatin1Char('0')).toUpper();
     const bool pulse = e.Event_Type == QLatin1String("0D");
-    e.Vector_Sum = pulse ? std::sqrt(e.Peak_R * e.Peak_R + e.Peak_T * e.Peak_T + e.Peak_V * e.Peak_V)
-                         : std::sqrt(double(s.u32(sm::VectorSumSquared))) / half * scale;
+    e.Vector_Sum = pulse
+                       ? std::sqrt(e.Peak_R * e.Peak_R + e.Peak_T * e.Peak_T + e.Peak_V * e.Peak_V)
+                       : std::sqrt(double(s.u32(sm::VectorSumSquared))) / half * scale;
     e.Peak_Max = std::max({e.Peak_R, e.Peak_T, e.Peak_V});
     const int m = pulse ? 2 : 1;
     e.Plot_Scale_1 = seismicPlotScale(e.Peak_Max, scale, m);
     e.Plot_Scale_2 = airPlotScale(e.Air_Peak, m);
-    e.Air_dB = e.Air_Peak == 0 ? HeldValue(0.0)
-                               : HeldValue(vb::Format(common::psiToDb(e.Air_Peak), QStringLiteral("###")));
+    e.Air_dB = e.Air_Peak == 0
+                   ? HeldValue(0.0)
+                   : HeldValue(vb::Format(common::psiToDb(e.Air_Peak), QStringLiteral("###")));
     e.Air_Freq = s.u16(sm::FreqAir) / 10.0;
     e.Freq_R = s.u16(sm::FreqR) / 10.0;
     e.Freq_T = s.u16(sm::FreqT) / 10.0;
     e.Freq_V = s.u16(sm::FreqV) / 10.0;
     e.Battery_Level = s.u32(sm::Battery) * 0.01;
-    if (e.Event_Type == QLatin1String("0B")) readBarFields(e, s);
-    else readWaveformFields(e, s, scale);
+    if (e.Event_Type == QLatin1String("0B"))
+        readBarFields(e, s);
+    else
+        readWaveformFields(e, s, scale);
 }
 
-QByteArray readHead(const QString& path)
+QByteArray readHead(const QString &path)
 {
     QFile f;
     QByteArray head;
-    if (platform::fs::openForReading(f, path)) head = f.read(qint64(vxfile::FlatEventAt));
+    if (platform::fs::openForReading(f, path))
+        head = f.read(qint64(vxfile::FlatEventAt));
     head.resize(qsizetype(vxfile::FlatEventAt), '\0'); // bytes a short file lacks count as 00
     return head;
 }
 
-QString firstLine(const QString& path)
+QString firstLine(const QString &path)
 {
     QFile f;
-    if (!platform::fs::openForReading(f, path)) return {};
+    if (!platform::fs::openForReading(f, path))
+        return {};
     QByteArray line = f.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
     return QString::fromLatin1(line);
 }
 
-bool libraryWroteTemp(const QString& path)
+bool libraryWroteTemp(const QString &path)
 {
     platform::fs::Paths::makeWorkFolder();
     const QByteArray in = platform::fs::nativeName(path);
@@ -240,34 +253,35 @@ BackgroundEvent::BackgroundEvent()
       Channel_V(MaxBackgroundSamples + 1), Channel_A(MaxBackgroundSamples + 1),
       Preview_R(MaxBackgroundPulsePoints + 1), Preview_T(MaxBackgroundPulsePoints + 1),
       Preview_V(MaxBackgroundPulsePoints + 1), Preview_A(MaxBackgroundPulsePoints + 1)
-{
-}
+{}
 
 int BackgroundEvent::measuredSamples() const
 {
     const double n = Sample_Rate * Record_Time;
-    if (!(n > 0)) return 0;
+    if (!(n > 0))
+        return 0;
     return int(std::min<double>(std::llround(n), MaxBackgroundSamples));
 }
 
 void Clear_Event_Data()
 {
-    BackgroundEvent& e = Event_Record;
-    static_cast<BackgroundEventFields&>(e) = BackgroundEventFields{};
-    for (SampleArray* a : {&e.Channel_R, &e.Channel_T, &e.Channel_V, &e.Channel_A, &e.Preview_R, &e.Preview_T,
-                           &e.Preview_V, &e.Preview_A})
+    BackgroundEvent &e = Event_Record;
+    static_cast<BackgroundEventFields &>(e) = BackgroundEventFields{};
+    for (SampleArray *a : {&e.Channel_R, &e.Channel_T, &e.Channel_V, &e.Channel_A, &e.Preview_R,
+                           &e.Preview_T, &e.Preview_V, &e.Preview_A})
         std::fill(a->begin(), a->end(), 0);
 }
 
 QString backgroundTempPath()
 {
-    return platform::fs::Paths::join(platform::fs::Paths::workFolder(), QStringLiteral("vantaMWfile.tmp"));
+    return platform::fs::Paths::join(platform::fs::Paths::workFolder(),
+                                     QStringLiteral("vantaMWfile.tmp"));
 }
 
-void Read_VX300_Event(const Progress& progress)
+void Read_VX300_Event(const Progress &progress)
 {
     Clear_Event_Data();
-    BackgroundEvent& e = Event_Record;
+    BackgroundEvent &e = Event_Record;
     const QString path = platform::fs::Paths::fromWindows(Current_File);
     if (platform::fs::fileSize(path) == 0) {
         e.Air_dB = 0.0;
@@ -276,7 +290,8 @@ void Read_VX300_Event(const Progress& progress)
     const QString kind = Current_File.right(3).toUpper();
     QByteArray image; // the bytes the summary is read from
     if (kind == QLatin1String("VXZ") || kind == QLatin1String("VXC")) {
-        if (kind == QLatin1String("VXZ") && !libraryWroteTemp(path)) return;
+        if (kind == QLatin1String("VXZ") && !libraryWroteTemp(path))
+            return;
         image = readHead(kind == QLatin1String("VXZ") ? backgroundTempPath() : path);
         e.Receive_Buffer = platform::bytes::hexQString(platform::bytes::byteSpan(image));
     } else if (kind == QLatin1String("VXH")) {
@@ -285,10 +300,12 @@ void Read_VX300_Event(const Progress& progress)
     }
     // the marker on a byte boundary only
     const qsizetype marker = image.indexOf(QByteArray::fromRawData(
-        reinterpret_cast<const char*>(vxfile::SummaryMarker), sizeof vxfile::SummaryMarker));
-    if (marker < 0) return;
+        reinterpret_cast<const char *>(vxfile::SummaryMarker), sizeof vxfile::SummaryMarker));
+    if (marker < 0)
+        return;
     readSummary(e, Summary(image, marker));
-    if (Summary_Only != QLatin1String("Yes")) Read_VXC_VXZ(2 * marker + 1 + 2 * qsizetype(vxfile::SummarySize), progress);
+    if (Summary_Only != QLatin1String("Yes"))
+        Read_VXC_VXZ(2 * marker + 1 + 2 * qsizetype(vxfile::SummarySize), progress);
 }
 
 } // namespace marrowby

@@ -22,8 +22,9 @@ public:
 
     HeldValue() = default;
     HeldValue(double number) : kind_(Kind::Number), number_(number) {}
-    HeldValue(const QString& text) : kind_(text.isEmpty() ? Kind::Empty : Kind::Text), text_(text) {}
-    HeldValue(const char* text) : HeldValue(QString::fromLatin1(text)) {}
+    HeldValue(const QString &text) : kind_(text.isEmpty() ? Kind::Empty : Kind::Text), text_(text)
+    {}
+    HeldValue(const char *text) : HeldValue(QString::fromLatin1(text)) {}
 
     Kind kind() const { return kind_; }
     bool isEmpty() const { return kind_ == Kind::Empty; }
@@ -34,7 +35,7 @@ public:
     // The text; a number in its shortest general form.
     QString toText() const;
 
-    friend bool operator==(const HeldValue& a, const HeldValue& b)
+    friend bool operator==(const HeldValue &a, const HeldValue &b)
     {
         return a.kind_ == b.kind_ && a.number_ == b.number_ && a.text_ == b.text_;
     }
@@ -58,27 +59,27 @@ using SampleArray = std::vector<std::int32_t>;
 // others keep one type.
 struct BackgroundEventFields {
     // Header.
-    QString Event_Type;            // "0A", "0B", "0D", other codes unchanged; "" when not read
-    HeldValue Event_Number;        // number 0..65535
+    QString Event_Type;             // "0A", "0B", "0D", other codes unchanged; "" when not read
+    HeldValue Event_Number;         // number 0..65535
     QString Event_Date, Event_Time; // DD-Mon-YY, hh:mm:ss
-    QString End_Date, End_Time;    // bar graphs
-    QString Cal_Date;              // DDMonYY
+    QString End_Date, End_Time;     // bar graphs
+    QString Cal_Date;               // DDMonYY
     QString Serial_Text;
-    double Sample_Rate = 0;        // samples per second per channel
-    int Sample_Kind = 0;           // 51200: acceleration (mg)
-    QString Velocity_Unit;         // "MG" or ""
-    int Gain_Setting = 0;          // 4 high gain, 2 low
-    double Record_Time = 0;        // seconds, with the extra samples
+    double Sample_Rate = 0; // samples per second per channel
+    int Sample_Kind = 0;    // 51200: acceleration (mg)
+    QString Velocity_Unit;  // "MG" or ""
+    int Gain_Setting = 0;   // 4 high gain, 2 low
+    double Record_Time = 0; // seconds, with the extra samples
     int Extra_Samples = 0;
     std::int64_t Sample_Count = 0; // Sample_Rate x stored record time
     int Cal_Pulse_Count = 0;
-    double Seismic_Trigger = 0;    // in the peaks' unit, 0 for none
-    HeldValue Air_Trigger{0.0};    // dB, "N" for none
-    double Battery_Level = 0;      // volts
-    QString File_Units;            // "IN"
+    double Seismic_Trigger = 0; // in the peaks' unit, 0 for none
+    HeldValue Air_Trigger{0.0}; // dB, "N" for none
+    double Battery_Level = 0;   // volts
+    QString File_Units;         // "IN"
     HeldValue Bar_Interval, Summary_Interval, Bar_Summary_Value;
-    HeldValue Event_Data_Length;   // hex digits of the event block (bar graphs)
-    HeldValue Bar_Count;           // interval records decoded, less one
+    HeldValue Event_Data_Length; // hex digits of the event block (bar graphs)
+    HeldValue Bar_Count;         // interval records decoded, less one
     QString Air_Peak_Time, Peak_Time_R, Peak_Time_T, Peak_Time_V;
     int Plot_Scale_1 = 0, Plot_Scale_2 = 0; // seismic and air plot magnifications
     // Converter resolution b and half scale 2^(b - 1): the count that stands
@@ -90,7 +91,7 @@ struct BackgroundEventFields {
     double Peak_R = 0, Peak_T = 0, Peak_V = 0, Peak_Max = 0;
     double Vector_Sum = 0;
     double Air_Peak = 0;
-    HeldValue Air_dB;              // whole-number text, the number 0 for no air
+    HeldValue Air_dB; // whole-number text, the number 0 for no air
     // Hz: numbers for waveform events, "##0.0" texts for bar graphs.
     HeldValue Freq_R{0.0}, Freq_T{0.0}, Freq_V{0.0}, Air_Freq{0.0};
 
@@ -134,7 +135,7 @@ void Clear_Event_Data();
 // by its first line. Unless Summary_Only is "Yes", the event block is
 // decoded into the arrays too (Read_VXC_VXZ). Shows no message, raises no
 // error: an unread file leaves Event_Type "".
-void Read_VX300_Event(const Progress& progress = {});
+void Read_VX300_Event(const Progress &progress = {});
 
 // The service's temporary file: the work folder's "vantaMWfile.tmp".
 QString backgroundTempPath();

@@ -18,14 +18,14 @@ namespace marrowby {
 // frames), a bar graph ("0B") its interval records and Bar_Count; any other
 // type decodes nothing. Nothing is written past the arrays. For a hex text
 // the bar-graph walk reports its progress.
-void Read_VXC_VXZ(qsizetype Event_Start, const Progress& progress = {});
+void Read_VXC_VXZ(qsizetype Event_Start, const Progress &progress = {});
 
 // The same on an event image in memory, its event block at byte offset
 // eventAt (from 0).
-void decodeEventImage(const QByteArray& image, qsizetype eventAt, const Progress& progress = {});
+void decodeEventImage(const QByteArray &image, qsizetype eventAt, const Progress &progress = {});
 
 // The bytes a hexadecimal text spells, two digits a byte (either case); a
 // pair that is not two digits gives 00, a trailing odd digit nothing.
-QByteArray bytesOfHexText(const QString& text);
+QByteArray bytesOfHexText(const QString &text);
 
 } // namespace marrowby

@@ -15,14 +15,14 @@ namespace marrowby {
 // kind and gain, "VX200" by 4 / 512 x gain. It is 0 for a bar graph, for
 // any other model and when the vector sum is 0 throughout; an unselected
 // output is 0.
-void Peak_And_Frequency(int& Half_R, int& Half_T, int& Half_V, int& Half_A, int& Half_VS, bool Do_R,
+void Peak_And_Frequency(int &Half_R, int &Half_T, int &Half_V, int &Half_A, int &Half_VS, bool Do_R,
                         bool Do_T, bool Do_V, bool Do_A, bool Do_VS);
 
 // Every half cycle of the selected channel (the last selected of R, T, V,
 // A) with a peak of 4 counts or more, as (peak, length) in time order in
 // Points[1..Point_Count]; with none, Points stays as passed. The report
 // pages then pass the list to common::Select_Top_Points.
-void Half_Cycle_Points(bool Use_R, bool Use_T, bool Use_V, bool Use_A, common::PointList& Points,
-                       int& Point_Count);
+void Half_Cycle_Points(bool Use_R, bool Use_T, bool Use_V, bool Use_A, common::PointList &Points,
+                       int &Point_Count);
 
 } // namespace marrowby

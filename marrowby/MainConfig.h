@@ -13,10 +13,10 @@ namespace marrowby {
 // What Read_Main_Config found; anything but Ok is for the start-up to report.
 enum class MainConfigStatus {
     Ok,
-    NoFile,     // KRPCONFIG.mdb missing or not a database
-    NoTable,    // no table Configuration
-    NoRow,      // the table is empty
-    NoComType,  // the row lacks one of the three fields read first
+    NoFile,    // KRPCONFIG.mdb missing or not a database
+    NoTable,   // no table Configuration
+    NoRow,     // the table is empty
+    NoComType, // the row lacks one of the three fields read first
     NoUnits,
     NoGraphs,
 };
@@ -38,6 +38,6 @@ inline constexpr std::int32_t HKEY_DYN_DATA = std::int32_t(0x80000006u);
 // gives the program folder a program recorded). "" for a root outside
 // HKEY_CLASSES_ROOT..HKEY_DYN_DATA, for anything not found and for a value
 // of 255 bytes or more with its terminating zero.
-QString Read_Registry_String(std::int32_t root, const QString& keyPath, const QString& valueName);
+QString Read_Registry_String(std::int32_t root, const QString &keyPath, const QString &valueName);
 
 } // namespace marrowby

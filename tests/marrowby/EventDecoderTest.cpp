@@ -18,31 +18,39 @@ namespace {
 class RecordingView : public ServiceView {
 public:
     std::vector<int> progress;
-    void showPdfName(const QString&) override {}
+    void showPdfName(const QString &) override {}
     void showProgress(int value) override { progress.push_back(value); }
 };
 
 // Offset of bar-graph interval record i (from 0) in the first block.
-std::size_t barRecordAt(std::size_t i) { return sizeof eb::BarMarker + eb::BarRecordBytes * i; }
+std::size_t barRecordAt(std::size_t i)
+{
+    return sizeof eb::BarMarker + eb::BarRecordBytes * i;
+}
 
 } // namespace
 
 TEST_F(ReaderTest, SampleWordsOfBothConverters)
 {
-    struct Case { fx::Model model; std::uint16_t word; std::int32_t sample; };
+    struct Case {
+        fx::Model model;
+        std::uint16_t word;
+        std::int32_t sample;
+    };
     const Case cases[] = {
         {fx::Model::VX300, 0x0800, 0},      {fx::Model::VX300, 0x0000, 2048},
         {fx::Model::VX300, 0x0FFF, -2047},  {fx::Model::VX300, 0xF800, 0}, // top four bits ignored
         {fx::Model::VX400, 0x8000, 0},      {fx::Model::VX400, 0x0000, 32768},
         {fx::Model::VX400, 0xFFFF, -32767}, {fx::Model::VX400, 0x7FFF, 1},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.word);
         fx::WaveformSpec spec;
         spec.model = c.model;
         fx::Event ev = fx::makeWaveform(spec);
-        for (std::size_t w = 0; w < 4; ++w) put16(ev.eventBlock, 2 * w, c.word);
-        for (const char* name : {"W.VXC", "W.VXH", "W.VXZ"}) {
+        for (std::size_t w = 0; w < 4; ++w)
+            put16(ev.eventBlock, 2 * w, c.word);
+        for (const char *name : {"W.VXC", "W.VXH", "W.VXZ"}) {
             read(QString::fromLatin1(name), ev);
             EXPECT_EQ(Event_Record.Channel_A[1], c.sample) << name;
             EXPECT_EQ(Event_Record.Channel_R[1], c.sample) << name;
@@ -64,13 +72,15 @@ TEST_F(ReaderTest, WaveformAndPulseFrameCounts)
     fx::Event ev = fx::makeWaveform(spec);
     putFrame(ev, 1001, {777, 777, 777, 777});
     read(QStringLiteral("A.VXC"), ev);
-    const BackgroundEvent& e = Event_Record;
+    const BackgroundEvent &e = Event_Record;
     ASSERT_EQ(ev.expected.r.size(), 1001u);
-    for (std::size_t i = 0; i < 1001; ++i) ASSERT_EQ(e.Channel_R[i + 1], ev.expected.r[i]) << i;
+    for (std::size_t i = 0; i < 1001; ++i)
+        ASSERT_EQ(e.Channel_R[i + 1], ev.expected.r[i]) << i;
     EXPECT_EQ(e.Channel_R[1002], 0);
-    for (std::size_t i = 0; i < 100; ++i) ASSERT_EQ(e.Preview_V[i + 1], ev.expected.calV[i]) << i;
+    for (std::size_t i = 0; i < 100; ++i)
+        ASSERT_EQ(e.Preview_V[i + 1], ev.expected.calV[i]) << i;
     EXPECT_EQ(e.Preview_V[101], 0);
-    for (const SampleArray* p : {&e.Preview_A, &e.Preview_R, &e.Preview_T, &e.Preview_V})
+    for (const SampleArray *p : {&e.Preview_A, &e.Preview_R, &e.Preview_T, &e.Preview_V})
         EXPECT_EQ(std::count(p->begin(), p->end(), 777), 0);
 
     fx::WaveformSpec pulse;
@@ -95,10 +105,10 @@ TEST_F(ReaderTest, BarGraphRecordsAndBlocks)
     fx::Event ev = fx::makeBarGraph({});
     const std::uint8_t record[8] = {0x00, 0x05, 0x01, 0x23, 0x00, 0x00, 0x01, 0x90};
     std::copy(record, record + 8, ev.eventBlock.begin() + std::ptrdiff_t(barRecordAt(0)));
-    for (const char* name : {"B.VXC", "B.VXH", "B.VXZ"}) {
+    for (const char *name : {"B.VXC", "B.VXH", "B.VXZ"}) {
         SCOPED_TRACE(name);
         read(QString::fromLatin1(name), ev);
-        const BackgroundEvent& e = Event_Record;
+        const BackgroundEvent &e = Event_Record;
         EXPECT_EQ(e.Channel_A[1], 5);
         EXPECT_EQ(e.Channel_R[1], 291);
         EXPECT_EQ(e.Channel_V[1], 20); // the root of 400
@@ -117,7 +127,7 @@ TEST_F(ReaderTest, BarMarkersCountOnlyOnByteBoundaries)
     fx::Event ev = fx::makeBarGraph({});
     const std::uint8_t record[8] = {0x0E, 0xEC, 0xCC, 0xCE, 0xE0, 0x00, 0x00, 0x00};
     std::copy(record, record + 8, ev.eventBlock.begin() + std::ptrdiff_t(barRecordAt(3)));
-    for (const char* name : {"M.VXH", "M.VXC"}) {
+    for (const char *name : {"M.VXH", "M.VXC"}) {
         SCOPED_TRACE(name);
         read(QString::fromLatin1(name), ev);
         EXPECT_EQ(Event_Record.Bar_Count, HeldValue(16.0));
@@ -148,14 +158,15 @@ TEST_F(ReaderTest, BlocksPastTheEventLengthAndOtherTypes)
         other.summary[sm::EventType] = type;
         read(QStringLiteral("C.VXC"), other);
         EXPECT_FALSE(Event_Record.Event_Type.isEmpty());
-        for (const SampleArray* a : {&Event_Record.Channel_R, &Event_Record.Channel_A, &Event_Record.Preview_V})
+        for (const SampleArray *a :
+             {&Event_Record.Channel_R, &Event_Record.Channel_A, &Event_Record.Preview_V})
             EXPECT_EQ(std::count(a->begin(), a->end(), 0), std::ptrdiff_t(a->size()));
     }
 }
 
 TEST_F(ReaderTest, EventsThatWouldOverflowTheArraysStopAtTheirBounds)
 {
-    const BackgroundEvent& e = Event_Record;
+    const BackgroundEvent &e = Event_Record;
     // a waveform of 200 s at 1024 per second and 1000 pulse frames, stated
     // in a short file: the samples past the file read as field 0
     fx::Event big = fx::makeWaveform({});

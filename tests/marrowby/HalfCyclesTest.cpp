@@ -12,17 +12,19 @@ using namespace marrowby::testing;
 
 namespace {
 
-std::vector<Frame> radialSeries(const std::vector<std::int32_t>& r)
+std::vector<Frame> radialSeries(const std::vector<std::int32_t> &r)
 {
     std::vector<Frame> f;
-    for (const std::int32_t x : r) f.push_back({0, x, 0, 0});
+    for (const std::int32_t x : r)
+        f.push_back({0, x, 0, 0});
     return f;
 }
 
-std::vector<std::pair<int, int>> pairs(const common::PointList& p, int n)
+std::vector<std::pair<int, int>> pairs(const common::PointList &p, int n)
 {
     std::vector<std::pair<int, int>> out;
-    for (int i = 1; i <= n; ++i) out.emplace_back(int(p[std::size_t(i)].peak), int(p[std::size_t(i)].length));
+    for (int i = 1; i <= n; ++i)
+        out.emplace_back(int(p[std::size_t(i)].peak), int(p[std::size_t(i)].length));
     return out;
 }
 
@@ -32,8 +34,8 @@ TEST_F(ReaderTest, WorkedSeries)
 {
     struct Case {
         std::vector<std::int32_t> r;
-        int half;                                   // Peak_And_Frequency
-        std::vector<std::pair<int, int>> points;    // Half_Cycle_Points
+        int half;                                // Peak_And_Frequency
+        std::vector<std::pair<int, int>> points; // Half_Cycle_Points
     };
     const Case cases[] = {
         {{1, 3, 8, 5, 1, 0, -2}, 4, {{8, 4}}},
@@ -42,7 +44,7 @@ TEST_F(ReaderTest, WorkedSeries)
         {{0, 5, 9, 5, 0, -6, -10, -6, 0, 3, 2, 0}, 3, {{9, 3}, {5, 4}, {10, 3}, {6, 4}}},
         {{0, 3, -3, 2, -1, 3, 0, 0}, 1, {}}, // all below 4: no point
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.r.size());
         read(QStringLiteral("S.VXC"), seriesEvent(std::uint16_t(c.r.size()), 1, radialSeries(c.r)));
         ASSERT_EQ(Event_Record.measuredSamples(), int(c.r.size()));
@@ -56,22 +58,29 @@ TEST_F(ReaderTest, WorkedSeries)
         marrowby::Half_Cycle_Points(true, false, false, false, points, count);
         EXPECT_EQ(pairs(points, count), c.points);
         EXPECT_EQ(points[0].peak, 7);
-        if (c.points.empty()) EXPECT_EQ(points.size(), 1u);
+        if (c.points.empty())
+            EXPECT_EQ(points.size(), 1u);
     }
 }
 
 TEST_F(ReaderTest, VectorSumByModelAndItsTies)
 {
     // at sample 3 R, T and V are equal: the count is taken on V (4), not R (1) or T (3)
-    std::vector<Frame> ties = {{0, 0, 0, 0}, {0, 0, 5, 5}, {0, 100, 100, 100}, {0, 0, 90, 50}, {0, 0, 80, 0}};
+    std::vector<Frame> ties = {
+        {0, 0, 0, 0}, {0, 0, 5, 5}, {0, 100, 100, 100}, {0, 0, 90, 50}, {0, 0, 80, 0}};
     // R and T equal at the peak, V smaller: T (2) before R (1)
-    std::vector<Frame> rt = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 100, 30, 100}, {0, 0, 0, 50}, {0, 0, 0, 0}};
-    struct Case { const char* model; const std::vector<Frame>* frames; int half; };
-    const Case cases[] = {
-        {"VX300", &ties, 4}, {"VX200", &ties, 4}, {"VX400", &ties, 0}, {"", &ties, 0},
-        {"VX300", &rt, 2},
+    std::vector<Frame> rt = {
+        {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 100, 30, 100}, {0, 0, 0, 50}, {0, 0, 0, 0}};
+    struct Case {
+        const char *model;
+        const std::vector<Frame> *frames;
+        int half;
     };
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {"VX300", &ties, 4}, {"VX200", &ties, 4}, {"VX400", &ties, 0},
+        {"", &ties, 0},      {"VX300", &rt, 2},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.model);
         Settings_Cache.VXType = QString::fromLatin1(c.model);
         read(QStringLiteral("V.VXC"), seriesEvent(8, 1, *c.frames));
@@ -108,7 +117,8 @@ TEST_F(ReaderTest, SinesGiveTheirHalfCycleLength)
         int large = 0;
         // the last point runs on into the quiet after the burst
         for (int i = 1; i < count; ++i) {
-            if (points[std::size_t(i)].peak < 500) continue;
+            if (points[std::size_t(i)].peak < 500)
+                continue;
             ++large;
             EXPECT_NEAR(points[std::size_t(i)].length, want, 1) << i;
         }

@@ -1,7 +1,7 @@
 // The main program's settings as the service reads them, from KRPCONFIG
 // files built here, and the registry read behind the App Paths lookup.
-#include "marrowby/Globals.h"
 #include "marrowby/MainConfig.h"
+#include "marrowby/Globals.h"
 
 #include "platform/db/Database.h"
 #include "platform/settings/Settings.h"
@@ -18,8 +18,8 @@ using namespace marrowby;
 
 namespace {
 
-const char* const Fields[] = {"comType", "Units",  "Graphs", "VXType",   "Customer Phone",
-                              "Print Mode", "FreqPlot", "Color", "Print_VS", "FilePath"};
+const char *const Fields[] = {"comType",    "Units",    "Graphs", "VXType",   "Customer Phone",
+                              "Print Mode", "FreqPlot", "Color",  "Print_VS", "FilePath"};
 
 // The full row; a field mapped to nullopt is left out of the table, one
 // mapped to a null QVariant holds Null.
@@ -28,8 +28,10 @@ using Row = std::map<QString, std::optional<QVariant>>;
 Row fullRow()
 {
     Row r;
-    const char* const values[] = {"Serial", "MM", "NSN", "VX300", "555-0100", "Portrait", "USBM", "Y", "N", "YN"};
-    for (std::size_t i = 0; i < std::size(Fields); ++i) r[QString::fromLatin1(Fields[i])] = QVariant(QString::fromLatin1(values[i]));
+    const char *const values[] = {"Serial",   "MM",   "NSN", "VX300", "555-0100",
+                                  "Portrait", "USBM", "Y",   "N",     "YN"};
+    for (std::size_t i = 0; i < std::size(Fields); ++i)
+        r[QString::fromLatin1(Fields[i])] = QVariant(QString::fromLatin1(values[i]));
     return r;
 }
 
@@ -42,7 +44,7 @@ protected:
         Program_Folder = dir.path();
     }
     QString configPath() const { return dir.path() + QStringLiteral("/KRPCONFIG.mdb"); }
-    void build(const Row& row, bool withRow = true)
+    void build(const Row &row, bool withRow = true)
     {
         QFile::remove(configPath());
         platform::db::Database db;
@@ -50,8 +52,9 @@ protected:
         std::vector<platform::db::FieldDef> defs;
         QStringList names, marks;
         QVariantList values;
-        for (const auto& [name, value] : row) {
-            if (!value) continue;
+        for (const auto &[name, value] : row) {
+            if (!value)
+                continue;
             defs.push_back({name, platform::db::FieldType::Text, 50, {}});
             names << platform::db::quoteIdentifier(name);
             marks << QStringLiteral("?");
@@ -59,9 +62,10 @@ protected:
         }
         ASSERT_TRUE(db.createTable(QStringLiteral("Configuration"), defs));
         if (withRow)
-            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO `Configuration` (%1) VALUES (%2)")
-                                       .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                                   values));
+            ASSERT_TRUE(
+                db.execute(QStringLiteral("INSERT INTO `Configuration` (%1) VALUES (%2)")
+                               .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                           values));
     }
     QTemporaryDir dir;
 };
@@ -71,27 +75,33 @@ protected:
 TEST_F(MainConfigTest, ReadsTheRowAndReportsWhatIsMissing)
 {
     struct Case {
-        const char* name;
-        std::function<void(Row&)> change;
+        const char *name;
+        std::function<void(Row &)> change;
         MainConfigStatus status;
     };
     const Case cases[] = {
-        {"full row", [](Row&) {}, MainConfigStatus::Ok},
-        {"Print Mode null", [](Row& r) { r[QStringLiteral("Print Mode")] = QVariant(); }, MainConfigStatus::Ok},
-        {"no FreqPlot", [](Row& r) { r[QStringLiteral("FreqPlot")] = std::nullopt; }, MainConfigStatus::Ok},
-        {"no Units", [](Row& r) { r[QStringLiteral("Units")] = std::nullopt; }, MainConfigStatus::NoUnits},
-        {"no comType", [](Row& r) { r[QStringLiteral("comType")] = std::nullopt; }, MainConfigStatus::NoComType},
-        {"no Graphs", [](Row& r) { r[QStringLiteral("Graphs")] = std::nullopt; }, MainConfigStatus::NoGraphs},
+        {"full row", [](Row &) {}, MainConfigStatus::Ok},
+        {"Print Mode null", [](Row &r) { r[QStringLiteral("Print Mode")] = QVariant(); },
+         MainConfigStatus::Ok},
+        {"no FreqPlot", [](Row &r) { r[QStringLiteral("FreqPlot")] = std::nullopt; },
+         MainConfigStatus::Ok},
+        {"no Units", [](Row &r) { r[QStringLiteral("Units")] = std::nullopt; },
+         MainConfigStatus::NoUnits},
+        {"no comType", [](Row &r) { r[QStringLiteral("comType")] = std::nullopt; },
+         MainConfigStatus::NoComType},
+        {"no Graphs", [](Row &r) { r[QStringLiteral("Graphs")] = std::nullopt; },
+         MainConfigStatus::NoGraphs},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Row row = fullRow();
         c.change(row);
         build(row);
         Settings_Cache.Color = QStringLiteral("left from before");
         EXPECT_EQ(Read_Main_Config(), c.status);
-        if (c.status != MainConfigStatus::Ok) continue;
-        const common::SettingsCache& s = Settings_Cache;
+        if (c.status != MainConfigStatus::Ok)
+            continue;
+        const common::SettingsCache &s = Settings_Cache;
         EXPECT_EQ(s.Units, QLatin1String("MM"));
         EXPECT_EQ(s.Graphs, QLatin1String("NSN"));
         EXPECT_EQ(s.VXType, QLatin1String("VX300"));
@@ -115,7 +125,9 @@ TEST_F(MainConfigTest, NoFileTableOrRowIsReportedAndNothingIsCreated)
     {
         platform::db::Database db;
         ASSERT_TRUE(db.open(configPath()));
-        ASSERT_TRUE(db.createTable(QStringLiteral("Other"), {{QStringLiteral("Units"), platform::db::FieldType::Text, 50, {}}}));
+        ASSERT_TRUE(
+            db.createTable(QStringLiteral("Other"),
+                           {{QStringLiteral("Units"), platform::db::FieldType::Text, 50, {}}}));
     }
     EXPECT_EQ(Read_Main_Config(), MainConfigStatus::NoTable);
 
@@ -146,11 +158,16 @@ TEST_F(MainConfigTest, ReadingWritesNothing)
 
 TEST_F(MainConfigTest, RegistryStringRootsAndAppPaths)
 {
-    const QString key = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dunmere.exe");
-    EXPECT_EQ(Read_Registry_String(HKEY_LOCAL_MACHINE, key, QString()), QString()); // nothing recorded yet
-    ASSERT_TRUE(platform::settings::recordInstalledAppPath(QStringLiteral("Dunmere"), QStringLiteral("/opt/dunmere")));
-    EXPECT_EQ(Read_Registry_String(HKEY_LOCAL_MACHINE, key, QString()), QLatin1String("/opt/dunmere"));
-    EXPECT_EQ(Read_Registry_String(HKEY_CLASSES_ROOT, key, QString()), QLatin1String("/opt/dunmere"));
+    const QString key =
+        QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dunmere.exe");
+    EXPECT_EQ(Read_Registry_String(HKEY_LOCAL_MACHINE, key, QString()),
+              QString()); // nothing recorded yet
+    ASSERT_TRUE(platform::settings::recordInstalledAppPath(QStringLiteral("Dunmere"),
+                                                           QStringLiteral("/opt/dunmere")));
+    EXPECT_EQ(Read_Registry_String(HKEY_LOCAL_MACHINE, key, QString()),
+              QLatin1String("/opt/dunmere"));
+    EXPECT_EQ(Read_Registry_String(HKEY_CLASSES_ROOT, key, QString()),
+              QLatin1String("/opt/dunmere"));
     EXPECT_EQ(Read_Registry_String(HKEY_DYN_DATA, key, QString()), QLatin1String("/opt/dunmere"));
     EXPECT_EQ(Read_Registry_String(0, key, QString()), QString());
     EXPECT_EQ(Read_Registry_String(HKEY_DYN_DATA + 1, key, QString()), QString());
@@ -160,7 +177,8 @@ TEST_F(MainConfigTest, RegistryStringRootsAndAppPaths)
     for (const int length : {254, 255, 300}) {
         const QString folder = QLatin1Char('/') + QString(length - 1, QLatin1Char('d'));
         ASSERT_TRUE(platform::settings::recordInstalledAppPath(QStringLiteral("Dunmere"), folder));
-        EXPECT_EQ(Read_Registry_String(HKEY_LOCAL_MACHINE, key, QString()), length <= 254 ? folder : QString())
+        EXPECT_EQ(Read_Registry_String(HKEY_LOCAL_MACHINE, key, QString()),
+                  length <= 254 ? folder : QString())
             << length;
     }
 }

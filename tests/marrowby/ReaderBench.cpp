@@ -19,29 +19,31 @@ namespace fx = vxfile::fixture;
 
 namespace {
 
-void timeReads(const QStringList& files, const char* summaryOnly)
+void timeReads(const QStringList &files, const char *summaryOnly)
 {
     Summary_Only = QString::fromLatin1(summaryOnly);
     QElapsedTimer t;
     t.start();
     int read = 0;
-    for (const QString& f : files) {
+    for (const QString &f : files) {
         Current_File = f;
         Read_VX300_Event();
         read += !Event_Record.Event_Type.isEmpty();
     }
     const double s = double(t.nsecsElapsed()) / 1e9;
-    std::printf("  Summary_Only \"%s\": %d of %lld read in %.3f s = %.0f events per second\n", summaryOnly, read,
-                static_cast<long long>(files.size()), s, double(files.size()) / s);
+    std::printf("  Summary_Only \"%s\": %d of %lld read in %.3f s = %.0f events per second\n",
+                summaryOnly, read, static_cast<long long>(files.size()), s,
+                double(files.size()) / s);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    if (qEnvironmentVariableIsEmpty("QUILLON_ROOT")) qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QUILLON_ROOT"))
+        qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
     QDir().mkpath(platform::fs::Paths::workFolder());
     Units = QStringLiteral("IN");
 
@@ -58,7 +60,8 @@ int main(int argc, char** argv)
             spec.extraSamples = 0;
             ev = fx::makeWaveform(spec);
         }
-        const QString path = dir.path() + QStringLiteral("/E%1.VXZ").arg(i, 7, 10, QLatin1Char('0'));
+        const QString path =
+            dir.path() + QStringLiteral("/E%1.VXZ").arg(i, 7, 10, QLatin1Char('0'));
         fx::writeFile(path.toStdString(), fx::encode(ev, fx::Kind::Vxz));
         files << path;
     }

@@ -20,7 +20,7 @@ namespace marrowby::testing {
 
 namespace fx = vxfile::fixture;
 
-inline void put16(fx::Bytes& b, std::size_t at, unsigned v)
+inline void put16(fx::Bytes &b, std::size_t at, unsigned v)
 {
     b[at] = std::uint8_t(v >> 8);
     b[at + 1] = std::uint8_t(v);
@@ -31,7 +31,7 @@ inline void put16(fx::Bytes& b, std::size_t at, unsigned v)
 struct Frame {
     std::int32_t a = 0, r = 0, v = 0, t = 0;
 };
-inline void putFrame(fx::Event& ev, std::size_t j, const Frame& f)
+inline void putFrame(fx::Event &ev, std::size_t j, const Frame &f)
 {
     const int half = 1 << (ev.expected.bits - 1);
     const unsigned mask = (1u << ev.expected.bits) - 1;
@@ -44,7 +44,8 @@ inline void putFrame(fx::Event& ev, std::size_t j, const Frame& f)
 
 // A quiet waveform event of `rate` x `seconds` samples (no extra samples,
 // no calibration points) whose first frames are the given ones.
-inline fx::Event seriesEvent(std::uint16_t rate, std::uint32_t seconds, const std::vector<Frame>& frames)
+inline fx::Event seriesEvent(std::uint16_t rate, std::uint32_t seconds,
+                             const std::vector<Frame> &frames)
 {
     fx::WaveformSpec spec;
     spec.sampleRate = rate;
@@ -53,7 +54,8 @@ inline fx::Event seriesEvent(std::uint16_t rate, std::uint32_t seconds, const st
     spec.calFrames = 2;
     spec.radial = spec.transverse = spec.vertical = spec.air = fx::Burst{0, 0, 0, 0};
     fx::Event ev = fx::makeWaveform(spec);
-    for (std::size_t j = 0; j < frames.size(); ++j) putFrame(ev, j, frames[j]);
+    for (std::size_t j = 0; j < frames.size(); ++j)
+        putFrame(ev, j, frames[j]);
     return ev;
 }
 
@@ -72,15 +74,15 @@ protected:
         Settings_Cache = {};
         Settings_Cache.VXType = QStringLiteral("VX300");
     }
-    QString write(const QString& name, const fx::Bytes& bytes)
+    QString write(const QString &name, const fx::Bytes &bytes)
     {
         const QString path = dir.path() + QLatin1Char('/') + name;
         EXPECT_TRUE(fx::writeFile(path.toStdString(), bytes));
         return path;
     }
     // Writes the event as `name` in the form its extension names and reads it.
-    void read(const QString& name, const fx::Event& ev, const fx::EncodeOptions& options = {},
-              const Progress& progress = {})
+    void read(const QString &name, const fx::Event &ev, const fx::EncodeOptions &options = {},
+              const Progress &progress = {})
     {
         const QString ext = name.right(3).toUpper();
         const fx::Kind kind = ext == QLatin1String("VXZ")   ? fx::Kind::Vxz
