@@ -89,22 +89,36 @@ void Peak_And_Frequency(int& Half_R, int& Half_T, int& Half_V, int& Half_A, int&
     Half_VS = countAround([d](int i) -> long long { return (*d)[i]; }, p, n);
 }
 
-int halfCycleAtPeak(const std::vector<int>& x, int n)
+namespace {
+
+int seriesLength(std::span<const std::int32_t> x, int n)
 {
-    n = std::min<int>(n, int(x.size()) - 1);
+    return std::clamp<int>(n, 0, std::max<int>(0, int(x.size()) - 1));
+}
+
+} // namespace
+
+int halfCycleAtPeak(std::span<const std::int32_t> x, int n)
+{
+    n = seriesLength(x, n);
     return channelCount([&x](int i) -> long long { return x[std::size_t(i)]; }, n);
 }
 
-void Half_Cycle_Points(bool Use_R, bool Use_T, bool Use_V, bool Use_A, PointList& Points,
-                       int& Point_Count)
+int halfCycleAround(std::span<const std::int32_t> x, int p, int n)
+{
+    n = seriesLength(x, n);
+    if (p < 1 || p > n) return 0;
+    return countAround([&x](int i) -> long long { return x[std::size_t(i)]; }, p, n);
+}
+
+void halfCyclePoints(std::span<const std::int32_t> x, int n, PointList& Points, int& Point_Count)
 {
     Point_Count = 0;
-    const ChannelArray* ch = selected(Use_R, Use_T, Use_V, Use_A);
-    const int n = recordSamples();
-    if (!ch || n < 1) return;
+    n = seriesLength(x, n);
+    if (n < 1) return;
     // work series w(1..n+1), w(n+1) = 0
     std::vector<int> w(std::size_t(n) + 2, 0);
-    for (int i = 1; i <= n; ++i) w[std::size_t(i)] = (*ch)[i];
+    std::copy(x.begin() + 1, x.begin() + n + 1, w.begin() + 1);
     std::vector<HalfCyclePoint> found;
     int pos = 1;
     while (pos < n - 1) {
@@ -132,6 +146,17 @@ void Half_Cycle_Points(bool Use_R, bool Use_T, bool Use_V, bool Use_A, PointList
     Points.assign(found.size() + 1, HalfCyclePoint{});
     Points[0] = slot0;
     std::copy(found.begin(), found.end(), Points.begin() + 1);
+}
+
+void Half_Cycle_Points(bool Use_R, bool Use_T, bool Use_V, bool Use_A, PointList& Points,
+                       int& Point_Count)
+{
+    Point_Count = 0;
+    const ChannelArray* ch = selected(Use_R, Use_T, Use_V, Use_A);
+    if (!ch) return;
+    const int n = std::min(recordSamples(), MaxSamples);
+    halfCyclePoints(std::span<const std::int32_t>(ch->data(), std::size_t(MaxSamples) + 1), n, Points,
+                    Point_Count);
 }
 
 void Half_Cycle_Points_Analysis(int& Half_Length, bool Use_R, bool Use_T, bool Use_V, bool Use_A)

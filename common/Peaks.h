@@ -4,6 +4,8 @@
 // filter) and measure in samples; callers turn a half-cycle length n into
 // the frequency Sample_Rate / (2 n), and n = 0 into frequency 0.
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace common {
@@ -42,7 +44,13 @@ void Half_Cycle_Points_Analysis(int& Half_Length, bool Use_R, bool Use_T, bool U
 void Select_Top_Points(PointList& Points, int& Count);
 
 // The same measures on a plain series x[1..n] (x[0] unused), for tests and
-// for callers holding their own copies.
-int halfCycleAtPeak(const std::vector<int>& x, int n);
+// for callers holding their own records (the background service's event);
+// n is cut to the series. halfCycleAtPeak counts around the first largest
+// magnitude (0 for a series of zeros); halfCycleAround around index p with
+// the rule of Peak_And_Frequency; halfCyclePoints lists the points as
+// Half_Cycle_Points does.
+int halfCycleAtPeak(std::span<const std::int32_t> x, int n);
+int halfCycleAround(std::span<const std::int32_t> x, int p, int n);
+void halfCyclePoints(std::span<const std::int32_t> x, int n, PointList& Points, int& Point_Count);
 
 } // namespace common

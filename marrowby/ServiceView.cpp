@@ -21,4 +21,9 @@ int progressValue(float percent)
 
 void setProgress(ServiceView &view, float percent) { view.showProgress(progressValue(percent)); }
 
+std::function<void(float)> progressOf(ServiceView &view)
+{
+    return [&view](float percent) { setProgress(view, percent); };
+}
+
 } // namespace marrowby

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace marrowby {
 
 class ServiceView {
@@ -29,5 +31,8 @@ int progressValue(float percent);
 
 // Sets ProgressBar1 to progressValue(percent) and redraws it.
 void setProgress(ServiceView &view, float percent);
+
+// The event reader's progress callback (Read_VX300_Event) on this view.
+std::function<void(float)> progressOf(ServiceView &view);
 
 } // namespace marrowby

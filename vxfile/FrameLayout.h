@@ -61,6 +61,7 @@ constexpr std::size_t PeakV = 508, FreqV = 510;
 constexpr std::size_t PeakT = 520, FreqT = 522;
 constexpr std::size_t VectorSumSquared = 544;    // 32 bits
 constexpr std::size_t PeakTimeA = 548, PeakTimeR = 560, PeakTimeV = 572, PeakTimeT = 584;
+constexpr std::size_t BarSummaryValue = 628;     // 16 bits (bar graph)
 constexpr std::size_t EventNumber = 688;         // 16 bits
 constexpr std::size_t EventType = 690;
 }  // namespace summary

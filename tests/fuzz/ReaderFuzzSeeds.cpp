@@ -5,7 +5,9 @@
 //   config the simulator's configuration records as hex text;
 //   firmware  S-record images of each model and a binary image;
 //   fields the configuration window's field texts, one a line, as the
-//          record builders' target reads them.
+//          record builders' target reads them;
+//   background  event files of every kind as the background reader's
+//          target takes them: a kind byte, then the file.
 #include "sim/Instrument.h"
 #include "support/FirmwareImages.h"
 #include "vxfile/fixture/Fixture.h"
@@ -177,18 +179,35 @@ std::vector<Bytes> fieldSeeds()
     return out;
 }
 
+// The background reader's input: byte 0 picks the file kind (.VXC, .VXH,
+// .VXZ), byte 1 a summary-only read, the rest is the file.
+std::vector<Bytes> backgroundSeeds()
+{
+    std::vector<Bytes> out;
+    const fx::Kind kinds[] = {fx::Kind::Vxc, fx::Kind::Vxh, fx::Kind::Vxz};
+    for (const fx::Event &e : events())
+        for (std::uint8_t k = 0; k < 3; ++k) {
+            Bytes seed{k, 0};
+            const Bytes file = fx::encode(e, kinds[k]);
+            seed.insert(seed.end(), file.begin(), file.end());
+            out.push_back(seed);
+        }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s flat|vx200|link|config|firmware|fields corpus-folder\n", argv[0]);
+        std::fprintf(stderr, "usage: %s flat|vx200|link|config|firmware|fields|background corpus-folder\n", argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
     const std::vector<Bytes> seeds = kind == "flat" ? flatSeeds() : kind == "vx200" ? vx200Seeds()
                                    : kind == "link" ? linkSeeds() : kind == "config" ? configSeeds()
                                    : kind == "firmware" ? firmwareSeeds() : kind == "fields" ? fieldSeeds()
+                                   : kind == "background" ? backgroundSeeds()
                                    : std::vector<Bytes>();
     if (seeds.empty()) return 2;
     const std::filesystem::path dir = argv[2];
