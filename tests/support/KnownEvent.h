@@ -64,7 +64,7 @@ public:
     }
     EventBuilder &adcCounts(int c) { h_.ADC_Counts = c; return *this; }
     EventBuilder &sampleKind(int k) { h_.Sample_Kind = k; return *this; }
-    EventBuilder &gain(double g) { h_.Gain_Setting = g; return *this; }
+    EventBuilder &gain(double g) { h_.Gain_Setting = g; gainSet_ = true; return *this; }
     EventBuilder &triggers(double seismic, const QString &air) { h_.Seismic_Trigger = seismic; h_.Air_Trigger = air; return *this; }
     EventBuilder &units(const QString &u) { h_.File_Units = u; return *this; }
     EventBuilder &calPoints(int n) { h_.Cal_Point_Count = n; return *this; }
@@ -120,11 +120,15 @@ public:
 
     const common::EventHeader &headerValues() const { return h_; }
 
-    // Clears the record and writes the event into it.
+    // Clears the record and writes the event into it. Without a gain of its
+    // own the event keeps the gain the clearing keeps (a VX200's).
     void apply() const
     {
         common::Clear_Event_Data();
+        const double keptGain = common::Event_Header.Gain_Setting;
         common::Event_Header = h_;
+        if (!gainSet_)
+            common::Event_Header.Gain_Setting = keptGain;
         common::Event_Peaks = p_;
         common::Event_Details = d_;
     }
@@ -133,6 +137,7 @@ private:
     common::EventHeader h_;
     common::EventPeaks p_;
     common::EventDetails d_;
+    bool gainSet_ = false;
 };
 
 // An event with nothing set: what a test sets is all there is.
