@@ -704,7 +704,7 @@ TEST_F(EventDrawingTest, ALargePulseRunsAlongThePictureEdges)
     Pictures p;
     p.pulses();
     const double SH = 1200;
-    const auto& r = p.LCal.polylines()[0].points;
+    const auto r = p.LCal.polylines()[0].points;  // a copy: polylines() gives a new list
     EXPECT_EQ(r[9].y(), SH) << "positive counts below the centre, at most to the bottom";
     EXPECT_EQ(p.TCal.polylines()[0].points[9].y(), 0) << "negative counts at most to the top";
     for (const QPointF& point : r) {
