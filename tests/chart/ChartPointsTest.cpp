@@ -5,6 +5,7 @@
 #include "chart/EventPoints.h"
 
 #include "common/EventRecord.h"
+#include "tests/support/KnownEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -66,13 +67,15 @@ namespace {
 // peaks[i] and `length` samples, at 1024 samples per second.
 void loadHalfCycles(const std::vector<int> &peaks, int length)
 {
-    common::Clear_Event_Data();
-    auto &h = common::Event_Header;
-    h.Event_Type = QStringLiteral("0A");
-    h.Sample_Rate = 1024;
-    h.ADC_Counts = 32768;
-    h.Sample_Kind = 500;
-    h.Gain_Setting = 2;
+    const int samples = int(peaks.size()) * length + 1;  // and a closing 0
+    testevent::blank()
+        .type(QStringLiteral("0A"))
+        .sampleRate(1024)
+        .record(samples / 1024.0, 0, 0)
+        .adcCounts(32768)
+        .sampleKind(500)
+        .gain(2)
+        .apply();
     int n = 0;
     for (std::size_t i = 0; i < peaks.size(); ++i) {
         const int sign = i % 2 ? -1 : 1;
@@ -81,7 +84,6 @@ void loadHalfCycles(const std::vector<int> &peaks, int length)
     }
     common::Channel_Data.Channel_R[++n] = 0;
     common::Channel_Data.touch(n);
-    h.Record_Time = double(n) / h.Sample_Rate;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "tests/support/KnownEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,23 @@ namespace {
 // over the whole record, past what the reader filled.
 void fillEvent()
 {
-    EventHeader& h = Event_Header;
-    h.Event_Type = QStringLiteral("0A");
-    h.Event_Number = QStringLiteral("17");
-    h.File_Units = QStringLiteral("IN");
-    h.Air_Trigger = QStringLiteral("120");
-    h.Sample_Rate = 1024;
-    h.Record_Time = 3;
-    h.Sample_Count = 2816;
-    h.Extra_Samples = 256;
-    h.Gain_Setting = 2;
-    h.Seismic_Plot_Scale = 8;
-    h.GPS_Position_Text = QStringLiteral("GPS");
-    Event_Peaks.Peak_Max = 1.5;
-    Event_Peaks.Vector_Sum = 2;
-    Event_Peaks.Air_dB = QStringLiteral("130");
-    Event_Peaks.Peak_Time_A = QStringLiteral("10:11:12");
-    Event_Details.Company = QStringLiteral("Quarry");
-    Event_Details.Details_Text = QStringLiteral("Quarry\r\n\r\n\r\n");
+    testevent::blank()
+        .type(QStringLiteral("0A"))
+        .number(17)
+        .units(QStringLiteral("IN"))
+        .triggers(0, QStringLiteral("120"))
+        .sampleRate(1024)
+        .record(3, 2816, 256)
+        .gain(2)
+        .plotScales(8, 0)
+        .header([](EventHeader& h) { h.GPS_Position_Text = QStringLiteral("GPS"); })
+        .peakMax(1.5)
+        .vectorSum(2)
+        .air(0, QStringLiteral("130"), 0)
+        .peakTimes({}, {}, {}, QStringLiteral("10:11:12"))
+        .company(QStringLiteral("Quarry"))
+        .detailsText(QStringLiteral("Quarry\r\n\r\n\r\n"))
+        .apply();
     Velocity_Unit = QStringLiteral("MG");
     Receive_Buffer = QStringLiteral("AABBBBAA");
     Unit_Factors = {25.4, 0.45359237, 0.3048, 6.894757293168361};

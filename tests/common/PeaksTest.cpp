@@ -1,6 +1,7 @@
 // Peak, half-cycle and top-point measures on signals whose answer is known.
 #include "common/EventRecord.h"
 #include "common/Peaks.h"
+#include "tests/support/KnownEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,9 @@ namespace {
 // Loads a series into one channel of the event, samples 1..n, rate 1 per s.
 void load(ChannelArray& ch, const std::vector<int>& x, double rate = 1)
 {
-    Clear_Event_Data();
+    testevent::blank().sampleRate(rate).record(double(x.size()) / rate, 0, 0).type(QStringLiteral("0A")).apply();
     for (std::size_t i = 0; i < x.size(); ++i) ch[int(i) + 1] = x[i];
     Channel_Data.touch(int(x.size()));
-    Event_Header.Sample_Rate = rate;
-    Event_Header.Record_Time = double(x.size()) / rate;
-    Event_Header.Event_Type = QStringLiteral("0A");
 }
 
 std::vector<std::pair<int, int>> points(const PointList& p, int n)
@@ -64,10 +62,7 @@ TEST(Peaks, SineGivesItsFrequency)
 
 TEST(Peaks, VectorSumTiesGoToVerticalAndSkipsPretrigger)
 {
-    Clear_Event_Data();
-    Event_Header.Sample_Rate = 1;
-    Event_Header.Record_Time = 8;
-    Event_Header.Extra_Samples = 2;
+    testevent::blank().sampleRate(1).record(8, 0, 2).apply();
     // a larger vector sum before time 0 is not taken
     const int r[] = {0, 50, 0, 3, 3, 3, 0, 0};
     const int t[] = {0, 50, 0, 3, 3, 3, 0, 0};

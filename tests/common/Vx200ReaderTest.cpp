@@ -5,6 +5,7 @@
 #include "common/Vx200Reader.h"
 #include "support/FifoWatch.h"
 #include "vxfile/fixture/Vx200Fixture.h"
+#include "tests/support/TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,27 +33,23 @@ fx::Vx200Event testEvent(bool runs)
     return e;
 }
 
+using testbytes::bytesOf;
+
 QByteArray eventText(bool runs = false)
 {
-    return QByteArray::fromStdString(fx::vx200Text(testEvent(runs)));
-}
-
-QByteArray bytes(const fx::Bytes& b)
-{
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    return bytesOf(fx::vx200Text(testEvent(runs)));
 }
 
 QByteArray pack(const QByteArray& text)
 {
-    return bytes(fx::packVx200(text.toStdString()));
+    return bytesOf(fx::packVx200(text.toStdString()));
 }
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+// Writes `bytes` as file `name` of `dir`; its path.
+QString placeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.path() + QLatin1Char('/') + name;
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    EXPECT_TRUE(testbytes::writeBytes(path, bytes));
     return path;
 }
 
@@ -82,7 +79,7 @@ TEST(Vx200, EventTextFullRead)
     Settings_Cache.Units = QStringLiteral("IN");
     Settings_Cache.VXType = QStringLiteral("VX200");
     Gain_Changed = QStringLiteral("No");
-    Current_File = writeFile(dir, QStringLiteral("EVENT123.ETB"), eventText() + "\xFF\xAA\x1A\r\n");
+    Current_File = placeFile(dir, QStringLiteral("EVENT123.ETB"), eventText() + "\xFF\xAA\x1A\r\n");
     Summary_Only = QStringLiteral("No");
     ASSERT_EQ(Read_VX200_Event(), 0);
     const EventHeader& h = Event_Header;
@@ -124,7 +121,7 @@ TEST(Vx200, PackedRecordReadsLikeItsText)
     const QByteArray unpacked = unpackVxbRecord(pack(text));
     EXPECT_EQ(unpacked.left(27660), text);
 
-    Current_File = writeFile(dir, QStringLiteral("E123.vxb"), pack(text));
+    Current_File = placeFile(dir, QStringLiteral("E123.vxb"), pack(text));
     Summary_Only = QStringLiteral("Yes");
     ASSERT_EQ(Read_VX200_Event(), 0);
     EXPECT_EQ(Event_Header.Event_Number, QLatin1String("123-A"));
@@ -148,7 +145,7 @@ TEST(Vx200, PackedRecordNeverHoldsThePrompt)
     r = {value('T'), value('Q'), value('D'), value('>')};               // literal
     r.insert(r.end(), 84, value('Q'));                                  // a run of 84 = "T" "Q" ...
     r.insert(r.end(), {value('D'), value('>')});                       // ... then "D>"
-    const QByteArray text = QByteArray::fromStdString(fx::vx200Text(e));
+    const QByteArray text = bytesOf(fx::vx200Text(e));
     ASSERT_TRUE(text.contains("TQD>"));
     const QByteArray record = pack(text);
     EXPECT_EQ(record.size(), qsizetype(fx::Vx200RecordBytes));
@@ -168,7 +165,7 @@ TEST(Vx200, DownloadedRecordReadsAsTheFixtureSays)
     Gain_Changed = QStringLiteral("No");
     const fx::Vx200Event e = fx::numberedVx200Event(7);
     const fx::Vx200Reading want = fx::vx200Reading(e);
-    Current_File = writeFile(dir, QStringLiteral("EVENT007.VXB"), bytes(fx::vx200Record(e)) + "TQD>\r\n");
+    Current_File = placeFile(dir, QStringLiteral("EVENT007.VXB"), bytesOf(fx::vx200Record(e)) + "TQD>\r\n");
     Summary_Only = QStringLiteral("No");
     ASSERT_EQ(Read_VX200_Event(), 0);
     EXPECT_EQ(Event_Header.Event_Number.toStdString(), want.eventNumber);
@@ -208,7 +205,7 @@ TEST(Vx200, BinaryRecord)
     for (int i = 0; i < 5 * 4; ++i) b.append(char(0)).append(char(i));
     QTemporaryDir dir;
     Settings_Cache.Units = QStringLiteral("IN");
-    Current_File = writeFile(dir, QStringLiteral("x.ETC"), b);
+    Current_File = placeFile(dir, QStringLiteral("x.ETC"), b);
     Summary_Only = QStringLiteral("No");
     ASSERT_EQ(Read_VX200_Event(), 0);
     EXPECT_EQ(Event_Header.Event_Number, QLatin1String("0042"));
@@ -228,7 +225,7 @@ TEST(Vx200, BinaryRecord)
 TEST(Vx200, BadFilesLeaveTheEventCleared)
 {
     QTemporaryDir dir;
-    Current_File = writeFile(dir, QStringLiteral("EVENT1.ETB"), eventText());
+    Current_File = placeFile(dir, QStringLiteral("EVENT1.ETB"), eventText());
     Summary_Only = QStringLiteral("No");
     ASSERT_EQ(Read_VX200_Event(), 0);
     ASSERT_FALSE(Event_Details.Company.isEmpty());
@@ -240,7 +237,7 @@ TEST(Vx200, BadFilesLeaveTheEventCleared)
         {"EVENT2.ETB", QByteArray(), 9},
     };
     for (const auto& c : cases) {
-        Current_File = writeFile(dir, QString::fromLatin1(c.name), c.bytes);
+        Current_File = placeFile(dir, QString::fromLatin1(c.name), c.bytes);
         EXPECT_EQ(Read_VX200_Event(), c.result) << c.name;
         EXPECT_TRUE(Event_Details.Company.isEmpty()) << c.name;
         EXPECT_EQ(Channel_Data.Channel_R[1], 0) << c.name;
@@ -251,18 +248,18 @@ TEST(Vx200, BadFilesLeaveTheEventCleared)
     ASSERT_EQ(packed.size(), VxbRecordSize);
     const QByteArray dropped = packed.left(2000) + packed.mid(2016);
     for (const QByteArray& file : {packed.left(1), packed.left(4000), packed.left(VxbRecordSize - 1), dropped}) {
-        Current_File = writeFile(dir, QStringLiteral("cut.VXB"), file);
+        Current_File = placeFile(dir, QStringLiteral("cut.VXB"), file);
         EXPECT_EQ(Read_VX200_Event(), 9) << file.size();
         EXPECT_TRUE(Event_Details.Company.isEmpty()) << file.size();
         EXPECT_EQ(Channel_Data.Channel_R[1], 0) << file.size();
     }
-    Current_File = writeFile(dir, QStringLiteral("whole.VXB"), packed + "TQD>\r\n");
+    Current_File = placeFile(dir, QStringLiteral("whole.VXB"), packed + "TQD>\r\n");
     EXPECT_EQ(Read_VX200_Event(), 0);
     EXPECT_FALSE(Event_Details.Company.isEmpty());
     Current_File = dir.path() + QStringLiteral("/missing.ETB");
     EXPECT_EQ(Read_VX200_Event(), 7);
     // a short text: what is there is read, nothing past it
-    Current_File = writeFile(dir, QStringLiteral("EVENT3.ETB"), eventText().left(500));
+    Current_File = placeFile(dir, QStringLiteral("EVENT3.ETB"), eventText().left(500));
     EXPECT_EQ(Read_VX200_Event(), 0);
     EXPECT_EQ(Channel_Data.Channel_R[40], 40);
     EXPECT_EQ(Channel_Data.Channel_R[41], 0);
@@ -299,14 +296,14 @@ TEST(Vx200, BinaryRecordWithAnUnusableFloatIsRefused)
     for (const char* summary : {"Yes", "No"}) {
         Summary_Only = QLatin1String(summary);
         for (const auto& c : cases) {
-            Current_File = writeFile(dir, QStringLiteral("x.ETC"), etcWithFloatWord(c.at, c.word));
+            Current_File = placeFile(dir, QStringLiteral("x.ETC"), etcWithFloatWord(c.at, c.word));
             EXPECT_EQ(Read_VX200_Event(), 9) << c.what;
             EXPECT_TRUE(Event_Peaks.Air_dB.isEmpty()) << c.what;
             EXPECT_TRUE(Event_Details.Company.isEmpty()) << c.what;
         }
     }
     // an ordinary air level still reads, rounded
-    Current_File = writeFile(dir, QStringLiteral("x.ETC"), etcWithFloatWord(82, 0x42FB0000)); // 125.5
+    Current_File = placeFile(dir, QStringLiteral("x.ETC"), etcWithFloatWord(82, 0x42FB0000)); // 125.5
     ASSERT_EQ(Read_VX200_Event(), 0);
     EXPECT_EQ(Event_Peaks.Air_dB, QLatin1String("126"));
 }

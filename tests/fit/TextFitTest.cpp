@@ -44,7 +44,7 @@
 #include "platform/vb/ShownNumber.h"
 #include "quillon/browse/BrowserLayout.h"
 
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/support/TextFit.h"
 #include "tests/support/Vx200Files.h"
 

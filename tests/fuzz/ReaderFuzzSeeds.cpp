@@ -10,6 +10,7 @@
 //          target takes them: a kind byte, then the file.
 #include "sim/Instrument.h"
 #include "support/FirmwareImages.h"
+#include "tests/fuzz/SeedEvents.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <cstdio>
@@ -24,27 +25,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<fx::Event> events()
-{
-    std::vector<fx::Event> out;
-    for (fx::Model model : {fx::Model::VX300, fx::Model::VX400}) {
-        fx::WaveformSpec wave;
-        wave.model = model;
-        wave.sampleRate = 64;
-        wave.recordSeconds = 1;
-        wave.extraSamples = 4;
-        wave.calFrames = 8;
-        fx::WaveformSpec pulse = wave;
-        pulse.eventType = 0x0D;
-        fx::BarSpec bar;
-        bar.model = model;
-        bar.blocks = {{3}, {2}};
-        out.push_back(fx::makeWaveform(wave));
-        out.push_back(fx::makeWaveform(pulse));
-        out.push_back(fx::makeBarGraph(bar));
-    }
-    return out;
-}
+std::vector<fx::Event> events() { return fuzzseeds::seedEvents(fuzzseeds::smallWaveform(4, 8)); }
 
 std::vector<Bytes> flatSeeds()
 {

@@ -1,5 +1,6 @@
 // Writes the seed corpus of the VX300 file library's fuzz target: small
 // events of every model, type and input form.
+#include "tests/fuzz/SeedEvents.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <cstdio>
@@ -17,27 +18,14 @@ int main(int argc, char **argv)
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
     int written = 0;
-    for (fx::Model model : {fx::Model::VX300, fx::Model::VX400}) {
-        fx::WaveformSpec wave;
-        wave.model = model;
-        wave.sampleRate = 64;
-        wave.recordSeconds = 1;
-        wave.extraSamples = 16;
-        wave.calFrames = 12;
-        wave.radial = {300, 8, 0.2, 2};
-        fx::WaveformSpec pulse = wave;
-        pulse.eventType = 0x0D;
-        fx::BarSpec bar;
-        bar.model = model;
-        bar.blocks = {{3}, {2}};
-        const fx::Event events[] = {fx::makeWaveform(wave), fx::makeWaveform(pulse), fx::makeBarGraph(bar)};
-        for (const fx::Event &event : events)
-            for (fx::Kind kind : {fx::Kind::Vxh, fx::Kind::Vxc, fx::Kind::Dlz, fx::Kind::Vxz}) {
-                const std::string name = "seed-" + std::to_string(written++);
-                if (!fx::writeFile((dir / name).string(), fx::encode(event, kind)))
-                    return 1;
-            }
-    }
+    fx::WaveformSpec wave = fuzzseeds::smallWaveform(16, 12);
+    wave.radial = {300, 8, 0.2, 2};
+    for (const fx::Event &event : fuzzseeds::seedEvents(wave))
+        for (fx::Kind kind : {fx::Kind::Vxh, fx::Kind::Vxc, fx::Kind::Dlz, fx::Kind::Vxz}) {
+            const std::string name = "seed-" + std::to_string(written++);
+            if (!fx::writeFile((dir / name).string(), fx::encode(event, kind)))
+                return 1;
+        }
     std::printf("%d seeds in %s\n", written, dir.c_str());
     return 0;
 }

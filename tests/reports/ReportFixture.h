@@ -14,9 +14,9 @@
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/vb/ShownNumber.h"
-#include "common/AnalysisState.h"
 #include "reports/PageGeometry.h"
 #include "reports/ReportModule.h"
+#include "tests/support/KnownEvent.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <gtest/gtest.h>
@@ -37,57 +37,12 @@ namespace fx = vxfile::fixture;
 // The trace colours of the pages.
 constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842, LightGreen = 3329330;
 
-// The known event set directly in the record: a VX300 waveform event of 3 s
-// at 1024 samples per second with 256 samples before the trigger, inch
-// units, and the peaks, frequencies and details below. Channel arrays are
+// The known event (tests/support/KnownEvent.h) in the record, with the
+// program's unit state of an inch event read on a VX300. Channel arrays are
 // zero except where a test writes them.
 inline void setKnownEvent()
 {
-    common::Clear_Event_Data();
-    auto &h = common::Event_Header;
-    h.Event_Type = QStringLiteral("0A");
-    h.Event_Number = QStringLiteral("12");
-    h.Event_Date = QStringLiteral("10-Mar-21");
-    h.Event_Time = QStringLiteral("14:30:05");
-    h.Cal_Date = QStringLiteral("01Feb21");
-    h.Serial_Text = QStringLiteral("VX3-10421");
-    h.Firmware_Text = QStringLiteral("2.4");
-    h.Battery_Level = 6.75;
-    h.Sample_Rate = 1024;
-    h.Record_Time = 3;
-    h.Extra_Samples = 256;
-    h.Sample_Count = 2816;
-    h.ADC_Counts = 2048;
-    h.Sample_Kind = 1000;
-    h.Gain_Setting = 4;
-    h.Seismic_Trigger = 0.02;
-    h.Air_Trigger = QStringLiteral("120");
-    h.File_Units = QStringLiteral("IN");
-    h.Cal_Point_Count = 102;
-    h.Seismic_Plot_Scale = 1;
-    h.Air_Plot_Scale = 1;
-
-    auto &p = common::Event_Peaks;
-    p.Peak_R = 0.125;
-    p.Peak_T = 0.0625;
-    p.Peak_V = 0.25;
-    p.Peak_Max = 0.25;
-    p.Vector_Sum = 0.3;
-    p.Air_Peak = 0.0012;
-    p.Air_dB = QStringLiteral("112");
-    p.Freq_R = 40;
-    p.Freq_T = 25;
-    p.Freq_V = 64;
-    p.Air_Freq = 15;
-
-    auto &d = common::Event_Details;
-    d.Company = QStringLiteral("Tremlog Test Co");
-    d.Location = QStringLiteral("North Quarry");
-    d.Operator = QStringLiteral("J. Smith");
-    d.Notes = QStringLiteral("Synthetic event");
-    d.Blast_Distance = QStringLiteral("500");
-    d.Charge_Weight = QStringLiteral("100");
-
+    testevent::known().apply();
     common::Unit_Factors = common::UnitFactors{};
     common::Velocity_Unit.clear();
     common::Instrument_Code = QStringLiteral("VX3");

@@ -1,4 +1,5 @@
 #include "tests/support/Vx200Files.h"
+#include "tests/support/TestBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,14 +91,12 @@ fx::Vx200Event spikeEvent(int recordSeconds, std::array<int, 4> peak, std::array
 
 bool writeBytes(const QString& path, const fx::Bytes& bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+    return testbytes::writeBytes(path, testbytes::bytesOf(bytes));
 }
 
 bool writeText(const QString& path, const std::string& text)
 {
-    return writeBytes(path, fx::Bytes(text.begin(), text.end()));
+    return testbytes::writeBytes(path, testbytes::bytesOf(text));
 }
 
 QStringList writeEveryKind(const QString& dir)

@@ -8,6 +8,7 @@
 
 #include "support/FifoWatch.h"
 #include "support/SyncRecorder.h"
+#include "tests/support/TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,9 @@ using namespace platform::fs;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+using testbytes::writeBytes;
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray readFile(const QString &path) { return testbytes::fileBytes(path, "<missing>"); }
 
 TEST(CorePaths, DriveLettersMapOntoTheRootFolder)
 {
@@ -94,7 +85,7 @@ TEST(CorePaths, ResolvedFoldersFindEachLevelInAnyCaseAndCreateTheRestAsSpelled)
     EXPECT_FALSE(QFileInfo(dir->path() + "/QUILLON.TMP/none").exists());
     EXPECT_EQ(Paths::resolveFolder("relative\\x"), QString());
     // A level that exists as a file cannot become a folder.
-    writeFile(dir->path() + "/QUILLON.TMP/plain", "x");
+    ASSERT_TRUE(writeBytes(dir->path() + "/QUILLON.TMP/plain", "x"));
     EXPECT_EQ(Paths::resolveFolder("C:\\QUILLON.TMP\\plain\\sub"), QString());
     // A drive is never made: a folder on a drive without its folder stays missing.
     EXPECT_EQ(Paths::resolveFolder("D:\\Gone"), QString());
@@ -127,7 +118,7 @@ TEST(CoreFiles, ListsFilesAndFoldersByPattern)
     auto dir = coretest::tempDir();
     const QString d = dir->path();
     for (const char *n : {"2.VXZ", "1.vxz", "EVENT7.VX4", "notes.txt", ".hidden.vxz"})
-        writeFile(d + "/" + n, "x");
+        ASSERT_TRUE(writeBytes(d + "/" + n, "x"));
     QDir(d).mkdir("Sub.vxz");
     QDir(d).mkdir("Site A");
     EXPECT_EQ(listFiles(d, "*.VXZ"), (QStringList{"1.vxz", "2.VXZ"}));
@@ -204,8 +195,8 @@ TEST(CoreFiles, CopyMoveAndDeleteReportFailure)
 {
     auto dir = coretest::tempDir();
     const QString d = dir->path();
-    writeFile(d + "/a.vxz", "new");
-    writeFile(d + "/b.vxz", "old");
+    ASSERT_TRUE(writeBytes(d + "/a.vxz", "new"));
+    ASSERT_TRUE(writeBytes(d + "/b.vxz", "old"));
     EXPECT_FALSE(copyFile(d + "/a.vxz", d + "/b.vxz", false));
     EXPECT_EQ(readFile(d + "/b.vxz"), "old");
     EXPECT_TRUE(copyFile(d + "/a.vxz", d + "/b.vxz"));
@@ -220,7 +211,7 @@ TEST(CoreFiles, CopyMoveAndDeleteReportFailure)
     EXPECT_TRUE(moveFile(d + "/a.vxz", d + "/x/y/z/a.vxz"));
     EXPECT_FALSE(fileExists(d + "/a.vxz"));
     EXPECT_EQ(readFile(d + "/x/y/z/a.vxz"), "new");
-    writeFile(d + "/a.vxz", "again");
+    ASSERT_TRUE(writeBytes(d + "/a.vxz", "again"));
     EXPECT_FALSE(moveFile(d + "/a.vxz", d + "/x/y/z/a.vxz", false));
     EXPECT_TRUE(fileExists(d + "/a.vxz"));
     EXPECT_FALSE(moveFile(d + "/absent", d + "/q"));
@@ -237,7 +228,7 @@ TEST(CoreFiles, NeverDeletesTheRootFolder)
 {
     auto dir = coretest::tempDir();
     coretest::ScopedEnv root("QUILLON_ROOT", dir->path());
-    writeFile(dir->path() + "/keep.txt", "x");
+    ASSERT_TRUE(writeBytes(dir->path() + "/keep.txt", "x"));
     EXPECT_FALSE(deleteFolder(dir->path(), true));
     EXPECT_FALSE(deleteFolder("C:\\", true));
     EXPECT_TRUE(fileExists(dir->path() + "/keep.txt"));
@@ -249,7 +240,7 @@ TEST(CoreFiles, AtomicWritesReplaceOnlyWhenAskedAndLeaveNothingHalfDone)
 {
     auto dir = coretest::tempDir();
     const QString d = dir->path();
-    writeFile(d + "/old.vxz", "old");
+    ASSERT_TRUE(writeBytes(d + "/old.vxz", "old"));
 
     EXPECT_TRUE(writeFileAtomic(d + "/old.vxz", "replaced"));
     EXPECT_EQ(readFile(d + "/old.vxz"), "replaced");
@@ -271,7 +262,7 @@ TEST(CoreFiles, AtomicWritesReplaceOnlyWhenAskedAndLeaveNothingHalfDone)
     EXPECT_FALSE(writeFileAtomic(d + "/sub", "x"));
     EXPECT_FALSE(writeFileAtomic(d + "/no/such/folder/x.tmp", "x"));
     if (::geteuid() != 0) {  // root writes into any folder
-        writeFile(d + "/sub/kept.vxz", "kept");
+        ASSERT_TRUE(writeBytes(d + "/sub/kept.vxz", "kept"));
         QFile::setPermissions(d + "/sub", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         EXPECT_FALSE(writeFileAtomic(d + "/sub/kept.vxz", "lost"));
         EXPECT_FALSE(writeFileNew(d + "/sub/new.vxz", "lost"));
@@ -294,7 +285,7 @@ TEST(CoreFiles, NonRegularTargetsAreRefusedAndNeverBlockAReader)
     const QString f = d + "/f.VXZ";
     EXPECT_FALSE(writeFileAtomic(f, "x"));
     EXPECT_FALSE(writeFileNew(f, "x"));
-    writeFile(d + "/a.vxz", "a");
+    ASSERT_TRUE(writeBytes(d + "/a.vxz", "a"));
     EXPECT_FALSE(copyFileNew(f, d + "/b.vxz"));
     EXPECT_FALSE(copyFileNew(d + "/a.vxz", f));
     QFile reader;
@@ -339,7 +330,7 @@ TEST(CoreFiles, ABatchIsSyncedOnceAndNamesOnlyWholeFiles)
     auto dir = coretest::tempDir();
     const std::string d = std::filesystem::canonical(QFile::encodeName(dir->path()).toStdString()).string();
     const QString q = QString::fromStdString(d);
-    writeFile(q + "/b.csv", "old b");
+    ASSERT_TRUE(writeBytes(q + "/b.csv", "old b"));
     synctest::clear();
     QStringList failed;
     {

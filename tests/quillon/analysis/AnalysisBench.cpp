@@ -99,20 +99,12 @@ void scaleButtons(KRPAnalyzeVX300& w)
     reportTime("slowest scale-button redraw", worst, 0.3);
 }
 
-void largestEvent(const QString& folder, const char* title, std::uint16_t rate, std::uint32_t recordSeconds,
-                  std::uint16_t extra)
+void largestEvent(const LargeEvent& e)
 {
-    QDir().mkpath(folder);
-    fx::WaveformSpec s;
-    s.sampleRate = rate;
-    s.recordSeconds = recordSeconds;
-    s.extraSamples = extra;
-    s.calFrames = 402;
-    common::Current_File = Paths::join(folder, QStringLiteral("00001.VXZ"));
-    write(folder, QStringLiteral("00001.VXZ"), fx::makeWaveform(s), fx::Kind::Vxz);
+    common::Current_File = writeLargeEvent(e);
     common::Summary_Only = QStringLiteral("No");
     common::Read_VX300_Event();
-    std::printf("%s: %d samples per channel\n", title, common::recordSamples());
+    std::printf("%s: %d samples per channel\n", e.title, common::recordSamples());
 
     KRPAnalyzeVX300* shown = nullptr;
     const double load = seconds([&] {
@@ -136,9 +128,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ui::ScriptedDialogs* dialogs = nullptr;
     showBenchBrowser(dialogs);
-    largestEvent(Paths::join(Paths::root(), QStringLiteral("Largest")), "Largest waveform event", 8192, 112, 0);
-    largestEvent(Paths::join(Paths::root(), QStringLiteral("Pretrigger")), "With 1024 samples before the trigger", 4096,
-                 224, 1024);
+    for (const LargeEvent& e : LargestEvents) largestEvent(e);
     ui::Forms::unloadAll();
     return 0;
 }

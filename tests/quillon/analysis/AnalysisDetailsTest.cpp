@@ -2,7 +2,7 @@
 // rules of the distance and charge edits.
 #include "quillon/analysis/AnalysisDetails.h"
 
-#include "../browse/BrowseFixture.h"
+#include "../browse/EventFolderFixture.h"
 
 #include "common/Texts.h"
 #include "common/Units.h"

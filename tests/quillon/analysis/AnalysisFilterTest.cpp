@@ -5,7 +5,7 @@
 // screenshot with the red trace.
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 
-#include "../browse/BrowseFixture.h"
+#include "../browse/EventFolderFixture.h"
 
 #include "quillon/analysis/FrequencyDomain.h"
 #include "quillon/analysis/KRPFFT.h"

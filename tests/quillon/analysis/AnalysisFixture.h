@@ -6,7 +6,7 @@
 #include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "quillon/browse/EventDrawing.h"
-#include "tests/quillon/browse/BrowseFixture.h"
+#include "tests/quillon/browse/EventFolderFixture.h"
 
 #include <optional>
 #include <vector>

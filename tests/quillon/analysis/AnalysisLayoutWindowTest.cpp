@@ -1,7 +1,7 @@
 // The analysis window laid out for the work area as it loads.
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 
-#include "../browse/BrowseFixture.h"
+#include "../browse/EventFolderFixture.h"
 
 #include "quillon/startup/StartupValues.h"
 

@@ -3,7 +3,7 @@
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/analysis/CursorReadout.h"
 
-#include "../browse/BrowseFixture.h"
+#include "../browse/EventFolderFixture.h"
 
 #include "quillon/report/KRPMultiUse.h"
 #include "quillon/startup/ConfigDatabase.h"

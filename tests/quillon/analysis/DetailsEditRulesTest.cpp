@@ -3,10 +3,11 @@
 // backup copy, and files that must stay as they were.
 #include "quillon/analysis/DetailsEditRules.h"
 
-#include "tests/quillon/browse/BrowseFixture.h"
+#include "tests/quillon/browse/EventFolderFixture.h"
 
 #include "common/Texts.h"
 #include "tests/support/DialogCheck.h"
+#include "tests/support/TestBytes.h"
 
 #include <QFile>
 
@@ -15,11 +16,7 @@ using analysis::EditedValue;
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testbytes::fileBytes;
 
 // Hex of a text field: each Latin-1 byte as two digits, "00" past its end.
 QByteArray hexField(const QByteArray &text, int length)
@@ -145,11 +142,11 @@ TEST_F(DetailsEdit, AHexFileIsPatchedInPlaceOfItsHeaderAndBackedUpFirst)
 {
     settings(QStringLiteral("MM"), QStringLiteral("NNN"), QStringLiteral("Y"), "0");
     const QString path = write(QStringLiteral("00012.VXH"), waveformEvent(), fx::Kind::Vxh);
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = fileBytes(path);
 
     const analysis::WriteResult r = analysis::writeHexDetails(path, typed(), temp);
     ASSERT_TRUE(r.written()) << r.code;
-    const QByteArray after = bytesOf(path);
+    const QByteArray after = fileBytes(path);
     ASSERT_EQ(after.size(), before.size());
     auto chars = [&after](int from, int to) { return after.mid(from - 1, to - from + 1); };
     EXPECT_EQ(chars(293, 300), QByteArray("000186E2"));  // 305 m = 1000.656 ft -> 100066
@@ -173,7 +170,7 @@ TEST_F(DetailsEdit, AHexFileIsPatchedInPlaceOfItsHeaderAndBackedUpFirst)
     }
     EXPECT_TRUE(after.endsWith("\r\r\n"));
     EXPECT_TRUE(hexFrameCrcHolds(after));
-    EXPECT_EQ(bytesOf(temp + QStringLiteral("/00012.VXH")), before);
+    EXPECT_EQ(fileBytes(temp + QStringLiteral("/00012.VXH")), before);
 
     ASSERT_EQ(read(path, true), common::ReadOk);
     EXPECT_EQ(common::Event_Details.Company, QStringLiteral("A company name of 31 characters").left(30));
@@ -183,10 +180,10 @@ TEST_F(DetailsEdit, AHexFileIsPatchedInPlaceOfItsHeaderAndBackedUpFirst)
 TEST_F(DetailsEdit, AnEmptyTextIsWrittenAsZerosAndAnUntypedNumberKeepsTheStoredOne)
 {
     const QString path = write(QStringLiteral("00012.VXH"), waveformEvent(), fx::Kind::Vxh);
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = fileBytes(path);
     common::EditorDetails e;  // every text empty, neither number typed
     ASSERT_TRUE(analysis::writeHexDetails(path, e, temp).written());
-    const QByteArray after = bytesOf(path);
+    const QByteArray after = fileBytes(path);
     EXPECT_EQ(after.mid(440, 64), QByteArray(60, '0') + "00FF");
     EXPECT_EQ(after.mid(292, 16), before.mid(292, 16));
 }
@@ -202,10 +199,10 @@ TEST_F(DetailsEdit, EveryOtherKindIsRewrittenWithItsCrcAndReadsBack)
     };
     for (const Case &c : cases) {
         const QString path = write(QString::fromLatin1(c.name), c.event, c.kind);
-        const QByteArray before = bytesOf(path);
+        const QByteArray before = fileBytes(path);
         const analysis::WriteResult r = analysis::writeLibraryDetails(path, typed());
         ASSERT_TRUE(r.written()) << c.name << ' ' << r.code;
-        const QByteArray after = bytesOf(path);
+        const QByteArray after = fileBytes(path);
         if (c.kind == fx::Kind::Vxc) {
             const auto *p = reinterpret_cast<const std::uint8_t *>(after.constData());
             const fx::Bytes bytes(p, p + after.size() - 3);  // less CR CR LF
@@ -227,7 +224,7 @@ TEST_F(DetailsEdit, EveryOtherKindIsRewrittenWithItsCrcAndReadsBack)
 // A hex file whose header cannot be patched is refused and left byte for byte.
 TEST_F(DetailsEdit, ADamagedHexFileIsRefusedAndKept)
 {
-    const QByteArray good = bytesOf(write(QStringLiteral("good.VXH"), waveformEvent(), fx::Kind::Vxh));
+    const QByteArray good = fileBytes(write(QStringLiteral("good.VXH"), waveformEvent(), fx::Kind::Vxh));
     struct Case { const char *name; QByteArray content; };
     QByteArray nonHex = good;
     nonHex[600] = 'G';
@@ -246,7 +243,7 @@ TEST_F(DetailsEdit, ADamagedHexFileIsRefusedAndKept)
         f.close();
         const analysis::WriteResult r = analysis::writeHexDetails(path, typed(), temp);
         EXPECT_EQ(r.failure, analysis::WriteFailure::Refused) << c.name;
-        EXPECT_EQ(bytesOf(path), c.content) << c.name;
+        EXPECT_EQ(fileBytes(path), c.content) << c.name;
     }
 }
 
@@ -254,13 +251,13 @@ TEST_F(DetailsEdit, ADamagedHexFileIsRefusedAndKept)
 TEST_F(DetailsEdit, AFileWithoutABackupPlaceIsNotWrittenAndIsReported)
 {
     const QString path = write(QStringLiteral("00012.VXH"), waveformEvent(), fx::Kind::Vxh);
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = fileBytes(path);
     testsupport::answerButton(ui::vbOK);
     const analysis::WriteResult r = analysis::writeHexDetails(path, typed(), temp + QStringLiteral("/missing"));
     EXPECT_EQ(r.failure, analysis::WriteFailure::Locked);
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_TRUE(testsupport::messages()[0].text.endsWith(QStringLiteral(" is locked out. PLEASE CONTACT SERVICE.")));
-    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(fileBytes(path), before);
 
     const QString report = analysis::failureReport({r, {QStringLiteral("/e/2.VXZ"), analysis::WriteFailure::Refused, 4}});
     EXPECT_EQ(report, QStringLiteral("These files could not be written:\n") + path +

@@ -15,6 +15,7 @@
 #include "common/SettingsCache.h"
 #include "platform/draw/ImageSurface.h"
 #include "platform/fft/FFTX.h"
+#include "tests/support/KnownEvent.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -72,16 +73,14 @@ protected:
 
 void largestRecord()
 {
-    auto &h = common::Event_Header;
-    h.Sample_Rate = 4096;
-    h.Extra_Samples = 256;
-    h.Sample_Count = 224 * 4096;
-    h.Record_Time = 224 + 256.0 / 4096;
-    h.ADC_Counts = 65536;
-    h.Sample_Kind = 1000;
-    h.Gain_Setting = 4;
-    h.Seismic_Plot_Scale = 1;
-    h.Air_Plot_Scale = 1;
+    testevent::blank()
+        .sampleRate(4096)
+        .record(224 + 256.0 / 4096, 224 * 4096, 256)
+        .adcCounts(65536)
+        .sampleKind(1000)
+        .gain(4)
+        .plotScales(1, 1)
+        .apply();
     common::Settings_Cache.Units = QStringLiteral("IN");
     common::Channel_Data.touch(common::MaxSamples);
 }

@@ -3,8 +3,8 @@
 // files it must not write, header presets and closing on deactivation.
 #include "quillon/analysis/KRPModDetails.h"
 
-#include "../browse/BrowseFixture.h"
-#include "../browse/BrowserFixture.h"
+#include "../browse/EventFolderFixture.h"
+#include "../browse/BrowserWindowFixture.h"
 
 #include "quillon/report/KRPMultiUse.h"
 #include "quillon/startup/ConfigDatabase.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Screen.h"
 #include "tests/support/DialogCheck.h"
+#include "tests/support/TestBytes.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -41,11 +42,7 @@ std::vector<Asked> asked()
 }
 Asked text(int prompt, int title) { return {common::LoadResString(prompt), common::LoadResString(title)}; }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testbytes::fileBytes;
 
 void leave(QWidget *box)
 {
@@ -191,7 +188,7 @@ TEST_F(ModDetailsWindow, OneHexEventWrittenAfterBothQuestionsKeepsAnUnchangedDis
 {
     common::Settings_Cache.Units = QStringLiteral("MM");
     const QString file = readIn(QStringLiteral("00012.VXH"), waveformEvent(), fx::Kind::Vxh);
-    const QByteArray before = bytesOf(file);
+    const QByteArray before = fileBytes(file);
     KRPModDetails &w = openEditor("SS");
     w.txtCompany->setText(QStringLiteral("New Co"));
     w.txtNotes->setPlainText(QStringLiteral("two\nlines"));
@@ -200,9 +197,9 @@ TEST_F(ModDetailsWindow, OneHexEventWrittenAfterBothQuestionsKeepsAnUnchangedDis
 
     EXPECT_EQ(asked(), (std::vector<Asked>{text(1358, 1224), text(1359, 1338), text(1232, 1222)}));
     EXPECT_EQ(ui::formIfLoaded<KRPModDetails>(), nullptr);
-    const QByteArray after = bytesOf(file);
+    const QByteArray after = fileBytes(file);
     EXPECT_EQ(after.mid(292, 16), before.mid(292, 16));  // distance and weight as stored
-    EXPECT_EQ(bytesOf(platform::fs::Paths::join(temp, QStringLiteral("00012.VXH"))), before);
+    EXPECT_EQ(fileBytes(platform::fs::Paths::join(temp, QStringLiteral("00012.VXH"))), before);
     common::Current_File = file;
     ASSERT_EQ(common::Read_VX300_Event(), common::ReadOk);
     EXPECT_EQ(common::Event_Details.Company, QStringLiteral("New Co"));
@@ -213,7 +210,7 @@ TEST_F(ModDetailsWindow, OneHexEventWrittenAfterBothQuestionsKeepsAnUnchangedDis
 TEST_F(ModDetailsWindow, NoAtEitherQuestionWritesNothingAndClosesWithoutCompleted)
 {
     const QString file = readIn(QStringLiteral("00012.VXZ"), waveformEvent(), fx::Kind::Vxz);
-    const QByteArray before = bytesOf(file);
+    const QByteArray before = fileBytes(file);
     struct Case { std::vector<int> answers; std::vector<Asked> asked; };
     const Case cases[] = {
         {{ui::vbNo}, {text(1358, 1224)}},
@@ -229,7 +226,7 @@ TEST_F(ModDetailsWindow, NoAtEitherQuestionWritesNothingAndClosesWithoutComplete
         w.Command1->click();
         EXPECT_EQ(asked(), c.asked);
         EXPECT_EQ(ui::formIfLoaded<KRPModDetails>(), nullptr);
-        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(fileBytes(file), before);
     }
 }
 
@@ -246,7 +243,7 @@ TEST_F(ModDetailsWindow, MarkedEventsTakeTheChangedBoxAndKeepTheirOwnValuesOfThe
     const QStringList names{QStringLiteral("00001.VXH"), QStringLiteral("00002.VXC"), QStringLiteral("00003.VXZ"),
                             QStringLiteral("00004.VXZ"), QStringLiteral("notes.DAT")};
     KRPPresentVX300 &b = browserListing(names, {1, 2, 3, 5});
-    const QByteArray unmarked = bytesOf(path(names[3]));
+    const QByteArray unmarked = fileBytes(path(names[3]));
     common::Settings_Cache.Units = QStringLiteral("MM");
     common::Current_File = path(names[3]);
     ASSERT_EQ(common::Read_VX300_Event(), common::ReadOk);  // the event last read
@@ -265,8 +262,8 @@ TEST_F(ModDetailsWindow, MarkedEventsTakeTheChangedBoxAndKeepTheirOwnValuesOfThe
         EXPECT_EQ(common::Event_Details.Blast_Distance, QStringLiteral("328")) << i;
         EXPECT_EQ(common::Event_Details.Company, QStringLiteral("Marked Co")) << i;
     }
-    EXPECT_EQ(bytesOf(path(names[3])), unmarked);
-    EXPECT_EQ(bytesOf(path(names[4])), QByteArray("not an event"));
+    EXPECT_EQ(fileBytes(path(names[3])), unmarked);
+    EXPECT_EQ(fileBytes(path(names[4])), QByteArray("not an event"));
     for (int r = 1; r <= names.size(); ++r)
         EXPECT_EQ(b.KRPDataDetail->TextMatrix(r, 0), QString()) << r;
 }
@@ -291,7 +288,7 @@ TEST_F(ModDetailsWindow, AFileThatCouldNotBeWrittenIsListedInPlaceOfCompleted)
     EXPECT_TRUE(a[2].text.contains(path(QStringLiteral("short.VXH")) + QStringLiteral(" -----> ") +
                                    common::LoadResString(1519)));
     EXPECT_FALSE(a[2].text.contains(QStringLiteral("00001.VXZ")));
-    EXPECT_EQ(bytesOf(path(QStringLiteral("short.VXH"))), hex + "\r\r\n");
+    EXPECT_EQ(fileBytes(path(QStringLiteral("short.VXH"))), hex + "\r\r\n");
     storedWeight(path(QStringLiteral("00001.VXZ")));
     EXPECT_EQ(common::Event_Details.Company, QStringLiteral("Marked Co"));
 }

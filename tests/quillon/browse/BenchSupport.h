@@ -57,6 +57,36 @@ inline void write(const QString& folder, const QString& name, const fx::Event& e
     fx::writeFile(Paths::join(folder, name).toStdString(), fx::encode(e, kind));
 }
 
+// The two largest waveform events of the benchmarks, each written as
+// 00001.VXZ in a folder of its name below the root, with the longest pulse.
+struct LargeEvent {
+    const char* folder;
+    const char* title;
+    std::uint16_t rate;
+    std::uint32_t recordSeconds;
+    std::uint16_t extraSamples;
+};
+inline constexpr LargeEvent LargestEvents[] = {
+    {"Largest", "Largest waveform event", 8192, 112, 0},
+    {"Pretrigger", "With 1024 samples before the trigger", 4096, 224, 1024},
+};
+
+inline QString largeEventFolder(const LargeEvent& e) { return Paths::join(Paths::root(), QString::fromLatin1(e.folder)); }
+
+// Writes `e` into its folder; the event file's path.
+inline QString writeLargeEvent(const LargeEvent& e)
+{
+    const QString folder = largeEventFolder(e);
+    QDir().mkpath(folder);
+    fx::WaveformSpec s;
+    s.sampleRate = e.rate;
+    s.recordSeconds = e.recordSeconds;
+    s.extraSamples = e.extraSamples;
+    s.calFrames = 402;
+    write(folder, QStringLiteral("00001.VXZ"), fx::makeWaveform(s), fx::Kind::Vxz);
+    return Paths::join(folder, QStringLiteral("00001.VXZ"));
+}
+
 inline QString numbered(int n, const char* extension)
 {
     return QStringLiteral("%1.%2").arg(n, 5, 10, QLatin1Char('0')).arg(QLatin1String(extension));

@@ -144,22 +144,15 @@ void gridGrowth(KRPPresentVX300& w, const QString& root)
     }
 }
 
-void largestEvent(KRPPresentVX300& w, const QString& folder, const char* title, std::uint16_t rate,
-                  std::uint32_t recordSeconds, std::uint16_t extra)
+void largestEvent(KRPPresentVX300& w, const LargeEvent& e)
 {
-    QDir().mkpath(folder);
-    fx::WaveformSpec s;
-    s.sampleRate = rate;
-    s.recordSeconds = recordSeconds;
-    s.extraSamples = extra;
-    s.calFrames = 402;
-    write(folder, QStringLiteral("00001.VXZ"), fx::makeWaveform(s), fx::Kind::Vxz);
-    w.moveListsTo(folder);
+    const QString file = writeLargeEvent(e);
+    w.moveListsTo(largeEventFolder(e));
     w.lstfolders_Change();
     paintNow();
-    std::printf("%s: %d samples per channel\n", title, common::recordSamples());
+    std::printf("%s: %d samples per channel\n", e.title, common::recordSamples());
     const double read = seconds([&] {
-        common::Current_File = Paths::join(folder, QStringLiteral("00001.VXZ"));
+        common::Current_File = file;
         common::Summary_Only = QStringLiteral("No");
         common::Read_VX300_Event();
     });
@@ -190,9 +183,7 @@ int main(int argc, char** argv)
     KRPPresentVX300& w = showBenchBrowser(dialogs);
     gridFill(w, Paths::root());
     gridGrowth(w, Paths::root());
-    largestEvent(w, Paths::join(Paths::root(), QStringLiteral("Largest")), "Largest waveform event", 8192, 112, 0);
-    largestEvent(w, Paths::join(Paths::root(), QStringLiteral("Pretrigger")), "With 1024 samples before the trigger",
-                 4096, 224, 1024);
+    for (const LargeEvent& e : LargestEvents) largestEvent(w, e);
     ui::Forms::unloadAll();
     return 0;
 }

@@ -2,7 +2,7 @@
 // three events, the download window started from the browser stores them in
 // an empty folder and is closed, and the browser's next activation lists them.
 
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/link/KRPPresentVX300Data.h"
 

@@ -2,7 +2,7 @@
 // listed and how, the headers and widths, the sort by header clicks, the
 // marks, and the grid's clicks, popup and double click.
 
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/KRPPopupMenu.h"

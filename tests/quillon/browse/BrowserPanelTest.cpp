@@ -1,7 +1,7 @@
 // The detail panel of the browser as the user sees it after selecting a row,
 // the file that can no longer be read, and the psi-to-dB calculator.
 
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "common/Texts.h"
 #include "platform/ui/VbColor.h"

@@ -1,7 +1,7 @@
 // The browser on screen: a grab of the whole window with an event shown,
 // checked where the samples put the trace, the peak mark and the bars.
 
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "platform/ui/VbColor.h"
 

@@ -2,7 +2,7 @@
 // setting, and the psi-to-dB calculator's answers.
 #include "quillon/browse/DetailTexts.h"
 
-#include "BrowseFixture.h"
+#include "EventFolderFixture.h"
 
 #include "common/Helpers.h"
 #include "common/Texts.h"

@@ -10,7 +10,8 @@
 #include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/vb/ShownNumber.h"
-#include "tests/quillon/browse/BrowseFixture.h"
+#include "tests/quillon/browse/EventFolderFixture.h"
+#include "tests/support/KnownEvent.h"
 
 #include <QLocale>
 
@@ -467,20 +468,18 @@ TEST_F(EventDrawingTest, RecordsLargerThanTheArraysStayInside)
 
 void setBarGraph(int count)
 {
-    common::Clear_Event_Data();
-    auto& h = Event_Header;
-    h.Event_Type = QStringLiteral("0B");
-    h.Bar_Count = count;
-    h.ADC_Counts = 4096;
-    h.Sample_Kind = 1000;
-    h.Gain_Setting = 4;
-    h.Seismic_Plot_Scale = 1;
-    h.Air_Plot_Scale = 1;
-    const QString mar = common::Month_Name(3);
-    h.Event_Date = QStringLiteral("10-%1-21").arg(mar);
-    h.End_Date = QStringLiteral("10-%1-21").arg(mar);
-    h.Event_Time = QStringLiteral("14:30:05");
-    h.End_Time = QStringLiteral("16:00:05");
+    const QString date = testevent::eventDate(10, 3, 2021);
+    testevent::blank()
+        .type(QStringLiteral("0B"))
+        .bars(count, 0, 0)
+        .adcCounts(4096)
+        .sampleKind(1000)
+        .gain(4)
+        .plotScales(1, 1)
+        .date(date)
+        .time(QStringLiteral("14:30:05"))
+        .end(date, QStringLiteral("16:00:05"))
+        .apply();
     common::Unit_Factors.Vel_Factor = 1;
     for (int i = 1; i <= count; ++i) {
         Channel_Data.Channel_R[i] = i;       // a group's maximum is its last interval
@@ -705,7 +704,7 @@ TEST_F(EventDrawingTest, ALargePulseRunsAlongThePictureEdges)
     Pictures p;
     p.pulses();
     const double SH = 1200;
-    const auto& r = p.LCal.polylines()[0].points;
+    const auto r = p.LCal.polylines()[0].points;  // a copy: polylines() gives a new list
     EXPECT_EQ(r[9].y(), SH) << "positive counts below the centre, at most to the bottom";
     EXPECT_EQ(p.TCal.polylines()[0].points[9].y(), 0) << "negative counts at most to the top";
     for (const QPointF& point : r) {

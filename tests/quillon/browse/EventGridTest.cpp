@@ -3,7 +3,7 @@
 // exchange sort and the direction code.
 #include "quillon/browse/EventGrid.h"
 
-#include "BrowseFixture.h"
+#include "EventFolderFixture.h"
 
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"

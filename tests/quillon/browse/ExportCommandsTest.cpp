@@ -2,7 +2,7 @@
 // export (names, bytes, marks, the notice, the report chooser, unreadable
 // files), the summary listing and the transcription.
 
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/browse/EventGrid.h"
 #include "quillon/report/EventWriters.h"
@@ -11,6 +11,7 @@
 
 #include "common/Texts.h"
 #include "tests/support/DialogCheck.h"
+#include "tests/support/TestBytes.h"
 
 #include <QTimer>
 
@@ -88,11 +89,7 @@ protected:
     {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
-    QByteArray bytesOf(const QString& name) const
-    {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray bytesOf(const QString& name) const { return testbytes::fileBytes(path(name), "<missing>"); }
 
     // Answers the report chooser once it waits, modal, for an answer.
     static void answerChooser(std::function<void(KRPMultiUse&)> answer, bool& asked)

@@ -2,7 +2,7 @@
 // selection mode, copy or move, the three deletes, the details and
 // sensitivity windows, and mailing an event to service.
 
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/analysis/KRPModDetails.h"
 #include "quillon/browse/KRPPopupMenu.h"

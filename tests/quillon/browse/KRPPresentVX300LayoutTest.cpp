@@ -10,7 +10,7 @@
 #include "common/Misc.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/MenuTree.h"
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QApplication>

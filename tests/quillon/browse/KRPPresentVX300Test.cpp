@@ -15,7 +15,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbColor.h"
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/quillon/link/LinkWindowSim.h"
 #include "tests/support/QtTestSupport.h"
 #include "sim/SimSession.h"

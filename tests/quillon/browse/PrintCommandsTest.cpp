@@ -12,6 +12,7 @@
 #include "platform/print/ui/PreviewWindow.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "platform/ui/Printers.h"
+#include "tests/support/TestBytes.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -73,11 +74,7 @@ QStringList allEntries(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testbytes::fileBytes;
 
 struct Msg {
     int text, title, style;  // title 0: the program's name
@@ -382,7 +379,7 @@ TEST_F(PrintCommandsTest, AbortBetweenEventsReportsNothingAndKeepsAnOldPdf)
         programProgress().onPump = nullptr;
 
         expectMessages({});
-        EXPECT_EQ(bytesOf(old), QByteArray("the report of last week"));
+        EXPECT_EQ(fileBytes(old), QByteArray("the report of last week"));
         EXPECT_EQ(allEntries(pdfs), QStringList{"old.PDF"});
         EXPECT_EQ(int(printerJobs().size()), c.printerJobs);
         EXPECT_EQ(markedRows(w), c.marksKept ? marked : QList<int>{});
@@ -469,7 +466,7 @@ TEST_F(PrintCommandsTest, AfterAnyPdfCommandTheNextPrintGoesToThePrinter)
         programProgress().onPump = nullptr;
         expectMessages(c.messages);
         const QStringList pdfsAfter = allEntries(pdfs);
-        const QByteArray written = bytesOf(pdf);
+        const QByteArray written = fileBytes(pdf);
 
         testsupport::clearMessages();
         queue({Completed});
@@ -478,7 +475,7 @@ TEST_F(PrintCommandsTest, AfterAnyPdfCommandTheNextPrintGoesToThePrinter)
         expectMessages({Completed});
         EXPECT_EQ(printerJobs(), Documents{{eventAt(w, shownRow(w))}});
         EXPECT_EQ(allEntries(pdfs), pdfsAfter);
-        EXPECT_EQ(bytesOf(pdf), written);
+        EXPECT_EQ(fileBytes(pdf), written);
     }
 }
 

@@ -1,7 +1,7 @@
 // The browser's toolbar, View menu, new folder, Change Event File opening,
 // manual and mouse moves, on a folder of generated events.
 
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/BrowserLayout.h"

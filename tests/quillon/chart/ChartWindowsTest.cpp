@@ -3,7 +3,7 @@
 // standards page (add, delete, the small chart) through scripted dialogs with
 // the rows checked in the database, and the browser's chart screen grabbed.
 
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/chart/KRPBOMVX200.h"
 #include "quillon/chart/KRPBOMVX300.h"
@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Screen.h"
+#include "tests/support/KnownEvent.h"
 
 #include <QApplication>
 #include <QDir>
@@ -167,14 +168,14 @@ TEST_F(ChartWindows, Vx300WindowOfAnAccelerationRecordHasNoCurves)
 
 TEST_F(ChartWindows, Vx200WindowScansItsOwnHalfCycles)
 {
-    common::Clear_Event_Data();
-    common::EventHeader &h = common::Event_Header;
-    h.Sample_Rate = 1024;
-    h.Record_Time = 1;
-    h.Gain_Setting = 1;
-    h.Event_Number = QStringLiteral("7  ");
-    h.Serial_Text = QStringLiteral("VX2-0815");
-    h.File_Units = QStringLiteral("IN");
+    testevent::blank()
+        .sampleRate(1024)
+        .record(1, 0, 0)
+        .gain(1)
+        .number(QStringLiteral("7  "))
+        .serial(QStringLiteral("VX2-0815"))
+        .units(QStringLiteral("IN"))
+        .apply();
     for (int i = 2; i <= 9; ++i)  // one half cycle of 8 samples, peak 128: 64 Hz at 1.0
         common::Channel_Data.Channel_R[i] = 128;
     common::Channel_Data.touch(10);

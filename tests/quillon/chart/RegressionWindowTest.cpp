@@ -5,7 +5,7 @@
 // events through scripted dialogs, mark clicks and keys, and a grab of the
 // regression chart.
 
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/chart/RgrFile.h"
 #include "quillon/startup/KRPProgressBar.h"

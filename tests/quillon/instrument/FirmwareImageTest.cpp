@@ -8,6 +8,7 @@
 #include "tests/support/FirmwareImages.h"
 
 #include "common/Texts.h"
+#include "tests/support/TestBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,11 +21,7 @@ namespace {
 using namespace instrument;
 using Outcome = ImageCheck::Outcome;
 
-QByteArray bytesOf(const std::string &s) { return QByteArray::fromStdString(s); }
-QByteArray bytesOf(const std::vector<std::uint8_t> &v)
-{
-    return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size()));
-}
+using testbytes::bytesOf;
 QByteArray image(fwfixture::Model m, std::size_t data = 200) { return bytesOf(fwfixture::sRecordImage(m, data)); }
 
 TEST(FirmwareImage, ClassifiesByTheEndOfTheNameInAnyCase)

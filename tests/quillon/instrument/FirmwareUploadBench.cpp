@@ -21,6 +21,7 @@
 #include "sim/BootLoaders.h"
 #include "sim/PortBank.h"
 #include "support/FirmwareImages.h"
+#include "tests/support/TestBytes.h"
 
 #include <QGuiApplication>
 
@@ -61,7 +62,7 @@ private:
     int redraws_ = 0;
 };
 
-QByteArray bytesOf(const std::string &s) { return QByteArray(s.data(), qsizetype(s.size())); }
+using testbytes::bytesOf;
 
 instrument::ImageCheck imageOf(Kind kind, std::size_t bytes)
 {

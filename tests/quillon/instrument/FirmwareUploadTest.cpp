@@ -12,6 +12,7 @@
 #include "sim/PortBank.h"
 #include "sim/SimClock.h"
 #include "support/FirmwareImages.h"
+#include "tests/support/TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST(FirmwareProtocol, LineRepliesReportsAndFractions)
     EXPECT_DOUBLE_EQ(up::binaryFraction(0, 0), 1.0);
 }
 
-QByteArray bytesOf(const std::string &s) { return QByteArray(s.data(), qsizetype(s.size())); }
+using testbytes::bytesOf;
 
 std::vector<std::string> withLineEnds(const QList<QByteArray> &lines)
 {

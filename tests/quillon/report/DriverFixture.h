@@ -12,7 +12,7 @@
 #include "common/Vx300Reader.h"
 #include "platform/print/PrintPreview5.h"
 
-#include "tests/quillon/browse/BrowserFixture.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include <QProcess>
 #include <QPushButton>

@@ -15,6 +15,7 @@
 #include "platform/app/SingleInstance.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/QtTestSupport.h"
+#include "tests/support/TestBytes.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -29,19 +30,9 @@ using namespace startuptest;
 
 namespace {
 
-QString readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+QString readAll(const QString &path) { return QString::fromUtf8(testbytes::fileBytes(path)); }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
+using testbytes::writeBytes;
 
 // Answers the language question, once it is up, with the given option.
 void answerLanguage(const char *option, std::function<void()> whileOpen = {})
@@ -90,8 +81,8 @@ protected:
 
 TEST_F(KRPSplashTest, FirstStartOnAnEmptyRoot)
 {
-    writeFile(workFile("VANTADL.LOG"), "1,old download\n");
-    writeFile(workFile("VANTADLL.LOG"), "library log of the last run\n");
+    ASSERT_TRUE(writeBytes(workFile("VANTADL.LOG"), "1,old download\n"));
+    ASSERT_TRUE(writeBytes(workFile("VANTADLL.LOG"), "library log of the last run\n"));
     answerLanguage("KRPEnglish");
     KRPSplash &s = start();
 
@@ -140,7 +131,7 @@ TEST_F(KRPSplashTest, ALockThatCannotBeTakenStopsWithAMessage)
 {
     // A file where the work folder should be: no lock can be made in it.
     QDir().mkpath(platform::fs::Paths::root());
-    writeFile(platform::fs::Paths::workFolder(), QByteArray("not a folder"));
+    ASSERT_TRUE(writeBytes(platform::fs::Paths::workFolder(), QByteArray("not a folder")));
     testsupport::answerButton(ui::vbOK);
     KRPSplash &s = Forms::KRPSplash();
     EXPECT_EQ(s.startState(), KRPSplash::StartState::Failed);
@@ -332,7 +323,7 @@ TEST_F(KRPSplashTest, StartCloseCyclesKeepTheStoredGeometry)
 
 TEST_F(KRPSplashTest, UnreadableDatabaseStopsWithAMessageNamingTheFile)
 {
-    writeFile(startup::configDatabasePath(), QByteArray(4096, 'x'));
+    ASSERT_TRUE(writeBytes(startup::configDatabasePath(), QByteArray(4096, 'x')));
     testsupport::answerButton(ui::vbOK);
     KRPSplash &s = Forms::KRPSplash();
     EXPECT_EQ(s.startState(), KRPSplash::StartState::Failed);

@@ -8,6 +8,7 @@
 #include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/vb/ShownNumber.h"
+#include "tests/support/KnownEvent.h"
 
 #include <QLocale>
 
@@ -26,28 +27,22 @@ protected:
     {
         common::setTableLanguage(common::Language::English);
         vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        common::Clear_Event_Data();
         common::Settings_Cache.Units = QStringLiteral("IN");
         common::Unit_Factors = {};
-        auto& h = Event_Header;
-        h.Event_Number = QStringLiteral("123-A");
-        h.Serial_Text = QStringLiteral("1234567/H");
-        h.Cal_Date = QStringLiteral("01Dec20");
-        h.Sample_Rate = 1024;
-        h.Record_Time = 5;
-        h.Seismic_Trigger = 0.02;
-        h.Air_Trigger = QStringLiteral("120");
-        auto& p = Event_Peaks;
-        p.Peak_R = 0.25;
-        p.Freq_R = 12;
-        p.Peak_T = 1.005;
-        p.Freq_T = 8.5;
-        p.Air_dB = QStringLiteral("134");
-        p.Air_Peak = 0.0145;
-        p.Air_Freq = 4;
-        Event_Details.Charge_Weight = QStringLiteral("125.5");
-        Event_Details.Blast_Distance = QStringLiteral("350");
-        Event_Details.Details_Text = QStringLiteral("Quarry\rNorth\r");
+        testevent::blank()
+            .number(QStringLiteral("123-A"))
+            .serial(QStringLiteral("1234567/H"))
+            .calDate(QStringLiteral("01Dec20"))
+            .sampleRate(1024)
+            .record(5, 0, 0)
+            .triggers(0.02, QStringLiteral("120"))
+            .peakR(0.25, 12)
+            .peakT(1.005, 8.5)
+            .air(0.0145, QStringLiteral("134"), 4)
+            .weight(QStringLiteral("125.5"))
+            .distance(QStringLiteral("350"))
+            .detailsText(QStringLiteral("Quarry\rNorth\r"))
+            .apply();
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "common/SettingsCache.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/vb/ShownNumber.h"
+#include "tests/support/KnownEvent.h"
 
 #include <QLocale>
 
@@ -63,14 +64,13 @@ struct Pictures {
 
 void setEvent(double rate, double recordTime)
 {
-    common::Clear_Event_Data();
-    auto& h = Event_Header;
-    h.Sample_Rate = rate;
-    h.Record_Time = recordTime;
-    h.Seismic_Plot_Scale = 1;
-    h.Air_Plot_Scale = 1;
-    h.Gain_Setting = 1;
-    h.File_Units = QStringLiteral("IN");
+    testevent::blank()
+        .sampleRate(rate)
+        .record(recordTime, 0, 0)
+        .plotScales(1, 1)
+        .gain(1)
+        .units(QStringLiteral("IN"))
+        .apply();
     common::Unit_Factors.Vel_Factor = 1;
     // The arrays hold what a record of this size would fill (none for a rate that is no number).
     const double samples = rate * recordTime;

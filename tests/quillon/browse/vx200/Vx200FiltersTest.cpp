@@ -12,6 +12,7 @@
 #include "quillon/startup/FilterSettings.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/fft/FFTX.h"
+#include "tests/support/KnownEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -149,14 +150,14 @@ TEST(Vx200Cores, MultiToneMatchesTheNumpyTable)
 // An event of N samples at 1024/s with the given channel contents.
 void loadEvent(const std::vector<double> &r, const std::vector<double> &a)
 {
-    common::Clear_Event_Data();
-    Event_Header.Sample_Rate = Rate;
-    Event_Header.Record_Time = double(r.size()) / Rate;
-    Event_Header.ADC_Counts = 1024;
-    Event_Header.Sample_Kind = 2048;
-    Event_Header.Gain_Setting = 1;
-    Event_Header.Seismic_Plot_Scale = 2;
-    Event_Header.Air_Plot_Scale = 4;
+    testevent::blank()
+        .sampleRate(Rate)
+        .record(double(r.size()) / Rate, 0, 0)
+        .adcCounts(1024)
+        .sampleKind(2048)
+        .gain(1)
+        .plotScales(2, 4)
+        .apply();
     for (std::size_t i = 0; i < r.size(); ++i) {
         Channel_Data.Channel_R[int(i) + 1] = std::int32_t(std::lround(r[i]));
         Channel_Data.Channel_A[int(i) + 1] = std::int32_t(std::lround(a[i]));

@@ -7,6 +7,7 @@
 #include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/vb/ShownNumber.h"
+#include "tests/support/KnownEvent.h"
 
 #include <QLocale>
 
@@ -44,12 +45,13 @@ TEST(Vx200List, GridColumnsInEnglishAndGerman)
 TEST(Vx200List, RowTextsFromTheEventRead)
 {
     vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    common::Clear_Event_Data();
-    common::Event_Header.Event_Number = QStringLiteral("123-A");
-    common::Event_Header.Event_Date = QStringLiteral("05Jan21");
-    common::Event_Header.Event_Time = QStringLiteral("10:20:30");
-    common::Event_Peaks.Peak_Max = 0.5;
-    common::Event_Peaks.Air_dB = QStringLiteral("120");
+    testevent::blank()
+        .number(QStringLiteral("123-A"))
+        .date(QStringLiteral("05Jan21"))
+        .time(QStringLiteral("10:20:30"))
+        .peakMax(0.5)
+        .air(0, QStringLiteral("120"), 0)
+        .apply();
     common::Unit_Factors.Vel_Factor = common::MmPerInch;
     const auto row = v2::rowTexts();
     EXPECT_EQ(row[0], QString());

@@ -1,5 +1,6 @@
 // Events of the fixture builder written into a folder and read into memory
-// the way the browser reads them, for the grid and panel tests.
+// the way the browser reads them, for the grid and panel tests without a
+// window (the window's own fixture: BrowserWindowFixture.h).
 #pragma once
 
 #include "common/EventRecord.h"

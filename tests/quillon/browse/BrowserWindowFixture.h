@@ -1,5 +1,5 @@
 #pragma once
-// The VX300 browser on a folder of generated event files: a sandbox of its
+// The VX300 browser window on a folder of generated event files: a sandbox of its
 // own per test, twips of 15 per pixel, the configuration the browser reads,
 // and what a test needs to know of a fixture event to check what the window
 // shows.
