@@ -214,4 +214,23 @@ void Select_Top_Points(PointList& Points, int& Count)
     Count = m;
 }
 
+int seismicPlotScale(double peakMax, double s, int m)
+{
+    int scale = 1;
+    for (int k = 1; k <= 6; ++k)
+        if (peakMax / m < s / std::ldexp(1.0, k))
+            scale = 1 << k;
+    return scale;
+}
+
+int airPlotScale(double airPeak, int m)
+{
+    constexpr double AirScaleTop = 0.03712; // psi of 1024 air counts
+    int scale = 1;
+    for (int k = 1; k <= 6; ++k)
+        if (airPeak <= AirScaleTop / std::ldexp(1.0, k - 1))
+            scale = m << k;
+    return scale;
+}
+
 } // namespace common

@@ -53,4 +53,11 @@ int halfCycleAtPeak(std::span<const std::int32_t> x, int n);
 int halfCycleAround(std::span<const std::int32_t> x, int p, int n);
 void halfCyclePoints(std::span<const std::int32_t> x, int n, PointList& Points, int& Point_Count);
 
+// Magnifications of an event's seismic and air plots, larger for smaller
+// peaks; m is 2 for a "0D" event, else 1. Seismic: the largest 2^k (k 1..6)
+// with peak / m < s / 2^k, else 1. Air: m x 2^k for the largest k (1..6)
+// with air <= 0.03712 psi / 2^(k-1), else 1.
+int seismicPlotScale(double peakMax, double s, int m);
+int airPlotScale(double airPeak, int m);
+
 } // namespace common

@@ -3,6 +3,7 @@
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
+#include "common/Peaks.h"
 #include "common/ReadStatus.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
@@ -88,13 +89,9 @@ void setVx300UnitFactors()
 void setPlotScales(double s)
 {
     EventHeader& h = Event_Header;
-    const double m = h.Event_Type == QLatin1String("0D") ? 2 : 1;
-    h.Seismic_Plot_Scale = 1;
-    for (int k = 1; k <= 6; ++k)
-        if (Event_Peaks.Peak_Max / m < s / std::ldexp(1.0, k)) h.Seismic_Plot_Scale = std::ldexp(1.0, k);
-    h.Air_Plot_Scale = 1;
-    for (int k = 1; k <= 6; ++k)
-        if (Event_Peaks.Air_Peak <= 0.03712 / std::ldexp(1.0, k - 1)) h.Air_Plot_Scale = m * std::ldexp(1.0, k);
+    const int m = h.Event_Type == QLatin1String("0D") ? 2 : 1;
+    h.Seismic_Plot_Scale = seismicPlotScale(Event_Peaks.Peak_Max, s, m);
+    h.Air_Plot_Scale = airPlotScale(Event_Peaks.Air_Peak, m);
 }
 
 void readSummary(const Image& im)

@@ -4,6 +4,7 @@
 #include "marrowby/Globals.h"
 
 #include "common/Helpers.h"
+#include "common/Peaks.h"
 #include "common/Units.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/fs/Files.h"
@@ -29,7 +30,6 @@ namespace st = vxfile::stamp;
 
 // Every count scale and threshold below is the 12-bit instrument's own.
 constexpr double PsiPerAirCount = 0.00003625;
-constexpr double AirScaleTop = 0.03712; // psi of 1024 air counts
 constexpr int AccelerationKind = 51200;
 
 // Summary fields by their offset from the marker; a field past the image
@@ -87,26 +87,6 @@ void setUnitFactors(BackgroundEvent &e)
     } // any other value keeps both
     if (e.Velocity_Unit == QLatin1String("MG"))
         Vel_Factor = 1; // acceleration is never converted
-}
-
-// The largest 2^k (k 1..6) with peak / m < s / 2^k, else 1.
-int seismicPlotScale(double peakMax, double s, int m)
-{
-    int scale = 1;
-    for (int k = 1; k <= 6; ++k)
-        if (peakMax / m < s / std::ldexp(1.0, k))
-            scale = 1 << k;
-    return scale;
-}
-
-// m x 2^k for the largest k (1..6) with air <= 0.03712 / 2^(k-1), else 1.
-int airPlotScale(double airPeak, int m)
-{
-    int scale = 1;
-    for (int k = 1; k <= 6; ++k)
-        if (airPeak <= AirScaleTop / std::ldexp(1.0, k - 1))
-            scale = m << k;
-    return scale;
 }
 
 // A bar graph's frequency: the rate over the interval's half cycles, "##0.0".
@@ -186,8 +166,8 @@ void readSummary(BackgroundEvent &e, const Summary &s)
                        : std::sqrt(double(s.u32(sm::VectorSumSquared))) / half * scale;
     e.Peak_Max = std::max({e.Peak_R, e.Peak_T, e.Peak_V});
     const int m = pulse ? 2 : 1;
-    e.Plot_Scale_1 = seismicPlotScale(e.Peak_Max, scale, m);
-    e.Plot_Scale_2 = airPlotScale(e.Air_Peak, m);
+    e.Plot_Scale_1 = common::seismicPlotScale(e.Peak_Max, scale, m);
+    e.Plot_Scale_2 = common::airPlotScale(e.Air_Peak, m);
     e.Air_dB = e.Air_Peak == 0
                    ? HeldValue(0.0)
                    : HeldValue(vb::Format(common::psiToDb(e.Air_Peak), QStringLiteral("###")));
