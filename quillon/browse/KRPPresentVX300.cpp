@@ -379,7 +379,9 @@ void KRPPresentVX300::Form_MouseMove()
     lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - browse::FolderListInset), lstfolders->height());
 }
 
-void KRPPresentVX300::BOMIcon_Click()
+void KRPPresentVX300::BOMIcon_Click() { closeChartArea(); }
+
+void KRPPresentVX300::closeChartArea()
 {
     BOMPIC->hide();
     regress->hide();

@@ -211,10 +211,12 @@ void KRPPresentVX300Data::Form_Unload(int&)
     text5->setText(QStringLiteral("Unloading"));
     text5->repaint();
     ui::unload<KRPQNConfig>();
-    releaseLink();
+    // The rebuild is asked for before the link goes: releasing it may pass the
+    // activation on to the browser already.
     KRPPresentVX300& browser = Forms::KRPPresentVX300();
     browser.LROW->setText(QStringLiteral("-1"));
     browser.CROW->setText(QStringLiteral("1"));
+    releaseLink();
     browser.lstfiles->Refresh();  // the new event files appear in the browser
     common::Settings_Cache.Folder = OutFolders->Path();
 }

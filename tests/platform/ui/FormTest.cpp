@@ -232,7 +232,15 @@ TEST(Form, ActivationMovesBetweenWindows) {
     ui::Screen::setActiveForm(&a);
     EXPECT_EQ(b.events, QStringList({"activate", "deactivate"}));
     EXPECT_EQ(a.events.count("activate"), 2);
+    // The active window unloads: the one active before it, still shown, is active again.
     ASSERT_TRUE(a.Unload());
+    EXPECT_EQ(ui::Screen::ActiveForm(), &b);
+    EXPECT_EQ(b.events, QStringList({"activate", "deactivate", "activate"}));
+    // So too when a window shown over it has hidden since; none left: none active.
+    a.Show();
+    a.Hide();
+    EXPECT_EQ(ui::Screen::ActiveForm(), nullptr);
+    ASSERT_TRUE(b.Unload());
     EXPECT_EQ(ui::Screen::ActiveForm(), nullptr);
 }
 
