@@ -499,10 +499,12 @@ void Forms::noteUnloaded(Form* f) {
 }
 
 // As the window system does when the active window goes: the window active
-// before it that is still shown becomes the active one.
+// before it that is still shown becomes the active one. Not while a busy
+// handler runs: the window of the running dialogue stays as it is (an Abort
+// that closes the link window does not restart the dialogue's window).
 void Forms::activatePrevious() {
     Registry& r = registry();
-    if (r.active || r.ending)
+    if (r.active || r.ending || busyHandlerRunning())
         return;
     auto& before = r.activeBefore;
     while (!before.empty()) {

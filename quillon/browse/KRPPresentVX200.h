@@ -43,7 +43,7 @@ public:
 
     // Public operations ---------------------------------------------------
     void Show_Selected_File();
-    void ShowSummaryofFile(int index);
+    int ShowSummaryofFile(int index);  // the reader's result code
     void ShowDetail();
     void Clear_X();
     void Customize_Display();

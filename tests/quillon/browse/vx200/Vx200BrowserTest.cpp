@@ -115,6 +115,22 @@ TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
     EXPECT_EQ(common::Current_File, path(w.KRPDataDetail->TextMatrix(2, 1)));
 }
 
+// A file named like an event that holds none (the scratch file `event` a
+// VX300 download leaves) is not listed.
+TEST_F(Vx200Browser, AFileThatIsNoEventIsNotListed)
+{
+    const QStringList names = vx200files::writeEveryKind(folder);
+    QFile scratch(path(QStringLiteral("event")));
+    ASSERT_TRUE(scratch.open(QIODevice::WriteOnly));
+    scratch.write(QByteArray("0100019\x02\x00Trem\x01\r\n", 16) + QByteArray(600, '\x11'));
+    scratch.close();
+    KRPPresentVX200& w = open();
+    ASSERT_EQ(common::Event_List_Count, names.size());
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        EXPECT_NE(w.KRPDataDetail->TextMatrix(r, 1), QStringLiteral("event"));
+    EXPECT_FALSE(w.Caption().contains(QLatin1Char('\n')));
+}
+
 TEST_F(Vx200Browser, GermanHeaders)
 {
     common::setTableLanguage(common::Language::German);
