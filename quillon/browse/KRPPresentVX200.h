@@ -43,7 +43,7 @@ public:
 
     // Public operations ---------------------------------------------------
     void Show_Selected_File();
-    int ShowSummaryofFile(int index);  // the reader's result code
+    void ShowSummaryofFile(int index);
     void ShowDetail();
     void Clear_X();
     void Customize_Display();

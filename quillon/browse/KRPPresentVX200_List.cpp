@@ -146,21 +146,20 @@ void KRPPresentVX200::Set_Grid_Headers()
 
 void KRPPresentVX200::Add_Event_Row(int index)
 {
-    if (ShowSummaryofFile(index) != 0) return;  // not an event that reads: not listed
     const int row = ++common::Event_List_Count;
     KRPDataDetail->setTextMatrix(row, ColFile, lstfiles->List(index));
+    ShowSummaryofFile(index);
     const auto texts = v2::rowTexts();
     for (int c : {v2::ColEvent, v2::ColDate, v2::ColTime, v2::ColPpv, v2::ColAir})
         KRPDataDetail->setTextMatrix(row, c, texts[std::size_t(c)]);
 }
 
-int KRPPresentVX200::ShowSummaryofFile(int index)
+void KRPPresentVX200::ShowSummaryofFile(int index)
 {
     common::Current_File = fileOfName(lstfiles->List(index));
     common::Summary_Only = QStringLiteral("Yes");
-    const int result = common::Read_VX200_Event();
+    common::Read_VX200_Event();
     common::Summary_Only = QStringLiteral("No");
-    return result;
 }
 
 void KRPPresentVX200::paintRow(int row, long colour)

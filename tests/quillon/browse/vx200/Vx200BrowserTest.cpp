@@ -116,19 +116,25 @@ TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
 }
 
 // A file named like an event that holds none (the scratch file `event` a
-// VX300 download leaves) is not listed.
-TEST_F(Vx200Browser, AFileThatIsNoEventIsNotListed)
+// VX300 download leaves) is refused by the reader: its row shows nothing
+// read from it, and selecting it shows no event.
+TEST_F(Vx200Browser, AFileThatIsNoEventShowsNothingReadFromIt)
 {
-    const QStringList names = vx200files::writeEveryKind(folder);
+    vx200files::writeEveryKind(folder);
     QFile scratch(path(QStringLiteral("event")));
     ASSERT_TRUE(scratch.open(QIODevice::WriteOnly));
     scratch.write(QByteArray("0100019\x02\x00Trem\x01\r\n", 16) + QByteArray(600, '\x11'));
     scratch.close();
     KRPPresentVX200& w = open();
-    ASSERT_EQ(common::Event_List_Count, names.size());
+    int row = 0;
     for (int r = 1; r <= common::Event_List_Count; ++r)
-        EXPECT_NE(w.KRPDataDetail->TextMatrix(r, 1), QStringLiteral("event"));
+        if (w.KRPDataDetail->TextMatrix(r, 1) == QLatin1String("event")) row = r;
+    ASSERT_GT(row, 0);
+    for (int c : {2, 3, 4, 8}) EXPECT_TRUE(w.KRPDataDetail->TextMatrix(row, c).trimmed().isEmpty()) << c;
+    ASSERT_TRUE(click(w, row, 2));
+    EXPECT_FALSE(common::Event_Loaded);
     EXPECT_FALSE(w.Caption().contains(QLatin1Char('\n')));
+    EXPECT_FALSE(w.Caption().contains(QLatin1String("Trem")));
 }
 
 TEST_F(Vx200Browser, GermanHeaders)
