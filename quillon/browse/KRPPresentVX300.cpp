@@ -45,7 +45,6 @@ QAction* addSeparator(QMenu* menu, const char* name)
 {
     QAction* item = menu->addSeparator();
     item->setObjectName(QString::fromLatin1(name));
-    item->setText(QStringLiteral("-"));
     return item;
 }
 

@@ -561,6 +561,7 @@ TEST_F(LinkE2E, LogListing)
     const QString text = Forms::KRPExportSL().SLText->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Event #'s: 12-14"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("** End of Summary **")));
+    EXPECT_EQ(Forms::KRPExportSL().Caption(), QStringLiteral("Log/Journal"));
     expectAllAccepted();
 }
 
