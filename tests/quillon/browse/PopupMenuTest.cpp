@@ -455,25 +455,6 @@ TEST_F(VX200Printing, PrintLoopsReadEveryRowOrTheMarkedOnesAndNeverClaimWhatWasN
     }
 }
 
-// The browser's own print commands on the VX200 events: a run that drew no
-// page says so, as the VX300 print driver does, and claims no completion.
-TEST_F(VX200Printing, APrintThatDrewNoPageSaysSo)
-{
-    ASSERT_TRUE(testsupport::clickCell(*w->KRPDataDetail, 1, 2));  // an event on show
-    ASSERT_TRUE(common::Event_Loaded);
-    setMarks(*w->KRPDataDetail, {1, 2});
-    for (const auto& [name, command] : {std::pair{"This Event", &KRPPresentVX200::PDPTE_Click},
-                                        std::pair{"Selected", &KRPPresentVX200::PDPSE_Click}}) {
-        SCOPED_TRACE(name);
-        testsupport::clearMessages();
-        testsupport::answerButton(ui::vbOK);
-        (w->*command)();
-        ASSERT_EQ(testsupport::messages().size(), 1u);
-        EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1502));
-        EXPECT_EQ(printJobs(), QStringList());
-    }
-}
-
 TEST_F(VX200Printing, AbortDuringTheSecondEventStopsTheLoopAndKeepsTheMarks)
 {
     for (const char* item : {"popPSE", "poPPAE"}) {

@@ -580,10 +580,12 @@ TEST_F(Vx200Printing, EachCommandPrintsItsRowsAndClaimsNothingTheEmptyPagesDidNo
         ASSERT_TRUE(click(*w, 3, 2));  // row 3 shown, its event in memory
         printed.clear();
         testsupport::clearMessages();
+        answerButton(ui::vbOK);
         item(c.item)->trigger();
         EXPECT_EQ(printed, c.printed == std::vector<int>{0} ? names({3}) : names(c.printed));
-        // no page drawn: no "Print order completed", and the marks stay
-        EXPECT_TRUE(messages().empty());
+        // no page drawn: the command says so, no "Print order completed", and the marks stay
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].text, common::LoadResString(1502));
         EXPECT_EQ(marks(), marksOf(c.marked));
         EXPECT_FALSE(Forms::KRPProgressBar().Visible());
     }
