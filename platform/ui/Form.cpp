@@ -6,6 +6,7 @@
 #include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
 
@@ -27,6 +28,7 @@ struct Registry {
     std::vector<QPointer<Form>> busy;  // windows of the running busy scopes, innermost last
     bool followSystem = true;
     bool ending = false;  // endProgram() was called; the windows are not deleted yet
+    bool unloadingAll = false;  // unloadAll() runs: no window takes the activation over
 };
 
 Registry& registry() {
@@ -375,6 +377,7 @@ std::vector<Form*> Forms::loaded() {
 void Forms::unloadAll() {
     // Windows still get their query-unload and unload hooks (they save their
     // places), but none can keep the program from ending.
+    QScopedValueRollback quiet(registry().unloadingAll, true);
     for (Form* f : all())
         f->unloadWithMode(vbFormProgramEnd, false);
 }
@@ -504,7 +507,7 @@ void Forms::noteUnloaded(Form* f) {
 // that closes the link window does not restart the dialogue's window).
 void Forms::activatePrevious() {
     Registry& r = registry();
-    if (r.active || r.ending || busyHandlerRunning())
+    if (r.active || r.ending || r.unloadingAll || busyHandlerRunning())
         return;
     auto& before = r.activeBefore;
     while (!before.empty()) {

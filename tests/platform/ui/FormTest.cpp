@@ -242,6 +242,12 @@ TEST(Form, ActivationMovesBetweenWindows) {
     EXPECT_EQ(ui::Screen::ActiveForm(), nullptr);
     ASSERT_TRUE(b.Unload());
     EXPECT_EQ(ui::Screen::ActiveForm(), nullptr);
+    // The program's end activates nothing on the way out.
+    b.Show();
+    a.Show();
+    b.events.clear();
+    ui::Forms::unloadAll();
+    EXPECT_FALSE(b.events.contains("activate"));
 }
 
 TEST(Form, WindowSystemActivationCountsOnlyWhenFollowed) {
