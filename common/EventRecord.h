@@ -69,6 +69,10 @@ struct EventPeaks {
     double Air_Peak = 0;      // psi (VX200: the file's pressure unit)
     QString Air_dB;           // whole-number dB text
     double Freq_R = 0, Freq_T = 0, Freq_V = 0, Air_Freq = 0; // Hz
+    // VX200 event text: a frequency recorded as a text that is no number
+    // (">100", over the instrument's range) is shown as recorded; its number
+    // above stays 0.
+    QString Freq_Text_R, Freq_Text_T, Freq_Text_V, Air_Freq_Text;
     QString Peak_Time_R, Peak_Time_T, Peak_Time_V, Peak_Time_A; // bar graphs
     double Disp_R = 0, Disp_T = 0, Disp_V = 0;    // VX200 event text only
     double Accel_R = 0, Accel_T = 0, Accel_V = 0;

@@ -235,6 +235,19 @@ QByteArray unpackVxbRecord(const QByteArray& input, int maxChars)
     return t;
 }
 
+namespace {
+
+// A frequency field: its number, or, for a text that is none (">100"), 0 and
+// the text as recorded.
+void readFrequency(const QString& recorded, double& hz, QString& text)
+{
+    const QString shown = recorded.trimmed();
+    text = shown.isEmpty() || vb::IsNumeric(shown) ? QString() : shown;
+    hz = text.isEmpty() ? num(recorded) : 0;
+}
+
+} // namespace
+
 void parseVx200Text(const QByteArray& t, bool summaryOnly)
 {
     EventHeader& h = Event_Header;
@@ -257,10 +270,10 @@ void parseVx200Text(const QByteArray& t, bool summaryOnly)
     const QString air = field(t, 210, 219).trimmed();
     p.Air_Peak = vb::IsNumeric(air) ? num(air) : 0;
     p.Air_dB = field(t, 221, 226).trimmed();
-    p.Freq_R = num(field(t, 227, 233));
-    p.Freq_T = num(field(t, 234, 240));
-    p.Freq_V = num(field(t, 241, 247));
-    p.Air_Freq = num(field(t, 248, 254));
+    readFrequency(field(t, 227, 233), p.Freq_R, p.Freq_Text_R);
+    readFrequency(field(t, 234, 240), p.Freq_T, p.Freq_Text_T);
+    readFrequency(field(t, 241, 247), p.Freq_V, p.Freq_Text_V);
+    readFrequency(field(t, 248, 254), p.Air_Freq, p.Air_Freq_Text);
     p.Disp_R = num(field(t, 255, 262));
     p.Disp_T = num(field(t, 263, 270));
     p.Disp_V = num(field(t, 271, 278));
@@ -298,6 +311,19 @@ void parseVx200Text(const QByteArray& t, bool summaryOnly)
 
 namespace {
 
+// An event text of the instrument starts with its printable header (number,
+// date, time "hh:mm:ss", serial, units, record time, calibration date);
+// any other file, such as a scratch file of a VX300 download, is refused.
+bool isVx200EventText(const QByteArray& text)
+{
+    constexpr int HeaderEnd = 56;
+    if (text.size() < HeaderEnd) return false;
+    for (int i = 0; i < HeaderEnd; ++i)
+        if (uchar(text[i]) < 0x20 || uchar(text[i]) > 0x7E) return false;
+    const QString time = field(text, 15, 22);
+    return time[2] == QLatin1Char(':') && time[5] == QLatin1Char(':');
+}
+
 ReadStatus readVx200(bool summaryOnly)
 {
     const QString kind = Current_File.right(3).toUpper();
@@ -314,6 +340,7 @@ ReadStatus readVx200(bool summaryOnly)
         if (!ok) return ReadStatus::Io;
         if (text.isEmpty()) return ReadStatus::Truncated;
     }
+    if (!isVx200EventText(text)) return ReadStatus::BadKind;
     Receive_Buffer = QString::fromLatin1(text);
     parseVx200Text(text, summaryOnly);
     return ReadStatus::Ok;

@@ -109,6 +109,10 @@ UsableSize beginReportPage(ReportModule &module, bool Preview, bool First_Page, 
     } else {
         doc->AddPageTemplate();
     }
+    // Every page starts with the pen the first page gets, whatever the page
+    // before left (a chart's mark colour, a dashed strip).
+    doc->setLineColor(0);
+    doc->setDrawStyle(0);
     const UsableSize size = usable(*doc);
     setPreviewProperties(*doc, in);
 

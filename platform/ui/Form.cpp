@@ -6,6 +6,7 @@
 #include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
 
@@ -24,9 +25,11 @@ namespace {
 struct Registry {
     std::vector<std::pair<std::type_index, std::unique_ptr<Form>>> forms;  // creation order
     QPointer<Form> active;
+    std::vector<QPointer<Form>> activeBefore;  // windows active before, most recent last
     std::vector<QPointer<Form>> busy;  // windows of the running busy scopes, innermost last
     bool followSystem = true;
     bool ending = false;  // endProgram() was called; the windows are not deleted yet
+    bool unloadingAll = false;  // unloadAll() runs: no window takes the activation over
 };
 
 Registry& registry() {
@@ -183,7 +186,7 @@ bool Form::unloadWithMode(int unloadMode, bool honourCancel) {
         QWidget::setVisible(false);
         if (modalLoop_)
             modalLoop_->quit();
-        Forms::noteHidden(this);
+        Forms::noteUnloaded(this);
         const auto cancels = cancels_;  // a cancel action may end a scope
         for (const auto& c : cancels)
             if (c)
@@ -199,11 +202,14 @@ void Form::finishUnload() {
     QWidget::setVisible(false);
     if (modalLoop_)
         modalLoop_->quit();
+    const bool passOn = Forms::activeOrLastActive(this);
     Forms::noteHidden(this);
     destroyControls();
     loaded_ = false;
     unloading_ = false;
     unloadPending_ = false;
+    if (passOn)
+        Forms::activatePrevious();
 }
 
 void Form::destroyControls() {
@@ -397,6 +403,7 @@ std::vector<Form*> Forms::loaded() {
 void Forms::unloadAll() {
     // Windows still get their query-unload and unload hooks (they save their
     // places), but none can keep the program from ending.
+    QScopedValueRollback quiet(registry().unloadingAll, true);
     for (Form* f : all())
         f->unloadWithMode(vbFormProgramEnd, false);
 }
@@ -491,6 +498,12 @@ void Forms::activate(Form* f) {
         return;
     QPointer<Form> old = r.active;
     r.active = f;
+    auto& before = r.activeBefore;
+    before.erase(std::remove_if(before.begin(), before.end(),
+                                [f](const QPointer<Form>& w) { return w.isNull() || w.data() == f; }),
+                 before.end());
+    if (old)
+        before.push_back(old);
     if (old && old->isLoaded())
         old->Form_Deactivate();
     if (f && f->isLoaded() && !f->isUnloadPending() && r.active.data() == f)
@@ -500,6 +513,37 @@ void Forms::activate(Form* f) {
 void Forms::noteHidden(Form* f) {
     if (registry().active.data() == f)
         registry().active = nullptr;
+}
+
+bool Forms::activeOrLastActive(Form* f) {
+    const Registry& r = registry();
+    return r.active.data() == f || (!r.active && !r.activeBefore.empty() && r.activeBefore.back().data() == f);
+}
+
+void Forms::noteUnloaded(Form* f) {
+    const bool passOn = activeOrLastActive(f);
+    noteHidden(f);
+    if (passOn)
+        activatePrevious();
+}
+
+// As the window system does when the active window goes: the window active
+// before it that is still shown becomes the active one. Not while a busy
+// handler runs: the window of the running dialogue stays as it is (an Abort
+// that closes the link window does not restart the dialogue's window).
+void Forms::activatePrevious() {
+    Registry& r = registry();
+    if (r.active || r.ending || r.unloadingAll || busyHandlerRunning())
+        return;
+    auto& before = r.activeBefore;
+    while (!before.empty()) {
+        QPointer<Form> w = before.back();
+        before.pop_back();
+        if (w && w->isLoaded() && !w->isUnloadPending() && w->isVisible()) {
+            activate(w.data());
+            return;
+        }
+    }
 }
 
 }  // namespace ui

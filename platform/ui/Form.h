@@ -211,6 +211,13 @@ public:
     static Form* busyForm();                       // the window whose busy handler began last, or null
     static void activate(Form* f);                 // makes f active: Form_Deactivate old, Form_Activate new
     static void noteHidden(Form* f);               // f hid or unloaded: it is no longer active
+    // f unloaded: when it was the active window (or the last one, no window
+    // being active since), the window active before it that is still shown
+    // becomes active (its Form_Activate runs), as the window system passes
+    // the activation on, whatever window manager runs.
+    static void noteUnloaded(Form* f);
+    static bool activeOrLastActive(Form* f);
+    static void activatePrevious();
     // Whether activation by the window system moves ActiveForm (true by default;
     // the test main turns it off, so only Show and Screen::setActiveForm do).
     static void setFollowSystemActivation(bool on);

@@ -11,11 +11,22 @@
 #include <QTimer>
 
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Twips.h"
 
 namespace ui {
 
 namespace {
+
+// The window a dialog belongs to: the program's active window (the one whose
+// handler asks), so that closing the dialog hands the activation back to it,
+// even when the window system has not yet moved its own activation there;
+// else the toolkit's active window.
+QWidget* dialogParent() {
+    if (Form* f = Forms::ActiveForm(); f && f->isVisible())
+        return f;
+    return QApplication::activeWindow();
+}
 
 QMessageBox::StandardButton qtButton(int result) {
     switch (result) {
@@ -93,7 +104,7 @@ void placeOnScreen(QWidget& box, const DialogPosition& position) {
 
 int QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
     QMessageBox box(qtIcon(style), title, prompt, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    dialogParent());
     box.setTextFormat(Qt::PlainText);  // texts with "<" are messages, not markup
     for (int result : buttonsOf(style))
         box.addButton(qtButton(result));
@@ -112,7 +123,7 @@ int QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
 std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText, bool masked,
                                            const DialogPosition& position) {
-    QInputDialog d(QApplication::activeWindow());
+    QInputDialog d(dialogParent());
     placeOnScreen(d, position);
     d.setWindowTitle(title);
     d.setLabelText(prompt);
@@ -127,18 +138,18 @@ std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString&
 
 QString QtDialogs::openFile(const QString& title, const QString& filter, const QString& initialDir,
                             const QString& fileName) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+    return QFileDialog::getOpenFileName(dialogParent(), title,
                                         startPath(initialDir, fileName), caseFreeFilter(filter));
 }
 
 QString QtDialogs::saveFile(const QString& title, const QString& filter, const QString& initialDir,
                             const QString& fileName) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
+    return QFileDialog::getSaveFileName(dialogParent(), title,
                                         startPath(initialDir, fileName), caseFreeFilter(filter));
 }
 
 QString QtDialogs::folder(const QString& title, const QString& initialDir) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialDir);
+    return QFileDialog::getExistingDirectory(dialogParent(), title, initialDir);
 }
 
 }  // namespace ui

@@ -38,6 +38,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/print/ui/PrinterSetup.h"
+#include "quillon/report/PrintDriver.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -55,8 +56,11 @@ void printOrderCompleted() { ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadR
 
 // A print job counts as completed while Abort was not pressed and the pages
 // put at least one event out without a failure.
+// Whether the run completed; a run that drew no page says so, as the VX300
+// print driver does.
 bool completed(const report::RunResult& r)
 {
+    if (report::printedNothing(r)) ui::MsgBox(LoadResString(report::TextNothingPrinted), ui::vbInformation);
     return browse::printOrderCompleted(r.succeeded(), Forms::KRPProgressBar().Command1->text(), LoadResString(1214));
 }
 

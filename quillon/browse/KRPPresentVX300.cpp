@@ -45,7 +45,6 @@ QAction* addSeparator(QMenu* menu, const char* name)
 {
     QAction* item = menu->addSeparator();
     item->setObjectName(QString::fromLatin1(name));
-    item->setText(QStringLiteral("-"));
     return item;
 }
 
@@ -381,7 +380,9 @@ void KRPPresentVX300::Form_MouseMove()
     lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - browse::FolderListInset), lstfolders->height());
 }
 
-void KRPPresentVX300::BOMIcon_Click()
+void KRPPresentVX300::BOMIcon_Click() { closeChartArea(); }
+
+void KRPPresentVX300::closeChartArea()
 {
     BOMPIC->hide();
     regress->hide();

@@ -187,6 +187,7 @@ public:
     // Window (KRPPresentVX300.cpp)
     void Form_MouseMove();
     void BOMIcon_Click();
+    void closeChartArea();  // back to the traces: no chart, regression chart or grid
     void AQLN_Click();
     // Event file commands (KRPPresentVX300_Files.cpp)
     void mnurename_Click();

@@ -94,10 +94,10 @@ void KRPPresentVX300::Toolbar1_ButtonClick(int index)
     case CommandAction::ExcelExport: OPTEDE_Click(); break;
     case CommandAction::Summary: OPTCS_Click(); break;
     case CommandAction::Configuration:
-        // Shown, then toggled: the chart area closes whatever it showed, so
-        // the browser's activation can rebuild the grid after a settings change.
-        BOMPIC->show();
-        Show_ALT_Screen(QStringLiteral("RGRID"));
+        // Shown, then toggled off: the chart area closes whatever it showed
+        // and the traces are back, so the browser's activation can rebuild
+        // the grid after a settings change.
+        closeChartArea();
         Forms::KRPCONFIG().Show(ui::vbModeless);
         break;
     case CommandAction::ComboMessage: {

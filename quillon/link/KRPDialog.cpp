@@ -148,6 +148,7 @@ void KRPDialog::VXInstrument_OnComm()
     const bool modem = common::Settings_Cache.comType == QLatin1String("Modem");
     if (!VXInstrument->cdHolding()) {
         if (box) ui::setBackColor(box, 255);
+        markDownloadWindowLost();
         if (modem) {
             // No call is left to watch.
             TimerReceive->setEnabled(false);
@@ -175,6 +176,14 @@ void KRPDialog::VXInstrument_OnComm()
             vxlink::handToAddressBook(QStringLiteral("RC"));
         }
     }
+}
+
+// The line is gone: the download window, whichever window is active, no
+// longer shows itself connected (green), so its next download is refused.
+void KRPDialog::markDownloadWindowLost()
+{
+    auto* w = ui::formIfLoaded<KRPPresentVX300Data>();
+    if (w && ui::backColor(w->text5) == ui::vbGreen) ui::setBackColor(w->text5, ui::vbRed);
 }
 
 void KRPDialog::Timer1_Timer()

@@ -62,6 +62,7 @@ public:
 
     // Handlers.
     void VXInstrument_OnComm();
+    static void markDownloadWindowLost();
     void Timer1_Timer();
     void TimerReceive_Timer();
     void Abort_Click();

@@ -19,6 +19,9 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QGridLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -38,6 +41,29 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
     auto* b = ui::makeControl<QPushButton>(parent, QString::fromLatin1(name));
     b->setText(caption);
     return b;
+}
+
+// The configuration button's picture: an instrument with its display and
+// two setting sliders, drawn here.
+QIcon configurationPicture()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(190, 190, 180));
+    p.drawRoundedRect(QRectF(3, 2, 26, 28), 3, 3);    // the case
+    p.setBrush(QColor(60, 150, 80));
+    p.drawRect(QRectF(7, 6, 18, 8));                   // its display
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    for (const auto [y, knob] : {std::pair{19.0, 11.0}, std::pair{25.0, 20.0}}) {
+        p.drawLine(QPointF(7, y), QPointF(25, y));     // a slider
+        p.setBrush(QColor(200, 40, 40));
+        p.drawEllipse(QPointF(knob, y), 2.5, 2.5);
+    }
+    p.end();
+    return QIcon(pm);
 }
 
 } // namespace
@@ -76,6 +102,8 @@ void KRPPresentVX300Data::buildControls()
     Command1 = button(this, "Command1", LoadResString(1180));
     Command2 = button(this, "Command2", QString());
     Command2->setToolTip(LoadResString(1110));
+    Command2->setIcon(configurationPicture());
+    Command2->setIconSize(QSize(32, 32));
     FFiles = ui::makeControl<QGroupBox>(this, QStringLiteral("FFiles"));
     FFiles->setTitle(LoadResString(1175));
     auto* dl = new QVBoxLayout(FFiles);
@@ -211,10 +239,12 @@ void KRPPresentVX300Data::Form_Unload(int&)
     text5->setText(QStringLiteral("Unloading"));
     text5->repaint();
     ui::unload<KRPQNConfig>();
-    releaseLink();
+    // The rebuild is asked for before the link goes: releasing it may pass the
+    // activation on to the browser already.
     KRPPresentVX300& browser = Forms::KRPPresentVX300();
     browser.LROW->setText(QStringLiteral("-1"));
     browser.CROW->setText(QStringLiteral("1"));
+    releaseLink();
     browser.lstfiles->Refresh();  // the new event files appear in the browser
     common::Settings_Cache.Folder = OutFolders->Path();
 }
@@ -275,9 +305,11 @@ void KRPPresentVX300Data::Command2_Click()
     // The configuration window opens its own connection with the settings of
     // that moment, so this window's connection ends here.
     releaseLink();
+    // Hidden first: the configuration window reads the instrument at its
+    // activation only while no download window is on show.
+    Hide();
     ui::setBackColor(Forms::KRPQNConfig().text5, ui::vbYellow);
     Forms::KRPQNConfig().Show();
-    Hide();
 }
 
 void KRPPresentVX300Data::checkDestination()

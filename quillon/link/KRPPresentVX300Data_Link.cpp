@@ -309,7 +309,7 @@ void KRPPresentVX300Data::DLLog_Click()
     o.texts.sensorType = LoadResString(1115);
     const QDateTime now = platform::clock::Now();
     KRPExportSL& sl = Forms::KRPExportSL();
-    sl.PassVar = QStringLiteral("L");
+    sl.setMode(QStringLiteral("L"));
     sl.SLText->setPlainText(QStringLiteral("** ") + LoadResString(1458) + QStringLiteral(" ** ")
                             + now.date().toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" @ ")
                             + now.time().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("\r\n\r\n")

@@ -16,6 +16,10 @@ public:
     KRPExportSL() : Form(QStringLiteral("KRPExportSL")) {}
 
     QString PassVar;                 // "S" summary, "L" log listing
+    // Sets the mode and the window's caption by it: "S" "Display Summary
+    // List", "L" "Log/Journal"; any other mode keeps the design caption.
+    void setMode(const QString& mode);
+    void ChangeLanguage(const QString& mode);
     QPointer<QPlainTextEdit> SLText;
     QPointer<QLineEdit> Text1, Text2, Text3;
 

@@ -14,7 +14,6 @@ namespace report {
 namespace {
 
 constexpr int TextUnreadable = 1501;      // "%1 event(s) could not be read ..."
-constexpr int TextNothingPrinted = 1502;
 constexpr int TextPdfFailed = 1572;       // "The PDF file %1 could not be written: %2"
 constexpr int TextPrinterFailed = 1504;   // "... printer did not take the report: %1"
 
@@ -210,7 +209,7 @@ void PrintDriver::endRun(Run &run)
                    ui::vbCritical);
     if (r.unreadable > 0)
         ui::MsgBox(in.caption(TextUnreadable).arg(r.unreadable), ui::vbExclamation);
-    if (r.pages == 0 && !r.aborted && !r.failed)
+    if (printedNothing(r))
         ui::MsgBox(in.caption(TextNothingPrinted), ui::vbInformation);
 }
 

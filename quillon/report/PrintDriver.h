@@ -52,6 +52,11 @@ public:
 // What a run did.
 using RunResult = reports::RunResult;
 
+// The text that says a run drew no page; a run ended so that the user is
+// told (neither aborted nor refused, no page drawn).
+inline constexpr int TextNothingPrinted = 1502;
+inline bool printedNothing(const RunResult &r) { return r.pages == 0 && !r.aborted && !r.failed; }
+
 // The page routines by event type and orientation; the report pages by
 // default.
 struct PageRoutines {

@@ -7,15 +7,26 @@
 #include "platform/dialogs/Dialogs.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace {
+// What a window frame's title bar takes besides the title: icon and buttons.
+constexpr int TitleFrameAllowancePx = 140;
+} // namespace
+
 void KRPSLang::buildControls()
 {
     setCaption(common::LoadResString(1092));
     auto *layout = new QVBoxLayout(this);
+    Question = ui::makeControl<QLabel>(this, QStringLiteral("Question"));
+    Question->setText(common::LoadResString(1408));  // "Please Choose"
+    layout->addWidget(Question);
     auto *group = new QButtonGroup(this);
     auto option = [&](const char *name, const QString &caption) {
         auto *b = ui::makeControl<QRadioButton>(this, QString::fromUtf8(name));
@@ -38,6 +49,21 @@ void KRPSLang::buildControls()
     Command1->setDefault(true);
     layout->addWidget(Command1, 0, Qt::AlignHCenter);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    // Wide enough for its title beside the frame's icon and buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleFrameAllowancePx);
+}
+
+// Enter confirms, as on the default button of a dialog, whichever option
+// has the focus.
+void KRPSLang::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        Command1->click();
+        return;
+    }
+    Form::keyPressEvent(e);
 }
 
 void KRPSLang::Form_Load()

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+class QKeyEvent;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -17,13 +19,15 @@ public:
     KRPSLang() : Form(QStringLiteral("KRPSLang")) {}
 
     QPointer<QRadioButton> KRPEnglish, KRPSpanish, KRPGerman, KRPItalian, KRPFrench;
-    QPointer<QPushButton> Command1;  // confirm (a picture, no text)
+    QPointer<QLabel> Question;       // "Please Choose"
+    QPointer<QPushButton> Command1;  // confirm (a picture, no text); Enter confirms too
 
     void Command1_Click();
 
 protected:
     void buildControls() override;
     void Form_Load() override;
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 namespace Forms {

@@ -92,7 +92,10 @@ TEST(Vx200, EventTextFullRead)
     EXPECT_EQ(h.ADC_Counts, 1024);
     EXPECT_TRUE(h.Event_Type.isEmpty());
     EXPECT_DOUBLE_EQ(Event_Peaks.Peak_Max, 0.5);
-    EXPECT_DOUBLE_EQ(Event_Peaks.Freq_V, 0); // ">100" reads as no number
+    // ">100" (over the instrument's range) is kept as recorded and counts as no number.
+    EXPECT_DOUBLE_EQ(Event_Peaks.Freq_V, 0);
+    EXPECT_EQ(Event_Peaks.Freq_Text_V, QLatin1String(">100"));
+    EXPECT_TRUE(Event_Peaks.Freq_Text_R.isEmpty());
     EXPECT_EQ(Event_Peaks.Air_dB, QLatin1String("120"));
     EXPECT_EQ(h.Air_Trigger, QLatin1String("N"));
     EXPECT_EQ(Event_Details.Blast_Distance, QLatin1String("350"));
@@ -235,6 +238,10 @@ TEST(Vx200, BadFilesLeaveTheEventCleared)
         {"b.ETC", QByteArray(400, 'x'), 9},
         {"c.VXB", QByteArray(), 9},
         {"EVENT2.ETB", QByteArray(), 9},
+        // Not an event text, whatever the name: a VX300 download's scratch
+        // file, and a text whose time has no "hh:mm:ss".
+        {"event", QByteArray("0100019\x02\x00Trem\x01\r\n", 16) + QByteArray(600, '\x11'), 9},
+        {"EVENT3.ETB", eventText().replace(16, 1, "-"), 9},
     };
     for (const auto& c : cases) {
         Current_File = placeFile(dir, QString::fromLatin1(c.name), c.bytes);

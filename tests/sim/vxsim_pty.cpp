@@ -81,6 +81,7 @@
 #include "sim/PortBank.h"
 #include "sim/PtyServer.h"
 #include "sim/RadioModem.h"
+#include "sim/SimEvents.h"
 #include "sim/Vx200Instrument.h"
 #include "support/FirmwareImages.h"
 
@@ -154,36 +155,6 @@ std::optional<vxsim::Fault> parseFault(const std::string& spec)
     if (f.kind == vxsim::FaultKind::Delay) f.seconds = std::atof(field[4].c_str());
     else if (!field[4].empty()) f.count = std::strtoul(field[4].c_str(), nullptr, 10);
     return f;
-}
-
-// Stores events 1..count, every third a bar graph, and the log entry of
-// their recording.
-void addEvents(vxsim::Instrument& in, int count)
-{
-    const auto fxModel =
-        in.config.model == vxsim::Model::VX400 ? vxfile::fixture::Model::VX400 : vxfile::fixture::Model::VX300;
-    for (int n = 1; n <= count; ++n) {
-        vxfile::fixture::Stamp st;
-        st.day = static_cast<std::uint8_t>(1 + n % 28);
-        st.hour = static_cast<std::uint8_t>(8 + n % 10);
-        if (n % 3 == 0) {
-            vxfile::fixture::BarSpec b;
-            b.model = fxModel;
-            b.eventNumber = static_cast<std::uint16_t>(n);
-            b.eventTime = st;
-            in.addEvent(vxfile::fixture::makeBarGraph(b));
-        } else {
-            vxfile::fixture::WaveformSpec w;
-            w.model = fxModel;
-            w.eventNumber = static_cast<std::uint16_t>(n);
-            w.eventTime = st;
-            in.addEvent(vxfile::fixture::makeWaveform(w));
-        }
-    }
-    vxsim::LogEntry l;
-    l.eventCount = static_cast<std::uint16_t>(count);
-    l.firstEvent = count > 0 ? 1 : 0;
-    in.log.push_back(l);
 }
 
 // Serves until interrupted or until the device drops the line.
@@ -428,7 +399,7 @@ std::unique_ptr<vxsim::RadioModem> makeRadio(const RadioOptions& o)
     for (const auto& [address, code] : o.stations) {
         vxsim::Instrument& in = radio->add(address);
         if (!code.empty()) in.config.unlockCode = code;
-        addEvents(in, 4);
+        vxsim::addEvents(in, 4);
     }
     return radio;
 }
@@ -446,7 +417,7 @@ std::unique_ptr<vxsim::Device> makeTarget(const std::string& target, const Radio
         in->config.model = vxsim::Model::VX400;
         in->config.modelName = "VX400";
     }
-    addEvents(*in, 4);
+    vxsim::addEvents(*in, 4);
     return in;
 }
 
@@ -559,7 +530,7 @@ int main(int argc, char** argv)
         if (bits > 0) c.set(instrument::Field::Bits, std::uint64_t(bits));
         for (const vxsim::Fault& f : faults) in.addFault(f);
         for (const auto& [k, v] : uploadOptions) bootOption(in.uploadLoader(), k, v);
-        addEvents(in, events);
+        vxsim::addEvents(in, events);
         return 0;
     });
     return serve(server);

@@ -11,7 +11,7 @@ namespace browse {
 void showEventSummary(const QStringList& eventFiles, const std::function<bool()>& readSummary)
 {
     KRPExportSL& summary = Forms::KRPExportSL();
-    summary.PassVar = QStringLiteral("S");
+    summary.setMode(QStringLiteral("S"));
     QString listing = summaryStartLines();
     SummaryHeader header;
     for (const QString& file : eventFiles) {

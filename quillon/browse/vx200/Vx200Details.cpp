@@ -19,10 +19,17 @@ using vb::FormatShown;
 
 const QString& units() { return common::Settings_Cache.Units; }
 
-QString velocityText(double peak, double freq)
+// A frequency as recorded when the instrument wrote a text (">100"), else
+// its number shown by `number`.
+QString frequencyText(const QString& recorded, const QString& number)
+{
+    return (recorded.isEmpty() ? number : recorded) + QStringLiteral(" Hz");
+}
+
+QString velocityText(double peak, double freq, const QString& recordedFreq)
 {
     return FormatShown(Unit_Factors.Vel_Factor * peak, QStringLiteral("0.00")) + QLatin1Char(' ') + units().toLower() +
-           QStringLiteral("/s @ ") + vb::CStrShown(freq) + QStringLiteral(" Hz");
+           QStringLiteral("/s @ ") + frequencyText(recordedFreq, vb::CStrShown(freq));
 }
 
 QString airText()
@@ -31,10 +38,10 @@ QString airText()
     if (units() == QLatin1String("IN")) {
         const double psi = double(float(p.Air_Peak)) * Unit_Factors.Air_Factor;
         return p.Air_dB + QStringLiteral(" dBL (") + FormatShown(psi, QStringLiteral("#.#####")) + QStringLiteral(" psi) @ ") +
-               FormatShown(p.Air_Freq, QStringLiteral("###.#0")) + QStringLiteral(" Hz");
+               frequencyText(p.Air_Freq_Text, FormatShown(p.Air_Freq, QStringLiteral("###.#0")));
     }
     return p.Air_dB + QStringLiteral(" dBL (") + FormatShown(p.Air_Peak * Unit_Factors.Air_Factor, QStringLiteral("#.######")) +
-           QStringLiteral(" kPa) @ ") + FormatShown(p.Air_Freq, QStringLiteral("###.0#")) + QStringLiteral(" Hz");
+           QStringLiteral(" kPa) @ ") + frequencyText(p.Air_Freq_Text, FormatShown(p.Air_Freq, QStringLiteral("###.0#")));
 }
 
 std::optional<QString> sampleRateText(double rate)
@@ -59,9 +66,9 @@ DetailPanel commonPanel(const QString& captionStart)
     DetailPanel d;
     d.caption = captionStart + h.Event_Number + QStringLiteral(" / ") + h.Serial_Text;
     d.LastCal = h.Cal_Date;
-    d.LText = velocityText(p.Peak_R, p.Freq_R);
-    d.TText = velocityText(p.Peak_T, p.Freq_T);
-    d.VText = velocityText(p.Peak_V, p.Freq_V);
+    d.LText = velocityText(p.Peak_R, p.Freq_R, p.Freq_Text_R);
+    d.TText = velocityText(p.Peak_T, p.Freq_T, p.Freq_Text_T);
+    d.VText = velocityText(p.Peak_V, p.Freq_V, p.Freq_Text_V);
     d.AText = airText();
     d.SampleRate = sampleRateText(h.Sample_Rate);
     d.SeismicTrigger = FormatShown(Unit_Factors.Vel_Factor * h.Seismic_Trigger, QStringLiteral("###.00")) +

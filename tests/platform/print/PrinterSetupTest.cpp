@@ -4,6 +4,12 @@
 
 #include "platform/settings/Settings.h"
 
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTimer>
+
 using print::PrinterChoice;
 using print::PrinterSetup;
 
@@ -55,4 +61,29 @@ TEST_F(PrinterSetupTest, AFileChoiceCanAlwaysPrintAMissingPrinterFallsBackToTheD
     EXPECT_TRUE(PrinterSetup::canPrint(PrinterChoice::file(folder())));
     EXPECT_EQ(PrinterSetup::canPrint(PrinterChoice::named("No such printer here")),
               PrinterSetup::canPrint(PrinterChoice::systemDefault()));
+}
+
+// The toolkit's own set-up dialog opens whether or not a printer exists (the
+// test machine has none): with no printer it offers the print to a PDF file,
+// already chosen.
+TEST(PrinterSetupDialog, OpensWithPrintToFileEvenWithoutAPrinter)
+{
+    PrinterSetup::setDialog(nullptr);  // the toolkit's dialog
+    bool shown = false, toFile = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!d) return;
+        shown = true;
+        toFile = d->printer()->outputFormat() == QPrinter::PdfFormat || !QPrinterInfo::availablePrinters().isEmpty();
+        d->reject();
+    });
+    poll.start();
+    QTimer::singleShot(5000, [] {
+        if (auto *w = QApplication::activeModalWidget()) w->close();
+    });
+    EXPECT_FALSE(PrinterSetup::showDialog(nullptr));  // cancelled
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(toFile);
 }

@@ -232,8 +232,22 @@ TEST(Form, ActivationMovesBetweenWindows) {
     ui::Screen::setActiveForm(&a);
     EXPECT_EQ(b.events, QStringList({"activate", "deactivate"}));
     EXPECT_EQ(a.events.count("activate"), 2);
+    // The active window unloads: the one active before it, still shown, is active again.
     ASSERT_TRUE(a.Unload());
+    EXPECT_EQ(ui::Screen::ActiveForm(), &b);
+    EXPECT_EQ(b.events, QStringList({"activate", "deactivate", "activate"}));
+    // So too when a window shown over it has hidden since; none left: none active.
+    a.Show();
+    a.Hide();
     EXPECT_EQ(ui::Screen::ActiveForm(), nullptr);
+    ASSERT_TRUE(b.Unload());
+    EXPECT_EQ(ui::Screen::ActiveForm(), nullptr);
+    // The program's end activates nothing on the way out.
+    b.Show();
+    a.Show();
+    b.events.clear();
+    ui::Forms::unloadAll();
+    EXPECT_FALSE(b.events.contains("activate"));
 }
 
 TEST(Form, WindowSystemActivationCountsOnlyWhenFollowed) {

@@ -14,7 +14,9 @@
 
 #include <functional>
 
+#include "platform/ui/Form.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 
 using namespace ui;
@@ -51,6 +53,34 @@ TEST(QtDialogs, MessageBoxShowsTheStyleAndReturnsThePressedButton) {
     });
     EXPECT_EQ(qt.msgBox("Overwrite the file?", vbYesNoCancel + vbExclamation + vbDefaultButton2, "Save"),
               vbNo);
+}
+
+namespace {
+class KRPAsking : public ui::Form {
+public:
+    KRPAsking() : Form("KRPAsking") {}
+protected:
+    void buildControls() override {}
+};
+}  // namespace
+
+// A message box belongs to the program's active window, not to the window
+// the window system still holds active (the one a click came from): closing
+// it returns to the window that asked.
+TEST(QtDialogs, AMessageBoxBelongsToTheProgramsActiveWindow) {
+    QtDialogs qt;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    KRPAsking& asking = ui::form<KRPAsking>();
+    asking.Show();
+    ui::Screen::setActiveForm(&asking);
+    whenShown<QMessageBox>([&asking](QMessageBox* box) {
+        EXPECT_EQ(box->parentWidget(), &asking);
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(qt.msgBox("Sorry", vbOKOnly, "Quillon"), vbOK);
+    asking.Unload();
 }
 
 TEST(QtDialogs, EscapeOnAYesNoBoxMeansNo) {

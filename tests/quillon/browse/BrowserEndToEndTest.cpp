@@ -25,7 +25,9 @@ protected:
     std::unique_ptr<vxsim::SimSession> sim;
 };
 
-TEST_F(BrowserEndToEnd, DownloadedEventsAreListedAtTheNextActivation)
+// Closing the download window passes the activation back to the browser,
+// which rebuilds its grid.
+TEST_F(BrowserEndToEnd, DownloadedEventsAreListedWhenTheDownloadWindowCloses)
 {
     sim = std::make_unique<vxsim::SimSession>();
     sim->server->with([](vxsim::Instrument& in) {
@@ -58,9 +60,6 @@ TEST_F(BrowserEndToEnd, DownloadedEventsAreListedAtTheNextActivation)
     testsupport::answerButton(ui::vbOK);  // the download log
     download.DLAll_Click();
     ASSERT_TRUE(download.Unload());
-    EXPECT_EQ(browser.LROW->text(), QStringLiteral("-1"));
-
-    ui::Forms::activate(&browser);
     ASSERT_EQ(common::Event_List_Count, 3);
     EXPECT_EQ(column(browser, 2), QStringList({"00001.VXZ", "00002.VXZ", "00003.VXZ"}));
     EXPECT_EQ(column(browser, 3), QStringList({"1", "2", "3"}));

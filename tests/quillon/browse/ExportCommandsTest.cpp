@@ -326,6 +326,7 @@ TEST_F(ExportCommands, TheSummaryListsTheMarkedEventsUnderTheFirstEventsDetails)
     w.OPTCS->trigger();
 
     EXPECT_EQ(summary.PassVar, QLatin1String("S"));
+    EXPECT_EQ(summary.Caption(), QStringLiteral("Display Summary List"));
     EXPECT_TRUE(summary.isVisible());
     EXPECT_FALSE(summary.isModalShowing());
     QString listing = summary.SLText->toPlainText();

@@ -149,6 +149,20 @@ TEST_F(BrowserLife, OtherModelKeepsTheWindowAsBuilt)
     EXPECT_TRUE(testsupport::messages().empty());
 }
 
+// A menu separator is a line only: no text for a style to draw beside it.
+TEST_F(BrowserLife, MenuSeparatorsCarryNoText)
+{
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    int separators = 0;
+    for (QMenu* menu : w.findChildren<QMenu*>())
+        for (QAction* a : menu->actions())
+            if (a->isSeparator()) {
+                ++separators;
+                EXPECT_TRUE(a->text().isEmpty()) << a->objectName().toStdString();
+            }
+    EXPECT_GE(separators, 5);
+}
+
 // A stored folder that is the one the lists start on is listed all the same.
 TEST_F(BrowserLife, StoredFolderThatTheListsStartOnIsListed)
 {

@@ -166,13 +166,16 @@ TEST_F(ToolbarCommands, EachButtonOnEachKindOfEvent)
         EXPECT_EQ(s.messages[0].second, QStringLiteral("Event"));
         EXPECT_TRUE(s.messages[0].first.contains(QStringLiteral("Event type: ") + common::Event_Header.Event_Type));
 
-        // The settings window opens over the regression grid, whichever view showed.
-        for (const char* view : {"", "BOM", "RGRID"}) {
+        // The settings window opens and the chart area closes, whichever view
+        // showed: the traces are back.
+        for (const char* view : {"", "BOM", "RGR", "RGRID"}) {
+            testsupport::answerButton(ui::vbOK);  // a regression of no events says so
             if (*view) w.Show_ALT_Screen(QString::fromLatin1(view));
             s = button(w, 13, 0);
             EXPECT_EQ(s.windows, std::set<QString>{QStringLiteral("KRPCONFIG")}) << view;
-            EXPECT_TRUE(s.chart) << view;
-            EXPECT_TRUE(s.regressionGrid) << view;
+            EXPECT_FALSE(s.chart) << view;
+            EXPECT_FALSE(s.regressionGrid) << view;
+            EXPECT_TRUE(w.regress->isHidden()) << view;
             EXPECT_TRUE(s.messages.empty()) << view;
         }
 

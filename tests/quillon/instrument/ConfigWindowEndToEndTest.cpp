@@ -8,6 +8,7 @@
 #include "quillon/instrument/InstrumentFields.h"
 #include "quillon/instrument/ProfileStore.h"
 #include "quillon/link/KRPDialog.h"
+#include "quillon/link/KRPPresentVX300Data.h"
 
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
@@ -93,6 +94,30 @@ struct ReadCase {
     const char* airSensor;
     const char* wrapping;  // the FlashOnOff button chosen
 };
+
+// The download window's configuration button (a picture) hands over to the
+// configuration window, which connects and reads the instrument.
+TEST_F(ConfigE2E, TheDownloadWindowsConfigurationButtonOpensAWindowThatReads)
+{
+    start();
+    KRPPresentVX300Data& d = Forms::KRPPresentVX300Data();
+    EXPECT_FALSE(d.Command2->icon().isNull());
+    EXPECT_TRUE(d.Command2->text().isEmpty());
+    ui::setBackColor(d.text5, ui::vbYellow);
+    testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+    d.Show();
+    ASSERT_EQ(ui::backColor(d.text5), ui::vbGreen);
+    testsupport::answerButton(ui::vbOK);  // the same, for the configuration window's own connection
+    d.Command2->click();
+    KRPQNConfig& w = Forms::KRPQNConfig();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ui::backColor(w.text5), ui::vbGreen);
+    EXPECT_EQ(w.text5->text(), LoadResString(1125));
+    EXPECT_EQ(w.sys[0]->text(), "Waveform");
+    EXPECT_EQ(w.sys[5]->text(), "4");
+    EXPECT_EQ(requestsOf("DCM"), 1);
+}
 
 TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
 {

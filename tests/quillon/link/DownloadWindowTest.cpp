@@ -291,7 +291,12 @@ TEST_F(DownloadWindow, EveryWayOutClosesThePort)
         return other.setPortOpen(true);
     };
     const std::pair<const char*, std::function<void(KRPPresentVX300Data&)>> waysOut[] = {
-        {"configuration button", [](KRPPresentVX300Data& w) { w.Command2_Click(); }},
+        {"configuration button", [](KRPPresentVX300Data& w) {
+             // The configuration window's own connection finds no port configured here.
+             testsupport::answerButton(ui::vbOK);
+             w.Command2_Click();
+             testsupport::clearMessages();
+         }},
         {"unload", [](KRPPresentVX300Data& w) { w.Unload(); }},
         {"program end", [](KRPPresentVX300Data&) { ui::Forms::unloadAll(); }},
     };

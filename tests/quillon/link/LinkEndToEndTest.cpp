@@ -17,6 +17,7 @@
 #include "common/SettingsCache.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QLocale>
@@ -553,6 +555,28 @@ TEST_F(LinkE2E, LostLineShowsRedAndTheNextDownloadIsRefused)
     }
 }
 
+// The line goes while the window waits for a command: the port's event shows
+// it at once, and a later download is refused without asking the instrument.
+TEST_F(LinkE2E, LineLostWhileIdleShowsRedAndTheNextDownloadIsRefused)
+{
+    start();
+    KRPPresentVX300Data& w = connect();
+    ASSERT_EQ(ui::backColor(w.text5), 65280);
+    const int asked = count("DEM");
+    sim->stop();  // the instrument's end of the line closes
+    QElapsedTimer waited;
+    waited.start();
+    while (ui::backColor(w.text5) != 255 && waited.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(ui::backColor(w.text5), 255);
+    testsupport::answerButton(ui::vbOK);
+    w.DLAll_Click();
+    ASSERT_FALSE(testsupport::messages().empty());
+    EXPECT_EQ(testsupport::messages().back().text,
+              QStringLiteral("Your graph is not connected. Click OK then turn it on or re-connect it."));
+    EXPECT_EQ(count("DEM"), asked);
+    EXPECT_TRUE(files().isEmpty());
+}
+
 TEST_F(LinkE2E, LogListing)
 {
     start();
@@ -569,6 +593,7 @@ TEST_F(LinkE2E, LogListing)
     const QString text = Forms::KRPExportSL().SLText->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Event #'s: 12-14"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("** End of Summary **")));
+    EXPECT_EQ(Forms::KRPExportSL().Caption(), QStringLiteral("Log/Journal"));
     expectAllAccepted();
 }
 
@@ -622,6 +647,33 @@ TEST_F(LinkE2E, ClosingTheWindowHangsUpOrLocksWhileTheAddressBookIsShown)
         TearDown();
         events.clear();
     }
+}
+
+// The browser shows the destination with an older event; after a download
+// there, closing the download window brings the browser's grid up to date.
+TEST_F(LinkE2E, ClosingTheWindowAfterADownloadListsEveryFileOfTheFolderOnShow)
+{
+    start();
+    fx::writeFile(Paths::join(dest, QStringLiteral("00099.VXZ")).toStdString(),
+                  fx::encode(fx::makeWaveform(fx::WaveformSpec{}), fx::Kind::Vxz));
+    KRPPresentVX300& browser = Forms::KRPPresentVX300();
+    browser.Show();
+    ASSERT_TRUE(browser.moveListsTo(dest));
+    browser.lstfolders_Change();
+    ASSERT_EQ(common::Event_List_Count, 1);
+    testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+    browser.Toolbar1_ButtonClick(10);     // contact: the download window opens and connects
+    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    ASSERT_EQ(w.text5->text(), QStringLiteral("Total = 4"));
+    testsupport::answerButton(ui::vbOK);  // the download log
+    w.DLAll_Click();
+    ASSERT_EQ(files().size(), 4);  // three new events and the old one
+    ui::Screen::setActiveForm(&w);  // the click on its close button
+    closeByUser(w);
+    QStringList listed;
+    for (int r = 1; r <= common::Event_List_Count; ++r) listed << browser.KRPDataDetail->TextMatrix(r, 2);
+    listed.sort();
+    EXPECT_EQ(listed, files());
 }
 
 // The unlock code is in no file of the work folder, and every file there (the scratch

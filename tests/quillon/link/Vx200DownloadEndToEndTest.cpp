@@ -487,6 +487,29 @@ TEST_F(Vx200DownloadE2E, TerminalBringsBackAFreshDirectory)
     EXPECT_EQ(testsupport::messages().size(), 1u);
 }
 
+// After a download the terminal's directory button still reads the
+// instrument again and returns to the download window.
+TEST_F(Vx200DownloadE2E, AfterADownloadTheTerminalBringsBackTheDirectory)
+{
+    start(2);
+    KRPPresentVX200Data& w = contact();
+    testsupport::answerButton(ui::vbOK);  // the download's end
+    w.DLAll_Click();
+    ASSERT_EQ(files().size(), 2);
+    w.cmdTerm_Click();
+    KRPTerm& t = Forms::KRPTerm();
+    instrument([](Vx200Instrument& in) {
+        in.events.clear();
+        in.addNumberedEvents(4);
+        return 0;
+    });
+    testsupport::clearMessages();
+    t.DL_Click();
+    EXPECT_TRUE(w.Visible());
+    EXPECT_EQ(w.EventCount->text(), QStringLiteral("4"));
+    for (const auto& m : testsupport::messages()) ADD_FAILURE() << m.text.toStdString();
+}
+
 // A name from the instrument never leads out of the destination folder; the
 // command still carries it as listed.
 TEST_F(Vx200DownloadE2E, AnEventNameWithAPathStaysInTheFolder)

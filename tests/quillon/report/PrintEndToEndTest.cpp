@@ -159,6 +159,39 @@ TEST_F(PrintEndToEnd, EventsOfAFolderBecomeOnePdfPageEach)
     EXPECT_EQ(red.outside, 0) << "first at " << red.firstOutside.x() << " W, " << red.firstOutside.y() << " H";
 }
 
+// In a colour run of waveform and bar-graph events every page draws its frame
+// in black: no page takes the colour the page before it ended with (the
+// standards chart's mark colour).
+TEST_F(PrintEndToEnd, EveryPageOfAColourRunDrawsItsFrameInBlack)
+{
+    KRPPresentVX300 &w = openDriver();
+    ASSERT_EQ(common::Event_List_Count, 3);
+    const QString pdf = path(QStringLiteral("mixed.pdf"));
+    w.PDFName->setText(pdf);
+    const report::RunResult r = driver->Print_All_VX300(true);
+    ASSERT_TRUE(r.succeeded()) << r.error.toStdString();
+    ASSERT_EQ(pdfPages(pdf), 3);
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        const Rendered page = renderPage(pdf, p, path(QStringLiteral("mixed%1").arg(p)));
+        ASSERT_FALSE(page.image.isNull());
+        int ink = 0, coloured = 0;
+        // The left side of the frame, below the traces.
+        for (int y = 0; y < page.image.height(); ++y)
+            for (int x = 0; x < page.image.width(); ++x) {
+                const QPointF f = page.fractions(x, y);
+                if (f.x() < 0.0 || f.x() > 0.02 || f.y() < 0.55 || f.y() > 0.95) continue;
+                const QRgb c = page.image.pixel(x, y);
+                if (qGray(c) > 200) continue;
+                ++ink;
+                const bool tinted = std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 40;
+                coloured += tinted;
+            }
+        EXPECT_GT(ink, 20);
+        EXPECT_EQ(coloured, 0);
+    }
+}
+
 // The same events previewed: every mark below the traces lies in a chart box,
 // and each box has some.
 TEST_F(PrintEndToEnd, ChartMarksLieInsideTheChartBoxes)

@@ -8,7 +8,10 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QPushButton>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QRadioButton>
+#include <QtTest/QTest>
 
 using namespace startuptest;
 
@@ -60,6 +63,21 @@ TEST_F(KRPSLangTest, SecondShowingStartsWithThePreviousChoice)
     EXPECT_TRUE(w.isLoaded());
     w.Show();
     EXPECT_TRUE(w.KRPItalian->isChecked());
+}
+
+// The window asks its question, is wide enough for its title, and Enter
+// confirms the choice.
+TEST_F(KRPSLangTest, AsksItsQuestionShowsItsTitleAndEnterConfirms)
+{
+    KRPSLang &w = Forms::KRPSLang();
+    w.Show();
+    EXPECT_EQ(w.Question->text(), QStringLiteral("Please Choose"));
+    EXPECT_FALSE(w.Question->isHidden());
+    EXPECT_GT(w.width(), QFontMetrics(w.font()).horizontalAdvance(w.windowTitle()) + 100);
+    w.KRPGerman->click();
+    QTest::keyClick(w.KRPGerman, Qt::Key_Return);  // the chosen option has the focus
+    EXPECT_EQ(common::Settings_Cache.DLang, "German");
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(KRPSLangTest, UnwritableRowKeepsTheChoiceForThisRunAndSaysSo)

@@ -115,6 +115,28 @@ TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
     EXPECT_EQ(common::Current_File, path(w.KRPDataDetail->TextMatrix(2, 1)));
 }
 
+// A file named like an event that holds none (the scratch file `event` a
+// VX300 download leaves) is refused by the reader: its row shows nothing
+// read from it, and selecting it shows no event.
+TEST_F(Vx200Browser, AFileThatIsNoEventShowsNothingReadFromIt)
+{
+    vx200files::writeEveryKind(folder);
+    QFile scratch(path(QStringLiteral("event")));
+    ASSERT_TRUE(scratch.open(QIODevice::WriteOnly));
+    scratch.write(QByteArray("0100019\x02\x00Trem\x01\r\n", 16) + QByteArray(600, '\x11'));
+    scratch.close();
+    KRPPresentVX200& w = open();
+    int row = 0;
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        if (w.KRPDataDetail->TextMatrix(r, 1) == QLatin1String("event")) row = r;
+    ASSERT_GT(row, 0);
+    for (int c : {2, 3, 4, 8}) EXPECT_TRUE(w.KRPDataDetail->TextMatrix(row, c).trimmed().isEmpty()) << c;
+    ASSERT_TRUE(click(w, row, 2));
+    EXPECT_FALSE(common::Event_Loaded);
+    EXPECT_FALSE(w.Caption().contains(QLatin1Char('\n')));
+    EXPECT_FALSE(w.Caption().contains(QLatin1String("Trem")));
+}
+
 TEST_F(Vx200Browser, GermanHeaders)
 {
     common::setTableLanguage(common::Language::German);
@@ -558,10 +580,12 @@ TEST_F(Vx200Printing, EachCommandPrintsItsRowsAndClaimsNothingTheEmptyPagesDidNo
         ASSERT_TRUE(click(*w, 3, 2));  // row 3 shown, its event in memory
         printed.clear();
         testsupport::clearMessages();
+        answerButton(ui::vbOK);
         item(c.item)->trigger();
         EXPECT_EQ(printed, c.printed == std::vector<int>{0} ? names({3}) : names(c.printed));
-        // no page drawn: no "Print order completed", and the marks stay
-        EXPECT_TRUE(messages().empty());
+        // no page drawn: the command says so, no "Print order completed", and the marks stay
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].text, common::LoadResString(1502));
         EXPECT_EQ(marks(), marksOf(c.marked));
         EXPECT_FALSE(Forms::KRPProgressBar().Visible());
     }

@@ -66,6 +66,18 @@ TEST_F(Vx200DetailsTest, BrowserPanelInInches)
     EXPECT_EQ(d.AcousticTrigger, QStringLiteral("120 dBL"));
 }
 
+// A frequency the instrument recorded as ">100" shows as recorded, never as 0 Hz.
+TEST_F(Vx200DetailsTest, AFrequencyOverTheRangeShowsAsRecorded)
+{
+    Event_Peaks.Freq_Text_V = QStringLiteral(">100");
+    Event_Peaks.Air_Freq_Text = QStringLiteral(">100");
+    const auto d = v2::browserDetails();
+    EXPECT_EQ(d.VText, QStringLiteral("0.00 in/s @ >100 Hz"));
+    EXPECT_EQ(d.AText, QStringLiteral("134 dBL (.0145 psi) @ >100 Hz"));
+    EXPECT_EQ(d.LText, QStringLiteral("0.25 in/s @ 12 Hz"));
+    EXPECT_EQ(v2::analysisDetails().VText, d.VText);
+}
+
 TEST_F(Vx200DetailsTest, MetricDisplayOfAnInchFile)
 {
     common::Settings_Cache.Units = QStringLiteral("MM");
