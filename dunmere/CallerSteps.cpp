@@ -52,27 +52,11 @@ QString identificationSerial(const QString &hex, qsizetype h)
     return serial;
 }
 
-vxlink::Line Caller::unlockLine()
-{
-    vxlink::Line line;
-    // A closing window takes the line away: the collection ends at once.
-    line.port = [this]() -> serial::CommPort * { return state.Closing ? nullptr : &view_.port(); };
-    line.pump = [this] { view_.pump(); };
-    line.sending = [this] {
-        view_.setAlignment(Box::Action, Align::Left);
-        unlockStepText_ = view_.text(Box::Action);
-    };
-    line.grew = [this] { star(unlockStepText_); };
-    line.sent = [this] { view_.setAlignment(Box::Action, Align::Centre); };
-    line.silenceSeconds = record().CDelay.toDouble();
-    return line;
-}
-
 void Caller::Unlock_Graph()
 {
     using vxlink::LockState;
     const QString code = record().UnlockCode;
-    const vxlink::Line line = unlockLine();
+    const vxlink::Line line = this->line();
     // The reply to the last command sent decides, over both forms (link/Unlock.h).
     vxlink::UnlockTally tally;
     const auto stopped = [this] { return isYes(state.Abort_Flag) || state.Closing; };
