@@ -98,6 +98,7 @@ private:
     // commands).
     vxlink::Line line();
     QString stepText_;  // the step text the progress stars go back to
+    QString summaryAsHex(const QString &received);
     void armWatchdog();
     bool openConfiguredPort();
     bool tryEventUntilSaved(const QString &number, bool requestable);

@@ -65,13 +65,14 @@ private:
 Ended collectTry(const Line& line, const Request& r, bool& done)
 {
     const SecretInput secret(line, r.secretReply);
-    Ended how = collectShown(line, r.text, done, r.honoursAbort);
+    const bool abortEnds = r.honoursAbort && r.abortEndsCollection;
+    Ended how = collectShown(line, r.text, done, abortEnds);
     while (r.resendBelowChars > 0 && line.reply->size() < r.resendBelowChars && !abortRequested(line)) {
         // Without a line a resend returns at once: let the clock and the
         // window's reply timer move on.
         if (lineGone(how)) platform::clock::waitSeconds(PollSeconds, line.pump);
         else pumpOnce(line);
-        how = collectShown(line, r.text, done, r.honoursAbort);
+        how = collectShown(line, r.text, done, abortEnds);
     }
     return how;
 }
@@ -100,7 +101,8 @@ TryReport tryOnce(const Line& line, const Request& r, const Hooks& hooks, int in
     bool done = false;
     const Ended how = collectTry(line, r, done);
     if (hooks.collected) hooks.collected(buffer);
-    if (r.asHex) buffer = replyAsHex(buffer, line.replyMode);
+    if (r.convert) buffer = r.convert(buffer);
+    else if (r.asHex) buffer = replyAsHex(buffer, line.replyMode);
 
     bool accepted = false;
     qsizetype at = -1;
@@ -135,9 +137,9 @@ TryReport tryOnce(const Line& line, const Request& r, const Hooks& hooks, int in
     return t;
 }
 
-bool retried(Status s)
+bool retried(const Request& r, Status s)
 {
-    return s == Status::Timeout || s == Status::Protocol;
+    return s == Status::Timeout || s == Status::Protocol || (r.retryLostLine && s == Status::CarrierLost);
 }
 
 // An event reply at its completion point goes to the line's converter; one
@@ -259,7 +261,7 @@ Outcome exchange(const Line& line, const Request& request, const Hooks& hooks)
         const TryReport t = tryOnce(line, request, hooks, i, out);
         if (hooks.tried) hooks.tried(t);
         out.status = t.status;
-        if (!retried(t.status)) break;
+        if (!retried(request, t.status)) break;
     }
     return out;
 }

@@ -58,6 +58,15 @@ struct Request {
     // Judges the reply from its header on; unset: CheckCrc when the reply
     // has a CRC mnemonic, Accept otherwise.
     std::function<Verdict(const QString& fromHeader)> inspect;
+    // The reply as collected into the form the search and the check read;
+    // unset: as collected, or hex text by the line's reply mode with asHex.
+    std::function<QString(const QString& received)> convert;
+    // With honoursAbort: false reads the abort test before each try only,
+    // never within a collection.
+    bool abortEndsCollection = true;
+    // A try whose line was gone (port closed, carrier lost) is followed by
+    // the next, as one that timed out.
+    bool retryLostLine = false;
 };
 
 // What an event reply at its completion point turned out to be.
