@@ -56,7 +56,9 @@ void Caller::Unlock_Graph()
 {
     using vxlink::LockState;
     const QString code = record().UnlockCode;
-    const vxlink::Line line = this->line();
+    vxlink::Line line = this->line();
+    // The unlock reads the port at the shared unlock's pace, as the workbench's does.
+    line.pollSeconds = vxlink::Line().pollSeconds;
     // The reply to the last command sent decides, over both forms (link/Unlock.h).
     vxlink::UnlockTally tally;
     const auto stopped = [this] { return isYes(state.Abort_Flag) || state.Closing; };
