@@ -9,6 +9,7 @@
 #include "dunmere/EventPull.h"
 #include "dunmere/Schedule.h"
 #include "link/Exchange.h"
+#include "link/ReplyHeaders.h"
 
 #include <QString>
 
@@ -98,6 +99,7 @@ private:
     // commands).
     vxlink::Line line();
     QString stepText_;  // the step text the progress stars go back to
+    vxlink::Request passesRequest(const QString &text, const vxlink::ReplyHeader &header, int passes, bool isGad);
     QString summaryAsHex(const QString &received);
     void armWatchdog();
     bool openConfiguredPort();

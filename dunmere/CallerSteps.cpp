@@ -98,23 +98,32 @@ void Caller::Unlock_Graph()
     }
 }
 
+// The passes of the identification (isGad) or the summary: the reply found by its
+// header's hex text and judged by its frame's CRC; the abort is read between passes only,
+// and a pass whose line was gone is followed by the next.
+vxlink::Request Caller::passesRequest(const QString &text, const vxlink::ReplyHeader &header, int passes, bool isGad)
+{
+    vxlink::Request request;
+    request.text = text;
+    request.replies = {{QLatin1String(header.hex), {}}};
+    request.tries = passes;
+    request.abortEndsCollection = false;
+    request.retryLostLine = true;
+    request.inspect = [this, isGad](const QString &fromHeader) {
+        return frameCrcPasses(fromHeader, isGad, state.Reply_Mode) ? vxlink::Verdict::Accept : vxlink::Verdict::Reject;
+    };
+    return request;
+}
+
 void Caller::Get_GAD_Data(bool &crcPassed, bool &gotGad)
 {
     vxlink::Line line = this->line();
     line.aborted = [this] { return state.Closing; };
-    vxlink::Request request;
-    request.text = vxlink::callerGadRequest();
-    request.replies = {{QLatin1String(vxlink::GadMnemonic.hex), {}}};
-    request.tries = GadPasses;
-    request.abortEndsCollection = false;
-    request.retryLostLine = true;
+    vxlink::Request request = passesRequest(vxlink::callerGadRequest(), vxlink::GadMnemonic, GadPasses, true);
     // The binary record goes through e.txt and comes back as hex text.
     request.convert = [](const QString &received) {
         if (!received.contains(QLatin1String(vxlink::GadReply.binary))) return received;
         return platform::bytes::hexQString(platform::bytes::byteSpan(eTxtRoundTrip(received)));
-    };
-    request.inspect = [this](const QString &fromHeader) {
-        return frameCrcPasses(fromHeader, true, state.Reply_Mode) ? vxlink::Verdict::Accept : vxlink::Verdict::Reject;
     };
     vxlink::Hooks hooks;
     hooks.beforeTry = [this](int index) {
@@ -170,16 +179,9 @@ void Caller::Get_Quick_Summary(bool &passed)
 
     vxlink::Line line = this->line();
     line.aborted = [this] { return isYes(state.Abort_Flag); };
-    vxlink::Request request;
-    request.text = QString::fromLatin1(vxlink::DqmRequest);
-    request.replies = {{QLatin1String(vxlink::DqsReply.hex), {}}};
-    request.tries = SummaryPasses;
-    request.abortEndsCollection = false;
-    request.retryLostLine = true;
+    vxlink::Request request =
+        passesRequest(QString::fromLatin1(vxlink::DqmRequest), vxlink::DqsReply, SummaryPasses, false);
     request.convert = [this](const QString &received) { return summaryAsHex(received); };
-    request.inspect = [this](const QString &fromHeader) {
-        return frameCrcPasses(fromHeader, false, state.Reply_Mode) ? vxlink::Verdict::Accept : vxlink::Verdict::Reject;
-    };
     vxlink::Hooks hooks;
     hooks.beforeTry = [this](int index) {
         view_.stop(Timer::Watchdog);
