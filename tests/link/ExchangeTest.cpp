@@ -288,3 +288,40 @@ TEST_F(Exchange, APrivateLineLeavesTheProgramWideBuffersUntouched)
     EXPECT_EQ(vxlink::exchange(own, vxlink::clockRequest()).status, Status::Cancelled);
     common::Abort_Flag = QStringLiteral("No");
 }
+
+// The automatic caller's passes: an abort read between tries only lets the
+// collection under way run to its silence; a lost line takes the next try.
+TEST_F(Exchange, AbortBetweenTriesOnlyAndTriesAfterALostLine)
+{
+    unlock();
+    fault(vxsim::FaultKind::Silence, "DCM");
+    bool stop = false;
+    vxlink::Line own = line;
+    own.aborted = [&stop] { return stop; };
+    const qint64 abortAt = sim->clock.steadyMs() + 500;
+    pump = [&] { stop = stop || sim->clock.steadyMs() >= abortAt; };
+    for (const bool endsCollection : {true, false}) {
+        SCOPED_TRACE(endsCollection ? "abort ends the collection" : "abort between tries");
+        stop = false;
+        vxlink::Request r = vxlink::clockRequest();
+        r.abortEndsCollection = endsCollection;
+        const qint64 before = sim->clock.steadyMs();
+        const vxlink::Outcome o = vxlink::exchange(own, r);
+        EXPECT_EQ(o.status, Status::Cancelled);
+        EXPECT_EQ(o.tries, 1);
+        const qint64 took = sim->clock.steadyMs() - before;
+        if (endsCollection) EXPECT_LT(took, 2000);
+        else EXPECT_GE(took, 2000);  // the silence allowance
+    }
+    pump = nullptr;
+    stop = false;
+
+    port->setPortOpen(false);
+    for (const bool retry : {false, true}) {
+        vxlink::Request r = vxlink::clockRequest();
+        r.retryLostLine = retry;
+        const vxlink::Outcome o = vxlink::exchange(own, r);
+        EXPECT_EQ(o.status, Status::CarrierLost);
+        EXPECT_EQ(o.tries, retry ? r.tries : 1);
+    }
+}
