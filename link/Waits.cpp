@@ -1,6 +1,5 @@
 #include "link/Waits.h"
 
-#include "common/LinkBuffers.h"
 #include "link/Exchange.h"
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
