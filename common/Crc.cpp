@@ -117,8 +117,12 @@ QString crcText(std::uint32_t crc)
 
 void Check_Reply_CRC(bool& Done, const QString& mnemonic, QString& CRC)
 {
+    checkReplyCrc(Receive_Buffer, Done, mnemonic, CRC);
+}
+
+void checkReplyCrc(const QString& buf, bool& Done, const QString& mnemonic, QString& CRC)
+{
     Done = false;
-    const QString& buf = Receive_Buffer;
     if (mnemonic == QLatin1String("DEM")) {
         CRC = crcText(frameCrcOfHex(buf, 0, (buf.size() + 1) / 2));
         return;

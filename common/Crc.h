@@ -31,5 +31,7 @@ QString crcText(std::uint32_t crc);
 // CRC of the whole buffer and compares nothing. Without a header the CRC
 // text is left unchanged and Done false.
 void Check_Reply_CRC(bool& Done, const QString& mnemonic, QString& CRC);
+// The same check of the frame held in `buffer`.
+void checkReplyCrc(const QString& buffer, bool& Done, const QString& mnemonic, QString& CRC);
 
 } // namespace common

@@ -230,43 +230,37 @@ void Caller::Reset_Modem()
     view_.setEnabled(Control::ModemInInit, true);
 }
 
+vxlink::Line Caller::line()
+{
+    vxlink::Line line;
+    line.reply = &state.Receive_Buffer;
+    line.eventComplete = [this](const QString &, qsizetype demPosition) {
+        bool done = false;
+        Save_Buffer_Convert(done, demPosition);
+        return done ? vxlink::EventReply::Taken : vxlink::EventReply::NotTaken;
+    };
+    line.rules = &callerRules();
+    line.pollSeconds = 0;
+    // A closing window takes the line away: the collection ends at once.
+    line.port = [this]() -> serial::CommPort * { return state.Closing ? nullptr : &view_.port(); };
+    line.pump = [this] { view_.pump(); };
+    line.sending = [this] {
+        view_.setAlignment(Box::Action, Align::Left);
+        stepText_ = view_.text(Box::Action);
+    };
+    line.grew = [this] { star(stepText_); };
+    line.sent = [this] { view_.setAlignment(Box::Action, Align::Centre); };
+    line.silenceSeconds = record().CDelay.toDouble();
+    return line;
+}
+
 void Caller::Send_Graph_Command(QString &command, bool &done)
 {
-    view_.setAlignment(Box::Action, Align::Left);
-    const QString oldText = view_.text(Box::Action);
-    serial::CommPort &port = view_.port();
-    if (!port.portOpen()) {
-        view_.setAlignment(Box::Action, Align::Centre);
-        return;
-    }
-    port.setInBufferCount(0);
-    state.Receive_Buffer.clear();
-    vxlink::ReplyCollector reply(command, callerRules());
-    if (port.cdHolding()) vxlink::writeRequest(port, command);
+    const vxlink::Line line = this->line();
+    line.sending();
+    vxlink::sendAndCollect(line, command, done, false);
+    line.sent();
     command = vxlink::replyMnemonicRequest(command);
-    const bool event = command.startsWith(QLatin1String("DEM"));
-    qint64 lastGrowth = current().steadyMs();
-    for (;;) {
-        const qint64 silenceMs = qint64(record().CDelay.toDouble() * 1000);
-        if (!port.cdHolding() || current().steadyMs() - lastGrowth > silenceMs || done
-            || reply.state() == vxlink::Collected::Complete || state.Closing)
-            break;
-        const QString in = QString::fromLatin1(port.input());
-        reply.feed(in);
-        state.Receive_Buffer = reply.text();
-        view_.pump();
-        if (in.isEmpty()) {
-            current().idle();
-            continue;
-        }
-        if (port.cdHolding()) {
-            lastGrowth = current().steadyMs();
-            star(oldText);
-        }
-        if (event && reply.state() == vxlink::Collected::DemComplete) Save_Buffer_Convert(done, reply.demStart() + 1);
-    }
-    state.Receive_Buffer = reply.text();
-    view_.setAlignment(Box::Action, Align::Centre);
 }
 
 void Caller::Check_CRC(bool &passed, int passNumber, bool isGad)

@@ -1,14 +1,15 @@
 #pragma once
 // The automatic caller's line, modem and instrument steps over its window's serial
 // control, and its event pull and saving. The steps keep their names; they reach the
-// window only through CallerView and share the caller's program-wide values in
-// CallerState. Every wait is Wait_Seconds on the platform clock, pumping the window's
+// window only through CallerView and share the caller's own values in
+// CallerState; the link line (link/Exchange.h) is bound to them. Every wait is Wait_Seconds on the platform clock, pumping the window's
 // events; a wait ends at once when the program is closing.
 
 #include "dunmere/CallerView.h"
 #include "dunmere/EventPull.h"
 #include "dunmere/Schedule.h"
 #include "link/Exchange.h"
+#include "link/ReplyHeaders.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@
 
 namespace dunmere {
 
-// The caller's program-wide values.
+// The caller's values, bound to its link line.
 struct CallerState {
     QString Receive_Buffer;          // the reply being collected, then in the form checked
     QString Reply_Mode = QStringLiteral("B");  // "B" binary bytes, "H" hex text
@@ -92,9 +93,14 @@ private:
     bool portOpen();
     void send(const QByteArray &bytes);
     void star(const QString &oldText);
-    // The unlock's line over the window's port (link/Unlock.h).
-    vxlink::Line unlockLine();
-    QString unlockStepText_;
+    // The link line over the window's port with the caller's own state bound:
+    // its reply buffer, its collector rules and its event converter. The
+    // command does not stop at the abort flag (the steps test it between
+    // commands).
+    vxlink::Line line();
+    QString stepText_;  // the step text the progress stars go back to
+    vxlink::Request passesRequest(const QString &text, const vxlink::ReplyHeader &header, int passes, bool isGad);
+    QString summaryAsHex(const QString &received);
     void armWatchdog();
     bool openConfiguredPort();
     bool tryEventUntilSaved(const QString &number, bool requestable);

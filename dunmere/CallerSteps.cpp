@@ -52,27 +52,13 @@ QString identificationSerial(const QString &hex, qsizetype h)
     return serial;
 }
 
-vxlink::Line Caller::unlockLine()
-{
-    vxlink::Line line;
-    // A closing window takes the line away: the collection ends at once.
-    line.port = [this]() -> serial::CommPort * { return state.Closing ? nullptr : &view_.port(); };
-    line.pump = [this] { view_.pump(); };
-    line.sending = [this] {
-        view_.setAlignment(Box::Action, Align::Left);
-        unlockStepText_ = view_.text(Box::Action);
-    };
-    line.grew = [this] { star(unlockStepText_); };
-    line.sent = [this] { view_.setAlignment(Box::Action, Align::Centre); };
-    line.silenceSeconds = record().CDelay.toDouble();
-    return line;
-}
-
 void Caller::Unlock_Graph()
 {
     using vxlink::LockState;
     const QString code = record().UnlockCode;
-    const vxlink::Line line = unlockLine();
+    vxlink::Line line = this->line();
+    // The unlock reads the port at the shared unlock's pace, as the workbench's does.
+    line.pollSeconds = vxlink::Line().pollSeconds;
     // The reply to the last command sent decides, over both forms (link/Unlock.h).
     vxlink::UnlockTally tally;
     const auto stopped = [this] { return isYes(state.Abort_Flag) || state.Closing; };
@@ -112,40 +98,56 @@ void Caller::Unlock_Graph()
     }
 }
 
+// The passes of the identification (isGad) or the summary: the reply found by its
+// header's hex text and judged by its frame's CRC; the abort is read between passes only,
+// and a pass whose line was gone is followed by the next.
+vxlink::Request Caller::passesRequest(const QString &text, const vxlink::ReplyHeader &header, int passes, bool isGad)
+{
+    vxlink::Request request;
+    request.text = text;
+    request.replies = {{QLatin1String(header.hex), {}}};
+    request.tries = passes;
+    request.abortEndsCollection = false;
+    request.retryLostLine = true;
+    request.inspect = [this, isGad](const QString &fromHeader) {
+        return frameCrcPasses(fromHeader, isGad, state.Reply_Mode) ? vxlink::Verdict::Accept : vxlink::Verdict::Reject;
+    };
+    return request;
+}
+
 void Caller::Get_GAD_Data(bool &crcPassed, bool &gotGad)
 {
-    crcPassed = false;
-    bool done = false;
-    for (int pass = 1; pass <= GadPasses && !done && !state.Closing;) {
+    vxlink::Line line = this->line();
+    line.aborted = [this] { return state.Closing; };
+    vxlink::Request request = passesRequest(vxlink::callerGadRequest(), vxlink::GadMnemonic, GadPasses, true);
+    // The binary record goes through e.txt and comes back as hex text.
+    request.convert = [](const QString &received) {
+        if (!received.contains(QLatin1String(vxlink::GadReply.binary))) return received;
+        return platform::bytes::hexQString(platform::bytes::byteSpan(eTxtRoundTrip(received)));
+    };
+    vxlink::Hooks hooks;
+    hooks.beforeTry = [this](int index) {
         state.Receive_Buffer.clear();
-        serial::CommPort &port = view_.port();
-        if (port.ctsHolding() && port.cdHolding()) {
-            port.setInBufferCount(0);
-            view_.stop(Timer::Watchdog);
-            armWatchdog();
-            view_.setText(Box::Action, QStringLiteral("Sending BINARY comnmands ") + QString(pass, QLatin1Char('.')));
-            QString request = vxlink::callerGadRequest();
-            bool eventDone = false;
-            Send_Graph_Command(request, eventDone);
-            if (state.Receive_Buffer.contains(QLatin1String(vxlink::GadReply.binary)))
-                state.Receive_Buffer = platform::bytes::hexQString(
-                    platform::bytes::byteSpan(eTxtRoundTrip(state.Receive_Buffer)));
-            if (!state.Receive_Buffer.isEmpty()) Check_CRC(crcPassed, pass, true);
-        }
-        if (crcPassed) {
-            const qsizetype h = state.Receive_Buffer.indexOf(QLatin1String(vxlink::GadMnemonic.hex));
-            QString serial = identificationSerial(state.Receive_Buffer, h);
-            if (view_.useSerial()) state.Current_Serial = loadServedRecord(schedule_, view_.log(), serial).currentSerial;
-            else state.Current_Serial = record().GraphSerial;
-            done = gotGad = true;
-            log(QStringLiteral("CRC check passed on Graph Serial # ") + state.Current_Serial);
-        } else {
-            log(QStringLiteral("CRC check FAILED on pass # ") + QString::number(pass));
-            ++pass;
-            state.Current_Serial = record().GraphSerial;
-        }
-    }
-    if (done) Save_Last_Success();
+        view_.stop(Timer::Watchdog);
+        armWatchdog();
+        view_.setText(Box::Action, QStringLiteral("Sending BINARY comnmands ") + QString(index + 1, QLatin1Char('.')));
+    };
+    hooks.tried = [this](const vxlink::TryReport &t) {
+        if (t.status == vxlink::Status::Ok) return;
+        const int pass = t.index + 1;
+        if (!state.Receive_Buffer.isEmpty()) log(crcFailureLine(true, pass));
+        log(QStringLiteral("CRC check FAILED on pass # ") + QString::number(pass));
+        state.Current_Serial = record().GraphSerial;
+    };
+    crcPassed = vxlink::exchange(line, request, hooks).status == vxlink::Status::Ok;
+    if (!crcPassed) return;
+    const qsizetype h = state.Receive_Buffer.indexOf(QLatin1String(vxlink::GadMnemonic.hex));
+    QString serial = identificationSerial(state.Receive_Buffer, h);
+    if (view_.useSerial()) state.Current_Serial = loadServedRecord(schedule_, view_.log(), serial).currentSerial;
+    else state.Current_Serial = record().GraphSerial;
+    gotGad = true;
+    log(QStringLiteral("CRC check passed on Graph Serial # ") + state.Current_Serial);
+    Save_Last_Success();
 }
 
 void Caller::Save_Last_Success()
@@ -175,29 +177,21 @@ void Caller::Get_Quick_Summary(bool &passed)
         platform::clock::current().idle();
     }
 
-    passed = false;
-    QString request;
-    for (int pass = 1; pass < SummaryPasses + 1 && !passed && state.Abort_Flag == QLatin1String("No"); ++pass) {
+    vxlink::Line line = this->line();
+    line.aborted = [this] { return isYes(state.Abort_Flag); };
+    vxlink::Request request =
+        passesRequest(QString::fromLatin1(vxlink::DqmRequest), vxlink::DqsReply, SummaryPasses, false);
+    request.convert = [this](const QString &received) { return summaryAsHex(received); };
+    vxlink::Hooks hooks;
+    hooks.beforeTry = [this](int index) {
         view_.stop(Timer::Watchdog);
         armWatchdog();
-        view_.setText(Box::Action, QStringLiteral("Attempting QUICK Summary ") + QString(pass, QLatin1Char('.')));
-        request = QString::fromLatin1(vxlink::DqmRequest);
-        bool eventDone = false;
-        Send_Graph_Command(request, eventDone);
-        view_.stop(Timer::Watchdog);
-        if (state.Receive_Buffer.isEmpty()) state.Receive_Buffer = QStringLiteral("DQS");
-        eTxtRoundTrip(state.Receive_Buffer);
-        if (state.Reply_Mode == QLatin1String("B")) {
-            const QString raw = state.Receive_Buffer;
-            const qsizetype n = raw.size();
-            for (qsizetype i = 1; i <= n; ++i)
-                if (i * 100 % n == 0)
-                    view_.setText(Box::Action, QStringLiteral("Decompressing binary file ..... ")
-                                                   + QString::number(i * 100 / n) + QLatin1Char('%'));
-            state.Receive_Buffer = platform::bytes::hexOfLatin1(raw);
-        }
-        Check_CRC(passed, pass, false);
-    }
+        view_.setText(Box::Action, QStringLiteral("Attempting QUICK Summary ") + QString(index + 1, QLatin1Char('.')));
+    };
+    hooks.tried = [this](const vxlink::TryReport &t) {
+        if (t.status != vxlink::Status::Ok) log(crcFailureLine(false, t.index + 1));
+    };
+    passed = vxlink::exchange(line, request, hooks).status == vxlink::Status::Ok;
     if (!passed) {
         log(QStringLiteral("Three (3) successive failures - summary not received @ ") + timeNow());
         state.Abort_Flag = QStringLiteral("Yes");
@@ -211,6 +205,22 @@ void Caller::Get_Quick_Summary(bool &passed)
     }
     state.Receive_Buffer = state.Receive_Buffer.mid(p, state.Receive_Buffer.size() - p - 1);
     log(QStringLiteral("Summary retrieved @ ") + timeNow());
+}
+
+// The summary as collected, through e.txt, as hex text (binary form: with the
+// decompression's progress on the step text). An empty reply reads "DQS".
+QString Caller::summaryAsHex(const QString &received)
+{
+    view_.stop(Timer::Watchdog);
+    const QString raw = received.isEmpty() ? QStringLiteral("DQS") : received;
+    eTxtRoundTrip(raw);
+    if (state.Reply_Mode != QLatin1String("B")) return raw;
+    const qsizetype n = raw.size();
+    for (qsizetype i = 1; i <= n; ++i)
+        if (i * 100 % n == 0)
+            view_.setText(Box::Action, QStringLiteral("Decompressing binary file ..... ") + QString::number(i * 100 / n)
+                                           + QLatin1Char('%'));
+    return platform::bytes::hexOfLatin1(raw);
 }
 
 void Caller::Download_Event(const QString &eventNumber)

@@ -3,8 +3,10 @@
 #include "dunmere/Schedule.h"
 
 #include "common/Helpers.h"
+#include "platform/bytes/QtHex.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
+#include "vxfile/FrameLayout.h"
 
 #include <QDir>
 
@@ -12,10 +14,18 @@ namespace dunmere {
 
 namespace {
 
-const QString Marker = QStringLiteral("CC");
-constexpr qsizetype EntryStride = 80;    // 40 bytes
-constexpr qsizetype TypeAt = 2, NumberAt = 4, UnitAt = 8, StampAt = 48;
-constexpr qsizetype StampYear = 0, StampMonth = 2, StampDay = 4, StampHour = 10, StampMinute = 12;
+namespace rp = vxfile::reply;
+namespace st = vxfile::stamp;
+
+// The quick summary's layout, as the link's reader (vxlink::parseSummary) has it, in
+// characters of its hex text.
+constexpr qsizetype charsOf(std::size_t bytes) { return qsizetype(2 * bytes); }
+const QString Marker = platform::bytes::hexQString(std::span(&rp::QuickRecordOpen, 1));
+constexpr qsizetype EntryStride = charsOf(rp::QuickRecordBytes);
+constexpr qsizetype TypeAt = charsOf(rp::QuickType), NumberAt = charsOf(rp::QuickNumber);
+constexpr qsizetype UnitAt = charsOf(rp::QuickModel), StampAt = charsOf(rp::QuickStamp);
+constexpr qsizetype StampYear = charsOf(st::Year), StampMonth = charsOf(st::Month), StampDay = charsOf(st::Day);
+constexpr qsizetype StampHour = charsOf(st::Hour), StampMinute = charsOf(st::Minute);
 
 // The first marker on a byte boundary at or after from; -1 when none.
 qsizetype markerFrom(const QString &hex, qsizetype from)

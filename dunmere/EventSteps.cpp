@@ -7,6 +7,7 @@
 #include "common/Downloads.h"
 #include "common/Helpers.h"
 #include "common/calldb/CallDb.h"
+#include "link/ReplyHeaders.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/clock/Clock.h"
 #include "platform/fs/Files.h"
@@ -110,17 +111,23 @@ void Caller::Pull_DQM_Events(PullCounters &c)
 
 void Caller::Pull_GAD_Events(PullCounters &c)
 {
-    const qsizetype g = state.Receive_Buffer.indexOf(QStringLiteral("47414478"));
+    const qsizetype g = state.Receive_Buffer.indexOf(QLatin1String(vxlink::GadMnemonic.hex));
     log(QStringLiteral("Connected to: ") + state.Current_Serial + QStringLiteral(" on ") + dateAtTime());
     view_.setText(Box::Next, QStringLiteral("Connected to: ") + state.Current_Serial);
     view_.stop(Timer::Watchdog);
+    c.Downloaded = false;
+    if (g < 0) {
+        // Without the identification record the event numbers are unknown: nothing is pulled.
+        c.Events_Left = 0;
+        c.Last_Downloaded.clear();
+        return;
+    }
     const int lastDownloaded = int(common::Hex_To_Dec(state.Receive_Buffer.mid(g + LastDownloadedAt, 4)));
     const int lastStored = int(common::Hex_To_Dec(state.Receive_Buffer.mid(g + LastStoredAt, 4)));
     c.Last_Stored = QString::number(lastStored);
     log(QStringLiteral("Last stored event #: ") + QString::number(lastStored));
     log(QStringLiteral("Last downloaded event #: ") + QString::number(lastDownloaded));
     Wait_Seconds(2);
-    c.Downloaded = false;
     if (state.Abort_Flag != QLatin1String("No")) {
         c.Events_Left = 0;
         c.Last_Downloaded.clear();

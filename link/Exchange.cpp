@@ -4,18 +4,15 @@
 #include "link/VxFrames.h"
 
 #include "common/Crc.h"
-#include "common/Downloads.h"
-#include "common/LinkBuffers.h"
 #include "platform/serial/CommPort.h"
 
 namespace vxlink {
 
-bool abortRequested()
+bool abortRequested(const Line& line)
 {
-    return common::Abort_Flag == QLatin1String("Yes");
+    return line.aborted && line.aborted();
 }
 
-using common::Receive_Buffer;
 using platform::clock::current;
 
 namespace {
@@ -68,21 +65,22 @@ private:
 Ended collectTry(const Line& line, const Request& r, bool& done)
 {
     const SecretInput secret(line, r.secretReply);
-    Ended how = collectShown(line, r.text, done, r.honoursAbort);
-    while (r.resendBelowChars > 0 && Receive_Buffer.size() < r.resendBelowChars && !abortRequested()) {
+    const bool abortEnds = r.honoursAbort && r.abortEndsCollection;
+    Ended how = collectShown(line, r.text, done, abortEnds);
+    while (r.resendBelowChars > 0 && line.reply->size() < r.resendBelowChars && !abortRequested(line)) {
         // Without a line a resend returns at once: let the clock and the
         // window's reply timer move on.
         if (lineGone(how)) platform::clock::waitSeconds(PollSeconds, line.pump);
         else pumpOnce(line);
-        how = collectShown(line, r.text, done, r.honoursAbort);
+        how = collectShown(line, r.text, done, abortEnds);
     }
     return how;
 }
 
-int findReply(const Request& r, qsizetype& at)
+int findReply(const QString& buffer, const Request& r, qsizetype& at)
 {
     for (size_t k = 0; k < r.replies.size(); ++k) {
-        at = Receive_Buffer.indexOf(r.replies[k].header);
+        at = buffer.indexOf(r.replies[k].header);
         if (at >= 0) return int(k);
     }
     return -1;
@@ -98,27 +96,29 @@ TryReport tryOnce(const Line& line, const Request& r, const Hooks& hooks, int in
 {
     TryReport t;
     t.index = index;
-    common::Command_Buffer = replyMnemonicRequest(r.text);
+    QString& buffer = *line.reply;
+    if (line.command) *line.command = replyMnemonicRequest(r.text);
     bool done = false;
     const Ended how = collectTry(line, r, done);
-    if (hooks.collected) hooks.collected(Receive_Buffer);
-    if (r.asHex) Receive_Buffer = replyAsHex(Receive_Buffer, line.replyMode);
+    if (hooks.collected) hooks.collected(buffer);
+    if (r.convert) buffer = r.convert(buffer);
+    else if (r.asHex) buffer = replyAsHex(buffer, line.replyMode);
 
     bool accepted = false;
     qsizetype at = -1;
-    const int k = how == Ended::NotOpen ? -1 : findReply(r, at);
+    const int k = how == Ended::NotOpen ? -1 : findReply(buffer, r, at);
     t.headerFound = k >= 0;
     if (isEventRequest(r.text)) {
         accepted = done;  // the event converter took the reply
     } else if (t.headerFound) {
-        const QString fromHeader = Receive_Buffer.mid(at);
+        const QString fromHeader = buffer.mid(at);
         switch (verdictOf(r, r.replies[size_t(k)], fromHeader)) {
         case Verdict::Accept: accepted = true; break;
         case Verdict::Reject: break;
         case Verdict::CheckCrc: {
             QString crc;
             t.crcChecked = true;
-            common::Check_Reply_CRC(t.crcPassed, r.replies[size_t(k)].crcMnemonic, crc);
+            common::checkReplyCrc(buffer, t.crcPassed, r.replies[size_t(k)].crcMnemonic, crc);
             accepted = t.crcPassed;
             break;
         }
@@ -126,33 +126,44 @@ TryReport tryOnce(const Line& line, const Request& r, const Hooks& hooks, int in
     }
     if (accepted) {
         out.matched = k;
-        out.reply = t.headerFound ? Receive_Buffer.mid(at) : Receive_Buffer;
+        out.reply = t.headerFound ? buffer.mid(at) : buffer;
     }
 
     if (accepted) t.status = Status::Ok;
-    else if (r.honoursAbort && abortRequested()) t.status = Status::Cancelled;
+    else if (r.honoursAbort && abortRequested(line)) t.status = Status::Cancelled;
     else if (lineGone(how)) t.status = Status::CarrierLost;
     else if (!t.headerFound && how == Ended::Silence) t.status = Status::Timeout;
     else t.status = Status::Protocol;
     return t;
 }
 
-bool retried(Status s)
+bool retried(const Request& r, Status s)
 {
-    return s == Status::Timeout || s == Status::Protocol;
+    return s == Status::Timeout || s == Status::Protocol || (r.retryLostLine && s == Status::CarrierLost);
 }
 
-// An event reply at its completion point goes to the converter; one that
-// names another event than the request (a late answer to an earlier
+// An event reply at its completion point goes to the line's converter; one
+// that names another event than the request (a late answer to an earlier
 // request) is dropped, and collection goes on for the event asked for.
-void takeEventReply(const QString& request, ReplyCollector& reply, bool& done)
+void takeEventReply(const Line& line, const QString& request, ReplyCollector& reply, bool& done)
 {
-    Receive_Buffer = reply.text();
-    common::Process_Raw_Reply(done, reply.demStart() + 1);
-    if (!done || common::convertedEventNumber() == demRequestEventNumber(request)) return;
-    done = false;
-    reply = ReplyCollector(request);
-    Receive_Buffer.clear();
+    *line.reply = reply.text();
+    if (!line.eventComplete) return;
+    switch (line.eventComplete(request, reply.demStart() + 1)) {
+    case EventReply::NotTaken: break;
+    case EventReply::Taken: done = true; break;
+    case EventReply::OtherEvent:
+        reply = ReplyCollector(request, *line.rules);
+        line.reply->clear();
+        break;
+    }
+}
+
+// Between two reads of the port.
+void pollWait(const Line& line)
+{
+    if (line.pollSeconds > 0) platform::clock::waitSeconds(line.pollSeconds, line.pump);
+    else current().idle();
 }
 
 // Input still arriving from an earlier request (a late reply) is read and
@@ -160,6 +171,16 @@ void takeEventReply(const QString& request, ReplyCollector& reply, bool& done)
 void drainLateInput(serial::CommPort& port)
 {
     port.setInBufferCount(0);
+}
+
+// A line bound to no reply buffer collects into one of its own for the call.
+template <typename Step>
+auto withOwnReply(const Line& line, Step step)
+{
+    QString reply;
+    Line own = line;
+    own.reply = &reply;
+    return step(own);
 }
 
 } // namespace
@@ -175,17 +196,21 @@ void writeRequest(serial::CommPort& port, const QString& request)
 Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool honoursAbort,
                      UnlockTally* unlockTally)
 {
+    if (!line.reply) return withOwnReply(line, [&](const Line& own) {
+        return sendAndCollect(own, request, done, honoursAbort, unlockTally);
+    });
     serial::CommPort* port = line.port ? line.port() : nullptr;
     if (!port || !port->portOpen()) return Ended::NotOpen;
     if (unlockTally) readPendingUnlockReplies(line, *unlockTally);
     else drainLateInput(*port);
-    Receive_Buffer.clear();
+    QString& buffer = *line.reply;
+    buffer.clear();
     if (port->cdHolding()) {
         writeRequest(*port, request);
         if (unlockTally) unlockTally->sent(current().steadyMs());
     }
 
-    ReplyCollector reply(request);
+    ReplyCollector reply(request, *line.rules);
     const qint64 silenceMs = qint64(line.silenceSeconds * 1000);
     qint64 allowMs = qint64(firstReplyAllowanceSeconds(request, line.silenceSeconds) * 1000);
     // The silence clock runs on the steady counter, so midnight does not matter.
@@ -200,10 +225,10 @@ Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool 
         else if (current().steadyMs() - lastGrowth > allowance()) how = Ended::Silence;
         else if (done) how = Ended::EventAccepted;
         else if (complete()) how = Ended::Complete;
-        else if (honoursAbort && abortRequested()) how = Ended::Cancelled;
+        else if (honoursAbort && abortRequested(line)) how = Ended::Cancelled;
         else {
             pumpOnce(line);
-            platform::clock::waitSeconds(PollSeconds, line.pump);
+            pollWait(line);
             port = line.port();
             if (!port || !port->cdHolding()) continue;
             const QString in = QString::fromLatin1(port->input());
@@ -213,20 +238,21 @@ Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool 
             if (unlockTally) unlockTally->read(in, lastGrowth);
             allowMs = silenceMs;
             if (line.grew) line.grew();
-            if (reply.state() == Collected::DemComplete) takeEventReply(request, reply, done);
+            if (reply.state() == Collected::DemComplete) takeEventReply(line, request, reply, done);
             continue;
         }
         break;
     }
-    Receive_Buffer = reply.text();
+    buffer = reply.text();
     return how;
 }
 
 Outcome exchange(const Line& line, const Request& request, const Hooks& hooks)
 {
+    if (!line.reply) return withOwnReply(line, [&](const Line& own) { return exchange(own, request, hooks); });
     Outcome out;
     for (int i = 0; i < request.tries; ++i) {
-        if (request.honoursAbort && abortRequested()) {
+        if (request.honoursAbort && abortRequested(line)) {
             out.status = Status::Cancelled;
             break;
         }
@@ -235,7 +261,7 @@ Outcome exchange(const Line& line, const Request& request, const Hooks& hooks)
         const TryReport t = tryOnce(line, request, hooks, i, out);
         if (hooks.tried) hooks.tried(t);
         out.status = t.status;
-        if (!retried(t.status)) break;
+        if (!retried(request, t.status)) break;
     }
     return out;
 }

@@ -7,9 +7,14 @@
 // Collection polls the port every 0.5 s on the platform clock and ends when
 // the reply is complete, the line was silent for longer than the silence
 // allowance (the first wait of a monitoring start is 30 s), the carrier
-// is lost, or (for a request that honours it) common::Abort_Flag is "Yes".
-// common::Receive_Buffer holds the reply as collected, then in the form the
+// is lost, or (for a request that honours it) the line's abort test is true.
+// The line's reply buffer holds the reply as collected, then in the form the
 // check reads (hex text when the request asks for it).
+//
+// The exchange keeps no state of its own: each program binds its own to the
+// line (the reply buffer, the abort test, the event-complete action). The
+// workbench binds its program-wide buffers (quillon/link/WorkbenchLine.h),
+// the automatic caller the values of its Caller.
 
 #include "link/ReplyCollector.h"
 
@@ -28,9 +33,6 @@ namespace vxlink {
 
 class UnlockTally;
 
-// The user asked to stop: common::Abort_Flag is "Yes".
-bool abortRequested();
-
 enum class Status { Ok, Timeout, Protocol, CarrierLost, Cancelled };
 
 // How a reply whose header was found is judged.
@@ -38,7 +40,7 @@ enum class Verdict { Accept, Reject, CheckCrc };
 
 struct ExpectedReply {
     QString header;        // the header text the reply is searched for
-    QString crcMnemonic;   // common::Check_Reply_CRC's mnemonic; empty: no CRC test
+    QString crcMnemonic;   // common::checkReplyCrc's mnemonic; empty: no CRC test
 };
 
 struct Request {
@@ -48,7 +50,7 @@ struct Request {
     bool asHex = false;                  // converted to hex text by the reply mode before the search
     bool honoursAbort = true;
     // A shorter reply is asked for again within the same try, until the
-    // abort flag ends it (the log: the window's reply timer sets it).
+    // abort test ends it (the log: the window's reply timer sets it).
     int resendBelowChars = 0;
     // The reply carries a secret (the modem unlock code): the port's trace
     // masks what is read while it is collected.
@@ -56,10 +58,40 @@ struct Request {
     // Judges the reply from its header on; unset: CheckCrc when the reply
     // has a CRC mnemonic, Accept otherwise.
     std::function<Verdict(const QString& fromHeader)> inspect;
+    // The reply as collected into the form the search and the check read;
+    // unset: as collected, or hex text by the line's reply mode with asHex.
+    std::function<QString(const QString& received)> convert;
+    // With honoursAbort: false reads the abort test before each try only,
+    // never within a collection.
+    bool abortEndsCollection = true;
+    // A try whose line was gone (port closed, carrier lost) is followed by
+    // the next, as one that timed out.
+    bool retryLostLine = false;
 };
 
-// What the window side lends to an exchange.
+// What an event reply at its completion point turned out to be.
+enum class EventReply {
+    NotTaken,    // the converter did not accept it: collection goes on
+    Taken,       // converted: the collection ends
+    OtherEvent,  // converted, but it names another event than the request (a late
+                 // reply to an earlier request): dropped, collection goes on
+};
+
+// What the program and its window lend to an exchange.
 struct Line {
+    // The program's own state.
+    QString* reply = nullptr;            // the reply as collected; unset: one of the call's own
+    QString* command = nullptr;          // the request as its reply names it ("DQS" for "DQM"); optional
+    std::function<bool()> aborted;       // the user asked to stop; unset: never
+    // The program's converter takes an event reply whose "DEM" is at
+    // `demPosition` (1-based) of the reply buffer; unset: never taken.
+    std::function<EventReply(const QString& request, qsizetype demPosition)> eventComplete;
+    const CollectorRules* rules = &workbenchRules();
+    // Between two reads of the port: a wait of this many seconds, or the
+    // clock's idle step when 0 (the automatic caller reads as fast as it can).
+    double pollSeconds = 0.5;
+
+    // The window's side.
     // Asked again after every wait: a window that closes takes its port away.
     std::function<serial::CommPort*()> port;
     platform::clock::Pump pump;          // window events during waits
@@ -97,13 +129,15 @@ Outcome exchange(const Line& line, const Request& request, const Hooks& hooks = 
 // How one collection ended.
 enum class Ended { NotOpen, Complete, EventAccepted, Silence, CarrierLost, Cancelled };
 
-// One send and collection into common::Receive_Buffer. With the port closed
+// The line's abort test: unset is never.
+bool abortRequested(const Line& line);
+
+// One send and collection into the line's reply buffer. With the port closed
 // nothing is sent and the buffer keeps its content. Input of earlier
 // requests is dropped before the send. An event reply at its completion
-// point goes to common::Process_Raw_Reply, which sets done when the
-// converter accepts it and the event converted is the one requested (a
-// late reply naming another event is dropped and collection goes on); a
-// done flag already true ends the collection.
+// point goes to the line's event-complete action, which sets done when it
+// took the reply (a late reply naming another event is dropped and
+// collection goes on); a done flag already true ends the collection.
 // An unlock command collects with a tally (link/Unlock.h): the input of
 // earlier commands is read into it, not dropped, and the collection ends
 // when every command sent has its reply or the line was quiet for the

@@ -6,7 +6,7 @@
 // - "UNL": the reply is 14 characters;
 // - "DEM": the header's length is not used; the reply is at its completion
 //   point when it ends in CR LF and holds "DEM" or its hex text, and the
-//   caller then has the event converter read it (common::Process_Raw_Reply);
+//   caller then has the event converter read it (the line's event-complete action);
 // - any other: once 30 characters are in, the 8 length digits of the header
 //   (binary or hex form) give the length, plus 4. A request that starts with
 //   a line end (monitoring start and halt) finds no header of its own

@@ -1,6 +1,5 @@
 #include "link/Waits.h"
 
-#include "common/LinkBuffers.h"
 #include "link/Exchange.h"
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
@@ -35,7 +34,7 @@ QString collectUntilQuiet(const Line& line, double quietSeconds, double limitSec
     const auto limit = platform::clock::Deadline::afterSeconds(limitSeconds);
     while (serial::CommPort* port = openPort(line)) {
         reply.feed(QString::fromLatin1(port->input()), current().steadyMs());
-        if (reply.finished(current().steadyMs()) || limit.expired() || abortRequested()) break;
+        if (reply.finished(current().steadyMs()) || limit.expired() || abortRequested(line)) break;
         platform::clock::waitSeconds(pollSeconds, line.pump);
     }
     return reply.text();
@@ -63,7 +62,7 @@ FirstByte waitForFirstByte(const Line& line, const CycleWait& wait,
         const platform::clock::Stopwatch cycleTime;
         do {
             for (int frame = 0; frame < wait.frames; ++frame) {
-                if (abortRequested()) return FirstByte::Aborted;
+                if (abortRequested(line)) return FirstByte::Aborted;
                 if (onFrame) onFrame(cycle, frame);
                 platform::clock::waitSeconds(wait.frameSeconds, line.pump);
             }
@@ -84,7 +83,7 @@ int firstMarkHeld(const QByteArray& bytes, const std::vector<QByteArray>& marks)
 AwaitResult awaitAny(const Line& line, QByteArray& arrived, const AnyOf& wait)
 {
     const auto limit = platform::clock::Deadline::afterSeconds(wait.seconds);
-    const auto stop = [&] { return wait.aborted ? wait.aborted() : abortRequested(); };
+    const auto stop = [&] { return wait.aborted ? wait.aborted() : abortRequested(line); };
     // Each pass: window events, the abort test, what arrived, the marks.
     for (;;) {
         if (wait.pumpEvents && line.pump) line.pump();

@@ -3,7 +3,7 @@
 // a collection that ends after a quiet time once the first characters are
 // in, and a wait for the first byte over cycles of progress frames. The
 // rules are pure (QuietCollection, CycleWait); the drivers poll the port on
-// the platform clock, process window events and stop at the abort flag.
+// the platform clock, process window events and stop at the line's abort test.
 
 #include "link/Exchange.h"
 
@@ -31,7 +31,7 @@ private:
 
 // What the port delivers until it is quiet for quietSeconds after the first
 // characters, for at most limitSeconds, or until the port goes or the abort
-// flag is "Yes". Reads every pollSeconds.
+// test of the line holds. Reads every pollSeconds.
 QString collectUntilQuiet(const Line& line, double quietSeconds, double limitSeconds, double pollSeconds = 0.5);
 
 // Input pending or still arriving is read and dropped until the line is
@@ -53,7 +53,7 @@ struct CycleWait {
 enum class FirstByte { Arrived, Exhausted, Aborted, NotOpen };
 
 // Waits for the port's first byte, testing it before each cycle as the
-// dialogue does; onFrame(cycle, frame) shows each frame. The abort flag is
+// dialogue does; onFrame(cycle, frame) shows each frame. The abort test is
 // tested at every frame.
 FirstByte waitForFirstByte(const Line& line, const CycleWait& wait,
                            const std::function<void(int cycle, int frame)>& onFrame);
@@ -66,7 +66,7 @@ struct AnyOf {
     std::vector<QByteArray> marks;  // found when the arrived bytes hold one
     double seconds = 0;             // the deadline; 0: none
     bool pumpEvents = true;         // false: a busy wait, no window events
-    std::function<bool()> aborted;  // unset: common::Abort_Flag "Yes"
+    std::function<bool()> aborted;  // unset: the line's abort test
 };
 
 enum class Awaited { Found, Deadline, Aborted, PortGone };

@@ -7,6 +7,7 @@
 
 #include "quillon/instrument/FirmwareUpload.h"
 #include "quillon/instrument/UpdaterStates.h"
+#include "quillon/link/WorkbenchLine.h"
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"

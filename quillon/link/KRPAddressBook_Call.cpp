@@ -4,6 +4,7 @@
 // going on, so the link window's Abort acts during a call; however a call
 // ends, the modem is left on hook.
 #include "quillon/link/KRPAddressBook.h"
+#include "quillon/link/WorkbenchLine.h"
 
 #include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/instrument/KRPUpdater.h"

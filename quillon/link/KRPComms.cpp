@@ -3,6 +3,7 @@
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/Vx200Dialogue.h"
+#include "quillon/link/WorkbenchLine.h"
 #include "common/Texts.h"
 
 #include "common/DownloadLog.h"
@@ -51,6 +52,7 @@ Line dialogLine(const QString& replyMode)
     // to ten, and gets the text back when the collection ends.
     auto caption = std::make_shared<QString>();
     Line line;
+    bindWorkbenchState(line);
     line.port = [form]() -> serial::CommPort* { return form ? form->VXInstrument.data() : nullptr; };
     line.pump = [] { vb::DoEvents(); };
     line.sending = [form, caption] {

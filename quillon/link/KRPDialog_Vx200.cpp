@@ -6,6 +6,7 @@
 
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/Vx200Dialogue.h"
+#include "quillon/link/WorkbenchLine.h"
 
 #include "link/Exchange.h"
 #include "common/LinkBuffers.h"

@@ -518,6 +518,24 @@ TEST_F(CallerE2E, ChatterAfterTheLoneLineEndIsDroppedAndBounded)
     }
 }
 
+// A buffer without the identification record names no event numbers: the
+// characters where the counters would be are not read as such.
+TEST_F(CallerE2E, IdentificationPathWithoutItsRecordPullsNothing)
+{
+    start();
+    connectAndUnlock();
+    const size_t before = requests().size();
+    caller().state.Receive_Buffer = QString(71, QLatin1Char('0')) + "0003" + "0001";
+    PullCounters c;
+    c.Events_Left = 5;
+    caller().Pull_GAD_Events(c);
+    EXPECT_FALSE(c.Downloaded);
+    EXPECT_EQ(c.Events_Left, 0);
+    EXPECT_TRUE(c.Last_Stored.isEmpty());
+    EXPECT_TRUE(c.Last_Downloaded.isEmpty());
+    EXPECT_EQ(requests().size(), before);
+}
+
 TEST_F(CallerE2E, EventWithoutItsFolderGoesToTheFallback)
 {
     Scenario s;

@@ -246,3 +246,82 @@ TEST_F(Exchange, ClosedPortSendsNothingAndKeepsTheLastReply)
 }
 
 } // namespace
+
+// A program that binds its own state to the line (as the automatic caller
+// does): unlock, summary and event land in its buffers, its abort test and
+// its converter decide, and the workbench's program-wide buffers stay as
+// they were, even an abort flag that is set.
+TEST_F(Exchange, APrivateLineLeavesTheProgramWideBuffersUntouched)
+{
+    QString reply, command;
+    bool stop = false;
+    int converted = 0;
+    vxlink::Line own = line;
+    own.reply = &reply;
+    own.command = &command;
+    own.aborted = [&stop] { return stop; };
+    own.eventComplete = [&](const QString& request, qsizetype demPosition) {
+        ++converted;
+        EXPECT_EQ(vxlink::demRequestEventNumber(request), 1);
+        EXPECT_EQ(reply.mid(demPosition - 1, 3), QStringLiteral("DEM"));
+        return vxlink::EventReply::Taken;
+    };
+    common::Receive_Buffer = QStringLiteral("workbench reply");
+    common::Command_Buffer = QStringLiteral("workbench command");
+    common::Abort_Flag = QStringLiteral("Yes");
+
+    ASSERT_TRUE(vxlink::unlockInstrument(own, QStringLiteral("6194"), vxlink::LockState::Unlocked).reached);
+    const vxlink::Outcome quick = vxlink::exchange(own, vxlink::quickSummaryRequest());
+    ASSERT_EQ(quick.status, Status::Ok);
+    EXPECT_TRUE(reply.contains(QLatin1String(vxlink::DqsReply.hex)));
+    EXPECT_EQ(command.left(3), QStringLiteral("DQS"));
+    const vxlink::Outcome event = vxlink::exchange(own, vxlink::eventRequest(1, QStringLiteral(".VXC")));
+    EXPECT_EQ(event.status, Status::Ok);
+    EXPECT_EQ(converted, 1);
+
+    EXPECT_EQ(common::Receive_Buffer, QStringLiteral("workbench reply"));
+    EXPECT_EQ(common::Command_Buffer, QStringLiteral("workbench command"));
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
+
+    // The line's own abort test stops it; the program-wide flag did not.
+    stop = true;
+    EXPECT_EQ(vxlink::exchange(own, vxlink::clockRequest()).status, Status::Cancelled);
+    common::Abort_Flag = QStringLiteral("No");
+}
+
+// The automatic caller's passes: an abort read between tries only lets the
+// collection under way run to its silence; a lost line takes the next try.
+TEST_F(Exchange, AbortBetweenTriesOnlyAndTriesAfterALostLine)
+{
+    unlock();
+    fault(vxsim::FaultKind::Silence, "DCM");
+    bool stop = false;
+    vxlink::Line own = line;
+    own.aborted = [&stop] { return stop; };
+    const qint64 abortAt = sim->clock.steadyMs() + 500;
+    pump = [&] { stop = stop || sim->clock.steadyMs() >= abortAt; };
+    for (const bool endsCollection : {true, false}) {
+        SCOPED_TRACE(endsCollection ? "abort ends the collection" : "abort between tries");
+        stop = false;
+        vxlink::Request r = vxlink::clockRequest();
+        r.abortEndsCollection = endsCollection;
+        const qint64 before = sim->clock.steadyMs();
+        const vxlink::Outcome o = vxlink::exchange(own, r);
+        EXPECT_EQ(o.status, Status::Cancelled);
+        EXPECT_EQ(o.tries, 1);
+        const qint64 took = sim->clock.steadyMs() - before;
+        if (endsCollection) EXPECT_LT(took, 2000);
+        else EXPECT_GE(took, 2000);  // the silence allowance
+    }
+    pump = nullptr;
+    stop = false;
+
+    port->setPortOpen(false);
+    for (const bool retry : {false, true}) {
+        vxlink::Request r = vxlink::clockRequest();
+        r.retryLostLine = retry;
+        const vxlink::Outcome o = vxlink::exchange(own, r);
+        EXPECT_EQ(o.status, Status::CarrierLost);
+        EXPECT_EQ(o.tries, retry ? r.tries : 1);
+    }
+}

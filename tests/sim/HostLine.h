@@ -9,6 +9,7 @@
 #include "link/Requests.h"
 #include "link/Unlock.h"
 #include "platform/serial/CommPort.h"
+#include "quillon/link/WorkbenchLine.h"
 #include "sim/PtyServer.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,14 @@ namespace vxsim {
 
 class HostLine {
 protected:
-    // Port 1 opened, the line over it with 2 s of silence to end a reply, and
-    // no abort pending.
+    // Port 1 opened, the line over it with 2 s of silence to end a reply and
+    // the workbench's buffers bound, and no abort pending.
     void openHostLine(const QString& replyMode)
     {
         port = std::make_unique<serial::CommPort>();
         ASSERT_TRUE(port->setCommPort(1));
         ASSERT_TRUE(port->setPortOpen(true));
+        vxlink::bindWorkbenchState(line);
         line.port = [this] { return port.get(); };
         line.pump = [this] {
             if (pump) pump();
