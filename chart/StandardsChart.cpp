@@ -79,8 +79,10 @@ StandardCurves readWith(const QString &path, const std::function<StandardLookup(
 {
     StandardCurves out;
     platform::db::Database db;
-    if (!openStandardsDb(db, path))
-        return out;  // Missing: nothing can be drawn
+    if (!openStandardsDb(db, path)) {
+        out.lookup.status = LookupStatus::NoDatabase;  // nothing can be drawn
+        return out;
+    }
     out.lookup = find(db);
     out.tables = readTables(db);
     return out;
@@ -326,10 +328,7 @@ std::optional<Standard> drawStandardCurves(const ScanSurfaces &charts, const QSt
             drawSegments(*c, segments, scale, Red);
         return standard;
     }
-    std::vector<TableCurve> tables;
-    for (const TableRows &t : curves->tables)
-        tables.push_back({t.name, t.pointTable, t.pointTable ? classSegments(t.rows, standard.bomdex)
-                                                             : std::vector<CurveSegment>{}});
+    const std::vector<TableCurve> tables = limitCurves(curves->tables, standard.bomdex, true);
     for (draw::Surface *c : charts) {
         drawLines(*c, classCurveLines(tables, scale, c->ScaleWidth(), c->ScaleHeight()));
         c->setDrawStyle(draw::vbSolid);

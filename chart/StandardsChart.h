@@ -105,8 +105,9 @@ struct StandardCurves {
     StandardLookup lookup;
     std::vector<TableRows> tables;
 };
-// By key (FreqPlot); a database that cannot be opened counts as the key not
-// found. path empty: the program folder's database.
+// The standard to chart by key (FreqPlot), or in lookup the reason it could
+// not be read (the key missing, BOMTITLES unreadable, no database); screen
+// and page read it so. path empty: the program folder's database.
 StandardCurves readStandardCurves(const QString &key, const QString &path = QString());
 // By index (the settings page): found only when a BOMTITLES row has it; the
 // tables are read either way.
