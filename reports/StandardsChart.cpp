@@ -12,7 +12,6 @@
 #include "chart/StandardsChart.h"
 
 #include <cmath>
-#include <limits>
 
 namespace reports {
 
