@@ -80,7 +80,7 @@ protected:
     void SetUp() override
     {
         ReportFixture::SetUp();
-        settingstest::useCaseSandbox();
+        settingstest::useCaseRoot(QStringLiteral("chart-media-"));
         ASSERT_TRUE(QDir().mkpath(platform::fs::Paths::programFolder()));
         dbPath = chart::standardsDbPath();
         module->inputs().standardsDbPath = dbPath;
