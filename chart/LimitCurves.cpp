@@ -218,18 +218,21 @@ std::vector<CurveSegment> classSegments(const std::vector<PointRow> &rows, int b
     return ClassWalk(rows, bomdex).run();
 }
 
-std::vector<TableCurve> limitCurves(const std::vector<TableRows> &tables, const Standard &standard)
+std::vector<TableCurve> limitCurves(const std::vector<TableRows> &tables, int bomdex, bool classWalk)
 {
-    const bool indian = isIndianStandard(standard.key);
     std::vector<TableCurve> curves;
     for (const TableRows &t : tables) {
         TableCurve c{t.name, t.pointTable, {}};
         if (t.pointTable)
-            c.segments = indian ? classSegments(t.rows, standard.bomdex)
-                                : ordinarySegments(t.rows, standard.bomdex);
+            c.segments = classWalk ? classSegments(t.rows, bomdex) : ordinarySegments(t.rows, bomdex);
         curves.push_back(std::move(c));
     }
     return curves;
+}
+
+std::vector<TableCurve> limitCurves(const std::vector<TableRows> &tables, const Standard &standard)
+{
+    return limitCurves(tables, standard.bomdex, isIndianStandard(standard.key));
 }
 
 }  // namespace chart

@@ -34,6 +34,7 @@ enum class LookupStatus {
     Found,
     Missing,     // no row has the key (also an empty table)
     Unreadable,  // BOMTITLES or its fields cannot be read
+    NoDatabase,  // the standards database does not open
 };
 
 struct StandardLookup {
@@ -97,5 +98,7 @@ struct TableCurve {
 // Every table definition with the standard's segments by the rule for its
 // key (class walk for the Indian standard, else the ordinary polyline).
 std::vector<TableCurve> limitCurves(const std::vector<TableRows> &tables, const Standard &standard);
+// The same by a rule chosen by the caller: the class walk or the ordinary polyline.
+std::vector<TableCurve> limitCurves(const std::vector<TableRows> &tables, int bomdex, bool classWalk);
 
 }  // namespace chart

@@ -1,5 +1,6 @@
 #include "chart/StandardsChart.h"
 
+#include "chart/ChartRules.h"
 #include "chart/StandardsDb.h"
 
 #include "common/Texts.h"
@@ -22,27 +23,15 @@ LogLogMapping chartArea(double W, double H)
     return {0, 0, W, H};
 }
 
-// The grid's values: each decade's multiples 1..9 of its step, skipping
-// those the rule leaves out.
-std::vector<double> gridFrequencies()
-{
-    std::vector<double> out;
-    for (int m = 2; m <= 10; ++m)
-        out.push_back(m);
-    for (int m = 2; m <= 10; ++m)
-        out.push_back(10.0 * m);
-    return out;
-}
-
+// The grid's values: the exact multiples of each value decade, the first
+// decade from its first multiple, the others from their second.
 std::vector<double> gridValues()
 {
     std::vector<double> out;
-    for (int m = 1; m <= 10; ++m)
-        out.push_back(m / 100.0);
-    for (int m = 2; m <= 10; ++m)
-        out.push_back(m / 10.0);
-    for (int m = 2; m <= 9; ++m)
-        out.push_back(m);
+    for (std::size_t d = 0; d < TickDecades.size(); ++d) {
+        const std::vector<double> values = exactDecadeValues(TickDecades[d], d == 0 ? 1 : 2);
+        out.insert(out.end(), values.begin(), values.end());
+    }
     return out;
 }
 
@@ -90,8 +79,10 @@ StandardCurves readWith(const QString &path, const std::function<StandardLookup(
 {
     StandardCurves out;
     platform::db::Database db;
-    if (!openStandardsDb(db, path))
-        return out;  // Missing: nothing can be drawn
+    if (!openStandardsDb(db, path)) {
+        out.lookup.status = LookupStatus::NoDatabase;  // nothing can be drawn
+        return out;
+    }
     out.lookup = find(db);
     out.tables = readTables(db);
     return out;
@@ -129,7 +120,7 @@ std::vector<ChartLine> gridLines(double W, double H)
 {
     const LogLogMapping m = chartArea(W, H);
     std::vector<ChartLine> out;
-    for (double f : gridFrequencies()) {
+    for (double f : tickFrequencies()) {
         const double x = m.x(f);
         out.push_back({x, 0, x, H, GridGrey});
         out.push_back({x, (1 - TickShare) * H, x, H, Black});
@@ -174,9 +165,9 @@ std::vector<ChartText> frequencyLabels(ChartVariant variant, double Wh)
 {
     const bool browser = variant == ChartVariant::Browser;
     const double oneY = variant == ChartVariant::SettingsPage ? 50 : 5;
-    return {{0, oneY, QStringLiteral("1")},
-            {Wh / 2 - 150, 50, QStringLiteral("10")},
-            {Wh - (browser ? 300 : 250), 50, QStringLiteral("100")}};
+    return {{0, oneY, FrequencyNumbers[0]},
+            {Wh / 2 - 150, 50, FrequencyNumbers[1]},
+            {Wh - (browser ? 300 : 250), 50, FrequencyNumbers[2]}};
 }
 
 std::vector<ChartLine> curveLines(const std::vector<CurveSegment> &segments, const ValueScale &scale,
@@ -236,11 +227,8 @@ std::vector<CurveSegment> ordinaryCurves(const std::vector<TableRows> &tables, i
 
 ClassStyle classStyleOfTable(std::size_t n)
 {
-    switch (n) {
-    case 0: return {draw::vbSolid, Red};
-    case 1: return {draw::vbDash, Blue};
-    default: return {draw::vbDot, Black};
-    }
+    const BuildingClass &c = screenClassOfTable(n);
+    return {c.screenStyle, c.colour};
 }
 
 std::vector<ChartLine> classCurveLines(const std::vector<TableCurve> &curves, const ValueScale &scale,
@@ -257,22 +245,33 @@ std::vector<ChartLine> classCurveLines(const std::vector<TableCurve> &curves, co
 
 QString classCaption(const QString &title)
 {
-    const QString br = QStringLiteral("\r\n");
-    return title + br + QStringLiteral("a) Industrial Buildings") + br
-           + QStringLiteral("b) Domestic houses/structures") + br
-           + QStringLiteral("c) Historic object, sensitive structures");
+    QString out = title;
+    for (const BuildingClass &c : buildingClasses())
+        out += QStringLiteral("\r\n") + c.letter + QLatin1Char(' ') + c.legend;
+    return out;
 }
 
+// One row of the legend per class, 200 twips apart, in legend order.
 std::vector<ChartLine> classLegendLines()
 {
-    return {{50, 100, 1000, 100, Blue, draw::vbDash},
-            {50, 300, 1000, 300, Red, draw::vbSolid},
-            {50, 500, 1000, 500, Black, draw::vbDot}};
+    std::vector<ChartLine> out;
+    double y = 100;
+    for (const BuildingClass &c : buildingClasses()) {
+        out.push_back({50, y, 1000, y, c.colour, c.screenStyle});
+        y += 200;
+    }
+    return out;
 }
 
 std::vector<ChartText> classLegendTexts()
 {
-    return {{1100, 10, QStringLiteral("a)")}, {1100, 210, QStringLiteral("b)")}, {1100, 410, QStringLiteral("c)")}};
+    std::vector<ChartText> out;
+    double y = 10;
+    for (const BuildingClass &c : buildingClasses()) {
+        out.push_back({1100, y, c.letter});
+        y += 200;
+    }
+    return out;
 }
 
 void drawGrid(draw::Surface &chart)
@@ -329,10 +328,7 @@ std::optional<Standard> drawStandardCurves(const ScanSurfaces &charts, const QSt
             drawSegments(*c, segments, scale, Red);
         return standard;
     }
-    std::vector<TableCurve> tables;
-    for (const TableRows &t : curves->tables)
-        tables.push_back({t.name, t.pointTable, t.pointTable ? classSegments(t.rows, standard.bomdex)
-                                                             : std::vector<CurveSegment>{}});
+    const std::vector<TableCurve> tables = limitCurves(curves->tables, standard.bomdex, true);
     for (draw::Surface *c : charts) {
         drawLines(*c, classCurveLines(tables, scale, c->ScaleWidth(), c->ScaleHeight()));
         c->setDrawStyle(draw::vbSolid);

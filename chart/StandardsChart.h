@@ -59,9 +59,10 @@ void drawLines(draw::Surface &s, const std::vector<ChartLine> &lines);
 void drawCircles(draw::Surface &s, const std::vector<ChartCircle> &circles);
 void drawTexts(draw::Surface &s, const std::vector<ChartText> &texts);
 
-// The grid of a chart W x H: for f = 2..10, 20..100 a grey line down the
-// chart and a black tick over its lower 2 %; for v = 0.01..0.09, 0.1..0.9,
-// 1..9 a grey line across and a black tick over its left 2 %. Each grey line
+// The grid of a chart W x H: for f = 2..10, 20..100 (tickFrequencies) a
+// grey line down the chart and a black tick over its lower 2 %; for
+// v = 0.01..0.09, 0.1..0.9, 1..9 (the TickDecades) a grey line across and a
+// black tick over its left 2 %. Each grey line
 // is followed by its tick. Values are the exact decade multiples.
 std::vector<ChartLine> gridLines(double W, double H);
 
@@ -104,8 +105,9 @@ struct StandardCurves {
     StandardLookup lookup;
     std::vector<TableRows> tables;
 };
-// By key (FreqPlot); a database that cannot be opened counts as the key not
-// found. path empty: the program folder's database.
+// The standard to chart by key (FreqPlot), or in lookup the reason it could
+// not be read (the key missing, BOMTITLES unreadable, no database); screen
+// and page read it so. path empty: the program folder's database.
 StandardCurves readStandardCurves(const QString &key, const QString &path = QString());
 // By index (the settings page): found only when a BOMTITLES row has it; the
 // tables are read either way.
@@ -114,9 +116,9 @@ StandardCurves readStandardCurvesByIndex(int index, const QString &path = QStrin
 // The ordinary polyline of the standard in every point table, one after another.
 std::vector<CurveSegment> ordinaryCurves(const std::vector<TableRows> &tables, int bomdex);
 
-// The style cycle of the building classes: the n-th table definition walked
-// (0-based) draws solid red, then dashed blue, then dotted black from the
-// third on.
+// The style cycle of the building classes (screenClassOfTable, in
+// chart/ChartRules.h): the n-th table definition walked (0-based) draws solid
+// red, then dashed blue, then dotted black from the third on.
 struct ClassStyle {
     int style = draw::vbSolid;
     draw::Color colour = Red;
@@ -130,7 +132,7 @@ std::vector<ChartLine> classCurveLines(const std::vector<TableCurve> &curves, co
 // The caption under the title of the building-class standard.
 QString classCaption(const QString &title);
 
-// The legend of the classes, in twips of its box.
+// The legend of the classes (buildingClasses), in twips of its box.
 std::vector<ChartLine> classLegendLines();
 std::vector<ChartText> classLegendTexts();
 

@@ -5,6 +5,7 @@
 // the adapters in quillon/report/ui; the background service and the tests
 // pass their own. The pages read each input at the moment they use it.
 
+#include "chart/LimitCurves.h"
 #include "common/SettingsCache.h"
 #include "platform/print/PageDoc.h"
 #include "common/AnalysisState.h"
@@ -114,6 +115,11 @@ struct PageInputs {
     QString pdfName;                    // the PDF of this run; empty for printer and preview
     ProgramLines program;
     QString standardsDbPath;            // KRPBOMI.mdb
+    // Told when a page cannot read its standard (no BOMTITLES row has
+    // FreqPlot, the database does not open, BOMTITLES cannot be read); the
+    // chart then ends after its frames. The pages show nothing themselves:
+    // Quillon's print driver shows text 1327. Empty: nothing is told.
+    std::function<void(const PageInputs &in, const chart::StandardLookup &why)> standardUnreadable;
     QIcon windowIcon;                   // handed to the preview window
 
     // The per-user switch `key` is on: its text read as a number equals 1.

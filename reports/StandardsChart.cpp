@@ -5,15 +5,13 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
-#include "platform/db/Database.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/vb/Format.h"
 #include "chart/ChartMapping.h"
+#include "chart/ChartRules.h"
 #include "chart/LimitCurves.h"
-#include "chart/StandardsDb.h"
+#include "chart/StandardsChart.h"
 
 #include <cmath>
-#include <limits>
 
 namespace reports {
 
@@ -21,25 +19,16 @@ namespace {
 
 constexpr int TextTitle = 1198;           // "Frequency vs. Amplitude Plot"
 constexpr int TextFrequency = 1217;       // "Frequency"
-constexpr int TextStandardFault = 1327;   // "There is something wrong in the data for this standard!"
-constexpr draw::Color Blue = 16711680;
-constexpr double NoLimit = std::numeric_limits<double>::infinity();
 
-// The standard of FreqPlot and the point tables, or nothing after message 1327.
-struct ChartStandard {
-    chart::Standard standard;
-    std::vector<chart::TableRows> tables;
-};
-
-std::optional<ChartStandard> readStandard(const ReportModule &module, const QString &key)
+// The standard of FreqPlot and its tables; a standard that cannot be read
+// is handed to the inputs' standardUnreadable.
+std::optional<chart::StandardCurves> readStandard(const PageInputs &in, const QString &key)
 {
-    platform::db::Database db;
-    if (chart::openStandardsDb(db, module.inputs().standardsDbPath)) {
-        const chart::StandardLookup lookup = chart::findStandardByKey(db, key);
-        if (lookup.found())
-            return ChartStandard{lookup.standard, chart::readTables(db)};
-    }
-    ui::MsgBox(module.inputs().caption(TextStandardFault), ui::vbOKOnly);
+    chart::StandardCurves read = chart::readStandardCurves(key, in.standardsDbPath);
+    if (read.lookup.found())
+        return read;
+    if (in.standardUnreadable)
+        in.standardUnreadable(in, read.lookup);
     return std::nullopt;
 }
 
@@ -71,7 +60,7 @@ public:
     bool drawFramesAndTitle(const QString &Mark_Text)
     {
         drawFrames();
-        standard_ = readStandard(module_, key_);
+        standard_ = readStandard(module_.inputs(), key_);
         if (!standard_)
             return false;
         indian_ = chart::isIndianStandard(key_);
@@ -92,7 +81,7 @@ public:
         drawFrequencyTicks();
         drawValueTicksAndLabels();
         if (!chart::isAcceleration(sampleKind_))
-            drawCurves(chart::limitCurves(standard_->tables, standard_->standard));
+            drawCurves(chart::limitCurves(standard_->tables, standard_->lookup.standard));
         if (layout_.captionsAfterCurves)
             drawCaptions();
         drawFrequencyNumbers();
@@ -141,7 +130,7 @@ private:
         doc_.setFontSize(layout_.titleFontSize);
         if (layout_.titleResetsItalic)
             doc_.setFontItalic(false);
-        const QString &standard = standard_->standard.title;
+        const QString &standard = standard_->lookup.standard.title;
         const QString title = layout_.titleKind == TitleKind::PlotAndStandard
             ? caption(TextTitle) + marks + QStringLiteral(" - ") + standard
             : standard;
@@ -175,25 +164,22 @@ private:
     {
         const double top = y(layout_.top), bottom = y(layout_.bottom);
         const double tick = y(layout_.frequencyTickHeight);
-        for (int decade = 1; decade <= 10; decade *= 10)
-            for (int n = 2; n <= 10; ++n)
-                for (const ChartBox &box : layout_.boxes) {
-                    const double fx = mapping(box).x(double(n * decade));
-                    if (layout_.ticksOnAllEdges)
-                        doc_.DrawLine(fx, top, fx, top + tick);
-                    doc_.DrawLine(fx, bottom, fx, bottom - tick);
-                }
+        for (double f : chart::tickFrequencies())
+            for (const ChartBox &box : layout_.boxes) {
+                const double fx = mapping(box).x(f);
+                if (layout_.ticksOnAllEdges)
+                    doc_.DrawLine(fx, top, fx, top + tick);
+                doc_.DrawLine(fx, bottom, fx, bottom - tick);
+            }
     }
 
-    // Ticks from `from` in steps of `step` while the running value does not
-    // exceed `to` (below `below` only); returns the running value after.
-    double valueTicks(double from, double step, double to, double below)
+    // The ticks of a value decade from `from` on; returns the running value
+    // after the pass.
+    double valueTicks(const chart::ValueDecade &decade, double from)
     {
         const double tick = x(layout_.valueTickWidth);
-        double a = from;
-        for (; a <= to; a += step) {
-            if (a >= below)
-                continue;
+        const chart::RunningDecade pass = chart::runningDecadeValues(decade, from);
+        for (double a : pass.values)
             for (const ChartBox &box : layout_.boxes) {
                 const double ty = mapping(box).y(a);
                 const double left = x(box.left);
@@ -203,8 +189,7 @@ private:
                     doc_.DrawLine(right, ty, right - tick, ty);
                 }
             }
-        }
-        return a;
+        return pass.after;
     }
 
     void labelAt(const QString &label, double labelY)
@@ -220,9 +205,10 @@ private:
         const std::vector<QString> labels = chartValueLabels(units_, sampleKind_);
         const chart::LogLogMapping m = mapping(layout_.boxes.front());
         const auto &starts = layout_.valueTickStarts;
-        labelAt(labels[2], m.y(valueTicks(starts[0], 0.01, 0.1, NoLimit)));
-        labelAt(labels[1], m.y(valueTicks(starts[1], 0.1, 1, NoLimit)));
-        labelAt(labels[0], m.y(valueTicks(starts[2], 1, 10, 10)));
+        const auto &decades = chart::TickDecades;
+        labelAt(labels[2], m.y(valueTicks(decades[0], starts[0])));
+        labelAt(labels[1], m.y(valueTicks(decades[1], starts[1])));
+        labelAt(labels[0], m.y(valueTicks(decades[2], starts[2])));
         labelAt(labels[3], y(layout_.bottomLabelY));
     }
 
@@ -286,12 +272,11 @@ private:
 
     void drawFrequencyNumbers()
     {
-        const QString ten = QStringLiteral("10");
+        const auto &[one, ten, hundred] = chart::FrequencyNumbers;
         for (const ChartBox &box : layout_.boxes) {
-            doc_.AddTextAt(QStringLiteral("1"), x(box.left), y(layout_.numbersY));
+            doc_.AddTextAt(one, x(box.left), y(layout_.numbersY));
             doc_.AddTextAt(ten, x(box.left) + tenOffset(ten), y(layout_.numbersY));
-            doc_.AddTextAt(QStringLiteral("100"), x(box.left + layout_.hundredOffsetX),
-                           y(layout_.numbersY));
+            doc_.AddTextAt(hundred, x(box.left + layout_.hundredOffsetX), y(layout_.numbersY));
         }
     }
 
@@ -359,7 +344,7 @@ private:
     int sampleKind_ = 0;
     bool colourFlag_ = false;
     long colours_[3] = {0, 0, 0};
-    std::optional<ChartStandard> standard_;
+    std::optional<chart::StandardCurves> standard_;
     bool indian_ = false;
 };
 
@@ -370,18 +355,19 @@ struct ClassPlace {
     double legendX, legendY, strokeX1, strokeX2, strokeY;
 };
 
-// The Indian standard's classes in legend order, each with the style the
-// cycle switches to.
+// The classes of an "INDIA" standard in legend order, each with the style
+// the page's cycle switches to (chart::buildingClasses).
 std::vector<ChartClass> indianClasses(const ClassPlace &industrial, const ClassPlace &domestic,
                                       const ClassPlace &historic)
 {
-    const auto make = [](int style, draw::Color colour, const char *legend, const ClassPlace &p) {
-        return ChartClass{style,      colour,     QString::fromLatin1(legend), p.legendX,
-                          p.legendY,  p.strokeX1, p.strokeX2,                  p.strokeY};
-    };
-    return {make(2, Blue, "Industrial Buildings", industrial),
-            make(1, draw::vbRed, "Domestic houses/structures", domestic),
-            make(0, draw::vbBlack, "Historic object, sensitive structures", historic)};
+    const ClassPlace *places[] = {&industrial, &domestic, &historic};
+    std::vector<ChartClass> out;
+    for (std::size_t i = 0; i < chart::buildingClasses().size(); ++i) {
+        const chart::BuildingClass &c = chart::buildingClasses()[i];
+        const ClassPlace &p = *places[i];
+        out.push_back({c.pageStyle, c.colour, c.legend, p.legendX, p.legendY, p.strokeX1, p.strokeX2, p.strokeY});
+    }
+    return out;
 }
 
 ChartLayout makePortraitLayout()

@@ -40,8 +40,8 @@ struct ChartChannel {
     double progressAfterMarks = 0;
 };
 
-// One class of the Indian standard: the legend text and the stroke that
-// the class cycle draws when it switches to the class.
+// One class of the Indian standard (chart::buildingClasses): the legend text
+// and the stroke that the class cycle draws when it switches to the class.
 struct ChartClass {
     int drawStyle = 0;  // the style the cycle switches to
     draw::Color colour = 0;
@@ -153,7 +153,8 @@ public:
 
     // The frames, the standard and the title. A standard that is not found,
     // a database that cannot be opened and a BOMTITLES that cannot be read
-    // give message 1327 and false: the chart then ends after its frames.
+    // go to the inputs' standardUnreadable (the print driver shows message
+    // 1327) and give false: the chart then ends after its frames.
     bool drawFramesAndTitle(const QString &Mark_Text);
     // Ticks, labels, curves, captions, numbers and marks; only after
     // drawFramesAndTitle returned true.

@@ -1,5 +1,6 @@
 #include "reports/TraceEngine.h"
 
+#include "common/TraceScan.h"
 #include "platform/clock/Clock.h"
 #include "platform/vb/ShownNumber.h"
 #include "reports/PageGeometry.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace reports {
 
@@ -222,26 +224,15 @@ void TracePump::pump()
 
 namespace {
 
-// Largest vector sum after the trigger of R, T and V at each sample, in the
-// unit of the event (count / (full scale / 2) x Sample_Kind / Gain / 100).
-struct VectorSum {
-    double factor = 0;
-    bool valid = false;
-    VectorSum(const TraceInput &in)
-    {
-        factor = in.sampleKind / in.gainSetting / 100 / (in.fullScaleCount / 2);
-        valid = positive(in.fullScaleCount) && std::isfinite(factor);
-    }
-    double at(const TraceInput &in, int i) const
-    {
-        double sum = 0;
-        for (int c = 0; c < AirChannel; ++c) {
-            const double v = (*in.channel[c])[i] * factor;
-            sum += v * v;
-        }
-        return std::sqrt(sum);
-    }
-};
+// The vector-sum factor of R, T and V, in the unit of the event: count /
+// (full scale / 2) x Sample_Kind / Gain / 100; none without a usable full
+// scale and gain.
+std::optional<double> vectorSumFactor(const TraceInput &in)
+{
+    const double factor = in.sampleKind / in.gainSetting / 100 / (in.fullScaleCount / 2);
+    if (!positive(in.fullScaleCount) || !std::isfinite(factor)) return std::nullopt;
+    return factor;
+}
 
 }  // namespace
 
@@ -254,30 +245,34 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
     const double band = l.bandHeight * H;
     const double span = in.printEnd - in.printStart;
     const bool drawable = span > 0;  // one sample, or none, draws no line
-    const VectorSum vs(in);
-    r.vsValid = vs.valid;
     r.traceEndX = left;
     const int first = static_cast<int>(std::ceil(std::max(1.0, in.printStart)));
     const int last = static_cast<int>(std::floor(std::min<double>(in.printEnd, common::MaxSamples)));
 
+    const std::optional<double> sumFactor = vectorSumFactor(in);
+    const common::TraceScanResult found =
+        common::scanTracePeaks(in.channel, std::max(first, in.extraSamples + 1), last, sumFactor);
+    r.vsValid = sumFactor.has_value();
+    r.vsMax = found.sum;
+    r.vsSample = found.sumSample;
+
     for (int c = 0; c < TraceChannels; ++c) {
-        ChannelPeak &peak = r.peak[c];
         const common::ChannelArray &data = *in.channel[c];
         const double scale = band * in.amplification[c] / in.fullScaleCount;
+        const double middle = band / 2;
+        ChannelPeak &peak = r.peak[c];
         peak.drawn = positive(in.fullScaleCount) && std::isfinite(scale);
+        peak.count = static_cast<double>(found.peak[c].size);
+        peak.sample = found.peak[c].sample;
+        if (peak.drawn && peak.sample > 0) peak.offset = middle + data[peak.sample] * scale;
+
         const bool lines = drawable && peak.drawn && !(c == AirChannel && in.airHidden);
         if (in.useColour) doc.setLineColor(in.colour[c]);
         const double top = l.bandTop[c] * H;
-        double previous = band / 2;
+        double previous = middle;
         for (int i = first; i <= last; ++i) {
-            const double count = data[i];
-            const double offset = band / 2 + count * scale;
-            if (std::abs(count) > peak.count && i > in.extraSamples) {
-                peak.count = std::abs(count);
-                peak.sample = i;
-                peak.offset = peak.drawn ? offset : 0;
-            }
             if (drawable) {
+                const double offset = middle + data[i] * scale;
                 const double xPrev = std::max(0.0, ((i - 1) - in.printStart) * width / span);
                 const double xCur = (i - in.printStart) * width / span;
                 if (lines) {
@@ -285,13 +280,6 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
                     previous = offset;
                 }
                 r.traceEndX = left + xCur;
-            }
-            if (c == 0 && vs.valid && i > in.extraSamples) {
-                const double v = vs.at(in, i);
-                if (v > r.vsMax) {
-                    r.vsMax = v;
-                    r.vsSample = i;
-                }
             }
             pump.sample();
         }

@@ -1,6 +1,6 @@
 #pragma once
-// The trace engine of the report pages: time axis, channel traces with their
-// peak and vector-sum search, peak marks, vector-sum marks and the
+// The trace engine of the report pages: time axis, channel traces with the
+// shared peak and vector-sum search, peak marks, vector-sum marks and the
 // trigger-to-peak times, drawn on a PageDoc at fractions of the usable width
 // W and height H. Every number of a page's layout (bands, x range, ticks,
 // label rules, mark places) is a TraceLayout; the portrait trace block is the
@@ -184,8 +184,8 @@ struct TraceResult {
 };
 
 // One DrawLine per sample per channel (the document merges them into one
-// polyline), the peak of each channel and the largest vector sum after the
-// trigger, found in the same pass.
+// polyline), and the peak of each channel and the largest vector sum after
+// the trigger within the printed samples (common::scanTracePeaks).
 TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
                        const TraceInput &in, TracePump &pump);
 

@@ -3,6 +3,7 @@
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
+#include "common/TraceScan.h"
 #include "common/Units.h"
 #include "platform/vb/ShownNumber.h"
 #include "quillon/browse/EventGrid.h"
@@ -252,31 +253,23 @@ TraceScan scanTraces(int samples, const TraceScales& scales)
 {
     static std::array<std::vector<QPointF>, 4> buffers;
     const auto& c = common::Channel_Data;
-    const std::array<const common::ChannelArray*, 4> channels{&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A};
-    for (auto& b : buffers) {
+    const common::TraceChannelSet channels{&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A};
+    auto yOf = [&](std::size_t ch, int i) { return scales.yPerCount[ch] * (*channels[ch])[i] + scales.yZero; };
+    for (std::size_t ch = 0; ch < 4; ++ch) {
+        auto& b = buffers[ch];
         b.clear();
         b.reserve(static_cast<std::size_t>(std::max(samples, 0)));
+        for (int i = 1; i <= samples; ++i) b.emplace_back(i * scales.xPerSample, yOf(ch, i));
     }
+    const common::TraceScanResult found =
+        common::scanTracePeaks(channels, std::max(scales.firstCounted, 1), samples, scales.sumPerCount);
     TraceScan scan{buffers};
-    for (int i = 1; i <= samples; ++i) {
-        const double x = i * scales.xPerSample;
-        const bool counted = i >= scales.firstCounted;
-        std::array<std::int64_t, 4> size{};
-        for (std::size_t ch = 0; ch < 4; ++ch) {
-            const std::int64_t v = (*channels[ch])[i];
-            const double y = scales.yPerCount[ch] * v + scales.yZero;
-            buffers[ch].emplace_back(x, y);
-            size[ch] = v < 0 ? -v : v;
-            if (counted && size[ch] > scan.peaks[ch].size) scan.peaks[ch] = {size[ch], i, y};
-        }
-        if (!counted) continue;
-        const double r = size[0] * scales.sumPerCount, t = size[1] * scales.sumPerCount, v = size[2] * scales.sumPerCount;
-        const double sum = std::sqrt(r * r + t * t + v * v);
-        if (sum > scan.bestSum) {
-            scan.bestSum = sum;
-            scan.sumIndex = i;
-        }
+    for (std::size_t ch = 0; ch < 4; ++ch) {
+        const common::PeakSample& p = found.peak[ch];
+        if (p.sample > 0) scan.peaks[ch] = {p.size, p.sample, yOf(ch, p.sample)};
     }
+    scan.bestSum = found.sum;
+    scan.sumIndex = found.sumSample;
     return scan;
 }
 

@@ -135,11 +135,12 @@ QString Draw_Bar_Graph(const EventSurfaces& s, DrawingGeometry g, const ApplySiz
 // the pictures have. Used by both windows.
 void Draw_Cal_Pulses(const EventSurfaces& s);
 
-// One pass over the four traces of Channel_Data, samples 1 to `samples`: the
-// points (x = sample * xPerSample, y = yZero + yPerCount * count), each
-// channel's largest |count| with its sample and height, and the sample where
-// the vector sum of the three seismic channels (sumPerCount per count) is
-// largest. Peaks and sums count from sample `firstCounted` on. The points live
+// The four traces of Channel_Data, samples 1 to `samples`: the points
+// (x = sample * xPerSample, y = yZero + yPerCount * count), and from
+// common::scanTracePeaks each channel's largest |count| with its sample and
+// height, and the sample where the vector sum of the three seismic channels
+// (sumPerCount per count) is largest. Peaks and sums count from sample
+// `firstCounted` on. The points live
 // in buffers kept from one drawing to the next: fresh buffers for four times
 // 920000 points cost more to allocate than the drawing itself.
 struct TraceScales {

@@ -16,6 +16,7 @@ namespace {
 constexpr int TextUnreadable = 1501;      // "%1 event(s) could not be read ..."
 constexpr int TextPdfFailed = 1572;       // "The PDF file %1 could not be written: %2"
 constexpr int TextPrinterFailed = 1504;   // "... printer did not take the report: %1"
+constexpr int TextStandardFault = 1327;   // "There is something wrong in the data for this standard!"
 
 bool isWaveform(const QString &type)
 {
@@ -50,6 +51,11 @@ struct PrintDriver::Run {
 PrintDriver::PrintDriver(reports::ReportModule &module, EventSource &source, PageRoutines pages)
     : module_(module), source_(source), pages_(std::move(pages))
 {
+    // A page whose standard cannot be read ends its chart after the frames;
+    // the driver tells the user while the page is drawn.
+    module_.inputs().standardUnreadable = [](const reports::PageInputs &in, const chart::StandardLookup &) {
+        ui::MsgBox(in.caption(TextStandardFault), ui::vbOKOnly);
+    };
 }
 
 static reports::ProgressSink &progressOf(reports::ReportModule &module)

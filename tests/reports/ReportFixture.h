@@ -11,6 +11,7 @@
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/vb/ShownNumber.h"
@@ -103,6 +104,10 @@ protected:
         in.analysis = &analysis;
         in.progress = &progress;
         in.text = [this](int number) { return common::tableText(language, number); };
+        // As the print driver: a standard that cannot be read shows text 1327.
+        in.standardUnreadable = [](const reports::PageInputs &i, const chart::StandardLookup &) {
+            ui::MsgBox(i.caption(1327), ui::vbOKOnly);
+        };
         in.browsedFolder = QStringLiteral("/data/events");
         in.program.versionLine = QStringLiteral("Version 3.2.1 test build");
         in.program.fileDescription = QStringLiteral("Quillon event reports");

@@ -15,6 +15,11 @@ quillon_add_test(browse_logic_test
 quillon_add_test(browse_event_drawing_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EventDrawingTest.cpp
   LIBS quillon_logic vxfile_fixture)
+# The peak and vector-sum search both media share, through the wave pictures'
+# and the report pages' paths.
+quillon_add_test(trace_scan_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TraceScanTest.cpp
+  LIBS quillon_logic report_pages)
 # The VX200 analysis window's and conversion window's window-free rules.
 include(${CMAKE_CURRENT_LIST_DIR}/vx200/analysis.cmake)
 # The VX200 drawings on recording surfaces and the VX200 panel texts.

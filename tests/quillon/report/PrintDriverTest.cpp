@@ -315,3 +315,19 @@ TEST_F(PrintDriverTest, PrinterRunToFileWritesOneNumberedFilePerEvent)
         EXPECT_TRUE(pdfText(job).contains(name(i)));
     }
 }
+
+// The pages show no message of their own: a chart whose standard cannot be
+// read ends after its frames, the page is kept, and the driver says so with
+// text 1327 in the run's language.
+TEST_F(PrintDriverTest, AStandardThatCannotBeReadIsToldByTheDriver)
+{
+    putWaveforms(1);
+    openDriver();
+    module->inputs().text = [](int n) { return common::tableText(common::Language::German, n); };
+    common::Settings_Cache.FreqPlot = QStringLiteral("NO SUCH STANDARD");
+    expectMessage();
+    const report::RunResult r = driver->Print_All_VX300(false);
+    EXPECT_TRUE(r.succeeded());
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, common::tableText(common::Language::German, 1327));
+}

@@ -1,0 +1,35 @@
+#include "common/TraceScan.h"
+
+#include <cmath>
+
+namespace common {
+
+namespace {
+
+std::int64_t magnitude(std::int64_t v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+TraceScanResult scanTracePeaks(const TraceChannelSet& channels, int firstCounted, int lastCounted,
+                               std::optional<double> sumFactor)
+{
+    TraceScanResult r;
+    for (int i = firstCounted; i <= lastCounted; ++i) {
+        std::array<std::int64_t, ScannedChannels> size{};
+        for (std::size_t ch = 0; ch < ScannedChannels; ++ch) {
+            size[ch] = magnitude((*channels[ch])[i]);
+            if (size[ch] > r.peak[ch].size) r.peak[ch] = {size[ch], i};
+        }
+        if (!sumFactor) continue;
+        const double f = *sumFactor;
+        const double x = size[0] * f, y = size[1] * f, z = size[2] * f;
+        const double sum = std::sqrt(x * x + y * y + z * z);
+        if (sum > r.sum) {
+            r.sum = sum;
+            r.sumSample = i;
+        }
+    }
+    return r;
+}
+
+}  // namespace common

@@ -1,0 +1,36 @@
+#pragma once
+// The peak and vector-sum search over the four channel traces, shared by the
+// screen's wave pictures and the report pages: each medium builds its own
+// points and reads the samples found here.
+
+#include "common/EventRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace common {
+
+// R, T, V, A.
+inline constexpr int ScannedChannels = 4;
+using TraceChannelSet = std::array<const ChannelArray*, ScannedChannels>;
+
+struct PeakSample {
+    std::int64_t size = 0;  // the largest |count|
+    int sample = 0;         // its sample number, 0 when no count was above 0
+};
+
+struct TraceScanResult {
+    std::array<PeakSample, ScannedChannels> peak{};
+    int sumSample = 0;   // the sample of the largest vector sum, 0 when none
+    double sum = 0;      // that vector sum
+};
+
+// Over samples firstCounted to lastCounted: each channel's largest |count|
+// (the first sample that reaches it), and the first sample where the vector
+// sum sqrt(r^2 + t^2 + v^2) of R, T and V, each count times sumFactor, is
+// largest. Without a sum factor the vector sum is not searched.
+TraceScanResult scanTracePeaks(const TraceChannelSet& channels, int firstCounted, int lastCounted,
+                               std::optional<double> sumFactor);
+
+}  // namespace common
