@@ -22,7 +22,6 @@ namespace {
 constexpr int TextTitle = 1198;           // "Frequency vs. Amplitude Plot"
 constexpr int TextFrequency = 1217;       // "Frequency"
 constexpr int TextStandardFault = 1327;   // "There is something wrong in the data for this standard!"
-constexpr draw::Color Blue = 16711680;
 constexpr double NoLimit = std::numeric_limits<double>::infinity();
 
 // The standard of FreqPlot and the point tables, or nothing after message 1327.
@@ -379,7 +378,7 @@ std::vector<ChartClass> indianClasses(const ClassPlace &industrial, const ClassP
         return ChartClass{style,      colour,     QString::fromLatin1(legend), p.legendX,
                           p.legendY,  p.strokeX1, p.strokeX2,                  p.strokeY};
     };
-    return {make(2, Blue, "Industrial Buildings", industrial),
+    return {make(2, draw::vbBlue, "Industrial Buildings", industrial),
             make(1, draw::vbRed, "Domestic houses/structures", domestic),
             make(0, draw::vbBlack, "Historic object, sensitive structures", historic)};
 }

@@ -17,6 +17,20 @@ inline constexpr Color vbBlue = 0xFF0000;
 inline constexpr Color vbMagenta = 0xFF00FF;
 inline constexpr Color vbCyan = 0xFFFF00;
 inline constexpr Color vbWhite = 0xFFFFFF;
+// The other colours the programs draw and fill with, one name each.
+inline constexpr Color LightGrey = 0xC0C0C0;    // grid lines, idle indicators: RGB(192, 192, 192)
+inline constexpr Color PaleGrey = 0xE0E0E0;     // RGB(224, 224, 224)
+inline constexpr Color LightBlue = 0xFFC0C0;    // marked rows and lists: RGB(192, 192, 255)
+inline constexpr Color LightRed = 0x8080FF;     // RGB(255, 128, 128)
+inline constexpr Color PaleOlive = 0x97D0C8;    // RGB(200, 208, 151)
+inline constexpr Color Navy = 0x800000;         // RGB(0, 0, 128)
+inline constexpr Color DarkBlue = 0x8B0000;     // RGB(0, 0, 139)
+inline constexpr Color DarkRed = 0x00008B;      // RGB(139, 0, 0)
+inline constexpr Color Maroon = 0x000080;       // RGB(128, 0, 0)
+inline constexpr Color Orange = 0x0080FF;       // RGB(255, 128, 0)
+inline constexpr Color FolderYellow = 0x50BEE6; // RGB(230, 190, 80)
+inline constexpr Color ForestGreen = 0x228B22;  // RGB(34, 139, 34)
+inline constexpr Color LimeGreen = 0x32CD32;    // RGB(50, 205, 50)
 // System colours.
 inline constexpr Color vbMenuBar = 0x80000004;
 inline constexpr Color vbWindowBackground = 0x80000005;
