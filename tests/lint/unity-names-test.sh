@@ -56,24 +56,8 @@ namespace { constexpr long Red = 0x0000FF; }
 CODE
 }
 
-# expect <case> <exit code> [texts the output must hold...]
-expect() {
-    name=$1 wanted=$2
-    shift 2
-    output=$("$python" "$check" "$scratch" "$scratch/listing")
-    code=$?
-    if [ "$code" -ne "$wanted" ]; then
-        echo "FAIL $name: exit $code, expected $wanted"; echo "$output"; failures=$((failures + 1))
-        return
-    fi
-    for text in "$@"; do
-        if ! echo "$output" | grep -qF -- "$text"; then
-            echo "FAIL $name: output lacks \"$text\""; echo "$output"; failures=$((failures + 1))
-            return
-        fi
-    done
-    echo "ok   $name"
-}
+run_check() { "$python" "$check" "$scratch" "$scratch/listing"; }
+. "$(dirname "$0")/selftest-expect.sh"
 
 make_tree
 expect "names kept apart by namespace, target or alias pass" 0

@@ -30,6 +30,8 @@ TOKEN = re.compile(r"""
     """, re.VERBOSE)
 
 CLASS_KEYS = {"class", "struct", "union", "enum"}
+# The brackets a declarator holds, by the kind they are kept as.
+GROUPS = {"(": "group", "[": "group", "{": "brace", "<": "angles"}
 SPECIFIERS = {"static", "inline", "constexpr", "constinit", "const", "volatile", "extern",
               "thread_local", "mutable", "typename", "unsigned", "signed"}
 
@@ -303,7 +305,6 @@ class Scanner:
     def declarators(self, i, j, namespace, anonymous, specifiers):
         """Functions and variables from the declaration at i (its type from j)."""
         t = self.t
-        own = anonymous or bool(specifiers & {"static", "inline"})
         parts, current = [], []
         k = j
         after_equals = False
@@ -316,34 +317,20 @@ class Scanner:
             if tok == "}":
                 parts.append(current)
                 break
-            if tok == "(" or tok == "[":
-                end = skip_balanced(t, k)
-                current.append(("group", t[k:end]))
-                k = end
-                continue
-            if tok == "{":
-                end = skip_balanced(t, k)
-                is_body = not after_equals and any(
-                    kind == "group" and v[0] == "(" for kind, v in current)
-                if is_body:
-                    current.append(("body", None))
-                    parts.append(current)
-                    k = end
-                    return self.finish_function(parts, namespace, anonymous, specifiers, k)
-                current.append(("brace", t[k:end]))
+            if tok in GROUPS and not (tok == "<" and after_equals):
+                end = skip_angles(t, k) if tok == "<" else skip_balanced(t, k)
+                if tok == "{" and not after_equals and any(
+                        kind == "group" and v[0] == "(" for kind, v in current):
+                    parts.append(current + [("body", None)])  # a function's body
+                    return self.finish_function(parts, namespace, anonymous, specifiers, end)
+                current.append((GROUPS[tok], t[k:end]))
                 k = end
                 continue
             if tok == ":" and current and current[-1][0] == "group" and not after_equals:
                 # A constructor's member initialisers, then its body.
-                k = self.skip_member_initialisers(k + 1)
-                current.append(("body", None))
-                parts.append(current)
-                return self.finish_function(parts, namespace, anonymous, specifiers, k)
-            if tok == "<" and not after_equals:
-                end = skip_angles(t, k)
-                current.append(("angles", t[k:end]))
-                k = end
-                continue
+                parts.append(current + [("body", None)])
+                end = self.skip_member_initialisers(k + 1)
+                return self.finish_function(parts, namespace, anonymous, specifiers, end)
             if tok == "=":
                 after_equals = True
             if tok == ",":
