@@ -2,7 +2,8 @@
 # The unity names check on small trees of its own: it must pass a tree whose
 # files keep their own names apart, fail one where two files of one target
 # define the same file-scope name in one namespace (naming both files),
-# whatever their place in the list, leave names of other namespaces and
+# whatever their place in the list, fail a file's own name that a header of
+# the target declares, leave names of other namespaces and
 # targets and aliases of the same thing alone, and stop on a listing that
 # names a missing file.
 #   unity-names-test.sh <python> <path of unity-names.py> <scratch folder>
@@ -97,6 +98,12 @@ expect "a macro two files define fails" 1 "lib: CHECK_LIMIT (macro) in lib/a.cpp
 printf '#undef CHECK_LIMIT\n' >> "$scratch/lib/a.cpp"
 printf '#undef CHECK_LIMIT\n' >> "$scratch/lib/c.cpp"
 expect "a macro undefined at the end of its file passes" 0
+
+make_tree
+printf 'namespace browse {\nQString unitText();\n}\n' > "$scratch/lib/units.h"
+printf '#include "lib/units.h"\n' >> "$scratch/lib/b.cpp"
+printf 'namespace browse {\nnamespace {\nQString unitText() { return {}; }\n}\n}\n' >> "$scratch/lib/c.cpp"
+expect "a file's own name that a header of the target declares fails" 1 "lib: unitText (browse) in lib/c.cpp, lib/units.h"
 
 make_tree
 rm "$scratch/lib/b.cpp"

@@ -13,7 +13,10 @@ enumerators and aliases defined in the file; macros it defines and does not
 undefine) are gathered per enclosing named namespace, and a name two files of
 one target define in the same namespace is a clash, whatever the order: a
 second definition, an ambiguous use, or a call that picks the other file's
-overload. Two aliases that name the same thing are no clash.
+overload. So is a file's own name that a project header (included by any file
+of the target, directly or not) declares in the same namespace: in a unit
+with a file that includes the header, a call may silently take the file's
+name for the header's. Two aliases that name the same thing are no clash.
 
 Exits 0 when no two files clash, 1 when some do (each clash is listed with
 both files), 2 when the listing is empty or names a file that is missing.
@@ -158,8 +161,9 @@ class Scanner:
     """Walks one file's tokens and gathers the names it keeps to itself as
     (namespace, name, kind, text)."""
 
-    def __init__(self, tokens):
+    def __init__(self, tokens, header=False):
         self.t = tokens
+        self.header = header  # a header: every name it declares counts
         self.names = []
 
     def add(self, namespace, name, kind, text=""):
@@ -416,10 +420,11 @@ class Scanner:
             has_call = any(kind == "group" and v[0] == "(" for kind, v in part
                            if kind != "tok") and not any(v == "=" for kind, v in part if kind == "tok")
             function_declaration = has_call and not self.literal_in_parens(part)
-            if function_declaration:
-                first = False
-                continue
-            if anonymous or specifiers & {"static", "inline"} or self.const_object(part, specifiers, first):
+            if self.header:
+                self.add(namespace, name, "function" if function_declaration else "variable")
+            elif function_declaration:
+                pass
+            elif anonymous or specifiers & {"static", "inline"} or self.const_object(part, specifiers, first):
                 if "extern" not in specifiers:
                     self.add(namespace, name, "variable")
             first = False
@@ -438,15 +443,39 @@ class Scanner:
         return "const" in specifiers or "const" in toks
 
 
-def file_names(path):
+def scan(path, header=False):
+    """The names a file keeps to itself (a header: every name it declares at
+    namespace scope) and the project files it includes."""
     code, directives = strip_source(path.read_text(encoding="utf-8", errors="replace"))
-    scanner = Scanner(tokenize(code))
+    scanner = Scanner(tokenize(code), header)
     i = 0
     while i < len(scanner.t):
-        i = scanner.scope(i, [], False)
+        i = scanner.scope(i, [], header)
     names = scanner.names
-    names += [("#define", m, "macro", "") for m in macros_of(directives)]
-    return names
+    if not header:
+        names += [("#define", m, "macro", "") for m in macros_of(directives)]
+    includes = [m.group(1) for d in directives for m in [re.match(r'\s*#\s*include\s*"([^"]+)"', d)] if m]
+    return set(names), includes
+
+
+class Headers:
+    """The project headers a file includes, directly or not, and their names."""
+
+    def __init__(self, root):
+        self.root = root
+        self.scanned = {}  # header -> (names, includes)
+
+    def closure(self, includes):
+        found, queue = set(), list(includes)
+        while queue:
+            header = queue.pop()
+            if header in found or not (self.root / header).is_file():
+                continue
+            found.add(header)
+            if header not in self.scanned:
+                self.scanned[header] = scan(self.root / header, header=True)
+            queue.extend(self.scanned[header][1])
+        return found
 
 
 def main(argv):
@@ -466,15 +495,29 @@ def main(argv):
         print(f"unity-names: the listing {listing} names no source")
         return 2
     status = 0
+    headers = Headers(root)
     for target in sorted(targets):
         seen = defaultdict(list)  # (namespace, name) -> [(file, kind, text)]
+        included = set()
         for source in targets[target]:
             path = root / source
             if not path.is_file():
                 print(f"unity-names: {target} lists {source}, which is missing")
                 return 2
-            for namespace, name, kind, text in set(file_names(path)):
+            names, includes = scan(path)
+            for namespace, name, kind, text in names:
                 seen[(namespace, name)].append((source, kind, text))
+            included |= headers.closure(includes)
+        # A file's own name that a header of the target declares in the same
+        # namespace: in a unit with a file that includes the header, a call
+        # may take the header's or the file's.
+        declared = defaultdict(list)
+        for header in included:
+            for namespace, name, kind, text in headers.scanned[header][0]:
+                declared[(namespace, name)].append((header, kind, text))
+        for key, places in seen.items():
+            if key in declared:
+                places.extend(declared[key])
         for (namespace, name), places in sorted(seen.items()):
             files = sorted({p[0] for p in places})
             if len(files) < 2:
