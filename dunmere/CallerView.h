@@ -8,7 +8,7 @@
 // fire when the virtual clock passes their time inside a pump.
 
 #include "dunmere/CallerLog.h"
-#include "platform/draw/Color.h"
+#include "platform/draw/ColorNumbers.h"
 
 #include <QString>
 

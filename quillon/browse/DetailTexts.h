@@ -3,7 +3,7 @@
 // that the waveform and the bar-graph details show for the event in memory,
 // and the answer of the psi-to-dB calculator.
 
-#include "platform/draw/Color.h"
+#include "platform/draw/ColorNumbers.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // column widths, the sort keys, the exchange sort over a table of texts, and
 // the sort direction code kept in GridSortUD.
 
-#include "platform/draw/Color.h"
+#include "platform/draw/ColorNumbers.h"
 
 #include <QString>
 #include <QStringList>

@@ -87,7 +87,7 @@ void KRPPresentVX300::Toolbar1_ButtonClick(int index)
         }
         common::Abort_Flag = QStringLiteral("No");
         auto& download = Forms::KRPPresentVX300Data();
-        ui::setBackColor(download.text5, 65535);
+        ui::setBackColor(download.text5, ui::vbYellow);
         download.Show(ui::vbModeless);
         break;
     }

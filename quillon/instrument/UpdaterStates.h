@@ -7,7 +7,7 @@
 // from the language table; " non-HEX", " failed CRC check.", "Detected a "
 // and " file - " stay English in every language.
 
-#include "platform/draw/Color.h"
+#include "platform/draw/ColorNumbers.h"
 
 #include <QRectF>
 #include <QString>
