@@ -68,7 +68,6 @@ serial::CommPort* openPort(const vxlink::Line& line)
     return port && port->portOpen() ? port : nullptr;
 }
 
-
 const RecordRead& recordRead(RecordKind kind)
 {
     for (const RecordRead& r : Records)
