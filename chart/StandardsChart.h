@@ -27,12 +27,12 @@ inline constexpr double Vx200ChartHeight = 0.9278;
 inline constexpr double SettingsChartHeight = 15.4375;
 inline constexpr double PointRadius = 2;  // chart units along x
 
-// Colours as the surfaces take them (0x00BBGGRR).
-inline constexpr draw::Color GridGrey = 0xC0C0C0;
-inline constexpr draw::Color Black = 0x000000;
-inline constexpr draw::Color Red = 0x0000FF;
-inline constexpr draw::Color Blue = 0xFF0000;
-inline constexpr draw::Color ForestGreen = 0x228B22;  // red 34, green 139, blue 34
+// The chart's colours (platform/draw/Color.h).
+inline constexpr draw::Color GridGrey = draw::LightGrey;
+inline constexpr draw::Color Black = draw::vbBlack;
+inline constexpr draw::Color Red = draw::vbRed;
+inline constexpr draw::Color Blue = draw::vbBlue;
+inline constexpr draw::Color ForestGreen = draw::ForestGreen;
 
 struct ChartLine {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

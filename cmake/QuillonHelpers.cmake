@@ -161,3 +161,47 @@ function(quillon_real_target target variable)
     set(${variable} ${target} PARENT_SCOPE)
   endif()
 endfunction()
+
+# quillon_list_unity_sources(<file> <folders...>)
+#
+# Writes "<target><TAB><source>" for every C++ source of the libraries and
+# programs defined in the folders (and the folders below them), the sources
+# relative to the source root. The unity names check (tests/lint) reads it:
+# the build puts a few of a target's files into one unit, so two files of one
+# target must keep no file-scope name in common. Every target is listed,
+# whatever QUILLON_UNITY_LIBS says, so the check gives one answer for every
+# build; generated sources are left out.
+function(quillon_list_unity_sources file)
+  set(folders)
+  foreach(folder IN LISTS ARGN)
+    list(APPEND folders ${CMAKE_SOURCE_DIR}/${folder})
+  endforeach()
+  set(lines "")
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(below DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${below})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+        continue()
+      endif()
+      get_target_property(sources ${target} SOURCES)
+      foreach(source IN LISTS sources)
+        if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|cc|cxx)$")
+          continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE OUTPUT_VARIABLE path)
+        get_source_file_property(generated ${path} DIRECTORY ${folder} GENERATED)
+        get_source_file_property(alone ${path} DIRECTORY ${folder} SKIP_UNITY_BUILD_INCLUSION)
+        if(generated OR alone)
+          continue()
+        endif()
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${path})
+        string(APPEND lines "${target}\t${relative}\n")
+      endforeach()
+    endforeach()
+  endwhile()
+  file(GENERATE OUTPUT ${file} CONTENT "${lines}")
+endfunction()

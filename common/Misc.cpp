@@ -4,6 +4,7 @@
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/draw/ColorNumbers.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
@@ -33,9 +34,9 @@ void Get_Print_Colors(const SettingsCache& settings, bool& Use_Color, long& Colo
 {
     if (settings.Color == QLatin1String("Y")) {
         Use_Color = true;
-        Color_1 = 16711680;
-        Color_2 = 255;
-        Color_3 = 2263842;
+        Color_1 = draw::vbBlue;
+        Color_2 = draw::vbRed;
+        Color_3 = draw::ForestGreen;
     } else if (settings.Color == QLatin1String("N")) {
         Use_Color = false;
         Color_1 = Color_2 = Color_3 = 0;

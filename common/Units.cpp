@@ -29,7 +29,7 @@ double psiToDb(double psi)
 {
     if (!(psi > 0)) return 0;
     // 20 uPa = 2e-7 mbar
-    return 20 * std::log10(psi * MbarPerPsi / 2e-7);
+    return 20 * std::log10(psi * MbarPerPsi / AirReferenceMb);
 }
 
 void Convert_Air_Units(bool is_dB, QString& value, QString& unit)
@@ -46,7 +46,7 @@ void Convert_Air_Units(bool is_dB, QString& value, QString& unit, bool psimb, co
         if (is_dB) {
             // a level such as "<80" reads as 0 dB
             const double level = vb::Val(value);
-            mbar = vb::Round(std::pow(10.0, level / 20) * 2e-7, 7);
+            mbar = vb::Round(std::pow(10.0, level / 20) * AirReferenceMb, 7);
         } else {
             mbar = vb::Val(value) * MbarPerPsi;
         }

@@ -13,6 +13,10 @@ constexpr double MetresPerFoot = 0.3048;
 constexpr double KgPerPound = 0.45359237;
 constexpr double KpaPerPsi = 6.894757293168361;
 constexpr double MbarPerPsi = 68.94757293168361;
+// The air channel: the pressure at full scale and magnification 1, and the
+// reference pressure of 0 dB (20 uPa), both in millibar.
+constexpr double AirFullScaleMb = 5.12;
+constexpr double AirReferenceMb = 2e-7;
 // Standard gravity, 9.80665 m/s^2, in inches per second squared (386.0886).
 constexpr double GravityInPerS2 = 9.80665 * 1000 / MmPerInch;
 

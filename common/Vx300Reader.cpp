@@ -62,18 +62,18 @@ QString text(const Image& im, std::size_t k, std::size_t maxLen)
     return out;
 }
 
-QString two(unsigned v) { return vb::Format(double(v), QStringLiteral("00")); }
+QString twoDigits(unsigned v) { return vb::Format(double(v), QStringLiteral("00")); }
 
 QString stampDate(const Image& im, std::size_t k, const QString& sep)
 {
-    return two(im.u8(S(k + st::Day))) + sep + Month_Name(int(im.u8(S(k + st::Month)))) + sep +
-           two(im.u8(S(k + st::Year)));
+    return twoDigits(im.u8(S(k + st::Day))) + sep + Month_Name(int(im.u8(S(k + st::Month)))) + sep +
+           twoDigits(im.u8(S(k + st::Year)));
 }
 
 QString stampTime(const Image& im, std::size_t k)
 {
-    return two(im.u8(S(k + st::Hour))) + QLatin1Char(':') + two(im.u8(S(k + st::Minute))) + QLatin1Char(':') +
-           two(im.u8(S(k + st::Second)));
+    return twoDigits(im.u8(S(k + st::Hour))) + QLatin1Char(':') + twoDigits(im.u8(S(k + st::Minute))) + QLatin1Char(':') +
+           twoDigits(im.u8(S(k + st::Second)));
 }
 
 bool triggerOff(std::uint32_t v) { return v == 0x1FFF || v == 0xEFFF; }

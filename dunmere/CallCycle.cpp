@@ -3,6 +3,7 @@
 #include "dunmere/CallList.h"
 #include "dunmere/EventPull.h"
 #include "dunmere/CallerLink.h"
+#include "dunmere/CallerLog.h"
 
 #include "common/Helpers.h"
 #include "common/calldb/CallDb.h"
@@ -19,7 +20,6 @@ namespace {
 
 using platform::clock::Now;
 
-const QString CrLf = QStringLiteral("\r\n");
 const QString Yes = QStringLiteral("Yes");
 const QString No = QStringLiteral("No");
 constexpr int MostEventsForRedial = 10;
@@ -29,7 +29,6 @@ constexpr int InboundWatchdogMs = 60000;
 constexpr int CarrierWaitMs = 10000;
 constexpr int CallTickMs = 15000;
 constexpr qsizetype LengthAt = 6, LengthChars = 8;             // after the header's first byte
-constexpr qsizetype CrcBytes = 4;
 
 // The decimal frame length in the 8 characters after a raw header at q, -1 when unreadable.
 long long rawFrameLength(const QString &buffer, qsizetype q)

@@ -18,7 +18,6 @@ constexpr qsizetype LengthReadableFrom = 20;
 constexpr qsizetype LengthAfterMnemonic = 6;  // the mnemonic, "x" and the direction
 constexpr qsizetype LengthDigits = 8;
 constexpr qsizetype HeaderBytes = 16;
-constexpr qsizetype CrcBytes = 4;
 constexpr qsizetype HeaderLengthAt = 12;      // in hex text: 2 * 6
 const QString LineEnd = QStringLiteral("\r\n");
 

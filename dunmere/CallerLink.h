@@ -16,6 +16,9 @@
 
 namespace dunmere {
 
+// The CRC closing a frame, in bytes.
+inline constexpr qsizetype CrcBytes = 4;
+
 // The collector's rules for the caller: the length is read once 20 characters are in,
 // as the leading decimal digits of the 8 characters 6 places after the first occurrence
 // of the reply's mnemonic (characters 5 to 12 when it is not there, as in hex form,

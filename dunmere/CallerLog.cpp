@@ -13,8 +13,6 @@ namespace {
 
 using platform::fs::Paths;
 
-const QString CrLf = QStringLiteral("\r\n");
-
 bool appendBytes(const QByteArray &bytes, bool truncate = false)
 {
     return QDir().mkpath(callerTmpFolder()) && platform::fs::appendFileOwnerOnly(logFilePath(), bytes, truncate);

@@ -13,6 +13,9 @@
 
 namespace dunmere {
 
+// The line end of the log and of the instruments' texts.
+inline const QString CrLf = QStringLiteral("\r\n");
+
 // workFolder()/TMP, the folder of the log, its read copy and the caller's scratch files.
 QString callerTmpFolder();
 // callerTmpFolder()/dunmere.log and the read copy callerTmpFolder()/dunmereread.txt.

@@ -8,6 +8,7 @@
 // fire when the virtual clock passes their time inside a pump.
 
 #include "dunmere/CallerLog.h"
+#include "platform/draw/ColorNumbers.h"
 
 #include <QString>
 
@@ -19,15 +20,16 @@ class CommPort;
 
 namespace dunmere {
 
-// Back colours as the window toolkit gives them (blue-green-red order).
+// The back colours the steps give the status boxes: the colour numbers of
+// platform/draw/Color.h under the names the steps use.
 namespace colour {
-inline constexpr std::uint32_t Red = 255;
-inline constexpr std::uint32_t Green = 65280;
-inline constexpr std::uint32_t White = 16777215;
-inline constexpr std::uint32_t Cyan = 16776960;
-inline constexpr std::uint32_t Yellow = 65535;
-inline constexpr std::uint32_t Blue = 16711680;
-inline constexpr std::uint32_t Magenta = 16711935;
+inline constexpr std::uint32_t Red = draw::vbRed;
+inline constexpr std::uint32_t Green = draw::vbGreen;
+inline constexpr std::uint32_t White = draw::vbWhite;
+inline constexpr std::uint32_t Cyan = draw::vbCyan;
+inline constexpr std::uint32_t Yellow = draw::vbYellow;
+inline constexpr std::uint32_t Blue = draw::vbBlue;
+inline constexpr std::uint32_t Magenta = draw::vbMagenta;
 } // namespace colour
 
 // txtAction (the step of the moment, "Idle" between calls), txtNext (the attention

@@ -40,11 +40,6 @@ int pairAt(const QString &hex, qsizetype at)
     return int(common::Hex_To_Dec(hex.mid(at, 2)));
 }
 
-QString twoDigits(int v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
-
 QString unitTextAt(const QString &hex, qsizetype p)
 {
     QString unit;

@@ -24,11 +24,6 @@ QString dateText(const QDate &d)
     return d.toString(QStringLiteral("yyyyMMdd"));
 }
 
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 QDate callDate(const CallRecord &r)
 {
     if (r.CallDate.size() != 8 || !allDigits(r.CallDate))

@@ -22,6 +22,9 @@
 
 namespace dunmere {
 
+// n with a leading zero below 10.
+inline QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
 using calldb::CallRecord;
 
 QString hourKey(const QDateTime &local);

@@ -4,7 +4,7 @@
 # the sanitizer build takes them too.
 set(_draw ${CMAKE_CURRENT_LIST_DIR}/draw)
 add_library(platform_draw STATIC
-  ${_draw}/Color.h ${_draw}/Color.cpp
+  ${_draw}/ColorNumbers.h ${_draw}/Color.h ${_draw}/Color.cpp
   ${_draw}/Surface.h ${_draw}/Surface.cpp
   ${_draw}/TextMetrics.h ${_draw}/TextMetrics.cpp
   ${_draw}/PainterSurface.h ${_draw}/PainterSurface.cpp

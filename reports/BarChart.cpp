@@ -4,6 +4,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "common/RecordSpan.h"
+#include "reports/PageStyle.h"
 #include "reports/Pages.h"
 
 #include <algorithm>
@@ -248,11 +249,6 @@ double peakAccelerationG(const common::EventPeaks &p)
 
 namespace {
 
-bool graphsFlag(const ReportModule &module, int index)
-{
-    return module.inputs().settings->Graphs.mid(index, 1) == QLatin1String("S");
-}
-
 // y of a text centred on cy, its height measured on the text itself.
 double ownCentredY(const print::PageDoc &doc, double H, double cy, const QString &s)
 {
@@ -260,8 +256,6 @@ double ownCentredY(const print::PageDoc &doc, double H, double cy, const QString
     if (page <= 0) return H * cy;
     return H * (cy - (doc.TextHeight(s) / 2.0) / page);
 }
-
-QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(')'); }
 
 void drawPortraitFrame(print::PageDoc &doc, double W, double H)
 {

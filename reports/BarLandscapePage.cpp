@@ -13,6 +13,7 @@
 #include "common/RecordSpan.h"
 #include "reports/BarChart.h"
 #include "reports/PageStart.h"
+#include "reports/PageStyle.h"
 #include "reports/Pages.h"
 #include "reports/SummaryValues.h"
 
@@ -42,8 +43,6 @@ constexpr double AccelerationRow = 0.465;
 constexpr double AirPeakRow = 0.36 + 0.027 / 2;
 // The ticks' x origin, in document units.
 constexpr double TickOriginTwips = 430;
-
-QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(')'); }
 
 struct Channel {
     double peak, frequency;

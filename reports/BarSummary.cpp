@@ -131,7 +131,7 @@ private:
 
     void drawVectorSumLine()
     {
-        doc_.setForeColor(graphsFlag(2) ? 255 : 0);
+        doc_.setForeColor(graphsFlag(2) ? draw::vbRed : draw::vbBlack);
         left(4, caption(1061) + QStringLiteral(": ")
                     + vb::Format(Event_Peaks.Vector_Sum * vel(), QStringLiteral("#####.#0")) + QLatin1Char(' ')
                     + unit_);

@@ -13,15 +13,8 @@ namespace reports {
 
 namespace {
 
-constexpr draw::Color AWeightedBlue = 16711680;
-
 const TextFont CompanyFont{13, true, true};
 const TextFont OperatorFont{10, true, true};
-
-bool graphsFlag(const ReportModule &module, int index)
-{
-    return module.inputs().settings->Graphs.mid(index, 1) == QLatin1String("S");
-}
 
 bool waveformEvent()
 {
@@ -115,7 +108,7 @@ private:
         place(cellText(in_.caption(1202), bold, 0.77, 0.315));
         const bool weighted =
             common::Instrument_Code == QLatin1String("VX4") && common::Event_Header.Instrument_AWeighting == 1;
-        const draw::Color colour = weighted ? AWeightedBlue : 0;
+        const draw::Color colour = weighted ? draw::vbBlue : draw::vbBlack;
         if (weighted)
             place(cellText(in_.caption(1070) + QStringLiteral(" / ") + in_.caption(1118), bold, 0.665, 0.345, 0,
                            colour));

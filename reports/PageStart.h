@@ -17,9 +17,9 @@
 
 namespace reports {
 
-inline constexpr draw::Color TitleBlue = 9109504;      // title, colour on
-inline constexpr draw::Color EventLineRed = 139;       // event line, colour on
-inline constexpr draw::Color FilteredRed = 255;        // values of filtered or weighted data
+inline constexpr draw::Color TitleBlue = draw::DarkBlue;      // title, colour on
+inline constexpr draw::Color EventLineRed = draw::DarkRed;    // event line, colour on
+inline constexpr draw::Color FilteredRed = draw::vbRed;       // values of filtered or weighted data
 inline const QString MakerText = QStringLiteral("Vexal Dizudivizede, Inc.");
 
 // Document steps -----------------------------------------------------------

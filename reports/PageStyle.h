@@ -12,7 +12,7 @@ namespace reports {
 
 inline const QString AWeighting = QStringLiteral("A-Weighting");
 inline constexpr double MarkSize = 50;                    // the peak marks' size, twips
-inline constexpr draw::Color VectorSumGreen = 3329330;
+inline constexpr draw::Color VectorSumGreen = draw::LimeGreen;
 inline constexpr int TextWaveformAnalysis = 1019;         // "Waveform Analysis"
 
 // s between round brackets: the text every centring rule measures.

@@ -176,8 +176,6 @@ QString patterned(const std::optional<double> &value, const QString &pattern)
 
 namespace {
 
-constexpr draw::Color MarkBlue = 16711680;
-
 struct ChannelRow {
     int label;
     double peak, frequency;
@@ -360,7 +358,7 @@ private:
     {
         if (common::Instrument_Code != QLatin1String("VX4") || common::Event_Header.Instrument_AWeighting != 1)
             return;
-        doc_.setForeColor(MarkBlue);
+        doc_.setForeColor(draw::vbBlue);
         at(caption(1070) + QStringLiteral(" / ") + caption(1118), 0.51, 0.26);
         doc_.setForeColor(0);
     }

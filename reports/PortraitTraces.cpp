@@ -61,7 +61,8 @@ void drawTimeAxis(ReportModule &module, print::PageDoc &doc, double W, double H,
     drawZoomTimeAxis(doc, W, H, l, eventTimeAxis(), zoomAxisFractions(view, view.filterModeShown()));
 }
 
-QString unitText() { return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral("in/s") : QStringLiteral("mm/s"); }
+// The velocity unit without the leading space of velocityUnitText().
+QString bareVelocityUnit() { return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral("in/s") : QStringLiteral("mm/s"); }
 
 // The vector-sum time, line and marks (Print_VS "Y").
 void drawVectorSum(ReportModule &module, print::PageDoc &doc, double W, double H, const TraceLayout &l,
@@ -77,7 +78,7 @@ void drawVectorSum(ReportModule &module, print::PageDoc &doc, double W, double H
     const double frequency = vectorSumFrequency();
     const QString line = module.inputs().caption(TextVectorSum) + QStringLiteral(": ") +
                          vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) +
-                         QStringLiteral(" ") + unitText() + QStringLiteral(" @ ") +
+                         QStringLiteral(" ") + bareVelocityUnit() + QStringLiteral(" @ ") +
                          vb::FormatShown(frequency, QStringLiteral("###.0")) + QStringLiteral(" Hz");
     addTextCentredX(doc, W, H, VectorSumColumn, VectorSumRow, line);
 

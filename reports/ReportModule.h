@@ -155,4 +155,10 @@ private:
     std::unique_ptr<print::PageDoc> doc_;
 };
 
+// Whether the Graphs setting holds "S" at `index` (counted from 0).
+inline bool graphsFlag(const ReportModule &module, int index)
+{
+    return module.inputs().settings->Graphs.mid(index, 1) == QLatin1String("S");
+}
+
 }  // namespace reports

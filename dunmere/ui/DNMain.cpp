@@ -275,7 +275,7 @@ void DNMain::buildControls()
     txtAction = ui::makeControl<QLineEdit>(this, QStringLiteral("txtAction"));
     txtAction->setText(QStringLiteral("Idle"));
     txtAction->setAlignment(Qt::AlignCenter);
-    ui::setBackColor(txtAction, ui::RGB(255, 128, 0));
+    ui::setBackColor(txtAction, draw::Orange);
     GraphTimeSet = ui::makeControl<QLineEdit>(this, QStringLiteral("GraphTimeSet"));
     GraphTimeSet->setAlignment(Qt::AlignCenter);
     layout->addWidget(txtAction);

@@ -15,7 +15,7 @@
 
 namespace {
 
-const ui::ColorNumber DarkRed = ui::RGB(128, 0, 0);  // the site code of the web mode
+const ui::ColorNumber DarkRed = draw::Maroon;  // the site code of the web mode
 
 QLabel *boldLabel(QWidget *parent, const QString &name)
 {

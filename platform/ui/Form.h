@@ -192,6 +192,14 @@ T* makeControl(QWidget* parent, const QString& name) {
     return w;
 }
 
+// Creates a control with its objectName set and `caption` as its text.
+template <class T>
+T* makeCaptioned(QWidget* parent, const char* name, const QString& caption) {
+    T* w = makeControl<T>(parent, QString::fromLatin1(name));
+    w->setText(caption);
+    return w;
+}
+
 // The program-wide register of window objects.
 class Forms {
 public:

@@ -22,8 +22,6 @@ namespace {
 using browse::printAt;
 using common::Event_Header;
 
-constexpr draw::Color Black = 0x000000;
-constexpr draw::Color Red = 0x0000FF;
 constexpr double BarWidth = 25;
 constexpr double LabelDrop = 10;                   // time labels start this far under AWave
 constexpr double AirReferenceFromBottom = 1265;    // the 92 dB label of the whole bar graph
@@ -62,7 +60,7 @@ int sampleBound(double v) { return static_cast<int>(std::clamp(v, 0.0, common::M
 void invertColumn(const browse::EventSurfaces& s, float x)
 {
     const double height = s.LWave.ScaleHeight();
-    for (draw::Surface* p : wavePictures(s)) p->Line(x, 0, x, height, Black);
+    for (draw::Surface* p : wavePictures(s)) p->Line(x, 0, x, height, draw::vbBlack);
 }
 
 double labelY(const browse::DrawingGeometry& g) { return g.AWave.Top + g.AWave.Height + LabelDrop; }
@@ -165,7 +163,7 @@ void drawZoomedTraces(const browse::EventSurfaces& s, const ZoomedAxis& a, bool 
     const std::array<double, 4> yPerCount{seismic, seismic, seismic, air};
     const int first = sampleBound(a.view.first);
     const int last = std::min(sampleBound(a.view.last), common::MaxSamples);
-    const draw::Color colour = filtered ? Red : Black;
+    const draw::Color colour = filtered ? draw::vbRed : draw::vbBlack;
     std::vector<QPointF> trace;
     trace.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
     for (std::size_t ch = 0; ch < 4; ++ch) {
@@ -225,7 +223,7 @@ QString Draw_Bar_Event(const browse::EventSurfaces& s, browse::DrawingGeometry g
 {
     const auto& h = Event_Header;
     for (draw::Surface* p : {&s.LWave, &s.LCal, &s.TWave, &s.TCal, &s.VWave, &s.VCal, &s.AWave, &s.ACal}) clearForRedraw(*p);
-    s.LWave.setForeColor(Black);
+    s.LWave.setForeColor(draw::vbBlack);
 
     const bool airBars = browse::graphsFlagS(1);
     applyBarLayout(g, apply, airBars);
@@ -240,7 +238,7 @@ QString Draw_Bar_Event(const browse::EventSurfaces& s, browse::DrawingGeometry g
     drawBarTimes(s, g);
     const QString scaleNum = drawBarScaleLabels(s, g, airBars);
 
-    if (h.Event_Type == QLatin1String("0B") && browse::graphsFlagS(2)) s.LWave.setForeColor(Red);
+    if (h.Event_Type == QLatin1String("0B") && browse::graphsFlagS(2)) s.LWave.setForeColor(draw::vbRed);
     const int count = std::clamp(h.Bar_Count, 0, common::MaxSamples);
     drawBars(s, 1, count, [count](int i, double W) { return i * W / count; }, false);
     return scaleNum;

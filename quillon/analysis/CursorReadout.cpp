@@ -21,8 +21,8 @@ namespace {
 
 using common::Event_Header;
 
-constexpr double AirFullScaleMb = 5.12;
-constexpr double AirReferenceMb = 2e-7;
+using common::AirFullScaleMb;
+using common::AirReferenceMb;
 constexpr int PeakLabelText = 1047;  // "PPV"
 
 // Format(v, pattern) read back as a number.

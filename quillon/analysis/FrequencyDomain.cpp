@@ -22,12 +22,10 @@ namespace analysis {
 namespace {
 
 constexpr double NoiseFloorCounts = 3;   // raw samples below this enter as 0
-constexpr double AirFullScaleMb = 5.12;  // the air channel's half scale
-constexpr double ReferenceMb = 2e-7;     // 20 uPa
+using common::AirFullScaleMb;
+using common::AirReferenceMb;
 constexpr double AirHighPassCorner = 2;  // Hz
 constexpr double AirBandExponent = 18;
-constexpr draw::Color Red = 0x0000FF;
-constexpr draw::Color Black = 0x000000;
 
 double halfScaleCounts() { return common::Event_Header.ADC_Counts / 2.0; }
 
@@ -47,7 +45,7 @@ double countsToUnits(double counts)
     return counts / half * (h.Sample_Kind / h.Gain_Setting / 100) * common::Unit_Factors.Vel_Factor;
 }
 
-double levelDb(double mb) { return mb > 0 ? 20 * std::log10(mb / ReferenceMb) : 0; }
+double levelDb(double mb) { return mb > 0 ? 20 * std::log10(mb / AirReferenceMb) : 0; }
 
 // Line k and its mirror N - k (line 0 and line N/2 once), with gains[k].
 template <class Scale>
@@ -142,7 +140,7 @@ void drawRedTrace(draw::Surface &s, const std::vector<double> &values, const Tra
     points.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
         points.emplace_back(double(i + 1) * f.width / n, f.height / 2 + values[i] * yPerCount);
-    s.setForeColor(Red);
+    s.setForeColor(draw::vbRed);
     s.setCurrentX(0);
     s.setCurrentY(f.height / 2);
     s.Polyline(points);
@@ -157,7 +155,7 @@ void setDrawMode(const WavePictures &pictures, int mode)
 void pensBlack(const WavePictures &pictures)
 {
     for (draw::Surface *p : pictures)
-        p->setForeColor(Black);
+        p->setForeColor(draw::vbBlack);
 }
 
 common::ChannelArray &channelOf(int index)

@@ -58,7 +58,7 @@ QLabel *label(QWidget *parent, const char *name, const char *caption, const Twip
     return l;
 }
 
-QString text(int number) { return common::LoadResString(number); }
+QString resourceText(int number) { return common::LoadResString(number); }
 
 void message(const QString &text, const QString &title) { ui::MsgBox(text, ui::vbOKOnly, title); }
 
@@ -445,8 +445,8 @@ void KRPAnalyzeVX300::AVP_Click()
         return;
     const report::RunResult result = report::Print_Driver().Print_This_VX300(false, true, 0, Air_Only_Flag);
     const QString abortCaption = Forms::KRPProgressBar().Command1->text();
-    if (browse::printOrderCompleted(result.succeeded(), abortCaption, text(1214)))
-        message(text(1317), text(1347));
+    if (browse::printOrderCompleted(result.succeeded(), abortCaption, resourceText(1214)))
+        message(resourceText(1317), resourceText(1347));
 }
 
 // The chart, spectrum, graph and filter commands take a "0A" event only.
@@ -460,21 +460,21 @@ bool KRPAnalyzeVX300::refuseUnlessWaveform(const QString &refusal, const QString
 
 void KRPAnalyzeVX300::showChart(bool fromToolbar)
 {
-    if (refuseUnlessWaveform(fromToolbar ? text(1339) : common::InvalidEventShowing, text(1285)))
+    if (refuseUnlessWaveform(fromToolbar ? resourceText(1339) : common::InvalidEventShowing, resourceText(1285)))
         return;
     Forms::KRPBOMVX300().Show(ui::vbModeless);
 }
 
 void KRPAnalyzeVX300::showSpectrum()
 {
-    if (refuseUnlessWaveform(text(1339), text(1285)))
+    if (refuseUnlessWaveform(resourceText(1339), resourceText(1285)))
         return;
     Forms::KRPFFT().Show(ui::vbModeless);
 }
 
 void KRPAnalyzeVX300::showGraph(const QString &kind)
 {
-    if (refuseUnlessWaveform(text(1339), text(1340)))
+    if (refuseUnlessWaveform(resourceText(1339), resourceText(1340)))
         return;
     TestGraphics &graphs = Forms::TestGraphics();
     graphs.PassVar = kind;
@@ -500,7 +500,7 @@ void KRPAnalyzeVX300::clearWavePictures()
 // samples drawn again; then the filter window.
 void KRPAnalyzeVX300::filterFromMenu()
 {
-    if (refuseUnlessWaveform(common::InvalidEventShowing, text(1285)))
+    if (refuseUnlessWaveform(common::InvalidEventShowing, resourceText(1285)))
         return;
     if (!ZoomPrint->isChecked()) {
         common::Zoom_Level = 0;
@@ -508,7 +508,7 @@ void KRPAnalyzeVX300::filterFromMenu()
         ZoomRNum->setText(QStringLiteral("5"));
         clearWavePictures();
         Clear_Scale_Margins();
-        ui::setBackColor(ZoomClear, 0xE0E0E0);
+        ui::setBackColor(ZoomClear, draw::PaleGrey);
         ZoomPercent->setText(vb::FormatShown(1, QStringLiteral("###.##%")));
         resetZoomTable();
         common::Zoom_Table[0][1] = common::Event_Header.Sample_Rate * common::Event_Header.Record_Time;
@@ -526,7 +526,7 @@ void KRPAnalyzeVX300::filterFromMenu()
 // zoom level on show becomes the zoom to print.
 void KRPAnalyzeVX300::filterFromToolbar()
 {
-    if (refuseUnlessWaveform(text(1285), text(1340)))
+    if (refuseUnlessWaveform(resourceText(1285), resourceText(1340)))
         return;
     readOwnEvent();
     clearWavePictures();

@@ -30,7 +30,7 @@ analysis::ZoomBounds zoomBoundsOf(const KRPAnalyzeVX300 &w)
     return {int(vb::Round(vb::Val(w.ZoomLPrint->text()))), int(vb::Round(vb::Val(w.ZoomRPrint->text())))};
 }
 
-void apply(QLineEdit *box, const analysis::BoxUpdate &u)
+void applyBoxUpdate(QLineEdit *box, const analysis::BoxUpdate &u)
 {
     if (u.text)
         box->setText(*u.text);
@@ -53,13 +53,13 @@ bool refused(analysis::Refusal refusal)
 void show(KRPAnalyzeVX300 &w, const analysis::ProcedureResult &r)
 {
     w.FilterMode->show();
-    apply(w.LText, r.LText);
-    apply(w.TText, r.TText);
-    apply(w.VText, r.VText);
-    apply(w.LFText, r.LFText);
-    apply(w.TFText, r.TFText);
-    apply(w.VFText, r.VFText);
-    apply(w.AFText, r.AFText);
+    applyBoxUpdate(w.LText, r.LText);
+    applyBoxUpdate(w.TText, r.TText);
+    applyBoxUpdate(w.VText, r.VText);
+    applyBoxUpdate(w.LFText, r.LFText);
+    applyBoxUpdate(w.TFText, r.TFText);
+    applyBoxUpdate(w.VFText, r.VFText);
+    applyBoxUpdate(w.AFText, r.AFText);
     if (r.zoomCount) {
         w.ZoomLPrint->setText(QStringLiteral("1"));
         w.ZoomRPrint->setText(QString::number(*r.zoomCount));

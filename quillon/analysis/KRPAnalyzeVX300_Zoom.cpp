@@ -18,7 +18,7 @@ namespace {
 // ZoomClear's back colour carries the zoom state.
 constexpr ui::ColorNumber ZoomedColour = 0xFFFF;    // yellow: a level was dragged out
 constexpr ui::ColorNumber DeepestColour = 0xFF;     // red: no deeper level
-constexpr ui::ColorNumber ClearedColour = 0xE0E0E0; // light grey
+constexpr ui::ColorNumber ClearedColour = draw::PaleGrey;
 
 bool isWaveform(const QString &type) { return type == QLatin1String("0A") || type == QLatin1String("0D"); }
 

@@ -20,7 +20,7 @@ namespace {
 
 using analysis::EditedValue;
 
-QString text(int number) { return common::LoadResString(number); }
+QString tableText(int number) { return common::LoadResString(number); }
 const QString &units() { return common::Settings_Cache.Units; }
 bool isMarkedMode() { return common::Selection_Mode == QLatin1String(analysis::MarkedEventsMode); }
 
@@ -215,7 +215,7 @@ bool KRPModDetails::confirmed()
 {
     for (const analysis::Question &q :
          {analysis::confirmQuestion(common::Selection_Mode), analysis::finalQuestion(common::Selection_Mode)})
-        if (ui::MsgBox(text(q.prompt), ui::vbYesNo, text(q.title)) != ui::vbYes)
+        if (ui::MsgBox(tableText(q.prompt), ui::vbYesNo, tableText(q.title)) != ui::vbYes)
             return false;
     return true;
 }
@@ -278,8 +278,8 @@ void KRPModDetails::finishSubmission()
 {
     Label9->hide();
     if (failed_.empty())
-        ui::MsgBox(text(1232), ui::vbOKOnly, text(1222));
+        ui::MsgBox(tableText(1232), ui::vbOKOnly, tableText(1222));
     else
-        ui::MsgBox(analysis::failureReport(failed_), ui::vbExclamation, text(1222));
+        ui::MsgBox(analysis::failureReport(failed_), ui::vbExclamation, tableText(1222));
     Unload();
 }

@@ -3,14 +3,16 @@
 // that the waveform and the bar-graph details show for the event in memory,
 // and the answer of the psi-to-dB calculator.
 
+#include "platform/draw/ColorNumbers.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace browse {
 
-constexpr long BlackColour = 0x000000;
-constexpr long RedColour = 0x0000FF;
+constexpr draw::Color BlackColour = draw::vbBlack;
+constexpr draw::Color RedColour = draw::vbRed;
 
 struct DetailTexts {
     QString caption;         // the window caption

@@ -22,16 +22,13 @@ namespace {
 
 using common::Event_Header;
 
-constexpr draw::Color Black = 0x000000;
-constexpr draw::Color Red = 0x0000FF;
-constexpr draw::Color Green = 0x00FF00;
 constexpr double MarkRadius = 50;
 constexpr double LetterRise = 190;        // channel letters stand this far above the zero line
 constexpr double LabelDrop = 10;          // time labels start this far under AWave
 constexpr double ZeroLabelRise = 100;     // "0" labels stand this far above a zero line
 constexpr double AirReferenceLabelFromBottom = 1265;  // analysis window: the air reference level
-constexpr double AirFullScaleMb = 5.12;   // air full scale at magnification 1, millibar
-constexpr double AirReferenceMb = 2e-7;   // 0 dB
+using common::AirFullScaleMb;
+using common::AirReferenceMb;
 constexpr double BarWidth = 25;
 // The time axis of a record the arrays can hold has fewer ticks than this;
 // the bound only keeps absurd file values from looping for ever.
@@ -188,13 +185,13 @@ void drawTracesAndMarks(const EventSurfaces& s)
     for (std::size_t ch = 0; ch < 4; ++ch)
         if (ch < 3 || air) pictures[ch]->Polyline(scan.points[ch]);
 
-    auto mark = [&](draw::Surface& p, const TracePeak& k) { p.Circle(k.index * SW / total, k.y, MarkRadius, Red); };
+    auto mark = [&](draw::Surface& p, const TracePeak& k) { p.Circle(k.index * SW / total, k.y, MarkRadius, draw::vbRed); };
     if (air) mark(s.AWave, scan.peaks[3]);
     mark(s.LWave, scan.peaks[0]);
     mark(s.VWave, scan.peaks[2]);
     mark(s.TWave, scan.peaks[1]);
     for (draw::Surface* p : {&s.LWave, &s.VWave, &s.TWave})
-        p->Circle(scan.sumIndex * SW / total, SH - 5, MarkRadius, Green);
+        p->Circle(scan.sumIndex * SW / total, SH - 5, MarkRadius, draw::vbGreen);
 }
 
 // ---- bar graph ------------------------------------------------------------
@@ -331,7 +328,7 @@ void Draw_Wave_Frames(const EventSurfaces& s)
     const auto pictures = wavePictures(s);
     for (draw::Surface* p : pictures) {
         p->setDrawStyle(draw::vbDot);
-        p->Line(0, p->ScaleHeight() / 2, p->ScaleWidth(), p->ScaleHeight() / 2, Black);
+        p->Line(0, p->ScaleHeight() / 2, p->ScaleWidth(), p->ScaleHeight() / 2, draw::vbBlack);
     }
     for (draw::Surface* p : pictures) p->setDrawStyle(draw::vbSolid);
 }
@@ -343,7 +340,7 @@ TraceResult Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const Ap
         p->Cls();
         p->setDrawMode(draw::vbCopyPen);  // a cursor line may have left invert mode on
     }
-    s.LWave.setForeColor(Black);
+    s.LWave.setForeColor(draw::vbBlack);
 
     const double h = options.fitHeights ? (g.Height - g.LWave.Top - BrowserLabelStrip) / 4 : g.LWave.Height;
     if (!(h > 0) || !(g.LWave.Width > 0)) {  // no room for the pictures
@@ -369,7 +366,7 @@ QString Draw_Bar_Graph(const EventSurfaces& s, DrawingGeometry g, const ApplySiz
     const auto& h = Event_Header;
     s.LWave.Cls();
     s.LCal.Cls();
-    s.LWave.setForeColor(Black);
+    s.LWave.setForeColor(draw::vbBlack);
     for (draw::Surface* p : {&s.TWave, &s.TCal, &s.VWave, &s.VCal, &s.AWave, &s.ACal}) p->Cls();
 
     const bool airBars = graphsFlagS(1);
@@ -400,7 +397,7 @@ QString Draw_Bar_Graph(const EventSurfaces& s, DrawingGeometry g, const ApplySiz
     }
     drawBarScaleTexts(s, g, airBars);
 
-    if (h.Event_Type == QLatin1String("0B") && graphsFlagS(2)) s.LWave.setForeColor(Red);
+    if (h.Event_Type == QLatin1String("0B") && graphsFlagS(2)) s.LWave.setForeColor(draw::vbRed);
     drawBars(s, count, group);
     return shown;
 }

@@ -96,7 +96,7 @@ inline TraceOptions analysisTraceOptions()
 }
 
 // The menu-bar system colour the label strips are filled with.
-inline constexpr draw::Color MenuBarColor = 0x80000004;
+inline constexpr draw::Color MenuBarColor = draw::vbMenuBar;
 
 struct TraceResult {
     QString ScaleNum;  // seismic and air full scale, when TraceOptions::airLabels

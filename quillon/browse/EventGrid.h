@@ -4,6 +4,8 @@
 // column widths, the sort keys, the exchange sort over a table of texts, and
 // the sort direction code kept in GridSortUD.
 
+#include "platform/draw/ColorNumbers.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,10 +38,10 @@ inline const QString NotShownText = QStringLiteral("-");
 // The summary's start marker in the reader's hexadecimal text.
 inline const QString SummaryMarkerHex = QStringLiteral("AABBBBAA");
 
-// Cell colours, &HBBGGRR.
-constexpr long RowColour = 0xFFFFFF;        // white
-constexpr long ShownRowColour = 0xFFC0C0;   // the shown row, light blue
-constexpr long IncompleteColour = 0x0000FF; // pure red
+// Cell colours.
+constexpr draw::Color RowColour = draw::vbWhite;
+constexpr draw::Color ShownRowColour = draw::LightBlue;  // the shown row
+constexpr draw::Color IncompleteColour = draw::vbRed;
 
 // Widths in twips: columns 0 and 1 are fixed, the others are fitted to their
 // header and raised to these minimums.

@@ -35,7 +35,7 @@ constexpr double DesignWaveWidth = 10695, DesignWaveHeight = 1320;
 constexpr std::array<double, 4> DesignWaveTops{3120, 4440, 5760, 7080};
 constexpr double PanelRowHeight = 255;
 
-QLabel *label(QWidget *parent, const char *name, const QString &caption, const Twips &t)
+QLabel *captionLabel(QWidget *parent, const char *name, const QString &caption, const Twips &t)
 {
     QLabel *l = control<QLabel>(parent, name, t);
     l->setText(caption);
@@ -84,9 +84,9 @@ void KRPAnalyzeVX200::buildZoomControls()
     Frame1 = control<QGroupBox>(clientArea_, "Frame1", {0, 240, 6855, 1455});
     Frame2 = control<QGroupBox>(Frame1, "Frame2", {120, 360 - 240, 1695, 1215});
     Frame2->setTitle(QStringLiteral("Zoom control"));
-    ZoomLNum = label(Frame2, "ZoomLNum", QString(), {120, 360, 375, 255});
-    ZoomPercent = label(Frame2, "ZoomPercent", QString(), {600, 360, 495, 255});
-    ZoomRNum = label(Frame2, "ZoomRNum", QString(), {1200, 360, 375, 255});
+    ZoomLNum = captionLabel(Frame2, "ZoomLNum", QString(), {120, 360, 375, 255});
+    ZoomPercent = captionLabel(Frame2, "ZoomPercent", QString(), {600, 360, 495, 255});
+    ZoomRNum = captionLabel(Frame2, "ZoomRNum", QString(), {1200, 360, 375, 255});
     ZoomLeft = control<QPushButton>(Frame2, "ZoomLeft", {120, 720, 375, 375});
     ZoomLeft->setText(QStringLiteral("<"));
     ZoomRight = control<QPushButton>(Frame2, "ZoomRight", {1200, 720, 375, 375});
@@ -96,7 +96,7 @@ void KRPAnalyzeVX200::buildZoomControls()
     ZoomClear->setBackColor(browse::vx200::indicatorColor(browse::vx200::ZoomIndicator::ButtonFace));
 
     Frame4 = control<QGroupBox>(clientArea_, "Frame4", {6840, 480, 4815, 1335});
-    Comments = label(Frame4, "Comments", QString(), {120, 240, 4515, 855});
+    Comments = captionLabel(Frame4, "Comments", QString(), {120, 240, 4515, 855});
     Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -137,7 +137,7 @@ void KRPAnalyzeVX200::buildPanel()
         const QString name = QString::fromLatin1(c.name);
         const Twips at{c.referenceLeft, c.top, c.width, PanelRowHeight};
         if (auto l = labels.find(name); l != labels.end()) {
-            *l->second = label(FDetail, c.name, captions.value(name), at);
+            *l->second = captionLabel(FDetail, c.name, captions.value(name), at);
         } else if (auto b = boxes.find(name); b != boxes.end()) {
             QLineEdit *box = control<QLineEdit>(FDetail, c.name, at);
             box->setReadOnly(true);

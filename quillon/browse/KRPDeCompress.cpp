@@ -30,13 +30,6 @@ const QString SelectAllCaption = QStringLiteral("Select All");
 const QString DeselectAllCaption = QStringLiteral("Desel All");
 const QString StatusTitle = QStringLiteral("Task Status");
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = ui::makeControl<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(caption);
-    return b;
-}
-
 // A folder list (and its drive list) moved to path without raising their change handlers.
 void moveQuietly(ui::FolderListBox &folders, ui::DriveListBox &drives, const QString &path)
 {
@@ -77,13 +70,13 @@ void KRPDeCompress::buildControls()
     OutFolders = ui::makeControl<ui::FolderListBox>(DFiles, QStringLiteral("OutFolders"));
     OutFiles = ui::makeControl<ui::FileListBox>(DFiles, QStringLiteral("OutFiles"));
     OutFiles->setVisible(false);
-    MakeDir = button(DFiles, "MakeDir", QStringLiteral("Create Folder"));
+    MakeDir = ui::makeCaptioned<QPushButton>(DFiles, "MakeDir", QStringLiteral("Create Folder"));
     auto *out = new QVBoxLayout(DFiles);
     out->addWidget(OutDrives);
     out->addWidget(OutFolders);
     out->addWidget(MakeDir);
-    SelAll = button(this, "SelAll", SelectAllCaption);
-    DC = button(this, "DC", QStringLiteral("Begin"));
+    SelAll = ui::makeCaptioned<QPushButton>(this, "SelAll", SelectAllCaption);
+    DC = ui::makeCaptioned<QPushButton>(this, "DC", QStringLiteral("Begin"));
 
     // New folder lists show the process's current folder.
     moveQuietly(*lstfolders, *lstdrives, QDir::currentPath());

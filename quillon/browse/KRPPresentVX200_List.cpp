@@ -27,9 +27,9 @@ using common::LoadResString;
 namespace {
 
 namespace v2 = browse::vx200;
-constexpr int FirstShownColumn = 1, LastColumn = v2::GridColumns - 1;
+constexpr int FirstListColumn = 1, LastListColumn = v2::GridColumns - 1;
 
-bool canEnter(const QString& folder)
+bool canEnterFolder(const QString& folder)
 {
     const QFileInfo info(folder);
     return info.isDir() && info.isReadable() && info.isExecutable();
@@ -44,7 +44,7 @@ QString KRPPresentVX200::fileOfName(const QString& name) const
 
 bool KRPPresentVX200::moveListsTo(const QString& folder)
 {
-    if (!canEnter(folder) || !lstfolders->setPath(folder)) return false;
+    if (!canEnterFolder(folder) || !lstfolders->setPath(folder)) return false;
     QSignalBlocker quiet(lstdrives);
     lstdrives->setDrive(ui::DriveListBox::driveOf(folder));
     lstfiles->setPath(lstfolders->Path());
@@ -72,7 +72,7 @@ void KRPPresentVX200::lstdrives_Change()
     for (;;) {
         const QString drive = lstdrives->Drive();
         const QString folder = ui::DriveListBox::driveFolder(drive);
-        if (canEnter(folder)) {
+        if (canEnterFolder(folder)) {
             moveListsTo(folder);
             lstfolders_Change();
             return;
@@ -168,9 +168,9 @@ void KRPPresentVX200::paintRow(int row, long colour)
     if (row < 1 || row >= grid.Rows()) return;
     const int r = grid.Row(), c = grid.Col(), fill = grid.FillStyle();
     grid.setRow(row);
-    grid.setCol(FirstShownColumn);
+    grid.setCol(FirstListColumn);
     grid.setRowSel(row);
-    grid.setColSel(LastColumn);
+    grid.setColSel(LastListColumn);
     grid.setFillStyle(ui::flexFillRepeat);
     grid.setCellBackColor(colour);
     grid.setFillStyle(fill);
@@ -233,7 +233,7 @@ void KRPPresentVX200::KRPDataDetail_SelChange()
     ui::FlexGrid& grid = *KRPDataDetail;
     const int row = grid.Row();
     if (row < 1 || row > common::Event_List_Count) return;
-    if (grid.ColSel() == LastColumn) {
+    if (grid.ColSel() == LastListColumn) {
         const QString mark = grid.TextMatrix(row, ColMark);
         grid.setTextMatrix(row, ColMark, mark == QLatin1String("X") ? QStringLiteral(" ") : QStringLiteral("X"));
     }

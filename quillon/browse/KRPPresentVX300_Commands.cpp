@@ -28,7 +28,7 @@
 
 namespace {
 
-void showMessage(const browse::CommandMessage& m) { ui::MsgBox(m.text, m.style, m.title); }
+void showCommandMessage(const browse::CommandMessage& m) { ui::MsgBox(m.text, m.style, m.title); }
 
 void showGraphs(const QString& mode)
 {
@@ -71,7 +71,7 @@ void KRPPresentVX300::Toolbar1_ButtonClick(int index)
     const browse::CommandOutcome outcome =
         browse::toolbarCommand(index, summaryOnly, shown, common::Event_Header.Event_Type);
     switch (outcome.action) {
-    case CommandAction::ShowMessage: showMessage(outcome.message); break;
+    case CommandAction::ShowMessage: showCommandMessage(outcome.message); break;
     case CommandAction::Analyze: Forms::KRPAnalyzeVX300().Show(ui::vbModeless); break;
     case CommandAction::FrequencyChartInside: Show_ALT_Screen(QStringLiteral("BOM")); break;
     case CommandAction::Spectrum: Forms::KRPFFT().Show(ui::vbModeless); break;
@@ -87,7 +87,7 @@ void KRPPresentVX300::Toolbar1_ButtonClick(int index)
         }
         common::Abort_Flag = QStringLiteral("No");
         auto& download = Forms::KRPPresentVX300Data();
-        ui::setBackColor(download.text5, 65535);
+        ui::setBackColor(download.text5, ui::vbYellow);
         download.Show(ui::vbModeless);
         break;
     }
@@ -104,7 +104,7 @@ void KRPPresentVX300::Toolbar1_ButtonClick(int index)
         const common::EventHeader& h = common::Event_Header;
         if (const auto m = browse::comboMessage(h.Event_Type, h.Event_Number, h.Combo_Event_Count,
                                                 h.Combo_First_Event, h.Combo_Last_Event))
-            showMessage(*m);
+            showCommandMessage(*m);
         break;
     }
     case CommandAction::RegressionGrid: Show_ALT_Screen(QStringLiteral("RGRID")); break;
@@ -123,7 +123,7 @@ void runViewEntry(KRPPresentVX300& w, browse::ViewEntry entry)
     const bool shown = w.loadShownEvent();
     const browse::CommandOutcome outcome = browse::viewMenuCommand(entry, shown, common::Event_Header.Event_Type);
     switch (outcome.action) {
-    case CommandAction::ShowMessage: showMessage(outcome.message); break;
+    case CommandAction::ShowMessage: showCommandMessage(outcome.message); break;
     case CommandAction::Analyze: Forms::KRPAnalyzeVX300().Show(ui::vbModeless); break;
     case CommandAction::StandardsChartWindow: Forms::KRPBOMVX300().Show(ui::vbModeless); break;
     case CommandAction::Spectrum: Forms::KRPFFT().Show(ui::vbModeless); break;
@@ -175,7 +175,7 @@ void KRPPresentVX300::QLNMAN_Click()
 {
     const QString manual = browse::manualPath(platform::fs::Paths::programFolder());
     if (const auto m = browse::manualMessage(platform::shell::ShellOpen(manual), manual))
-        showMessage(*m);
+        showCommandMessage(*m);
 }
 
 // Mouse moves ---------------------------------------------------------------------

@@ -29,7 +29,7 @@ namespace {
 
 const QString No = QStringLiteral("No");
 
-bool isMarked(const ui::FlexGrid& grid, int row)
+bool rowMarked(const ui::FlexGrid& grid, int row)
 {
     return grid.TextMatrix(row, browse::ColMark) == QLatin1String("X");
 }
@@ -38,7 +38,7 @@ std::vector<int> markedRows(const ui::FlexGrid& grid)
 {
     std::vector<int> rows;
     for (int r = 1; r <= common::Event_List_Count; ++r)
-        if (isMarked(grid, r))
+        if (rowMarked(grid, r))
             rows.push_back(r);
     return rows;
 }
@@ -121,7 +121,7 @@ void KRPPresentVX300::ExcelExport(const QString& choice)
     QHash<QString, QString> eventOfCsv;
     QStringList skipped;
     for (int r = 1; r <= common::Event_List_Count; ++r) {
-        if (isMarked(grid, r)) {
+        if (rowMarked(grid, r)) {
             const QString name = grid.TextMatrix(r, browse::ColFile);
             common::Current_File = fileOfName(name);
             const QString csv = fileOfName(names.take(name));

@@ -39,7 +39,7 @@ int markCount(const KRPPresentVX300& w)
     return marked;
 }
 
-void showMessage(int text, int style, int title)
+void showPrintMessage(int text, int style, int title)
 {
     ui::MsgBox(common::LoadResString(text), style, common::LoadResString(title));
 }
@@ -52,7 +52,7 @@ std::optional<report::RunResult> callDriver(KRPPresentVX300& w, const browse::Pr
     switch (plan.entry) {
     case PrintEntry::This:
         if (!w.loadShownEvent()) {
-            showMessage(1339, ui::vbOKOnly, 1340);
+            showPrintMessage(1339, ui::vbOKOnly, 1340);
             return std::nullopt;
         }
         return driver.Print_This_VX300(plan.preview, true, 0, false);
@@ -80,7 +80,7 @@ void runPrintCommand(KRPPresentVX300& w, PrintCommand command)
             w.PDFName->clear();
     });
     if (plan.refuseEmptyGrid) {
-        showMessage(1339, ui::vbCritical, 1212);
+        showPrintMessage(1339, ui::vbCritical, 1212);
         return;
     }
     if (plan.checkPrinter && report::Check_Printer() != QLatin1String("On"))
@@ -97,7 +97,7 @@ void runPrintCommand(KRPPresentVX300& w, PrintCommand command)
     if (plan.clearMarks == ClearMarks::Always)
         w.Clear_X();
     if (plan.reportCompletion && completed)
-        showMessage(1317, ui::vbOKOnly, 1347);
+        showPrintMessage(1317, ui::vbOKOnly, 1347);
     if (plan.clearMarks == ClearMarks::AfterCompletedRun && completed)
         w.Clear_X();
 }
@@ -145,5 +145,5 @@ void KRPPresentVX300::Get_PDF_Name()
         PDFName->setText(chosen);
         return;
     }
-    showMessage(1285, ui::vbOKOnly, 1263);
+    showPrintMessage(1285, ui::vbOKOnly, 1263);
 }

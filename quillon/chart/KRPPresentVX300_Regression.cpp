@@ -61,7 +61,7 @@ void place(ui::PictureBox* p, double left, double top, double width = -1, double
     p->Move(left, top, width, height);
 }
 
-bool shown(const QWidget* w) { return !w->isHidden(); }
+bool notHidden(const QWidget* w) { return !w->isHidden(); }
 
 QString unitText() { return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s"); }
 
@@ -72,7 +72,7 @@ QIcon buttonPicture(int index)
     return QIcon(QPixmap::fromImage(picture.image()));
 }
 
-void showMessage(const QString& text, int title)
+void showRegressionMessage(const QString& text, int title)
 {
     ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation, common::LoadResString(title));
 }
@@ -135,7 +135,7 @@ void KRPPresentVX300::showStandardsChart()
     RGrid->hide();
     Label1->setText(common::LoadResString(FrequencyPlotText));
     Label2->show();
-    if (shown(BOMPIC)) {
+    if (notHidden(BOMPIC)) {
         BOMPIC->hide();
         return;
     }
@@ -304,7 +304,7 @@ void KRPPresentVX300::RegrFuncs_Click(int index)
     case 2: storeRegression(); break;
     case 3: retrieveRegression(); break;
     case ChartSwitchButton:
-        if (shown(regress)) {
+        if (notHidden(regress)) {
             regress->hide();
             RGrid->show();
             setRegressionButtonsEnabled(true);
@@ -360,7 +360,7 @@ void KRPPresentVX300::storeRegression()
                       QStringLiteral("Regression - Store Database")) != ui::vbYes)
         return;
     if (!chart::storeRgrFile(path, regressionGrid().rowsInUse()))
-        showMessage(common::LoadResString(UnwritableFileText).arg(path), ErrorTitleText);
+        showRegressionMessage(common::LoadResString(UnwritableFileText).arg(path), ErrorTitleText);
 }
 
 // The whole file is read before the grid changes: a file that cannot be
@@ -372,11 +372,11 @@ void KRPPresentVX300::retrieveRegression()
         return;
     const std::optional<chart::RgrParse> file = chart::readRgrFile(path);
     if (!file) {
-        showMessage(common::LoadResString(UnreadableFileText).arg(path), ErrorTitleText);
+        showRegressionMessage(common::LoadResString(UnreadableFileText).arg(path), ErrorTitleText);
         return;
     }
     if (file->badLine != 0) {
-        showMessage(common::LoadResString(BadLineText).arg(file->badLine).arg(path), ErrorTitleText);
+        showRegressionMessage(common::LoadResString(BadLineText).arg(file->badLine).arg(path), ErrorTitleText);
         return;
     }
     chart::RegressionGrid grid;
@@ -385,7 +385,7 @@ void KRPPresentVX300::retrieveRegression()
     Set_RGrid_Headers();
     showRegressionGrid(grid);
     if (file->rows.size() > std::size_t(chart::RegressionRows))
-        showMessage(common::LoadResString(TooManyEventsText).arg(file->rows.size()), ErrorTitleText);
+        showRegressionMessage(common::LoadResString(TooManyEventsText).arg(file->rows.size()), ErrorTitleText);
     Show_ALT_Screen(QStringLiteral("RGRID"));
 }
 

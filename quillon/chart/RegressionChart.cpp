@@ -160,7 +160,7 @@ void drawSign(draw::Surface &p, bool plus)
 // A folder with an arrow into it (inward) or out of it.
 void drawFolder(draw::Surface &p, bool inward)
 {
-    const draw::Color folder = draw::RGB(230, 190, 80);
+    const draw::Color folder = draw::FolderYellow;
     p.Box(2, 12, 26, 28, folder, true);
     p.Box(2, 9, 12, 12, folder, true);
     p.Box(2, 12, 26, 28, draw::vbBlack);

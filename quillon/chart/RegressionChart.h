@@ -15,7 +15,7 @@
 
 namespace chart {
 
-inline constexpr draw::Color RegressionGridGrey = draw::RGB(192, 192, 192);
+inline constexpr draw::Color RegressionGridGrey = draw::LightGrey;
 
 // The chart's grid with its ticks, and the numbers on the two strips: under
 // the chart (scaledDistance, twips) and left of it (velocity, twips).

@@ -26,7 +26,7 @@
 namespace chart {
 
 namespace {
-constexpr long SelectedColor = ui::RGB(192, 192, 255);
+constexpr long SelectedColor = draw::LightBlue;
 constexpr long PlainColor = ui::vbWhite;
 constexpr int Columns = 5;
 constexpr int DatabaseFailureText = 1520;

@@ -11,6 +11,7 @@
 // Counts are doubles throughout: 32768 at 16 bits holds and shows right.
 // Whole counts round half to even.
 
+#include "common/Units.h"
 #include "quillon/instrument/ConfigRecord.h"
 
 #include <QString>
@@ -24,9 +25,9 @@ enum class AirUnit { None, Decibel, Millibar };
 // The operation codes of a level slot; any other code is a spin step.
 inline constexpr int AirTyped = -5, BitsChanged = -4, Typed = -3, ShowCounts = -2;
 
-inline constexpr double FullScaleMb = 5.12;
+inline constexpr double FullScaleMb = common::AirFullScaleMb;
 inline constexpr double MbRecordScale = 10000;  // VX300 millibar levels: mb × 10000
-inline constexpr double ReferenceMb = 0.0000002;
+inline constexpr double ReferenceMb = common::AirReferenceMb;
 inline constexpr double LowestDb = 92, HighestDb = 148;
 
 // Display patterns.

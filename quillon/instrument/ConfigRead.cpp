@@ -28,12 +28,6 @@ const RecordRead Records[] = {
     {RecordKind::Flash, "GFSx0000000042FF", vxlink::GfsReply.hex, "GFS", FlashFrameBytes, "GFS.txt"},
 };
 
-serial::CommPort* openPort(const vxlink::Line& line)
-{
-    serial::CommPort* port = line.port ? line.port() : nullptr;
-    return port && port->portOpen() ? port : nullptr;
-}
-
 // CR LF ahead of the requests; the main record asks for the carrier.
 void sendLineEnd(const vxlink::Line& line, RecordKind kind)
 {
@@ -67,6 +61,12 @@ void dropBeforeHeader(QString& buffer, const char* key)
 }
 
 } // namespace
+
+serial::CommPort* openPort(const vxlink::Line& line)
+{
+    serial::CommPort* port = line.port ? line.port() : nullptr;
+    return port && port->portOpen() ? port : nullptr;
+}
 
 const RecordRead& recordRead(RecordKind kind)
 {

@@ -73,4 +73,7 @@ struct ReadResult {
 // also leaves it in common::Reply_Copy after success and after failure.
 ReadResult readRecord(const vxlink::Line& line, RecordKind kind, const ReadHooks& hooks);
 
+// The line's port when it is open, else null.
+serial::CommPort* openPort(const vxlink::Line& line);
+
 } // namespace instrument

@@ -1,5 +1,6 @@
 #include "quillon/instrument/ConfigWrite.h"
 
+#include "quillon/instrument/ConfigRead.h"
 #include "quillon/instrument/ConfigRecord.h"
 #include "quillon/instrument/WriteReply.h"
 
@@ -26,12 +27,6 @@ const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 bool aborted()
 {
     return common::Abort_Flag == QLatin1String("Yes");
-}
-
-serial::CommPort* openPort(const vxlink::Line& line)
-{
-    serial::CommPort* port = line.port ? line.port() : nullptr;
-    return port && port->portOpen() ? port : nullptr;
 }
 
 void pump(const vxlink::Line& line)

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString text(int number, const char* suffix = "")
+QString captionText(int number, const char* suffix = "")
 {
     return common::LoadResString(number) + QString::fromLatin1(suffix);
 }
@@ -29,7 +29,7 @@ template <class T>
 void setCaptions(KRPQNConfig::Array<T>& array, std::initializer_list<Caption> captions)
 {
     for (const Caption& c : captions) {
-        const QString shown = text(c.number, c.suffix);
+        const QString shown = captionText(c.number, c.suffix);
         array[c.index]->setText(shown);
         // The unit captions are rebuilt from this form on every read.
         array[c.index]->setProperty("loadCaption", shown);
@@ -40,49 +40,49 @@ void setCaptions(KRPQNConfig::Array<T>& array, std::initializer_list<Caption> ca
 
 void KRPQNConfig::Set_Config_Captions()
 {
-    setCaption(Caption() + text(1166));
+    setCaption(Caption() + captionText(1166));
     const int tabTexts[] = {1070, 1101, 1102, 1103, 1104, 1072, 1486};
-    for (int tab = 0; tab < 7; ++tab) TabStrip1->setTabText(tab, text(tabTexts[tab], tab == 5 ? "/Flash" : ""));
-    Command4->setToolTip(text(1181));
-    Command1->setText(text(1111));
-    par[2]->setText(text(1112));
+    for (int tab = 0; tab < 7; ++tab) TabStrip1->setTabText(tab, captionText(tabTexts[tab], tab == 5 ? "/Flash" : ""));
+    Command4->setToolTip(captionText(1181));
+    Command1->setText(captionText(1111));
+    par[2]->setText(captionText(1112));
 
     // Page 1.
-    cmdCM->setText(text(1105));
-    cmdSS->setText(text(1106) + QLatin1Char('/') + text(1107));
-    Command3->setText(text(1108));
-    Command2->setText(text(1252));
-    Command2->setToolTip(text(1109));
+    cmdCM->setText(captionText(1105));
+    cmdSS->setText(captionText(1106) + QLatin1Char('/') + captionText(1107));
+    Command3->setText(captionText(1108));
+    Command2->setText(captionText(1252));
+    Command2->setToolTip(captionText(1109));
     setCaptions(Label4, {{1, 1113, ": "}});
     setCaptions(sys1, {{0, 1237, ": "}, {1, 1238, ": "}, {2, 1115, ": "}, {3, 1116, ": "}, {4, 1117, ": "},
                        {5, 1219, ": "}, {6, 1119, ": "}, {7, 1120, " A"}, {8, 1120, " B"}, {9, 1122, ": "},
                        {14, 1122, ": "}, {10, 1121, ": "}, {13, 1121, ": "}, {11, 1123, ": "}, {12, 1123, ": "},
                        {15, 1114, ": "}});
-    sys1[16]->setText(QStringLiteral("Pre-") + text(1220, ": "));
-    optawayt[1]->setText(text(1118));
+    sys1[16]->setText(QStringLiteral("Pre-") + captionText(1220, ": "));
+    optawayt[1]->setText(captionText(1118));
 
     // Page 2.
-    MainFrame[1]->setTitle(text(1126));
+    MainFrame[1]->setTitle(captionText(1126));
     setCaptions(Label2, {{0, 1127, ": "}, {1, 1128, ": "}, {11, 1051, ": "}, {10, 1052, ": "}, {9, 1059, ": "},
                          {7, 1129, ""},   {6, 1130, ": "}, {5, 1131, ": "},  {8, 1133, ": "},  {16, 1050, ": "},
                          {17, 1056, ""},  {12, 1136, ": "}, {13, 1137, ": "}, {14, 1138, ": "}, {15, 1139, ": "}});
     setCaptions(optSAMP, {{0, 1134, ""}, {1, 1135, ""}});
 
     // Page 3.
-    MainFrame[2]->setTitle(text(1149));
+    MainFrame[2]->setTitle(captionText(1149));
     setCaptions(Label3, {{0, 1140, ": "}, {1, 1141, ": "}, {13, 1142, ": "}, {7, 1142, ": "}, {12, 1143, ": "},
                          {6, 1143, ": "}, {10, 1144, ": "}, {4, 1144, ": "}, {8, 1145, ": "},  {2, 1145, ": "}});
 
     // Page 4.
-    MainFrame[3]->setTitle(text(1148));
+    MainFrame[3]->setTitle(captionText(1148));
     setCaptions(Label4, {{0, 1146, ": "}, {8, 1147, ": "}, {5, 1150, ": "}, {6, 1151, ": "}, {3, 1154, ": "},
                          {2, 1155, ": "}});
     setCaptions(Option2, {{0, 1152, ""}, {1, 1153, ""}});
 
     // Page 5.
-    MainFrame[4]->setTitle(text(1239));
-    Frame5->setTitle(text(1159));
-    Frame4->setTitle(text(1084));
+    MainFrame[4]->setTitle(captionText(1239));
+    Frame5->setTitle(captionText(1159));
+    Frame4->setTitle(captionText(1084));
     setCaptions(Label4, {{7, 1104, ":"}});
     setCaptions(Option1, {{0, 1156, ": "}, {1, 1157, ": "}});
     setCaptions(Label1, {{0, 1158, ": "}, {3, 1087, ":"}, {1, 1160, ": "}, {2, 1161, "?"}, {4, 1061, "?"},
@@ -91,14 +91,14 @@ void KRPQNConfig::Set_Config_Captions()
     setCaptions(Option5, {{0, 1164, ""}, {1, 1165, ""}, {2, 1163, ""}, {3, 1085, ""}, {4, 1086, ""}});
 
     // Page 6.
-    MainFrame[5]->setTitle(text(1072, " ") + text(1238));
-    Frame8->setTitle(text(1461));
+    MainFrame[5]->setTitle(captionText(1072, " ") + captionText(1238));
+    Frame8->setTitle(captionText(1461));
     setCaptions(ModemOnOff, {{0, 1152, ""}, {1, 1153, ""}});
-    Label6->setText(text(1419, ": "));
+    Label6->setText(captionText(1419, ": "));
     setCaptions(Label7, {{0, 1462, ":"}, {1, 1463, ":"}, {2, 1464, ":"}, {3, 1460, ""}});
     setCaptions(FlashOnOff, {{0, 1164, ""}, {1, 1165, ""}});
 
     // Page 7.
-    MainFrame[6]->setTitle(text(1486));
-    cmdLoadConfig->setText(text(1110));
+    MainFrame[6]->setTitle(captionText(1486));
+    cmdLoadConfig->setText(captionText(1110));
 }

@@ -27,7 +27,7 @@ using common::LoadResString;
 
 namespace {
 
-constexpr ui::ColorNumber ErasingColor = 33023;  // orange
+constexpr ui::ColorNumber ErasingColor = draw::Orange;
 constexpr double HaltPauseSeconds = 2;
 constexpr double PieceQuietSeconds = 3;          // pieces of the answer come closer than this
 constexpr double AnswerLimitSeconds = 120;       // the answer is collected for no longer

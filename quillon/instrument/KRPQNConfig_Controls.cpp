@@ -35,7 +35,7 @@ T* named(QWidget* parent, const char* name, int index = -1)
     return w;
 }
 
-QLabel* label(QWidget* parent, const char* name, int index, const QString& text)
+QLabel* indexedLabel(QWidget* parent, const char* name, int index, const QString& text)
 {
     auto* l = named<QLabel>(parent, name, index);
     l->setText(text);
@@ -57,7 +57,7 @@ QLineEdit* hiddenBox(QWidget* parent, const char* name, const QString& text = QS
     return b;
 }
 
-QPushButton* button(QWidget* parent, const char* name, int index, const QString& text)
+QPushButton* indexedButton(QWidget* parent, const char* name, int index, const QString& text)
 {
     auto* b = named<QPushButton>(parent, name, index);
     b->setText(text);
@@ -85,7 +85,7 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
     return r;
 }
 
-QGroupBox* frame(QWidget* parent, const char* name, const QString& caption)
+QGroupBox* captionedFrame(QWidget* parent, const char* name, const QString& caption)
 {
     auto* f = named<QGroupBox>(parent, name);
     f->setTitle(caption);
@@ -125,12 +125,12 @@ QComboBox* KRPQNConfig::listField(QWidget* parent, int field)
 
 void KRPQNConfig::stepPair(QWidget* parent, int field)
 {
-    sub1[field] = button(parent, "sub1", field, QStringLiteral("<"));
-    add1[field] = button(parent, "add1", field, QStringLiteral(">"));
+    sub1[field] = indexedButton(parent, "sub1", field, QStringLiteral("<"));
+    add1[field] = indexedButton(parent, "add1", field, QStringLiteral(">"));
     // The steps by ten and, for the start day and year, the larger steps are
     // hidden in the design.
-    sub10[field] = button(parent, "sub10", field, QStringLiteral("<<"));
-    add10[field] = button(parent, "add10", field, QStringLiteral(">>"));
+    sub10[field] = indexedButton(parent, "sub10", field, QStringLiteral("<<"));
+    add10[field] = indexedButton(parent, "add10", field, QStringLiteral(">>"));
     for (auto* b : {sub10[field].data(), add10[field].data()}) b->hide();
     for (auto* b : {sub1[field].data(), add1[field].data()}) b->setFixedWidth(b->fontMetrics().horizontalAdvance("<>") + 16);
     connect(sub1[field], &QPushButton::pressed, this, [this, field] { sub1_MouseDown(field); });
@@ -150,7 +150,7 @@ void KRPQNConfig::levelBox(QWidget* parent, bool seismic, int slot)
     spin->setRange(-1, 1);
     spin->setValue(0);
     spin->setFixedHeight(b->sizeHint().height());
-    QLabel* step = label(parent, seismic ? "lblEST" : "lblEAT", slot, QString());
+    QLabel* step = indexedLabel(parent, seismic ? "lblEST" : "lblEAT", slot, QString());
     step->setMinimumWidth(step->fontMetrics().horizontalAdvance(QStringLiteral(".000000")));
     (seismic ? txtEST : txtEAT)[slot] = b;
     (seismic ? VScroll1 : VScroll2)[slot] = spin;
@@ -198,7 +198,7 @@ void KRPQNConfig::buildControls()
     par[1]->setMinimumWidth(par[1]->fontMetrics().horizontalAdvance(QStringLiteral("12/31/2099 @ 12:59:59 PM")) + 16);
     text5 = box(this, "text5");
     text5->setReadOnly(true);
-    Command1 = button(this, "Command1", -1, QStringLiteral("Write Configuration to Tremlog"));
+    Command1 = indexedButton(this, "Command1", -1, QStringLiteral("Write Configuration to Tremlog"));
     Command4 = named<QPushButton>(this, "Command4");
     Command4->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     Command4->setToolTip(QStringLiteral("Downloadable Events"));
@@ -252,7 +252,7 @@ void KRPQNConfig::buildControls()
 void KRPQNConfig::buildStatusPage(QGroupBox* page)
 {
     auto* g = new QGridLayout(page);
-    const auto caption = [&](int i, const char* text) { return sys1[i] = label(page, "sys1", i, QString::fromLatin1(text)); };
+    const auto caption = [&](int i, const char* text) { return sys1[i] = indexedLabel(page, "sys1", i, QString::fromLatin1(text)); };
     for (int i = 0; i <= 7; ++i) {
         sys[i] = box(page, "sys", i);
         sys[i]->setReadOnly(true);
@@ -260,10 +260,10 @@ void KRPQNConfig::buildStatusPage(QGroupBox* page)
     }
     sys[1]->hide();
     sys[6]->hide();
-    cmdCM = button(page, "cmdCM", -1, QStringLiteral("Change"));
-    cmdSS = button(page, "cmdSS", -1, QStringLiteral("Start/Halt"));
-    Command3 = button(page, "Command3", -1, QStringLiteral("Erase all Events"));
-    Command2 = button(page, "Command2", -1, QStringLiteral("Restart Graph"));
+    cmdCM = indexedButton(page, "cmdCM", -1, QStringLiteral("Change"));
+    cmdSS = indexedButton(page, "cmdSS", -1, QStringLiteral("Start/Halt"));
+    Command3 = indexedButton(page, "Command3", -1, QStringLiteral("Erase all Events"));
+    Command2 = indexedButton(page, "Command2", -1, QStringLiteral("Restart Graph"));
     connect(cmdCM, &QPushButton::clicked, this, [this] { cmdCM_Click(); });
     connect(cmdSS, &QPushButton::clicked, this, [this] { cmdSS_Click(); });
     g->addWidget(caption(0, "Graph Mode:"), 0, 0);
@@ -294,13 +294,13 @@ void KRPQNConfig::buildStatusPage(QGroupBox* page)
         w->setEnabled(false);
     g->addLayout(row({listField(page, 25), sys1[5], optawayt[0], optawayt[1]}), 6, 1, 1, 3);
 
-    Label4[1] = label(page, "Label4", 1, QStringLiteral("Date/Time:"));
+    Label4[1] = indexedLabel(page, "Label4", 1, QStringLiteral("Date/Time:"));
     GraphTime = box(page, "GraphTime");
     GraphTime->setReadOnly(true);
     GraphTime->setMinimumWidth(GraphTime->fontMetrics().horizontalAdvance(QStringLiteral("Wednesday, September 30, 2099 @ 00:00")) + 16);
     g->addWidget(Label4[1], 7, 0);
     g->addWidget(GraphTime, 7, 1, 1, 3);
-    Label5[2] = label(page, "Label5", 2, QStringLiteral("/"));
+    Label5[2] = indexedLabel(page, "Label5", 2, QStringLiteral("/"));
     g->addWidget(caption(15, "Set:"), 8, 0);
     g->addLayout(row({listField(page, 41), listField(page, 40), listField(page, 42), Label5[2], listField(page, 51),
                       listField(page, 52)}),
@@ -334,7 +334,7 @@ void KRPQNConfig::buildParametersPage(QGroupBox* page)
 {
     page->setTitle(QStringLiteral("Waveform or BarGraph"));
     auto* g = new QGridLayout(page);
-    const auto caption = [&](int i, const char* text) { return Label2[i] = label(page, "Label2", i, QString::fromLatin1(text)); };
+    const auto caption = [&](int i, const char* text) { return Label2[i] = indexedLabel(page, "Label2", i, QString::fromLatin1(text)); };
     for (int slot = 1; slot <= 1; ++slot) {
         levelBox(page, true, slot);
         levelBox(page, false, slot);
@@ -432,7 +432,7 @@ void KRPQNConfig::buildAlarmPage(QGroupBox* page)
 {
     page->setTitle(QStringLiteral("Configured Alarms"));
     auto* g = new QGridLayout(page);
-    const auto caption = [&](int i, const char* text) { return Label3[i] = label(page, "Label3", i, QString::fromLatin1(text)); };
+    const auto caption = [&](int i, const char* text) { return Label3[i] = indexedLabel(page, "Label3", i, QString::fromLatin1(text)); };
     // Slot 2 is the first alarm (labels 8-13), slot 3 the second (labels 2-7).
     for (int slot = 2; slot <= 3; ++slot) {
         const int col = (slot - 2) * 2;
@@ -466,7 +466,7 @@ void KRPQNConfig::buildTimerPage(QGroupBox* page)
 {
     page->setTitle(QStringLiteral("Automated Functions"));
     auto* g = new QGridLayout(page);
-    const auto caption = [&](int i, const char* text) { return Label4[i] = label(page, "Label4", i, QString::fromLatin1(text)); };
+    const auto caption = [&](int i, const char* text) { return Label4[i] = indexedLabel(page, "Label4", i, QString::fromLatin1(text)); };
     g->addWidget(caption(0, "Automatic Monitoring (min):"), 0, 0);
     g->addLayout(row({listField(page, 17)}), 0, 1);
     g->addWidget(caption(8, "Automatic Calibration (hr):"), 1, 0);
@@ -482,8 +482,8 @@ void KRPQNConfig::buildTimerPage(QGroupBox* page)
     g->addLayout(row({Option2[0], Option2[1]}), 2, 1);
     g->addWidget(caption(5, "Timer Frequency:"), 3, 0);
     g->addLayout(row({listField(page, 19)}), 3, 1);
-    Label5[0] = label(page, "Label5", 0, QStringLiteral("@"));
-    Label5[1] = label(page, "Label5", 1, QStringLiteral("@"));
+    Label5[0] = indexedLabel(page, "Label5", 0, QStringLiteral("@"));
+    Label5[1] = indexedLabel(page, "Label5", 1, QStringLiteral("@"));
     g->addWidget(caption(3, "Timer Start:"), 4, 0);
     g->addLayout(row({listField(page, 20), listField(page, 21), listField(page, 22), Label5[0], listField(page, 31),
                       listField(page, 32)}),
@@ -496,8 +496,8 @@ void KRPQNConfig::buildTimerPage(QGroupBox* page)
     autoBox[3]->setReadOnly(true);
     // The larger steps of the start day and year; hidden in the design.
     for (int f : {instrumentcfg::field::StartDay, instrumentcfg::field::StartYear}) {
-        subhr[f] = button(page, "subhr", f, QStringLiteral("<<<"));
-        addhr[f] = button(page, "addhr", f, QStringLiteral(">>>"));
+        subhr[f] = indexedButton(page, "subhr", f, QStringLiteral("<<<"));
+        addhr[f] = indexedButton(page, "addhr", f, QStringLiteral(">>>"));
     }
     QWidget* hidden[] = {caption(4, "Timer active for:"), autoBox[3], subhr[21], addhr[21], subhr[22], addhr[22]};
     for (QWidget* w : hidden) w->hide();
@@ -511,9 +511,9 @@ void KRPQNConfig::buildPrinterPage(QGroupBox* page)
     page->setTitle(QStringLiteral("Printer Settings"));
     auto* g = new QGridLayout(page);
     const auto caption = [&](QWidget* parent, int i, const char* text) {
-        return Label1[i] = label(parent, "Label1", i, QString::fromLatin1(text));
+        return Label1[i] = indexedLabel(parent, "Label1", i, QString::fromLatin1(text));
     };
-    Label4[7] = label(page, "Label4", 7, QStringLiteral("Printer:"));
+    Label4[7] = indexedLabel(page, "Label4", 7, QStringLiteral("Printer:"));
     options(page, Option1, "Option1", {{0, "On:"}, {1, "Off:"}});
     g->addWidget(Label4[7], 0, 0);
     g->addLayout(row({Option1[0], Option1[1]}), 0, 1);
@@ -523,7 +523,7 @@ void KRPQNConfig::buildPrinterPage(QGroupBox* page)
     g->addWidget(caption(page, 3, "Units:"), 2, 0);
     g->addLayout(row({Option3[0], Option3[1]}), 2, 1);
 
-    Frame5 = frame(page, "Frame5", QStringLiteral("Waveform"));
+    Frame5 = captionedFrame(page, "Frame5", QStringLiteral("Waveform"));
     auto* wave = new QGridLayout(Frame5);
     options(Frame5, Option4, "Option4", {{0, "Yes"}, {1, "No"}});
     options(Frame5, Option5, "Option5", {{0, "Yes"}, {1, "No"}});
@@ -535,7 +535,7 @@ void KRPQNConfig::buildPrinterPage(QGroupBox* page)
     wave->addLayout(row({Option5[0], Option5[1]}), 2, 1);
     g->addWidget(Frame5, 3, 0, 1, 2);
 
-    Frame4 = frame(page, "Frame4", QStringLiteral("BarGraph"));
+    Frame4 = captionedFrame(page, "Frame4", QStringLiteral("BarGraph"));
     auto* bar = new QGridLayout(Frame4);
     auto* channels = new QButtonGroup(Frame4);
     for (const auto& [index, text] : {std::pair{2, "Both"}, {3, "Seismic"}, {4, "Air"}}) {
@@ -557,17 +557,17 @@ void KRPQNConfig::buildModemPage(QGroupBox* page)
     page->setTitle(QStringLiteral("Modem/Memory Configuration"));
     auto* g = new QGridLayout(page);
     const auto caption = [&](QWidget* parent, int i, const char* text) {
-        return Label7[i] = label(parent, "Label7", i, QString::fromLatin1(text));
+        return Label7[i] = indexedLabel(parent, "Label7", i, QString::fromLatin1(text));
     };
     options(page, ModemOnOff, "ModemOnOff", {{0, "Enabled"}, {1, "Disabled"}});
-    Label6 = label(page, "Label6", -1, QStringLiteral("Unlock code:"));
+    Label6 = indexedLabel(page, "Label6", -1, QStringLiteral("Unlock code:"));
     ModemUnlock = box(page, "ModemUnlock", -1, 4);
     ModemUnlock->setEchoMode(QLineEdit::Password);
     ModemUnlock->setMaximumWidth(ModemUnlock->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     watch(ModemUnlock);
     g->addLayout(row({ModemOnOff[0], ModemOnOff[1], Label6, ModemUnlock}), 0, 0, 1, 2);
 
-    Frame8 = frame(page, "Frame8", QStringLiteral("Modem Initialization"));
+    Frame8 = captionedFrame(page, "Frame8", QStringLiteral("Modem Initialization"));
     auto* init = new QGridLayout(Frame8);
     const int lengths[] = {63, 31, 15};
     const char* names[] = {"Modem Init:", "Modem Dial:", "Modem Reset:"};
@@ -580,7 +580,7 @@ void KRPQNConfig::buildModemPage(QGroupBox* page)
     }
     g->addWidget(Frame8, 1, 0, 1, 2);
 
-    Frame9 = frame(page, "Frame9", QStringLiteral("Retries"));
+    Frame9 = captionedFrame(page, "Frame9", QStringLiteral("Retries"));
     auto* retries = new QHBoxLayout(Frame9);
     caption(Frame9, 3, "Attempts");
     caption(Frame9, 4, "(Min)");
@@ -589,12 +589,12 @@ void KRPQNConfig::buildModemPage(QGroupBox* page)
     retries->addStretch(1);
     g->addWidget(Frame9, 2, 0);
 
-    Frame11 = frame(page, "Frame11", QStringLiteral("Flash Wrapping?"));
+    Frame11 = captionedFrame(page, "Frame11", QStringLiteral("Flash Wrapping?"));
     options(Frame11, FlashOnOff, "FlashOnOff", {{0, "Yes"}, {1, "No"}});
     (new QHBoxLayout(Frame11))->addLayout(row({FlashOnOff[0], FlashOnOff[1]}));
     g->addWidget(Frame11, 2, 1);
 
-    Frame10 = frame(page, "Frame10", QStringLiteral("Remaining FLASH, based on current settings:"));
+    Frame10 = captionedFrame(page, "Frame10", QStringLiteral("Remaining FLASH, based on current settings:"));
     auto* flash = new QGridLayout(Frame10);
     flash->addWidget(caption(Frame10, 17, "Flash Memory"), 0, 0, 1, 2);
     const std::pair<int, const char*> figures[] = {
@@ -621,11 +621,11 @@ void KRPQNConfig::buildProfilesPage(QGroupBox* page)
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
     File1 = named<ui::FileListBox>(page, "File1");
     File1->hide();  // lists the profile files; List1 shows them
-    lblActive = label(page, "lblActive", -1, QStringLiteral("ACTIVE  Configuration:"));
+    lblActive = indexedLabel(page, "lblActive", -1, QStringLiteral("ACTIVE  Configuration:"));
     txtActive = box(page, "txtActive");
     txtActive->setReadOnly(true);
-    cmdLoadConfig = button(page, "cmdLoadConfig", -1, QStringLiteral("Download Current Configuration"));
-    cmdSaveProfile = button(page, "cmdSaveProfile", -1, QStringLiteral("Save ACTIVE to Profile"));
+    cmdLoadConfig = indexedButton(page, "cmdLoadConfig", -1, QStringLiteral("Download Current Configuration"));
+    cmdSaveProfile = indexedButton(page, "cmdSaveProfile", -1, QStringLiteral("Save ACTIVE to Profile"));
     connect(cmdLoadConfig, &QPushButton::clicked, this, [this] { cmdLoadConfig_Click(); });
     connect(cmdSaveProfile, &QPushButton::clicked, this, [this] { cmdSaveProfile_Click(); });
     g->addWidget(List1, 0, 0, 4, 1);

@@ -26,8 +26,8 @@ using namespace instrument;
 
 namespace {
 
-constexpr ui::ColorNumber ListLoading = 0x8080FF;  // light red
-constexpr ui::ColorNumber ListLoaded = 0xFFC0C0;   // light blue
+constexpr ui::ColorNumber ListLoading = draw::LightRed;
+constexpr ui::ColorNumber ListLoaded = draw::LightBlue;
 constexpr int ProfileStemRole = Qt::UserRole + 1;
 
 // The connected instrument's identity over a profile's record: the profile

@@ -39,7 +39,7 @@ bool aborted()
     return Abort_Flag == QLatin1String("Yes");
 }
 
-constexpr ui::ColorNumber FailureColor = 0xFF00FF;  // magenta
+constexpr ui::ColorNumber FailureColor = draw::vbMagenta;
 
 } // namespace
 

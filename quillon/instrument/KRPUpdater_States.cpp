@@ -36,7 +36,7 @@ QWidget *controlOf(KRPUpdater &w, UpdaterControl c)
     return nullptr;
 }
 
-void apply(KRPUpdater &w, const instrument::UpdaterSetting &s)
+void applySetting(KRPUpdater &w, const instrument::UpdaterSetting &s)
 {
     QWidget *c = controlOf(w, s.control);
     switch (s.action) {
@@ -69,5 +69,5 @@ void KRPUpdater::Display_Functions(const QString &key)
         ui::MsgBox(instrument::unknownKeyMessage(key));
         return;
     }
-    for (const instrument::UpdaterSetting &s : *settings) apply(*this, s);
+    for (const instrument::UpdaterSetting &s : *settings) applySetting(*this, s);
 }

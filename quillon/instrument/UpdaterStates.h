@@ -7,6 +7,8 @@
 // from the language table; " non-HEX", " failed CRC check.", "Detected a "
 // and " file - " stay English in every language.
 
+#include "platform/draw/ColorNumbers.h"
+
 #include <QRectF>
 #include <QString>
 
@@ -39,10 +41,10 @@ struct UpdaterSetting {
     QString text;
 };
 
-// Colour numbers of the indicators and the status line.
+// The colours of the indicators and the status line (platform/draw/Color.h).
 namespace updater_colour {
-inline constexpr std::uint32_t White = 16777215, Yellow = 65535, Red = 255, Green = 65280, Grey = 12632256,
-                               Navy = 8388608;
+inline constexpr std::uint32_t White = draw::vbWhite, Yellow = draw::vbYellow, Red = draw::vbRed,
+                               Green = draw::vbGreen, Grey = draw::LightGrey, Navy = draw::Navy;
 }
 
 // The settings of `key`, in order, with the image type (RECType) and the

@@ -21,8 +21,7 @@ namespace {
 // The heading box's colours: the dial list on white, a network list on pale
 // green (the colour number the text "&H97d0c8" gives).
 constexpr ui::ColorNumber DialListColour = ui::vbWhite;
-constexpr ui::ColorNumber NetListColour = 0x97D0C8;
-constexpr int RowTwips = 240;
+constexpr ui::ColorNumber NetListColour = draw::PaleOlive;
 
 // Column 0 is hidden (width 0) and has no heading.
 std::vector<std::pair<QString, int>> dialColumns()
@@ -69,7 +68,7 @@ void KRPAddressBook::buildControls()
     QFont bold = KRPVXData->font();
     bold.setBold(true);
     KRPVXData->setFont(bold);
-    KRPVXData->setRowHeight(-1, RowTwips);
+    KRPVXData->setRowHeight(-1, AddressRowTwips);
     layout->addWidget(KRPVXData, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -157,7 +156,7 @@ void KRPAddressBook::layoutColumns(const std::vector<std::pair<QString, int>>& c
         KRPVXData->setColWidth(c, columns[std::size_t(c)].second);
         KRPVXData->setTextMatrix(0, c, columns[std::size_t(c)].first);
     }
-    KRPVXData->setRowHeight(0, RowTwips);
+    KRPVXData->setRowHeight(0, AddressRowTwips);
 }
 
 void KRPAddressBook::BuildGrid()

@@ -33,6 +33,9 @@
 #include <utility>
 #include <vector>
 
+// The height of the address book's grid rows, twips.
+inline constexpr int AddressRowTwips = 240;
+
 class KRPAddressBook : public ui::Form {
     Q_OBJECT
 public:

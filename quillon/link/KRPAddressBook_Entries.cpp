@@ -16,7 +16,7 @@ const QString& confirmTitle()
     return title;
 }
 
-bool confirmed(const QString& question)
+bool confirmedByUser(const QString& question)
 {
     return ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion, confirmTitle()) == ui::vbYes;
 }
@@ -201,7 +201,7 @@ void KRPAddressBook::addEntry(Family family)
     grid.setRow(added);
     QString key;
     askForRow(family, sizes, key, true);
-    if (confirmed(QStringLiteral("Add this entry?"))) {
+    if (confirmedByUser(QStringLiteral("Add this entry?"))) {
         ++vxlink::Grid_Row_Count;
         if (writeRow(family, true)) return;
         --vxlink::Grid_Row_Count;  // nothing was written: the row goes again
@@ -221,7 +221,7 @@ void KRPAddressBook::editEntry(Family family)
     const RowCopy before = copyOfRow(row);
     QString key;
     askForRow(family, sizes, key, false);
-    if (confirmed(QStringLiteral("Make these changes permanent?")) && writeRow(family, false)) return;
+    if (confirmedByUser(QStringLiteral("Make these changes permanent?")) && writeRow(family, false)) return;
     putBackRow(row, before);
     KRPVXData->viewport()->update();
 }
@@ -232,7 +232,7 @@ void KRPAddressBook::deleteEntry(Family family)
     const int row = KRPVXData->Row();
     if (!isDataRow(row)) return;
     const bool network = family == Family::Net;
-    if (!confirmed(LoadResString(1097) + (network ? QStringLiteral("?") : QString()))) return;
+    if (!confirmedByUser(LoadResString(1097) + (network ? QStringLiteral("?") : QString()))) return;
     const addressbook::WriteResult result =
         network ? addressbook::deleteNetwork(rowidOf(row), vxlink::Selected_Phone) : addressbook::deleteDial(rowidOf(row));
     if (!reported(result)) return;

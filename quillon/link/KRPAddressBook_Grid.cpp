@@ -16,9 +16,8 @@ using common::LoadResString;
 
 namespace {
 
-constexpr ui::ColorNumber HighlightColour = 0xFFC0C0;
+constexpr ui::ColorNumber HighlightColour = draw::LightBlue;
 constexpr ui::ColorNumber PlainColour = ui::vbWhite;
-constexpr int RowTwips = 240;
 
 // The right edges of the data columns 1..n in twips, as the lists lay them out.
 const std::vector<int>& columnEdges(bool netList)
@@ -122,9 +121,9 @@ void KRPAddressBook::KRPVXData_DblClick()
 QString KRPAddressBook::toolTipAt(float x, float y) const
 {
     const float leftLimit = netListShown_ ? 0.0F : 400.0F;  // the gateway mark gets no tip
-    if (x < leftLimit || y < float(RowTwips)) return QString();
+    if (x < leftLimit || y < float(AddressRowTwips)) return QString();
     // The row counts from the grid's top edge, scrolled or not.
-    const int row = int(std::nearbyint(y)) / RowTwips;
+    const int row = int(std::nearbyint(y)) / AddressRowTwips;
     const int column = columnAt(x, netListShown_);
     if (column == 0 || row >= KRPVXData->Rows()) return QString();
     return KRPVXData->TextMatrix(row, column);  // the unlock column holds its mask

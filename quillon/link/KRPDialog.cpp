@@ -147,7 +147,7 @@ void KRPDialog::VXInstrument_OnComm()
     QLineEdit* box = statusBoxOf(active && active != this ? active : ui::Forms::busyForm());
     const bool modem = common::Settings_Cache.comType == QLatin1String("Modem");
     if (!VXInstrument->cdHolding()) {
-        if (box) ui::setBackColor(box, 255);
+        if (box) ui::setBackColor(box, ui::vbRed);
         markDownloadWindowLost();
         if (modem) {
             // No call is left to watch.
@@ -156,7 +156,7 @@ void KRPDialog::VXInstrument_OnComm()
         }
         return;
     }
-    if (box) ui::setBackColor(box, 65535);
+    if (box) ui::setBackColor(box, ui::vbYellow);
     if (active && active->isBusy()) return;  // its dialogue runs already
     const bool serialLink = common::Settings_Cache.comType == QLatin1String("Serial");
     if (auto* w = qobject_cast<KRPPresentVX300Data*>(active)) {
@@ -319,7 +319,7 @@ void KRPDialog::KRPGetVX300Summary()
     if (!done) {
         ui::MsgBox(QStringLiteral("Summary not received"), ui::vbOKOnly, LoadResString(1396));
         Abort_Flag = QStringLiteral("Yes");
-        if (auto* w = ui::formIfLoaded<KRPPresentVX300Data>()) ui::setBackColor(w->text5, 255);
+        if (auto* w = ui::formIfLoaded<KRPPresentVX300Data>()) ui::setBackColor(w->text5, ui::vbRed);
         return;
     }
     Receive_Buffer = o.reply;

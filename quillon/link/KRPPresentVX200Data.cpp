@@ -29,13 +29,6 @@ constexpr const char* Headings[] = {"XX", "Event", "Date", "Time"};
 // A closing response shorter than this is no response.
 constexpr int LeastResponseChars = 25;
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = ui::makeControl<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(caption);
-    return b;
-}
-
 int eventCount()
 {
     return std::max(0, vxlink::Instrument_Event_Count);
@@ -65,12 +58,12 @@ void KRPPresentVX200Data::buildControls()
 
     Frame1 = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame1"));
     Frame1->setTitle(QStringLiteral("Download"));
-    DLAll = button(Frame1, "DLAll", QStringLiteral("All"));
-    DLSelected = button(Frame1, "DLSelected", QStringLiteral("Selected"));
+    DLAll = ui::makeCaptioned<QPushButton>(Frame1, "DLAll", QStringLiteral("All"));
+    DLSelected = ui::makeCaptioned<QPushButton>(Frame1, "DLSelected", QStringLiteral("Selected"));
     auto* fl = new QVBoxLayout(Frame1);
     fl->addWidget(DLAll);
     fl->addWidget(DLSelected);
-    Command1 = button(this, "Command1", QStringLiteral("(De)Select All"));
+    Command1 = ui::makeCaptioned<QPushButton>(this, "Command1", QStringLiteral("(De)Select All"));
 
     FFiles = ui::makeControl<QGroupBox>(this, QStringLiteral("FFiles"));
     FFiles->setTitle(QStringLiteral("Destination"));
@@ -78,7 +71,7 @@ void KRPPresentVX200Data::buildControls()
     lstdrives->setToolTip(QStringLiteral("Select disk drive"));
     lstfolders = ui::makeControl<ui::FolderListBox>(FFiles, QStringLiteral("lstfolders"));
     lstfolders->setToolTip(QStringLiteral("Choose folder"));
-    MakeDir = button(FFiles, "MakeDir", QStringLiteral("Create Folder"));
+    MakeDir = ui::makeCaptioned<QPushButton>(FFiles, "MakeDir", QStringLiteral("Create Folder"));
     auto* dl = new QVBoxLayout(FFiles);
     dl->addWidget(lstdrives);
     dl->addWidget(lstfolders);
@@ -90,8 +83,8 @@ void KRPPresentVX200Data::buildControls()
         lstdrives->setDrive(ui::DriveListBox::driveOf(lstfolders->Path()));
     }
 
-    cmdTerm = button(this, "cmdTerm", QStringLiteral("Terminal Mode"));
-    Command2 = button(this, "Command2", QStringLiteral("Exit"));
+    cmdTerm = ui::makeCaptioned<QPushButton>(this, "cmdTerm", QStringLiteral("Terminal Mode"));
+    Command2 = ui::makeCaptioned<QPushButton>(this, "Command2", QStringLiteral("Exit"));
     Command2->setToolTip(QStringLiteral("Bring up your address book"));
     Image1 = ui::makeControl<QLabel>(this, QStringLiteral("Image1"));
 

@@ -36,13 +36,6 @@ constexpr ui::ColorNumber InactiveBorderColour = 0x8000000B, MenuBarColour = 0x8
 constexpr int FoldersNarrowTwips = 1695, FoldersWideTwips = 5000;
 constexpr const char* PointerHint = "pointerHint";  // marks the controls with pointer hints
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = ui::makeControl<QPushButton>(parent, QString::fromLatin1(name));
-    b->setText(caption);
-    return b;
-}
-
 // The configuration button's picture: an instrument with its display and
 // two setting sliders, drawn here.
 QIcon configurationPicture()
@@ -94,13 +87,13 @@ void KRPPresentVX300Data::buildControls()
     Frame1 = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame1"));
     Frame1->setTitle(LoadResString(1177));
     auto* fl = new QVBoxLayout(Frame1);
-    DLAll = button(Frame1, "DLAll", LoadResString(1179));
-    DLSelected = button(Frame1, "DLSelected", LoadResString(1178));
-    DLLog = button(Frame1, "DLLog", QStringLiteral("Log"));
-    cmdSS = button(Frame1, "cmdSS", QStringLiteral("StartHalt"));
+    DLAll = ui::makeCaptioned<QPushButton>(Frame1, "DLAll", LoadResString(1179));
+    DLSelected = ui::makeCaptioned<QPushButton>(Frame1, "DLSelected", LoadResString(1178));
+    DLLog = ui::makeCaptioned<QPushButton>(Frame1, "DLLog", QStringLiteral("Log"));
+    cmdSS = ui::makeCaptioned<QPushButton>(Frame1, "cmdSS", QStringLiteral("StartHalt"));
     for (QPushButton* b : {DLAll.data(), DLSelected.data(), DLLog.data(), cmdSS.data()}) fl->addWidget(b);
-    Command1 = button(this, "Command1", LoadResString(1180));
-    Command2 = button(this, "Command2", QString());
+    Command1 = ui::makeCaptioned<QPushButton>(this, "Command1", LoadResString(1180));
+    Command2 = ui::makeCaptioned<QPushButton>(this, "Command2", QString());
     Command2->setToolTip(LoadResString(1110));
     Command2->setIcon(configurationPicture());
     Command2->setIconSize(QSize(32, 32));
@@ -112,7 +105,7 @@ void KRPPresentVX300Data::buildControls()
     OutFolders = ui::makeControl<ui::FolderListBox>(FFiles, QStringLiteral("OutFolders"));
     OutFolders->setToolTip(QStringLiteral("Choose folder"));
     OutFolders->setFixedWidth(ui::toPixelsX(FoldersNarrowTwips));
-    MakeDir = button(FFiles, "MakeDir", LoadResString(1176));
+    MakeDir = ui::makeCaptioned<QPushButton>(FFiles, "MakeDir", LoadResString(1176));
     dl->addWidget(OutDrives);
     dl->addWidget(OutFolders);
     dl->addWidget(MakeDir);

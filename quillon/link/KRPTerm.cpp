@@ -51,7 +51,7 @@ QIcon picture(int resource)
     return QIcon(QStringLiteral(":/quillon/pictures/%1.png").arg(resource));
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip)
+QPushButton* buttonWithTip(QWidget* parent, const char* name, const QString& caption, const QString& tip)
 {
     auto* b = ui::makeControl<QPushButton>(parent, QString::fromLatin1(name));
     b->setText(caption);
@@ -68,11 +68,11 @@ void KRPTerm::buildControls()
     txtTerm = ui::makeControl<QPlainTextEdit>(this, QStringLiteral("txtTerm"));
     txtTerm->installEventFilter(this);
     termBox_ = txtTerm;
-    Command1 = button(this, "Command1", QStringLiteral("Exit"), QStringLiteral("Bring up your address book"));
-    Dial = button(this, "Dial", QStringLiteral("Dial"), QStringLiteral("Bring up your address book"));
-    DC = button(this, "DC", QString(), QString());
+    Command1 = buttonWithTip(this, "Command1", QStringLiteral("Exit"), QStringLiteral("Bring up your address book"));
+    Dial = buttonWithTip(this, "Dial", QStringLiteral("Dial"), QStringLiteral("Bring up your address book"));
+    DC = buttonWithTip(this, "DC", QString(), QString());
     DC->setIconSize(QSize(PictureSizePx, PictureSizePx));
-    DL = button(this, "DL", QStringLiteral("DL"), QStringLiteral("Display stored events on this graph"));
+    DL = buttonWithTip(this, "DL", QStringLiteral("DL"), QStringLiteral("Display stored events on this graph"));
     Image1 = ui::makeControl<QLabel>(this, QStringLiteral("Image1"));
     showLinkState(false);
 
@@ -103,7 +103,7 @@ void KRPTerm::Form_Load()
 {
     DC->setToolTip(disconnectedTip());
     DL->setEnabled(false);
-    ui::setForeColor(txtTerm, ui::RGB(0, 0, 255));
+    ui::setForeColor(txtTerm, draw::vbBlue);
     Command1->setText(LoadResString(1478));
 }
 

@@ -34,7 +34,7 @@ void KRPChangeAmp::Form_Load()
     setCaption(LoadResString(1013));
     Command1->setText(LoadResString(1135));
     Command3->setText(LoadResString(1134));
-    constexpr ui::ColorNumber Green = ui::RGB(0, 255, 0);
+    constexpr ui::ColorNumber Green = draw::vbGreen;
     const double gain = common::Event_Header.Gain_Setting;
     const QString &type = common::Settings_Cache.VXType;
     if (type == QLatin1String("VX200")) {

@@ -22,24 +22,8 @@ make_tree() {
     printf '#include <QApplication>\n' > "$scratch/marrowby/main.cpp"
 }
 
-# expect <case> <exit code> [texts the output must hold...]
-expect() {
-    name=$1 wanted=$2
-    shift 2
-    output=$(sh "$lint" "$scratch")
-    code=$?
-    if [ "$code" -ne "$wanted" ]; then
-        echo "FAIL $name: exit $code, expected $wanted"; echo "$output"; failures=$((failures + 1))
-        return
-    fi
-    for text in "$@"; do
-        if ! echo "$output" | grep -qF -- "$text"; then
-            echo "FAIL $name: output lacks \"$text\""; echo "$output"; failures=$((failures + 1))
-            return
-        fi
-    done
-    echo "ok   $name"
-}
+run_check() { sh "$lint" "$scratch"; }
+. "$(dirname "$0")/selftest-expect.sh"
 
 make_tree
 expect "clean tree passes, window files may include widgets" 0

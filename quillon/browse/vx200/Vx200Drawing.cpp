@@ -19,9 +19,6 @@ namespace {
 
 using common::Event_Header;
 
-constexpr draw::Color Black = 0x000000;
-constexpr draw::Color Red = 0x0000FF;
-constexpr draw::Color Green = 0x00FF00;
 constexpr double MarkRadius = 50;
 constexpr double LabelDrop = 10;        // time labels start this far under AWave
 constexpr double LabelShift = 100;      // ... and this far right of their tick
@@ -117,13 +114,13 @@ double drawTracesAndMarkers(const EventSurfaces& s)
             1 / CountsPerVectorUnit});
     for (std::size_t ch = 0; ch < 4; ++ch) pictures[ch]->Polyline(scan.points[ch]);
 
-    auto mark = [&](draw::Surface& p, const TracePeak& pk) { p.Circle(pk.index * SW / N, pk.y, MarkRadius, Red); };
+    auto mark = [&](draw::Surface& p, const TracePeak& pk) { p.Circle(pk.index * SW / N, pk.y, MarkRadius, draw::vbRed); };
     mark(s.AWave, scan.peaks[3]);
     mark(s.LWave, scan.peaks[0]);
     mark(s.VWave, scan.peaks[2]);
     mark(s.TWave, scan.peaks[1]);
     for (draw::Surface* p : {&s.LWave, &s.VWave, &s.TWave})
-        p->Circle(scan.sumIndex * SW / N, SH - 5, MarkRadius, Green);
+        p->Circle(scan.sumIndex * SW / N, SH - 5, MarkRadius, draw::vbGreen);
     return scan.bestSum;
 }
 
@@ -152,7 +149,7 @@ double Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySi
         Clear_Trace_Margins(s.FormSurface, g);
         Draw_Zero_Lines(s);
     } else {
-        for (draw::Surface* p : waves(s)) p->setForeColor(Black);
+        for (draw::Surface* p : waves(s)) p->setForeColor(draw::vbBlack);
     }
     Draw_Channel_Letters(s);
     drawTimeAxis(s, g, window);

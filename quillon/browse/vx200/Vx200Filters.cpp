@@ -25,7 +25,7 @@ namespace {
 constexpr double SilenceCounts = 3;  // counts of magnitude 0, 1 and 2 are silence
 constexpr double SeismicCountsPerBox = 1024;
 constexpr double CountsPerUnit = 128;
-constexpr double ReferenceMb = 2e-7;  // 20 uPa in millibar
+constexpr double ReferenceMb = common::AirReferenceMb;
 
 bool transformable(const std::vector<double> &counts, double sampleRate)
 {
@@ -82,7 +82,7 @@ void pensBlack(const analysis::WavePictures &pictures)
         p->setForeColor(draw::vbBlack);
 }
 
-QString velocityText(double value)
+QString filterVelocityText(double value)
 {
     return vb::Format(value, QStringLiteral("0.00")) + QLatin1Char(' ') + common::Settings_Cache.Units.toLower() +
            QStringLiteral("/s");
@@ -171,11 +171,11 @@ double peakMagnitude(const std::vector<double> &values)
     return peak;
 }
 
-QString storedPeakText(double peak) { return velocityText(peak * common::Unit_Factors.Vel_Factor); }
+QString storedPeakText(double peak) { return filterVelocityText(peak * common::Unit_Factors.Vel_Factor); }
 
 QString filteredPeakText(double counts)
 {
-    return velocityText(counts / CountsPerUnit * common::Event_Header.Gain_Setting * common::Unit_Factors.Vel_Factor);
+    return filterVelocityText(counts / CountsPerUnit * common::Event_Header.Gain_Setting * common::Unit_Factors.Vel_Factor);
 }
 
 QString aWeightedLevelText(double peakCounts, int halfCycle)

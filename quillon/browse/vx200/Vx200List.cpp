@@ -11,7 +11,7 @@ namespace browse::vx200 {
 
 namespace {
 
-constexpr double ReferenceMbar = 2e-7;  // 0 dB: 20 micropascals
+constexpr double ReferenceMbar = common::AirReferenceMb;
 
 }  // namespace
 

@@ -139,11 +139,11 @@ draw::Color indicatorColor(ZoomIndicator indicator)
     case ZoomIndicator::ButtonFace:
         return draw::vbButtonFace;
     case ZoomIndicator::LightGrey:
-        return draw::RGB(224, 224, 224);
+        return draw::PaleGrey;
     case ZoomIndicator::Yellow:
-        return draw::RGB(255, 255, 0);
+        return draw::vbYellow;
     case ZoomIndicator::Red:
-        return draw::RGB(255, 0, 0);
+        return draw::vbRed;
     }
     return draw::vbButtonFace;
 }

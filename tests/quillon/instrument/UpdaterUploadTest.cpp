@@ -130,7 +130,11 @@ TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
         EXPECT_EQ(b.image().acceptedText(), image) << "byte for byte";
         EXPECT_EQ(b.refusals(2), 2);
         const std::string got = b.receivedText();
-        EXPECT_NE(got.find(image.substr(image.size() - 20) + "\r\nMRS0000\r\n"), std::string::npos)
+        // Appended in place: gcc 12 takes the moved temporary of "substr() + text"
+        // for an out-of-bounds copy (-Warray-bounds).
+        std::string reportThenDisconnect = image.substr(image.size() - 20);
+        reportThenDisconnect += "\r\nMRS0000\r\n";
+        EXPECT_NE(got.find(reportThenDisconnect), std::string::npos)
             << "Disconnect_Graph after the report";
         EXPECT_FALSE(b.dtrChanges().back().on);
         // Five seconds between the prompt and the first line.
