@@ -167,9 +167,9 @@ void KRPPresentVX200::buildPanel()
     Label9 = label("Label9", "T", {2760, Row1, 255, LabelHigh}, 9);
     TText = box("TText", {3120, Row1, 2100, BoxHigh}, true);
     Label10 = label("Label10", "V", {5280, Row1, 255, LabelHigh}, 9);
-    VText = box("VText", {5640, Row1, 2010, BoxHigh}, true);
-    Label11 = label("Label11", "A", {7680, Row1, 255, LabelHigh}, 9);
-    AText = box("AText", {8040, Row1, 3255, BoxHigh}, true);
+    VText = box("VText", {5640, Row1, 2130, BoxHigh}, true);
+    Label11 = label("Label11", "A", {7800, Row1, 255, LabelHigh}, 9);
+    AText = box("AText", {8160, Row1, 3135, BoxHigh}, true);
     // The converter's button at the end of the first row, clear of LastCal,
     // wide enough for its caption.
     Command1 = browse::placedControl<QPushButton>(FDetail, "Command1", {11355, Row1, 375, BoxHigh});

@@ -50,7 +50,7 @@ QIcon configurationPicture()
     p.setBrush(QColor(60, 150, 80));
     p.drawRect(QRectF(7, 6, 18, 8));                   // its display
     p.setPen(QPen(QColor(40, 40, 40), 2));
-    for (const auto [y, knob] : {std::pair{19.0, 11.0}, std::pair{25.0, 20.0}}) {
+    for (const auto &[y, knob] : {std::pair{19.0, 11.0}, std::pair{25.0, 20.0}}) {
         p.drawLine(QPointF(7, y), QPointF(25, y));     // a slider
         p.setBrush(QColor(200, 40, 40));
         p.drawEllipse(QPointF(knob, y), 2.5, 2.5);

@@ -58,8 +58,9 @@ TEST_F(ReaderTest, WorkedSeries)
         marrowby::Half_Cycle_Points(true, false, false, false, points, count);
         EXPECT_EQ(pairs(points, count), c.points);
         EXPECT_EQ(points[0].peak, 7);
-        if (c.points.empty())
+        if (c.points.empty()) {
             EXPECT_EQ(points.size(), 1u);
+        }
     }
 }
 

@@ -61,11 +61,12 @@ protected:
             values << *value;
         }
         ASSERT_TRUE(db.createTable(QStringLiteral("Configuration"), defs));
-        if (withRow)
+        if (withRow) {
             ASSERT_TRUE(
                 db.execute(QStringLiteral("INSERT INTO `Configuration` (%1) VALUES (%2)")
                                .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                            values));
+        }
     }
     QTemporaryDir dir;
 };

@@ -281,7 +281,7 @@ TEST_F(ChartMedia, OneTableOfStandardsDrawsTheSameChartOnScreenAndPage)
 TEST_F(ChartMedia, ValueLabelsAndFrequencyNumbersAreTheSameOnScreenAndPage)
 {
     drawPage(QStringLiteral("USBM RI 8507"));
-    for (const QString units : {QStringLiteral("IN"), QStringLiteral("MM")}) {
+    for (const QString &units : {QStringLiteral("IN"), QStringLiteral("MM")}) {
         SCOPED_TRACE(units.toStdString());
         const auto screen = chart::valueTexts(chart::ChartVariant::Browser, {units, 1000, 1, {}});
         const std::vector<QString> onPage = reports::chartValueLabels(units, 1000);

@@ -26,8 +26,9 @@ TEST(AnalysisLayout, TheStripKeepsItsShareOfTheWidth)
         // At the design width the widened peak boxes push the controls after
         // them along their row: none lies over the one before it.
         EXPECT_GE(design.stripLefts[i], c.left) << c.name;
-        if (i > 0 && analysis::Strip[i - 1].top == c.top)
+        if (i > 0 && analysis::Strip[i - 1].top == c.top) {
             EXPECT_GE(design.stripLefts[i], design.stripLefts[i - 1] + analysis::Strip[i - 1].width) << c.name;
+        }
     }
     EXPECT_DOUBLE_EQ(design.stripLefts[0], analysis::Strip[0].left);
     EXPECT_DOUBLE_EQ(design.stripLefts[2], 480 + 1860) << "LFText right of the widened LText";

@@ -164,7 +164,7 @@ void transformsBySize(fft::FFTX &fftx)
 {
     std::printf("FFTX real-input filter beside bare FFTW r2c + c2r (measured plans), medians of 5:\n");
     std::vector<double> input(static_cast<std::size_t>(N));
-    for (int i = 0; i < N; ++i) input[std::size_t(i)] = (i * 7919) % 4001 - 2000;
+    for (int i = 0; i < N; ++i) input[std::size_t(i)] = double((static_cast<long long>(i) * 7919) % 4001 - 2000);
     for (int n = 1 << 12; n <= N; n *= 2) {
         double sink = 0;
         const std::vector<double> gains(std::size_t(n / 2 + 1), 1.0);
