@@ -4,6 +4,8 @@
 
 #include "tests/quillon/link/AddressBookCallSim.h"
 
+#include "common/EventRecord.h"
+
 #include <QRegularExpression>
 
 #include <optional>
@@ -68,6 +70,33 @@ TEST_F(AddressBookCall, DownloadCallRunsToTheAlertAndHangsUpOnClose)
     EXPECT_NE(instrumentInput().find("MRS0000"), std::string::npos);
     expectOnHookAfter(HangUpCause::Ath);
     expectCodeNowhere(QStringLiteral("7319"), statuses);
+}
+
+// The browser shows the destination with an older event; after a download
+// over the modem there, closing the download window brings its grid up to date.
+TEST_F(AddressBookCall, ClosingTheWindowAfterAModemDownloadListsEveryFileOfTheFolderOnShow)
+{
+    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194")); });
+    fx::writeFile(platform::fs::Paths::join(dest, QStringLiteral("00099.VXZ")).toStdString(),
+                  fx::encode(fx::makeWaveform(fx::WaveformSpec{}), fx::Kind::Vxz));
+    KRPPresentVX300& browser = Forms::KRPPresentVX300();
+    browser.Show();
+    browser.lstfolders_Change();
+    ASSERT_EQ(common::Event_List_Count, 1);
+
+    KRPPresentVX300Data& w = connectedDownload();
+    testsupport::answerButton(ui::vbOK);  // the download log
+    w.DLAll_Click();
+    const QStringList stored = QDir(dest).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(stored.size(), 3);  // two new events and the old one
+    ui::Screen::setActiveForm(&w);  // the click on its close button
+    closeByUser(w);
+    sim->settle();
+    QStringList listed;
+    for (int r = 1; r <= common::Event_List_Count; ++r) listed << browser.KRPDataDetail->TextMatrix(r, 2);
+    listed.sort();
+    EXPECT_EQ(listed, stored);
+    expectOnHookAfter(HangUpCause::Ath);
 }
 
 // Every failure word gives its text in the last failure's message; the
