@@ -361,15 +361,14 @@ TEST_F(CallerWindowE2E, CarrierLostMidDownloadKeepsWhatWasStoredAndTheNextCallRe
     s.frequency = "Hourly";
     s.firmware = "No";  // the folder's inventory tells what is new
     s.dialRetry = "0";
-    start(s);
     // The line drops once the first event went out and part of the second.
-    sim->during([this] { return !siteFiles().isEmpty(); },
-                [this] { modem([](HayesModem &m) { m.hangUpRemoteAfter(3000); }); });
+    s.faults = {{vxsim::FaultKind::DropLine, "DEM", 1, 0, 500, 1, 1}};
+    start(s);
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 59)));
     ASSERT_EQ(dials().size(), 1u);
     const QStringList first = siteFiles();
     ASSERT_FALSE(first.isEmpty());
-    EXPECT_LT(first.size(), 3);
+    EXPECT_EQ(first, QStringList{"38.VXZ"}) << "the event in the dropped reply is not stored";
     EXPECT_EQ(count(logLines(), "Error during transmission. Call terminated."), 1);
     EXPECT_EQ(field("CallHour"), "15");
 
@@ -467,10 +466,18 @@ TEST_F(CallerWindowE2E, AConnectWithoutARingIsServed)
 
 TEST_F(CallerWindowE2E, ARingDuringAnOutboundCallServesNoInboundCall)
 {
-    start({});
+    Plan s;
+    // The second event comes late, so the ring lands while the call waits for it.
+    s.faults = {{vxsim::FaultKind::Delay, "DEM", 1, 0.5, 0, 1, 1}};
+    start(s);
+    bool ringInCall = false;
     sim->during([this] { return !siteFiles().isEmpty(); },
-                [] { Forms::DNMain().cycle().VXInstrument_OnComm(serial::comEvRing); });
+                [&ringInCall] {
+                    ringInCall = Forms::DNMain().cycle().state().Outbound_Active;
+                    Forms::DNMain().cycle().VXInstrument_OnComm(serial::comEvRing);
+                });
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
+    EXPECT_TRUE(ringInCall);
     EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << "the outbound call goes on";
     const QStringList lines = logLines();
     EXPECT_EQ(count(lines, "<- Inbound Connection Established"), 0);

@@ -245,6 +245,7 @@ void Vx300BootLoader::takeLine(std::vector<Reply>& out)
     dataBytes_ += data;
     Reply r;
     r.bytes = {Ack};
+    if (faults.lateAckLine == number) r.delaySeconds = faults.lateAckSeconds;
     out.push_back(std::move(r));
     if (!isEndRecord(line)) return;
     state_ = State::Done;

@@ -103,6 +103,8 @@ struct BootFaults {
     std::vector<Nak> naks;
     std::vector<BootStage> silent;
     std::size_t silentLine = 0;                 // for BootStage::Ack (from 1)
+    std::size_t lateAckLine = 0;                // VX300: the ACK of this image line (from 1) ...
+    double lateAckSeconds = 0.1;                // ... comes this late: the host waits for it
     std::optional<std::size_t> dropAfterLines;  // the line drops after n image lines
     std::optional<std::size_t> dropAfterBytes;  // ... or n image bytes
     int reportPieces = 1;                       // each report in pieces ...

@@ -184,6 +184,16 @@ bool onFrame(FaultKind k)
 
 const Bytes CrLfBytes{'\r', '\n'};
 
+// Whether fault f takes this answer of `mnemonic`; an answer it lets go out
+// untouched first only counts down.
+bool takesAnswer(Fault& f, const std::string& mnemonic)
+{
+    if (!(f.mnemonic.empty() || f.mnemonic == mnemonic)) return false;
+    if (f.after <= 0) return true;
+    --f.after;
+    return false;
+}
+
 void append(Bytes& to, const Bytes& what)
 {
     to.insert(to.end(), what.begin(), what.end());
@@ -225,7 +235,7 @@ Bytes Instrument::gfsFrame() const
 bool Instrument::takeFrameFault(FaultKind kind, const std::string& mnemonic, Fault* taken)
 {
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        if (it->kind != kind || !(it->mnemonic.empty() || it->mnemonic == mnemonic)) continue;
+        if (it->kind != kind || !takesAnswer(*it, mnemonic)) continue;
         if (taken) *taken = *it;
         if (it->times > 0 && --it->times == 0) faults_.erase(it);
         return true;
@@ -384,7 +394,7 @@ void Instrument::applyFaults(Reply& r, const std::string& mnemonic)
 {
     for (auto it = faults_.begin(); it != faults_.end();) {
         Fault& f = *it;
-        if (onFrame(f.kind) || !(f.mnemonic.empty() || f.mnemonic == mnemonic)) {
+        if (onFrame(f.kind) || !takesAnswer(f, mnemonic)) {
             ++it;
             continue;
         }

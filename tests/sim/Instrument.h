@@ -82,6 +82,7 @@ struct Fault {
     double seconds = 0;
     std::size_t at = 0;
     std::size_t count = 1;
+    int after = 0;          // answers of its command that go out untouched first
 };
 
 // One command line as received.

@@ -353,6 +353,8 @@ TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
         };
         if (downloading) {
             const QDir folder(site);
+            // The second event comes late: the close lands while the download waits for it.
+            sim->addFault({vxsim::FaultKind::Delay, "DEM", 1, 0.5, 0, 1, 1});
             sim->during([&] { return folder.entryList(QDir::Files).size() == 1; }, close);
             testsupport::answerButton(ui::vbOK);  // the log: the first event stored, the rest aborted
             Forms::KRPPresentVX300Data().DLAll_Click();

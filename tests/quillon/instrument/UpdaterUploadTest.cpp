@@ -364,7 +364,10 @@ TEST_F(UpdaterUpload, AFailedUnlockSendsNoUploadCommand)
 TEST_F(UpdaterUpload, AbortDuringTheTransferEndsItAtTheNextWait)
 {
     put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 640)));
-    poweredVx300(1);
+    // The host waits for the third line's ACK: the click lands inside the transfer.
+    auto loader = std::make_unique<Vx300BootLoader>();
+    loader->faults.lateAckLine = 3;
+    poweredVx300(1, std::move(loader));
     KRPUpdater &w = pick("fw.s");
     testsupport::answerButton(ui::vbOK);
     testsupport::answerButton(ui::vbOK);
@@ -595,7 +598,11 @@ TEST_F(UpdaterUpload, HalfwayThroughATransferTheBarCoversHalfTheBox)
 {
     const std::string image = fwfixture::sRecordImage(fwfixture::Model::Mcore, 32 * 40);
     put("fw.s", text(image));
-    poweredVx300(1);
+    // The host waits for the ACK of the halfway line, so the picture is taken there
+    // however fast the simulator answers the lines before it.
+    auto loader = std::make_unique<Vx300BootLoader>();
+    loader->faults.lateAckLine = 22;
+    poweredVx300(1, std::move(loader));
     KRPUpdater &w = pick("fw.s");
     testsupport::answerButton(ui::vbOK);
     testsupport::answerButton(ui::vbOK);

@@ -518,6 +518,8 @@ TEST_F(LinkE2E, ContactDuringADownloadOnlyShowsTheRunningWindow)
     start();
     KRPPresentVX300Data& w = connect();
     const int unlocks = count("UNL");
+    // The second event comes late, so the click lands while the download waits for it.
+    fault({vxsim::FaultKind::Delay, "DEM", 1, 0.5, 0, 1, 1});
     during([&] { return files().size() == 1; },
            [] { Forms::KRPPresentVX300().Toolbar1_ButtonClick(KRPPresentVX300::ContactButton); });
     testsupport::answerButton(ui::vbOK);
