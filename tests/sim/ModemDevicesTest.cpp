@@ -406,7 +406,7 @@ TEST(HayesModemOnATerminal, CarrierFollowsTheCallAndDtrHangsUp)
         if (port.commEvent() == serial::comEvReceive)
             log << QString::fromLatin1(port.input()).trimmed();
     });
-    const auto runFor = [&port](double s) {
+    const auto runFor = [](double s) {
         platform::clock::waitSeconds(s, [] { QCoreApplication::processEvents(); });
     };
     const auto hangUps = [&server] {
