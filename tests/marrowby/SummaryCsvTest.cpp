@@ -19,12 +19,6 @@ public:
     void showProgress(int) override {}
 };
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 class SummaryCsvTest : public ReaderTest {
 protected:
     void SetUp() override
