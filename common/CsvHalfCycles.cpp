@@ -1,15 +1,12 @@
 #include "common/CsvHalfCycles.h"
 
+#include "common/Peaks.h"
+
 #include <cstdlib>
 
 namespace common {
 
 namespace {
-
-int sgn(std::int32_t v)
-{
-    return (v > 0) - (v < 0);
-}
 
 // Sample k (from 1) of x, 0 beyond it.
 class Samples {
@@ -38,7 +35,7 @@ std::vector<int> csvHalfCycles(std::span<const std::int32_t> x, int n)
         int m = 0; // running maximum of |X|
         int p = 0; // its position
         // Forward: to the first sign change after a peak.
-        while (!(i >= n || (m != 0 && sgn(s(i)) != sgn(s(i + 1))))) {
+        while (!(i >= n || (m != 0 && sampleSign(s(i)) != sampleSign(s(i + 1))))) {
             const int next = std::abs(s(i + 1));
             if (next >= PeakThreshold && next > m) {
                 m = next;
@@ -51,7 +48,7 @@ std::vector<int> csvHalfCycles(std::span<const std::int32_t> x, int n)
         // Back from the stop: every sample up to the peak, then on to the
         // sign change or small sample before it.
         int c = 0;
-        for (int k = i; !(k == 1 || (k < p && (sgn(s(k)) != sgn(s(k + 1)) ||
+        for (int k = i; !(k == 1 || (k < p && (sampleSign(s(k)) != sampleSign(s(k + 1)) ||
                                                std::abs(s(k)) < SmallSample)));
              --k)
             ++c;

@@ -78,8 +78,8 @@ bool Write_Bar_CSV(const QString &path)
     peakLine(1192, e.Peak_R, e.Freq_R, e.Peak_Time_R);
     peakLine(1193, e.Peak_T, e.Freq_T, e.Peak_Time_T);
     peakLine(1194, e.Peak_V, e.Freq_V, e.Peak_Time_V);
-    out.textLine(serviceText(1061) + colon + vb::Format(vf * e.Vector_Sum, QStringLiteral("####.#0")) +
-                 u);
+    out.textLine(serviceText(1061) + colon +
+                 vb::Format(vf * e.Vector_Sum, QStringLiteral("####.#0")) + u);
     out.textLine(serviceText(1050) + QLatin1Char(':') + common::plainNumberText(e.Sample_Rate) +
                  QStringLiteral("/sec"));
     out.textLine(serviceText(1059) + colon + vb::Format(recordHours(e), QStringLiteral("00.00")) +

@@ -25,7 +25,8 @@ QString serviceText(int n);
 // folder's pass to its commit or abandon. Rows are held until the commit.
 class SummaryCsv {
 public:
-    // Starts the folder's summary, dropping one that was never committed.
+    // Starts the folder's summary, dropping one that was never committed;
+    // Summary_File names it until the commit or abandon.
     void open(const QString &locationFolder);
     bool isOpen() const { return open_; }
     // The header line when kind is 1 (unit labels from the event in memory),
@@ -47,7 +48,6 @@ public:
 private:
     void writeHeader();
     common::CsvLines lines_;
-    QString path_;
     bool open_ = false;
 };
 

@@ -11,8 +11,7 @@ namespace marrowby {
 QString serviceText(int n)
 {
     const common::Language language = common::tableLanguage();
-    const bool own = language == common::Language::French ||
-                     language == common::Language::Italian;
+    const bool own = language == common::Language::French || language == common::Language::Italian;
     return common::tableText(own ? language : common::Language::English, n);
 }
 

@@ -14,7 +14,7 @@ SummaryCsv Summary_Csv;
 void SummaryCsv::open(const QString &locationFolder)
 {
     lines_ = {};
-    path_ = pathFor(locationFolder);
+    Summary_File = pathFor(locationFolder);
     open_ = true;
 }
 
@@ -54,7 +54,8 @@ void SummaryCsv::writeRow(const QString &path)
 {
     const BackgroundEvent &e = Event_Record;
     const bool bar = e.Event_Type == QLatin1String("0B");
-    if (!open_ || !(bar || e.Event_Type == QLatin1String("0A") || e.Event_Type == QLatin1String("0D")))
+    if (!open_ ||
+        !(bar || e.Event_Type == QLatin1String("0A") || e.Event_Type == QLatin1String("0D")))
         return;
     const double vf = Vel_Factor;
     lines_.text(path);
@@ -93,7 +94,7 @@ bool SummaryCsv::commit()
 {
     if (!open_)
         return false;
-    const bool written = csv::writeInPlace(path_, lines_);
+    const bool written = csv::writeInPlace(Summary_File, lines_);
     abandon();
     return written;
 }
@@ -101,7 +102,7 @@ bool SummaryCsv::commit()
 void SummaryCsv::abandon()
 {
     lines_ = {};
-    path_.clear();
+    Summary_File.clear();
     open_ = false;
 }
 

@@ -60,8 +60,8 @@ bool Write_Waveform_CSV(const QString &path)
     peakLine(1192, e.Peak_R, e.Freq_R);
     peakLine(1193, e.Peak_T, e.Freq_T);
     peakLine(1194, e.Peak_V, e.Freq_V);
-    out.textLine(serviceText(1061) + colon + vb::Format(vf * e.Vector_Sum, QStringLiteral("####.#0")) +
-                 u);
+    out.textLine(serviceText(1061) + colon +
+                 vb::Format(vf * e.Vector_Sum, QStringLiteral("####.#0")) + u);
     out.textLine(serviceText(1050) + QLatin1Char(':') + common::plainNumberText(e.Sample_Rate) +
                  QStringLiteral("/sec"));
     out.textLine(serviceText(1059) + colon + common::plainNumberText(e.Record_Time) +

@@ -21,9 +21,9 @@ TEST(CsvLines, NumbersArePlainWithFifteenSignificantDigits)
         {-5.12, "-5.12"},
         {0.5, "0.5"},
         {1.0 / 1024, "0.0009765625"},
-        {0.1 + 0.2, "0.3"},                  // 15 digits hide the binary rest
+        {0.1 + 0.2, "0.3"}, // 15 digits hide the binary rest
         {2.9999999999999996, "3"},
-        {1e-7, "0.0000001"},                 // never an exponent
+        {1e-7, "0.0000001"}, // never an exponent
         {-2.5e-10, "-0.00000000025"},
         {1e20, "100000000000000000000"},
         {123456789012345678.0, "123456789012346000"},

@@ -63,9 +63,10 @@ protected:
         return QByteArray("\"File Name\",\"Event #\",\"Date\",\"Time\",\"Radial ") + u +
                "\",\"Radial (Hz)\",\"Transverse " + u + "\",\"Transverse (Hz)\",\"Vertical " + u +
                "\",\"Vertical (Hz)\",\"Vector Sum " + u +
-               "\",\"Acoustic (dB)\",\"Acoustic (Hz)\",\"Acoustic (" + p + ")\",\"Seismic Trigger " +
-               u + "\",\"Acoustic Trigger (dB)\",\"Battery\",\"Cal Date\",\"Graph Serial\",\"End "
-                   "Date\",\"End Time\",\"PDFName\"\r\n";
+               "\",\"Acoustic (dB)\",\"Acoustic (Hz)\",\"Acoustic (" + p +
+               ")\",\"Seismic Trigger " + u +
+               "\",\"Acoustic Trigger (dB)\",\"Battery\",\"Cal Date\",\"Graph Serial\",\"End "
+               "Date\",\"End Time\",\"PDFName\"\r\n";
     }
     QString folder;
     NoView view;
@@ -93,10 +94,13 @@ TEST_F(SummaryCsvTest, FolderOfNewOldVanishedAndUnreadableEvents)
     const QByteArray expected =
         header(" (in/s)", "psi") + "\"" + f + "/Quarry12.vxz\",12,\"10-Mar-21\",\"14:30:05\"" +
         ",0.732421875,40,0.48828125,25,1.220703125,60,\"1.28\",\"131\",15,0.010875,0,"
-        "\"N\",6.75,\"10Mar21\",\"VX3-10421\",,,\"" + f + "/WWW/QUARRY12.pdf\"\r\n" + "\"" + f +
-        "/Bar7.VXZ\",2,\"10-Mar-21\",\"14:30:05\",0.8447265625,\"0.0\",0.28076171875,\"0.0\",0.42236328125,\"0.0\","
-        "\"1.19\",\"130\",\"0.0\",0.0093525,0,0,0,\"10Mar21\",\"VX3-10421\",\"10-Mar-14\",\"15:30:05\",\"" + f + "/WWW/BAR7.pdf\"\r\n" +
-        "\" \"\r\n\"end of data\"\r\n";
+        "\"N\",6.75,\"10Mar21\",\"VX3-10421\",,,\"" +
+        f + "/WWW/QUARRY12.pdf\"\r\n" + "\"" + f +
+        "/Bar7.VXZ\",2,\"10-Mar-21\",\"14:30:05\",0.8447265625,\"0.0\",0.28076171875,\"0.0\",0."
+        "42236328125,\"0.0\","
+        "\"1.19\",\"130\",\"0.0\",0.0093525,0,0,0,\"10Mar21\",\"VX3-10421\",\"10-Mar-14\",\"15:30:"
+        "05\",\"" +
+        f + "/WWW/BAR7.pdf\"\r\n" + "\" \"\r\n\"end of data\"\r\n";
     EXPECT_EQ(summary().toStdString(), expected.toStdString());
 }
 
@@ -111,7 +115,7 @@ TEST_F(SummaryCsvTest, HeaderUnitsFollowTheFirstEventAndTheLocationUnits)
     } cases[] = {
         {"IN", "E1.VXZ", " (in/s)", "psi", ",0.732421875,40,"},
         {"MM", "E1.VXZ", " (mm/s)", "kPa", ",18.603515625,40,"}, // 25.4 x 0.732421875
-        {"MM", "E2.VXZ", " mg", "kPa", ",37.5,40,"}, // mg: never converted
+        {"MM", "E2.VXZ", " mg", "kPa", ",37.5,40,"},             // mg: never converted
     };
     for (const auto &c : cases) {
         Units = QString::fromLatin1(c.units);
@@ -125,7 +129,7 @@ TEST_F(SummaryCsvTest, HeaderUnitsFollowTheFirstEventAndTheLocationUnits)
     // The air peak in kPa: psi x 6.894757.
     Units = QStringLiteral("MM");
     ASSERT_TRUE(sweep({QStringLiteral("E1.VXZ")}));
-    EXPECT_TRUE(summary().contains(",\"131\",15,0.0749804855632059,") ) << summary().toStdString();
+    EXPECT_TRUE(summary().contains(",\"131\",15,0.0749804855632059,")) << summary().toStdString();
 }
 
 TEST_F(SummaryCsvTest, AllVanishedGivesOnlyTheClosingLinesInTheLanguage)

@@ -68,7 +68,8 @@ TEST_F(WaveformCsvTest, ShortEventWholeFile)
 {
     read(QStringLiteral("E1.VXC"), shortEvent(shortFrames(), "Tremlog \"Test\" Co\r\nLine 2"));
     ASSERT_EQ(Event_Record.Event_Type, QStringLiteral("0A"));
-    const QByteArray expected = "\"Tremlog \"\"Test\"\" Co  Line 2\"\r\n"
+    const QByteArray expected =
+        "\"Tremlog \"\"Test\"\" Co  Line 2\"\r\n"
         "\"North Quarry\"\r\n"
         "\"J. Smith\"\r\n"
         "\" \"\r\n"
@@ -88,11 +89,14 @@ TEST_F(WaveformCsvTest, ShortEventWholeFile)
         "\"Battery Level: 6.75\"\r\n"
         "\" \"\r\n"
         "\" \"\r\n"
-        "\"sample\",\"Air\",\"Radial\",\"Transverse\",\"Vertical\",\"Air\",\"Radial\",\"Transverse\",\"Vertical\"\r\n"
-        "\"Time\",\"millibars\",\" (in/s)\",\" (in/s)\",\" (in/s)\",\" Hz\",\" Hz\",\" Hz\",\" Hz\"\r\n"
+        "\"sample\",\"Air\",\"Radial\",\"Transverse\",\"Vertical\",\"Air\",\"Radial\","
+        "\"Transverse\",\"Vertical\"\r\n"
+        "\"Time\",\"millibars\",\" (in/s)\",\" (in/s)\",\" (in/s)\",\" Hz\",\" Hz\",\" Hz\",\" "
+        "Hz\"\r\n"
         "\" \"\r\n"
         "0,-5.12,0,-0.003662109375,-0.009765625,\"\",\"\",\"\",\"\"\r\n"
-        "0.0625,0.01,-0.086669921875,-0.003662109375,-0.009765625,\"8.0 (1)\",\"\",\"\",\"8.0 (1)\"\r\n"
+        "0.0625,0.01,-0.086669921875,-0.003662109375,-0.009765625,\"8.0 (1)\",\"\",\"\",\"8.0 "
+        "(1)\"\r\n"
         "0.125,0,-0.1220703125,-0.003662109375,0.009765625,\"\",\"2.67 (3)\",\"\",\"4.0 (2)\"\r\n"
         "0.1875,0,-0.086669921875,-0.003662109375,0.009765625,\"\",\"\",\"\",\"\"\r\n"
         "0.25,0,0,-0.003662109375,-0.009765625,\"\",\"\",\"\",\"4.0 (2)\"\r\n"
@@ -143,14 +147,16 @@ TEST_F(WaveformCsvTest, SineAtTheRecordRateAndTheAccelerationUnitLine)
     read(QStringLiteral("E2.VXC"), ev);
     const QList<QByteArray> lines = written().split('\n');
     ASSERT_EQ(lines.size(), 23 + 1024 + 1);
-    EXPECT_EQ(lines[21], "\"Time\",\"millibars\",\" mg\",\" mg\",\" mg\",\" Hz\",\" Hz\",\" Hz\",\" Hz\"\r");
+    EXPECT_EQ(lines[21],
+              "\"Time\",\"millibars\",\" mg\",\" mg\",\" mg\",\" Hz\",\" Hz\",\" Hz\",\" Hz\"\r");
     for (int i = 1; i <= 1024; ++i) {
         const QByteArray freq = lines[23 + i - 1].split(',')[7];
         const bool peak = i % 20 == 11 && i + 9 <= 1024; // the last half cycle is cut short
-        if (peak)
+        if (peak) {
             EXPECT_EQ(freq, "\"26.95 (19)\"") << "sample " << i;
-        else if (i < 1015)
+        } else if (i < 1015) {
             EXPECT_EQ(freq, "\"\"") << "sample " << i;
+        }
     }
 }
 
@@ -160,8 +166,10 @@ TEST_F(WaveformCsvTest, FrenchTextsAndAFileThatCannotBeWritten)
     read(QStringLiteral("E1.VXC"), shortEvent(shortFrames(), "Co"));
     const QList<QByteArray> lines = written().split('\n');
     EXPECT_EQ(lines[5], "\"Ev\xe9nement #: 1\"\r");
-    EXPECT_EQ(lines[13], "\"Taux d'\xe9" "chantillonnage:16/sec\"\r");
-    EXPECT_EQ(lines[14], "\"Dur\xe9""e d'enregistrement: 1 secondes\"\r");
+    EXPECT_EQ(lines[13], "\"Taux d'\xe9"
+                         "chantillonnage:16/sec\"\r");
+    EXPECT_EQ(lines[14], "\"Dur\xe9"
+                         "e d'enregistrement: 1 secondes\"\r");
     EXPECT_EQ(lines[20], "\"echantillon\",\"Surpression\",\"Radial\",\"Transversal\",\"Vertical\","
                          "\"Surpression\",\"Radial\",\"Transversal\",\"Vertical\"\r");
     EXPECT_FALSE(Write_Waveform_CSV(dir.path() + QStringLiteral("/NoFolder/E1.CSV")));
