@@ -17,7 +17,7 @@ constexpr qint64 SecondsPerDay = 86400;
 
 // The seconds from the start stamp to the end stamp over 3600: times of day
 // and dates both from the stored stamps, 0 when either is no date.
-double recordHours(const BackgroundEvent &e)
+double hoursBetweenStamps(const BackgroundEvent &e)
 {
     if (!e.Event_Stamp.isValid() || !e.End_Stamp.isValid())
         return 0;
@@ -82,7 +82,8 @@ bool Write_Bar_CSV(const QString &path)
                  vb::Format(vf * e.Vector_Sum, QStringLiteral("####.#0")) + u);
     out.textLine(serviceText(1050) + QLatin1Char(':') + common::plainNumberText(e.Sample_Rate) +
                  QStringLiteral("/sec"));
-    out.textLine(serviceText(1059) + colon + vb::Format(recordHours(e), QStringLiteral("00.00")) +
+    out.textLine(serviceText(1059) + colon +
+                 vb::Format(hoursBetweenStamps(e), QStringLiteral("00.00")) +
                  QStringLiteral(" hr"));
     out.textLine(serviceText(1221) + colon + common::plainNumberText(e.Battery_Level));
     out.textLine(QStringLiteral(" ")).textLine(QStringLiteral(" "));
