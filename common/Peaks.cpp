@@ -10,20 +10,18 @@ namespace common {
 
 namespace {
 
-int sgn(long long v) { return (v > 0) - (v < 0); }
-
 // Half-cycle count around index p of a channel, indices 1..n.
 template <class Get>
 int countAround(Get x, int p, int n)
 {
-    const int s = sgn(x(p));
+    const int s = sampleSign(x(p));
     int c = 0;
     for (int j = p; j >= 1; --j) {
-        if (sgn(x(j)) != s || std::llabs(x(j)) <= 1) break;
+        if (sampleSign(x(j)) != s || std::llabs(x(j)) <= 1) break;
         ++c;
     }
     for (int j = p + 1; j <= n; ++j) {
-        if (sgn(x(j)) != s || x(j) == 0) break;
+        if (sampleSign(x(j)) != s || x(j) == 0) break;
         ++c;
     }
     return c;
@@ -124,7 +122,7 @@ void halfCyclePoints(std::span<const std::int32_t> x, int n, PointList& Points, 
     while (pos < n - 1) {
         int peak = 0, count = 0, j0 = pos;
         bool any = false;
-        while (!(pos >= n || (peak != 0 && sgn(w[pos]) != sgn(w[pos + 1])))) {
+        while (!(pos >= n || (peak != 0 && sampleSign(w[pos]) != sampleSign(w[pos + 1])))) {
             const int a = std::abs(w[pos]);
             if (a >= 4 && a > peak) {
                 any = true;
@@ -134,7 +132,7 @@ void halfCyclePoints(std::span<const std::int32_t> x, int n, PointList& Points, 
             ++pos;
         }
         int j = pos;
-        while (!(j == 1 || (j < j0 && (sgn(w[j]) != sgn(w[j + 1]) || std::abs(w[j]) < 2)))) {
+        while (!(j == 1 || (j < j0 && (sampleSign(w[j]) != sampleSign(w[j + 1]) || std::abs(w[j]) < 2)))) {
             ++count;
             --j;
         }
@@ -168,12 +166,12 @@ void Half_Cycle_Points_Analysis(int& Half_Length, bool Use_R, bool Use_T, bool U
     auto x = [ch](int i) -> long long { return (*ch)[i]; };
     const int p = peakIndex(x, 1, n);
     if (p == 0) return;
-    const int s = sgn(x(p));
+    const int s = sampleSign(x(p));
     int e = p; // last sample of the peak's sign
-    while (e < n && sgn(x(e + 1)) == s) ++e;
+    while (e < n && sampleSign(x(e + 1)) == s) ++e;
     int steps = 0;
     for (int j = e; j > 1; --j) {
-        if (j < p && (std::llabs(x(j)) < 2 || sgn(x(j)) != sgn(x(j + 1)))) break;
+        if (j < p && (std::llabs(x(j)) < 2 || sampleSign(x(j)) != sampleSign(x(j + 1)))) break;
         ++steps;
     }
     Half_Length = steps;

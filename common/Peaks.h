@@ -10,6 +10,10 @@
 
 namespace common {
 
+// The sign of a sample, -1, 0 or 1: every half-cycle rule treats 0 as a sign
+// of its own.
+inline int sampleSign(long long v) { return (v > 0) - (v < 0); }
+
 // One half cycle: its largest absolute sample (counts) and its length (samples).
 struct HalfCyclePoint {
     double peak = 0;

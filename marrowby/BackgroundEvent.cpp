@@ -30,7 +30,6 @@ namespace st = vxfile::stamp;
 
 // Every count scale and threshold below is the 12-bit instrument's own.
 constexpr double PsiPerAirCount = 0.00003625;
-constexpr int AccelerationKind = 51200;
 
 // Summary fields by their offset from the marker; a field past the image
 // reads 0.
@@ -61,6 +60,17 @@ public:
     {
         return two(u8(k + st::Hour)) + QLatin1Char(':') + two(u8(k + st::Minute)) +
                QLatin1Char(':') + two(u8(k + st::Second));
+    }
+
+    QDateTime stamp(std::size_t k) const
+    {
+        const QDate date(2000 + int(u8(k + st::Year)), int(u8(k + st::Month)),
+                         int(u8(k + st::Day)));
+        const QTime time(int(u8(k + st::Hour)), int(u8(k + st::Minute)),
+                         int(u8(k + st::Second)));
+        if (!date.isValid() || !time.isValid())
+            return {};
+        return QDateTime(date, time, Qt::UTC);
     }
 
 private:
@@ -101,6 +111,7 @@ void readBarFields(BackgroundEvent &e, const Summary &s)
 {
     e.End_Date = s.date(sm::EndStamp, QStringLiteral("-"));
     e.End_Time = s.time(sm::EndStamp);
+    e.End_Stamp = s.stamp(sm::EndStamp);
     e.Event_Data_Length = 2.0 * s.u32(sm::EventLength);
     e.Bar_Summary_Value = double(s.u16(sm::BarSummaryValue));
     e.Bar_Interval = double(s.u16(sm::BarInterval));
@@ -135,6 +146,7 @@ void readSummary(BackgroundEvent &e, const Summary &s)
     e.Event_Number = double(s.u16(sm::EventNumber));
     e.Event_Date = s.date(sm::EventStamp, QStringLiteral("-"));
     e.Event_Time = s.time(sm::EventStamp);
+    e.Event_Stamp = s.stamp(sm::EventStamp);
     e.Cal_Date = s.date(sm::CalStamp, QString());
     e.Sample_Rate = s.u16(sm::SampleRate);
     e.Sample_Kind = int(s.u16(sm::SampleKind));

@@ -6,6 +6,7 @@
 // leaves Event_Type empty. This record is the service's own: its fields,
 // kinds and reset values are not those of the event data (common).
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -51,6 +52,8 @@ private:
 // index 0 is unused. 32-bit slots: a 16-bit converter's +32768 fits.
 constexpr int MaxBackgroundSamples = 150000;
 constexpr int MaxBackgroundPulsePoints = 400;
+// The Sample_Kind of an acceleration event: its peaks are in mg.
+constexpr int AccelerationKind = 51200;
 
 using SampleArray = std::vector<std::int32_t>;
 
@@ -63,6 +66,9 @@ struct BackgroundEventFields {
     HeldValue Event_Number;         // number 0..65535
     QString Event_Date, Event_Time; // DD-Mon-YY, hh:mm:ss
     QString End_Date, End_Time;     // bar graphs
+    // The start and end time stamps as stored (UTC, no zone); invalid for a
+    // stamp that is no date. The bar CSV's record hours come from these.
+    QDateTime Event_Stamp, End_Stamp;
     QString Cal_Date;               // DDMonYY
     QString Serial_Text;
     double Sample_Rate = 0; // samples per second per channel

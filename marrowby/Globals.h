@@ -21,7 +21,8 @@ extern QString Summary_Only;
 // factor that goes with them (1 or 25.4).
 extern QString Units;
 extern double Vel_Factor;
-// The summary CSV of the location being swept ("WWW\QLNSummary.CSV").
+// The summary CSV of the location being swept ("WWW/QLNSummary.CSV"), while
+// Summary_Csv (CsvFiles.h) holds it open.
 extern QString Summary_File;
 // The full path of the PDF report of the event being swept; the window's
 // hidden box PDFName shows it (setPdfName, ServiceView.h).

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -57,6 +58,13 @@ inline fx::Event seriesEvent(std::uint16_t rate, std::uint32_t seconds,
     for (std::size_t j = 0; j < frames.size(); ++j)
         putFrame(ev, j, frames[j]);
     return ev;
+}
+
+// A whole file's bytes, "<missing>" when it cannot be read.
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // Each test its own work folder and file folder: test processes run side by side.

@@ -1,0 +1,106 @@
+#include "common/CsvLines.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace common {
+
+QByteArray plainNumber(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    // 15 significant digits d.dddddddddddddde±x, then placed around the point.
+    char sci[32];
+    std::snprintf(sci, sizeof sci, "%.14e", value);
+    const bool negative = sci[0] == '-';
+    const char *p = sci + (negative ? 1 : 0);
+    char digits[16];
+    int count = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits[count++] = *p;
+    const int exponent = std::atoi(p + 1);
+    while (count > 0 && digits[count - 1] == '0')
+        --count;
+    if (count == 0)
+        return QByteArrayLiteral("0"); // zero, and never "-0"
+
+    QByteArray out;
+    out.reserve(count + std::abs(exponent) + 3);
+    if (negative)
+        out += '-';
+    if (exponent < 0) {
+        out += "0.";
+        out.append(-exponent - 1, '0');
+        out.append(digits, count);
+        return out;
+    }
+    const int whole = exponent + 1; // digits before the point
+    if (count <= whole) {
+        out.append(digits, count);
+        out.append(whole - count, '0');
+    } else {
+        out.append(digits, whole);
+        out += '.';
+        out.append(digits + whole, count - whole);
+    }
+    return out;
+}
+
+QString plainNumberText(double value)
+{
+    return QString::fromLatin1(plainNumber(value));
+}
+
+void CsvLines::separate()
+{
+    if (lineStarted_)
+        bytes_ += ',';
+    lineStarted_ = true;
+}
+
+CsvLines &CsvLines::text(const QString &value)
+{
+    separate();
+    bytes_ += '"';
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == '"')
+            bytes_ += "\"\"";
+        else if (u == '\r' || u == '\n')
+            bytes_ += ' ';
+        else
+            bytes_ += u < 256 ? char(u) : '?';
+    }
+    bytes_ += '"';
+    return *this;
+}
+
+CsvLines &CsvLines::text(const char *latin1)
+{
+    return text(QString::fromLatin1(latin1));
+}
+
+CsvLines &CsvLines::number(double value)
+{
+    separate();
+    bytes_ += plainNumber(value);
+    return *this;
+}
+
+CsvLines &CsvLines::empty()
+{
+    separate();
+    return *this;
+}
+
+CsvLines &CsvLines::end()
+{
+    bytes_ += "\r\n";
+    lineStarted_ = false;
+    return *this;
+}
+
+} // namespace common

@@ -1,0 +1,180 @@
+// The waveform CSV of short events from the fixture builder, as whole files.
+#include "marrowby/CsvFiles.h"
+
+#include "ReaderFixture.h"
+
+#include "common/Texts.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <numbers>
+
+namespace marrowby::testing {
+namespace {
+
+class WaveformCsvTest : public ReaderTest {
+protected:
+    void SetUp() override
+    {
+        ReaderTest::SetUp();
+        common::setTableLanguage(common::Language::English);
+        csvPath = dir.path() + QStringLiteral("/Waveform/E1.CSV");
+        QDir().mkpath(dir.path() + QStringLiteral("/Waveform"));
+    }
+    void TearDown() override { common::setTableLanguage(common::Language::English); }
+    // A quiet event of 16 samples a second for one second, with the frames given.
+    static fx::Event shortEvent(const std::vector<Frame> &frames, const std::string &company)
+    {
+        fx::WaveformSpec spec;
+        spec.sampleRate = 16;
+        spec.recordSeconds = 1;
+        spec.extraSamples = 0;
+        spec.calFrames = 2;
+        spec.seismicTrigger = 205; // counts
+        spec.airTrigger = 120;     // dB
+        spec.details.company = company;
+        spec.radial = spec.transverse = spec.vertical = spec.air = fx::Burst{0, 0, 0, 0};
+        fx::Event ev = fx::makeWaveform(spec);
+        for (std::size_t j = 0; j < frames.size(); ++j)
+            putFrame(ev, j, frames[j]);
+        return ev;
+    }
+    QByteArray written()
+    {
+        EXPECT_TRUE(Write_Waveform_CSV(csvPath));
+        return fileBytes(csvPath);
+    }
+    QString csvPath;
+};
+
+// A radial sine of period 8 (peaks at 3, 7, 11, 15), an air sample of
+// 2048 at the start and a vertical square of 2 samples a half.
+std::vector<Frame> shortFrames()
+{
+    std::vector<Frame> frames(16);
+    for (int i = 1; i <= 16; ++i) {
+        Frame &f = frames[std::size_t(i - 1)];
+        f.r = std::int32_t(std::lround(100 * std::sin(2 * std::numbers::pi * (i - 1) / 8)));
+        f.v = ((i - 1) / 2) % 2 == 0 ? 8 : -8;
+        f.t = 3; // never a peak
+    }
+    frames[0].a = 2048;
+    frames[1].a = -4;
+    return frames;
+}
+
+TEST_F(WaveformCsvTest, ShortEventWholeFile)
+{
+    read(QStringLiteral("E1.VXC"), shortEvent(shortFrames(), "Tremlog \"Test\" Co\r\nLine 2"));
+    ASSERT_EQ(Event_Record.Event_Type, QStringLiteral("0A"));
+    const QByteArray expected =
+        "\"Tremlog \"\"Test\"\" Co  Line 2\"\r\n"
+        "\"North Quarry\"\r\n"
+        "\"J. Smith\"\r\n"
+        "\" \"\r\n"
+        "\"Graph: VX3-10421\"\r\n"
+        "\"Event #: 1\"\r\n"
+        "\"Date: 10-Mar-21\"\r\n"
+        "\"Time: 14:30:05\"\r\n"
+        "\"Air: 0 dB @ 0 Hz\"\r\n"
+        "\"Radial: 0.000 (in/s) @ 0 Hz\"\r\n"
+        "\"Transverse: 0.000 (in/s) @ 0 Hz\"\r\n"
+        "\"Vertical: 0.000 (in/s) @ 0 Hz\"\r\n"
+        "\"Vector Sum: .00 (in/s)\"\r\n"
+        "\"Sample Rate:16/sec\"\r\n"
+        "\"Record Duration: 1 seconds\"\r\n"
+        "\"Air Trigger: 120 dB\"\r\n"
+        "\"Seismic Trigger: 0.250 (in/s)\"\r\n"
+        "\"Battery Level: 6.75\"\r\n"
+        "\" \"\r\n"
+        "\" \"\r\n"
+        "\"sample\",\"Air\",\"Radial\",\"Transverse\",\"Vertical\",\"Air\",\"Radial\","
+        "\"Transverse\",\"Vertical\"\r\n"
+        "\"Time\",\"millibars\",\" (in/s)\",\" (in/s)\",\" (in/s)\",\" Hz\",\" Hz\",\" Hz\",\" "
+        "Hz\"\r\n"
+        "\" \"\r\n"
+        "0,-5.12,0,-0.003662109375,-0.009765625,\"\",\"\",\"\",\"\"\r\n"
+        "0.0625,0.01,-0.086669921875,-0.003662109375,-0.009765625,\"8.0 (1)\",\"\",\"\",\"8.0 "
+        "(1)\"\r\n"
+        "0.125,0,-0.1220703125,-0.003662109375,0.009765625,\"\",\"2.67 (3)\",\"\",\"4.0 (2)\"\r\n"
+        "0.1875,0,-0.086669921875,-0.003662109375,0.009765625,\"\",\"\",\"\",\"\"\r\n"
+        "0.25,0,0,-0.003662109375,-0.009765625,\"\",\"\",\"\",\"4.0 (2)\"\r\n"
+        "0.3125,0,0.086669921875,-0.003662109375,-0.009765625,\"\",\"\",\"\",\"\"\r\n"
+        "0.375,0,0.1220703125,-0.003662109375,0.009765625,\"\",\"2.67 (3)\",\"\",\"4.0 (2)\"\r\n"
+        "0.4375,0,0.086669921875,-0.003662109375,0.009765625,\"\",\"\",\"\",\"\"\r\n"
+        "0.5,0,0,-0.003662109375,-0.009765625,\"\",\"\",\"\",\"4.0 (2)\"\r\n"
+        "0.5625,0,-0.086669921875,-0.003662109375,-0.009765625,\"\",\"\",\"\",\"\"\r\n"
+        "0.625,0,-0.1220703125,-0.003662109375,0.009765625,\"\",\"2.67 (3)\",\"\",\"4.0 (2)\"\r\n"
+        "0.6875,0,-0.086669921875,-0.003662109375,0.009765625,\"\",\"\",\"\",\"\"\r\n"
+        "0.75,0,0,-0.003662109375,-0.009765625,\"\",\"\",\"\",\"4.0 (2)\"\r\n"
+        "0.8125,0,0.086669921875,-0.003662109375,-0.009765625,\"\",\"\",\"\",\"\"\r\n"
+        "0.875,0,0.1220703125,-0.003662109375,0.009765625,\"\",\"2.67 (3)\",\"\",\"4.0 (2)\"\r\n"
+        "0.9375,0,0.086669921875,-0.003662109375,0.009765625,\"\",\"\",\"\",\"\"\r\n";
+    EXPECT_EQ(written().toStdString(), expected.toStdString());
+}
+
+TEST_F(WaveformCsvTest, CalibrationEventHasNoTriggerLineAndAHundredRows)
+{
+    fx::WaveformSpec spec;
+    spec.eventType = 0x0D;
+    spec.calFrames = 120;
+    read(QStringLiteral("C1.VXC"), fx::makeWaveform(spec));
+    ASSERT_EQ(Event_Record.Event_Type, QStringLiteral("0D"));
+    const QList<QByteArray> lines = written().split('\n');
+    ASSERT_EQ(lines.size(), 22 + 100 + 1);
+    EXPECT_EQ(lines[15], "\"Air Trigger: N dB\"\r");
+    EXPECT_EQ(lines[16], "\"Battery Level: 6.75\"\r"); // moved up
+    EXPECT_EQ(lines[21], "\" \"\r");
+    EXPECT_TRUE(lines[22].startsWith("0,"));
+    EXPECT_TRUE(lines[121].startsWith("0.99,"));
+}
+
+TEST_F(WaveformCsvTest, SineAtTheRecordRateAndTheAccelerationUnitLine)
+{
+    fx::WaveformSpec spec;
+    spec.sampleKind = 51200;
+    spec.recordSeconds = 1;
+    spec.extraSamples = 0;
+    spec.calFrames = 2;
+    spec.radial = spec.transverse = spec.vertical = spec.air = fx::Burst{0, 0, 0, 0};
+    fx::Event ev = fx::makeWaveform(spec);
+    for (int i = 1; i <= 1024; ++i) {
+        Frame f;
+        f.t = std::int32_t(std::lround(100 * std::sin(2 * std::numbers::pi * (i - 1) / 40)));
+        putFrame(ev, std::size_t(i - 1), f);
+    }
+    read(QStringLiteral("E2.VXC"), ev);
+    const QList<QByteArray> lines = written().split('\n');
+    ASSERT_EQ(lines.size(), 23 + 1024 + 1);
+    EXPECT_EQ(lines[21],
+              "\"Time\",\"millibars\",\" mg\",\" mg\",\" mg\",\" Hz\",\" Hz\",\" Hz\",\" Hz\"\r");
+    for (int i = 1; i <= 1024; ++i) {
+        const QByteArray freq = lines[23 + i - 1].split(',')[7];
+        const bool peak = i % 20 == 11 && i + 9 <= 1024; // the last half cycle is cut short
+        if (peak) {
+            EXPECT_EQ(freq, "\"26.95 (19)\"") << "sample " << i;
+        } else if (i < 1015) {
+            EXPECT_EQ(freq, "\"\"") << "sample " << i;
+        }
+    }
+}
+
+TEST_F(WaveformCsvTest, FrenchTextsAndAFileThatCannotBeWritten)
+{
+    common::setTableLanguage(common::Language::French);
+    read(QStringLiteral("E1.VXC"), shortEvent(shortFrames(), "Co"));
+    const QList<QByteArray> lines = written().split('\n');
+    EXPECT_EQ(lines[5], "\"Ev\xe9nement #: 1\"\r");
+    EXPECT_EQ(lines[13], "\"Taux d'\xe9"
+                         "chantillonnage:16/sec\"\r");
+    EXPECT_EQ(lines[14], "\"Dur\xe9"
+                         "e d'enregistrement: 1 secondes\"\r");
+    EXPECT_EQ(lines[20], "\"echantillon\",\"Surpression\",\"Radial\",\"Transversal\",\"Vertical\","
+                         "\"Surpression\",\"Radial\",\"Transversal\",\"Vertical\"\r");
+    EXPECT_FALSE(Write_Waveform_CSV(dir.path() + QStringLiteral("/NoFolder/E1.CSV")));
+    EXPECT_EQ(eventCsvName(QStringLiteral("Quarry12.vxz")), QStringLiteral("QUARRY12.CSV"));
+}
+
+} // namespace
+} // namespace marrowby::testing
