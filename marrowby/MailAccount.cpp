@@ -1,9 +1,8 @@
 #include "marrowby/MailAccount.h"
 
-#include "marrowby/Globals.h"
 #include "marrowby/MWFunctions.h"
+#include "marrowby/StartupSettings.h"
 #include "platform/mail/SmtpMail.h"
-#include "platform/settings/Settings.h"
 #include "platform/vb/Error.h"
 
 namespace marrowby {
@@ -21,9 +20,7 @@ QString storedLogonForm(const QString &boxText, const QString &storedForm)
 
 QString defaultReplyAddress()
 {
-    return platform::settings::GetSetting(SettingsApp, QStringLiteral("Startup"),
-                                          QStringLiteral("DefaultReplyAddress"),
-                                          QStringLiteral("marrowby@localhost"));
+    return startupSetting(QStringLiteral("DefaultReplyAddress"), QStringLiteral("marrowby@localhost"));
 }
 
 MailOutcome sendTestMail(const TestMail &mail)

@@ -1,8 +1,7 @@
 #include "marrowby/StoredLogon.h"
 
 #include "common/Helpers.h"
-#include "marrowby/Globals.h"
-#include "platform/settings/Settings.h"
+#include "marrowby/StartupSettings.h"
 
 #include <QByteArray>
 
@@ -12,13 +11,6 @@
 namespace marrowby {
 
 namespace {
-
-const QString Startup = QStringLiteral("Startup");
-
-QString setting(const QString &key)
-{
-    return platform::settings::GetSetting(SettingsApp, Startup, key, QString());
-}
 
 // The walk over the buffer, positions 0 to 1023: the first position, then
 // each next one an advance by the previous plain byte, wrapping past the end
@@ -105,24 +97,23 @@ LogonStrings dedecrypt(const LogonBuffer &buffer)
 
 bool Scramble_Logon(const QString &server, const QString &user, const QString &password)
 {
-    using platform::settings::SaveSetting;
-    return SaveSetting(SettingsApp, Startup, XConfigKey, scrambledLogon({server, user, QString()}))
-           && SaveSetting(SettingsApp, Startup, MailPasswordKey, password.left(LogonStringLimit));
+    return saveStartupSetting(XConfigKey, scrambledLogon({server, user, QString()}))
+           && saveStartupSetting(MailPasswordKey, password.left(LogonStringLimit));
 }
 
 EmailLogon Get_User_EmailLogon()
 {
     EmailLogon logon;
-    const QString xconfig = setting(XConfigKey);
+    const QString xconfig = startupSetting(XConfigKey);
     if (!xconfig.isEmpty()) {
         const LogonStrings stored = unscrambledLogon(xconfig);
         logon.server = stored.server;
         logon.user = stored.user;
     }
-    logon.password = setting(MailPasswordKey);
-    logon.companyName = setting(QStringLiteral("Company Name"));
-    logon.mailName = setting(QStringLiteral("Mail Name"));
-    logon.mailReply = setting(QStringLiteral("Mail Reply"));
+    logon.password = startupSetting(MailPasswordKey);
+    logon.companyName = startupSetting(QStringLiteral("Company Name"));
+    logon.mailName = startupSetting(QStringLiteral("Mail Name"));
+    logon.mailReply = startupSetting(QStringLiteral("Mail Reply"));
     return logon;
 }
 

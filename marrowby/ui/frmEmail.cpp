@@ -1,12 +1,11 @@
 #include "marrowby/ui/frmEmail.h"
 
-#include "marrowby/Globals.h"
 #include "marrowby/MWFunctions.h"
 #include "marrowby/MailAccount.h"
+#include "marrowby/StartupSettings.h"
 #include "marrowby/StoredLogon.h"
 #include "marrowby/ui/BackFace.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/settings/Settings.h"
 #include "platform/ui/DesignPlace.h"
 #include "platform/ui/MouseRelay.h"
 #include "platform/ui/Twips.h"
@@ -28,7 +27,6 @@ using ui::design::control;
 
 namespace {
 
-const QString Startup = QStringLiteral("Startup");
 constexpr int ClientWidth = 5085, ClientHeight = 7470;  // twips
 constexpr int TabIndexHidden = -1;
 
@@ -42,15 +40,9 @@ QFont arial(double points, bool bold = false)
 
 void setTabIndex(QWidget *w, int index) { w->setProperty("TabIndex", index); }
 
-QString setting(const QString &key, const QString &defaultValue)
-{
-    return platform::settings::GetSetting(marrowby::SettingsApp, Startup, key, defaultValue);
-}
-
 void saveCheck(const QCheckBox *box, const QString &key)
 {
-    platform::settings::SaveSetting(marrowby::SettingsApp, Startup, key,
-                                    box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    marrowby::saveStartupSetting(key, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QLabel *label(QWidget *parent, const QString &caption, const ui::design::Twips &t, int tab)
@@ -250,9 +242,9 @@ void frmEmail::Form_Load()
         allStored = allStored && boxes[i]->text() == marrowby::MaskedLogon;
     }
     if (allStored) Command1[0]->setEnabled(false);
-    Check3[0]->setChecked(setting(QStringLiteral("Waveform"), QStringLiteral("0")).toInt() == 1);
-    Check3[1]->setChecked(setting(QStringLiteral("NotifyCAL"), QStringLiteral("1")).toInt() == 1);
-    Check2->setChecked(setting(QStringLiteral("SSL"), QStringLiteral("0")).toInt() == 1);
+    Check3[0]->setChecked(marrowby::startupSetting(QStringLiteral("Waveform"), QStringLiteral("0")).toInt() == 1);
+    Check3[1]->setChecked(marrowby::startupSetting(QStringLiteral("NotifyCAL"), QStringLiteral("1")).toInt() == 1);
+    Check2->setChecked(marrowby::startupSetting(QStringLiteral("SSL"), QStringLiteral("0")).toInt() == 1);
     Text6->setFocus();
 }
 
@@ -322,10 +314,9 @@ void frmEmail::SaveSMTP()
     marrowby::Scramble_Logon(SMTPServer->text(), UName->text(), UPass->text());
     if (Text5->text().isEmpty()) Text5->setText(QStringLiteral("Graph"));
     if (Text6->text().isEmpty()) Text6->setText(marrowby::defaultReplyAddress());
-    using platform::settings::SaveSetting;
-    SaveSetting(marrowby::SettingsApp, Startup, QStringLiteral("Mail Name"), Text5->text());
-    SaveSetting(marrowby::SettingsApp, Startup, QStringLiteral("Mail Reply"), Text6->text());
-    SaveSetting(marrowby::SettingsApp, Startup, QStringLiteral("Company Name"), Text7->text());
+    marrowby::saveStartupSetting(QStringLiteral("Mail Name"), Text5->text());
+    marrowby::saveStartupSetting(QStringLiteral("Mail Reply"), Text6->text());
+    marrowby::saveStartupSetting(QStringLiteral("Company Name"), Text7->text());
     for (QLineEdit *box : boxes) box->setText(marrowby::MaskedLogon);
 }
 
