@@ -39,6 +39,8 @@ public:
     // The Message-ID header without its angle brackets; a fresh one when unset.
     void setMessageId(const QString &id) { messageId_ = id; }
     void setTimeLimitSeconds(int seconds) { timeLimitSeconds_ = seconds; }
+    // Certificates of the authorities to trust instead of the system's (a private CA).
+    void setCaFile(const QString &path) { caFile_ = path; }
 
     int send();
     QString lastError() const { return lastError_; }
@@ -49,7 +51,7 @@ public:
     QStringList recipients() const { return recipients_; }
 
 private:
-    QString sender_, subject_, body_, server_, user_, password_, messageId_;
+    QString sender_, subject_, body_, server_, user_, password_, messageId_, caFile_;
     QStringList recipients_, attachments_;
     bool ssl_ = false;
     int timeLimitSeconds_ = DefaultTimeLimitSeconds;

@@ -14,6 +14,18 @@ SmtpTestServer::SmtpTestServer(const SmtpServerOptions &options)
     if (options.failNext > 0)
         args << QStringLiteral("--fail") << QString::number(options.failNext) << QStringLiteral("--code")
              << QString::number(options.failCode);
+    if (options.starttls) {
+        const QString key = QDir(dir_.path()).filePath(QStringLiteral("key.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                       QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate()});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return;
+        args << QStringLiteral("--starttls") << certificate() << key;
+    }
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("/usr/bin/python3"), args);
     if (!process_.waitForStarted(10000)) return;
@@ -32,6 +44,11 @@ SmtpTestServer::~SmtpTestServer()
     process_.terminate();
     if (!process_.waitForFinished(5000)) process_.kill();
     process_.waitForFinished(5000);
+}
+
+QString SmtpTestServer::certificate() const
+{
+    return QDir(dir_.path()).filePath(QStringLiteral("cert.pem"));
 }
 
 QList<QByteArray> SmtpTestServer::messages() const

@@ -15,6 +15,7 @@ struct SmtpServerOptions {
     QStringList refuse;      // recipients refused
     int failNext = 0;        // the next n messages fail at DATA
     int failCode = 451;
+    bool starttls = false;   // offer STARTTLS with a certificate for 127.0.0.1 made for it
 };
 
 class SmtpTestServer {
@@ -28,6 +29,8 @@ public:
     int port() const { return port_; }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }  // "host:port"
     QString folder() const { return dir_.path(); }
+    // The server's own certificate (with starttls), to be trusted as its authority.
+    QString certificate() const;
     // Every stored message, oldest first.
     QList<QByteArray> messages() const;
     // The AUTH commands the server saw, one line each ("AUTH PLAIN accepted").

@@ -12,12 +12,14 @@ Options:
   --user U --password P require this login before MAIL
   --refuse ADDR         refuse this recipient (may be repeated)
   --fail N --code C     fail the next N messages at DATA with code C (default 451)
+  --starttls CERT KEY   offer STARTTLS with this certificate and key
 """
 import argparse
 import asyncio
 import logging
 import os
 import socket
+import ssl
 import sys
 import warnings
 
@@ -70,9 +72,14 @@ async def serve(args):
     handler = Handler(args)
     login = args.user is not None
 
+    tls = None
+    if args.starttls:
+        tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        tls.load_cert_chain(*args.starttls)
+
     def factory():
         return SMTP(handler, hostname="localhost", auth_required=login, auth_require_tls=False,
-                    authenticator=authenticator_for(args) if login else None)
+                    authenticator=authenticator_for(args) if login else None, tls_context=tls)
 
     server = await asyncio.get_running_loop().create_server(factory, sock=sock)
     print(f"PORT {sock.getsockname()[1]}", flush=True)
@@ -88,6 +95,7 @@ def main():
     parser.add_argument("--refuse", action="append", default=[])
     parser.add_argument("--fail", type=int, default=0)
     parser.add_argument("--code", type=int, default=451)
+    parser.add_argument("--starttls", nargs=2, metavar=("CERT", "KEY"))
     args = parser.parse_args()
     # A login without TLS is what the tests of the plain path need.
     warnings.simplefilter("ignore")

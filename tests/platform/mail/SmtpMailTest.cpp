@@ -109,6 +109,35 @@ TEST(SmtpMail, SslRefusesAServerWithoutTlsBeforeAnyLogin)
     EXPECT_FALSE(mail.lastError().contains(QStringLiteral("s3cret")));
 }
 
+// A server that offers STARTTLS: with SSL off the connection still upgrades (an untrusted
+// certificate then stops it before any login), and with its certificate trusted the
+// login and the message go over TLS.
+TEST(SmtpMail, StartTlsIsTakenWhenOfferedWhateverSsl)
+{
+    SmtpServerOptions options{QStringLiteral("alarms"), QStringLiteral("s3cret")};
+    options.starttls = true;
+    SmtpTestServer server(options);
+    ASSERT_TRUE(server.running());
+    for (bool ssl : {false, true}) {
+        SmtpMail untrusted = mailTo(server, QStringLiteral("a@example.org"));
+        untrusted.setUserName(QStringLiteral("alarms"));
+        untrusted.setPassword(QStringLiteral("s3cret"));
+        untrusted.setSsl(ssl);
+        EXPECT_NE(untrusted.send(), 0) << ssl;
+    }
+    EXPECT_TRUE(server.auths().isEmpty());
+    EXPECT_TRUE(server.messages().isEmpty());
+
+    SmtpMail trusted = mailTo(server, QStringLiteral("a@example.org"));
+    trusted.setUserName(QStringLiteral("alarms"));
+    trusted.setPassword(QStringLiteral("s3cret"));
+    trusted.setSsl(true);
+    trusted.setCaFile(server.certificate());
+    ASSERT_EQ(trusted.send(), 0) << trusted.lastError().toStdString();
+    EXPECT_EQ(server.auths(), QStringList{QStringLiteral("AUTH PLAIN accepted")});
+    EXPECT_EQ(server.messages().size(), 1);
+}
+
 TEST(SmtpMail, HeaderValuesStayOnOneLine)
 {
     SmtpTestServer server;
