@@ -28,7 +28,6 @@ using ui::design::control;
 namespace {
 
 constexpr int ClientWidth = 5085, ClientHeight = 7470;  // twips
-constexpr int TabIndexHidden = -1;
 
 QFont arial(double points, bool bold = false)
 {
@@ -213,8 +212,7 @@ void frmEmail::setTabOrderByIndex()
 {
     std::vector<QWidget *> order;
     for (QWidget *w : findChildren<QWidget *>())
-        if (w->property("TabIndex").isValid() && w->property("TabIndex").toInt() != TabIndexHidden
-            && w->focusPolicy() != Qt::NoFocus)
+        if (w->property("TabIndex").isValid() && w->focusPolicy() != Qt::NoFocus)
             order.push_back(w);
     std::stable_sort(order.begin(), order.end(), [](QWidget *a, QWidget *b) {
         return a->property("TabIndex").toInt() < b->property("TabIndex").toInt();
