@@ -13,6 +13,7 @@
 #include "support/DialogCheck.h"
 #include "support/SmtpTestServer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QGroupBox>
@@ -235,6 +236,31 @@ TEST_F(MailWindow, AddressCheckAndTheCheckBoxesSavedAtOnce)
     EXPECT_EQ(stored(QStringLiteral("NotifyCAL")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("SSL")), QStringLiteral("1"));
     EXPECT_FALSE(w.Command1[0]->isEnabled());
+}
+
+// The same rules through real focus moves between the window's controls.
+TEST_F(MailWindow, FocusMovesEmptyLogonBoxesAndCheckTheAddress)
+{
+    storeAccount(QStringLiteral("smtp.example.com"), QStringLiteral("alarms"), QStringLiteral("s3cret"));
+    frmEmail &w = opened();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Text2->setFocus();
+    EXPECT_TRUE(w.Text2->text().isEmpty());  // entering empties the masked box
+    w.Text2->setText(QStringLiteral("mail.example.org"));
+    w.Text3->setFocus();
+    EXPECT_EQ(w.SMTPServer->text(), QStringLiteral("mail.example.org"));  // as typed, until Apply
+    EXPECT_FALSE(w.cmdtest->isEnabled());
+
+    w.Text6->setFocus();
+    w.Text6->setText(QStringLiteral("no-at-sign"));
+    answerButton(ui::vbOK);
+    w.Text5->setFocus();
+    QTest::qWait(20);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, QStringLiteral("Improperly formed email address."));
+    EXPECT_EQ(QApplication::focusWidget(), w.Text6.data());
+    w.Text6->setText(QStringLiteral("ops@example.com"));
 }
 
 TEST_F(MailWindow, PanelSlidesInOverNineteenStepsAndHidesAgain)
