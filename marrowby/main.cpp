@@ -1,5 +1,6 @@
 // The background service Marrowby: one window, BackFace. Its own settings live in the
-// store's application "Marrowby".
+// store's application "Marrowby". Started with --setup it opens the mail account
+// window at once, as BackFace's Setup button does.
 #include "marrowby/Globals.h"
 #include "marrowby/ui/BackFace.h"
 #include "platform/app/SingleInstance.h"
@@ -23,6 +24,8 @@ int main(int argc, char **argv)
         return 0;
     ui::setDialogs(std::make_unique<ui::QtDialogs>());
     Forms::BackFace().Show();
+    if (QApplication::arguments().contains(QStringLiteral("--setup")))
+        Forms::BackFace().cmdEmail_Click();
     const int rc = app.exec();
     ui::Forms::unloadAll();
     return rc;

@@ -1,6 +1,6 @@
 # platform_core: settings store, paths and files, database, clock, single instance
 # the dialog interface (message and input boxes, choosers; scripted for tests)
-# and the classic text and number functions. Qt Core and Sql only, no widgets.
+# the classic text and number functions and Base64 coding. Qt Core and Sql only, no widgets.
 find_package(SQLite3 REQUIRED)
 
 add_library(platform_core STATIC
@@ -19,6 +19,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/vb/Convert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Strings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Dates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/codec/Base64.cpp
 )
 target_include_directories(platform_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_core PUBLIC Qt6::Core Qt6::Sql PRIVATE SQLite::SQLite3)

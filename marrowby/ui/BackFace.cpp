@@ -1,5 +1,7 @@
 #include "marrowby/ui/BackFace.h"
 
+#include "marrowby/ui/frmEmail.h"
+
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
@@ -115,10 +117,18 @@ QHBoxLayout *BackFace::buildIndicatorRow()
     ui::setBackColor(lblEmail, ui::vbWhite);
     cmdEmail = ui::makeControl<QPushButton>(this, QStringLiteral("cmdEmail"));
     cmdEmail->setText(QStringLiteral("Setup"));
+    connect(cmdEmail, &QPushButton::clicked, this, [this] { cmdEmail_Click(); });
     for (QWidget *w : std::initializer_list<QWidget *>{lblUrgent, Label4, lblSMSPath, lblEmail})
         row->addWidget(w, 1);
     row->addWidget(cmdEmail);
     return row;
+}
+
+void BackFace::cmdEmail_Click()
+{
+    frmEmail &mail = Forms::frmEmail();
+    ui::setBackColor(mail.lblEmail, ui::backColor(lblEmail));
+    mail.Show(ui::vbModeless);
 }
 
 void BackFace::showPdfName(const QString &path)

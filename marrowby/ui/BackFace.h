@@ -42,6 +42,9 @@ public:
     QPointer<QProgressBar> ProgressBar1;
     QPointer<QFrame> Picture1;
 
+    // Setup: the mail account window, modeless, with this window's e-mail indicator colour.
+    void cmdEmail_Click();
+
     // ServiceView.
     void showPdfName(const QString &path) override;
     void showProgress(int value) override;

@@ -21,6 +21,7 @@ QPalette applicationPalette() {
 QColor systemColor(Color c) {
     const QPalette p = applicationPalette();
     switch (c & 0xFF) {
+    case 0x00: return p.color(QPalette::Mid);             // scroll bars
     case 0x04: return p.color(QPalette::Window);          // menu bar
     case 0x05: return p.color(QPalette::Base);            // window background
     case 0x08: return p.color(QPalette::Text);            // window text

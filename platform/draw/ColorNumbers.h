@@ -32,7 +32,9 @@ inline constexpr Color FolderYellow = 0x50BEE6; // RGB(230, 190, 80)
 inline constexpr Color ForestGreen = 0x228B22;  // RGB(34, 139, 34)
 inline constexpr Color LimeGreen = 0x32CD32;    // RGB(50, 205, 50)
 // System colours.
+inline constexpr Color vbScrollBars = 0x80000000;
 inline constexpr Color vbMenuBar = 0x80000004;
+inline constexpr Color vbApplicationWorkspace = 0x8000000C;
 inline constexpr Color vbWindowBackground = 0x80000005;
 inline constexpr Color vbWindowText = 0x80000008;
 inline constexpr Color vbButtonFace = 0x8000000F;

@@ -1,6 +1,7 @@
 // The built program: it starts under the offscreen platform and keeps running with its
 // window until a signal ends it; a second start while it runs finds the first and ends at
-// once, and a start while another copy holds the lock shows nothing.
+// once, and a start while another copy holds the lock shows nothing. Started with --setup
+// it opens the mail account window from Setup and keeps running with both windows.
 
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Paths.h"
@@ -14,10 +15,10 @@
 namespace {
 
 // Starts the program with the test's environment (the offscreen platform, the sandbox).
-void start(QProcess &program)
+void start(QProcess &program, const QStringList &args = {})
 {
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(MARROWBY_PROGRAM), {});
+    program.start(QStringLiteral(MARROWBY_PROGRAM), args);
 }
 
 TEST(MarrowbyProgram, StartsKeepsOneCopyAndEndsOnASignal)
@@ -39,6 +40,18 @@ TEST(MarrowbyProgram, StartsKeepsOneCopyAndEndsOnASignal)
     ::kill(pid_t(first.processId()), SIGTERM);
     EXPECT_TRUE(first.waitForFinished(10000));
     EXPECT_EQ(first.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+}
+
+TEST(MarrowbyProgram, OpensTheMailAccountWindowOnSetupAndEndsOnASignal)
+{
+    QProcess program;
+    start(program, {QStringLiteral("--setup")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    EXPECT_FALSE(program.waitForFinished(2000)) << "the program ended with the mail window, exit "
+                                                << program.exitCode();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    EXPECT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by the signal";
 }
 
 TEST(MarrowbyProgram, AStartWhileAnotherCopyHoldsTheLockEndsAtOnce)

@@ -1,0 +1,21 @@
+#pragma once
+// The service's own settings of section "Startup" (application "Marrowby").
+
+#include "marrowby/Globals.h"
+#include "platform/settings/Settings.h"
+
+namespace marrowby {
+
+inline const QString StartupSection = QStringLiteral("Startup");
+
+inline QString startupSetting(const QString &key, const QString &defaultValue = QString())
+{
+    return platform::settings::GetSetting(SettingsApp, StartupSection, key, defaultValue);
+}
+
+inline bool saveStartupSetting(const QString &key, const QString &value)
+{
+    return platform::settings::SaveSetting(SettingsApp, StartupSection, key, value);
+}
+
+} // namespace marrowby

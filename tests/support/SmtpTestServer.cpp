@@ -1,0 +1,72 @@
+#include "support/SmtpTestServer.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace testsupport {
+
+SmtpTestServer::SmtpTestServer(const SmtpServerOptions &options)
+{
+    QStringList args{QStringLiteral(SMTP_SERVER_SCRIPT), QStringLiteral("--out"), dir_.path()};
+    if (!options.user.isEmpty())
+        args << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
+    for (const QString &r : options.refuse) args << QStringLiteral("--refuse") << r;
+    if (options.failNext > 0)
+        args << QStringLiteral("--fail") << QString::number(options.failNext) << QStringLiteral("--code")
+             << QString::number(options.failCode);
+    if (options.starttls) {
+        const QString key = QDir(dir_.path()).filePath(QStringLiteral("key.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                       QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate()});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return;
+        args << QStringLiteral("--starttls") << certificate() << key;
+    }
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("/usr/bin/python3"), args);
+    if (!process_.waitForStarted(10000)) return;
+    while (process_.waitForReadyRead(10000)) {
+        const QByteArray line = process_.readLine().trimmed();
+        if (line.startsWith("PORT ")) {
+            port_ = line.mid(5).toInt();
+            return;
+        }
+    }
+}
+
+SmtpTestServer::~SmtpTestServer()
+{
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill();
+    process_.waitForFinished(5000);
+}
+
+QString SmtpTestServer::certificate() const
+{
+    return QDir(dir_.path()).filePath(QStringLiteral("cert.pem"));
+}
+
+QList<QByteArray> SmtpTestServer::messages() const
+{
+    QList<QByteArray> all;
+    const QDir dir(dir_.path());
+    for (const QString &name : dir.entryList({QStringLiteral("msg-*.eml")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly)) all << f.readAll();
+    }
+    return all;
+}
+
+QStringList SmtpTestServer::auths() const
+{
+    QFile f(QDir(dir_.path()).filePath(QStringLiteral("auth.log")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace testsupport

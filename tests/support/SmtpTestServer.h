@@ -1,0 +1,45 @@
+#pragma once
+// The test SMTP server (smtp_server.py) in a process of its own on a free
+// loopback port, ended when the object goes. Each message it accepted is a
+// file in its folder: the envelope lines, a blank line, then the data.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+struct SmtpServerOptions {
+    QString user, password;  // a login is required when user is not empty
+    QStringList refuse;      // recipients refused
+    int failNext = 0;        // the next n messages fail at DATA
+    int failCode = 451;
+    bool starttls = false;   // offer STARTTLS with a certificate for 127.0.0.1 made for it
+};
+
+class SmtpTestServer {
+public:
+    explicit SmtpTestServer(const SmtpServerOptions &options = {});
+    ~SmtpTestServer();
+    SmtpTestServer(const SmtpTestServer &) = delete;
+    SmtpTestServer &operator=(const SmtpTestServer &) = delete;
+
+    bool running() const { return port_ > 0; }
+    int port() const { return port_; }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }  // "host:port"
+    QString folder() const { return dir_.path(); }
+    // The server's own certificate (with starttls), to be trusted as its authority.
+    QString certificate() const;
+    // Every stored message, oldest first.
+    QList<QByteArray> messages() const;
+    // The AUTH commands the server saw, one line each ("AUTH PLAIN accepted").
+    QStringList auths() const;
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+} // namespace testsupport
