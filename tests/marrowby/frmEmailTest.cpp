@@ -302,7 +302,7 @@ TEST_F(MailWindow, SetupOnBackFaceOpensItAndItsColourGoesBack)
 // TLS, and a stored logon that does not decode.
 TEST_F(MailWindow, TestSendsThroughTheStoredAccount)
 {
-    testsupport::SmtpTestServer server({QStringLiteral("alarms"), QStringLiteral("s3cret-pw")});
+    testsupport::SmtpTestServer server(testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("s3cret-pw")));
     ASSERT_TRUE(server.running());
     storeAccount(server.address(), QStringLiteral("alarms"), QStringLiteral("s3cret-pw"));
     frmEmail &w = opened();
@@ -329,9 +329,10 @@ TEST_F(MailWindow, TestSendsThroughTheStoredAccount)
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             const QByteArray bytes = f.readAll();
             EXPECT_FALSE(bytes.contains(plain)) << f.fileName().toStdString();
-            if (f.fileName() != settingsFile)
+            if (f.fileName() != settingsFile) {
                 EXPECT_FALSE(bytes.contains(Base64Encode(QString::fromLatin1(plain)).toLatin1()))
                     << f.fileName().toStdString();
+            }
         }
     }
 }
@@ -351,7 +352,7 @@ TEST_F(MailWindow, TestReportsFailuresAndKeepsTheWindow)
     EXPECT_EQ(messages()[1].title, QStringLiteral("Please re-try."));
 
     // SSL against a server without TLS: no login is ever offered.
-    testsupport::SmtpTestServer plainServer({QStringLiteral("alarms"), QStringLiteral("pw")});
+    testsupport::SmtpTestServer plainServer(testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("pw")));
     storeAccount(plainServer.address(), QStringLiteral("alarms"), QStringLiteral("pw"));
     save(QStringLiteral("SSL"), QStringLiteral("1"));
     w = &reopened();

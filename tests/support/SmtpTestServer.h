@@ -18,6 +18,15 @@ struct SmtpServerOptions {
     bool starttls = false;   // offer STARTTLS with a certificate for 127.0.0.1 made for it
 };
 
+// A server that requires this login.
+inline SmtpServerOptions loginOptions(const QString &user, const QString &password)
+{
+    SmtpServerOptions o;
+    o.user = user;
+    o.password = password;
+    return o;
+}
+
 class SmtpTestServer {
 public:
     explicit SmtpTestServer(const SmtpServerOptions &options = {});

@@ -81,7 +81,7 @@ TEST(SmtpMail, FailuresGiveTheReasonAndReplyButNeverThePassword)
         EXPECT_EQ(mail.send(), 0) << "only the next message fails";
     }
     {
-        SmtpTestServer server({QStringLiteral("alarms"), QStringLiteral("right")});
+        SmtpTestServer server(testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("right")));
         SmtpMail mail = mailTo(server, QStringLiteral("a@example.org"));
         mail.setUserName(QStringLiteral("alarms"));
         mail.setPassword(QStringLiteral("wrong-pass"));
@@ -97,7 +97,7 @@ TEST(SmtpMail, FailuresGiveTheReasonAndReplyButNeverThePassword)
 
 TEST(SmtpMail, SslRefusesAServerWithoutTlsBeforeAnyLogin)
 {
-    SmtpTestServer server({QStringLiteral("alarms"), QStringLiteral("s3cret")});
+    SmtpTestServer server(testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("s3cret")));
     ASSERT_TRUE(server.running());
     SmtpMail mail = mailTo(server, QStringLiteral("a@example.org"));
     mail.setUserName(QStringLiteral("alarms"));
@@ -114,7 +114,7 @@ TEST(SmtpMail, SslRefusesAServerWithoutTlsBeforeAnyLogin)
 // login and the message go over TLS.
 TEST(SmtpMail, StartTlsIsTakenWhenOfferedWhateverSsl)
 {
-    SmtpServerOptions options{QStringLiteral("alarms"), QStringLiteral("s3cret")};
+    SmtpServerOptions options = testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("s3cret"));
     options.starttls = true;
     SmtpTestServer server(options);
     ASSERT_TRUE(server.running());
