@@ -151,7 +151,8 @@ void frmEmail::buildServerFrame()
     text1Box_ = Text1;
     Text1->installEventFilter(this);
 
-    Label1[1] = label(Frame1, QStringLiteral("O&utgoing mail (SMTP):"), {360, 960, 1575, 255}, 6);
+    // Widened to the left, up to its box: its caption needs more than the 1575 twips designed.
+    Label1[1] = label(Frame1, QStringLiteral("O&utgoing mail (SMTP):"), {240, 960, 1800, 255}, 6);
     Text2 = textBox(Frame1, "Text2", {2040, 960, 3015, 315}, 7);
     Label1[2] = label(Frame1, QStringLiteral("A&ccount name:"), {360, 1800, 1575, 255}, 8);
     Text3 = textBox(Frame1, "Text3", {2040, 1680, 3015, 315}, 9);

@@ -37,6 +37,7 @@
 #include "dunmere/ui/PullCustomer.h"
 #include "portwick/Form1.h"
 #include "marrowby/ui/BackFace.h"
+#include "marrowby/ui/frmEmail.h"
 
 #include "common/Texts.h"
 #include "platform/ui/Screen.h"
@@ -257,6 +258,7 @@ TEST_P(EveryWindow, ShowsItsTextsWhole)
         {"PullCustomer status", [] () -> ui::Form& { return pullCustomer("BrowseStatus"); }},
         {"Form1", [] () -> ui::Form& { return ui::form<Form1>(); }},
         {"BackFace", [] () -> ui::Form& { return ui::form<BackFace>(); }},
+        {"frmEmail", [] () -> ui::Form& { return ui::form<frmEmail>(); }},
     };
     for (const Window& window : windows) {
         SCOPED_TRACE(window.name);

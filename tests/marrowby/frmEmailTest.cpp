@@ -92,7 +92,7 @@ TEST_F(MailWindow, ControlsSitAtTheirPlacesWithCaptionsAndTabOrder)
         {w.Label1[6], QStringLiteral("(Required)"), {240, 1080, 1335, 255}},
         {w.Frame1, QStringLiteral("  Outgoing Mail Server"), {-120, 3000, 5295, 3855}},
         {w.Text1, QStringLiteral("SMTP"), {2640, 480, 735, 315}},
-        {w.Label1[1], QStringLiteral("O&utgoing mail (SMTP):"), {360, 960, 1575, 255}},
+        {w.Label1[1], QStringLiteral("O&utgoing mail (SMTP):"), {240, 960, 1800, 255}},
         {w.Label1[2], QStringLiteral("A&ccount name:"), {360, 1800, 1575, 255}},
         {w.Text3, QString(), {2040, 1680, 3015, 315}},
         {w.Label1[3], QStringLiteral("&Password:"), {360, 2160, 1575, 255}},
