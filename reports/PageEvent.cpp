@@ -1,5 +1,7 @@
 #include "reports/PageEvent.h"
 
+#include "common/Misc.h"
+
 namespace reports {
 
 namespace {
@@ -44,6 +46,13 @@ QString QuillonPageEvent::velocityUnit() const { return common::Velocity_Unit; }
 QString QuillonPageEvent::instrumentCode() const { return common::Instrument_Code; }
 void QuillonPageEvent::setPeakMax(double peak) { common::Event_Peaks.Peak_Max = peak; }
 void QuillonPageEvent::setSeismicPlotScale(double scale) { common::Event_Header.Seismic_Plot_Scale = scale; }
+void QuillonPageEvent::setGpsLine(const QString &line) { common::Event_Header.GPS_Line = line; }
+
+void QuillonPageEvent::buildGpsLine()
+{
+    QString position;
+    common::GPS_Text(position);
+}
 
 std::span<const std::int32_t> QuillonPageEvent::samples(chart::EventChannel channel) const
 {

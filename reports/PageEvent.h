@@ -35,11 +35,22 @@ public:
     // peak and the seismic plot scale chosen from it.
     virtual void setPeakMax(double peak) = 0;
     virtual void setSeismicPlotScale(double scale) = 0;
+    // The summary's GPS line: set to a text, or built from the event's
+    // position fields (position, then time).
+    virtual void setGpsLine(const QString &line) = 0;
+    virtual void buildGpsLine() = 0;
 
     // The converter's half scale: ADC_Counts / 2.
     double halfScale() const { return header().ADC_Counts / 2.0; }
     // Velocity factor 1: the page prints inches.
     bool inchUnits() const { return units().Vel_Factor == 1; }
+    // The printed velocity unit, " in/s" or " mm/s".
+    QString velocityUnitText() const { return inchUnits() ? QStringLiteral(" in/s") : QStringLiteral(" mm/s"); }
+    // The unit of the seismic peaks: " mg" for acceleration, else the velocity unit.
+    QString peakUnitText() const
+    {
+        return velocityUnit() == QLatin1String("MG") ? QStringLiteral(" mg") : velocityUnitText();
+    }
 
     // The samples of a channel, entry 0 unused: entries 1..size() - 1. Every
     // loop over samples stays inside the span.
@@ -78,6 +89,8 @@ public:
     QString instrumentCode() const override;
     void setPeakMax(double peak) override;
     void setSeismicPlotScale(double scale) override;
+    void setGpsLine(const QString &line) override;
+    void buildGpsLine() override;
     std::span<const std::int32_t> samples(chart::EventChannel channel) const override;
     std::span<const std::int32_t> pulsePoints(chart::EventChannel channel) const override;
 };
