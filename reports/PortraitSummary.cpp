@@ -207,7 +207,7 @@ public:
         headings();
         doc_.setFontBold(false);
         doc_.setFontSize(10);
-        if (common::Velocity_Unit == QLatin1String("MG")) units_.velocity = QStringLiteral(" mg");
+        units_.velocity = module_.event().peakUnitText();
         chargeAndDistance();
         channelRows();
         if (airShown()) airRow();
