@@ -103,11 +103,11 @@ private:
     // zoom table, whose start is raised to 1.
     void timeAxis()
     {
-        if (!in_.analysis->zoomPrint()) return drawFullTimeAxis(doc_, W_, H_, layout_, eventTimeAxis());
+        if (!in_.analysis->zoomPrint()) return drawFullTimeAxis(doc_, W_, H_, layout_, eventTimeAxis(module_.event()));
         const int k = clampedZoomLevel();
         if (common::Zoom_Table[k][0] < 1) common::Zoom_Table[k][0] = 1;
         const int n = module_.event().header().Sample_Count + module_.event().header().Extra_Samples;
-        drawZoomTimeAxis(doc_, W_, H_, layout_, eventTimeAxis(),
+        drawZoomTimeAxis(doc_, W_, H_, layout_, eventTimeAxis(module_.event()),
                          zoomFractions(common::Zoom_Table[k][0], common::Zoom_Table[k][1], n));
     }
 
@@ -142,7 +142,7 @@ private:
         const QString line = caption(1061) + QStringLiteral(": ") +
                              vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) +
                              QStringLiteral(" ") + unit_ + QStringLiteral(" @ ") +
-                             vb::FormatShown(vectorSumFrequency(), QStringLiteral("###.#0")) + QStringLiteral(" Hz");
+                             vb::FormatShown(vectorSumFrequency(module_.event()), QStringLiteral("###.#0")) + QStringLiteral(" Hz");
         doc_.AddTextAt(line, 0.35 * W_, 0.28 * H_);
     }
 
@@ -171,7 +171,7 @@ private:
         }
         centre(a, WeightedAirColumn, 0.4035);
         doc_.setFontBold(false);
-        centre(vb::FormatShown(airFrequency(), QStringLiteral("###.#0")), WeightedAirColumn, 0.4335);
+        centre(vb::FormatShown(airFrequency(module_.event()), QStringLiteral("###.#0")), WeightedAirColumn, 0.4335);
     }
 
     ReportModule &module_;

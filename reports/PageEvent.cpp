@@ -1,6 +1,7 @@
 #include "reports/PageEvent.h"
 
 #include "common/Misc.h"
+#include "common/Peaks.h"
 
 namespace reports {
 
@@ -62,6 +63,14 @@ std::span<const std::int32_t> QuillonPageEvent::samples(chart::EventChannel chan
 std::span<const std::int32_t> QuillonPageEvent::pulsePoints(chart::EventChannel channel) const
 {
     return {pulseArray(channel), static_cast<std::size_t>(common::MaxPulsePoints) + 1};
+}
+
+int QuillonPageEvent::peakHalfCycle(int output) const
+{
+    int n[5] = {};
+    common::Peak_And_Frequency(n[0], n[1], n[2], n[3], n[4], output == 0, output == 1, output == 2,
+                               output == 3, output == 4);
+    return output >= 0 && output < 5 ? n[output] : 0;
 }
 
 PageEvent &quillonPageEvent()

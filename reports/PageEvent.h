@@ -70,6 +70,9 @@ public:
         return halfCycles_(channel, count);
     }
     void setHalfCycleProvider(HalfCycleProvider provider) { halfCycles_ = std::move(provider); }
+    // The length in samples of the half cycle at the peak of output 0..3
+    // (R, T, V, air) or 4 (the vector sum); 0 for none.
+    virtual int peakHalfCycle(int output) const = 0;
 
 private:
     HalfCycleProvider halfCycles_;
@@ -93,6 +96,7 @@ public:
     void buildGpsLine() override;
     std::span<const std::int32_t> samples(chart::EventChannel channel) const override;
     std::span<const std::int32_t> pulsePoints(chart::EventChannel channel) const override;
+    int peakHalfCycle(int output) const override;
 };
 
 // The one Quillon view, the default of PageInputs::event.
