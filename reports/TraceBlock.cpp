@@ -65,12 +65,13 @@ TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W,
 {
     const auto &h = module.event().header();
     const common::SettingsCache &settings = *module.inputs().settings;
-    const auto &data = common::Channel_Data;
     const PrintRange range = printRange(module.event(), *module.inputs().analysis);
     ProgressSink *progress = module.inputs().progress;
 
     TraceInput in;
-    in.channel = {&data.Channel_R, &data.Channel_T, &data.Channel_V, &data.Channel_A};
+    const PageEvent &event = module.event();
+    in.channel = {event.samples(chart::EventChannel::R), event.samples(chart::EventChannel::T),
+                  event.samples(chart::EventChannel::V), event.samples(chart::EventChannel::A)};
     in.amplification = {h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Air_Plot_Scale};
     in.colour = {static_cast<draw::Color>(colours[0]), static_cast<draw::Color>(colours[1]),
                  static_cast<draw::Color>(colours[2]), 0};
