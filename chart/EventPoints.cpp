@@ -18,11 +18,12 @@ common::PointList topHalfCycles(EventChannel channel, int &count)
     return points;
 }
 
-PointScale eventPointScale()
+PointScale pointScaleOf(const common::EventHeader &h)
 {
-    const auto &h = common::Event_Header;
     return {float(h.Sample_Rate), double(h.ADC_Counts), double(h.Sample_Kind), h.Gain_Setting};
 }
+
+PointScale eventPointScale() { return pointScaleOf(common::Event_Header); }
 
 std::vector<EventPoint> toEventPoints(const common::PointList &points, int count,
                                       const PointScale &scale)

@@ -3,6 +3,7 @@
 // common::Half_Cycle_Points cut by common::Select_Top_Points to at most 60,
 // largest peak first, each turned into a frequency and an amplitude.
 
+#include "common/EventRecord.h"
 #include "common/Peaks.h"
 
 #include <array>
@@ -30,6 +31,7 @@ struct PointScale {
     double sampleKind = 0;
     double gain = 0;
 };
+PointScale pointScaleOf(const common::EventHeader &h);
 PointScale eventPointScale();  // of the event in memory
 
 struct EventPoint {

@@ -28,9 +28,15 @@ int barGroupSize(int count) { return std::max(count, 0) / BarsShown + 1; }
 
 int groupMaximum(const ChannelArray& channel, int first, int last)
 {
+    return groupMaximum(std::span<const std::int32_t>(channel.data(), std::size_t(MaxSamples) + 1), first, last);
+}
+
+int groupMaximum(std::span<const std::int32_t> samples, int first, int last)
+{
     int best = 0;
-    for (int i = std::max(first, 1); i <= std::min(last, MaxSamples); ++i)
-        if (channel[i] > best) best = channel[i];
+    const int bound = static_cast<int>(samples.size()) - 1;
+    for (int i = std::max(first, 1); i <= std::min(last, bound); ++i)
+        if (samples[std::size_t(i)] > best) best = samples[std::size_t(i)];
     return best;
 }
 

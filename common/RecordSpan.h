@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace common {
 
@@ -17,6 +19,8 @@ int barGroupSize(int count);
 // from 0 and replaced only by a strictly greater one: negative values never
 // count.
 int groupMaximum(const ChannelArray& channel, int first, int last);
+// The same over samples[1..size - 1] (entry 0 unused).
+int groupMaximum(std::span<const std::int32_t> samples, int first, int last);
 
 // The day number of a "DD-Mon-YY" date text, the month in the user's language
 // or in English upper case; years 00-29 are 20xx, 30-99 19xx. Empty for "INC"

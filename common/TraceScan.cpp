@@ -1,5 +1,6 @@
 #include "common/TraceScan.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace common {
@@ -14,10 +15,11 @@ TraceScanResult scanTracePeaks(const TraceChannelSet& channels, int firstCounted
                                std::optional<double> sumFactor)
 {
     TraceScanResult r;
-    for (int i = firstCounted; i <= lastCounted; ++i) {
+    for (const ChannelSamples& c : channels) lastCounted = std::min(lastCounted, c.last());
+    for (int i = std::max(firstCounted, 1); i <= lastCounted; ++i) {
         std::array<std::int64_t, ScannedChannels> size{};
         for (std::size_t ch = 0; ch < ScannedChannels; ++ch) {
-            size[ch] = magnitude((*channels[ch])[i]);
+            size[ch] = magnitude(channels[ch][i]);
             if (size[ch] > r.peak[ch].size) r.peak[ch] = {size[ch], i};
         }
         if (!sumFactor) continue;

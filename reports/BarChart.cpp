@@ -14,8 +14,6 @@
 
 namespace reports {
 
-using common::Channel_Data;
-using common::Event_Header;
 
 // Range ---------------------------------------------------------------------
 
@@ -59,15 +57,16 @@ std::vector<int> rowStarts(const BarRange &range)
     return starts;
 }
 
-BarValues rowValues(const BarRange &range, int i)
+BarValues rowValues(const BarRange &range, int i, const PageEvent &event)
 {
-    const auto &c = Channel_Data;
+    const auto seismic = event.samples(chart::EventChannel::R);
+    const auto air = event.samples(chart::EventChannel::A);
     if (range.zoomed) {
-        if (i < 1 || i > common::MaxSamples) return {};
-        return {std::max(c.Channel_R[i], 0), std::max(c.Channel_A[i], 0)};
+        if (i < 1 || i >= static_cast<int>(std::min(seismic.size(), air.size()))) return {};
+        return {std::max(seismic[std::size_t(i)], 0), std::max(air[std::size_t(i)], 0)};
     }
     const int last = i + range.Bar_Step - 1;  // may pass Bar_Count; stops at the arrays
-    return {common::groupMaximum(c.Channel_R, i, last), common::groupMaximum(c.Channel_A, i, last)};
+    return {common::groupMaximum(seismic, i, last), common::groupMaximum(air, i, last)};
 }
 
 std::optional<double> rowProgress(const BarRange &range, int i)
@@ -203,7 +202,8 @@ QString barCountLine(const ReportModule &module, const BarRange &range, int Bar_
 
 BarRange requestedBars(const ReportModule &module)
 {
-    const int count = std::clamp(Event_Header.Bar_Count, 0, common::MaxSamples);
+    const PageEvent &event = module.event();
+    const int count = std::clamp(event.header().Bar_Count, 0, event.lastSample(chart::EventChannel::R));
     const AnalysisView &view = *module.inputs().analysis;
     if (view.zoomPrint()) return zoomedBars(view.zoomLPrint(), view.zoomRPrint(), count);
     return wholeEventBars(count);
@@ -284,11 +284,12 @@ void drawPortraitScaleLabels(ReportModule &module, double W, double H, bool airS
     print::PageDoc &doc = *module.Report_Doc();
     doc.setFontSize(8);
     doc.AddTextAt(QStringLiteral("0"), 0.017 * W, ownCentredY(doc, H, 0.29, QStringLiteral("0")));
-    const QString full = seismicFullScaleLabel(Event_Header, common::Unit_Factors.Vel_Factor);
+    const PageEvent &event = module.event();
+    const QString full = seismicFullScaleLabel(event.header(), event.units().Vel_Factor);
     if (!full.isEmpty())
         doc.AddTextAt(full, 0.48 * W - doc.TextWidth(bracketed(full)), centredY(doc, H, 0.29, full));
     if (!airShown) return;
-    const AirScaleLabels air = airScaleLabels(Event_Header, module.inputs().userSwitch(QStringLiteral("psimb")));
+    const AirScaleLabels air = airScaleLabels(event.header(), module.inputs().userSwitch(QStringLiteral("psimb")));
     if (air.upper.isEmpty()) return;
     doc.AddTextAt(air.upper, 0.99 * W - doc.TextWidth(bracketed(air.upper)),
                   ownCentredY(doc, H, 0.29, air.upper));
@@ -329,9 +330,9 @@ void drawBarRows(ReportModule &module, double W, double H, const BarGeometry &g,
                  bool airShown, bool redBars)
 {
     print::PageDoc &doc = *module.Report_Doc();
-    const auto &h = Event_Header;
+    const auto &h = module.event().header();
     for (const int i : rowStarts(range)) {
-        const BarValues v = rowValues(range, i);
+        const BarValues v = rowValues(range, i, module.event());
         if (const auto offset = rowOffset(g, range, W, H, i)) {
             doc.setFillColor(redBars ? 255 : 0);
             drawBar(doc, barRect(g, g.seismic, W, H, *offset, v.seismic, h.ADC_Counts, h.Seismic_Plot_Scale),
@@ -359,7 +360,7 @@ void drawPortraitBarChart(ReportModule &module, double W, double H)
     // The range is read once; the analysis window does not change while a
     // page draws.
     const BarRange range = requestedBars(module);
-    drawPortraitTimeLabels(doc, W, H, barTimeLabels(range, Event_Header));
+    drawPortraitTimeLabels(doc, W, H, barTimeLabels(range, module.event().header()));
     drawPortraitTicks(doc, W, H);
 
     doc.setFillColor(0);
@@ -369,7 +370,8 @@ void drawPortraitBarChart(ReportModule &module, double W, double H)
 
     doc.setFontBold(false);
     doc.setFontSize(10);
-    const int count = std::clamp(Event_Header.Bar_Count, 0, common::MaxSamples);
+    const int count = std::clamp(module.event().header().Bar_Count, 0,
+                                 module.event().lastSample(chart::EventChannel::R));
     doc.AddTextAt(barCountLine(module, range, count), 0.55 * W, 0.18 * H);
 }
 

@@ -60,7 +60,7 @@ struct BarValues {
     int seismic = 0;
     int air = 0;
 };
-BarValues rowValues(const BarRange &range, int i);
+BarValues rowValues(const BarRange &range, int i, const PageEvent &event = quillonPageEvent());
 
 // Progress after the row starting at i, in percent; none for a range of a
 // single interval.

@@ -26,8 +26,6 @@ namespace reports {
 
 namespace {
 
-using common::Event_Header;
-using common::Event_Peaks;
 
 // Column centres of the peak table (label, R, T, V) before the offset X0,
 // and the air table's label and value columns.
@@ -56,7 +54,7 @@ public:
           H_(size.Usable_Height), airShown_(graphsFlag(1)), redBars_(graphsFlag(2))
     {
         x0_ = airShown_ ? 0 : 0.205 * W_;
-        unit_ = common::Velocity_Unit == QLatin1String("MG") ? QStringLiteral(" mg") : velocityUnitText();
+        unit_ = module.event().peakUnitText();
         long c[3] = {0, 0, 0};
         bool flag = false;
         common::Get_Print_Colors(*in_.settings, flag, c[0], c[1], c[2]);
@@ -94,7 +92,7 @@ public:
 private:
     QString caption(int n) const { return in_.caption(n); }
     bool graphsFlag(int index) const { return in_.settings->Graphs.mid(index, 1) == QLatin1String("S"); }
-    double vel() const { return common::Unit_Factors.Vel_Factor; }
+    double vel() const { return module_.event().units().Vel_Factor; }
     void centre(const QString &s, double cx, double cy) { addCentredText(doc_, W_, H_, cx, cy, s); }
     // Centred in a column of the peak table, shifted by X0.
     void tableCell(const QString &s, int column, double cy)
@@ -103,7 +101,7 @@ private:
     }
     std::array<Channel, 3> channels() const
     {
-        const auto &p = Event_Peaks;
+        const auto &p = module_.event().peaks();
         return {{{p.Peak_R, p.Freq_R, p.Peak_Time_R}, {p.Peak_T, p.Freq_T, p.Peak_Time_T},
                  {p.Peak_V, p.Freq_V, p.Peak_Time_V}}};
     }
@@ -150,8 +148,8 @@ private:
         doc_.setFontSize(11);
         doc_.setFontBold(false);
         doc_.setFontItalic(true);
-        centre(caption(1046) + QStringLiteral(": ") + Event_Header.End_Time, 0.835, 0.15 + 0.07 / 4);
-        centre(caption(1056) + distanceText(), 0.5, 0.21);
+        centre(caption(1046) + QStringLiteral(": ") + module_.event().header().End_Time, 0.835, 0.15 + 0.07 / 4);
+        centre(caption(1056) + distanceText(module_.event()), 0.5, 0.21);
         if (const auto gps = updatedGpsLine(module_)) {
             doc_.setFontSize(8);
             centre(*gps, 0.5, 0.23);
@@ -178,29 +176,29 @@ private:
         QString length = unit_.trimmed();
         length.remove(QStringLiteral("/s"));
         tableRow(caption(1459) + QStringLiteral(" (") + length + QStringLiteral(")"), DisplacementRow, true,
-                 [](const Channel &c) {
-                     return patterned(channelDisplacement(c.peak, c.frequency), QStringLiteral("0.0000"));
+                 [this](const Channel &c) {
+                     return patterned(channelDisplacement(module_.event(), c.peak, c.frequency), QStringLiteral("0.0000"));
                  });
         doc_.setForeColor(0);
         doc_.AddTextAt(caption(1459) + QStringLiteral(": ") +
-                           vb::Format(peakDisplacement(Event_Peaks, vel()), QStringLiteral("0.0000")) +
+                           vb::Format(peakDisplacement(module_.event().peaks(), vel()), QStringLiteral("0.0000")) +
                            QStringLiteral(" ") + length,
                        0.4 * W_ + x0_, 0.26 * H_);
         doc_.setForeColor(0);
-        tableRow(caption(1481) + QStringLiteral(" (g's)"), AccelerationRow, true, [](const Channel &c) {
-            return patterned(channelAccelerationG(c.peak, c.frequency), QStringLiteral("0.000"));
+        tableRow(caption(1481) + QStringLiteral(" (g's)"), AccelerationRow, true, [this](const Channel &c) {
+            return patterned(channelAccelerationG(module_.event(), c.peak, c.frequency), QStringLiteral("0.000"));
         });
     }
 
     void gainAndVectorSum()
     {
         doc_.setFontSize(10);
-        doc_.AddTextAt(caption(1310) + QStringLiteral(": ") + vb::Format(Event_Header.Gain_Setting / 2),
+        doc_.AddTextAt(caption(1310) + QStringLiteral(": ") + vb::Format(module_.event().header().Gain_Setting / 2),
                        0.05 * W_ + x0_, 0.28 * H_);
         if (in_.settings->Print_VS == QLatin1String("Y")) {
             doc_.setForeColor(redBars_ ? FilteredRed : 0);
             doc_.AddTextAt(caption(1061) + QStringLiteral(": ") +
-                               vb::Format(vel() * Event_Peaks.Vector_Sum, QStringLiteral("#####.#0")) +
+                               vb::Format(vel() * module_.event().peaks().Vector_Sum, QStringLiteral("#####.#0")) +
                                QStringLiteral(" ") + unit_,
                            0.4 * W_ + x0_, 0.28 * H_);
         }
@@ -209,7 +207,7 @@ private:
 
     void airColumn()
     {
-        const auto &p = Event_Peaks;
+        const auto &p = module_.event().peaks();
         doc_.AddTextAt(caption(1310) + QStringLiteral(": 1"), 0.65 * W_, 0.28 * H_);
         QString value = QString::number(p.Air_Peak, 'g', 17), unit;
         common::Convert_Air_Units(false, value, unit, in_.userSwitch(QStringLiteral("psimb")), in_.settings->Units);
@@ -225,10 +223,10 @@ private:
     {
         doc_.setFontSize(8);
         doc_.setFontBold(true);
-        doc_.AddTextAt(seismicFullScaleLabel(Event_Header, vel()), 0.015 * W_, 0.53 * H_);
+        doc_.AddTextAt(seismicFullScaleLabel(module_.event().header(), vel()), 0.015 * W_, 0.53 * H_);
         ownCentredAt(QStringLiteral("0"), 0.02, 0.73);
         if (!airShown_) return;
-        const AirScaleLabels air = airScaleLabels(Event_Header, in_.userSwitch(QStringLiteral("psimb")));
+        const AirScaleLabels air = airScaleLabels(module_.event().header(), in_.userSwitch(QStringLiteral("psimb")));
         if (air.upper.isEmpty()) return;
         ownCentredAt(air.upper, 0.02, 0.76);
         ownCentredAt(air.lower, 0.02, 0.94);
@@ -238,7 +236,7 @@ private:
     // between them.
     void timeAxis(const BarRange &range)
     {
-        const auto &h = Event_Header;
+        const auto &h = module_.event().header();
         const TimeLabels labels = barTimeLabels(range, h);
         const QString start = range.zoomed ? longTime(labels.start) : labels.start.left(5);
         const QString end = range.zoomed ? longTime(labels.end) : labels.end.left(5);
@@ -274,7 +272,7 @@ private:
 
     void scaleAndIntervalLine(const BarRange &range)
     {
-        const auto &h = Event_Header;
+        const auto &h = module_.event().header();
         doc_.setFillColor(0);
         doc_.setFontItalic(true);
         doc_.setFontSize(9);

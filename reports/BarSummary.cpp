@@ -21,8 +21,6 @@ namespace reports {
 
 namespace {
 
-using common::Event_Header;
-using common::Event_Peaks;
 
 // The rows of the left column: line n at (s + n x d) H.
 struct LeftColumn {
@@ -36,7 +34,7 @@ public:
         : module_(module), doc_(*module.Report_Doc()), W_(W), H_(H),
           withDisplacement_(module.inputs().userSwitch(QStringLiteral("ReportDA"))),
           column_(withDisplacement_ ? LeftColumn{0.165, 0.0155} : LeftColumn{0.18, 0.02}),
-          unit_(common::Velocity_Unit == QLatin1String("MG") ? QStringLiteral(" mg") : velocityUnitText())
+          unit_(module.event().peakUnitText())
     {
         common::Get_Print_Colors(settings(), useColour_, colour_[0], colour_[1], colour_[2]);
     }
@@ -63,7 +61,7 @@ private:
     const common::SettingsCache &settings() const { return *module_.inputs().settings; }
     QString caption(int n) const { return module_.inputs().caption(n); }
     bool graphsFlag(int index) const { return settings().Graphs.mid(index, 1) == QLatin1String("S"); }
-    double vel() const { return common::Unit_Factors.Vel_Factor; }
+    double vel() const { return module_.event().units().Vel_Factor; }
     void left(int n, const QString &text) { doc_.AddTextAt(text, 0.04 * W_, column_.y(n, H_)); }
     void right(double y, const QString &text) { doc_.AddTextAt(text, 0.55 * W_, y * H_); }
 
@@ -79,7 +77,7 @@ private:
     // End time with the duration, the instrument, the last calibration.
     void drawInstrumentLines()
     {
-        const auto &h = Event_Header;
+        const auto &h = module_.event().header();
         QString end = caption(1046) + QStringLiteral(": ") + h.End_Time;
         if (const auto hours = common::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time))
             end += QStringLiteral(" (") + vb::Format(*hours, QStringLiteral("00.00")) + QStringLiteral(" hr)");
@@ -94,14 +92,14 @@ private:
         const QString peak = QStringLiteral(" (") + caption(1306) + QStringLiteral("): ");
         const QString length = QString(unit_).remove(QStringLiteral("/s"));
         left(5, caption(1459) + peak
-                    + vb::Format(peakDisplacement(Event_Peaks, vel()), QStringLiteral("0.0000")) + length);
-        left(6, caption(1481) + peak + vb::Format(peakAccelerationG(Event_Peaks), QStringLiteral("0.000"))
+                    + vb::Format(peakDisplacement(module_.event().peaks(), vel()), QStringLiteral("0.0000")) + length);
+        left(6, caption(1481) + peak + vb::Format(peakAccelerationG(module_.event().peaks()), QStringLiteral("0.000"))
                     + QStringLiteral(" g's"));
     }
 
     void drawChannelLines()
     {
-        const auto &p = Event_Peaks;
+        const auto &p = module_.event().peaks();
         const struct {
             int name;
             double peak, freq;
@@ -120,7 +118,7 @@ private:
 
     void drawAirLine()
     {
-        const auto &p = Event_Peaks;
+        const auto &p = module_.event().peaks();
         QString value = vb::CStr(p.Air_Peak), unit;
         common::Convert_Air_Units(false, value, unit, module_.inputs().userSwitch(QStringLiteral("psimb")),
                                   settings().Units);
@@ -133,18 +131,18 @@ private:
     {
         doc_.setForeColor(graphsFlag(2) ? draw::vbRed : draw::vbBlack);
         left(4, caption(1061) + QStringLiteral(": ")
-                    + vb::Format(Event_Peaks.Vector_Sum * vel(), QStringLiteral("#####.#0")) + QLatin1Char(' ')
+                    + vb::Format(module_.event().peaks().Vector_Sum * vel(), QStringLiteral("#####.#0")) + QLatin1Char(' ')
                     + unit_);
         doc_.setForeColor(0);
     }
 
     void drawRightColumn()
     {
-        const auto &h = Event_Header;
+        const auto &h = module_.event().header();
         right(0.195, caption(1131) + QLatin1Char(' ') + summaryIntervalUnit(h.Summary_Interval) + QStringLiteral(": ")
                          + vb::CStr(h.Summary_Interval));
         right(0.21, caption(1130) + QStringLiteral(": ") + vb::CStr(h.Bar_Interval));
-        right(0.225, caption(1056) + distanceText());
+        right(0.225, caption(1056) + distanceText(module_.event()));
         right(0.24, caption(1050) + QStringLiteral(": ") + vb::CStr(h.Sample_Rate) + QStringLiteral("/sec"));
         const auto scale = seismicFullScale(h, vel());
         right(0.255, caption(1218) + QStringLiteral(": ") + vb::Format(scale.value_or(0), QStringLiteral("0.0#"))

@@ -9,16 +9,17 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
+#include "reports/PageEvent.h"
 #include "reports/Pages.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace reports {
 
 namespace {
 
-using common::Event_Header;
 
 constexpr int TextCalibration = 1197;
 constexpr int PulseChannels = 4;
@@ -44,16 +45,18 @@ double gainFactor(const QString &instrument, double gain)
 
 void drawPulses(ReportModule &module, print::PageDoc &doc, double H, const Placement &p)
 {
-    const auto &h = Event_Header;
-    const auto &data = common::Channel_Data;
+    const PageEvent &event = module.event();
+    const auto &h = event.header();
     const double kindFactor = h.Sample_Kind == AccelerationKind ? 100 : 1;
-    const double seismicSpan = h.Sample_Kind / kindFactor / gainFactor(common::Instrument_Code, h.Gain_Setting) /
+    const double seismicSpan = h.Sample_Kind / kindFactor / gainFactor(event.instrumentCode(), h.Gain_Setting) /
                                h.ADC_Counts;
     const double airSpan = AirFullScale / h.ADC_Counts;
     const double band = 0.1 * H;
     const bool airHidden = module.inputs().settings->Graphs.left(1) == QLatin1String("S");
 
-    const std::int32_t *arrays[PulseChannels] = {data.Preview_R, data.Preview_T, data.Preview_V, data.Preview_A};
+    const std::span<const std::int32_t> arrays[PulseChannels] = {
+        event.pulsePoints(chart::EventChannel::R), event.pulsePoints(chart::EventChannel::T),
+        event.pulsePoints(chart::EventChannel::V), event.pulsePoints(chart::EventChannel::A)};
     double span[PulseChannels] = {seismicSpan, seismicSpan, seismicSpan, airSpan};
     bool shown[PulseChannels];
     double previous[PulseChannels];
@@ -63,7 +66,8 @@ void drawPulses(ReportModule &module, print::PageDoc &doc, double H, const Place
     }
 
     const int n = h.Cal_Point_Count;
-    const int last = std::min(n - 2, common::MaxPulsePoints);
+    int last = n - 2;
+    for (const auto &points : arrays) last = std::min(last, static_cast<int>(points.size()) - 1);
     for (int i = 1; i <= last; ++i) {
         const double x1 = p.left + (i - 1) * p.width / n;
         const double x2 = p.left + i * p.width / n;

@@ -16,9 +16,9 @@ namespace {
 const TextFont CompanyFont{13, true, true};
 const TextFont OperatorFont{10, true, true};
 
-bool waveformEvent()
+bool waveformEvent(const PageEvent &event)
 {
-    const QString &type = common::Event_Header.Event_Type;
+    const QString &type = event.header().Event_Type;
     return type == QLatin1String("0A") || type == QLatin1String("0D");
 }
 
@@ -62,9 +62,9 @@ public:
         : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(size.Usable_Width),
           H_(size.Usable_Height)
     {
-        const bool barEvent = common::Event_Header.Event_Type == QLatin1String("0B");
+        const bool barEvent = module_.event().header().Event_Type == QLatin1String("0B");
         x0_ = barEvent && !graphsFlag(module, 1) ? 0.205 * W_ : 0;
-        airShown_ = (barEvent && x0_ == 0) || (waveformEvent() && !graphsFlag(module, 0));
+        airShown_ = (barEvent && x0_ == 0) || (waveformEvent(module.event()) && !graphsFlag(module, 0));
     }
 
     void draw()
@@ -80,7 +80,7 @@ public:
         if (airShown_) drawTable(doc_, W_, H_, {0.6, 0.97, 0.73, 0.81, 0.89, 0.36}, 0);
         channelHeadings();
         if (airShown_) airLabels();
-        const QString unitLine = in_.caption(1204) + QStringLiteral(": ") + common::Event_Header.Serial_Text;
+        const QString unitLine = in_.caption(1204) + QStringLiteral(": ") + module_.event().header().Serial_Text;
         for (const auto &t : landscapeHeaderTexts(lines, unitLine)) place(t);
         sectionHeadings();
         setReportFont(doc_, {11, false, true});
@@ -107,7 +107,7 @@ private:
         place(cellText(in_.caption(1201), bold, 0.665, 0.315));
         place(cellText(in_.caption(1202), bold, 0.77, 0.315));
         const bool weighted =
-            common::Instrument_Code == QLatin1String("VX4") && common::Event_Header.Instrument_AWeighting == 1;
+            module_.event().instrumentCode() == QLatin1String("VX4") && module_.event().header().Instrument_AWeighting == 1;
         const draw::Color colour = weighted ? draw::vbBlue : draw::vbBlack;
         if (weighted)
             place(cellText(in_.caption(1070) + QStringLiteral(" / ") + in_.caption(1118), bold, 0.665, 0.345, 0,
@@ -136,7 +136,7 @@ private:
         place(cellText(in_.caption(1085), heading, 0.29, 0.26, x0_));
         if (airShown_) place(cellText(in_.caption(1086), heading, 0.785, 0.26));
         const TextFont facts{11, false, true};
-        const auto &h = common::Event_Header;
+        const auto &h = module_.event().header();
         place(cellText(in_.caption(1050) + QStringLiteral(": ") + vb::Format(h.Sample_Rate) +
                            QStringLiteral("/sec"),
                        facts, 0.85, 0.15 + 0.14 / 4));

@@ -51,7 +51,7 @@ public:
         long c[3] = {0, 0, 0};
         common::Get_Print_Colors(*in_.settings, colourOn_, c[0], c[1], c[2]);
         for (int i = 0; i < 3; ++i) colours_[i] = static_cast<draw::Color>(c[i]);
-        unit_ = common::Velocity_Unit == QLatin1String("MG") ? QStringLiteral(" mg") : velocityUnitText();
+        unit_ = module_.event().peakUnitText();
 
         doc_.setFontSize(10);
         doc_.setFontBold(false);
@@ -95,14 +95,14 @@ private:
     }
     bool airShown() const
     {
-        const QString &type = common::Event_Header.Event_Type;
+        const QString &type = module_.event().header().Event_Type;
         return !in_.settings->Graphs.startsWith(QLatin1Char('S')) &&
                (type == QLatin1String("0A") || type == QLatin1String("0D"));
     }
     draw::Color filteredColour() const { return colourOn_ ? FilteredRed : 0; }
     std::array<RowChannel, 3> channels() const
     {
-        const auto &p = common::Event_Peaks;
+        const auto &p = module_.event().peaks();
         const AnalysisView &v = *in_.analysis;
         return {{{p.Peak_R, p.Freq_R, v.LFText()}, {p.Peak_T, p.Freq_T, v.TFText()}, {p.Peak_V, p.Freq_V, v.VFText()}}};
     }
@@ -121,8 +121,8 @@ private:
     {
         const double cy = 0.205;
         auto leftAt = [&](const QString &s, double x) { doc_.AddTextAt(s, x * W_, centredY(doc_, H_, cy, s)); };
-        leftAt(caption(1188) + distanceText(), 0.3);
-        leftAt(caption(1129) + chargeWeightText(), 0.43);
+        leftAt(caption(1188) + distanceText(module_.event()), 0.3);
+        leftAt(caption(1129) + chargeWeightText(module_.event()), 0.43);
         leftAt(caption(1189) + QStringLiteral(": ") +
                    vb::Format(scaledDistance(in_.settings->Units), QStringLiteral("0.0")),
                0.58);
@@ -146,7 +146,7 @@ private:
 
     void velocityAndFrequencyRows()
     {
-        const double vel = common::Unit_Factors.Vel_Factor;
+        const double vel = module_.event().units().Vel_Factor;
         channelRow(0.3465, true,
                    [vel](const RowChannel &c) { return vb::Format(vel * c.peak, QStringLiteral("0.000")); });
         doc_.setForeColor(0);
@@ -189,15 +189,15 @@ private:
             length.remove(QStringLiteral("/s"));
             centre(caption(1459) + QStringLiteral(" (") + length + QStringLiteral(")"), HeadingColumn, 0.405);
             if (!displacementPage_)
-                channelRow(0.405, true, [](const RowChannel &c) {
-                    return patterned(channelDisplacement(c.peak, c.frequency), QStringLiteral("0.0000"));
+                channelRow(0.405, true, [this](const RowChannel &c) {
+                    return patterned(channelDisplacement(module_.event(), c.peak, c.frequency), QStringLiteral("0.0000"));
                 });
         }
         doc_.setForeColor(0);
         if (byUser || accelerationPage_) {
             centre(caption(1481) + QStringLiteral(" (g's)"), HeadingColumn, 0.435);
-            channelRow(0.435, true, [](const RowChannel &c) {
-                return patterned(channelAccelerationG(c.peak, c.frequency), QStringLiteral("0.000"));
+            channelRow(0.435, true, [this](const RowChannel &c) {
+                return patterned(channelAccelerationG(module_.event(), c.peak, c.frequency), QStringLiteral("0.000"));
             });
         }
     }
@@ -211,12 +211,12 @@ private:
 
     void gainAndTriggers()
     {
-        const auto &h = common::Event_Header;
+        const auto &h = module_.event().header();
         const double divisor = in_.settings->VXType == QLatin1String("VX300") ? 2 : 1;
         at(caption(1310) + QStringLiteral(": ") + vb::Format(h.Gain_Setting / divisor), 0.05, 0.28);
         if (h.Event_Type != QLatin1String("0D")) {
             const QString text = caption(1220) + QStringLiteral(": ") +
-                                 vb::Format(common::Unit_Factors.Vel_Factor * h.Seismic_Trigger,
+                                 vb::Format(module_.event().units().Vel_Factor * h.Seismic_Trigger,
                                             QStringLiteral("###.###")) +
                                  QStringLiteral(" ") + unit_;
             // placed by the width of the stored trigger, not its own
@@ -229,7 +229,7 @@ private:
 
     void airValues()
     {
-        const auto &p = common::Event_Peaks;
+        const auto &p = module_.event().peaks();
         QString value = QString::number(p.Air_Peak, 'g', 17), unit;
         common::Convert_Air_Units(false, value, unit, in_.userSwitch(QStringLiteral("psimb")), in_.settings->Units);
         centre(value, AirColumn, 0.3735);

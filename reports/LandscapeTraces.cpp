@@ -28,7 +28,6 @@ namespace reports {
 
 namespace {
 
-using common::Event_Header;
 
 
 // The summary's cells the block writes: R T V of the "Trigger >>> Peak" row
@@ -52,7 +51,7 @@ public:
     {
         common::Get_Print_Colors(*in_.settings, useColour_, colours_[0], colours_[1], colours_[2]);
         doc_.setDrawWidth(3);
-        unit_ = common::Velocity_Unit == QLatin1String("MG") ? QStringLiteral(" mg") : velocityUnitText();
+        unit_ = module_.event().peakUnitText();
         doc_.DrawLine(0.03 * W_, 0.55 * H_, 0.55 * W_, 0.95 * H_, 1);
         drawChannelLetters(doc_, W_, H_, layout_);
         scaleLabels();
@@ -94,7 +93,7 @@ private:
         doc_.setFontSize(10);
         doc_.setFontBold(false);
         doc_.setFontItalic(true);
-        const auto seconds = reports::recordDuration();
+        const auto seconds = reports::recordDuration(module_.event());
         centre(caption(1059) + QStringLiteral(": ") + patterned(seconds, QStringLiteral("#0.0")) +
                    QStringLiteral(" sec"),
                0.85, 0.1675);
@@ -104,17 +103,17 @@ private:
     // zoom table, whose start is raised to 1.
     void timeAxis()
     {
-        if (!in_.analysis->zoomPrint()) return drawFullTimeAxis(doc_, W_, H_, layout_, eventTimeAxis());
+        if (!in_.analysis->zoomPrint()) return drawFullTimeAxis(doc_, W_, H_, layout_, eventTimeAxis(module_.event()));
         const int k = clampedZoomLevel();
         if (common::Zoom_Table[k][0] < 1) common::Zoom_Table[k][0] = 1;
-        const int n = Event_Header.Sample_Count + Event_Header.Extra_Samples;
-        drawZoomTimeAxis(doc_, W_, H_, layout_, eventTimeAxis(),
+        const int n = module_.event().header().Sample_Count + module_.event().header().Extra_Samples;
+        drawZoomTimeAxis(doc_, W_, H_, layout_, eventTimeAxis(module_.event()),
                          zoomFractions(common::Zoom_Table[k][0], common::Zoom_Table[k][1], n));
     }
 
     void peakMarksAndTimes(const TraceResult &traces)
     {
-        const auto &h = Event_Header;
+        const auto &h = module_.event().header();
         const double samples = static_cast<double>(h.Sample_Count) + h.Extra_Samples;
         drawPeakMarks(doc_, W_, H_, layout_, traces, samples, airHidden());
         if (in_.settings->Print_VS == QLatin1String("Y")) {
@@ -136,21 +135,21 @@ private:
 
     void vectorSumLine(const TraceResult &traces)
     {
-        const double factor = common::Unit_Factors.Vel_Factor;
+        const double factor = module_.event().units().Vel_Factor;
         const bool seismicFilter = filtered() && !filterType().contains(AWeighting);
         if (seismicFilter) doc_.setForeColor(FilteredRed);
-        const double value = seismicFilter ? factor * traces.vsMax : factor * common::Event_Peaks.Vector_Sum;
+        const double value = seismicFilter ? factor * traces.vsMax : factor * module_.event().peaks().Vector_Sum;
         const QString line = caption(1061) + QStringLiteral(": ") +
                              vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) +
                              QStringLiteral(" ") + unit_ + QStringLiteral(" @ ") +
-                             vb::FormatShown(vectorSumFrequency(), QStringLiteral("###.#0")) + QStringLiteral(" Hz");
+                             vb::FormatShown(vectorSumFrequency(module_.event()), QStringLiteral("###.#0")) + QStringLiteral(" Hz");
         doc_.AddTextAt(line, 0.35 * W_, 0.28 * H_);
     }
 
     // The air peak of the weighted trace, in the summary's air unit.
     QString weightedAirValue(double peakCount) const
     {
-        const double adc = Event_Header.ADC_Counts;
+        const double adc = module_.event().header().ADC_Counts;
         if (!(adc > 0)) return QStringLiteral("0");
         const double millibar = peakCount * ConverterVolts / (adc / 2);
         return vb::FormatShown(millibar / common::MbarPerPsi * summaryUnits(module_).airFactor,
@@ -172,7 +171,7 @@ private:
         }
         centre(a, WeightedAirColumn, 0.4035);
         doc_.setFontBold(false);
-        centre(vb::FormatShown(airFrequency(), QStringLiteral("###.#0")), WeightedAirColumn, 0.4335);
+        centre(vb::FormatShown(airFrequency(module_.event()), QStringLiteral("###.#0")), WeightedAirColumn, 0.4335);
     }
 
     ReportModule &module_;

@@ -43,7 +43,7 @@ void drawFilteredFrequencies(ReportModule &module, double W, double H,
     addCentredText(doc, W, H, 0.125, RowCentreY,
                    module.inputs().caption(TextFiltered) + QStringLiteral(" (Hz)"));
     const std::array<QString, 3> values =
-        filteredFrequencyTexts(dominant, common::Event_Header.Sample_Rate);
+        filteredFrequencyTexts(dominant, module.event().header().Sample_Rate);
     for (std::size_t i = 0; i < values.size(); ++i)
         if (!values[i].isEmpty())
             addCentredText(doc, W, H, ChannelCentresX[i], RowCentreY, values[i]);

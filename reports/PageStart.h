@@ -40,9 +40,6 @@ QString progressLabel(const ReportModule &module, bool Preview, const QString &f
 // "YY", else the name without `folder`.
 QString fileLine(const ReportModule &module, const QString &folder);
 
-// " in/s" when Vel_Factor is 1, else " mm/s".
-QString velocityUnitText();
-
 // The colour flag of the settings: true only for Color "Y".
 bool printColourFlag(const ReportModule &module);
 

@@ -42,14 +42,14 @@ double largestOfThree(float L, float T, float V)
 
 // The seismic plot scale for a peak: 0.5, or the last step k whose full
 // division still exceeds the peak.
-double plotScaleFor(double peak)
+double plotScaleFor(const PageEvent &event, double peak)
 {
-    const auto &h = common::Event_Header;
+    const auto &h = event.header();
     const double gain = h.Gain_Setting;
     double scale = 0.5;
     if (!(gain > 0)) return h.Seismic_Plot_Scale;  // no scale without a gain
     for (int k = 1; k <= 512; k *= 2)
-        if (peak < h.Sample_Kind / (100.0 * k) / gain * common::Unit_Factors.Vel_Factor) scale = k;
+        if (peak < h.Sample_Kind / (100.0 * k) / gain * event.units().Vel_Factor) scale = k;
     return scale;
 }
 
@@ -63,11 +63,6 @@ void setReportFont(print::PageDoc &doc, const TextFont &font)
     doc.setFontSize(font.size);
     doc.setFontBold(font.bold);
     doc.setFontItalic(font.italic);
-}
-
-QString velocityUnitText()
-{
-    return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
 }
 
 bool printColourFlag(const ReportModule &module)
@@ -136,7 +131,8 @@ void applyFilterRule(ReportModule &module)
 {
     const AnalysisView &view = *module.inputs().analysis;
     if (!view.filterModeShown()) return;
-    const QString unit = velocityUnitText();
+    PageEvent &event = module.event();
+    const QString unit = event.velocityUnitText();
     auto boxValue = [&unit](const QString &box) {
         return leadingNumber(QString(box).remove(unit));
     };
@@ -144,8 +140,8 @@ void applyFilterRule(ReportModule &module)
     if (!L || !T || !V) return;  // a box without a number: the reader's values stand
     const double peak = largestOfThree(static_cast<float>(*L), static_cast<float>(*T),
                                        static_cast<float>(*V));
-    common::Event_Peaks.Peak_Max = peak;
-    common::Event_Header.Seismic_Plot_Scale = plotScaleFor(peak);
+    event.setPeakMax(peak);
+    event.setSeismicPlotScale(plotScaleFor(event, peak));
 }
 
 // Header -------------------------------------------------------------------
@@ -243,8 +239,8 @@ HeaderLines portraitHeaderLines(const ReportModule &module)
 {
     const auto &in = module.inputs();
     const auto &s = *in.settings;
-    const auto &h = common::Event_Header;
-    const auto &d = common::Event_Details;
+    const auto &h = module.event().header();
+    const auto &d = module.event().details();
     const QString colon = QStringLiteral(": ");
     HeaderLines l;
     l.title = s.Customer_Name + QStringLiteral(" - ") + in.caption(1187);

@@ -19,15 +19,15 @@ namespace reports {
 
 namespace {
 
-bool inchUnits() { return common::Unit_Factors.Vel_Factor == 1; }
 QString general(double value) { return vb::Format(value); }
 
 }  // namespace
 
 SummaryUnits summaryUnits(const ReportModule &module)
 {
-    SummaryUnits u{velocityUnitText(), QStringLiteral(" psi"), 1};
-    if (!inchUnits()) {
+    const PageEvent &event = module.event();
+    SummaryUnits u{event.velocityUnitText(), QStringLiteral(" psi"), 1};
+    if (!event.inchUnits()) {
         u.air = QStringLiteral(" kPa");
         u.airFactor = common::KpaPerPsi;
     }
@@ -38,35 +38,35 @@ SummaryUnits summaryUnits(const ReportModule &module)
     return u;
 }
 
-std::optional<double> recordDuration()
+std::optional<double> recordDuration(const PageEvent &event)
 {
-    const auto &h = common::Event_Header;
+    const auto &h = event.header();
     if (!(h.Sample_Rate > 0)) return std::nullopt;
     return static_cast<double>(static_cast<float>(h.Record_Time)) - h.Extra_Samples / h.Sample_Rate;
 }
 
-QString chargeWeightText()
+QString chargeWeightText(const PageEvent &event)
 {
-    const double w = vb::Val(common::Event_Details.Charge_Weight);
+    const double w = vb::Val(event.details().Charge_Weight);
     if (w == 0) return QStringLiteral(": N");
     return QStringLiteral(": ") +
-           (inchUnits() ? vb::Format(w, QStringLiteral("#####")) + QStringLiteral(" lb")
+           (event.inchUnits() ? vb::Format(w, QStringLiteral("#####")) + QStringLiteral(" lb")
                         : vb::Format(w * common::KgPerPound, QStringLiteral("#####")) + QStringLiteral(" kg"));
 }
 
-QString distanceText()
+QString distanceText(const PageEvent &event)
 {
-    const double d = vb::Val(common::Event_Details.Blast_Distance);
+    const double d = vb::Val(event.details().Blast_Distance);
     if (d == 0) return QStringLiteral(": N");
     return QStringLiteral(": ") +
-           (inchUnits() ? vb::Format(d, QStringLiteral("#####")) + QStringLiteral(" ft")
+           (event.inchUnits() ? vb::Format(d, QStringLiteral("#####")) + QStringLiteral(" ft")
                         : vb::Format(d * common::MetresPerFoot, QStringLiteral("#####")) + QStringLiteral(" m"));
 }
 
-double scaledDistance(const QString &units)
+double scaledDistance(const QString &units, const PageEvent &event)
 {
-    const double w = vb::Val(common::Event_Details.Charge_Weight);
-    const double d = vb::Val(common::Event_Details.Blast_Distance);
+    const double w = vb::Val(event.details().Charge_Weight);
+    const double d = vb::Val(event.details().Blast_Distance);
     if (!(w > 0)) return 0;  // no charge, or a negative one: no root
     if (units == QLatin1String("IN")) return d / std::sqrt(w);
     return (d * common::MetresPerFoot) / std::sqrt(w * common::KgPerPound);
@@ -84,41 +84,39 @@ std::optional<double> airScaleStep(double airPlotScale)
     return std::nullopt;
 }
 
-std::optional<double> seismicScale(const QString &vxType)
+std::optional<double> seismicScale(const PageEvent &event, const QString &vxType)
 {
-    const auto &h = common::Event_Header;
+    const auto &h = event.header();
     const double divisor = vxType == QLatin1String("VX300") ? 1 : 5.12;
     if (!(h.Gain_Setting != 0) || !(h.Seismic_Plot_Scale != 0)) return std::nullopt;
-    return common::Unit_Factors.Vel_Factor * h.Sample_Kind / h.Gain_Setting / 100 / h.Seismic_Plot_Scale /
+    return event.units().Vel_Factor * h.Sample_Kind / h.Gain_Setting / 100 / h.Seismic_Plot_Scale /
            divisor;
 }
 
-std::optional<double> channelDisplacement(double peak, double frequency)
+std::optional<double> channelDisplacement(const PageEvent &event, double peak, double frequency)
 {
     if (frequency == 0) return std::nullopt;
-    const double d = common::Unit_Factors.Vel_Factor * peak / (frequency * std::numbers::pi * 2);
+    const double d = event.units().Vel_Factor * peak / (frequency * std::numbers::pi * 2);
     return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
-std::optional<double> channelAccelerationG(double peak, double frequency)
+std::optional<double> channelAccelerationG(const PageEvent &event, double peak, double frequency)
 {
-    if (common::Unit_Factors.Vel_Factor == 0) return std::nullopt;
+    if (event.units().Vel_Factor == 0) return std::nullopt;
     const double g = peak * frequency * 2 * std::numbers::pi / common::GravityInPerS2;
     return std::isfinite(g) ? std::optional<double>(g) : std::nullopt;
 }
 
 std::optional<QString> updatedGpsLine(const ReportModule &module)
 {
-    const auto firmware = leadingNumber(common::Event_Header.Firmware_Text);
+    PageEvent &event = module.event();
+    const auto firmware = leadingNumber(event.header().Firmware_Text);
     if (!firmware || *firmware < 2.3) return std::nullopt;
-    auto &h = common::Event_Header;
-    if (h.GPS_Position_Text.isEmpty()) {
-        h.GPS_Line = module.inputs().caption(1490);
-    } else {
-        QString position;
-        common::GPS_Text(position);
-    }
-    return h.GPS_Line;
+    if (event.header().GPS_Position_Text.isEmpty())
+        event.setGpsLine(module.inputs().caption(1490));
+    else
+        event.buildGpsLine();
+    return event.header().GPS_Line;
 }
 
 FilterLines filterDescription(const PageInputs &in, bool byName)
@@ -140,7 +138,7 @@ FilterLines filterDescription(const PageInputs &in, bool byName)
 QString airTriggerText(const ReportModule &module)
 {
     const auto &in = module.inputs();
-    const QString trigger = common::Event_Header.Air_Trigger;
+    const QString trigger = module.event().header().Air_Trigger;
     const bool psimb = in.userSwitch(QStringLiteral("psimb"));
     QString value = trigger, unit;
     common::Convert_Air_Units(true, value, unit, psimb, in.settings->Units);
@@ -152,13 +150,13 @@ QString airTriggerText(const ReportModule &module)
 QString seismicScaleLine(const ReportModule &module, const QString &velocityUnit)
 {
     const auto &in = module.inputs();
-    return in.caption(1218) + QStringLiteral(": ") + patterned(seismicScale(in.settings->VXType), QStringLiteral("0.0#")) +
+    return in.caption(1218) + QStringLiteral(": ") + patterned(seismicScale(module.event(), in.settings->VXType), QStringLiteral("0.0#")) +
            velocityUnit + QLatin1Char('/') + in.caption(1225);
 }
 
 std::optional<QString> airScaleLine(const ReportModule &module)
 {
-    const auto k = airScaleStep(common::Event_Header.Air_Plot_Scale);
+    const auto k = airScaleStep(module.event().header().Air_Plot_Scale);
     if (!k) return std::nullopt;
     const auto &in = module.inputs();
     const SummaryUnits units = summaryUnits(module);
@@ -209,7 +207,7 @@ public:
         headings();
         doc_.setFontBold(false);
         doc_.setFontSize(10);
-        if (common::Velocity_Unit == QLatin1String("MG")) units_.velocity = QStringLiteral(" mg");
+        units_.velocity = module_.event().peakUnitText();
         chargeAndDistance();
         channelRows();
         if (airShown()) airRow();
@@ -231,7 +229,7 @@ private:
     }
     bool airShown() const
     {
-        const QString type = common::Event_Header.Event_Type;
+        const QString type = module_.event().header().Event_Type;
         return !in_.settings->Graphs.startsWith(QLatin1Char('S')) &&
                (type == QLatin1String("0A") || type == QLatin1String("0D"));
     }
@@ -242,10 +240,10 @@ private:
 
     void recordFacts()
     {
-        const auto &h = common::Event_Header;
+        const auto &h = module_.event().header();
         at(colon(1070) + h.Serial_Text, 0.65, 0.077);
         if (in_.userSwitch(QStringLiteral("ReportCD"))) doc_.AddText(colon(1053) + h.Cal_Date);
-        doc_.AddText(colon(1059) + patterned(recordDuration(), QString()) + QStringLiteral(" sec"));
+        doc_.AddText(colon(1059) + patterned(recordDuration(module_.event()), QString()) + QStringLiteral(" sec"));
         doc_.AddText(colon(1050) + general(h.Sample_Rate) + QStringLiteral("/sec"));
     }
 
@@ -265,14 +263,14 @@ private:
 
     void chargeAndDistance()
     {
-        at(caption(1129) + chargeWeightText(), 0.81, 0.18);
-        at(caption(1188) + distanceText(), 0.81, 0.20);
+        at(caption(1129) + chargeWeightText(module_.event()), 0.81, 0.18);
+        at(caption(1188) + distanceText(module_.event()), 0.81, 0.20);
         at(colon(1189) + vb::Format(scaledDistance(in_.settings->Units), QStringLiteral("0.0")), 0.81, 0.22);
     }
 
     void channelRows()
     {
-        const auto &p = common::Event_Peaks;
+        const auto &p = module_.event().peaks();
         const auto &view = *in_.analysis;
         const ChannelRow rows[] = {
             {1192, p.Peak_R, p.Freq_R, view.LFText(), colours_[0], 0.18},
@@ -283,7 +281,7 @@ private:
             for (const auto &r : rows) {
                 doc_.setForeColor(r.colour);
                 at(colon(r.label) +
-                       vb::Format(common::Unit_Factors.Vel_Factor * r.peak, QStringLiteral("0.000")) +
+                       vb::Format(module_.event().units().Vel_Factor * r.peak, QStringLiteral("0.000")) +
                        units_.velocity + QStringLiteral(" @ ") + general(r.frequency) + QStringLiteral(" Hz"),
                    0.05, r.y);
                 legendMark(r.y);
@@ -305,9 +303,9 @@ private:
         doc_.setForeColor(0);
     }
 
-    static double halfCycleFrequency(int n)
+    double halfCycleFrequency(int n)
     {
-        const double rate = common::Event_Header.Sample_Rate;
+        const double rate = module_.event().header().Sample_Rate;
         return n > 0 ? rate / (2.0 * n) : 0;
     }
 
@@ -321,7 +319,7 @@ private:
 
     void airRow()
     {
-        const auto &p = common::Event_Peaks;
+        const auto &p = module_.event().peaks();
         if (aWeighted()) {
             doc_.setForeColor(FilteredRed);
             at(colon(1086) + in_.analysis->AFText(), 0.05, 0.24);
@@ -346,9 +344,9 @@ private:
 
     void seismicTrigger()
     {
-        if (common::Event_Header.Event_Type == QLatin1String("0D")) return;
+        if (module_.event().header().Event_Type == QLatin1String("0D")) return;
         at(colon(1051) +
-               vb::Format(common::Unit_Factors.Vel_Factor * common::Event_Header.Seismic_Trigger,
+               vb::Format(module_.event().units().Vel_Factor * module_.event().header().Seismic_Trigger,
                           QStringLiteral("###.###")) +
                units_.velocity,
            0.51, 0.24);
@@ -356,7 +354,7 @@ private:
 
     void instrumentWeightingMark()
     {
-        if (common::Instrument_Code != QLatin1String("VX4") || common::Event_Header.Instrument_AWeighting != 1)
+        if (module_.event().instrumentCode() != QLatin1String("VX4") || module_.event().header().Instrument_AWeighting != 1)
             return;
         doc_.setForeColor(draw::vbBlue);
         at(caption(1070) + QStringLiteral(" / ") + caption(1118), 0.51, 0.26);

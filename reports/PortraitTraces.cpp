@@ -24,7 +24,6 @@ namespace reports {
 
 namespace {
 
-using common::Event_Header;
 
 constexpr int TextVectorSum = 1061;
 
@@ -42,9 +41,9 @@ void addTextCentredX(print::PageDoc &doc, double W, double H, double cx, double 
     doc.AddTextAt(s, centredX(doc, W, cx, s), top * H);
 }
 
-ZoomFractions zoomAxisFractions(const AnalysisView &view, bool filtered)
+ZoomFractions zoomAxisFractions(const PageEvent &event, const AnalysisView &view, bool filtered)
 {
-    const int n = Event_Header.Sample_Count + Event_Header.Extra_Samples;
+    const int n = event.header().Sample_Count + event.header().Extra_Samples;
     if (filtered) {
         const int k = clampedZoomLevel();
         return zoomFractions(common::Zoom_Table[k][0], common::Zoom_Table[k][1], n);
@@ -56,29 +55,28 @@ ZoomFractions zoomAxisFractions(const AnalysisView &view, bool filtered)
 void drawTimeAxis(ReportModule &module, print::PageDoc &doc, double W, double H, const TraceLayout &l)
 {
     AnalysisView &view = *module.inputs().analysis;
-    if (!view.zoomPrint()) return drawFullTimeAxis(doc, W, H, l, eventTimeAxis());
+    const PageEvent &event = module.event();
+    if (!view.zoomPrint()) return drawFullTimeAxis(doc, W, H, l, eventTimeAxis(event));
     if (vb::Val(view.zoomLPrint()) < 1) view.setZoomLPrint(QStringLiteral("1"));
-    drawZoomTimeAxis(doc, W, H, l, eventTimeAxis(), zoomAxisFractions(view, view.filterModeShown()));
+    drawZoomTimeAxis(doc, W, H, l, eventTimeAxis(event), zoomAxisFractions(event, view, view.filterModeShown()));
 }
-
-// The velocity unit without the leading space of velocityUnitText().
-QString bareVelocityUnit() { return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral("in/s") : QStringLiteral("mm/s"); }
 
 // The vector-sum time, line and marks (Print_VS "Y").
 void drawVectorSum(ReportModule &module, print::PageDoc &doc, double W, double H, const TraceLayout &l,
                    const TraceResult &r, bool filtered, bool useColour)
 {
-    const auto &h = Event_Header;
+    const PageEvent &event = module.event();
+    const auto &h = event.header();
     const QString time =
         r.vsValid ? triggerToSampleText(r.vsSample, h.Extra_Samples, h.Sample_Rate, false) : QString();
     if (!time.isEmpty()) addTextCentredX(doc, W, H, PeakTimeColumn, VectorSumRow, time + QStringLiteral(" ms"));
 
-    const double factor = common::Unit_Factors.Vel_Factor;
-    const double value = filtered ? factor * r.vsMax : factor * common::Event_Peaks.Vector_Sum;
-    const double frequency = vectorSumFrequency();
+    const double factor = event.units().Vel_Factor;
+    const double value = filtered ? factor * r.vsMax : factor * event.peaks().Vector_Sum;
+    const double frequency = vectorSumFrequency(event);
     const QString line = module.inputs().caption(TextVectorSum) + QStringLiteral(": ") +
                          vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) +
-                         QStringLiteral(" ") + bareVelocityUnit() + QStringLiteral(" @ ") +
+                         event.velocityUnitText() + QStringLiteral(" @ ") +
                          vb::FormatShown(frequency, QStringLiteral("###.0")) + QStringLiteral(" Hz");
     addTextCentredX(doc, W, H, VectorSumColumn, VectorSumRow, line);
 
@@ -86,9 +84,10 @@ void drawVectorSum(ReportModule &module, print::PageDoc &doc, double W, double H
     if (r.vsValid) drawVectorSumMarks(doc, W, H, l, r.vsSample, h.Sample_Rate * h.Record_Time);
 }
 
-void drawPeakTimes(print::PageDoc &doc, double W, double H, const TraceResult &r, bool airHidden)
+void drawPeakTimes(const PageEvent &event, print::PageDoc &doc, double W, double H, const TraceResult &r,
+                   bool airHidden)
 {
-    const auto &h = Event_Header;
+    const auto &h = event.header();
     for (int c = 0; c < TraceChannels; ++c) {
         if (c == AirChannel && airHidden) continue;
         const QString t = triggerToSampleText(r.peak[c].sample, h.Extra_Samples, h.Sample_Rate, true);
@@ -126,12 +125,12 @@ QString Draw_Waves_Portrait(ReportModule &module, double W, double H)
     const TraceResult traces = drawEventTraces(module, doc, W, H, l, useColour, colours);
 
     if (!view.zoomPrint()) {
-        const auto &h = Event_Header;
+        const auto &h = module.event().header();
         drawPeakMarks(doc, W, H, l, traces, static_cast<double>(h.Sample_Count) + h.Extra_Samples, airHidden);
         if (settings.Print_VS == QLatin1String("Y"))
             drawVectorSum(module, doc, W, H, l, traces, view.filterModeShown(), useColour);
         doc.setLineColor(0);
-        drawPeakTimes(doc, W, H, traces, airHidden);
+        drawPeakTimes(module.event(), doc, W, H, traces, airHidden);
     }
 
     doc.DrawLine(l.traceLeft * W, l.tickBase * H, traces.traceEndX, l.tickBase * H);

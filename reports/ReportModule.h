@@ -8,6 +8,7 @@
 #include "chart/LimitCurves.h"
 #include "common/SettingsCache.h"
 #include "platform/print/PageDoc.h"
+#include "reports/PageEvent.h"
 #include "common/AnalysisState.h"
 
 #include <QIcon>
@@ -100,6 +101,9 @@ struct ProgramLines {
 struct PageInputs {
     // The configuration row; read at the moment of use.
     const common::SettingsCache *settings = &common::Settings_Cache;
+    // The event the pages draw; Quillon's view of the event in memory
+    // unless a program hands its own.
+    PageEvent *event = &quillonPageEvent();
     // Per-user settings of application Quillon, section Startup (psimb,
     // ReportCD, ReportDA), as text with the default "0". Empty: the
     // settings store.
@@ -138,6 +142,7 @@ public:
     ~ReportModule();
 
     PageInputs &inputs() { return inputs_; }
+    PageEvent &event() const { return *inputs_.event; }
     const PageInputs &inputs() const { return inputs_; }
 
     // The current document; null before the first page. The page start of a

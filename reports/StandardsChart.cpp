@@ -35,11 +35,9 @@ std::optional<chart::StandardCurves> readStandard(const PageInputs &in, const QS
 // Whole twips, as the current position reads back.
 double whole(double v) { return std::nearbyint(v); }
 
-QString unitText(bool mgUnit)
+QString unitText(const PageEvent &event, bool mgUnit)
 {
-    if (mgUnit && common::Velocity_Unit == QLatin1String("MG"))
-        return QStringLiteral(" mg");
-    return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
+    return mgUnit ? event.peakUnitText() : event.velocityUnitText();
 }
 
 }  // namespace
@@ -52,8 +50,8 @@ public:
         const auto &settings = *module.inputs().settings;
         units_ = settings.Units;
         key_ = settings.FreqPlot;
-        sampleKind_ = common::Event_Header.Sample_Kind;
-        unitText_ = unitText(layout.mgUnit);
+        sampleKind_ = module.event().header().Sample_Kind;
+        unitText_ = unitText(module.event(), layout.mgUnit);
         common::Get_Print_Colors(colourFlag_, colours_[0], colours_[1], colours_[2]);
     }
 
@@ -308,13 +306,13 @@ private:
         const chart::ValueScale scale = chart::eventScale(units_, sampleKind_);
         for (const ChartChannel &c : layout_.channels) {
             int count = 0;
-            const common::PointList cycles = chart::topHalfCycles(c.channel, count);
+            const common::PointList cycles = module_.event().halfCycles(c.channel, count);
             dominantOf(dominant, c.channel) = dominantHalfCycle(cycles, count);
             if (colourFlag_ || !layout_.markColoursOnlyInColour)
                 doc_.setLineColor(draw::Color(colours_[int(c.markColour)]));
             const chart::LogLogMapping m = mapping(layout_.boxes.at(c.box));
             for (const chart::EventPoint &p :
-                 chart::toEventPoints(cycles, count, chart::eventPointScale())) {
+                 chart::toEventPoints(cycles, count, chart::pointScaleOf(module_.event().header()))) {
                 const auto at = m.point(p.frequency, scale.value(p.amplitude));
                 if (at && m.contains(*at))
                     drawMark(c.channel, *at);

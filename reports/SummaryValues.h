@@ -22,30 +22,30 @@ SummaryUnits summaryUnits(const ReportModule &module);
 
 // Seconds of the record after the trigger: Record_Time (single) less the
 // pre-trigger samples over the sample rate.
-std::optional<double> recordDuration();
+std::optional<double> recordDuration(const PageEvent &event);
 
 // Charge weight per delay and distance in the display units of Vel_Factor:
 // "N" for 0, else the whole number and " lb"/" kg", " ft"/" m".
-QString chargeWeightText();
-QString distanceText();
+QString chargeWeightText(const PageEvent &event);
+QString distanceText(const PageEvent &event);
 // Distance over the square root of the charge, in feet and pounds when
 // Units is "IN", else metres and kilograms; 0 without a positive charge.
-double scaledDistance(const QString &units);
+double scaledDistance(const QString &units, const PageEvent &event = quillonPageEvent());
 
 // Psi per division of an air plot scale (64 ... 1); none off the table.
 std::optional<double> airScaleStep(double airPlotScale);
 
 // Velocity per division of the seismic trace (Vel_Factor applied, divided
 // by 5.12 unless VXType is "VX300"); none for a zero gain or plot scale.
-std::optional<double> seismicScale(const QString &vxType);
+std::optional<double> seismicScale(const PageEvent &event, const QString &vxType);
 
 // Peak displacement of one channel in display units (in or mm):
 // Vel_Factor x peak / (2 pi f); none at 0 Hz.
-std::optional<double> channelDisplacement(double peak, double frequency);
+std::optional<double> channelDisplacement(const PageEvent &event, double peak, double frequency);
 // Peak acceleration of one channel in g: peak x f x 2 pi / g, with g in
 // in/s^2 (common::GravityInPerS2); Vel_Factor cancels, and a Vel_Factor of 0
 // gives none.
-std::optional<double> channelAccelerationG(double peak, double frequency);
+std::optional<double> channelAccelerationG(const PageEvent &event, double peak, double frequency);
 
 // The GPS line of an event recorded with firmware 2.3 or later: GPS_Line
 // rebuilt from the position, or "No GPS Data" (text 1490) without one, and

@@ -10,8 +10,6 @@
 
 namespace reports {
 
-using common::Event_Header;
-
 TitleMarks titleMarks(bool filtered, bool zoomed, bool cut, const QString &filterType,
                       const QString &filteredWord)
 {
@@ -42,9 +40,9 @@ double zoomSampleBound(const QString &text, int valid)
     return std::clamp(std::isfinite(v) ? v : 1.0, 1.0, static_cast<double>(valid));
 }
 
-PrintRange printRange(const AnalysisView &view)
+PrintRange printRange(const PageEvent &event, const AnalysisView &view)
 {
-    const auto &h = Event_Header;
+    const auto &h = event.header();
     if (!view.zoomPrint()) {
         const double n = h.Sample_Rate * h.Record_Time;
         return {1, std::isfinite(n) ? std::min<double>(n, common::MaxSamples) : 0};
@@ -54,9 +52,9 @@ PrintRange printRange(const AnalysisView &view)
     return {zoomSampleBound(view.zoomLPrint(), valid), zoomSampleBound(view.zoomRPrint(), valid)};
 }
 
-TimeAxis eventTimeAxis()
+TimeAxis eventTimeAxis(const PageEvent &event)
 {
-    const auto &h = Event_Header;
+    const auto &h = event.header();
     return {h.Record_Time, h.Extra_Samples / h.Sample_Rate, h.Extra_Samples};
 }
 
@@ -65,14 +63,15 @@ int clampedZoomLevel() { return std::clamp(common::Zoom_Level, 0, common::ZoomLe
 TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W, double H,
                             const TraceLayout &l, bool useColour, const std::array<long, 3> &colours)
 {
-    const auto &h = Event_Header;
+    const auto &h = module.event().header();
     const common::SettingsCache &settings = *module.inputs().settings;
-    const auto &data = common::Channel_Data;
-    const PrintRange range = printRange(*module.inputs().analysis);
+    const PrintRange range = printRange(module.event(), *module.inputs().analysis);
     ProgressSink *progress = module.inputs().progress;
 
     TraceInput in;
-    in.channel = {&data.Channel_R, &data.Channel_T, &data.Channel_V, &data.Channel_A};
+    const PageEvent &event = module.event();
+    in.channel = {event.samples(chart::EventChannel::R), event.samples(chart::EventChannel::T),
+                  event.samples(chart::EventChannel::V), event.samples(chart::EventChannel::A)};
     in.amplification = {h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Air_Plot_Scale};
     in.colour = {static_cast<draw::Color>(colours[0]), static_cast<draw::Color>(colours[1]),
                  static_cast<draw::Color>(colours[2]), 0};
@@ -91,27 +90,16 @@ TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W,
     return drawTraces(doc, W, H, l, in, pump);
 }
 
-double halfCycleFrequency(int n)
+double halfCycleFrequency(const PageEvent &event, int n)
 {
-    const double rate = static_cast<float>(Event_Header.Sample_Rate);
+    const double rate = static_cast<float>(event.header().Sample_Rate);
     return n == 0 || !std::isfinite(rate) ? 0 : rate / (2.0 * n);
 }
 
-namespace {
-
-// The half cycle of one selected output of Peak_And_Frequency: 0..3 R T V
-// A, 4 the vector sum.
-int halfCycleOf(int output)
+double vectorSumFrequency(const PageEvent &event) { return halfCycleFrequency(event, event.peakHalfCycle(4)); }
+double airFrequency(const PageEvent &event)
 {
-    int n[5] = {};
-    common::Peak_And_Frequency(n[0], n[1], n[2], n[3], n[4], output == 0, output == 1, output == 2,
-                               output == 3, output == 4);
-    return n[output];
+    return halfCycleFrequency(event, event.peakHalfCycle(AirChannel));
 }
-
-}  // namespace
-
-double vectorSumFrequency() { return halfCycleFrequency(halfCycleOf(4)); }
-double airFrequency() { return halfCycleFrequency(halfCycleOf(AirChannel)); }
 
 }  // namespace reports

@@ -33,13 +33,13 @@ TitleMarks currentTitleMarks(const ReportModule &module);
 struct PrintRange {
     double start = 1, end = 0;
 };
-PrintRange printRange(const AnalysisView &view);
+PrintRange printRange(const PageEvent &event, const AnalysisView &view);
 
 // A zoom box's leading number, clamped to 1..valid samples.
 double zoomSampleBound(const QString &text, int valid);
 
 // Record_Time, Extra_Samples / Sample_Rate and Extra_Samples.
-TimeAxis eventTimeAxis();
+TimeAxis eventTimeAxis(const PageEvent &event);
 
 // The zoom step clamped to 0..5.
 int clampedZoomLevel();
@@ -51,10 +51,10 @@ TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W,
                             const std::array<long, 3> &colours);
 
 // Sample_Rate (single) / (2 n) of a half cycle of n samples; 0 for none.
-double halfCycleFrequency(int n);
+double halfCycleFrequency(const PageEvent &event, int n);
 // The frequency of the vector sum's half cycle (Peak_And_Frequency).
-double vectorSumFrequency();
+double vectorSumFrequency(const PageEvent &event);
 // The frequency of the air channel's half cycle.
-double airFrequency();
+double airFrequency(const PageEvent &event);
 
 }  // namespace reports

@@ -247,7 +247,8 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
     const bool drawable = span > 0;  // one sample, or none, draws no line
     r.traceEndX = left;
     const int first = static_cast<int>(std::ceil(std::max(1.0, in.printStart)));
-    const int last = static_cast<int>(std::floor(std::min<double>(in.printEnd, common::MaxSamples)));
+    int last = static_cast<int>(std::floor(std::min<double>(in.printEnd, common::MaxSamples)));
+    for (const common::ChannelSamples &channel : in.channel) last = std::min(last, channel.last());
 
     const std::optional<double> sumFactor = vectorSumFactor(in);
     const common::TraceScanResult found =
@@ -257,7 +258,7 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
     r.vsSample = found.sumSample;
 
     for (int c = 0; c < TraceChannels; ++c) {
-        const common::ChannelArray &data = *in.channel[c];
+        const common::ChannelSamples &data = in.channel[c];
         const double scale = band * in.amplification[c] / in.fullScaleCount;
         const double middle = band / 2;
         ChannelPeak &peak = r.peak[c];

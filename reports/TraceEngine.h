@@ -13,6 +13,7 @@
 // govern undrawn; no text shows "inf" or "nan".
 
 #include "common/EventRecord.h"
+#include "common/TraceScan.h"
 #include "platform/print/PageDoc.h"
 
 #include <QString>
@@ -155,7 +156,7 @@ private:
 };
 
 struct TraceInput {
-    std::array<const common::ChannelArray *, TraceChannels> channel{};
+    common::TraceChannelSet channel{};  // each bounds the samples read
     std::array<double, TraceChannels> amplification{};   // plot scales
     std::array<draw::Color, TraceChannels> colour{};
     bool useColour = false;      // off: LineColor is not touched

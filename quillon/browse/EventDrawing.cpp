@@ -251,7 +251,7 @@ TraceScan scanTraces(int samples, const TraceScales& scales)
     static std::array<std::vector<QPointF>, 4> buffers;
     const auto& c = common::Channel_Data;
     const common::TraceChannelSet channels{&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A};
-    auto yOf = [&](std::size_t ch, int i) { return scales.yPerCount[ch] * (*channels[ch])[i] + scales.yZero; };
+    auto yOf = [&](std::size_t ch, int i) { return scales.yPerCount[ch] * channels[ch][i] + scales.yZero; };
     for (std::size_t ch = 0; ch < 4; ++ch) {
         auto& b = buffers[ch];
         b.clear();
