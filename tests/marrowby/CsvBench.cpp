@@ -7,6 +7,7 @@
 #include "marrowby/CsvFiles.h"
 #include "marrowby/Globals.h"
 #include "platform/fs/Paths.h"
+#include "tests/marrowby/BenchFolder.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QCoreApplication>
@@ -29,24 +30,7 @@ int main(int argc, char **argv)
     QDir().mkpath(dir.path() + QStringLiteral("/WWW"));
     Units = QStringLiteral("IN");
 
-    QStringList files;
-    for (int i = 1; i <= 1000; ++i) {
-        fx::Event ev;
-        if (i % 3 == 0) {
-            fx::BarSpec spec;
-            spec.eventNumber = std::uint16_t(i);
-            ev = fx::makeBarGraph(spec);
-        } else {
-            fx::WaveformSpec spec;
-            spec.eventNumber = std::uint16_t(i);
-            spec.extraSamples = 0;
-            ev = fx::makeWaveform(spec);
-        }
-        const QString path =
-            dir.path() + QStringLiteral("/E%1.VXZ").arg(i, 7, 10, QLatin1Char('0'));
-        fx::writeFile(path.toStdString(), fx::encode(ev, fx::Kind::Vxz));
-        files << path;
-    }
+    const QStringList files = bench::writeLocationFolder(dir.path(), 1000);
 
     // The summary: each event read as its summary, then its row.
     Summary_Only = QStringLiteral("Yes");

@@ -5,7 +5,7 @@
 #include "marrowby/BackgroundEvent.h"
 #include "marrowby/Globals.h"
 #include "platform/fs/Paths.h"
-#include "vxfile/fixture/Fixture.h"
+#include "tests/marrowby/BenchFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +15,6 @@
 #include <cstdio>
 
 using namespace marrowby;
-namespace fx = vxfile::fixture;
 
 namespace {
 
@@ -47,24 +46,7 @@ int main(int argc, char **argv)
     QDir().mkpath(platform::fs::Paths::workFolder());
     Units = QStringLiteral("IN");
 
-    QStringList files;
-    for (int i = 1; i <= 1000; ++i) {
-        fx::Event ev;
-        if (i % 3 == 0) {
-            fx::BarSpec spec;
-            spec.eventNumber = std::uint16_t(i);
-            ev = fx::makeBarGraph(spec);
-        } else {
-            fx::WaveformSpec spec;
-            spec.eventNumber = std::uint16_t(i);
-            spec.extraSamples = 0;
-            ev = fx::makeWaveform(spec);
-        }
-        const QString path =
-            dir.path() + QStringLiteral("/E%1.VXZ").arg(i, 7, 10, QLatin1Char('0'));
-        fx::writeFile(path.toStdString(), fx::encode(ev, fx::Kind::Vxz));
-        files << path;
-    }
+    const QStringList files = bench::writeLocationFolder(dir.path(), 1000);
     std::printf("Location folder of %lld events (.VXZ):\n", static_cast<long long>(files.size()));
     timeReads(files, "Yes");
     timeReads(files, "No");
