@@ -7,6 +7,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
+#include "platform/ui/WindowLook.h"
 #include "portwick/ui/Artwork.h"
 
 #include <QComboBox>
@@ -35,11 +36,7 @@ constexpr int KeyEnter = 13;
 
 QFont vbFont(const char* family, double points, bool bold = false, bool italic = false)
 {
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
+    return ui::designFont(QString::fromLatin1(family), points, bold, italic);
 }
 
 // Puts a control at its place, in twips within the window.

@@ -10,6 +10,7 @@
 #include "platform/ui/MouseRelay.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,13 +30,7 @@ namespace {
 
 constexpr int ClientWidth = 5085, ClientHeight = 7470;  // twips
 
-QFont arial(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+QFont arial(double points, bool bold = false) { return ui::designFont(QStringLiteral("Arial"), points, bold); }
 
 void setTabIndex(QWidget *w, int index) { w->setProperty("TabIndex", index); }
 
@@ -124,10 +119,7 @@ void frmEmail::buildUserFrame()
     Text6 = textBox(Frame2, "Text6", {2040, 840, 3015, 315}, 1);
     Label1[5]->setBuddy(Text6);
     Label1[6] = label(Frame2, QStringLiteral("(Required)"), {240, 1080, 1335, 255}, 25);
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPointSizeF(8.25);
-    verdana.setBold(true);
-    Label1[6]->setFont(verdana);
+    Label1[6]->setFont(ui::designFont(QStringLiteral("Verdana"), 8.25, true));
     Label1[6]->setAlignment(Qt::AlignCenter);
     ui::setForeColor(Label1[6], ui::vbRed);
     ui::onMouseEvent(Frame2, QEvent::MouseMove, [this] { HidePanel(); });

@@ -76,6 +76,15 @@ QFont windowFont()
     return font;
 }
 
+QFont designFont(const QString& name, double points, bool bold, bool italic)
+{
+    QFont font(name);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
 void installWindowLook(QApplication& app)
 {
     QApplication::setFont(windowFont());

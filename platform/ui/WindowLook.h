@@ -14,6 +14,10 @@ namespace ui {
 // one the window layouts were drawn for (Liberation Sans for "MS Sans Serif").
 QFont windowFont();
 
+// A font a window's design names: the family as named ("Arial", which the
+// system's font configuration resolves), its points, bold and italic.
+QFont designFont(const QString& name, double points, bool bold = false, bool italic = false);
+
 // Sets the window font as the application's and makes every text box show
 // the start of a text the program puts in (the toolkit would show its end).
 void installWindowLook(QApplication& app);

@@ -17,6 +17,7 @@
 #include "platform/ui/MouseRelay.h"
 #include "platform/ui/TextToolbar.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowLook.h"
 
 #include <QFont>
 #include <QProgressBar>
@@ -45,10 +46,7 @@ constexpr std::array<ui::ToolbarButton, KRPPresentVX200::ToolbarButtons> Vx200To
 // Fonts of the window's definition, by the families the platform has.
 QFont fontOf(const char* family, double points, bool bold)
 {
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return ui::designFont(QString::fromLatin1(family), points, bold);
 }
 const char* const GridFont = "Liberation Sans";    // Arial
 const char* const PanelFont = "Liberation Serif";  // Garamond

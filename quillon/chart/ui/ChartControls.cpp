@@ -4,6 +4,7 @@
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowLook.h"
 
 namespace chart {
 
@@ -48,21 +49,9 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const TwipsRect &r, cons
     return l;
 }
 
-QFont serifFont(double points, bool bold)
-{
-    QFont f(QStringLiteral("Liberation Serif"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont serifFont(double points, bool bold) { return ui::designFont(QStringLiteral("Liberation Serif"), points, bold); }
 
-QFont sansFont(double points, bool bold)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+QFont sansFont(double points, bool bold) { return ui::designFont(QStringLiteral("Liberation Sans"), points, bold); }
 
 // The chart windows --------------------------------------------------------------
 
