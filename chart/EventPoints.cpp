@@ -7,13 +7,12 @@
 
 namespace chart {
 
-common::PointList topHalfCycles(EventChannel channel, int &count)
+common::PointList topHalfCycles(EventChannel channel, int &count, HalfCycleScan scan)
 {
     common::PointList points;
     count = 0;
-    common::Half_Cycle_Points(channel == EventChannel::R, channel == EventChannel::T,
-                              channel == EventChannel::V, channel == EventChannel::A, points,
-                              count);
+    scan(channel == EventChannel::R, channel == EventChannel::T, channel == EventChannel::V,
+         channel == EventChannel::A, points, count);
     common::Select_Top_Points(points, count);
     return points;
 }

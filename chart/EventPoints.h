@@ -21,8 +21,14 @@ enum class EventChannel { R, T, V, A };
 inline constexpr std::array<EventChannel, 3> SeismicScanOrder = {EventChannel::R, EventChannel::T,
                                                                  EventChannel::V};
 
-// Half_Cycle_Points of the channel, then Select_Top_Points: entries 1..count.
-common::PointList topHalfCycles(EventChannel channel, int &count);
+// A program's half-cycle scan (common::Half_Cycle_Points, or the background
+// service's over its own record).
+using HalfCycleScan = void (*)(bool Use_R, bool Use_T, bool Use_V, bool Use_A, common::PointList &Points,
+                               int &Point_Count);
+
+// The scan of the one channel, then Select_Top_Points: entries 1..count.
+common::PointList topHalfCycles(EventChannel channel, int &count,
+                                HalfCycleScan scan = common::Half_Cycle_Points);
 
 // What turns a half cycle into a point: from the event header.
 struct PointScale {

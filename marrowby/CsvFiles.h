@@ -12,14 +12,13 @@
 // written is reported by the result, leaves the file that was there whole,
 // and throws nothing. The writers show and log nothing.
 
+#include "marrowby/ServiceText.h"
+
 #include "common/CsvLines.h"
 
 #include <QString>
 
 namespace marrowby {
-
-// Text n of the table in the service's language.
-QString serviceText(int n);
 
 // The summary CSV of one location folder, open from the start of the
 // folder's pass to its commit or abandon. Rows are held until the commit.

@@ -3,17 +3,9 @@
 #include "marrowby/CsvFiles.h"
 #include "marrowby/Globals.h"
 
-#include "common/Texts.h"
 #include "platform/fs/Files.h"
 
 namespace marrowby {
-
-QString serviceText(int n)
-{
-    const common::Language language = common::tableLanguage();
-    const bool own = language == common::Language::French || language == common::Language::Italian;
-    return common::tableText(own ? language : common::Language::English, n);
-}
 
 QString eventCsvName(const QString &eventFileName)
 {

@@ -62,6 +62,10 @@ public:
         : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(size.Usable_Width),
           H_(size.Usable_Height)
     {
+        if (fixedTables()) {
+            airShown_ = true;
+            return;
+        }
         const bool barEvent = module_.event().header().Event_Type == QLatin1String("0B");
         x0_ = barEvent && !graphsFlag(module, 1) ? 0.205 * W_ : 0;
         airShown_ = (barEvent && x0_ == 0) || (waveformEvent(module.event()) && !graphsFlag(module, 0));
@@ -70,7 +74,8 @@ public:
     void draw()
     {
         HeaderLines lines = portraitHeaderLines(module_);
-        lines.fileLine = fileLine(module_, progressFolder(module_));
+        lines.makerLineY = in_.pageStart.landscapeMakerY;
+        lines.fileLine = in_.pageStart.landscapeFileLine ? fileLine(module_, progressFolder(module_)) : QString();
         for (const auto &t : programTexts(lines)) place(t);
         if (!lines.fileLine.isEmpty())
             place({lines.fileLine, FileLineFont, TextPlace::CentredOnWidth, 0, 0.01});
@@ -79,7 +84,10 @@ public:
         drawTable(doc_, W_, H_, {0.03, 0.55, 0.22, 0.33, 0.44, 0.30}, x0_);
         if (airShown_) drawTable(doc_, W_, H_, {0.6, 0.97, 0.73, 0.81, 0.89, 0.36}, 0);
         channelHeadings();
-        if (airShown_) airLabels();
+        if (fixedTables())
+            fixedAirLabels();
+        else if (airShown_)
+            airLabels();
         const QString unitLine = in_.caption(1204) + QStringLiteral(": ") + module_.event().header().Serial_Text;
         for (const auto &t : landscapeHeaderTexts(lines, unitLine)) place(t);
         sectionHeadings();
@@ -88,6 +96,7 @@ public:
     }
 
 private:
+    bool fixedTables() const { return in_.pageStart.fixedLandscapeTables; }
     void place(const PlacedText &t) { drawPlacedText(doc_, W_, H_, t); }
 
     void channelHeadings()
@@ -118,15 +127,30 @@ private:
         place(cellText(summaryUnits(module_).air, plain, 0.665, 0.375, 0, colour));
     }
 
-    // "Hz", measured as it stands rather than in brackets.
-    void hertzLabel(const TextFont &font, draw::Color colour)
+    // The fixed tables' air labels: the unit rows in black, the air unit of
+    // the velocity factor alone.
+    void fixedAirLabels()
     {
-        const QString hz = QStringLiteral("Hz");
+        const TextFont bold{10, true, false}, plain{10, false, false};
+        place(cellText(in_.caption(1201), bold, 0.665, 0.315));
+        place(cellText(in_.caption(1202), bold, 0.77, 0.315));
+        plainLabel(QStringLiteral("dBL"), bold, 0.375, 0);
+        plainLabel(QStringLiteral("Hz"), plain, 0.405, 0);
+        const QString airUnit = module_.event().inchUnits() ? QStringLiteral(" psi") : QStringLiteral(" kPa");
+        place(cellText(airUnit, plain, 0.665, 0.348));
+    }
+
+    void hertzLabel(const TextFont &font, draw::Color colour) { plainLabel(QStringLiteral("Hz"), font, 0.435, colour); }
+
+    // A unit label centred in the air table's first column, measured as it
+    // stands rather than in brackets.
+    void plainLabel(const QString &text, const TextFont &font, double cy, draw::Color colour)
+    {
         setReportFont(doc_, font);
         doc_.setForeColor(colour);
-        const double x = W_ * (0.665 - doc_.TextWidth(hz) / 2.0 / doc_.PageWidth());
-        const double y = H_ * (0.435 - doc_.TextHeight(hz) / 2.0 / doc_.PageHeight());
-        doc_.AddTextAt(hz, x, y);
+        const double x = W_ * (0.665 - doc_.TextWidth(text) / 2.0 / doc_.PageWidth());
+        const double y = H_ * (cy - doc_.TextHeight(text) / 2.0 / doc_.PageHeight());
+        doc_.AddTextAt(text, x, y);
         doc_.setForeColor(0);
     }
 
@@ -140,7 +164,7 @@ private:
         place(cellText(in_.caption(1050) + QStringLiteral(": ") + vb::Format(h.Sample_Rate) +
                            QStringLiteral("/sec"),
                        facts, 0.85, 0.15 + 0.14 / 4));
-        if (in_.userSwitch(QStringLiteral("ReportCD")))
+        if (fixedTables() || in_.userSwitch(QStringLiteral("ReportCD")))
             place(cellText(in_.caption(1053) + QStringLiteral(": ") + h.Cal_Date, facts, 0.85, 0.15 + 0.21 / 4));
     }
 
@@ -175,7 +199,8 @@ UsableSize New_Landscape_Page(ReportModule &module, bool Preview, bool First_Pag
     LandscapeStart(module, size).draw();
     // The filter rule for a filter on the seismic channels only.
     const auto &in = module.inputs();
-    if (!module.Air_Only_Filter && !in.filter->Filter_Type.contains(AWeighting)) applyFilterRule(module);
+    if (in.pageStart.filterRule && !module.Air_Only_Filter && !in.filter->Filter_Type.contains(AWeighting))
+        applyFilterRule(module);
     return size;
 }
 

@@ -65,12 +65,16 @@ std::span<const std::int32_t> QuillonPageEvent::pulsePoints(chart::EventChannel 
     return {pulseArray(channel), static_cast<std::size_t>(common::MaxPulsePoints) + 1};
 }
 
-int QuillonPageEvent::peakHalfCycle(int output) const
+int peakHalfCycleOf(PeakHalfCycles measure, int output)
 {
     int n[5] = {};
-    common::Peak_And_Frequency(n[0], n[1], n[2], n[3], n[4], output == 0, output == 1, output == 2,
-                               output == 3, output == 4);
+    measure(n[0], n[1], n[2], n[3], n[4], output == 0, output == 1, output == 2, output == 3, output == 4);
     return output >= 0 && output < 5 ? n[output] : 0;
+}
+
+int QuillonPageEvent::peakHalfCycle(int output) const
+{
+    return peakHalfCycleOf(common::Peak_And_Frequency, output);
 }
 
 PageEvent &quillonPageEvent()

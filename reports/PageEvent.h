@@ -23,6 +23,11 @@ class PageEvent {
 public:
     virtual ~PageEvent() = default;
 
+    // Takes the event anew before a report: a view that copies its record's
+    // fields reads them again. Quillon's view reads the event in memory
+    // directly and has nothing to do.
+    virtual void refresh() {}
+
     // Header, peak and detail fields, in the file's units.
     virtual const common::EventHeader &header() const = 0;
     virtual const common::EventPeaks &peaks() const = 0;
@@ -77,6 +82,13 @@ public:
 private:
     HalfCycleProvider halfCycles_;
 };
+
+// A program's peak half-cycle measure (common::Peak_And_Frequency, or the
+// background service's over its own record).
+using PeakHalfCycles = void (*)(int &Half_R, int &Half_T, int &Half_V, int &Half_A, int &Half_VS, bool Do_R,
+                                bool Do_T, bool Do_V, bool Do_A, bool Do_VS);
+// The measure for output 0..4 alone; 0 for any other output.
+int peakHalfCycleOf(PeakHalfCycles measure, int output);
 
 // Quillon's view: the event in memory of common/ (Event_Header, Event_Peaks,
 // Event_Details, Channel_Data, Unit_Factors), its samples 1..MaxSamples, its

@@ -32,13 +32,17 @@ inline const QString MakerText = QStringLiteral("Vexal Dizudivizede, Inc.");
 UsableSize beginReportPage(ReportModule &module, bool Preview, bool First_Page, int orientation,
                            UsableSize (*usable)(const print::PageDoc &), const QString &folder);
 
-// Current_File without the browsed folder and without path separators.
-QString progressFileName(const QString &folder);
+// The event file without the browsed folder and without path separators.
+QString progressFileName(const ReportModule &module, const QString &folder);
 // "PDF ---> name", "Printing ---> name" or "Previewing ---> name".
 QString progressLabel(const ReportModule &module, bool Preview, const QString &folder);
 // "File: ..." (text 1041) by FilePath: none for "NN", the full path for
-// "YY", else the name without `folder`.
+// "YY" (or any value, when the layout asks for the full path), else the
+// name without `folder`.
 QString fileLine(const ReportModule &module, const QString &folder);
+// The report's title: the company input's rule, or Customer Name, " - " and
+// text 1187.
+QString reportTitle(const PageInputs &in);
 
 // The colour flag of the settings: true only for Color "Y".
 bool printColourFlag(const ReportModule &module);

@@ -19,10 +19,12 @@ namespace reports {
 // service's "Created by ..." line, a title without a company) is the same
 // block with other lines.
 struct HeaderLines {
-    QString title;            // "<Customer Name> - Report" (text 1187)
+    QString title;            // "<company> - Report" (text 1187), reportTitle
     QString versionLine;      // top left, first line
     QString descriptionLine;  // top left, second line
+    QString createdByLine;    // when set: top left at the second line's height, the only one
     QString makerLine;        // top right
+    double makerLineY = 0.01; // the maker line's height, a fraction of H
     QString telephoneLine;    // "Telephone: ..." (text 1091); empty: none
     QString fileLine;         // "File: ..." (text 1041) by FilePath; empty: none
     QString companyLine, locationLine, operatorLine;

@@ -19,11 +19,12 @@ const QString OneCm = QStringLiteral("1 cm");
 // A number as a single-precision value in the general format.
 QString singleText(double value) { return vb::Format(static_cast<double>(static_cast<float>(value))); }
 
-void setPreviewProperties(print::PageDoc &doc, const PageInputs &in)
+void setPreviewProperties(print::PageDoc &doc, const PageInputs &in, bool wholeWindow)
 {
     auto &p = doc.preview();
     p.WindowState = 2;
     p.Zoom = -3;
+    if (!wholeWindow) return;
     p.Icon = in.windowIcon;
     p.ShowStatusBar = false;
     p.Caption = QStringLiteral("Previewing Event(s)");
@@ -73,9 +74,9 @@ bool printColourFlag(const ReportModule &module)
     return flag;
 }
 
-QString progressFileName(const QString &folder)
+QString progressFileName(const ReportModule &module, const QString &folder)
 {
-    QString name = common::Current_File;
+    QString name = *module.inputs().currentFile;
     if (!folder.isEmpty()) name.replace(folder, QString());
     name.remove(QLatin1Char('\\'));
     name.remove(QLatin1Char('/'));
@@ -85,7 +86,7 @@ QString progressFileName(const QString &folder)
 QString progressLabel(const ReportModule &module, bool Preview, const QString &folder)
 {
     const auto &in = module.inputs();
-    const QString name = progressFileName(folder);
+    const QString name = progressFileName(module, folder);
     if (!in.pdfName.isEmpty()) return QStringLiteral("PDF ---> ") + name;
     return in.caption(Preview ? 1480 : 1074) + QStringLiteral(" ---> ") + name;
 }
@@ -109,9 +110,14 @@ UsableSize beginReportPage(ReportModule &module, bool Preview, bool First_Page, 
     doc->setLineColor(0);
     doc->setDrawStyle(0);
     const UsableSize size = usable(*doc);
-    setPreviewProperties(*doc, in);
+    const bool landscape = orientation == print::OrientationLandscape;
+    setPreviewProperties(*doc, in, landscape || in.pageStart.portraitPreviewWindow);
 
     in.progress->pumpEvents();
+    if (!in.pageStart.progressWindow) {
+        if (landscape) in.progress->setBar(0);
+        return size;
+    }
     in.progress->setBar(0);
     in.progress->show();
     in.progress->setLabel(progressLabel(module, Preview, folder));
@@ -171,15 +177,15 @@ void drawPlacedText(print::PageDoc &doc, double W, double H, const PlacedText &t
     doc.setForeColor(0);
 }
 
-namespace {
-}  // namespace
-
 std::vector<PlacedText> programTexts(const HeaderLines &l)
 {
+    const PlacedText maker{l.makerLine, ProgramFont, TextPlace::RightOfWidth, 0, l.makerLineY};
+    if (!l.createdByLine.isEmpty())
+        return {{l.createdByLine, ProgramFont, TextPlace::TopLeft, 0.01, 0.023}, maker};
     return {
         {l.versionLine, ProgramFont, TextPlace::TopLeft, 0.01, 0.01},
         {l.descriptionLine, ProgramFont, TextPlace::TopLeft, 0.01, 0.023},
-        {l.makerLine, ProgramFont, TextPlace::RightOfWidth, 0, 0.01},
+        maker,
     };
 }
 
@@ -231,8 +237,17 @@ QString fileLine(const ReportModule &module, const QString &folder)
     const auto &in = module.inputs();
     const QString path = in.settings->FilePath;
     if (path == QLatin1String("NN")) return {};
+    const bool fullPath = in.pageStart.fileLineFullPath || path == QLatin1String("YY");
     return in.caption(1041) + QStringLiteral(": ") +
-           (path == QLatin1String("YY") ? common::Current_File : progressFileName(folder));
+           (fullPath ? *in.currentFile : progressFileName(module, folder));
+}
+
+QString reportTitle(const PageInputs &in)
+{
+    const QString report = in.caption(1187);
+    if (!in.companyName) return in.settings->Customer_Name + QStringLiteral(" - ") + report;
+    const QString company = in.companyName();
+    return company.isEmpty() ? report : company + QStringLiteral(" - ") + report;
 }
 
 HeaderLines portraitHeaderLines(const ReportModule &module)
@@ -243,10 +258,12 @@ HeaderLines portraitHeaderLines(const ReportModule &module)
     const auto &d = module.event().details();
     const QString colon = QStringLiteral(": ");
     HeaderLines l;
-    l.title = s.Customer_Name + QStringLiteral(" - ") + in.caption(1187);
+    l.title = reportTitle(in);
     l.versionLine = in.program.versionLine;
     l.descriptionLine = in.program.fileDescription;
+    l.createdByLine = in.pageStart.createdByLine;
     l.makerLine = in.program.makerLine.isEmpty() ? MakerText : in.program.makerLine;
+    l.makerLineY = in.pageStart.portraitMakerY;
     l.telephoneLine = in.caption(1091) + colon + s.Customer_Phone;
     l.fileLine = fileLine(module, in.browsedFolder);
     l.companyLine = in.caption(1090) + colon + d.Company;
@@ -269,8 +286,9 @@ UsableSize New_Portrait_Page(ReportModule &module, bool Preview, bool First_Page
     drawPortraitHeader(doc, size.Usable_Width, size.Usable_Height, portraitHeaderLines(module));
     setReportFont(doc, {12, true, false});
     doc.setForeColor(0);
-    module.inputs().progress->setBar(10);
-    applyFilterRule(module);
+    const auto &in = module.inputs();
+    if (in.pageStart.progressWindow) in.progress->setBar(10);
+    if (in.pageStart.filterRule) applyFilterRule(module);
     return size;
 }
 

@@ -9,6 +9,7 @@
 #include "common/SettingsCache.h"
 #include "platform/print/PageDoc.h"
 #include "reports/PageEvent.h"
+#include "reports/PageStartLayout.h"
 #include "common/AnalysisState.h"
 
 #include <QIcon>
@@ -124,7 +125,19 @@ struct PageInputs {
     // chart then ends after its frames. The pages show nothing themselves:
     // Quillon's print driver shows text 1327. Empty: nothing is told.
     std::function<void(const PageInputs &in, const chart::StandardLookup &why)> standardUnreadable;
-    QIcon windowIcon;                   // handed to the preview window
+    QIcon windowIcon;                   // handed to the preview window; may be empty
+
+    // What the page starts draw besides the shared header; Quillon's unless
+    // a program hands its own.
+    PageStartLayout pageStart;
+    // The title's company, read at every page start: "<name> - Report", or
+    // "Report" (text 1187) alone when it is empty. Empty function: the
+    // settings' Customer Name, " - " and text 1187 always.
+    std::function<QString()> companyName;
+    // The event file being reported (the page's file line).
+    const QString *currentFile = &common::Current_File;
+    // Where the pages note what they could not draw; empty: nowhere.
+    std::function<void(const QString &line)> log;
 
     // The per-user switch `key` is on: its text read as a number equals 1.
     bool userSwitch(const QString &key) const;

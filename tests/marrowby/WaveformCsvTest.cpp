@@ -84,7 +84,7 @@ TEST_F(WaveformCsvTest, ShortEventWholeFile)
         "\"Vector Sum: .00 (in/s)\"\r\n"
         "\"Sample Rate:16/sec\"\r\n"
         "\"Record Duration: 1 seconds\"\r\n"
-        "\"Air Trigger: 120 dB\"\r\n"
+        "\"Air Trigger (dBL): 120 dB\"\r\n"
         "\"Seismic Trigger: 0.250 (in/s)\"\r\n"
         "\"Battery Level: 6.75\"\r\n"
         "\" \"\r\n"
@@ -123,7 +123,7 @@ TEST_F(WaveformCsvTest, CalibrationEventHasNoTriggerLineAndAHundredRows)
     ASSERT_EQ(Event_Record.Event_Type, QStringLiteral("0D"));
     const QList<QByteArray> lines = written().split('\n');
     ASSERT_EQ(lines.size(), 22 + 100 + 1);
-    EXPECT_EQ(lines[15], "\"Air Trigger: N dB\"\r");
+    EXPECT_EQ(lines[15], "\"Air Trigger (dBL): N dB\"\r");
     EXPECT_EQ(lines[16], "\"Battery Level: 6.75\"\r"); // moved up
     EXPECT_EQ(lines[21], "\" \"\r");
     EXPECT_TRUE(lines[22].startsWith("0,"));

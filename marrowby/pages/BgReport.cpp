@@ -1,0 +1,91 @@
+#include "marrowby/pages/BgReport.h"
+
+#include "marrowby/Globals.h"
+
+#include <exception>
+
+namespace marrowby {
+
+namespace {
+
+bool waveformType(const QString &type)
+{
+    return type == QLatin1String("0A") || type == QLatin1String("0D");
+}
+
+ReportResult failed(reports::ReportModule &module, const QString &why)
+{
+    if (module.inputs().log)
+        module.inputs().log(QStringLiteral("Report of ") + Current_File + QStringLiteral(" not written: ") + why);
+    return {ReportOutcome::Failed, why};
+}
+
+// The page procedure, with what it throws as its failure.
+QString drawPage(const PageProcedure &page, reports::ReportModule &module, bool combine, bool newDocument)
+{
+    try {
+        page(module, combine, newDocument);
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("the page could not be drawn");
+    }
+    return {};
+}
+
+} // namespace
+
+PageKind pageKindFor(const QString &eventType, const QString &printMode)
+{
+    const bool portrait = printMode == QLatin1String("Portrait");
+    if (waveformType(eventType)) return portrait ? PageKind::Portrait : PageKind::Landscape;
+    if (eventType == QLatin1String("0B")) return portrait ? PageKind::BarPortrait : PageKind::BarLandscape;
+    return PageKind::None;
+}
+
+const PageProcedure &PageProcedures::of(PageKind kind) const
+{
+    static const PageProcedure none;
+    switch (kind) {
+    case PageKind::Portrait: return portrait;
+    case PageKind::Landscape: return landscape;
+    case PageKind::BarPortrait: return barPortrait;
+    case PageKind::BarLandscape: return barLandscape;
+    case PageKind::None: break;
+    }
+    return none;
+}
+
+PageProcedures servicePages()
+{
+    return {};
+}
+
+ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool newDocument, int remaining,
+                              const PageProcedures &pages)
+{
+    module.event().refresh();
+    const PageProcedure &page =
+        pages.of(pageKindFor(module.event().header().Event_Type, module.inputs().settings->Print_Mode));
+    if (!page) return {ReportOutcome::NoPage, {}};
+    const QString pageError = drawPage(page, module, combine, newDocument);
+    if (!pageError.isEmpty()) {
+        module.dropDocument();
+        return failed(module, pageError);
+    }
+    if (combine && remaining != 0) return {ReportOutcome::LeftOpen, {}};
+    const print::Result written = Finish_Printout(module, combine);
+    if (!written.ok) return failed(module, written.error);
+    return {ReportOutcome::Finished, {}};
+}
+
+print::Result Finish_Printout(reports::ReportModule &module, bool)
+{
+    print::PageDoc *document = module.Report_Doc();
+    if (!document) return print::Result::failed(QStringLiteral("No report page was started."));
+    const QString path = PDFName;
+    document->PdfFileName(path);
+    return document->CloseDocument();
+}
+
+} // namespace marrowby
