@@ -13,7 +13,7 @@
 //
 // The state stays in force from block to block and from page to page: fonts,
 // text colour (ForeColor), LineColor, DrawStyle (also named LineStyle),
-// DrawWidth, FillColor and FillStyle.
+// DrawWidth (also named LineWidth and LineAttribute), FillColor and FillStyle.
 //
 // Rules the document decides:
 // - After a text, CurrentX is the text's x and CurrentY is y + TextHeight.
@@ -23,7 +23,8 @@
 //   2 the rectangle filled with FillColor when FillStyle is 0, its outline
 //   always stroked in LineColor, so a zero-width tick stays visible.
 // - DrawStyle 0 solid, 1 dashed, 2 dotted. DrawWidth n is a pen of n x 5 twips.
-// - DrawMark(x, y, size) is a circle outline of radius `size` twips in LineColor.
+// - DrawMark(x, y, size) is a circle outline of radius `size` twips in LineColor
+//   and the pen width (also named DrawCircle and PointMark).
 // - Colours are 0x00BBGGRR numbers (platform/draw/Color.h).
 // - PaperSize 1 is Letter and 9 is A4 (any other code Letter); Orientation 1
 //   portrait, 2 landscape. Set after AddFirstPage they reshape the newest page
@@ -125,6 +126,10 @@ public:
     // Lines ------------------------------------------------------------------
     void DrawLine(double x1, double y1, double x2, double y2, int flag = 0);
     void DrawMark(double x, double y, double size);
+    // The same mark under the names other pages use: DrawCircle, and
+    // PointMark, whose text result every caller discards.
+    void DrawCircle(double x, double y, double radius) { DrawMark(x, y, radius); }
+    QString PointMark(double x, double y, double size) { DrawMark(x, y, size); return {}; }
     draw::Color LineColor() const { return lineColor_; }
     void setLineColor(draw::Color c) { lineColor_ = c; }
     int DrawStyle() const { return drawStyle_; }
@@ -133,6 +138,10 @@ public:
     void setLineStyle(int s) { drawStyle_ = s; }
     int DrawWidth() const { return drawWidth_; }
     void setDrawWidth(int w) { drawWidth_ = w; }
+    int LineWidth() const { return drawWidth_; }  // the same member, twice more
+    void setLineWidth(int w) { drawWidth_ = w; }
+    int LineAttribute() const { return drawWidth_; }
+    void setLineAttribute(int w) { drawWidth_ = w; }
     draw::Color FillColor() const { return fillColor_; }
     void setFillColor(draw::Color c) { fillColor_ = c; }
     int FillStyle() const { return fillStyle_; }
