@@ -197,6 +197,24 @@ TEST(DocumentLines, FlagsStylesWidthsAndMarks) {
     EXPECT_EQ(doc.DrawStyle(), 3);                       // and reads back as set
 }
 
+// The other names of the width and the mark are the same members.
+TEST(DocumentLines, WidthAndMarkUnderTheirOtherNames) {
+    PrintPreview5 doc;
+    firstPage(doc);
+    doc.setLineWidth(2);
+    EXPECT_EQ(doc.DrawWidth(), 2);
+    doc.setLineAttribute(4);
+    EXPECT_EQ(doc.LineWidth(), 4);
+    doc.DrawCircle(10, 20, 30);
+    EXPECT_TRUE(doc.PointMark(40, 50, 60).isEmpty());
+    const auto marks = doc.page(0).marks();
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].radiusTwips, 30);
+    EXPECT_EQ(marks[0].state.penWidth, 20);  // the width in force: 4 x 5 twips
+    EXPECT_EQ(marks[1].x, 40);
+    EXPECT_EQ(marks[1].radiusTwips, 60);
+}
+
 // A zero-width filled rectangle is a tick: drawn, it is visible in the line
 // colour, and a filled box shows the fill inside its outline.
 TEST(DocumentLines, ZeroWidthFilledRectangleStaysVisible) {
