@@ -196,8 +196,24 @@ QString summaryIntervalUnit(double interval)
 
 QString barCountLine(const ReportModule &module, const BarRange &range, int Bar_Count)
 {
-    return module.inputs().caption(1062) + QStringLiteral(": ") + QString::number(Bar_Count)
-           + QLatin1Char('/') + QString::number(shownRows(range));
+    int total = Bar_Count, shown = shownRows(range);
+    if (module.inputs().barPages.recordedBarCount) {
+        total = module.event().header().Bar_Count;
+        shown = total / barStep(total);
+    }
+    return module.inputs().caption(1062) + QStringLiteral(": ") + QString::number(total) + QLatin1Char('/')
+           + QString::number(shown);
+}
+
+AirScaleLabels chartAirLabels(const ReportModule &module)
+{
+    if (module.inputs().barPages.fixedAirLabels) return {QStringLiteral("148"), QStringLiteral("92")};
+    return airScaleLabels(module.event().header(), module.inputs().userSwitch(QStringLiteral("psimb")));
+}
+
+bool redBarsShown(const ReportModule &module)
+{
+    return module.inputs().barPages.redWithGraphsFlag && graphsFlag(module, 2);
 }
 
 BarRange requestedBars(const ReportModule &module)
@@ -289,7 +305,7 @@ void drawPortraitScaleLabels(ReportModule &module, double W, double H, bool airS
     if (!full.isEmpty())
         doc.AddTextAt(full, 0.48 * W - doc.TextWidth(bracketed(full)), centredY(doc, H, 0.29, full));
     if (!airShown) return;
-    const AirScaleLabels air = airScaleLabels(event.header(), module.inputs().userSwitch(QStringLiteral("psimb")));
+    const AirScaleLabels air = chartAirLabels(module);
     if (air.upper.isEmpty()) return;
     doc.AddTextAt(air.upper, 0.99 * W - doc.TextWidth(bracketed(air.upper)),
                   ownCentredY(doc, H, 0.29, air.upper));
@@ -351,7 +367,7 @@ void drawPortraitBarChart(ReportModule &module, double W, double H)
 {
     print::PageDoc &doc = *module.Report_Doc();
     const bool airShown = graphsFlag(module, 1);
-    const bool redBars = graphsFlag(module, 2);
+    const bool redBars = redBarsShown(module);
 
     drawPortraitFrame(doc, W, H);
     drawPortraitTitles(module, W, H, airShown);

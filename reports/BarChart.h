@@ -154,8 +154,16 @@ TimeLabels barTimeLabels(const BarRange &range, const common::EventHeader &h);
 // "(min)" when the summary interval is a whole multiple of 5, else "(hr)".
 QString summaryIntervalUnit(double interval);
 
-// "Bar Samples total/shown: <Bar_Count>/<shown rows>" (text 1062).
+// "Bar Samples total/shown: <Bar_Count>/<shown rows>" (text 1062); with the
+// layout's recorded count, the event's Bar_Count and Bar_Count \ its group
+// size.
 QString barCountLine(const ReportModule &module, const BarRange &range, int Bar_Count);
+
+// The air graph's level labels as the layout wants them.
+AirScaleLabels chartAirLabels(const ReportModule &module);
+// The seismic bars (and the vector-sum line) are red: Graphs(3) "S", where
+// the layout lets it colour them.
+bool redBarsShown(const ReportModule &module);
 
 // The range the analysis window asks for: its zoom when ZoomPrint is ticked,
 // else the whole event. Bar_Count is clamped to the channel arrays.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace reports {
 
@@ -51,9 +52,10 @@ class BarLandscapePage {
 public:
     BarLandscapePage(ReportModule &module, UsableSize size)
         : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(size.Usable_Width),
-          H_(size.Usable_Height), airShown_(graphsFlag(1)), redBars_(graphsFlag(2))
+          H_(size.Usable_Height), layout_(in_.barPages), airShown_(graphsFlag(1)),
+          redBars_(redBarsShown(module))
     {
-        x0_ = airShown_ ? 0 : 0.205 * W_;
+        x0_ = airShown_ || in_.pageStart.fixedLandscapeTables ? 0 : 0.205 * W_;
         unit_ = module.event().peakUnitText();
         long c[3] = {0, 0, 0};
         bool flag = false;
@@ -66,14 +68,17 @@ public:
         chartFrame();
         doc_.setFontBold(true);
         doc_.setFontItalic(false);
-        centre(QStringLiteral("S"), 0.02, 0.65);
-        if (airShown_) centre(QStringLiteral("A"), 0.02, 0.85);
-        title();
+        chartLetter(QStringLiteral("S"), 0.65);
+        if (airShown_) chartLetter(QStringLiteral("A"), 0.85);
+        if (layout_.landscapeHeading) title();
         headerTexts();
         peakTable();
         if (in_.userSwitch(QStringLiteral("ReportDA"))) displacementAndAcceleration();
         doc_.setForeColor(0);
-        if (airShown_) addCentredText(doc_, W_, H_, AirLabelColumn, AccelerationRow, caption(1044));
+        if (layout_.airCellsFrequencyFirst)
+            centre(QStringLiteral("Time"), AirLabelColumn, DisplacementRow);
+        else if (airShown_)
+            centre(caption(1044), AirLabelColumn, AccelerationRow);
         gainAndVectorSum();
         if (airShown_) airColumn();
         scaleLabels();
@@ -117,6 +122,13 @@ private:
             tableCell(textOf(rows[i]), i + 1, cy);
         }
     }
+    // A chart letter beside its strip, centred as the layout measures it.
+    void chartLetter(const QString &s, double cy)
+    {
+        if (!layout_.plainChartLetters) return centre(s, 0.02, cy);
+        doc_.AddTextAt(s, W_ * (0.02 - doc_.TextWidth(s) / 2.0 / doc_.PageWidth()),
+                       H_ * (cy - doc_.TextHeight(s) / 2.0 / doc_.PageHeight()));
+    }
     // Centred on x with the width of the text itself, top at y.
     void ownCentredAt(const QString &s, double cx, double top)
     {
@@ -148,7 +160,8 @@ private:
         doc_.setFontSize(11);
         doc_.setFontBold(false);
         doc_.setFontItalic(true);
-        centre(caption(1046) + QStringLiteral(": ") + module_.event().header().End_Time, 0.835, 0.15 + 0.07 / 4);
+        if (layout_.landscapeHeading)
+            centre(caption(1046) + QStringLiteral(": ") + module_.event().header().End_Time, 0.835, 0.15 + 0.07 / 4);
         centre(caption(1056) + distanceText(module_.event()), 0.5, 0.21);
         if (const auto gps = updatedGpsLine(module_)) {
             doc_.setFontSize(8);
@@ -205,18 +218,38 @@ private:
         doc_.setForeColor(0);
     }
 
+    // The air values in their cells of the air table, in drawing order.
     void airColumn()
     {
         const auto &p = module_.event().peaks();
         doc_.AddTextAt(caption(1310) + QStringLiteral(": 1"), 0.65 * W_, 0.28 * H_);
+        const QString frequency = plainFrequency(p.Air_Freq, p.Air_Freq_Text);
+        struct Cell {
+            QString text;
+            double cy;
+            bool bold = false;
+        };
+        const std::vector<Cell> cells =
+            layout_.airCellsFrequencyFirst
+                ? std::vector<Cell>{{frequency, VelocityRow}, {p.Air_dB, FrequencyRow, true},
+                                    {airPressure(), TimeRow}, {p.Peak_Time_A, DisplacementRow}}
+                : std::vector<Cell>{{airPressure(), AirPeakRow}, {p.Air_dB, TimeRow, true},
+                                    {frequency, DisplacementRow}, {p.Peak_Time_A, AccelerationRow}};
+        for (const Cell &c : cells) {
+            if (c.bold) doc_.setFontBold(true);
+            centre(c.text, AirValueColumn, c.cy);
+            if (c.bold) doc_.setFontBold(false);
+        }
+    }
+
+    QString airPressure() const
+    {
+        const auto &p = module_.event().peaks();
+        if (layout_.pressureByVelocityFactor)
+            return pressureByVelocityFactor(module_.event(), QStringLiteral("#.#####")).value;
         QString value = QString::number(p.Air_Peak, 'g', 17), unit;
         common::Convert_Air_Units(false, value, unit, in_.userSwitch(QStringLiteral("psimb")), in_.settings->Units);
-        centre(value, AirValueColumn, AirPeakRow);
-        doc_.setFontBold(true);
-        centre(p.Air_dB, AirValueColumn, TimeRow);
-        doc_.setFontBold(false);
-        centre(vb::Format(p.Air_Freq), AirValueColumn, DisplacementRow);
-        centre(p.Peak_Time_A, AirValueColumn, AccelerationRow);
+        return value;
     }
 
     void scaleLabels()
@@ -226,7 +259,7 @@ private:
         doc_.AddTextAt(seismicFullScaleLabel(module_.event().header(), vel()), 0.015 * W_, 0.53 * H_);
         ownCentredAt(QStringLiteral("0"), 0.02, 0.73);
         if (!airShown_) return;
-        const AirScaleLabels air = airScaleLabels(module_.event().header(), in_.userSwitch(QStringLiteral("psimb")));
+        const AirScaleLabels air = chartAirLabels(module_);
         if (air.upper.isEmpty()) return;
         ownCentredAt(air.upper, 0.02, 0.76);
         ownCentredAt(air.lower, 0.02, 0.94);
@@ -293,6 +326,7 @@ private:
     PageInputs &in_;
     print::PageDoc &doc_;
     double W_, H_;
+    const BarPageLayout &layout_;
     bool airShown_, redBars_;
     double x0_ = 0;
     QString unit_;

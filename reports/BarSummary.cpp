@@ -74,17 +74,27 @@ private:
         doc_.AddTextAt(bars, centredX(doc_, W_, (0.51 + 0.99) / 2, bars), 0.15 * H_);
     }
 
-    // End time with the duration, the instrument, the last calibration.
+    // End time with the duration, the instrument, the last calibration:
+    // at fixed heights, or flowing on from the end-time line.
     void drawInstrumentLines()
     {
         const auto &h = module_.event().header();
         QString end = caption(1046) + QStringLiteral(": ") + h.End_Time;
         if (const auto hours = common::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time))
             end += QStringLiteral(" (") + vb::Format(*hours, QStringLiteral("00.00")) + QStringLiteral(" hr)");
+        const QString graph = caption(1070) + QStringLiteral(": ") + h.Serial_Text;
+        const QString calibration = caption(1053) + QStringLiteral(": ") + h.Cal_Date;
+        if (module_.inputs().barPages.flowingInstrumentLines) {
+            doc_.AddTextAt(end, 0.65 * W_, 0.077 * H_);
+            doc_.AddText(QString());
+            doc_.AddText(graph);
+            doc_.AddText(calibration);
+            return;
+        }
         doc_.AddTextAt(end, 0.65 * W_, 0.075 * H_);
-        doc_.AddTextAt(caption(1070) + QStringLiteral(": ") + h.Serial_Text, 0.65 * W_, 0.095 * H_);
+        doc_.AddTextAt(graph, 0.65 * W_, 0.095 * H_);
         if (module_.inputs().userSwitch(QStringLiteral("ReportCD")))
-            doc_.AddTextAt(caption(1053) + QStringLiteral(": ") + h.Cal_Date, 0.65 * W_, 0.115 * H_);
+            doc_.AddTextAt(calibration, 0.65 * W_, 0.115 * H_);
     }
 
     void drawDisplacementLines()
@@ -102,16 +112,17 @@ private:
         const auto &p = module_.event().peaks();
         const struct {
             int name;
-            double peak, freq;
+            double peak;
+            QString freq;
             const QString &time;
-        } channels[] = {{1192, p.Peak_R, p.Freq_R, p.Peak_Time_R},
-                        {1193, p.Peak_T, p.Freq_T, p.Peak_Time_T},
-                        {1194, p.Peak_V, p.Freq_V, p.Peak_Time_V}};
+        } channels[] = {{1192, p.Peak_R, plainFrequency(p.Freq_R, p.Freq_Text_R), p.Peak_Time_R},
+                        {1193, p.Peak_T, plainFrequency(p.Freq_T, p.Freq_Text_T), p.Peak_Time_T},
+                        {1194, p.Peak_V, plainFrequency(p.Freq_V, p.Freq_Text_V), p.Peak_Time_V}};
         for (int n = 0; n < 3; ++n) {
             const auto &c = channels[n];
             doc_.setForeColor(static_cast<draw::Color>(colour_[n]));
             left(n, caption(c.name) + QStringLiteral(": ") + vb::Format(c.peak * vel(), QStringLiteral("0.000"))
-                        + unit_ + QStringLiteral(" @ ") + vb::CStr(c.freq) + QStringLiteral(" Hz (") + c.time
+                        + unit_ + QStringLiteral(" @ ") + c.freq + QStringLiteral(" Hz (") + c.time
                         + QLatin1Char(')'));
         }
     }
@@ -120,16 +131,22 @@ private:
     {
         const auto &p = module_.event().peaks();
         QString value = vb::CStr(p.Air_Peak), unit;
-        common::Convert_Air_Units(false, value, unit, module_.inputs().userSwitch(QStringLiteral("psimb")),
-                                  settings().Units);
-        left(3, caption(1086) + QStringLiteral(": ") + p.Air_dB + QStringLiteral(" dBL @ ") + vb::CStr(p.Air_Freq)
-                    + QStringLiteral("Hz / ") + value + unit + QStringLiteral(" (") + p.Peak_Time_A
-                    + QLatin1Char(')'));
+        if (module_.inputs().barPages.pressureByVelocityFactor) {
+            const PressureText pressure = pressureByVelocityFactor(module_.event(), QStringLiteral("##.#####"));
+            value = pressure.value;
+            unit = pressure.unit;
+        } else {
+            common::Convert_Air_Units(false, value, unit, module_.inputs().userSwitch(QStringLiteral("psimb")),
+                                      settings().Units);
+        }
+        left(3, caption(1086) + QStringLiteral(": ") + p.Air_dB + QStringLiteral(" dBL @ ")
+                    + plainFrequency(p.Air_Freq, p.Air_Freq_Text) + QStringLiteral("Hz / ") + value + unit
+                    + QStringLiteral(" (") + p.Peak_Time_A + QLatin1Char(')'));
     }
 
     void drawVectorSumLine()
     {
-        doc_.setForeColor(graphsFlag(2) ? draw::vbRed : draw::vbBlack);
+        doc_.setForeColor(redBarsShown(module_) ? draw::vbRed : draw::vbBlack);
         left(4, caption(1061) + QStringLiteral(": ")
                     + vb::Format(module_.event().peaks().Vector_Sum * vel(), QStringLiteral("#####.#0")) + QLatin1Char(' ')
                     + unit_);

@@ -39,4 +39,35 @@ struct PageStartLayout {
     bool fixedLandscapeTables = false;
 };
 
+// What a program's bar-graph pages draw besides the shared bar engine.
+// Quillon's is the default; the background service hands its own.
+struct BarPageLayout {
+    // Graphs(3) "S" draws the seismic bars and the vector-sum line in red.
+    bool redWithGraphsFlag = true;
+    // The air graph's level labels from the converter's full scale (in
+    // millibar with psimb), or the fixed "148" and "92".
+    bool fixedAirLabels = false;
+    // The bar-count line with Bar_Count as recorded (-1 when no interval
+    // block was found), not clamped to the arrays.
+    bool recordedBarCount = false;
+    // The air pressure by the program's air units (psimb, the settings'
+    // Units), or by the velocity factor: psi for 1, else kPa, "#.#####"
+    // (landscape) and "##.#####" (portrait summary).
+    bool pressureByVelocityFactor = false;
+    // Landscape: the heading (text 1084) with its rule and the end-time line
+    // above the tables.
+    bool landscapeHeading = true;
+    // Landscape: the chart letters "S" and "A" centred as they stand rather
+    // than measured in brackets.
+    bool plainChartLetters = false;
+    // Landscape: the air cells from the top row in the order frequency, dB,
+    // pressure, time, with the fixed English "Time" label always; else
+    // pressure, dB, frequency, time with text 1044 beside the air values.
+    bool airCellsFrequencyFirst = false;
+    // Portrait summary: the end-time line at 0.077 H with the graph and
+    // calibration lines after it at the current text position, the
+    // calibration always; else at 0.075, 0.095 and (ReportCD) 0.115 H.
+    bool flowingInstrumentLines = false;
+};
+
 }  // namespace reports

@@ -54,6 +54,18 @@ QString chargeWeightText(const PageEvent &event)
                         : vb::Format(w * common::KgPerPound, QStringLiteral("#####")) + QStringLiteral(" kg"));
 }
 
+QString plainFrequency(double value, const QString &recorded)
+{
+    return recorded.isEmpty() ? vb::CStr(value) : recorded;
+}
+
+PressureText pressureByVelocityFactor(const PageEvent &event, const QString &pattern)
+{
+    const bool psi = event.inchUnits();
+    const double value = event.peaks().Air_Peak * (psi ? 1.0 : common::KpaPerPsi);
+    return {vb::Format(value, pattern), psi ? QStringLiteral(" psi") : QStringLiteral(" kPa")};
+}
+
 QString distanceText(const PageEvent &event)
 {
     const double d = vb::Val(event.details().Blast_Distance);

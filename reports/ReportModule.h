@@ -130,6 +130,7 @@ struct PageInputs {
     // What the page starts draw besides the shared header; Quillon's unless
     // a program hands its own.
     PageStartLayout pageStart;
+    BarPageLayout barPages;
     // The title's company, read at every page start: "<name> - Report", or
     // "Report" (text 1187) alone when it is empty. Empty function: the
     // settings' Customer Name, " - " and text 1187 always.

@@ -12,6 +12,17 @@
 
 namespace reports {
 
+// A frequency in its plain form: the text the event recorded for it when it
+// holds one (a bar-graph frequency "12.0", a VX200 ">100"), else the number.
+QString plainFrequency(double value, const QString &recorded);
+
+// The air pressure by the velocity factor: psi for 1, else kPa (exact
+// factor), in the pattern, with its unit " psi" or " kPa".
+struct PressureText {
+    QString value, unit;
+};
+PressureText pressureByVelocityFactor(const PageEvent &event, const QString &pattern);
+
 // Units of the summary's texts.
 struct SummaryUnits {
     QString velocity;   // " in/s" or " mm/s"; " mg" for acceleration where the block says

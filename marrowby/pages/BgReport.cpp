@@ -1,6 +1,7 @@
 #include "marrowby/pages/BgReport.h"
 
 #include "marrowby/Globals.h"
+#include "marrowby/pages/BarPages.h"
 
 #include <exception>
 
@@ -58,7 +59,10 @@ const PageProcedure &PageProcedures::of(PageKind kind) const
 
 PageProcedures servicePages()
 {
-    return {};
+    PageProcedures pages;
+    pages.barPortrait = Print_BarPortrait_VX300;
+    pages.barLandscape = Print_BarLandscape_VX300;
+    return pages;
 }
 
 ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool newDocument, int remaining,

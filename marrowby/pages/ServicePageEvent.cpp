@@ -31,6 +31,9 @@ const SampleArray &pulsesOf(const BackgroundEvent &e, chart::EventChannel channe
     return e.Preview_A;
 }
 
+// The text of a value held as text; empty for a number.
+QString heldText(const HeldValue &value) { return value.isText() ? value.toText() : QString(); }
+
 common::EventHeader headerOf(const BackgroundEvent &e)
 {
     common::EventHeader h;
@@ -77,6 +80,11 @@ common::EventPeaks peaksOf(const BackgroundEvent &e)
     p.Freq_T = heldNumber(e.Freq_T);
     p.Freq_V = heldNumber(e.Freq_V);
     p.Air_Freq = heldNumber(e.Air_Freq);
+    // A frequency held as text (a bar graph's "##0.0") prints as held.
+    p.Freq_Text_R = heldText(e.Freq_R);
+    p.Freq_Text_T = heldText(e.Freq_T);
+    p.Freq_Text_V = heldText(e.Freq_V);
+    p.Air_Freq_Text = heldText(e.Air_Freq);
     p.Peak_Time_R = e.Peak_Time_R;
     p.Peak_Time_T = e.Peak_Time_T;
     p.Peak_Time_V = e.Peak_Time_V;

@@ -3,6 +3,7 @@
 #include "marrowby/Globals.h"
 #include "marrowby/ServiceText.h"
 #include "marrowby/StartupSettings.h"
+#include "marrowby/pages/BarPages.h"
 #include "marrowby/pages/PageStarts.h"
 
 #include "chart/StandardsDb.h"
@@ -46,6 +47,7 @@ reports::PageInputs ServiceReports::inputs(QIcon windowIcon, std::function<void(
     in.standardsDbPath = serviceStandardsDbPath();
     in.windowIcon = std::move(windowIcon);
     in.pageStart = servicePageStart();
+    in.barPages = serviceBarPages();
     in.companyName = [] { return startupSetting(QStringLiteral("Company Name")); };
     in.currentFile = &Current_File;
     in.log = std::move(log);
