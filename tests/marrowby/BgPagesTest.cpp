@@ -3,222 +3,16 @@
 // orientations, the event view over the background record, the dispatch by
 // event type and Print Mode with its finish rule, and the PDF put in place
 // whole or not at all.
-#include "marrowby/BackgroundEvent.h"
-#include "marrowby/Globals.h"
-#include "marrowby/StartupSettings.h"
+#include "tests/marrowby/PageFixture.h"
+
 #include "marrowby/pages/BgReport.h"
-#include "marrowby/pages/PageStarts.h"
-#include "marrowby/pages/ServiceReports.h"
 
-#include "common/Texts.h"
-#include "platform/draw/RecordingSurface.h"
-#include "platform/print/PrintPreview5.h"
-#include "tests/support/CaseSandbox.h"
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <optional>
 #include <stdexcept>
-#include <variant>
-#include <vector>
 
 using namespace marrowby;
+using namespace marrowby::pagetest;
 
 namespace {
-
-constexpr draw::Color DarkBlue = 139 << 16, DarkRed = 139;
-
-// The window's progress bar as the pages set it.
-class RecordingWindow : public ServiceView {
-public:
-    std::vector<int> bars;
-    void showPdfName(const QString &) override {}
-    void showProgress(int value) override { bars.push_back(value); }
-};
-
-// A line or rectangle as fractions of W and H, in drawing order.
-struct Stroke {
-    bool rectangle;
-    double x1, y1, x2, y2;
-};
-
-class ServicePages : public ::testing::Test {
-public:
-    void SetUp() override
-    {
-        settingstest::useCaseSandbox();
-        ASSERT_TRUE(dir.isValid());
-        common::setTableLanguage(common::Language::English);
-        Clear_Event_Data();
-        BackgroundEvent &e = Event_Record;
-        e.Event_Type = QStringLiteral("0A");
-        e.Event_Number = 12.0;
-        e.Event_Date = QStringLiteral("10-Mar-21");
-        e.Event_Time = QStringLiteral("14:30:05");
-        e.Cal_Date = QStringLiteral("01Feb21");
-        e.Serial_Text = QStringLiteral("3456");
-        e.Sample_Rate = 1024;
-        e.Company = QStringLiteral("Tremlog Test Co");
-        e.Location = QStringLiteral("North Quarry");
-        e.Operator = QStringLiteral("J. Smith");
-        e.Notes = QStringLiteral("Synthetic event");
-        Settings_Cache = {};
-        Settings_Cache.Customer_Phone = QStringLiteral("555-0100");
-        Settings_Cache.Color = QStringLiteral("Y");
-        Settings_Cache.FilePath = QStringLiteral("YN");
-        Settings_Cache.Print_Mode = QStringLiteral("Portrait");
-        Vel_Factor = 1;
-        Current_File = dir.path() + QStringLiteral("/EV000012.VXZ");
-        QDir(dir.path()).mkdir(QStringLiteral("WWW"));
-        PDFName = dir.path() + QStringLiteral("/WWW/EV000012.pdf");
-        saveStartupSetting(QStringLiteral("Company Name"), QString());
-        service = std::make_unique<ServiceReports>(window, [this] { ++pumps; });
-    }
-    void TearDown() override
-    {
-        service.reset();
-        Clear_Event_Data();
-        Settings_Cache = {};
-        common::setTableLanguage(common::Language::English);
-    }
-
-    reports::ReportModule &module() { return service->module(); }
-    print::PrintPreview5 &doc()
-    {
-        auto *d = dynamic_cast<print::PrintPreview5 *>(module().Report_Doc());
-        EXPECT_NE(d, nullptr);
-        return *d;
-    }
-    const draw::RecordingSurface &page(int index = 0) { return doc().page(index); }
-
-    void startLandscape(bool first = true)
-    {
-        service->event().refresh();
-        New_Landscape_Page(module(), W, H, true, first);
-    }
-    void startPortrait(bool first = true)
-    {
-        service->event().refresh();
-        New_Portrait_Page(module(), W, H, true, first);
-    }
-
-    std::optional<draw::TextOp> findText(const QString &text, int pageIndex = 0)
-    {
-        for (const auto &t : page(pageIndex).texts())
-            if (t.text == text) return t;
-        return std::nullopt;
-    }
-    draw::TextOp expectText(const QString &text)
-    {
-        const auto t = findText(text);
-        EXPECT_TRUE(t) << "no text " << text.toStdString();
-        return t.value_or(draw::TextOp{});
-    }
-    std::vector<QString> textsInOrder()
-    {
-        std::vector<QString> out;
-        for (const auto &t : page().texts()) out.push_back(t.text);
-        return out;
-    }
-    std::vector<Stroke> strokes()
-    {
-        std::vector<Stroke> out;
-        for (const auto &op : page().ops()) {
-            if (const auto *l = std::get_if<draw::LineOp>(&op))
-                out.push_back({false, l->x1 / W, l->y1 / H, l->x2 / W, l->y2 / H});
-            else if (const auto *p = std::get_if<draw::PolylineOp>(&op)) {
-                QPointF from = p->from;  // lines drawn end to end, recorded as one
-                for (const QPointF &to : p->points) {
-                    out.push_back({false, from.x() / W, from.y() / H, to.x() / W, to.y() / H});
-                    from = to;
-                }
-            }
-            else if (const auto *b = std::get_if<draw::BoxOp>(&op))
-                out.push_back({true, b->x1 / W, b->y1 / H, b->x2 / W, b->y2 / H});
-        }
-        return out;
-    }
-
-    // Text sizes in Times New Roman, measured on the document after drawing.
-    double width(const QString &s, double size, bool bold, bool italic)
-    {
-        auto &d = doc();
-        d.setFontName(QStringLiteral("Times New Roman"));
-        d.setFontSize(size);
-        d.setFontBold(bold);
-        d.setFontItalic(italic);
-        return d.TextWidth(s);
-    }
-    double height(const QString &s, double size, bool bold, bool italic)
-    {
-        width(s, size, bold, italic);
-        return doc().TextHeight(s);
-    }
-    static QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(')'); }
-
-    QTemporaryDir dir;
-    RecordingWindow window;
-    int pumps = 0;
-    std::unique_ptr<ServiceReports> service;
-    double W = 0, H = 0;
-};
-
-// How a text row is placed (the page starts' position rules).
-enum class Place { Fixed, Cell, LeftCentred, PageCentred, Right };
-
-struct TextRow {
-    QString text;
-    double size;
-    bool bold, italic;
-    Place place;
-    double a, b;  // a / cx and b / cy
-    draw::Color colour = 0;
-    bool plainMeasure = false;  // measured without the brackets
-};
-
-void expectRows(ServicePages &t, const std::vector<TextRow> &rows)
-{
-    for (const auto &r : rows) {
-        SCOPED_TRACE(r.text.toStdString());
-        const draw::TextOp op = t.expectText(r.text);
-        EXPECT_EQ(op.state.font.name, QStringLiteral("Times New Roman"));
-        EXPECT_EQ(op.state.font.size, r.size);
-        EXPECT_EQ(op.state.font.bold, r.bold);
-        EXPECT_EQ(op.state.font.italic, r.italic);
-        EXPECT_EQ(op.state.text.value_or(op.state.fore), r.colour);
-        const QString m = r.plainMeasure ? r.text : ServicePages::bracketed(r.text);
-        const double tw = t.width(m, r.size, r.bold, r.italic), th = t.height(m, r.size, r.bold, r.italic);
-        const double pw = t.doc().PageWidth(), ph = t.doc().PageHeight();
-        double x = 0, y = 0;
-        switch (r.place) {
-        case Place::Fixed: x = r.a * t.W; y = r.b * t.H; break;
-        case Place::Cell: x = t.W * (r.a - tw / 2 / pw); y = t.H * (r.b - th / 2 / ph); break;
-        case Place::LeftCentred: x = r.a * t.W; y = t.H * (r.b - th / 2 / ph); break;
-        case Place::PageCentred: x = t.W / 2 - tw / 2; y = r.b * t.H; break;
-        case Place::Right: x = t.W - 1.1 * tw; y = r.b * t.H; break;
-        }
-        EXPECT_NEAR(op.x, x, 1e-6);
-        EXPECT_NEAR(op.y, y, 1e-6);
-    }
-}
-
-void expectStrokes(const std::vector<Stroke> &got, const std::vector<Stroke> &want)
-{
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) {
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(got[i].rectangle, want[i].rectangle);
-        EXPECT_NEAR(got[i].x1, want[i].x1, 1e-9);
-        EXPECT_NEAR(got[i].y1, want[i].y1, 1e-9);
-        EXPECT_NEAR(got[i].x2, want[i].x2, 1e-9);
-        EXPECT_NEAR(got[i].y2, want[i].y2, 1e-9);
-    }
-}
 
 TEST_F(ServicePages, LandscapeStartDrawsTheHeaderAndBothTablesInOrder)
 {
@@ -534,7 +328,7 @@ TEST_F(Dispatch, CombineAndRemainingDecideTheFinish)
     EXPECT_EQ(module().Report_Doc()->pageCount(), 0);
 }
 
-TEST_F(Dispatch, TheServicesTypesHaveNoPagesYet)
+TEST_F(Dispatch, WaveformEventsHaveNoPageYet)
 {
     const ReportResult r = Print_This_VX300(module(), true, true, 0);
     EXPECT_EQ(r.outcome, ReportOutcome::NoPage);
@@ -553,15 +347,6 @@ TEST_F(Dispatch, APageThatThrowsFailsWithoutAFileAndIsLogged)
     EXPECT_FALSE(QFile::exists(PDFName));
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains(QStringLiteral("no memory")));
-}
-
-// pdfinfo's or pdffonts' output for the file.
-QString poppler(const QString &tool, const QString &path)
-{
-    QProcess p;
-    p.start(tool, {path});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 TEST_F(Dispatch, PageStartsAloneMakeOneLetterPageWithTheFontsEmbedded)
