@@ -75,10 +75,14 @@ std::optional<double> rowProgress(const BarRange &range, int i)
     return static_cast<float>(double(i - range.First_Bar) / (range.Last_Bar - range.First_Bar) * 100);
 }
 
-std::vector<double> tickPositions(double axisLength)
+std::vector<double> tickPositions(double axisLength, bool byMultiples)
 {
     std::vector<double> positions;
     if (!(axisLength > 0) || !std::isfinite(axisLength)) return positions;
+    if (byMultiples) {
+        for (int k = 0; k <= 8; ++k) positions.push_back(k * axisLength / 8);
+        return positions;
+    }
     const double step = axisLength / 8;
     for (double c = 0; c <= axisLength; c += step) positions.push_back(c);
     return positions;
@@ -322,11 +326,11 @@ void drawPortraitTimeLabels(print::PageDoc &doc, double W, double H, const TimeL
 
 // Long ticks at the odd positions, short ones between, on the inner edge of
 // each half.
-void drawPortraitTicks(print::PageDoc &doc, double W, double H)
+void drawPortraitTicks(print::PageDoc &doc, double W, double H, bool byMultiples)
 {
     doc.setDrawStyle(0);
     const BarGeometry &g = PortraitBars;
-    const std::vector<double> ticks = tickPositions(g.axisLength * H);
+    const std::vector<double> ticks = tickPositions(g.axisLength * H, byMultiples);
     for (std::size_t k = 0; k < ticks.size(); ++k) {
         const double y = g.axisStart * H + ticks[k];
         const bool isLong = k % 2 == 0;
@@ -377,7 +381,7 @@ void drawPortraitBarChart(ReportModule &module, double W, double H)
     // page draws.
     const BarRange range = requestedBars(module);
     drawPortraitTimeLabels(doc, W, H, barTimeLabels(range, module.event().header()));
-    drawPortraitTicks(doc, W, H);
+    drawPortraitTicks(doc, W, H, module.inputs().barPages.ticksByMultiples);
 
     doc.setFillColor(0);
     doc.setFillStyle(0);

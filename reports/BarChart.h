@@ -67,9 +67,10 @@ BarValues rowValues(const BarRange &range, int i, const PageEvent &event = quill
 std::optional<double> rowProgress(const BarRange &range, int i);
 
 // Positions of the ticks along an axis of this length: 0, L/8, 2L/8, ... by
-// repeated addition, as long as the sum does not exceed L. Odd positions
-// (counted from 1) carry the long ticks.
-std::vector<double> tickPositions(double axisLength);
+// repeated addition, as long as the sum does not exceed L (a rounding may
+// lose the mark at L), or `byMultiples` the nine marks k L / 8 for k = 0..8.
+// Odd positions (counted from 1) carry the long ticks.
+std::vector<double> tickPositions(double axisLength, bool byMultiples = false);
 
 // Geometry ------------------------------------------------------------------
 

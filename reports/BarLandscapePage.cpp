@@ -294,7 +294,7 @@ private:
     {
         doc_.setFontSize(8);
         doc_.setFontBold(false);
-        const std::vector<double> positions = tickPositions(LandscapeBars.axisLength * W_);
+        const std::vector<double> positions = tickPositions(LandscapeBars.axisLength * W_, layout_.ticksByMultiples);
         for (std::size_t k = 0; k < positions.size(); ++k) {
             const double x = TickOriginTwips + positions[k];
             const bool isLong = k % 2 == 0;

@@ -68,6 +68,9 @@ struct BarPageLayout {
     // calibration lines after it at the current text position, the
     // calibration always; else at 0.075, 0.095 and (ReportCD) 0.115 H.
     bool flowingInstrumentLines = false;
+    // The time axis' nine marks at k L / 8, rather than by adding eighths,
+    // which a rounding may stop before the mark at the axis' end.
+    bool ticksByMultiples = false;
 };
 
 }  // namespace reports

@@ -15,6 +15,7 @@ reports::BarPageLayout serviceBarPages()
     layout.plainChartLetters = true;
     layout.airCellsFrequencyFirst = true;
     layout.flowingInstrumentLines = true;
+    layout.ticksByMultiples = true;
     return layout;
 }
 

@@ -167,8 +167,20 @@ public:
     double W = 0, H = 0;
 };
 
-// How a text row is placed (the page starts' position rules).
-enum class Place { Fixed, Cell, LeftCentred, PageCentred, Right };
+// How a text row is placed (the pages' position rules).
+enum class Place {
+    Fixed,        // (a W, b H)
+    Cell,         // centred on (a, b)
+    LeftCentred,  // x = a W, centred on y = b
+    PageCentred,  // x = W / 2 - TW / 2, y = b H
+    Right,        // x = W - 1.1 TW, y = b H
+    RightAt,      // x = a W - TW, centred on y = b
+    CentredXTop,  // centred on x = a, y = b H
+};
+
+// What a row's width and height are measured on: the text in brackets, the
+// text as it stands, or the bracketed width with the plain height.
+enum class Measure { Bracketed, Plain, PlainHeight };
 
 struct TextRow {
     QString text;
@@ -177,33 +189,56 @@ struct TextRow {
     Place place;
     double a, b;  // a / cx and b / cy
     draw::Color colour = 0;
-    bool plainMeasure = false;  // measured without the brackets
+    Measure measure = Measure::Bracketed;
 };
 
+// The position a row's rule gives, measured on the document in the row's font.
+inline QPointF expectedPosition(ServicePages &t, const TextRow &r)
+{
+    const QString bracketed = ServicePages::bracketed(r.text);
+    const QString mx = r.measure == Measure::Plain ? r.text : bracketed;
+    const QString my = r.measure == Measure::Bracketed ? bracketed : r.text;
+    const double tw = t.width(mx, r.size, r.bold, r.italic), th = t.height(my, r.size, r.bold, r.italic);
+    const double pw = t.doc().PageWidth(), ph = t.doc().PageHeight();
+    const double cx = t.W * (r.a - tw / 2 / pw), cy = t.H * (r.b - th / 2 / ph);
+    switch (r.place) {
+    case Place::Fixed: return {r.a * t.W, r.b * t.H};
+    case Place::Cell: return {cx, cy};
+    case Place::LeftCentred: return {r.a * t.W, cy};
+    case Place::PageCentred: return {t.W / 2 - tw / 2, r.b * t.H};
+    case Place::Right: return {t.W - 1.1 * tw, r.b * t.H};
+    case Place::RightAt: return {r.a * t.W - tw, cy};
+    case Place::CentredXTop: return {cx, r.b * t.H};
+    }
+    return {};
+}
+
+inline void expectPlaced(ServicePages &t, const draw::TextOp &op, const TextRow &r)
+{
+    SCOPED_TRACE(r.text.toStdString());
+    EXPECT_EQ(op.text, r.text);
+    EXPECT_EQ(op.state.font.name, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(op.state.font.size, r.size);
+    EXPECT_EQ(op.state.font.bold, r.bold);
+    EXPECT_EQ(op.state.font.italic, r.italic);
+    EXPECT_EQ(op.state.text.value_or(op.state.fore), r.colour);
+    const QPointF at = expectedPosition(t, r);
+    EXPECT_NEAR(op.x, at.x(), 1e-6);
+    EXPECT_NEAR(op.y, at.y(), 1e-6);
+}
+
+// Each row by its text (the first text of the page equal to it).
 inline void expectRows(ServicePages &t, const std::vector<TextRow> &rows)
 {
-    for (const auto &r : rows) {
-        SCOPED_TRACE(r.text.toStdString());
-        const draw::TextOp op = t.expectText(r.text);
-        EXPECT_EQ(op.state.font.name, QStringLiteral("Times New Roman"));
-        EXPECT_EQ(op.state.font.size, r.size);
-        EXPECT_EQ(op.state.font.bold, r.bold);
-        EXPECT_EQ(op.state.font.italic, r.italic);
-        EXPECT_EQ(op.state.text.value_or(op.state.fore), r.colour);
-        const QString m = r.plainMeasure ? r.text : ServicePages::bracketed(r.text);
-        const double tw = t.width(m, r.size, r.bold, r.italic), th = t.height(m, r.size, r.bold, r.italic);
-        const double pw = t.doc().PageWidth(), ph = t.doc().PageHeight();
-        double x = 0, y = 0;
-        switch (r.place) {
-        case Place::Fixed: x = r.a * t.W; y = r.b * t.H; break;
-        case Place::Cell: x = t.W * (r.a - tw / 2 / pw); y = t.H * (r.b - th / 2 / ph); break;
-        case Place::LeftCentred: x = r.a * t.W; y = t.H * (r.b - th / 2 / ph); break;
-        case Place::PageCentred: x = t.W / 2 - tw / 2; y = r.b * t.H; break;
-        case Place::Right: x = t.W - 1.1 * tw; y = r.b * t.H; break;
-        }
-        EXPECT_NEAR(op.x, x, 1e-6);
-        EXPECT_NEAR(op.y, y, 1e-6);
-    }
+    for (const auto &r : rows) expectPlaced(t, t.expectText(r.text), r);
+}
+
+// The rows as the page's texts from index `first` on, in this order.
+inline void expectRowsInOrder(ServicePages &t, const std::vector<TextRow> &rows, std::size_t first)
+{
+    const auto texts = t.page().texts();
+    ASSERT_GE(texts.size(), first + rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) expectPlaced(t, texts[first + i], rows[i]);
 }
 
 inline void expectStrokes(const std::vector<Stroke> &got, const std::vector<Stroke> &want)

@@ -1,0 +1,508 @@
+// The service's bar-graph pages: the landscape and portrait texts with their
+// fonts, colours and positions, the frames, ticks and bars, the grouping of
+// many intervals into at most 175 bars, the progress on the window's bar,
+// the value rules against closed forms with the exact constants, and the PDF
+// through the real writer read back with poppler.
+#include "tests/marrowby/PageFixture.h"
+
+#include "marrowby/pages/BarPages.h"
+#include "marrowby/pages/BgReport.h"
+
+#include "common/Units.h"
+#include "vxfile/fixture/Fixture.h"
+
+#include <QImage>
+
+using namespace marrowby;
+using namespace marrowby::pagetest;
+
+namespace {
+
+constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842;
+
+class BarPages : public ServicePages {
+public:
+    void SetUp() override
+    {
+        ServicePages::SetUp();
+        BackgroundEvent &e = Event_Record;
+        e.Event_Type = QStringLiteral("0B");
+        e.Event_Time = QStringLiteral("08:15:30");
+        e.End_Date = QStringLiteral("10-Mar-21");
+        e.End_Time = QStringLiteral("10:15:30");
+        e.Half_Scale = 2048;
+        e.Sample_Kind = 1000;
+        e.Gain_Setting = 4;
+        e.Plot_Scale_1 = 2;
+        e.Plot_Scale_2 = 1;
+        e.Peak_R = 0.1234;
+        e.Peak_T = 0.2;
+        e.Peak_V = 0.3;
+        e.Freq_R = QStringLiteral("12.0");
+        e.Freq_T = QStringLiteral("8.5");
+        e.Freq_V = QStringLiteral("20.0");
+        e.Air_Freq = QStringLiteral("5.0");
+        e.Air_dB = QStringLiteral("120");
+        e.Air_Peak = 0.0123;
+        e.Peak_Time_R = QStringLiteral("08:20:00");
+        e.Peak_Time_T = QStringLiteral("08:21:00");
+        e.Peak_Time_V = QStringLiteral("08:22:00");
+        e.Air_Peak_Time = QStringLiteral("08:30:00");
+        e.Vector_Sum = 0.5;
+        e.Blast_Distance = QStringLiteral("1000");
+        e.Summary_Interval = 15.0;
+        e.Bar_Interval = 5.0;
+        setBars(10);
+        Settings_Cache.Graphs = QStringLiteral("NS");
+        Settings_Cache.Print_VS = QStringLiteral("Y");
+        Settings_Cache.Print_Mode = QStringLiteral("Landscape");
+    }
+
+    // n intervals of levels 100 i (seismic) and 50 i (air).
+    static void setBars(int n)
+    {
+        BackgroundEvent &e = Event_Record;
+        e.Bar_Count = double(n);
+        for (int i = 1; i <= std::min(n, MaxBackgroundSamples); ++i) {
+            e.Channel_R[std::size_t(i)] = 100 * (i % 20);
+            e.Channel_A[std::size_t(i)] = 50 * (i % 20);
+        }
+    }
+
+    void drawLandscape()
+    {
+        service->event().refresh();
+        Print_BarLandscape_VX300(module(), true, true);
+        const auto &d = doc();
+        W = d.PrintWidth() * 0.9;
+        H = d.PrintHeight() * 0.95;
+    }
+    void drawPortrait()
+    {
+        service->event().refresh();
+        Print_BarPortrait_VX300(module(), true, true);
+        const auto &d = doc();
+        W = d.PrintWidth() * 0.95;
+        H = d.PrintHeight() * 0.9;
+    }
+
+    // The bars: filled or outlined boxes 0.002 W wide (landscape) or
+    // 0.0022 H high (portrait), in drawing order.
+    std::vector<draw::BoxOp> bars(bool landscape)
+    {
+        std::vector<draw::BoxOp> out;
+        for (const auto &b : page().boxes()) {
+            const double thickness = landscape ? (b.x2 - b.x1) / W : (b.y2 - b.y1) / H;
+            if (std::abs(thickness - (landscape ? 0.002 : 0.0022)) < 1e-9) out.push_back(b);
+        }
+        return out;
+    }
+    QString footer(int index) { return page().texts().at(page().texts().size() - 4 + index).text; }
+};
+
+// The landscape page start draws 23 texts; the page's own follow.
+constexpr std::size_t LandscapeStartTexts = 23;
+
+TEST_F(BarPages, LandscapePageWritesItsTableInOrder)
+{
+    drawLandscape();
+    const std::vector<TextRow> rows = {
+        {"S", 11, true, false, Place::Cell, 0.02, 0.65, 0, Measure::Plain},
+        {"A", 11, true, false, Place::Cell, 0.02, 0.85, 0, Measure::Plain},
+        {"Distance-Source: 1000 ft", 11, false, true, Place::Cell, 0.5, 0.21},
+        {"Velocity (in/s)", 10, true, false, Place::Cell, 0.125, 0.3465},
+        {"0.123", 10, true, false, Place::Cell, 0.275, 0.3465, Blue},
+        {"0.200", 10, true, false, Place::Cell, 0.385, 0.3465, Red},
+        {"0.300", 10, true, false, Place::Cell, 0.495, 0.3465, Green},
+        {"Frequency (Hz)", 10, true, false, Place::Cell, 0.125, 0.375},
+        {"12.00", 10, true, false, Place::Cell, 0.275, 0.375},
+        {"8.50", 10, true, false, Place::Cell, 0.385, 0.375},
+        {"20.00", 10, true, false, Place::Cell, 0.495, 0.375},
+        {"Time", 10, false, false, Place::Cell, 0.125, 0.405},
+        {"08:20:00", 10, false, false, Place::Cell, 0.275, 0.405},
+        {"08:21:00", 10, false, false, Place::Cell, 0.385, 0.405},
+        {"08:22:00", 10, false, false, Place::Cell, 0.495, 0.405},
+        {"Time", 10, false, false, Place::Cell, 0.665, 0.435},  // the air table's, always English
+        {"Gain: 2", 10, false, false, Place::Fixed, 0.05, 0.28},
+        {"Vector Sum: .50  in/s", 10, false, false, Place::Fixed, 0.40, 0.28},
+        {"Gain: 1", 10, false, false, Place::Fixed, 0.65, 0.28},
+        {"5.0", 10, false, false, Place::Cell, 0.77, 0.3465},
+        {"120", 10, true, false, Place::Cell, 0.77, 0.375},
+        {".0123", 10, false, false, Place::Cell, 0.77, 0.405},
+        {"08:30:00", 10, false, false, Place::Cell, 0.77, 0.435},
+        {"1.25", 8, true, false, Place::Fixed, 0.015, 0.53},
+        {"0", 8, true, false, Place::CentredXTop, 0.02, 0.73, 0, Measure::Plain},
+        {"148", 8, true, false, Place::CentredXTop, 0.02, 0.76, 0, Measure::Plain},
+        {"92", 8, true, false, Place::CentredXTop, 0.02, 0.94, 0, Measure::Plain},
+        {"08:15", 8, true, false, Place::LeftCentred, 0.02, 0.97},
+        {"10:15", 8, true, false, Place::RightAt, 0.99, 0.97},
+        {"<------ 02.00------>", 8, true, false, Place::Cell, 0.505, 0.97},
+        {"Seismic Scale: 1.25 in/s/div.", 9, false, true, Place::Fixed, 0.10, 0.53},
+        {"Bar Samples total/shown: 10/10", 9, false, true, Place::Fixed, 0.30, 0.53},
+        {"Summary Interval (min): 15", 9, false, true, Place::Fixed, 0.60, 0.53},
+        {"Bar Interval (sec): 5", 9, false, true, Place::Fixed, 0.80, 0.53},
+    };
+    EXPECT_EQ(page().texts().size(), LandscapeStartTexts + rows.size());
+    expectRowsInOrder(*this, rows, LandscapeStartTexts);
+
+    // the state the page leaves
+    const auto &d = doc();
+    EXPECT_EQ(d.FontSize(), 9);
+    EXPECT_TRUE(d.FontItalic());
+    EXPECT_FALSE(d.FontBold());
+    EXPECT_EQ(d.ForeColor(), 0);
+    EXPECT_EQ(d.LineStyle(), 0);
+    EXPECT_EQ(d.FillColor(), 0);
+    EXPECT_EQ(d.FillStyle(), 0);
+}
+
+TEST_F(BarPages, LandscapeFrameTicksAndBars)
+{
+    Event_Record.Channel_R[3] = 1500;  // x plot scale 2: above full scale
+    drawLandscape();
+    // frame and dotted middle lines, after the page start's strokes
+    std::vector<Stroke> s = strokes();
+    const std::vector<Stroke> frame = {
+        {true, 0.03, 0.55, 0.97, 0.95}, {false, 0.01, 0.75, 0.97, 0.75},
+        {false, 0.03, 0.65, 0.97, 0.65}, {false, 0.03, 0.85, 0.97, 0.85}};
+    expectStrokes({s.begin() + 21, s.begin() + 25}, frame);
+
+    // nine tick pairs at 430 twips + k 0.93 W / 8, long at odd counts
+    std::vector<draw::BoxOp> ticks;
+    for (const auto &b : page().boxes())
+        if (b.x1 == b.x2 && b.y1 != b.y2) ticks.push_back(b);
+    ASSERT_EQ(ticks.size(), 18u);
+    for (int k = 0; k < 9; ++k) {
+        SCOPED_TRACE(k);
+        const double x = 430 + k * 0.93 * W / 8;
+        const bool isLong = k % 2 == 0;
+        EXPECT_NEAR(ticks[2 * k].x1, x, 1e-6);
+        EXPECT_NEAR(ticks[2 * k].y2, (isLong ? 0.756 : 0.745) * 0.75 * H, 1e-6);
+        EXPECT_NEAR(ticks[2 * k + 1].y2, (isLong ? 0.81 : 0.80) * 0.95 * H, 1e-6);
+    }
+
+    // bars: seismic then air per group, one pitch apart, filled from the baselines
+    const auto b = bars(true);
+    ASSERT_EQ(b.size(), 20u);
+    const double pitch = 0.93 * W / 10;
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        const auto &seismic = b[std::size_t(2 * (i - 1))];
+        const auto &air = b[std::size_t(2 * (i - 1) + 1)];
+        EXPECT_NEAR(seismic.x1, 0.03 * W + i * pitch, 1e-6);
+        EXPECT_NEAR(seismic.y1, 0.75 * H, 1e-6);
+        const double level = i == 3 ? 1500 : 100 * i;
+        const double top = std::max(0.75 * H - 2 * 0.2 * H * level / 2048, 0.55 * H);
+        EXPECT_NEAR(seismic.y2, top, 1e-6);  // above full scale: cut at the strip's top
+        EXPECT_NEAR(air.y2, 0.95 * H - 0.2 * H * 50 * i / 2048, 1e-6);
+    }
+    // the progress bar after each group: 100 (I - 1) / (N - 1)
+    EXPECT_EQ(window.bars, (std::vector<int>{0, 0, 11, 22, 33, 44, 56, 67, 78, 89, 100}));
+}
+
+TEST_F(BarPages, ManyIntervalsAreGroupedIntoAtMost175Bars)
+{
+    const struct {
+        int count;
+        std::size_t bars;
+        const char *line;
+    } cases[] = {
+        {0, 0, "Bar Samples total/shown: 0/0"},
+        {-1, 0, "Bar Samples total/shown: -1/-1"},
+        {1, 1, "Bar Samples total/shown: 1/1"},
+        {174, 174, "Bar Samples total/shown: 174/174"},
+        {175, 88, "Bar Samples total/shown: 175/87"},
+        {150000, 175, "Bar Samples total/shown: 150000/174"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
+        setBars(c.count);
+        window.bars.clear();
+        drawLandscape();
+        EXPECT_EQ(bars(true).size(), 2 * c.bars);
+        EXPECT_EQ(footer(1), QString::fromLatin1(c.line));
+        if (c.count <= 1) {
+            EXPECT_EQ(window.bars, std::vector<int>{0});  // no progress of its own
+        }
+        if (c.count == 1) {
+            EXPECT_NEAR(bars(true)[0].x1, 0.96 * W, 1e-6);
+        }
+    }
+    // the last group reads its largest level up to the arrays' end
+    setBars(150000);
+    Event_Record.Channel_R[150000] = 2000;
+    drawLandscape();
+    EXPECT_NEAR(bars(true)[348].y2, 0.55 * H, 1e-6);
+}
+
+TEST_F(BarPages, AirOnlyWithTheSecondGraphsFlag)
+{
+    for (const char *graphs : {"NN", "N", ""}) {
+        SCOPED_TRACE(graphs);
+        Settings_Cache.Graphs = QString::fromLatin1(graphs);
+        drawLandscape();
+        for (const char *gone : {"A", "148", "92", "Gain: 1", "120", "5.0"})
+            EXPECT_FALSE(findText(QString::fromLatin1(gone))) << gone;
+        EXPECT_EQ(bars(true).size(), 10u);  // seismic only
+        // the air table's "Time" and the air strip's frame stay
+        int times = 0;
+        for (const auto &t : page().texts()) times += t.text == QLatin1String("Time");
+        EXPECT_EQ(times, 2);
+    }
+}
+
+TEST_F(BarPages, ValuesFollowUnitsDistanceIntervalsAndTimes)
+{
+    BackgroundEvent &e = Event_Record;
+    e.Blast_Distance = 0.0;
+    e.Summary_Interval = 2.0;
+    e.Event_Date = QStringLiteral("10-Mar-21");
+    e.Event_Time = QStringLiteral("23:00:00");
+    e.End_Date = QStringLiteral("11-Mar-21");
+    e.End_Time = QStringLiteral("01:00:00");
+    drawLandscape();
+    EXPECT_TRUE(findText(QStringLiteral("Distance-Source: N")));
+    EXPECT_TRUE(findText(QStringLiteral("Summary Interval (hr): 2")));
+    EXPECT_TRUE(findText(QStringLiteral("<------ 02.00------>")));
+    EXPECT_TRUE(findText(QStringLiteral("23:00")));
+
+    // metric: closed forms with the exact constants
+    Vel_Factor = 25.4;
+    e.Blast_Distance = QStringLiteral("1000");
+    e.Summary_Interval = 10.0;
+    drawLandscape();
+    EXPECT_TRUE(findText(QStringLiteral("Distance-Source: 305 m")));  // 304.8
+    const double kPa = 0.0123 * 6.894757293168361;
+    EXPECT_NEAR(kPa, 0.0848055147059708, 1e-9 * kPa);
+    EXPECT_TRUE(findText(QStringLiteral(".08481")));
+    const double fs = 1000.0 / 4 / 100 / 2 * 25.4;
+    EXPECT_TRUE(findText(QStringLiteral("31.75"))) << fs;  // FS "###.#0"
+    EXPECT_TRUE(findText(QStringLiteral("Seismic Scale: 31.75 mm/s/div.")));
+    EXPECT_TRUE(findText(QStringLiteral("Velocity (mm/s)")));
+    EXPECT_TRUE(findText(QStringLiteral("Summary Interval (min): 10")));
+    EXPECT_TRUE(findText(QStringLiteral("3.134")));  // 0.1234 x 25.4
+
+    e.Velocity_Unit = QStringLiteral("MG");
+    drawLandscape();
+    EXPECT_TRUE(findText(QStringLiteral("Velocity (mg)")));
+}
+
+TEST_F(BarPages, ZeroDivisorsWriteNoInfinity)
+{
+    Event_Record.Gain_Setting = 0;
+    Event_Record.Plot_Scale_1 = 0;
+    setBars(0);
+    drawLandscape();
+    drawPortrait();
+    for (const auto &t : page().texts()) {
+        EXPECT_FALSE(t.text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << t.text.toStdString();
+        EXPECT_FALSE(t.text.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << t.text.toStdString();
+    }
+}
+
+TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
+{
+    Settings_Cache.Print_Mode = QStringLiteral("Portrait");
+    drawPortrait();
+    const std::vector<TextRow> rows = {
+        {"End Time: 10:15:30 (02.00 hr)", 11, false, false, Place::Fixed, 0.65, 0.077},
+        {"Radial: 0.123 in/s @ 12.0 Hz (08:20:00)", 11, false, false, Place::Fixed, 0.04, 0.18, Blue},
+        {"Transverse: 0.200 in/s @ 8.5 Hz (08:21:00)", 11, false, false, Place::Fixed, 0.04, 0.20, Red},
+        {"Vertical: 0.300 in/s @ 20.0 Hz (08:22:00)", 11, false, false, Place::Fixed, 0.04, 0.22, Green},
+        {"Air: 120 dBL @ 5.0Hz / .0123 psi (08:30:00)", 11, false, false, Place::Fixed, 0.04, 0.24},
+        {"Vector Sum: .50  in/s", 11, false, false, Place::Fixed, 0.04, 0.26},
+        {"Summary Interval (min): 15", 11, false, false, Place::Fixed, 0.55, 0.195},
+        {"Bar Interval (sec): 5", 11, false, false, Place::Fixed, 0.55, 0.21},
+        {"Distance-Source: 1000 ft", 11, false, false, Place::Fixed, 0.55, 0.225},
+        {"Sample Rate: 1024/sec", 11, false, false, Place::Fixed, 0.55, 0.24},
+        {"Seismic Scale: 1.25 in/s/div.", 11, false, false, Place::Fixed, 0.55, 0.255},
+        {"Seismic", 12, true, false, Place::Cell, 0.255, 0.29},
+        {"Air", 12, true, false, Place::Cell, 0.755, 0.29},
+        {"0", 8, true, false, Place::LeftCentred, 0.017, 0.29, 0, Measure::Plain},
+        {"1.25", 8, true, false, Place::RightAt, 0.48, 0.29},
+        {"92", 8, true, false, Place::LeftCentred, 0.517, 0.29, 0, Measure::Plain},
+        {"148", 8, true, false, Place::RightAt, 0.99, 0.29, 0, Measure::PlainHeight},
+        {"08:15:30", 8, true, false, Place::CentredXTop, 0.505, 0.301},
+        {"10:15:30", 8, true, false, Place::CentredXTop, 0.505, 0.979},
+        {"Bar Samples total/shown: 10/10", 10, false, false, Place::Fixed, 0.55, 0.18},
+    };
+    expectRows(*this, rows);
+    // the instrument lines follow the end-time line at the current position
+    const auto texts = page().texts();
+    const auto end = std::find_if(texts.begin(), texts.end(),
+                                  [](const draw::TextOp &t) { return t.text.startsWith(QLatin1String("End Time")); });
+    ASSERT_LE(end + 3, texts.end());
+    EXPECT_EQ(end[1].text, QString());
+    EXPECT_EQ(end[2].text, QStringLiteral("Graph: 3456"));
+    EXPECT_EQ(end[3].text, QStringLiteral("Last Calibration: 01Feb21"));
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_NEAR(end[k].x, end[0].x, 1e-6);
+        EXPECT_GT(end[k].y, end[k - 1].y);
+    }
+
+    // bars: seismic filled from 0.01 W, air outlined from 0.51 W, Q apart
+    const auto b = bars(false);
+    ASSERT_EQ(b.size(), 20u);
+    const double q = 0.665 * H / 10;
+    EXPECT_NEAR(b[0].y1, 0.3128 * H + q, 1e-6);
+    EXPECT_NEAR(b[0].x2, 2 * 0.48 * W * 100 / 2048 + 0.01 * W, 1e-6);
+    EXPECT_TRUE(b[0].state.fillStyle == draw::vbFSSolid);
+    EXPECT_NEAR(b[1].x1, 0.51 * W, 1e-6);
+    EXPECT_NEAR(b[19].y1, 0.3128 * H + 10 * q, 1e-6);
+    EXPECT_EQ(doc().FontSize(), 10);
+    EXPECT_FALSE(doc().FontBold());
+}
+
+// Through the dispatch and the real writer, read back with poppler.
+class BarPdf : public BarPages {
+protected:
+    QString pdfText(const QStringList &options)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), options + QStringList{PDFName, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+TEST_F(BarPdf, EachOrientationIsOneLetterPageWithItsTextsInOrder)
+{
+    const struct {
+        const char *mode;
+        const char *size;
+        QStringList texts;
+    } cases[] = {
+        {"Landscape", "792 x 612 pts",
+         {"Created by Marrowby", "Report", "Distance-Source: 1000 ft", "Velocity (in/s)", "0.123", "Frequency (Hz)",
+          "12.00", "Gain: 2", "Vector Sum: .50", "Gain: 1", "5.0", "120", ".0123", "08:30:00", "1.25", "148",
+          "92", "08:15", "10:15", "<------ 02.00------>", "Seismic Scale: 1.25 in/s/div.",
+          "Bar Samples total/shown: 10/10", "Summary Interval (min): 15", "Bar Interval (sec): 5"}},
+        {"Portrait", "612 x 792 pts",
+         {"Report", "Created by Marrowby", "Amplitudes / Frequencies", "BarGraph", "End Time: 10:15:30 (02.00 hr)",
+          "Graph: 3456", "Last Calibration: 01Feb21", "Radial: 0.123 in/s @ 12.0 Hz (08:20:00)",
+          "Air: 120 dBL @ 5.0Hz / .0123 psi (08:30:00)", "Vector Sum: .50", "Seismic Scale: 1.25 in/s/div.",
+          "Seismic", "Air", "08:15:30", "10:15:30", "Bar Samples total/shown: 10/10"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
+        QFile::remove(PDFName);
+        ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+        const QString info = poppler(QStringLiteral("pdfinfo"), PDFName);
+        EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QString::fromLatin1(c.size))) << info.toStdString();
+        EXPECT_TRUE(poppler(QStringLiteral("pdffonts"), PDFName).contains(QStringLiteral("LiberationSerif")));
+        const QString raw = pdfText({QStringLiteral("-raw")});
+        qsizetype at = 0;
+        for (const QString &text : c.texts) {
+            const qsizetype found = raw.indexOf(text, at);
+            EXPECT_GE(found, 0) << text.toStdString() << " after position " << at << "\n" << raw.toStdString();
+            if (found >= 0) at = found + text.size();
+        }
+    }
+}
+
+TEST_F(BarPdf, TextsLieWhereTheyWereDrawnAndTheBarsInTheirStrips)
+{
+    Settings_Cache.Print_Mode = QStringLiteral("Landscape");
+    ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+    // "Seismic Scale:" of the footer: drawn at (0.10 W, 0.53 H) twips from
+    // the 1 cm margin; its word box in points
+    const QString bbox = pdfText({QStringLiteral("-bbox")});
+    const qsizetype word = bbox.indexOf(QStringLiteral(">Scale:<"));
+    ASSERT_GE(word, 0);
+    const qsizetype open = bbox.lastIndexOf(QStringLiteral("<word"), word);
+    const QString tag = bbox.mid(open, word - open);
+    auto attribute = [&tag](const QString &name) {
+        const qsizetype i = tag.indexOf(name + QStringLiteral("=\""));
+        return tag.mid(i + name.size() + 2, tag.indexOf(QLatin1Char('"'), i + name.size() + 2) - i - name.size() - 2)
+            .toDouble();
+    };
+    // the word before "Scale:" is "Seismic"; its box starts at the text's x
+    const qsizetype seismic = bbox.lastIndexOf(QStringLiteral("<word"), open - 1);
+    const QString seismicTag = bbox.mid(seismic, open - seismic);
+    const double xMin = [&] {
+        const qsizetype i = seismicTag.indexOf(QStringLiteral("xMin=\""));
+        return seismicTag.mid(i + 6, seismicTag.indexOf(QLatin1Char('"'), i + 6) - i - 6).toDouble();
+    }();
+    const double W = 0.9 * (792 - 2 * 28.35) * 20, H = 0.95 * (612 - 2 * 28.35) * 20;
+    EXPECT_NEAR(xMin, 28.35 + 0.10 * W / 20, 2.0);
+    EXPECT_NEAR(attribute(QStringLiteral("yMin")), 28.35 + 0.53 * H / 20, 2.0);
+
+    // the page is not blank, and every dark pixel of the bars lies in its strip
+    QProcess render;
+    const QString png = dir.path() + QStringLiteral("/page");
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), PDFName, png});
+    render.waitForFinished(30000);
+    const QImage image(png + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 1000);
+    // between the seismic strip's top (0.55 H) and the table (0.48 H) no bar reaches
+    const int stripTop = int(28.35 + 0.55 * H / 20) - 2, tableEnd = int(28.35 + 0.49 * H / 20) + 2;
+    for (int y = tableEnd; y < stripTop; ++y)
+        for (int x = int(28.35 + 0.10 * W / 20); x < int(28.35 + 0.95 * W / 20); ++x)
+            if (y < int(28.35 + 0.52 * H / 20)) {
+                EXPECT_GE(qGray(image.pixel(x, y)), 128) << x << "," << y;
+            }
+}
+
+TEST_F(BarPdf, ReadBarEventBecomesItsReport)
+{
+    // a bar-graph event of the fixture builder, read as the sweep reads it
+    vxfile::fixture::BarSpec spec;
+    const auto event = vxfile::fixture::makeBarGraph(spec);
+    const QString file = dir.path() + QStringLiteral("/BAR00002.VXC");
+    ASSERT_TRUE(vxfile::fixture::writeFile(file.toStdString(),
+                                           vxfile::fixture::encode(event, vxfile::fixture::Kind::Vxc)));
+    QDir().mkpath(qEnvironmentVariable("QUILLON_ROOT") + QStringLiteral("/QUILLON.TMP"));
+    Clear_Event_Data();
+    Current_File = file;
+    Summary_Only = QStringLiteral("No");
+    Read_VX300_Event();
+    ASSERT_EQ(Event_Record.Event_Type, QStringLiteral("0B"));
+    for (const char *mode : {"Portrait", "Landscape"}) {
+        SCOPED_TRACE(mode);
+        Settings_Cache.Print_Mode = QString::fromLatin1(mode);
+        QFile::remove(PDFName);
+        ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+        const int count = static_cast<int>(Event_Record.Bar_Count.toNumber());
+        EXPECT_TRUE(pdfText({QStringLiteral("-raw")})
+                        .contains(QStringLiteral("Bar Samples total/shown: %1/%1").arg(count)));
+    }
+}
+
+TEST_F(BarPages, BarPagesSpeakFrenchAndItalianAndOtherwiseEnglish)
+{
+    const struct {
+        const char *locale;
+        QStringList landscape, portrait;
+    } cases[] = {
+        {"fr_FR.UTF-8",
+         {"Distance au tir: 1000 ft", "Vitesse particulaire (in/s)", "Pseudo-Fréquence (Hz)", "Heure",
+          "Résultante: .50  in/s", "Echelle Sismique: 1.25 in/s/div.", "Barres totales/imprimées: 10/10",
+          "Intervalle des résumés (min): 15", "Intervalle de barres sur histogramme (sec):: 5"},
+         {"Sismique", "Surpression"}},
+        {"it_IT.UTF-8",
+         {"Distanza-Volata: 1000 ft", "Velocità (in/s)", "Frequenza (Hz)", "Ora", "Guadagno: 2",
+          "Vettore somma: .50  in/s", "Scala Sismica: 1.25 in/s/div.", "Barra Totale/Indicato: 10/10",
+          "Intervallo del sommario (min): 15", "Barra d'intervallo: 5"},
+         {"Sismico", "Acustico"}},
+        {"de_DE.UTF-8",
+         {"Distance-Source: 1000 ft", "Velocity (in/s)", "Frequency (Hz)", "Gain: 2", "Bar Interval (sec): 5"},
+         {"Seismic", "Air"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        common::setTableLanguage(common::languageOfLocale(QString::fromLatin1(c.locale)));
+        drawLandscape();
+        for (const auto &text : c.landscape) EXPECT_TRUE(findText(text)) << text.toStdString();
+        drawPortrait();
+        for (const auto &text : c.portrait) EXPECT_TRUE(findText(text)) << text.toStdString();
+    }
+}
+
+}  // namespace
