@@ -153,7 +153,7 @@ private:
 
 }  // namespace
 
-StandardLookup findStandardByKey(Database &db, const QString &key)
+StandardLookup findStandardByKey(Database &db, const QString &key, const std::function<void()> &afterRecord)
 {
     StandardLookup result;
     const QString missing = missingTitleField(db, {"BOMDEX", "BOMSTAND", "BOMTITLE"});
@@ -170,8 +170,11 @@ StandardLookup findStandardByKey(Database &db, const QString &key)
         return result;
     }
     for (; !rs.Eof(); rs.MoveNext()) {
-        if (rs.text(QStringLiteral("BOMSTAND")) != key)
+        if (rs.text(QStringLiteral("BOMSTAND")) != key) {
+            if (afterRecord)
+                afterRecord();
             continue;
+        }
         result.status = LookupStatus::Found;
         result.standard = {intField(rs, "BOMDEX").value_or(0), key,
                            rs.text(QStringLiteral("BOMTITLE"))};

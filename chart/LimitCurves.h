@@ -16,6 +16,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <vector>
 
 namespace platform::db {
@@ -45,7 +47,9 @@ struct StandardLookup {
 };
 
 // The first BOMTITLES row in stored order whose BOMSTAND equals key exactly.
-StandardLookup findStandardByKey(platform::db::Database &db, const QString &key);
+// afterRecord, when given, runs after each row passed over.
+StandardLookup findStandardByKey(platform::db::Database &db, const QString &key,
+                                 const std::function<void()> &afterRecord = {});
 
 // The key names the Indian standard with building classes: "INDIA"
 // anywhere, in any letter case.

@@ -75,11 +75,19 @@ std::array<QString, 4> plainLabels(const std::array<double, 4> &values)
     return out;
 }
 
-StandardCurves readWith(const QString &path, const std::function<StandardLookup(platform::db::Database &)> &find)
+bool openFor(platform::db::Database &db, const QString &path, StandardsAccess access)
+{
+    if (access == StandardsAccess::Owner)
+        return openStandardsDb(db, path);
+    return db.openReadOnly(path.isEmpty() ? standardsDbPath() : path);
+}
+
+StandardCurves readWith(const QString &path, const std::function<StandardLookup(platform::db::Database &)> &find,
+                        StandardsAccess access = StandardsAccess::Owner)
 {
     StandardCurves out;
     platform::db::Database db;
-    if (!openStandardsDb(db, path)) {
+    if (!openFor(db, path, access)) {
         out.lookup.status = LookupStatus::NoDatabase;  // nothing can be drawn
         return out;
     }
@@ -195,9 +203,11 @@ std::vector<ChartCircle> pointCircles(const std::vector<EventPoint> &points, con
     return out;
 }
 
-StandardCurves readStandardCurves(const QString &key, const QString &path)
+StandardCurves readStandardCurves(const QString &key, const QString &path, StandardsAccess access,
+                                  const std::function<void()> &afterRecord)
 {
-    return readWith(path, [&](platform::db::Database &db) { return findStandardByKey(db, key); });
+    return readWith(
+        path, [&](platform::db::Database &db) { return findStandardByKey(db, key, afterRecord); }, access);
 }
 
 StandardCurves readStandardCurvesByIndex(int index, const QString &path)

@@ -108,7 +108,13 @@ struct StandardCurves {
 // The standard to chart by key (FreqPlot), or in lookup the reason it could
 // not be read (the key missing, BOMTITLES unreadable, no database); screen
 // and page read it so. path empty: the program folder's database.
-StandardCurves readStandardCurves(const QString &key, const QString &path = QString());
+// How the database is opened: as the program that owns it (a missing file
+// or table is made), or read-only (nothing is created or written; a missing
+// file is a missing database).
+enum class StandardsAccess { Owner, ReadOnly };
+StandardCurves readStandardCurves(const QString &key, const QString &path = QString(),
+                                  StandardsAccess access = StandardsAccess::Owner,
+                                  const std::function<void()> &afterRecord = {});
 // By index (the settings page): found only when a BOMTITLES row has it; the
 // tables are read either way.
 StandardCurves readStandardCurvesByIndex(int index, const QString &path = QString());

@@ -146,12 +146,22 @@ Database::~Database()
 
 bool Database::open(const QString &path, bool create)
 {
+    return openAs(path, create ? OpenMode::CreateMissing : OpenMode::Existing);
+}
+
+bool Database::openReadOnly(const QString &path)
+{
+    return openAs(path, OpenMode::ReadOnly);
+}
+
+bool Database::openAs(const QString &path, OpenMode mode)
+{
     close();
     lastError_.clear();
     if (path.isEmpty())
         return fail(QStringLiteral("no database file named"));
     if (!QFileInfo::exists(path)) {
-        if (!create)
+        if (mode != OpenMode::CreateMissing)
             return fail(QStringLiteral("database file not found: %1").arg(path));
         if (!createPrivateFile(path))
             return fail(QStringLiteral("cannot create database file: %1").arg(path));
@@ -160,7 +170,10 @@ bool Database::open(const QString &path, bool create)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+        if (mode == OpenMode::ReadOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
         bool ok = db.open();
         QString error = ok ? QString() : db.lastError().text();
         if (ok) {
@@ -177,7 +190,8 @@ bool Database::open(const QString &path, bool create)
             return fail(QStringLiteral("cannot open %1: %2").arg(path, error));
         }
     }
-    tightenAccess(path);
+    if (mode != OpenMode::ReadOnly)
+        tightenAccess(path);
     connName_ = name;
     path_ = path;
     return true;

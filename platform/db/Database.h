@@ -47,6 +47,9 @@ public:
     // Opens path; a missing file is created (owner read/write only) when create is true.
     // An existing file that its group or others may use is made owner-only as it opens.
     bool open(const QString &path, bool create = true);
+    // Opens an existing file for reading only: nothing is created, written or
+    // changed (its permissions neither); a missing file fails.
+    bool openReadOnly(const QString &path);
     // Closes and removes the connection; recordsets of it then fail their calls.
     void close();
     bool isOpen() const;
@@ -98,6 +101,8 @@ public:
                            QString *error = nullptr);
 
 private:
+    enum class OpenMode { CreateMissing, Existing, ReadOnly };
+    bool openAs(const QString &path, OpenMode mode);
     friend class Recordset;
     bool fail(const QString &text) const;
     QString connName_;
