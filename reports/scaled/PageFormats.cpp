@@ -31,7 +31,12 @@ bool chargeNotGiven(const std::optional<double> &charge, const NotGivenRules &ru
 
 QString patternNumber(double value, const QString &pattern) { return vb::FormatShown(value, pattern); }
 
-QString shortestNumber(double value, bool single) { return vb::CStrShown(single ? vb::CSng(value) : value); }
+QString shortestNumber(double value, bool single)
+{
+    // A single-precision number shows its 7 significant digits.
+    if (single) value = QString::number(vb::CSng(value), 'g', 7).toDouble();
+    return vb::CStrShown(value);
+}
 
 int eventNumber(const QString &eventNumberText)
 {

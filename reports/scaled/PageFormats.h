@@ -15,7 +15,7 @@ namespace reports {
 QString patternNumber(double value, const QString &pattern);
 
 // The shortest form of a number (CStr) with the user's separator; with
-// `single`, the value as a single-precision number first.
+// `single`, the value as a single-precision number, to its 7 significant digits.
 QString shortestNumber(double value, bool single = false);
 
 // The event number a page prints: the leading number of Event_Number
