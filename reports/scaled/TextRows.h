@@ -4,8 +4,8 @@
 // rule, its whole font state, a colour role and a function giving its text
 // at drawing time. Rows are drawn in order and each sets its font and colour
 // itself, so no row inherits the state a row before it left. A row whose
-// text function gives nothing is skipped (its place still applies to the
-// next "next line" row only when it was drawn).
+// text function gives an empty text is skipped: a "next line" row after it
+// follows the last row drawn.
 
 #include "reports/scaled/ScaledPage.h"
 

@@ -17,6 +17,7 @@
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <cmath>
 #include <stdexcept>
@@ -192,6 +193,14 @@ TEST_F(Vx200Portrait, ColourOnlyForColourYAndTheSpectrumWindowsPageNeverChoosesO
         for (const auto &l : page.lines()) EXPECT_EQ(l.color, c.spectrumWindow ? surfaceColour : 0);
         for (const auto &p : page.polylines()) EXPECT_EQ(p.color, c.spectrumWindow ? surfaceColour : 0);
     }
+    // The spectrum window's print entry: the same header, one job, colour "Y" unused.
+    common::Settings_Cache.Color = QStringLiteral("Y");
+    common::Settings_Cache.Customer_Name = QStringLiteral("Acme");
+    ASSERT_TRUE(reports::Print_FFTWindow_Portrait_VX200(*module).succeeded());
+    const auto title = printedText(QStringLiteral("Acme - Report"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(textColour(*title), 0);
+    EXPECT_TRUE(printedText(QStringLiteral("Vexal Dizudivizede, Inc.")));
 }
 
 TEST_F(Vx200Portrait, PageValuesFollowTheUnitsAndColourSettings)
@@ -266,6 +275,59 @@ TEST_F(Vx200Portrait, AbortOrARefusingPrinterEndsTheJobWithoutPrintingIt)
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.error, QStringLiteral("out of paper"));
     EXPECT_FALSE(r.succeeded());
+}
+
+// A document that fails when its first page starts, and counts its closes.
+class FailingDoc : public print::PrintPreview5 {
+public:
+    int closes = 0, ends = 0;
+    print::Result EndDocument(int destination, bool wait) override
+    {
+        ++ends;
+        return PrintPreview5::EndDocument(destination, wait);
+    }
+    print::Result CloseDocument() override
+    {
+        ++closes;
+        return PrintPreview5::CloseDocument();
+    }
+
+protected:
+    void beginPage(double, double, double, double, double, double) override { throw std::runtime_error("no sheet"); }
+};
+
+TEST_F(Vx200Portrait, AStepThatFailsClosesTheJobAndSaysWhy)
+{
+    FailingDoc doc;
+    const reports::RunResult r = reports::drawVx200Portrait(doc, *module, {});
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.error, QStringLiteral("no sheet"));
+    EXPECT_EQ(doc.closes, 1);
+    EXPECT_EQ(doc.ends, 0);
+}
+
+TEST_F(Vx200Portrait, WindowEventsRunAtProgressStepsOnThePrinterAtMostEvery50Ms)
+{
+    print::PrintPreview5 doc;
+    reports::ScaledPage printerPage(doc, *module, {});
+    printerPage.begin(QStringLiteral("label"));
+    printerPage.progressStep(10);
+    printerPage.progressStep(20);
+    EXPECT_EQ(progress.pumps, 0);  // within 50 ms of the start
+    printerPage.progressStep(30, true);
+    EXPECT_EQ(progress.pumps, 1);
+    EXPECT_EQ(progress.bar, 30);
+    QThread::msleep(60);
+    printerPage.progressStep(40);
+    EXPECT_EQ(progress.pumps, 2);
+
+    reports::ScaledPage previewPage(doc, *module, {reports::PageOrientation::Portrait, reports::PageDevice::Preview});
+    previewPage.begin(QStringLiteral("label"));
+    QThread::msleep(60);
+    previewPage.progressStep(50);
+    previewPage.progressStep(100, true);
+    EXPECT_EQ(progress.pumps, 2);
+    EXPECT_EQ(progress.bar, 100);
 }
 
 TEST_F(Vx200Portrait, ThePreviewDeviceNeverPumpsAndHidesItsProgress)
