@@ -7,7 +7,6 @@
 #include "common/EventRecord.h"
 #include "common/Misc.h"
 
-#include <algorithm>
 
 namespace reports {
 
