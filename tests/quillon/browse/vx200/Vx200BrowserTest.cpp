@@ -673,6 +673,17 @@ TEST_F(Vx200Printing, MarkedRowsPrintInRowOrderAndOnlyAnExactCapitalXMarks)
 
 TEST_F(Vx200Printing, EveryJobIsOnePortraitLetterPageWithItsHeaderWhereThePageUnitsPutIt)
 {
+    // a landscape job through the same printer first
+    print::PageDoc& sideways = report::Report_Module().newDocument();
+    sideways.AddFirstPage("1 cm", "1 cm", "1 cm", "1 cm");
+    sideways.setOrientation(print::OrientationLandscape);
+    sideways.AddText(QStringLiteral("landscape"));
+    ASSERT_TRUE(sideways.EndDocument(print::DestinationPrinter).ok);
+    report::Report_Module().dropDocument();
+    ASSERT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
+    EXPECT_TRUE(poppler("pdfinfo", {job("Print-001.pdf")}).contains(QRegularExpression("Page size:\\s+792 x 612 pts")));
+    forgetJobs();
+
     setMarks({2});
     answerButton(ui::vbOK);
     w->PDPSE->trigger();
@@ -715,6 +726,21 @@ TEST_F(Vx200Printing, EveryJobIsOnePortraitLetterPageWithItsHeaderWhereThePageUn
     if (const QByteArray keep = qgetenv("VX200_PAGE_KEEP"); !keep.isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(keep));
     EXPECT_LT(acme->y0, pageY(5));  // stands in the frame's top edge
     EXPECT_GT(acme->y1, pageY(5));
+}
+
+TEST_F(Vx200Printing, OnlyPrintModePortraitExactlyChoosesThePortraitPage)
+{
+    // The landscape VX200 page prints nothing yet: only "Portrait" gives a job.
+    for (const auto& [mode, jobsWanted] : {std::pair{"Portrait", 1}, std::pair{"portrait", 0}, std::pair{"", 0},
+                                           std::pair{"Landscape", 0}}) {
+        SCOPED_TRACE(mode);
+        common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
+        forgetJobs();
+        ASSERT_TRUE(click(*w, 1, 2));
+        const report::RunResult r = report::Print_This_VX200();
+        EXPECT_EQ(r.pages, jobsWanted);
+        EXPECT_EQ(printJobs().size(), jobsWanted);
+    }
 }
 
 TEST_F(Vx200Printing, ADriveRootFolderJoinsItsNamesWithOneSeparator)
