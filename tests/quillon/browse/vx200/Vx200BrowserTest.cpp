@@ -821,6 +821,25 @@ TEST_F(Vx200Printing, UnreadableFilesAreSkippedAndCountedInOneMessageAtTheEnd)
     EXPECT_FALSE(messageTexts().contains(completedText()));
 }
 
+TEST_F(Vx200Printing, ARefusedJobIsToldWithItsReasonAndStopsTheRunUnreported)
+{
+    QDir(jobs).removeRecursively();  // "Print to File" into a folder that is gone
+    const QString refused = common::LoadResString(1504).section(QStringLiteral("%1"), 0, 0);
+    for (const char* name : {"PDPTE", "PDPSE"}) {
+        SCOPED_TRACE(name);
+        setMarks({1, 2});
+        printed.clear();
+        testsupport::clearMessages();
+        answerButton(ui::vbOK);
+        item(name)->trigger();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].text.startsWith(refused)) << messages()[0].text.toStdString();
+        EXPECT_GT(messages()[0].text.size(), refused.size());  // with the reason
+        EXPECT_EQ(printed.size(), 1);  // the run stops at the refused job
+        EXPECT_EQ(marks(), marksOf({1, 2}));
+    }
+}
+
 TEST_F(Vx200Printing, WithoutAPrinterEveryPrintCommandStopsAtTheProbe)
 {
     ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::named(QStringLiteral("no-such-printer-23"))));
