@@ -231,4 +231,33 @@ int airPlotScale(double airPeak, int m)
     return scale;
 }
 
+double effectiveSeismicPlotScale(double plotScale, long long largestCount)
+{
+    constexpr long long HalfTraceCounts = 512;  // a trace strip holds +-512 counts at magnification 1
+    if (plotScale > 0) return plotScale;
+    double scale = 1;
+    while (largestCount * scale > HalfTraceCounts) scale /= 2;
+    return scale;
+}
+
+long long largestMagnitude(std::initializer_list<std::span<const std::int32_t>> series, int n)
+{
+    long long largest = 0;
+    for (const auto& x : series) {
+        const int last = std::min<long long>(n, static_cast<long long>(x.size()) - 1);
+        for (int i = 1; i <= last; ++i) largest = std::max(largest, std::llabs(static_cast<long long>(x[i])));
+    }
+    return largest;
+}
+
+double effectiveSeismicPlotScale()
+{
+    const ChannelData& c = Channel_Data;
+    auto span = [](const ChannelArray& a) { return std::span<const std::int32_t>(a.data(), std::size_t(MaxSamples) + 1); };
+    const double plotScale = Event_Header.Seismic_Plot_Scale;
+    if (plotScale > 0) return plotScale;
+    return effectiveSeismicPlotScale(
+        plotScale, largestMagnitude({span(c.Channel_R), span(c.Channel_T), span(c.Channel_V)}, recordSamples()));
+}
+
 } // namespace common

@@ -5,6 +5,7 @@
 // the frequency Sample_Rate / (2 n), and n = 0 into frequency 0.
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -63,5 +64,18 @@ void halfCyclePoints(std::span<const std::int32_t> x, int n, PointList& Points, 
 // with air <= 0.03712 psi / 2^(k-1), else 1.
 int seismicPlotScale(double peakMax, double s, int m);
 int airPlotScale(double airPeak, int m);
+
+// The magnification the VX200 traces and their legends use: `plotScale`
+// (Seismic_Plot_Scale) when above 0; otherwise, for an event the readers
+// gave none, the largest 2^-j (j >= 1) with largestCount x 2^-j <= 512, so
+// the traces stay in their strips, and 1 when no count exceeds 512.
+// largestCount is the largest magnitude of the seismic samples.
+double effectiveSeismicPlotScale(double plotScale, long long largestCount);
+// The same for the event in memory: its Seismic_Plot_Scale and the largest
+// magnitude of R, T and V over its record.
+double effectiveSeismicPlotScale();
+// The largest magnitude among samples 1..n of the given series (entry 0
+// unused); n is cut to the series.
+long long largestMagnitude(std::initializer_list<std::span<const std::int32_t>> series, int n);
 
 } // namespace common

@@ -3,9 +3,11 @@
 // each. Each page shows the progress window, ends or cancels its own job and
 // leaves the progress window shown for its caller to hide.
 //
-// The VX200 pages themselves come with the VX200 reports; until then each
-// entry draws nothing and reports no page drawn and no failure, so that no
-// caller claims a printed order.
+// The portrait page and its spectrum-window variant are drawn by
+// reports/scaled/Vx200PortraitPage.h on the module's new document. The
+// landscape page comes with the landscape VX200 reports; until then it draws
+// nothing and reports no page drawn and no failure, so that no caller claims
+// a printed order.
 
 #include "reports/ReportModule.h"
 #include "reports/RunResult.h"
@@ -13,6 +15,8 @@
 namespace reports {
 
 RunResult Print_Portrait_VX200(ReportModule &module);
+// The portrait page as the spectrum window prints it.
+RunResult Print_FFTWindow_Portrait_VX200(ReportModule &module);
 RunResult Print_Landscape_VX200(ReportModule &module);
 
 }  // namespace reports

@@ -209,14 +209,19 @@ void PrintDriver::endRun(Run &run)
     progressOf(module_).hide();
     const RunResult &r = run.result;
     const reports::PageInputs &in = module_.inputs();
+    tellRunProblems(in, r, run.failedPdf);
+    if (printedNothing(r))
+        ui::MsgBox(in.caption(TextNothingPrinted), ui::vbInformation);
+}
+
+void tellRunProblems(const reports::PageInputs &in, const RunResult &r, const QString &failedPdf)
+{
     if (r.failed)
-        ui::MsgBox(run.failedPdf.isEmpty() ? in.caption(TextPrinterFailed).arg(r.error)
-                                           : in.caption(TextPdfFailed).arg(run.failedPdf, r.error),
+        ui::MsgBox(failedPdf.isEmpty() ? in.caption(TextPrinterFailed).arg(r.error)
+                                       : in.caption(TextPdfFailed).arg(failedPdf, r.error),
                    ui::vbCritical);
     if (r.unreadable > 0)
         ui::MsgBox(in.caption(TextUnreadable).arg(r.unreadable), ui::vbExclamation);
-    if (printedNothing(r))
-        ui::MsgBox(in.caption(TextNothingPrinted), ui::vbInformation);
 }
 
 }  // namespace report

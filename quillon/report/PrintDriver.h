@@ -57,6 +57,11 @@ using RunResult = reports::RunResult;
 inline constexpr int TextNothingPrinted = 1502;
 inline bool printedNothing(const RunResult &r) { return r.pages == 0 && !r.aborted && !r.failed; }
 
+// The messages of a run's problems: a failure with its reason (text 1504 for
+// the printer, 1572 with the PDF's name when `failedPdf` is given), then the
+// events not read (text 1501), each once.
+void tellRunProblems(const reports::PageInputs &in, const RunResult &r, const QString &failedPdf = {});
+
 // The page routines by event type and orientation; the report pages by
 // default.
 struct PageRoutines {

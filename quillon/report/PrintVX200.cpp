@@ -13,12 +13,23 @@ namespace {
 
 reports::ProgressSink &progress() { return *Report_Module().inputs().progress; }
 
+// The event in memory on its page, the progress window hidden after it.
+RunResult printEvent()
+{
+    reports::ReportModule &module = Report_Module();
+    progress().resetAbort();
+    const bool portrait = module.inputs().settings->Print_Mode == QLatin1String("Portrait");
+    const RunResult result = portrait ? reports::Print_Portrait_VX200(module) : reports::Print_Landscape_VX200(module);
+    progress().hide();
+    return result;
+}
+
 bool isMarked(const ui::FlexGrid &grid, int row)
 {
     return grid.TextMatrix(row, KRPPresentVX200::ColMark) == QLatin1String("X");
 }
 
-RunResult printRows(bool markedOnly)
+RunResult walkRows(bool markedOnly)
 {
     KRPPresentVX200 &browser = Forms::KRPPresentVX200();
     const ui::FlexGrid &grid = *browser.KRPDataDetail;
@@ -33,7 +44,7 @@ RunResult printRows(bool markedOnly)
             ++total.unreadable;
             continue;
         }
-        const RunResult one = Print_This_VX200();
+        const RunResult one = printEvent();
         total.pages += one.pages;
         if (one.failed) {
             total.failed = true;
@@ -49,17 +60,20 @@ RunResult printRows(bool markedOnly)
     return total;
 }
 
+// The walk, and its problems told once at its end.
+RunResult printRows(bool markedOnly)
+{
+    const RunResult total = walkRows(markedOnly);
+    tellRunProblems(Report_Module().inputs(), total);
+    return total;
+}
+
 }  // namespace
 
 RunResult Print_This_VX200()
 {
-    reports::ReportModule &module = Report_Module();
-    progress().resetAbort();
-    const bool portrait = module.inputs().settings->Print_Mode == QLatin1String("Portrait");
-    const RunResult result = portrait ? reports::Print_Portrait_VX200(module) : reports::Print_Landscape_VX200(module);
-    // An Abort pressed while the event was on its way is seen by the caller.
-    progress().pumpEvents();
-    progress().hide();
+    const RunResult result = printEvent();
+    tellRunProblems(Report_Module().inputs(), result);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "quillon/browse/vx200/Vx200Drawing.h"
 
 #include "common/EventRecord.h"
+#include "common/Peaks.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
 #include "platform/vb/ShownNumber.h"
@@ -87,7 +88,7 @@ void drawScaleLabels(const EventSurfaces& s, const DrawingGeometry& g, TraceWind
     form.setFontSize(ScaleFontSize);
     const bool metricFile = h.File_Units == QLatin1String("MM");
     const double u = window == TraceWindow::Browser && metricFile ? common::MmPerInch : 1;
-    const double f = 4 / h.Seismic_Plot_Scale * h.Gain_Setting * common::Unit_Factors.Vel_Factor * u;
+    const double f = 4 / common::effectiveSeismicPlotScale() * h.Gain_Setting * common::Unit_Factors.Vel_Factor * u;
     if (!std::isfinite(f)) return;  // a zero magnification: the labels are left out
     const QString text = vb::FormatShown(f, QStringLiteral("###.#0"));
     for (int k = 0; k < 3; ++k) printAt(form, 10, g.LWave.Top + k * g.LWave.Height, text);
@@ -108,7 +109,7 @@ double drawTracesAndMarkers(const EventSurfaces& s)
     const int n = traceSampleCount();
     if (n == 0) return 0;
     const double N = h.Sample_Rate * h.Record_Time;
-    const double seismicPerCount = h.Seismic_Plot_Scale * SH / 1024;
+    const double seismicPerCount = common::effectiveSeismicPlotScale() * SH / 1024;
     const TraceScan scan = scanTraces(
         n, {SW / N, {seismicPerCount, seismicPerCount, seismicPerCount, h.Air_Plot_Scale * SH / 1024}, SH / 2,
             1 / CountsPerVectorUnit});

@@ -427,29 +427,34 @@ protected:
     KRPPresentVX200* w = nullptr;
 };
 
-TEST_F(VX200Printing, PrintLoopsReadEveryRowOrTheMarkedOnesAndNeverClaimWhatWasNotPrinted)
+TEST_F(VX200Printing, PrintLoopsPrintEveryRowOrTheMarkedOnesAndCountTheFilesNotRead)
 {
     struct Case {
         const char* item;
         std::vector<int> marked;
         QStringList printed;
+        QStringList messages;
     };
     const QStringList all = {"EVENT1.ETB", "EVENT2.ETB", "EVENT3.ETB"};
-    for (const Case& c : {Case{"popPSE", {1, 3}, {"EVENT1.ETB", "EVENT3.ETB"}}, Case{"popPSE", {}, {}},
-                          Case{"POPRTSE", {2, 4}, {"EVENT2.ETB"}}, Case{"poPPAE", {2}, all},
-                          Case{"POPRAll", {}, all}}) {
+    const QString notRead = common::LoadResString(1501).arg(1);
+    const QString selected = QStringLiteral("All selected Events printed."), every = QStringLiteral("All Events printed.");
+    for (const Case& c : {Case{"popPSE", {1, 3}, {"EVENT1.ETB", "EVENT3.ETB"}, {selected}},
+                          Case{"popPSE", {}, {}, {common::LoadResString(1339)}},
+                          Case{"POPRTSE", {2, 4}, {"EVENT2.ETB"}, {notRead, selected}},
+                          Case{"poPPAE", {2}, all, {notRead, every}}, Case{"POPRAll", {}, all, {notRead, every}}}) {
         SCOPED_TRACE(std::string(c.item) + " with " + std::to_string(c.marked.size()) + " marks");
         printedFiles.clear();
+        forgetJobs();
         testsupport::clearMessages();
         setMarks(*w->KRPDataDetail, c.marked);
-        // The VX200 page is not drawn yet: nothing was printed, and the
-        // command says so instead of "All ... printed.".
-        testsupport::answerButton(ui::vbOK);
+        for (qsizetype k = 0; k < c.messages.size(); ++k) testsupport::answerButton(ui::vbOK);
         rightClick(*w, 1, c.item);
         EXPECT_EQ(printedFiles, c.printed);
         EXPECT_EQ(marks(*w->KRPDataDetail), QStringList({"", "", "", ""}));
-        EXPECT_EQ(messageTexts(), QStringList({noEventShowing()}));
-        EXPECT_EQ(printJobs(), QStringList());
+        QStringList texts;
+        for (const auto& m : testsupport::messages()) texts << m.text;
+        EXPECT_EQ(texts, c.messages);
+        EXPECT_EQ(printJobs().size(), c.printed.size());  // one job per event, on the printer
         EXPECT_TRUE(previews().empty());
         EXPECT_EQ(common::Summary_Only, QStringLiteral("No"));
     }
@@ -460,25 +465,30 @@ TEST_F(VX200Printing, AbortDuringTheSecondEventStopsTheLoopAndKeepsTheMarks)
     for (const char* item : {"popPSE", "poPPAE"}) {
         SCOPED_TRACE(item);
         printedFiles.clear();
+        forgetJobs();
         abortDuring = 2;
         setMarks(*w->KRPDataDetail, {1, 2, 3});
         rightClick(*w, 1, item);
         EXPECT_EQ(printedFiles, QStringList({"EVENT1.ETB", "EVENT2.ETB"}));
+        EXPECT_EQ(printJobs().size(), 1);  // the second page was cancelled
         EXPECT_EQ(marks(*w->KRPDataDetail), QStringList({"X", "X", "X", ""}));
         EXPECT_TRUE(testsupport::messages().empty());
         EXPECT_FALSE(Forms::KRPProgressBar().Visible());
     }
 }
 
-TEST_F(VX200Printing, ThePrintEntrySetsTheAbortCaptionAndHidesTheProgressWindow)
+TEST_F(VX200Printing, ThePrintEntrySetsTheAbortCaptionPrintsTheEventAndHidesTheProgressWindow)
 {
+    common::Current_File = QDir(folder).filePath(QStringLiteral("EVENT1.ETB"));
+    ASSERT_EQ(common::Read_VX200_Event(), 0);
     Forms::KRPProgressBar().Show(ui::vbModeless);
     Forms::KRPProgressBar().Command1->click();
     const report::RunResult r = report::Print_This_VX200();
     EXPECT_EQ(Forms::KRPProgressBar().Command1->text(), common::LoadResString(1214));
     EXPECT_FALSE(Forms::KRPProgressBar().Visible());
-    EXPECT_EQ(r.pages, 0);
-    EXPECT_FALSE(r.succeeded());
+    EXPECT_EQ(r.pages, 1);
+    EXPECT_TRUE(r.succeeded());
+    EXPECT_EQ(printJobs().size(), 1);
 }
 
 // ---- Printer set-up and the other models ----------------------------------------

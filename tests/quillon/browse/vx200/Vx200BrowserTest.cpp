@@ -9,6 +9,7 @@
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "chart/StandardsDb.h"
 #include "quillon/report/KRPExportSL.h"
+#include "quillon/report/PrintVX200.h"
 #include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 #include "platform/print/ui/PrinterSetup.h"
@@ -33,6 +34,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -507,9 +510,11 @@ TEST_F(Vx200Browser, MailHandsTheEventToTheComposer)
 
 // ---- printing ------------------------------------------------------------------
 
-// The browser on every kind of event, printing through "Print to File". Each
-// event handed to the VX200 print entry is noted by its file name; Abort is
-// pressed while the `abortDuring`-th is on its way.
+// The browser on every kind of event, printing through "Print to File" into
+// a folder of its own, so each page is a Print-NNN.pdf written by the real
+// printer sink. Each pump of window events a page lets run is noted by the
+// file printed; Abort is pressed in the first pump of the `abortDuring`-th
+// event.
 class Vx200Printing : public Vx200Browser {
 protected:
     void SetUp() override
@@ -519,9 +524,15 @@ protected:
         vx200files::writeEveryKind(folder);
         w = &open();
         ASSERT_EQ(common::Event_List_Count, 5);
-        ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(folder)));
+        jobs = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Printed"));
+        QDir().mkpath(jobs);
+        ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(jobs)));
+        common::Settings_Cache.Print_Mode = QStringLiteral("Portrait");
+        common::Settings_Cache.Customer_Name = QStringLiteral("Acme Blasting");
         progress().onPump = [this] {
-            printed << QFileInfo(common::Current_File).fileName();
+            const QString name = QFileInfo(common::Current_File).fileName();
+            if (!printed.isEmpty() && printed.last() == name) return;
+            printed << name;
             if (printed.size() == abortDuring) Forms::KRPProgressBar().Command1->click();
         };
     }
@@ -533,6 +544,12 @@ protected:
     static report::ProgressWindow& progress()
     {
         return dynamic_cast<report::ProgressWindow&>(*report::Report_Module().inputs().progress);
+    }
+    // The browser on another folder.
+    void browse(const QString& dir)
+    {
+        ASSERT_TRUE(w->lstfolders->setPath(dir));
+        w->listFolder();
     }
     // Marks by clicks in the mark column, as the user does.
     void setMarks(const std::vector<int>& rows)
@@ -562,32 +579,264 @@ protected:
     {
         return QByteArray(name) == "Toolbar6" ? w->Toolbar1Button(6) : w->findChild<QAction*>(QLatin1String(name));
     }
+    // The printer's jobs, in number order; forgetJobs starts the numbering anew.
+    QStringList printJobs() const { return QDir(jobs).entryList({QStringLiteral("Print-*.pdf")}, QDir::Files, QDir::Name); }
+    void forgetJobs() const
+    {
+        for (const QString& f : QDir(jobs).entryList(QDir::Files | QDir::Hidden)) QFile::remove(QDir(jobs).filePath(f));
+    }
+    QString job(const QString& name) const { return QDir(jobs).filePath(name); }
+    QStringList messageTexts() const
+    {
+        QStringList t;
+        for (const auto& m : messages()) t << m.text;
+        return t;
+    }
+
     KRPPresentVX200* w = nullptr;
+    QString jobs;
     QStringList printed;
     qsizetype abortDuring = 0;  // 0: never
 };
 
-TEST_F(Vx200Printing, EachCommandPrintsItsRowsAndClaimsNothingTheEmptyPagesDidNotPrint)
+// A poppler tool's output on a file.
+QString poppler(const QString& tool, QStringList args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString completedText() { return common::LoadResString(1317); }
+
+TEST_F(Vx200Printing, EachCommandPrintsItsRowsOneJobEachAndReportsTheOrderCompleted)
 {
     struct Case {
         const char* item;
         std::vector<int> marked, printed;  // printed: rows; {0}: the event in memory
+        bool marksCleared;
     };
-    for (const Case& c : {Case{"PDPTE", {2}, {0}}, Case{"Toolbar6", {}, {0}}, Case{"Toolbar6", {2, 4}, {2, 4}},
-                          Case{"PDPSE", {1, 3}, {1, 3}}, Case{"PDPAE", {2}, {1, 2, 3, 4, 5}}}) {
+    for (const Case& c : {Case{"PDPTE", {2}, {0}, false}, Case{"Toolbar6", {}, {0}, false},
+                          Case{"Toolbar6", {2, 4}, {2, 4}, true}, Case{"PDPSE", {1, 3}, {1, 3}, true},
+                          Case{"PDPAE", {2}, {1, 2, 3, 4, 5}, false}}) {
         SCOPED_TRACE(std::string(c.item) + " with " + std::to_string(c.marked.size()) + " marks");
         setMarks(c.marked);
         ASSERT_TRUE(click(*w, 3, 2));  // row 3 shown, its event in memory
         printed.clear();
+        forgetJobs();
         testsupport::clearMessages();
         answerButton(ui::vbOK);
         item(c.item)->trigger();
-        EXPECT_EQ(printed, c.printed == std::vector<int>{0} ? names({3}) : names(c.printed));
-        // no page drawn: the command says so, no "Print order completed", and the marks stay
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].text, common::LoadResString(1502));
-        EXPECT_EQ(marks(), marksOf(c.marked));
+        const QStringList want = c.printed == std::vector<int>{0} ? names({3}) : names(c.printed);
+        EXPECT_EQ(printed, want);
+        EXPECT_EQ(printJobs().size(), want.size());
+        EXPECT_EQ(messageTexts(), QStringList({completedText()}));
+        EXPECT_EQ(marks(), c.marksCleared ? marksOf({}) : marksOf(c.marked));
         EXPECT_FALSE(Forms::KRPProgressBar().Visible());
+        EXPECT_EQ(common::Summary_Only, QStringLiteral("No"));
+    }
+}
+
+TEST_F(Vx200Printing, MarkedRowsPrintInRowOrderAndOnlyAnExactCapitalXMarks)
+{
+    const QString six = platform::fs::Paths::join(folder, QStringLiteral("Six"));
+    vx200files::writeMany(six, 6);
+    browse(six);
+    ASSERT_EQ(common::Event_List_Count, 6);
+    auto& grid = *w->KRPDataDetail;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> marks;
+        bool all;
+        std::vector<int> printed;
+    };
+    for (const Case& c : {Case{"rows 2 and 5", {{2, "X"}, {5, "X"}}, false, {2, 5}},
+                          Case{"nothing marked", {}, false, {}},
+                          Case{"lower-case and other marks", {{1, "x"}, {3, "X "}, {4, "Y"}, {6, "X"}}, false, {6}},
+                          Case{"every row", {{2, "X"}}, true, {1, 2, 3, 4, 5, 6}}}) {
+        SCOPED_TRACE(c.what);
+        for (int r = 1; r <= 6; ++r) grid.setTextMatrix(r, 0, QString());
+        for (const auto& [row, mark] : c.marks) grid.setTextMatrix(row, 0, QString::fromLatin1(mark));
+        printed.clear();
+        forgetJobs();
+        testsupport::clearMessages();
+        const report::RunResult r = c.all ? report::Print_All_VX200() : report::Print_Selected_VX200();
+        EXPECT_EQ(r.pages, int(c.printed.size()));
+        EXPECT_EQ(printed, names(c.printed));
+        QStringList want;
+        for (std::size_t k = 1; k <= c.printed.size(); ++k) want << QStringLiteral("Print-%1.pdf").arg(k, 3, 10, QChar('0'));
+        EXPECT_EQ(printJobs(), want);
+        EXPECT_FALSE(Forms::KRPProgressBar().Visible());
+    }
+}
+
+TEST_F(Vx200Printing, EveryJobIsOnePortraitLetterPageWithItsHeaderWhereThePageUnitsPutIt)
+{
+    // a landscape job through the same printer first
+    print::PageDoc& sideways = report::Report_Module().newDocument();
+    sideways.AddFirstPage("1 cm", "1 cm", "1 cm", "1 cm");
+    sideways.setOrientation(print::OrientationLandscape);
+    sideways.AddText(QStringLiteral("landscape"));
+    ASSERT_TRUE(sideways.EndDocument(print::DestinationPrinter).ok);
+    report::Report_Module().dropDocument();
+    ASSERT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
+    EXPECT_TRUE(poppler("pdfinfo", {job("Print-001.pdf")}).contains(QRegularExpression("Page size:\\s+792 x 612 pts")));
+    forgetJobs();
+
+    setMarks({2});
+    answerButton(ui::vbOK);
+    w->PDPSE->trigger();
+    ASSERT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
+    const QString pdf = job(QStringLiteral("Print-001.pdf"));
+
+    const QString info = poppler("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+612 x 792 pts"))) << info.toStdString();
+    const QString fonts = poppler("pdffonts", {pdf});
+    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif-BoldItalic|LiberationSerif-Italic.*yes")))
+        << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif-Bold\\s.*yes"))) << fonts.toStdString();
+
+    // Word boxes in points; page units are 576 x 756 pt from (18, 18).
+    const QString boxes = poppler("pdftotext", {"-bbox", pdf, "-"});
+    struct Word {
+        double x0, y0, x1, y1;
+    };
+    auto word = [&boxes](const QString& text) -> std::optional<Word> {
+        const QRegularExpression re(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                                                   "yMax=\"([\\d.]+)\">%1</word>")
+                                        .arg(QRegularExpression::escape(text)));
+        const auto m = re.match(boxes);
+        if (!m.hasMatch()) return std::nullopt;
+        return Word{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                    m.captured(4).toDouble()};
+    };
+    auto pageX = [](double units) { return 18 + units * 576 / 100; };
+    auto pageY = [](double units) { return 18 + units * 756 / 100; };
+    const auto maker = word("Vexal"), inc = word("Inc.");
+    ASSERT_TRUE(maker && inc) << boxes.toStdString();
+    EXPECT_NEAR(maker->x0, pageX(85), 1.5);
+    EXPECT_NEAR(maker->y0, pageY(1), 2.5);
+    EXPECT_LT(inc->x1, 612 - 18);  // the maker line stays on the page
+    const auto acme = word("Acme"), report = word("Report");
+    ASSERT_TRUE(acme && report) << boxes.toStdString();
+    EXPECT_NEAR((acme->x0 + report->x1) / 2, pageX(50), 1.5);  // centred
+    EXPECT_NEAR(acme->y0, pageY(3), 3);
+    if (const QByteArray keep = qgetenv("VX200_PAGE_KEEP"); !keep.isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(keep));
+    EXPECT_LT(acme->y0, pageY(5));  // stands in the frame's top edge
+    EXPECT_GT(acme->y1, pageY(5));
+}
+
+TEST_F(Vx200Printing, OnlyPrintModePortraitExactlyChoosesThePortraitPage)
+{
+    // The landscape VX200 page prints nothing yet: only "Portrait" gives a job.
+    for (const auto& [mode, jobsWanted] : {std::pair{"Portrait", 1}, std::pair{"portrait", 0}, std::pair{"", 0},
+                                           std::pair{"Landscape", 0}}) {
+        SCOPED_TRACE(mode);
+        common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
+        forgetJobs();
+        ASSERT_TRUE(click(*w, 1, 2));
+        const report::RunResult r = report::Print_This_VX200();
+        EXPECT_EQ(r.pages, jobsWanted);
+        EXPECT_EQ(printJobs().size(), jobsWanted);
+    }
+}
+
+TEST_F(Vx200Printing, ADriveRootFolderJoinsItsNamesWithOneSeparator)
+{
+    const QString root = platform::fs::Paths::root();
+    vx200files::writeMany(root, 2);
+    browse(root);
+    ASSERT_GE(common::Event_List_Count, 2);
+    setMarks({1});
+    printed.clear();
+    answerButton(ui::vbOK);
+    w->PDPSE->trigger();
+    ASSERT_EQ(printed, names({1}));
+    EXPECT_EQ(common::Current_File, platform::fs::Paths::join(root, names({1}).front()));
+    EXPECT_FALSE(common::Current_File.contains(QStringLiteral("//")));
+    EXPECT_EQ(printJobs().size(), 1);
+}
+
+TEST_F(Vx200Printing, AbortDuringTheSecondEventCancelsItsPageAndStopsThePrintKeepingTheMarks)
+{
+    const QString five = platform::fs::Paths::join(folder, QStringLiteral("Five"));
+    vx200files::writeMany(five, 5);
+    browse(five);
+    for (const char* name : {"PDPSE", "PDPAE", "Toolbar6"}) {
+        SCOPED_TRACE(name);
+        setMarks({1, 3, 4});
+        printed.clear();
+        forgetJobs();
+        abortDuring = 2;
+        testsupport::clearMessages();
+        item(name)->trigger();
+        EXPECT_EQ(printed, QByteArray(name) == "PDPAE" ? names({1, 2}) : names({1, 3}));
+        EXPECT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
+        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(marks(), marksOf({1, 3, 4}));
+        EXPECT_FALSE(Forms::KRPProgressBar().Visible());
+    }
+    abortDuring = 2;
+    printed.clear();
+    forgetJobs();
+    const report::RunResult r = report::Print_All_VX200();
+    EXPECT_TRUE(r.aborted);
+    EXPECT_EQ(r.pages, 1);
+}
+
+TEST_F(Vx200Printing, UnreadableFilesAreSkippedAndCountedInOneMessageAtTheEnd)
+{
+    const QString mixed = platform::fs::Paths::join(folder, QStringLiteral("Mixed"));
+    vx200files::writeMany(mixed, 2);
+    ASSERT_TRUE(vx200files::writeText(QDir(mixed).filePath(QStringLiteral("EV0000.ETC")), "not a binary record"));
+    browse(mixed);
+    ASSERT_EQ(common::Event_List_Count, 3);
+    const QString unreadable = common::LoadResString(1501);
+
+    // two good files and an unreadable one, all marked: the good ones print
+    w->PDSelect->trigger();
+    answerButton(ui::vbOK);
+    answerButton(ui::vbOK);
+    w->PDPSE->trigger();
+    EXPECT_EQ(printJobs().size(), 2);
+    EXPECT_EQ(messageTexts(), QStringList({unreadable.arg(1), completedText()}));
+    EXPECT_EQ(marks(), marksOf({}));
+
+    // only the unreadable file: its count and no "Print order completed"
+    forgetJobs();
+    testsupport::clearMessages();
+    int bad = 0;
+    for (int r = 1; r <= 3; ++r)
+        if (w->KRPDataDetail->TextMatrix(r, 1) == QLatin1String("EV0000.ETC")) bad = r;
+    setMarks({bad});
+    answerButton(ui::vbOK);
+    answerButton(ui::vbOK);
+    w->PDPSE->trigger();
+    EXPECT_TRUE(printJobs().isEmpty());
+    ASSERT_FALSE(messageTexts().isEmpty());
+    EXPECT_EQ(messageTexts().front(), unreadable.arg(1));
+    EXPECT_EQ(messageTexts().count(unreadable.arg(1)), 1);
+    EXPECT_FALSE(messageTexts().contains(completedText()));
+}
+
+TEST_F(Vx200Printing, ARefusedJobIsToldWithItsReasonAndStopsTheRunUnreported)
+{
+    QDir(jobs).removeRecursively();  // "Print to File" into a folder that is gone
+    const QString refused = common::LoadResString(1504).section(QStringLiteral("%1"), 0, 0);
+    for (const char* name : {"PDPTE", "PDPSE"}) {
+        SCOPED_TRACE(name);
+        setMarks({1, 2});
+        printed.clear();
+        testsupport::clearMessages();
+        answerButton(ui::vbOK);
+        item(name)->trigger();
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].text.startsWith(refused)) << messages()[0].text.toStdString();
+        EXPECT_GT(messages()[0].text.size(), refused.size());  // with the reason
+        EXPECT_EQ(printed.size(), 1);  // the run stops at the refused job
+        EXPECT_EQ(marks(), marksOf({1, 2}));
     }
 }
 
@@ -617,22 +866,6 @@ TEST_F(Vx200Printing, PrintThisEventNeedsAnEvent)
     EXPECT_EQ(messages()[0].text, common::LoadResString(1339));
     EXPECT_EQ(messages()[0].title, common::LoadResString(1348));
     EXPECT_TRUE(printed.empty());
-}
-
-TEST_F(Vx200Printing, AbortDuringTheSecondEventStopsThePrintAndKeepsTheMarks)
-{
-    for (const char* name : {"PDPSE", "PDPAE", "Toolbar6"}) {
-        SCOPED_TRACE(name);
-        setMarks({1, 3, 4});
-        printed.clear();
-        abortDuring = 2;
-        testsupport::clearMessages();
-        item(name)->trigger();
-        EXPECT_EQ(printed, QByteArray(name) == "PDPAE" ? names({1, 2}) : names({1, 3}));
-        EXPECT_TRUE(messages().empty());
-        EXPECT_EQ(marks(), marksOf({1, 3, 4}));
-        EXPECT_FALSE(Forms::KRPProgressBar().Visible());
-    }
 }
 
 }  // namespace

@@ -187,6 +187,24 @@ TEST_F(Vx200DrawingTest, CountsMapOntoTheBoxAndEverySampleIsOneSegment)
     EXPECT_DOUBLE_EQ(p.A.polylines()[0].points[19].y(), 1300);
 }
 
+// A large event: the reader left no magnification. The traces take the
+// effective one (counts of 1500 at 2^-2 stay in their strip) and the labels
+// read its full scale, 4 / 0.25 = 16 in/s.
+TEST_F(Vx200DrawingTest, ALargeEventWithoutAMagnificationStaysInItsStripsAndIsLabelled)
+{
+    Event_Header.Seismic_Plot_Scale = 0;
+    Channel_Data.Channel_R[10] = 1500;
+    Channel_Data.Channel_V[30] = -2048;  // exactly the top edge at 2^-2
+    p.browser();
+    const auto all = texts(p.Form);
+    EXPECT_EQ(std::count(all.begin(), all.end(), QStringLiteral("16.00")), 3);
+    const auto r = p.L.polylines(), v = p.V.polylines();
+    ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_DOUBLE_EQ(r[0].points[9].y(), 650 + 0.25 * 1300 * 1500 / 1024);
+    EXPECT_DOUBLE_EQ(v[0].points[29].y(), 0);
+}
+
 TEST_F(Vx200DrawingTest, MarkersStayOnTheFirstOfEqualPeaksAndVectorSumAtTheBottom)
 {
     auto& c = Channel_Data;

@@ -1,0 +1,52 @@
+#include "reports/scaled/Vx200Model.h"
+
+#include "common/Peaks.h"
+#include "common/Units.h"
+
+#include <cmath>
+
+namespace reports {
+
+Vx200Model::Vx200Model(const PageEvent &event) : event_(event)
+{
+    const double stored = event.header().Seismic_Plot_Scale;
+    if (stored > 0) {
+        plotScale_ = stored;
+        return;
+    }
+    using chart::EventChannel;
+    const long long largest = common::largestMagnitude(
+        {event.samples(EventChannel::R), event.samples(EventChannel::T), event.samples(EventChannel::V)},
+        recordSamples());
+    plotScale_ = common::effectiveSeismicPlotScale(stored, largest);
+}
+
+double Vx200Model::countInPerS(double counts) const { return counts * InPerSPerCount * event_.header().Gain_Setting; }
+
+int Vx200Model::preTriggerSamples() const { return static_cast<int>(event_.header().Sample_Rate); }
+
+int Vx200Model::recordSamples() const
+{
+    const auto &h = event_.header();
+    if (!(h.Sample_Rate > 0) || !(h.Record_Time > 0)) return 0;
+    return static_cast<int>(std::lround(h.Sample_Rate * h.Record_Time));
+}
+
+double Vx200Model::fileUnitFactor() const
+{
+    return event_.header().File_Units == QLatin1String("MM") ? common::MmPerInch : 1;
+}
+
+double Vx200Model::vectorSum(double counts) const
+{
+    return counts / VectorCountsPerUnit * event_.header().Gain_Setting * fileUnitFactor() *
+           event_.units().Vel_Factor;
+}
+
+double Vx200Model::seismicScale(bool spectrumWindow) const
+{
+    const double perDivision = event_.units().Vel_Factor * 4 / plotScale_;
+    return spectrumWindow ? perDivision : perDivision * fileUnitFactor() * event_.header().Gain_Setting;
+}
+
+}  // namespace reports

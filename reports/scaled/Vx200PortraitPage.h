@@ -1,0 +1,25 @@
+#pragma once
+// The portrait VX200 event page: the event in memory on one page of the
+// scaled-page family, its blocks drawn in order on 100 x 100 page units:
+// set-up, maker line, title and frame. Later blocks (information, peaks,
+// scales, charts, traces, calibration) continue on the same ScaledPage.
+//
+// On the printer the page starts the module's document with 0.25 in margins
+// in portrait, and ends its job itself (ScaledPage::end); on a preview it
+// draws on the caller's document and leaves it to the caller. A failure
+// while drawing closes the printer's document unprinted and is reported in
+// the result, so no job is left open.
+
+#include "reports/scaled/ScaledPage.h"
+
+namespace reports {
+
+// The page's margin on every side.
+inline const QString Vx200PageMargin = QStringLiteral("0.25 in");
+
+// Draws the page on `doc` (the module's new document on the printer).
+// `progressLabel` empty: text 1074, " ---> " and Current_File.
+RunResult drawVx200Portrait(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options,
+                            const QString &progressLabel = {});
+
+}  // namespace reports
