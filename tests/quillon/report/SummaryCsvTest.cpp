@@ -241,4 +241,214 @@ TEST_F(SummaryCsvExport, EveryKindOfMarkedEventByteForByteAndReadBack)
               QStringLiteral("X"));
 }
 
+
+TEST_F(SummaryCsvExport, HeadingUnitsComeFromTheFirstMarkedEventRead)
+{
+    const struct {
+        const char *name, *units;
+        int sampleKind;
+        const char *velocity, *air;
+        double vf, airFactor;
+    } cases[] = {
+        {"inches", "IN", 1000, "  (in/s)", "(psi)", 1, 1},
+        {"metric", "MM", 1000, "  (mm/s)", "(kPa)", common::MmPerInch, common::KpaPerPsi},
+        {"acceleration", "IN", 51200, " mg", "(psi)", 1, 1},
+        {"acceleration, metric", "MM", 51200, " mg", "(kPa)", 1, common::KpaPerPsi},
+    };
+    fx::WaveformSpec s = wave(1);
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::Settings_Cache.Units = QString::fromLatin1(c.units);
+        s.sampleKind = std::uint16_t(c.sampleKind);
+        const fx::Event& e = putWave(QStringLiteral("00001.VXZ"), s);
+        Forms::KRPPresentVX300().lstfolders_Change();
+        mark({QStringLiteral("00001.VXZ")});
+        // The event in memory before the run is another kind: it never names the units.
+        common::Event_Header.Sample_Kind = c.sampleKind == 51200 ? 1000 : 51200;
+        common::Unit_Factors.Vel_Factor = 3;
+        testsupport::clearMessages();
+        exportCsv();
+        const QList<QByteArray> lines = csv().split('\n');
+        ASSERT_EQ(lines.size(), 5);
+        const QList<QByteArray> heading = lines[0].split(',');
+        ASSERT_EQ(heading.size(), 23);
+        for (int col : {4, 6, 8, 10, 15})
+            EXPECT_TRUE(heading[col].endsWith(QByteArray(c.velocity) + '"')) << heading[col].toStdString();
+        EXPECT_EQ(heading[14], QByteArray("\"Air ") + c.air + '"');
+        const QList<QByteArray> line = lines[1].split(',');
+        const Shown shown{e};
+        EXPECT_EQ(line[4], n(shown.velocity(e.expected.peakR, c.sampleKind) * c.vf));
+        EXPECT_EQ(line[14], n(shown.airPsi() * c.airFactor));
+    }
+}
+
+TEST_F(SummaryCsvExport, NoMarkedRowNoAnswerAndADriveRoot)
+{
+    putWave(QStringLiteral("00001.VXZ"), wave(1));
+    open();
+    // No row marked: the heading and the closing lines, and the completion box.
+    exportCsv();
+    EXPECT_BYTES(csv(), Vx300Heading + Closing);
+    EXPECT_EQ(messages().back().title, QStringLiteral("Completed"));
+
+    // Anything but Yes writes nothing.
+    testsupport::clearMessages();
+    mark({QStringLiteral("00001.VXZ")});
+    answerButton(ui::vbNo);
+    Forms::KRPExportSL().cmdExcel->click();
+    EXPECT_BYTES(csv(), Vx300Heading + Closing);
+    EXPECT_EQ(messages().size(), 1u);
+
+    // The drive's root folder: the file follows the root directly.
+    const QString root = platform::fs::Paths::root();
+    const fx::WaveformSpec s = wave(1);
+    const fx::Event e = fx::makeWaveform(s);
+    fx::writeFile(platform::fs::Paths::join(root, QStringLiteral("00001.VXZ")).toStdString(), fx::encode(e, fx::Kind::Vxz));
+    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    ASSERT_TRUE(w.lstfolders->setPath(root));
+    w.lstfolders_Change();
+    mark({QStringLiteral("00001.VXZ")});
+    testsupport::clearMessages();
+    exportCsv();
+    EXPECT_BYTES(testbytes::fileBytes(QDir(root).filePath(QStringLiteral("QLNSummary.CSV"))),
+                 Vx300Heading + waveLine(QStringLiteral("00001.VXZ"), e, s) + Closing);
+    EXPECT_EQ(common::Current_File, QDir(root).filePath(QStringLiteral("00001.VXZ")));
+    EXPECT_EQ(messages().back().text, QStringLiteral("Your files can be found in: ") + w.lstfolders->Path() +
+                                          QStringLiteral(" (QLNSummary.CSV)"));
+}
+
+TEST_F(SummaryCsvExport, TextsFromTheEventNeverAddAFieldOrARow)
+{
+    fx::WaveformSpec s = wave(1);
+    s.serial = "VX3-\"10\"\r\n421";
+    putWave(QStringLiteral("00001.VXZ"), s);
+    open();
+    mark({QStringLiteral("00001.VXZ")});
+    exportCsv();
+    EXPECT_TRUE(csv().contains(",\"VX3-\"\"10\"\"  421\"\r\n")) << csv().toStdString();
+    CsvReading r = readWithPython(csvPath(), {"1:20"});
+    EXPECT_EQ(r.fields, (std::vector<int>{23, 21, 1, 1}));
+    EXPECT_EQ(r.cells["1:20"], QStringLiteral("VX3-\"10\"  421"));
+}
+
+TEST_F(SummaryCsvExport, AFileThatCannotBeWrittenIsReportedWithItsReason)
+{
+    putWave(QStringLiteral("00001.VXZ"), wave(1));
+    open();
+    mark({QStringLiteral("00001.VXZ")});
+    ASSERT_TRUE(QDir().mkdir(csvPath()));  // a folder holds the name
+    answerButton(ui::vbYes);
+    answerButton(ui::vbOK);
+    Forms::KRPExportSL().cmdExcel->click();
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_TRUE(messages()[1].text.startsWith(QStringLiteral("The summary file ") + csvPath() +
+                                              QStringLiteral(" could not be written: ")))
+        << messages()[1].text.toStdString();
+    EXPECT_GT(messages()[1].text.size(), (QStringLiteral("The summary file ") + csvPath() + " could not be written: ").size());
+    EXPECT_EQ(messages()[1].title, QStringLiteral("Error"));
+    EXPECT_TRUE(QFileInfo(csvPath()).isDir());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"00001.VXZ"});  // nothing half-written left
+}
+
+TEST_F(SummaryCsvExport, TheVx200SetNamesTheFieldsItWrites)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    const std::string text = fx::vx200Text(fx::Vx200Event{});
+    testbytes::writeBytes(path(QStringLiteral("B.ETB")), testbytes::bytesOf(text));
+    common::Settings_Cache.Folder = folder;
+    KRPPresentVX200& w = Forms::KRPPresentVX200();
+    w.Show();
+    ASSERT_EQ(common::Event_List_Count, 1);
+    w.KRPDataDetail->setTextMatrix(1, KRPPresentVX200::ColMark, QStringLiteral("X"));
+    exportCsv();
+    const QByteArray heading =
+        "\"File Name\",\"Event #\",\"Date\",\"Time\",\"Radial  (in/s)\",\"Radial (Hz)\",\"Transverse  (in/s)\","
+        "\"Transverse (Hz)\",\"Vertical  (in/s)\",\"Vertical (Hz)\",\"Vector Sum  (in/s)\",\"Acoustic (mb)\","
+        "\"Acoustic (dB)\",\"Acoustic (Hz)\",\"Acoustic (psi)\",\"Seismic Trigger  (in/s)\",\"Acoustic Trigger (mb)\","
+        "\"Acoustic Trigger (dB)\",\"Battery\",\"Cal Date\",\"Graph Serial\"\r\n";
+    // 0.0020 psi x 68.94757 mb; the event number "123-A" stays a text.
+    const QByteArray line = "\"B.ETB\",\"123-A\",\"05Jan21\",\"10:20:30\",0.25,12.5,0.125,8,0.5,0,\".00\",\".1379\","
+                            "\"120\",4,0.002,0.02,\"N\",\"N\",0,\"01Dec20\",\"1234567/H\"\r\n";
+    EXPECT_BYTES(csv(), heading + line + Closing);
+    CsvReading r = readWithPython(csvPath());
+    EXPECT_EQ(r.fields, (std::vector<int>{21, 21, 1, 1}));
+}
+
+TEST_F(SummaryCsvExport, ClosingLineAndPatternsInTheUsersLanguage)
+{
+    const struct {
+        common::Language language;
+        QLocale locale;
+        const char *endOfData, *vectorSum;
+    } cases[] = {
+        {common::Language::French, QLocale(QLocale::French), "fin de", "1,28"},
+        {common::Language::Italian, QLocale(QLocale::Italian), "fine dei dati", "1,28"},
+    };
+    putWave(QStringLiteral("00001.VXZ"), wave(1));
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endOfData);
+        common::setTableLanguage(c.language);
+        vb::setShownNumberLocale(c.locale);
+        mark({QStringLiteral("00001.VXZ")});
+        exportCsv();
+        const QList<QByteArray> lines = csv().split('\n');
+        ASSERT_EQ(lines.size(), 5);
+        EXPECT_EQ(lines[3], QByteArray("\"") + c.endOfData + "\"\r");
+        const QList<QByteArray> fields = lines[1].split(',');
+        EXPECT_EQ(fields[4], "0.732421875");  // bare numbers keep their point
+        EXPECT_EQ(lines[1].split('"')[7], c.vectorSum) << lines[1].toStdString();
+        CsvReading r = readWithPython(csvPath());
+        EXPECT_EQ(r.rows, 4);
+    }
+}
+
+// A folder of 1000 events, every tenth a bar graph and a few calibration
+// pulses, all marked: one line per event in grid order.
+TEST_F(SummaryCsvExport, AThousandMarkedEvents)
+{
+    std::map<QString, int> fieldsOf;
+    QStringList names;
+    for (int i = 1; i <= 1000; ++i) {
+        const QString name = QStringLiteral("%1.VXZ").arg(i, 5, 10, QLatin1Char('0'));
+        fx::WaveformSpec s = waveform(std::uint16_t(i), {21, 3, std::uint8_t(1 + i / 100), 12, std::uint8_t(i % 60), 0});
+        s.recordSeconds = 1;
+        s.sampleRate = 256;
+        s.calFrames = 4;
+        if (i % 10 == 0) {
+            fx::BarSpec b;
+            b.eventNumber = std::uint16_t(i);
+            b.eventTime = s.eventTime;
+            b.blocks = {{3}};
+            put(name, fx::makeBarGraph(b));
+            fieldsOf[name] = 23;
+        } else {
+            if (i % 97 == 0) s.eventType = 0x0D;
+            put(name, fx::makeWaveform(s));
+            fieldsOf[name] = s.eventType == 0x0D ? 5 : 21;
+        }
+        names << name;
+    }
+    events.clear();
+    KRPPresentVX300& w = open();
+    ASSERT_EQ(common::Event_List_Count, 1000);
+    QStringList order;
+    for (int r = 1; r <= 1000; ++r) {
+        w.KRPDataDetail->setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
+        order << w.KRPDataDetail->TextMatrix(r, browse::ColFile);
+    }
+    exportCsv();
+    CsvReading r = readWithPython(csvPath(), {"1:0", "1000:0", "1002:0"});
+    ASSERT_EQ(r.rows, 1003);
+    EXPECT_EQ(r.fields.front(), 23);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(r.fields[std::size_t(i + 1)], fieldsOf[order[i]]) << order[i].toStdString();
+    EXPECT_EQ(r.cells["1:0"], order.first());
+    EXPECT_EQ(r.cells["1000:0"], order.last());
+    EXPECT_EQ(r.cells["1002:0"], QStringLiteral("end of data"));
+    const QList<QByteArray> lines = csv().split('\n');
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(lines[i + 1].startsWith('"' + order[i].toLatin1() + "\",")) << i;
+}
+
 }  // namespace
