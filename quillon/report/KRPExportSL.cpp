@@ -191,8 +191,10 @@ void KRPExportSL::Form_Deactivate()
 
 void KRPExportSL::setMode(const QString& mode)
 {
+    if (isLoaded())
+        Unload();  // a fresh load: the layout of another mode does not stay
     PassVar = mode;
-    ChangeLanguage(mode);
+    Load();
 }
 
 void KRPExportSL::ChangeLanguage(const QString& mode)

@@ -21,7 +21,8 @@ public:
     KRPExportSL() : Form(QStringLiteral("KRPExportSL")) {}
 
     QString PassVar;                 // "S" summary, "L" log listing
-    // Sets the mode and applies it (ChangeLanguage).
+    // Loads the window afresh in `mode` (a loaded window unloads first, so
+    // no control keeps the state of another mode); loading applies the mode.
     void setMode(const QString& mode);
     // The captions and layout of a mode: "S" the summary's captions, "L" the
     // log's captions, centred buttons, Save to Disk and the log file's path
