@@ -372,6 +372,22 @@ TEST_F(ExportCommands, TheSummaryOfTheCurrentRowKeepsItsMarkInGerman)
     EXPECT_EQ(summary.Text3->text(), QStringLiteral("Synthetic event"));
 }
 
+TEST_F(ExportCommands, AMarkedFileThatCannotBeReadIsNamedInTheSummary)
+{
+    putWave(QStringLiteral("00007.VXZ"), 7);
+    putWave(QStringLiteral("00008.VXZ"), 8);
+    KRPPresentVX300& w = open();
+    mark(w, {"00007.VXZ", "00008.VXZ"});
+    putBytes(QStringLiteral("00007.VXZ"), QByteArray(3000, '\x5A'));  // damaged after it was listed
+
+    w.OPTCS_Click();
+
+    const QString listing = Forms::KRPExportSL().SLText->toPlainText().remove(QLatin1Char('\r'));
+    EXPECT_TRUE(listing.contains(QString(83, QLatin1Char('-')) + QStringLiteral("\n00007.VXZ: File could not be read\n")))
+        << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral("\nEvent #8 / "))) << listing.toStdString();
+}
+
 // ---- The transcription -----------------------------------------------------
 
 TEST_F(ExportCommands, TranscribeShowsTheMultiUseWindowModeless)

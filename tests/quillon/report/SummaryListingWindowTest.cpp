@@ -50,6 +50,7 @@ protected:
     }
     static void savePicture(KRPExportSL& w, const char* mode)
     {
+        QCoreApplication::processEvents();
         const QImage shot = w.grab().toImage();
         shot.save(QStringLiteral("%1/summary-listing-%2.png").arg(qEnvironmentVariable("QUILLON_TEST_SANDBOX"), QLatin1String(mode)));
         // Not blank: the listing box's frame, the buttons' pictures.
@@ -151,7 +152,10 @@ TEST_F(SummaryListingWindow, CaptionsAndLayoutOfEachModeInEnglishAndGerman)
         if (l.language == common::Language::English) savePicture(g, "L");
     }
     common::setTableLanguage(common::Language::English);
-    savePicture(shown("S"), "S");
+    KRPExportSL& s = shown("S");
+    EXPECT_TRUE(s.cmdExcel->isVisible());
+    EXPECT_EQ(s.Caption(), QStringLiteral("Display Summary List"));
+    savePicture(s, "S");
     // Any other mode keeps the design.
     KRPExportSL& o = shown("ID");
     EXPECT_EQ(o.Caption(), QStringLiteral("Quillon - Export Summary List"));
