@@ -9,9 +9,8 @@
 
 #include <QFileInfo>
 
-#include <array>
-
 #include <algorithm>
+#include <array>
 
 namespace report {
 
@@ -21,7 +20,9 @@ using common::LoadResString;
 using vb::FormatShown;
 
 constexpr int SeparatorLength = 83;
-constexpr int BarTimeColumn = 24;  // the peak time follows the frequency's text padded to 24
+// A bar-graph channel's peak time follows its frequency after 24 blanks less
+// the length of the frequency's plain text.
+constexpr int BarTimeColumn = 24;
 constexpr int TextUnreadable = 1620;  // "File could not be read"
 
 const QString CrLf = QStringLiteral("\r\n");

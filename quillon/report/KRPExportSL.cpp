@@ -47,7 +47,7 @@ constexpr Twips cmdExcelPlace{3480, 8400, 495, 495}, cmdPreviewSLPlace{3960, 840
     Command1Place{4440, 8400, 495, 495};
 
 // The window's fonts: Garamond 11.25 pt (bold, or regular for the listing).
-QFont windowFont(bool bold)
+QFont listingFont(bool bold)
 {
     return ui::designFont(draw::fontFamilyFor(QStringLiteral("Garamond")), FontPoints, bold);
 }
@@ -56,7 +56,7 @@ QFont windowFont(bool bold)
 // and a printer.
 enum class Picture { Spreadsheet, Preview, Printer };
 
-QIcon pictureOf(Picture kind)
+QIcon listingPicture(Picture kind)
 {
     QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
@@ -91,10 +91,10 @@ QIcon pictureOf(Picture kind)
     return QIcon(pixmap);
 }
 
-QPushButton* pictureButton(QWidget* parent, const char* name, const Twips& place, Picture kind)
+QPushButton* listingButton(QWidget* parent, const char* name, const Twips& place, Picture kind)
 {
     auto* b = ui::design::control<QPushButton>(parent, name, place);
-    b->setIcon(pictureOf(kind));
+    b->setIcon(listingPicture(kind));
     b->setIconSize(QSize(24, 24));
     return b;
 }
@@ -150,15 +150,15 @@ void KRPExportSL::buildControls()
     SLText = control<QPlainTextEdit>(this, "SLText", SLTextPlace);
     SLText->setReadOnly(true);
     SLText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cmdExcel = pictureButton(this, "cmdExcel", cmdExcelPlace, Picture::Spreadsheet);
-    cmdPreviewSL = pictureButton(this, "cmdPreviewSL", cmdPreviewSLPlace, Picture::Preview);
-    Command1 = pictureButton(this, "Command1", Command1Place, Picture::Printer);
+    cmdExcel = listingButton(this, "cmdExcel", cmdExcelPlace, Picture::Spreadsheet);
+    cmdPreviewSL = listingButton(this, "cmdPreviewSL", cmdPreviewSLPlace, Picture::Preview);
+    Command1 = listingButton(this, "Command1", Command1Place, Picture::Printer);
 
     for (QLineEdit* box : {Text1.data(), Text2.data()})
         box->setMaxLength(MaxHeaderChars);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, Text1, Text2, Text3, Command2})
-        w->setFont(windowFont(true));
-    SLText->setFont(windowFont(false));
+        w->setFont(listingFont(true));
+    SLText->setFont(listingFont(false));
 
     // The tab order: the print button first, so it has the focus at opening.
     QWidget* order[] = {Command1, SLText, Text1, Text2, Text3, Command2, cmdExcel, cmdPreviewSL};
