@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
+#include "tests/support/TextFit.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -164,6 +165,23 @@ TEST_F(SummaryListingWindow, CaptionsAndLayoutOfEachModeInEnglishAndGerman)
     EXPECT_FALSE(o.Command2->isVisible());
     EXPECT_TRUE(o.Text3->text().isEmpty());
     savePicture(o, "other");
+}
+
+TEST_F(SummaryListingWindow, EveryCaptionFitsInEveryLanguage)
+{
+    download(folder, QStringLiteral("VX"));
+    for (common::Language language : {common::Language::English, common::Language::German, common::Language::French,
+                                      common::Language::Italian, common::Language::Spanish}) {
+        common::setTableLanguage(language);
+        for (const char* mode : {"S", "L"}) {
+            KRPExportSL& w = shown(mode);
+            w.Text3->clear();  // the log file's path is the user's to scroll
+            const auto cuts = testsupport::textCuts(w);
+            EXPECT_TRUE(cuts.empty()) << mode << " " << int(language) << "\n"
+                                      << testsupport::describe(cuts).toStdString();
+            savePicture(w, (std::string(mode) + "-" + std::to_string(int(language))).c_str());
+        }
+    }
 }
 
 TEST_F(SummaryListingWindow, TheLogFileIsNamedAfterTheInstrumentInTheDestination)
