@@ -54,6 +54,15 @@ QString plainNumberText(double value)
     return QString::fromLatin1(plainNumber(value));
 }
 
+QByteArray latin1Bytes(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text)
+        bytes += latin1Byte(c);
+    return bytes;
+}
+
 void CsvLines::separate()
 {
     if (lineStarted_)
@@ -72,7 +81,7 @@ CsvLines &CsvLines::text(const QString &value)
         else if (u == '\r' || u == '\n')
             bytes_ += ' ';
         else
-            bytes_ += u < 256 ? char(u) : '?';
+            bytes_ += latin1Byte(c);
     }
     bytes_ += '"';
     return *this;
@@ -87,6 +96,14 @@ CsvLines &CsvLines::number(double value)
 {
     separate();
     bytes_ += plainNumber(value);
+    return *this;
+}
+
+CsvLines &CsvLines::date(const QDate &value)
+{
+    separate();
+    if (value.isValid())
+        bytes_ += '#' + value.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#';
     return *this;
 }
 

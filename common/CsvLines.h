@@ -7,6 +7,7 @@
 //     never adds a field or a row;
 //   - a number is written bare in its plain form (plainNumber);
 //   - an empty position is written as nothing (two commas meet);
+//   - a date value is written between "#" signs as #yyyy-mm-dd#;
 //   - every line ends with CR LF;
 //   - the bytes are 8-bit Latin-1 (a character beyond it becomes "?").
 // Pattern texts ("####.#0" and the like) are made by vb::Format and written
@@ -14,6 +15,7 @@
 // built as a text first.
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 namespace common {
@@ -26,6 +28,12 @@ QByteArray plainNumber(double value);
 // The same as a text, for joining into a text value.
 QString plainNumberText(double value);
 
+// A character as the 8-bit files hold it: its Latin-1 byte, "?" for one
+// beyond Latin-1.
+inline char latin1Byte(QChar c) { return c.unicode() < 256 ? char(c.unicode()) : '?'; }
+// A whole text so.
+QByteArray latin1Bytes(const QString &text);
+
 class CsvLines {
 public:
     // A text value, quoted.
@@ -33,6 +41,8 @@ public:
     CsvLines &text(const char *latin1);
     // A number, bare; not a finite number gives an empty position.
     CsvLines &number(double value);
+    // A date value, #yyyy-mm-dd#; an invalid date gives an empty position.
+    CsvLines &date(const QDate &value);
     // An empty position.
     CsvLines &empty();
     // Ends the line with CR LF.

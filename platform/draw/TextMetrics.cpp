@@ -26,6 +26,7 @@ constexpr FamilyMapping FamilyMap[] = {
     {"Arial", "Liberation Sans"},
     {"Times New Roman", "Liberation Serif"},
     {"Courier New", "Liberation Mono"},
+    {"Garamond", "Liberation Serif"},
 };
 
 QStringList& missingFamilies() {

@@ -1,5 +1,7 @@
 #include "quillon/report/EventWriters.h"
 
+#include "quillon/report/EventTextReport.h"
+
 #include "common/EventRecord.h"
 
 namespace report {
@@ -19,7 +21,10 @@ void note(const char* writer, const QString& choice = {})
 
 }  // namespace
 
-void Build_Event_Text_Report(QString&) { note("Build_Event_Text_Report"); }
+void Build_Event_Text_Report(QString& listing)
+{
+    appendEventTextBlock(listing, TextReportOptions::current(), common::Current_File);
+}
 
 void Write_Waveform_CSV(QIODevice&) { note("Write_Waveform_CSV"); }
 

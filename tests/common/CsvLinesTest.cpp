@@ -45,6 +45,13 @@ TEST(CsvLines, LineOfTextsNumbersAndEmptyPositions)
     EXPECT_EQ(out.bytes(), QByteArray("\"File\",12,,,\"\",-0.0025\r\n\" \"\r\n,1\r\n"));
 }
 
+TEST(CsvLines, DateValuesBetweenHashSigns)
+{
+    CsvLines out;
+    out.date(QDate(2021, 3, 10)).date(QDate(1999, 12, 31)).date(QDate()).number(1).end();
+    EXPECT_EQ(out.bytes(), QByteArray("#2021-03-10#,#1999-12-31#,,1\r\n"));
+}
+
 TEST(CsvLines, TextsCannotAddFieldsOrRows)
 {
     CsvLines out;

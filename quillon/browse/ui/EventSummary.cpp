@@ -1,6 +1,7 @@
 #include "quillon/browse/ui/EventSummary.h"
 
 #include "quillon/browse/ExportNames.h"
+#include "quillon/report/EventTextReport.h"
 #include "quillon/report/EventWriters.h"
 #include "quillon/report/KRPExportSL.h"
 
@@ -17,8 +18,10 @@ void showEventSummary(const QStringList& eventFiles, const std::function<bool()>
     for (const QString& file : eventFiles) {
         common::Current_File = file;
         common::Summary_Only = QStringLiteral("Yes");
-        if (!readSummary())
+        if (!readSummary()) {
+            report::appendUnreadableBlock(listing, file);
             continue;
+        }
         takeHeaderDetails(header, common::Event_Details);
         report::Build_Event_Text_Report(listing);
     }

@@ -18,6 +18,7 @@ TEST(TextFonts, NamesMapOntoTheInstalledMetricCompatibleFamilies) {
         {"arial", "Liberation Sans"},
         {"Times New Roman", "Liberation Serif"},
         {"Courier New", "Liberation Mono"},
+        {"Garamond", "Liberation Serif"},
         {"Liberation Sans Narrow", "Liberation Sans Narrow"},
     };
     for (const auto& [name, family] : cases) {

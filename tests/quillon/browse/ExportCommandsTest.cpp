@@ -329,12 +329,15 @@ TEST_F(ExportCommands, TheSummaryListsTheMarkedEventsUnderTheFirstEventsDetails)
     EXPECT_EQ(summary.Caption(), QStringLiteral("Display Summary List"));
     EXPECT_TRUE(summary.isVisible());
     EXPECT_FALSE(summary.isModalShowing());
-    QString listing = summary.SLText->toPlainText();
-    listing.remove(QLatin1Char('\r'));
-    EXPECT_EQ(listing, QStringLiteral("** Start of Summary **\n\n** End of Summary **"));  // the writer adds nothing yet
-    QStringList expectedCalls;
-    for (const QString& name : order) expectedCalls << QStringLiteral("Build_Event_Text_Report  ") + name;
-    EXPECT_EQ(writerCalls(), expectedCalls);
+    // One block per marked event, in grid order, between the markers.
+    const QStringList lines = summary.SLText->toPlainText().remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.mid(0, 2), QStringList({"** Start of Summary **", ""}));
+    EXPECT_EQ(lines.last(), QStringLiteral("** End of Summary **"));
+    QStringList eventLines;
+    for (const QString& line : lines)
+        if (line.startsWith(QLatin1String("Event #"))) eventLines << line.section(QLatin1Char(' '), 1, 1);
+    EXPECT_EQ(eventLines, QStringList({"#1", "#2", "#3"}));
+    EXPECT_EQ(lines.count(QString(83, QLatin1Char('-'))), 3);
     // 00002 is the first with a detail: it gives all three boxes.
     ASSERT_EQ(order, QStringList({"00001.VXZ", "00002.VXZ", "00003.VXZ"}));
     EXPECT_EQ(summary.Text1->text(), QString());
@@ -357,14 +360,32 @@ TEST_F(ExportCommands, TheSummaryOfTheCurrentRowKeepsItsMarkInGerman)
     w.OPTCS_Click();
 
     EXPECT_EQ(markedNames(w), QStringList{"00012.VXZ"});
-    EXPECT_EQ(writerCalls(), QStringList{"Build_Event_Text_Report  00012.VXZ"});
     KRPExportSL& summary = Forms::KRPExportSL();
-    QString listing = summary.SLText->toPlainText();
-    listing.remove(QLatin1Char('\r'));
-    EXPECT_EQ(listing, QStringLiteral("** Beginn der Übersicht **\n\n** Ende der Übersicht **"));
+    const QStringList lines = summary.SLText->toPlainText().remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("** Beginn der Übersicht **"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Ereignis #12 / "))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" um 14:30:47 Ger\u00e4t: VX3-10421"))) << lines[3].toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("** Ende der Übersicht **"));
     EXPECT_EQ(summary.Text1->text(), QStringLiteral("Tremlog Test Co"));
     EXPECT_EQ(summary.Text2->text(), QStringLiteral("North Quarry"));
     EXPECT_EQ(summary.Text3->text(), QStringLiteral("Synthetic event"));
+}
+
+TEST_F(ExportCommands, AMarkedFileThatCannotBeReadIsNamedInTheSummary)
+{
+    putWave(QStringLiteral("00007.VXZ"), 7);
+    putWave(QStringLiteral("00008.VXZ"), 8);
+    KRPPresentVX300& w = open();
+    mark(w, {"00007.VXZ", "00008.VXZ"});
+    putBytes(QStringLiteral("00007.VXZ"), QByteArray(3000, '\x5A'));  // damaged after it was listed
+
+    w.OPTCS_Click();
+
+    const QString listing = Forms::KRPExportSL().SLText->toPlainText().remove(QLatin1Char('\r'));
+    EXPECT_TRUE(listing.contains(QString(83, QLatin1Char('-')) + QStringLiteral("\n00007.VXZ: File could not be read\n")))
+        << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral("\nEvent #8 / "))) << listing.toStdString();
 }
 
 // ---- The transcription -----------------------------------------------------

@@ -1,0 +1,97 @@
+// Speed of the summary CSV, on the offscreen platform: 1000 marked events
+// (two thirds waveform events of 2 s at 1024 samples/s, one third bar
+// graphs) written to QLNSummary.CSV, against the same 1000 full reads alone.
+// Aim: at most 1.15 x the reads. Run by hand; never a test.
+
+#include "quillon/report/CsvSummary.h"
+
+#include "common/EventRecord.h"
+#include "common/SettingsCache.h"
+#include "common/Vx300Reader.h"
+#include "platform/fs/Paths.h"
+#include "vxfile/fixture/Fixture.h"
+
+#include "tests/support/BenchOptions.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace fx = vxfile::fixture;
+using platform::fs::Paths;
+
+namespace {
+
+QStringList writeEvents(const QString& folder, int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i) {
+        const QString name = QStringLiteral("%1.VXZ").arg(i, 5, 10, QLatin1Char('0'));
+        fx::Event e;
+        if (i % 3 == 0) {
+            fx::BarSpec b;
+            b.eventNumber = std::uint16_t(i);
+            e = fx::makeBarGraph(b);
+        } else {
+            fx::WaveformSpec s;
+            s.eventNumber = std::uint16_t(i);
+            e = fx::makeWaveform(s);
+        }
+        fx::writeFile(Paths::join(folder, name).toStdString(), fx::encode(e, fx::Kind::Vxz));
+        names << name;
+    }
+    return names;
+}
+
+bool readInFull() { return common::Read_VX300_Event() == common::ReadOk; }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int events = 1000;
+    const benchsupport::CountOption option{"summary_bench", "events", "marked events", 3, 5000};
+    if (auto stop = benchsupport::countOption(argc, argv, option, events)) return *stop;
+    QTemporaryDir sandbox;
+    qputenv("QUILLON_ROOT", QFile::encodeName(sandbox.path()));
+    qputenv("QUILLON_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/Quillon")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
+    QGuiApplication app(argc, argv);
+    QDir().mkpath(Paths::workFolder());
+    const QString folder = Paths::join(Paths::root(), QStringLiteral("Events"));
+    QDir().mkpath(folder);
+    common::Settings_Cache.Units = QStringLiteral("IN");
+    const QStringList names = writeEvents(folder, events);
+
+    report::SummaryCsvJob job;
+    job.folder = folder;
+    job.fileNames = names;
+    job.units = common::Settings_Cache.Units;
+    job.readEvent = readInFull;
+
+    // The best of five runs of each, taken in turn, so another process's
+    // burst does not count against either.
+    double readsMs = 1e300, csvMs = 1e300;
+    report::SummaryCsvOutcome outcome;
+    QElapsedTimer clock;
+    for (int run = 0; run < 5; ++run) {
+        clock.start();
+        for (const QString& name : names) {
+            common::Current_File = Paths::join(folder, name);
+            common::Summary_Only = QStringLiteral("No");
+            readInFull();
+        }
+        readsMs = std::min(readsMs, clock.nsecsElapsed() / 1e6);
+        clock.start();
+        outcome = report::writeSummaryCsv(job);
+        csvMs = std::min(csvMs, clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("%d events: reads alone %.1f ms, summary CSV %.1f ms, ratio %.3f (aim at most 1.15)%s\n", events,
+                readsMs, csvMs, csvMs / readsMs, outcome.written() && outcome.unreadable.isEmpty() ? "" : " FAILED");
+    return outcome.written() ? 0 : 1;
+}
