@@ -46,6 +46,16 @@ QString versionText()
     return QStringLiteral("v. %1.%2.%3").arg(parts.value(0), parts.value(1), parts.value(2));
 }
 
+// A stored period: its list entry when it has one, else the text as typed.
+void showPeriod(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    else
+        box->setEditText(text);
+}
+
 QComboBox *periodBox(QWidget *parent, const QString &name, const QStringList &list)
 {
     auto *box = ui::makeControl<QComboBox>(parent, name);
@@ -119,8 +129,8 @@ void BackFace::Form_Load()
     webSetup();
     showModeAndSms();
 
-    cmbHours->setEditText(startupSetting(HoursIntervalKey, DefaultHoursInterval));
-    cmbMinutes->setEditText(startupSetting(MinutesIntervalKey, DefaultMinutesInterval));
+    showPeriod(cmbHours, startupSetting(HoursIntervalKey, DefaultHoursInterval));
+    showPeriod(cmbMinutes, startupSetting(MinutesIntervalKey, DefaultMinutesInterval));
 
     cmdRunServe->setEnabled(false);
     cmbHours->setEnabled(false);
