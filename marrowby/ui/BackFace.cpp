@@ -273,6 +273,9 @@ QHBoxLayout *BackFace::buildIndicatorRow()
     auto *row = new QHBoxLayout;
     lblUrgent = boldLabel(this, QStringLiteral("lblUrgent"));
     lblUrgent->setAlignment(Qt::AlignCenter);
+    // Room for the longer mode caption with a margin on either side.
+    lblUrgent->setMinimumWidth(lblUrgent->fontMetrics().horizontalAdvance(marrowby::modeDisplay(QStringLiteral("x")).caption)
+                               + 2 * lblUrgent->fontMetrics().averageCharWidth());
     lblUrgent->setVisible(false);
     Label4 = ui::makeControl<QLabel>(this, QStringLiteral("Label4"));
     Label4->setAlignment(Qt::AlignCenter);
