@@ -68,7 +68,7 @@ TEST_F(ShareMapTest, TakesTheFirstLetterNeitherMappedNorADriveFolderOfTheRoot)
     }
 }
 
-TEST_F(ShareMapTest, AMissingOrUnlistableShareMapsNothing)
+TEST_F(ShareMapTest, AMissingShareOrAFileMapsNothing)
 {
     ASSERT_TRUE(QFile(dir->path() + "/plain").open(QIODevice::WriteOnly));
     ASSERT_EQ(::symlink("/nonexistent/sites", QFile::encodeName(dir->path() + "/dangling").constData()), 0);
@@ -76,6 +76,10 @@ TEST_F(ShareMapTest, AMissingOrUnlistableShareMapsNothing)
         EXPECT_EQ(mapShare(s), QString()) << s.toStdString();
         EXPECT_EQ(Paths::mappedFolder('M'), QString()) << s.toStdString();
     }
+}
+
+TEST_F(ShareMapTest, AShareThatCannotBeListedMapsNothing)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "as root every folder can be listed";
     ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), 0), 0);
