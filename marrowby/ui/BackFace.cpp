@@ -5,7 +5,6 @@
 #include "marrowby/LocationList.h"
 #include "marrowby/Startup.h"
 #include "marrowby/StartupSettings.h"
-#include "marrowby/Sweep.h"
 #include "marrowby/ui/frmEmail.h"
 
 #include "platform/clock/Clock.h"
@@ -111,8 +110,6 @@ void BackFace::buildControls()
     connect(cmbHours, &QComboBox::activated, this, [this] { cmbHours_Click(); });
     connect(cmbMinutes, &QComboBox::activated, this, [this] { cmbMinutes_Click(); });
     ui::onMouseEvent(lblSMSPath, QEvent::MouseMove, [this] { lblSMSPath_MouseMove(); });
-    if (!sweep)
-        sweep = marrowby::Serve_Files;
 }
 
 void BackFace::Form_Load()
@@ -132,14 +129,13 @@ void BackFace::Form_Load()
     showPeriod(cmbHours, startupSetting(HoursIntervalKey, DefaultHoursInterval));
     showPeriod(cmbMinutes, startupSetting(MinutesIntervalKey, DefaultMinutesInterval));
 
-    cmdRunServe->setEnabled(false);
-    cmbHours->setEnabled(false);
-    cmbMinutes->setEnabled(false);
+    // No sweep and no new period while the location list is read.
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdRunServe, cmbHours, cmbMinutes})
+        w->setEnabled(false);
     showStatus(ReadingDatabaseText, ServiceColour::Yellow);
     Read_Autocall_Database();
-    cmbHours->setEnabled(true);
-    cmbMinutes->setEnabled(true);
-    cmdRunServe->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{cmbHours, cmbMinutes, cmdRunServe})
+        w->setEnabled(true);
 
     // A failure stays on the status line until the first tick, and in its tool tip.
     const QString settingsFailure = readMainSettings();

@@ -9,6 +9,7 @@
 // its design state.
 
 #include "marrowby/ServiceView.h"
+#include "marrowby/Sweep.h"
 #include "platform/shell/RunAndWait.h"
 #include "platform/ui/Form.h"
 
@@ -45,8 +46,8 @@ public:
     QPointer<QProgressBar> ProgressBar1;
     QPointer<QFrame> Picture1;
 
-    // The sweep the countdown and the sweep button start (Serve_Files).
-    std::function<void(marrowby::ServiceView &)> sweep;
+    // The sweep the countdown and the sweep button start.
+    std::function<void(marrowby::ServiceView &)> sweep = marrowby::Serve_Files;
 
     void Form_Load() override;
     // Closing the window ends the program: the countdown stops and the other
