@@ -109,10 +109,16 @@ QString clean(const QString& s)
 
 } // namespace
 
-QString uniqueFileName(const QString& folder, const QString& fileName)
+QString uniqueFileName(const QString& folder, const QString& fileName, Qt::CaseSensitivity letterCase)
 {
     const QDir dir(Paths::fromWindows(folder));
-    if (!dir.exists(fileName)) return fileName;
+    const QStringList entries = letterCase == Qt::CaseSensitive
+                                    ? QStringList()
+                                    : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto taken = [&](const QString& name) {
+        return letterCase == Qt::CaseSensitive ? dir.exists(name) : entries.contains(name, Qt::CaseInsensitive);
+    };
+    if (!taken(fileName)) return fileName;
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString ext = dot < 0 ? QString() : fileName.mid(dot);
     QString stem = dot < 0 ? fileName : fileName.left(dot);
@@ -126,7 +132,7 @@ QString uniqueFileName(const QString& folder, const QString& fileName)
     QString candidate;
     do {
         candidate = stem + QLatin1Char('(') + QString::number(++n) + QLatin1Char(')') + ext;
-    } while (dir.exists(candidate));
+    } while (taken(candidate));
     return candidate;
 }
 

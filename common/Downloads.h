@@ -62,8 +62,11 @@ namespace common {
 // The unique-name rule: `fileName` itself when no file of that name is in
 // `folder`, else the name with "(1)" before its extension, or with the
 // number in the parentheses just before the extension raised, until free.
-// Only the file name is looked at, never the folder's name.
-QString uniqueFileName(const QString& folder, const QString& fileName);
+// Only the file name is looked at, never the folder's name. With
+// Qt::CaseInsensitive a name is taken when an entry differs from it only in
+// letter case.
+QString uniqueFileName(const QString& folder, const QString& fileName,
+                       Qt::CaseSensitivity letterCase = Qt::CaseSensitive);
 
 // Details typed into the event-details editor, in the display units.
 struct EditorDetails {

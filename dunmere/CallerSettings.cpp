@@ -46,8 +46,6 @@ QString readSiteCode()
                                           QStringLiteral("SiteCode"));
 }
 
-QString readSmsPath() { return get("SMSPATH", QString()); }
-
 SmsPathOutcome storeSmsPath(const QString &answer)
 {
     if (answer.isEmpty())
@@ -59,7 +57,7 @@ SmsPathOutcome storeSmsPath(const QString &answer)
     const bool existed = QFileInfo(local).isDir();
     if (!existed && !QDir().mkdir(local))
         return SmsPathOutcome::Failed;
-    put("SMSPATH", path);
+    platform::settings::SaveSetting(SettingsApp, SettingsSection, calldb::SmsPathKey, path);
     return existed ? SmsPathOutcome::Saved : SmsPathOutcome::Created;
 }
 

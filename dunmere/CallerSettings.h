@@ -3,12 +3,14 @@
 // text), the background service's site code it reads once, and the folder of the
 // text-message files.
 
+#include "common/calldb/CallDb.h"
+
 #include <QString>
 
 namespace dunmere {
 
-inline const QString SettingsApp = QStringLiteral("DUNMERE");
-inline const QString SettingsSection = QStringLiteral("Startup");
+inline const QString &SettingsApp = calldb::CallerSettingsApp;
+inline const QString &SettingsSection = calldb::CallerSettingsSection;
 
 // The caller's modem line and redial minutes, with their defaults when absent.
 struct LineSettings {
@@ -28,7 +30,7 @@ void saveUseSerial(int value);
 QString readSiteCode();
 
 // SMSPATH, always ending in a backslash once stored ("" when none).
-QString readSmsPath();
+using calldb::readSmsPath;
 
 // The answer to "Path for SMS files?": stored with a backslash added when missing, after
 // the folder was found or created (one level).

@@ -9,6 +9,11 @@ double Vel_Factor = 1;
 QString Summary_File;
 QString PDFName;
 QString Program_Folder;
+QString DNPath;
+QString SMSPath;
+QString Site_Code;
+QString Web_Services = QStringLiteral("0");
+QDateTime Last_Sweep_Time;
 common::SettingsCache Settings_Cache;
 
 } // namespace marrowby

@@ -5,6 +5,7 @@
 
 #include "common/SettingsCache.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace marrowby {
@@ -29,6 +30,18 @@ extern QString Summary_File;
 extern QString PDFName;
 // The service's own program folder.
 extern QString Program_Folder;
+// The automatic caller's folder, where its call database DUNMERE.mdb lies: the
+// service is installed beside it, so normally the program folder too.
+extern QString DNPath;
+// The automatic caller's folder of text-message files (its setting SMSPATH).
+extern QString SMSPath;
+// This computer's site code for this run; empty: e-mail mode, no web publishing.
+extern QString Site_Code;
+// The stored answer to the web-services question, as text: "6" yes, "7" no,
+// "0" not answered.
+extern QString Web_Services;
+// The moment the countdown runs from: the start-up, then each sweep.
+extern QDateTime Last_Sweep_Time;
 // The main program's configuration row, read once at start-up.
 extern common::SettingsCache Settings_Cache;
 

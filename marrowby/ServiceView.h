@@ -1,12 +1,18 @@
 #pragma once
 // The controls of the service's window BackFace that its logic writes, as one
-// small interface: the hidden box PDFName and the progress bar ProgressBar1.
-// BackFace implements it on its controls; the logic tests use a recording
-// implementation. The logic reads the program-wide values (Globals.h), never
-// the controls.
+// small interface: the status line txtStatus (text and back colour, redrawn at
+// once), the progress bar ProgressBar1 (value, shown or hidden), the four
+// controls a sweep switches off (cmdRunServe, cmbHours, cmbMinutes, cmdEmail),
+// the countdown timer Timer1 and the hidden box PDFName. BackFace implements it
+// on its controls; the logic tests use a recording implementation. The logic
+// reads the program-wide values (Globals.h), never the controls. A view
+// without a status line, sweep controls or timer leaves those calls alone.
+
+#include "platform/draw/ColorNumbers.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 namespace marrowby {
@@ -20,7 +26,27 @@ public:
     // ProgressBar1 takes the value (0 to 100) and is redrawn at once: inside a
     // long step no paint event comes.
     virtual void showProgress(int value) = 0;
+
+    // txtStatus shows the text on the back colour (a colour number,
+    // ServiceColour) and is redrawn at once.
+    virtual void showStatus(const QString &text, std::uint32_t colour) { (void)text, (void)colour; }
+    // ProgressBar1 is shown or hidden.
+    virtual void showProgressBar(bool shown) { (void)shown; }
+    // cmdRunServe, cmbHours, cmbMinutes and cmdEmail on or off together.
+    virtual void enableSweepControls(bool on) { (void)on; }
+    // Timer1 on or off, its interval kept.
+    virtual void enableCountdown(bool on) { (void)on; }
 };
+
+// The back colours of the status line and the labels, as colour numbers
+// (platform/draw/ColorNumbers.h):
+// yellow while the location list is read, green when ready (and the mode and
+// SMS labels), red while a sweep runs.
+namespace ServiceColour {
+inline constexpr std::uint32_t Yellow = draw::vbYellow;
+inline constexpr std::uint32_t Green = draw::vbGreen;
+inline constexpr std::uint32_t Red = draw::vbRed;
+} // namespace ServiceColour
 
 // Sets the program-wide PDFName and shows it in the window's box.
 void setPdfName(ServiceView &view, const QString &path);

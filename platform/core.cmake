@@ -1,4 +1,5 @@
-# platform_core: settings store, paths and files, database, clock, single instance
+# platform_core: settings store, paths and files, the share map, database, clock, single instance,
+# running a program and waiting for its end,
 # the dialog interface (message and input boxes, choosers; scripted for tests)
 # the classic text and number functions and Base64 coding. Qt Core and Sql only, no widgets.
 find_package(SQLite3 REQUIRED)
@@ -7,11 +8,13 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fs/Paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fs/Files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fs/ShareMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db/Database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db/Recordset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db/SqlValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock/Clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/SingleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell/RunAndWait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/Dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/NumberText.cpp

@@ -288,9 +288,8 @@ CallRecord unknownCallerRecord(const QString &serial)
     return r;
 }
 
-Result openExisting(Database &db)
+Result openExisting(Database &db, const QString &path = databasePath())
 {
-    const QString path = databasePath();
     if (!db.open(path, false))
         return failure(db.lastError());
     return {true, {}};
@@ -326,9 +325,14 @@ QString databasePath()
     return platform::fs::Paths::join(platform::fs::Paths::programFolder(), QStringLiteral("DUNMERE.mdb"));
 }
 
+QString readSmsPath()
+{
+    return platform::settings::GetSetting(CallerSettingsApp, CallerSettingsSection, SmsPathKey);
+}
+
 QString defaultUnlockCode()
 {
-    return platform::settings::GetSetting(QStringLiteral("DUNMERE"), QStringLiteral("Startup"),
+    return platform::settings::GetSetting(CallerSettingsApp, CallerSettingsSection,
                                           QStringLiteral("DefaultUnlockCode"), QStringLiteral("6194"));
 }
 
@@ -395,9 +399,14 @@ Result Check_DB()
 
 CallRows readCallRecords()
 {
+    return readCallRecords(databasePath());
+}
+
+CallRows readCallRecords(const QString &path)
+{
     CallRows out;
     Database db;
-    out.result = openExisting(db);
+    out.result = openExisting(db, path);
     if (!out.result.ok)
         return out;
     auto rs = db.openSelect(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteIdentifier(CallsTable)));

@@ -16,6 +16,16 @@
 
 namespace calldb {
 
+// The automatic caller's settings: application "DUNMERE", section "Startup". The
+// background service reads its SMS folder from there (the store matches the names
+// without regard to letter case).
+inline const QString CallerSettingsApp = QStringLiteral("DUNMERE");
+inline const QString CallerSettingsSection = QStringLiteral("Startup");
+// The folder of the text-message files, stored with a trailing backslash.
+inline const QString SmsPathKey = QStringLiteral("SMSPATH");
+// The stored SMS folder; "" when none.
+QString readSmsPath();
+
 inline const QString CallsTable = QStringLiteral("Remote Tremlogs");
 inline const QString CustomersTable = QStringLiteral("Customers");
 inline const QString LocationsTable = QStringLiteral("Locations");
@@ -70,12 +80,14 @@ struct CallRecord {
         Notifications, NotifPPV, NotifAir;
 };
 
-// Every row of "Remote Tremlogs" in table order.
+// Every row of "Remote Tremlogs" in table order, from the database at path (default
+// databasePath()). The file is opened for the read only and never created.
 struct CallRows {
     Result result;
     std::vector<CallRecord> rows;
 };
 CallRows readCallRecords();
+CallRows readCallRecords(const QString &path);
 
 // An instrument's serial as a record key, log text and file-name part: cut at the first
 // NUL, then every character but letters, digits, "-" and "_" becomes "_".

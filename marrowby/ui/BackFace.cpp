@@ -1,10 +1,21 @@
 #include "marrowby/ui/BackFace.h"
 
+#include "marrowby/Countdown.h"
+#include "marrowby/Globals.h"
+#include "marrowby/LocationList.h"
+#include "marrowby/Startup.h"
+#include "marrowby/StartupSettings.h"
 #include "marrowby/ui/frmEmail.h"
 
+#include "platform/clock/Clock.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/FolderLists.h"
+#include "platform/ui/MouseRelay.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <QComboBox>
 #include <QFrame>
@@ -26,6 +37,22 @@ QLabel *boldLabel(QWidget *parent, const QString &name)
     font.setBold(true);
     label->setFont(font);
     return label;
+}
+
+QString versionText()
+{
+    const QStringList parts = QStringLiteral(MARROWBY_VERSION).split(QLatin1Char('.'));
+    return QStringLiteral("v. %1.%2.%3").arg(parts.value(0), parts.value(1), parts.value(2));
+}
+
+// A stored period: its list entry when it has one, else the text as typed.
+void showPeriod(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    else
+        box->setEditText(text);
 }
 
 QComboBox *periodBox(QWidget *parent, const QString &name, const QStringList &list)
@@ -73,7 +100,143 @@ void BackFace::buildControls()
 
     Timer1 = new ui::VbTimer(this, QStringLiteral("Timer1"));
     Timer1->setEnabled(false);
+    Timer1->setInterval(marrowby::CountdownIntervalMs);
+    Timer1->Timer = [this] { Timer1_Timer(); };
+
+    connect(cmdRunServe, &QPushButton::clicked, this, [this] { cmdRunServe_Click(); });
+    // Typed: a Change. Picked from the list: a Click.
+    connect(cmbHours->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbHours_Change(); });
+    connect(cmbMinutes->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbMinutes_Change(); });
+    connect(cmbHours, &QComboBox::activated, this, [this] { cmbHours_Click(); });
+    connect(cmbMinutes, &QComboBox::activated, this, [this] { cmbMinutes_Click(); });
+    ui::onMouseEvent(lblSMSPath, QEvent::MouseMove, [this] { lblSMSPath_MouseMove(); });
+}
+
+void BackFace::Form_Load()
+{
+    using namespace marrowby;
+    Label2->setText(versionText());
+    if (!findCallerFolder(platform::fs::Paths::programFolder())) {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+        return;
+    }
+    Program_Folder = platform::fs::Paths::programFolder();
+    readStartupSettings();
+    deleteMailFailureLog();
+    webSetup();
+    showModeAndSms();
+
+    showPeriod(cmbHours, startupSetting(HoursIntervalKey, DefaultHoursInterval));
+    showPeriod(cmbMinutes, startupSetting(MinutesIntervalKey, DefaultMinutesInterval));
+
+    // No sweep and no new period while the location list is read.
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdRunServe, cmbHours, cmbMinutes})
+        w->setEnabled(false);
+    showStatus(ReadingDatabaseText, ServiceColour::Yellow);
+    Read_Autocall_Database();
+    for (QWidget *w : std::initializer_list<QWidget *>{cmbHours, cmbMinutes, cmdRunServe})
+        w->setEnabled(true);
+
+    // A failure stays on the status line until the first tick, and in its tool tip.
+    const QString settingsFailure = readMainSettings();
+    txtStatus->setToolTip(settingsFailure);
+    if (!settingsFailure.isEmpty())
+        txtStatus->setText(settingsFailure);
+
+    restartLibraryLog();
+    Last_Sweep_Time = platform::clock::Now();
+    Reset_Timer();
+}
+
+void BackFace::showModeAndSms()
+{
+    const marrowby::ModeDisplay mode = marrowby::modeDisplay(marrowby::Site_Code);
+    ui::setBackColor(lblUrgent, ui::ColorNumber(marrowby::ServiceColour::Green));
+    lblUrgent->setText(mode.caption);
+    lblUrgent->setVisible(true);
+    if (mode.showSiteCode) {
+        Label4->setText(marrowby::Site_Code);
+        Label4->setVisible(true);
+    }
+    if (marrowby::smsFolderExists(marrowby::SMSPath)) {
+        ui::setBackColor(lblSMSPath, ui::ColorNumber(marrowby::ServiceColour::Green));
+        lblSMSPath->setText(marrowby::SmsLabelCaption);
+    } else {
+        lblSMSPath->setVisible(false);
+    }
+}
+
+void BackFace::Form_Unload(int &cancel)
+{
+    (void)cancel;
+    if (Timer1)
+        Timer1->setEnabled(false);
+    ui::unload<frmEmail>();
+}
+
+void BackFace::runSweep()
+{
+    sweep(*this);
+    marrowby::Last_Sweep_Time = platform::clock::Now();
+}
+
+void BackFace::cmdRunServe_Click()
+{
+    runSweep();
+    Reset_Timer();
+}
+
+void BackFace::cmbHours_Change() { marrowby::saveStartupSetting(marrowby::HoursIntervalKey, cmbHours->currentText()); }
+
+void BackFace::cmbMinutes_Change()
+{
+    marrowby::saveStartupSetting(marrowby::MinutesIntervalKey, cmbMinutes->currentText());
+}
+
+void BackFace::cmbHours_Click()
+{
+    cmbHours_Change();
+    Reset_Timer();
+}
+
+void BackFace::cmbMinutes_Click()
+{
+    cmbMinutes_Change();
+    Reset_Timer();
+}
+
+void BackFace::Reset_Timer()
+{
+    Timer1->setEnabled(false);
+    Timer1->setInterval(marrowby::ImmediateTickMs);
+    Timer1->setEnabled(true);
+}
+
+void BackFace::lblSMSPath_MouseMove() { lblSMSPath->setToolTip(marrowby::SMSPath); }
+
+void BackFace::Timer1_Timer()
+{
+    using namespace marrowby;
+    Timer1->setEnabled(false);
     Timer1->setInterval(CountdownIntervalMs);
+    const CountdownTick tick =
+        countdownTick(cmbHours->currentText(), cmbMinutes->currentText(), Last_Sweep_Time, platform::clock::Now());
+    cmdRunServe->setText(sweepButtonCaption(tick.minutesLeft));
+    if (tick.sweepNow) {
+        runSweep();
+        // The window may have gone during the sweep.
+        if (!Timer1)
+            return;
+        Timer1->setInterval(ImmediateTickMs);
+    }
+    Timer1->setEnabled(true);
+    showStatus(readyStatusText(Location_Count()), ServiceColour::Green);
+}
+
+platform::shell::RunOutcome BackFace::ShellandWait(const QString &program, const QStringList &arguments,
+                                                   int limitSeconds)
+{
+    return platform::shell::runAndWait(program, arguments, limitSeconds, [] { vb::DoEvents(); });
 }
 
 QHBoxLayout *BackFace::buildPeriodRow()
@@ -105,8 +268,13 @@ QHBoxLayout *BackFace::buildIndicatorRow()
 {
     auto *row = new QHBoxLayout;
     lblUrgent = boldLabel(this, QStringLiteral("lblUrgent"));
+    lblUrgent->setAlignment(Qt::AlignCenter);
+    // Room for the longer mode caption with a margin on either side.
+    lblUrgent->setMinimumWidth(lblUrgent->fontMetrics().horizontalAdvance(marrowby::modeDisplay(QStringLiteral("x")).caption)
+                               + 2 * lblUrgent->fontMetrics().averageCharWidth());
     lblUrgent->setVisible(false);
     Label4 = ui::makeControl<QLabel>(this, QStringLiteral("Label4"));
+    Label4->setAlignment(Qt::AlignCenter);
     ui::setForeColor(Label4, DarkRed);
     Label4->setVisible(false);
     lblSMSPath = ui::makeControl<QLabel>(this, QStringLiteral("lblSMSPath"));
@@ -141,4 +309,28 @@ void BackFace::showProgress(int value)
     if (!ProgressBar1) return;
     ProgressBar1->setValue(value);
     ProgressBar1->repaint();
+}
+
+void BackFace::showStatus(const QString &text, std::uint32_t colour)
+{
+    if (!txtStatus) return;
+    txtStatus->setText(text);
+    ui::setBackColor(txtStatus, ui::ColorNumber(colour));
+    txtStatus->repaint();
+}
+
+void BackFace::showProgressBar(bool shown)
+{
+    if (ProgressBar1) ProgressBar1->setVisible(shown);
+}
+
+void BackFace::enableSweepControls(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdRunServe, cmbHours, cmbMinutes, cmdEmail})
+        if (w) w->setEnabled(on);
+}
+
+void BackFace::enableCountdown(bool on)
+{
+    if (Timer1) Timer1->setEnabled(on);
 }

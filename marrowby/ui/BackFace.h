@@ -1,15 +1,22 @@
 #pragma once
 // BackFace: the background service's one window, captioned "Marrowby". It
-// lives from the start until the program ends; the sweep reaches its controls
-// through its one instance and writes the box PDFName and the progress bar
-// through ServiceView. Every control is built in its design state.
+// lives from the start until the program ends. Loading it is the service's
+// start-up (Form_Load: the caller's folder, the settings, the web set-up, the
+// mode and SMS displays, the location list, the main program's settings, the
+// library log), after which Timer1 counts the minutes of the sweep period
+// down on the sweep button and starts the sweep when they have run out. The
+// sweep reaches its controls through ServiceView. Every control is built in
+// its design state.
 
 #include "marrowby/ServiceView.h"
+#include "marrowby/Sweep.h"
+#include "platform/shell/RunAndWait.h"
 #include "platform/ui/Form.h"
 
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -29,9 +36,6 @@ class BackFace : public ui::Form, public marrowby::ServiceView {
 public:
     BackFace() : Form(QStringLiteral("BackFace")) {}
 
-    // The design interval of the countdown timer: one minute.
-    static constexpr int CountdownIntervalMs = 60000;
-
     QPointer<QPushButton> cmdRunServe, cmdEmail;
     QPointer<QComboBox> cmbHours, cmbMinutes;
     std::array<QPointer<QLabel>, 2> Label1;
@@ -42,12 +46,43 @@ public:
     QPointer<QProgressBar> ProgressBar1;
     QPointer<QFrame> Picture1;
 
+    // The sweep the countdown and the sweep button start.
+    std::function<void(marrowby::ServiceView &)> sweep = marrowby::Serve_Files;
+
+    void Form_Load() override;
+    // Closing the window ends the program: the countdown stops and the other
+    // windows close with it; nothing is saved.
+    void Form_Unload(int &cancel) override;
+
     // Setup: the mail account window, modeless, with this window's e-mail indicator colour.
     void cmdEmail_Click();
+    // Run File Sweep: a sweep at once, then the countdown again from now.
+    void cmdRunServe_Click();
+    // Typing a period stores it; picking one from the list stores it and
+    // restarts the countdown at once.
+    void cmbHours_Change();
+    void cmbMinutes_Change();
+    void cmbHours_Click();
+    void cmbMinutes_Click();
+    // The next countdown tick at once.
+    void Reset_Timer();
+    void lblSMSPath_MouseMove();
+    // The countdown tick: the minutes left on the sweep button, the sweep when
+    // they have run out, then the ready status.
+    void Timer1_Timer();
+
+    // Runs a program (arguments as a list, no shell, no window) and waits for
+    // its end or limitSeconds (0: none), keeping this window working.
+    platform::shell::RunOutcome ShellandWait(const QString &program, const QStringList &arguments,
+                                             int limitSeconds);
 
     // ServiceView.
     void showPdfName(const QString &path) override;
     void showProgress(int value) override;
+    void showStatus(const QString &text, std::uint32_t colour) override;
+    void showProgressBar(bool shown) override;
+    void enableSweepControls(bool on) override;
+    void enableCountdown(bool on) override;
 
 protected:
     void buildControls() override;
@@ -55,6 +90,8 @@ protected:
 private:
     QHBoxLayout *buildPeriodRow();
     QHBoxLayout *buildIndicatorRow();
+    void showModeAndSms();
+    void runSweep();
 };
 
 namespace Forms {

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <sys/stat.h>
 
@@ -36,16 +38,60 @@ bool Paths::makeOwnerOnly(const QString &file)
     return ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR) == 0;
 }
 
+namespace {
+
+bool isDriveLetter(QChar c)
+{
+    return c.isLetter() && c.unicode() < 128;
+}
+
+// The mapped drive letters (upper case) and their folders.
+struct DriveMap {
+    QMutex lock;
+    QHash<QChar, QString> folders;
+};
+
+DriveMap &driveMap()
+{
+    static DriveMap map;
+    return map;
+}
+
+} // namespace
+
+void Paths::mapDrive(QChar letter, const QString &folder)
+{
+    if (!isDriveLetter(letter))
+        return;
+    DriveMap &map = driveMap();
+    QMutexLocker locked(&map.lock);
+    map.folders.insert(letter.toUpper(), QDir::cleanPath(folder));
+}
+
+void Paths::unmapDrive(QChar letter)
+{
+    DriveMap &map = driveMap();
+    QMutexLocker locked(&map.lock);
+    map.folders.remove(letter.toUpper());
+}
+
+QString Paths::mappedFolder(QChar letter)
+{
+    DriveMap &map = driveMap();
+    QMutexLocker locked(&map.lock);
+    return map.folders.value(letter.toUpper());
+}
+
 QString Paths::fromWindows(const QString &path)
 {
     QString p = path;
     p.replace('\\', '/');
-    const bool drive = p.size() >= 2 && p[1] == ':' && p[0].isLetter() && p[0].unicode() < 128;
+    const bool drive = p.size() >= 2 && p[1] == ':' && isDriveLetter(p[0]);
     if (!drive)
         return p;
-    QString base = root();
-    if (p[0].toUpper() != 'C')
-        base = join(base, QString(p[0].toUpper()));
+    QString base = mappedFolder(p[0]);
+    if (base.isEmpty())
+        base = p[0].toUpper() == 'C' ? root() : join(root(), QString(p[0].toUpper()));
     QString rest = p.mid(2);
     while (rest.startsWith('/'))
         rest.remove(0, 1);
@@ -69,7 +115,7 @@ QString otherCaseEntry(const QString &folder, const QString &name)
 
 bool Paths::driveExists(const QString &drive)
 {
-    if (drive.size() != 2 || drive[1] != QLatin1Char(':') || !drive[0].isLetter() || drive[0].unicode() >= 128)
+    if (drive.size() != 2 || drive[1] != QLatin1Char(':') || !isDriveLetter(drive[0]))
         return false;
     return QFileInfo(fromWindows(drive + QLatin1Char('\\'))).isDir();
 }

@@ -20,13 +20,22 @@ public:
     static bool makeWorkFolder();
     // Makes an existing file owner-only (0600); false when that fails.
     static bool makeOwnerOnly(const QString &file);
-    // Maps a drive-letter path: "C:\QUILLON.TMP\X" -> root()/QUILLON.TMP/X; another drive
-    // letter "D:\X" -> root()/D/X; backslashes become slashes; other paths are only
-    // turned to slashes (a relative path stays relative).
+    // Maps a drive-letter path: "C:\QUILLON.TMP\X" -> root()/QUILLON.TMP/X; a mapped
+    // letter (mapDrive) -> its folder; another drive letter "D:\X" -> root()/D/X;
+    // backslashes become slashes; other paths are only turned to slashes (a relative
+    // path stays relative).
     static QString fromWindows(const QString &path);
-    // Whether a drive such as "D:" exists: "C:" is root(), another letter its folder
-    // under root(). A drive is never made by these paths: it exists or it does not.
+    // Whether a drive such as "D:" exists: "C:" is root(), a mapped letter its folder,
+    // another letter its folder under root(). A drive is never made by these paths: it
+    // exists or it does not.
     static bool driveExists(const QString &drive);
+    // The drive map: a letter (A-Z, either case) that stands for a folder, as a network
+    // share mapped to a drive letter (ShareMap.h). Mapping a letter again replaces its
+    // folder; unmapping a letter that is not mapped changes nothing.
+    static void mapDrive(QChar letter, const QString &folder);
+    static void unmapDrive(QChar letter);
+    // The folder a letter is mapped to; "" when it is not mapped.
+    static QString mappedFolder(QChar letter);
     // Maps path as fromWindows does, then finds each level among what exists without
     // regard to letter case ("c:\quillon.tmp\tmp" reaches root()/QUILLON.TMP/TMP). A level
     // that exists as spelled is taken as it is; a missing level is created as spelled

@@ -1,13 +1,28 @@
-// The service's window BackFace under the offscreen platform: every control in its design
-// state, and what the sweep's logic shows through it (the hidden PDF path, the progress
-// bar set and redrawn at once).
+// The service's window BackFace under the offscreen platform: every control after the
+// start-up in a sandbox without databases, what the sweep's logic shows through it
+// (the status line, the hidden PDF path, the progress bar, the sweep controls and the
+// countdown), and the start-up with its settings and files.
 #include "marrowby/Globals.h"
+#include "marrowby/Countdown.h"
+#include "marrowby/ServiceLog.h"
 #include "marrowby/ServiceView.h"
+#include "marrowby/Startup.h"
+#include "marrowby/StartupSettings.h"
 #include "marrowby/ui/BackFace.h"
+#include "marrowby/ui/frmEmail.h"
 
+#include "common/calldb/CallDb.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
+
+#include "CallDatabase.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QComboBox>
 #include <QEvent>
@@ -15,6 +30,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -49,10 +66,13 @@ QStringList listOf(const QComboBox *box)
     return items;
 }
 
-TEST_F(BackFaceWindow, EveryControlStartsInItsDesignState)
+TEST_F(BackFaceWindow, EveryControlAfterAStartUpWithoutDatabases)
 {
     BackFace &w = shown();
     EXPECT_EQ(w.Caption(), QStringLiteral("Marrowby"));
+    const QString configFailure = QStringLiteral("Main program settings not read: ")
+                                  + platform::fs::Paths::programFolder()
+                                  + QStringLiteral("/KRPCONFIG.mdb is missing or is not a database.");
 
     const struct {
         QWidget *control;
@@ -63,11 +83,11 @@ TEST_F(BackFaceWindow, EveryControlStartsInItsDesignState)
         {w.cmdRunServe, "cmdRunServe", QStringLiteral("Run File Sweep"), true},
         {w.Label1[0], "Label1(0)", QStringLiteral("Hours"), true},
         {w.Label1[1], "Label1(1)", QStringLiteral("Minutes"), true},
-        {w.txtStatus, "txtStatus", QString(), true},
-        {w.Label2, "Label2", QString(), true},
-        {w.lblUrgent, "lblUrgent", QString(), false},
+        {w.txtStatus, "txtStatus", configFailure, true},
+        {w.Label2, "Label2", QStringLiteral("v. 1.0.0"), true},
+        {w.lblUrgent, "lblUrgent", QStringLiteral("Email Mode"), true},
         {w.Label4, "Label4", QString(), false},
-        {w.lblSMSPath, "lblSMSPath", QStringLiteral("SMS"), true},
+        {w.lblSMSPath, "lblSMSPath", QStringLiteral("SMS"), false},
         {w.lblEmail, "lblEmail", QString(), true},
         {w.cmdEmail, "cmdEmail", QStringLiteral("Setup"), true},
         {w.PDFName, "PDFName", QString(), false},
@@ -76,30 +96,34 @@ TEST_F(BackFaceWindow, EveryControlStartsInItsDesignState)
         ASSERT_NE(c.control, nullptr) << c.name;
         EXPECT_EQ(textOf(c.control), c.text) << c.name;
         EXPECT_EQ(c.control->isVisible(), c.visible) << c.name;
+        EXPECT_TRUE(c.control->isEnabled()) << c.name;
     }
+    EXPECT_EQ(w.txtStatus->toolTip(), configFailure) << "kept after the first tick";
+    EXPECT_EQ(ui::backColor(w.txtStatus), ui::RGB(255, 255, 0));
 
     const struct {
         QComboBox *box;
         QStringList list;
+        QString stored;
     } periods[] = {
-        {w.cmbHours, {"0", "1", "2", "3", "4", "5", "6", "12", "24"}},
-        {w.cmbMinutes, {"5", "10", "15", "30", "45"}},
+        {w.cmbHours, {"0", "1", "2", "3", "4", "5", "6", "12", "24"}, "0"},
+        {w.cmbMinutes, {"5", "10", "15", "30", "45"}, "15"},
     };
     for (const auto &p : periods) {
         EXPECT_EQ(listOf(p.box), p.list) << p.box->objectName().toStdString();
         EXPECT_TRUE(p.box->isEditable()) << "a period may be typed";
-        EXPECT_TRUE(p.box->currentText().isEmpty());
+        EXPECT_EQ(p.box->currentText(), p.stored) << "the defaults";
     }
 
     EXPECT_TRUE(w.lblUrgent->font().bold());
     EXPECT_TRUE(w.lblEmail->font().bold());
-    EXPECT_EQ(ui::backColor(w.lblSMSPath), ui::vbWhite);
+    EXPECT_EQ(ui::backColor(w.lblUrgent), ui::RGB(0, 255, 0));
     EXPECT_EQ(ui::backColor(w.lblEmail), ui::vbWhite);
     EXPECT_EQ(ui::foreColor(w.Label4), ui::RGB(128, 0, 0));
 
     ASSERT_NE(w.Timer1, nullptr);
-    EXPECT_FALSE(w.Timer1->Enabled());
-    EXPECT_EQ(w.Timer1->Interval(), 60000);
+    EXPECT_TRUE(w.Timer1->Enabled());
+    EXPECT_EQ(w.Timer1->Interval(), 1) << "the first tick comes at once";
 
     ASSERT_NE(w.File1, nullptr);
     EXPECT_FALSE(w.File1->isVisible());
@@ -151,6 +175,266 @@ TEST_F(BackFaceWindow, ProgressIsClampedAndRedrawnAtOnce)
         EXPECT_GT(counter.paints, before) << "redrawn at once for " << c.percent;
     }
     w.ProgressBar1->removeEventFilter(&counter);
+}
+
+TEST_F(BackFaceWindow, TheSweepsControlsThroughTheServiceView)
+{
+    BackFace &w = shown();
+    marrowby::ServiceView &view = w;
+    view.showStatus(QStringLiteral("Sweeping"), marrowby::ServiceColour::Red);
+    EXPECT_EQ(w.txtStatus->text(), QStringLiteral("Sweeping"));
+    EXPECT_EQ(ui::backColor(w.txtStatus), ui::RGB(255, 0, 0));
+    view.showProgressBar(false);
+    EXPECT_FALSE(w.ProgressBar1->isVisible());
+    view.showProgressBar(true);
+    EXPECT_TRUE(w.ProgressBar1->isVisible());
+    view.enableSweepControls(false);
+    for (QWidget *c : std::initializer_list<QWidget *>{w.cmdRunServe, w.cmbHours, w.cmbMinutes, w.cmdEmail})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    view.enableSweepControls(true);
+    EXPECT_TRUE(w.cmdEmail->isEnabled());
+    view.enableCountdown(false);
+    EXPECT_FALSE(w.Timer1->Enabled());
+    view.enableCountdown(true);
+    EXPECT_TRUE(w.Timer1->Enabled());
+}
+
+// The start-up with settings, files and databases in the case's sandbox, and the
+// countdown in virtual time: the program clock and the window timers move together.
+class BackFaceStartUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        using platform::fs::Paths;
+        ASSERT_TRUE(QDir().mkpath(Paths::programFolder()));
+        writeConfig();
+    }
+    void TearDown() override { ui::Forms::unloadAll(); }
+
+    static void writeConfig()
+    {
+        platform::db::Database db;
+        ASSERT_TRUE(db.open(platform::fs::Paths::join(platform::fs::Paths::programFolder(), "KRPCONFIG.mdb")));
+        ASSERT_TRUE(db.execute("CREATE TABLE Configuration (comType TEXT, Units TEXT, Graphs TEXT)"));
+        ASSERT_TRUE(db.execute("INSERT INTO Configuration VALUES ('Serial', 'MM', 'NSN')"));
+    }
+    static void storePeriod(const char *hours, const char *minutes)
+    {
+        marrowby::saveStartupSetting(marrowby::HoursIntervalKey, hours);
+        marrowby::saveStartupSetting(marrowby::MinutesIntervalKey, minutes);
+    }
+
+    // Loads the window (its start-up) with the sweep counted, not run.
+    BackFace &started()
+    {
+        BackFace &w = Forms::BackFace();
+        w.sweep = [this](marrowby::ServiceView &) {
+            ++sweeps;
+            sweptAt.push_back(clock.now());
+        };
+        QObject::connect(w.Timer1, &ui::VbTimer::timer, &w, [this, &w] { captions << w.cmdRunServe->text(); });
+        w.Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        return w;
+    }
+    // Lets ms pass: the clock moves on to each tick in turn, so each tick reads its own time.
+    void pass(qint64 ms)
+    {
+        while (ms > 0) {
+            const BackFace *w = ui::formIfLoaded<BackFace>();
+            const int next = w && w->Timer1 ? w->Timer1->remainingMs() : -1;
+            const qint64 step = next < 0 || next > ms ? ms : std::max(next, 1);
+            clock.advanceMs(step);
+            ui::VbTimer::advanceAll(int(step));
+            ms -= step;
+        }
+    }
+    void passMinutes(int minutes) { pass(60000LL * minutes); }
+
+    platform::clock::VirtualClock clock{QDateTime(QDate(2024, 6, 3), QTime(9, 0, 20))};
+    platform::clock::ScopedClock scoped{clock};
+    int sweeps = 0;
+    std::vector<QDateTime> sweptAt;
+    QStringList captions;
+};
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST_F(BackFaceStartUp, ReadsItsSettingsFilesAndLocations)
+{
+    using platform::fs::Paths;
+    ASSERT_TRUE(QDir().mkpath(Paths::root() + "/SMS"));
+    platform::settings::SaveSetting(calldb::CallerSettingsApp, calldb::CallerSettingsSection, calldb::SmsPathKey,
+                                    "C:\\SMS\\");
+    storePeriod("1", "30");
+    marrowby::test::writeCallDatabase(marrowby::test::folderRows({"C:\\A", "C:\\B", "C:\\A"}));
+    const QString mailLog = Paths::join(Paths::programFolder(), "vantaemail.txt");
+    QFile(mailLog).open(QIODevice::WriteOnly);
+    QFile old(marrowby::libraryLogPath());
+    ASSERT_TRUE(Paths::makeWorkFolder() && old.open(QIODevice::WriteOnly));
+    old.write("the last run\n");
+    old.close();
+
+    BackFace &w = started();
+    EXPECT_EQ(marrowby::DNPath, Paths::programFolder());
+    EXPECT_EQ(marrowby::Program_Folder, Paths::programFolder());
+    EXPECT_FALSE(QFile::exists(mailLog));
+    EXPECT_FALSE(fileText(marrowby::libraryLogPath()).contains("the last run"));
+    EXPECT_TRUE(fileText(marrowby::libraryLogPath()).contains("Debug File Open: "));
+    EXPECT_EQ(marrowby::Units, "MM");
+    EXPECT_EQ(marrowby::Last_Sweep_Time, clock.now());
+
+    EXPECT_EQ(w.cmbHours->currentText(), "1");
+    EXPECT_EQ(w.cmbMinutes->currentText(), "30");
+    EXPECT_EQ(w.txtStatus->text(), "Reading Dunmere Database .....") << "until the first tick";
+    EXPECT_EQ(ui::backColor(w.txtStatus), ui::RGB(255, 255, 0));
+    EXPECT_TRUE(w.txtStatus->toolTip().isEmpty());
+    EXPECT_FALSE(w.lblSMSPath->isHidden());
+    EXPECT_EQ(w.lblSMSPath->text(), "SMS\r\nPath");
+    EXPECT_EQ(ui::backColor(w.lblSMSPath), ui::RGB(0, 255, 0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.lblSMSPath, &move);
+    EXPECT_EQ(w.lblSMSPath->toolTip(), "C:\\SMS\\");
+
+    pass(1);
+    EXPECT_EQ(captions, QStringList({"Run File Sweep (90m)"}));
+    EXPECT_EQ(w.txtStatus->text(), "Ready - File Locations = 2");
+    EXPECT_EQ(ui::backColor(w.txtStatus), ui::RGB(0, 255, 0));
+    EXPECT_FALSE(QFile::exists(marrowby::serviceLogPath())) << "nothing failed";
+}
+
+TEST_F(BackFaceStartUp, AStoredSiteCodeWithTheShareReachableShowsWebMode)
+{
+    const QString share = platform::fs::Paths::root() + "/sites";
+    ASSERT_TRUE(QDir().mkpath(share + "/AB1"));
+    marrowby::saveStartupSetting("SitesShare", share);
+    marrowby::saveStartupSetting(marrowby::WebServicesKey, "6");
+    marrowby::saveStartupSetting(marrowby::SiteCodeKey, "AB1");
+    BackFace &w = started();
+    EXPECT_EQ(w.lblUrgent->text(), "Web / Email Mode");
+    EXPECT_FALSE(w.Label4->isHidden());
+    EXPECT_EQ(w.Label4->text(), "AB1");
+    EXPECT_EQ(platform::fs::Paths::mappedFolder('M'), QString()) << "released after the set-up";
+}
+
+TEST_F(BackFaceStartUp, FifteenMinutesCountDownToTheSweepAndStartAgain)
+{
+    storePeriod("0", "15");
+    BackFace &w = started();
+    pass(1);
+    passMinutes(15);
+    QStringList expected;
+    for (int left = 15; left >= 0; --left)
+        expected << QStringLiteral("Run File Sweep (%1m)").arg(left);
+    EXPECT_EQ(captions, expected);
+    ASSERT_EQ(sweeps, 1);
+    EXPECT_EQ(sweptAt[0], QDateTime(QDate(2024, 6, 3), QTime(9, 15, 20, 1))) << "at the 15th minute boundary";
+    EXPECT_EQ(w.Timer1->Interval(), 1) << "the next tick at once";
+    pass(1);
+    EXPECT_EQ(captions.last(), "Run File Sweep (15m)");
+    EXPECT_EQ(w.txtStatus->text(), "Ready - File Locations = 0");
+    passMinutes(15);
+    EXPECT_EQ(sweeps, 2);
+}
+
+TEST_F(BackFaceStartUp, APeriodOfZeroSweepsBackToBack)
+{
+    storePeriod("0", "0");
+    BackFace &w = started();
+    pass(10);
+    EXPECT_EQ(sweeps, 10) << "each sweep asks for the next tick at once";
+    EXPECT_EQ(captions.last(), "Run File Sweep (0m)");
+    EXPECT_EQ(w.Timer1->Interval(), 1);
+}
+
+TEST_F(BackFaceStartUp, PickingAShorterPeriodAfterItPassedSweepsAtOnce)
+{
+    storePeriod("0", "45");
+    BackFace &w = started();
+    pass(1);
+    passMinutes(20);
+    EXPECT_EQ(captions.last(), "Run File Sweep (25m)");
+    EXPECT_EQ(sweeps, 0);
+    w.cmbMinutes->setFocus();
+    QTest::keyClick(w.cmbMinutes, Qt::Key_Up);  // 45 -> 30
+    QTest::keyClick(w.cmbMinutes, Qt::Key_Up);  // 30 -> 15, picked from the list
+    EXPECT_EQ(w.cmbMinutes->currentText(), "15");
+    EXPECT_EQ(marrowby::startupSetting(marrowby::MinutesIntervalKey), "15");
+    pass(1);
+    EXPECT_EQ(sweeps, 1) << "20 minutes passed: the minutes left clamp to 0";
+    EXPECT_EQ(captions.last(), "Run File Sweep (0m)");
+    pass(1);
+    EXPECT_EQ(captions.last(), "Run File Sweep (15m)") << "counted from the sweep";
+}
+
+TEST_F(BackFaceStartUp, TypingStoresAtOnceButCountsOnlyFromTheNextTick)
+{
+    storePeriod("0", "30");
+    BackFace &w = started();
+    pass(1);
+    passMinutes(2);
+    EXPECT_EQ(captions.last(), "Run File Sweep (28m)");
+    const int ticks = int(captions.size());
+    QLineEdit *typed = w.cmbMinutes->lineEdit();
+    QTest::keyClick(typed, Qt::Key_End);
+    QTest::keyClick(typed, Qt::Key_Backspace);
+    QTest::keyClick(typed, Qt::Key_Backspace);
+    QTest::keyClicks(typed, "5");
+    EXPECT_EQ(w.cmbMinutes->currentText(), "5");
+    EXPECT_EQ(marrowby::startupSetting(marrowby::MinutesIntervalKey), "5");
+    EXPECT_GT(w.Timer1->remainingMs(), 59000) << "no tick at once";
+    pass(1000);
+    EXPECT_EQ(captions.size(), ticks);
+    passMinutes(1);
+    EXPECT_EQ(captions.last(), "Run File Sweep (2m)") << "the next tick counts 5 from the last sweep";
+
+    w.cmbHours->setFocus();
+    QTest::keyClick(w.cmbHours, Qt::Key_Down);  // 0 -> 1, picked
+    EXPECT_EQ(marrowby::startupSetting(marrowby::HoursIntervalKey), "1");
+    EXPECT_EQ(w.Timer1->Interval(), 1) << "picking restarts the countdown at once";
+    pass(1);
+    EXPECT_EQ(captions.last(), "Run File Sweep (62m)");
+}
+
+TEST_F(BackFaceStartUp, TheSweepButtonSweepsAndTheCountdownStartsAgain)
+{
+    storePeriod("0", "10");
+    BackFace &w = started();
+    pass(1);
+    passMinutes(4);
+    EXPECT_EQ(captions.last(), "Run File Sweep (6m)");
+    QTest::mouseClick(w.cmdRunServe, Qt::LeftButton);
+    EXPECT_EQ(sweeps, 1);
+    EXPECT_EQ(marrowby::Last_Sweep_Time, clock.now());
+    pass(1);
+    EXPECT_EQ(captions.last(), "Run File Sweep (10m)");
+}
+
+TEST_F(BackFaceStartUp, TheWindowKeepsCountingWhileAProgramRuns)
+{
+    storePeriod("0", "1");
+    BackFace &w = started();
+    pass(1);
+    const platform::shell::RunOutcome out =
+        w.ShellandWait(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30")}, 150);
+    EXPECT_TRUE(out.timedOut);
+    EXPECT_GE(sweeps, 2) << "the countdown ran during the wait";
+    EXPECT_EQ(w.ShellandWait("/nonexistent/program", {}, 0).started, false);
+}
+
+TEST_F(BackFaceStartUp, ClosingTheWindowEndsTheRun)
+{
+    BackFace &w = started();
+    w.cmdEmail_Click();
+    ASSERT_NE(ui::formIfLoaded<frmEmail>(), nullptr);
+    ASSERT_TRUE(w.Unload());
+    EXPECT_EQ(ui::formIfLoaded<frmEmail>(), nullptr) << "the other windows close with it";
+    pass(120000);
+    EXPECT_EQ(sweeps, 0);
 }
 
 } // namespace

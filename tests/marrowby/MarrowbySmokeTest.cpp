@@ -2,9 +2,17 @@
 // window until a signal ends it; a second start while it runs finds the first and ends at
 // once, and a start while another copy holds the lock shows nothing. Started with --setup
 // it opens the mail account window from Setup and keeps running with both windows.
+// With a period of 0 the countdown reaches the sweep at its first tick, which the
+// service's log shows.
 
+#include "marrowby/Countdown.h"
+#include "marrowby/ServiceLog.h"
+#include "marrowby/StartupSettings.h"
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Paths.h"
+
+#include <QFile>
+#include <QThread>
 
 #include <QProcess>
 
@@ -65,6 +73,29 @@ TEST(MarrowbyProgram, AStartWhileAnotherCopyHoldsTheLockEndsAtOnce)
     EXPECT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST(MarrowbyProgram, CountsDownToTheSweepAndEndsOnASignal)
+{
+    marrowby::saveStartupSetting(marrowby::HoursIntervalKey, "0");
+    marrowby::saveStartupSetting(marrowby::MinutesIntervalKey, "0");
+    QProcess program;
+    start(program);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QFile log(marrowby::serviceLogPath());
+    QString text;
+    for (int i = 0; i < 100 && !text.contains("The file sweep is not built yet"); ++i) {
+        QThread::msleep(100);
+        if (log.open(QIODevice::ReadOnly)) {
+            text = QString::fromUtf8(log.readAll());
+            log.close();
+        }
+    }
+    EXPECT_TRUE(text.contains("The file sweep is not built yet")) << text.toStdString();
+    EXPECT_EQ(text.count("The file sweep is not built yet"), 1) << "logged once per run";
+    EXPECT_EQ(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    EXPECT_TRUE(program.waitForFinished(10000));
 }
 
 } // namespace

@@ -1,0 +1,168 @@
+#include "marrowby/Startup.h"
+
+#include "marrowby/Globals.h"
+#include "marrowby/MWFunctions.h"
+#include "marrowby/MainConfig.h"
+#include "marrowby/ServiceLog.h"
+#include "marrowby/StartupSettings.h"
+#include "marrowby/WebPublishing.h"
+
+#include "common/Texts.h"
+#include "common/calldb/CallDb.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/Paths.h"
+#include "platform/vb/Convert.h"
+#include "vxfile/vexal.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace marrowby {
+namespace {
+
+using platform::fs::Paths;
+
+const QString AppPathsKeys[] = {
+    QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dunmere.exe"),
+    QStringLiteral("SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dunmere.exe"),
+};
+
+// The texts of the main settings' failures: missing file, no table, no row, a field missing.
+constexpr int NoConfigFileText = 1600;
+constexpr int NoConfigTableText = 1601;
+constexpr int NoConfigRowText = 1602;
+constexpr int NoConfigFieldText = 1603;
+
+// The text number of a failure and the field it names, if any.
+struct FailureText {
+    int number;
+    const char *field;
+};
+
+FailureText failureText(MainConfigStatus status)
+{
+    switch (status) {
+    case MainConfigStatus::NoFile: return {NoConfigFileText, nullptr};
+    case MainConfigStatus::NoTable: return {NoConfigTableText, nullptr};
+    case MainConfigStatus::NoRow: return {NoConfigRowText, nullptr};
+    case MainConfigStatus::NoComType: return {NoConfigFieldText, "comType"};
+    case MainConfigStatus::NoUnits: return {NoConfigFieldText, "Units"};
+    case MainConfigStatus::NoGraphs: return {NoConfigFieldText, "Graphs"};
+    case MainConfigStatus::Ok: break;
+    }
+    return {0, nullptr};
+}
+
+QString filled(const QString &text, const QString &file, const char *field)
+{
+    QString out = text;
+    out.replace(QStringLiteral("%1"), file);
+    if (field)
+        out.replace(QStringLiteral("%2"), QString::fromLatin1(field));
+    return out;
+}
+
+// The top-level folders of a mapped drive.
+QStringList topFolders(const QString &drive)
+{
+    return QDir(Paths::fromWindows(drive + QLatin1Char('\\')))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+bool findCallerFolder(const QString &ownFolder)
+{
+    DNPath = ownFolder;
+    for (const QString &key : AppPathsKeys) {
+        if (!DNPath.isEmpty())
+            break;
+        DNPath = Read_Registry_String(HKEY_LOCAL_MACHINE, key, QString());
+    }
+    if (!DNPath.isEmpty())
+        return true;
+    ui::MsgBox(QStringLiteral("Dunmere is not installed.\r\nDNPath = ") + DNPath, ui::vbCritical,
+               QStringLiteral("Critical Error"));
+    return false;
+}
+
+void readStartupSettings()
+{
+    SMSPath = calldb::readSmsPath();
+    Site_Code = startupSetting(SiteCodeKey);
+    Web_Services = startupSetting(WebServicesKey, QString::number(WebServicesNotAnswered));
+}
+
+void deleteMailFailureLog()
+{
+    const QString path = Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("vantaemail.txt"));
+    if (QFile::exists(path) && !QFile::remove(path))
+        serviceLog(QStringLiteral("Mail failure log not deleted"), path);
+}
+
+void webSetup()
+{
+    const int answer = int(vb::Val(Web_Services));
+    QString drive;
+    if (answer == WebServicesNotAnswered || answer == WebServicesYes)
+        MWFunctions::Map_Sites_Drive(drive);
+    if (drive.isEmpty()) {
+        Site_Code.clear();
+        return;
+    }
+    const QStringList folders = topFolders(drive);
+    if (Site_Code.isEmpty()) {
+        const int reply = ui::MsgBox(
+            QStringLiteral("Remote Web Server detected. Will this computer be running Web Services?"),
+            ui::vbYesNo | ui::vbQuestion, QStringLiteral("New Marrowby Setup"));
+        Web_Services = QString::number(reply);
+        if (reply == ui::vbYes)
+            Site_Code = Get_Site_Code(drive, folders);
+        saveStartupSetting(WebServicesKey, Web_Services);
+    }
+    MWFunctions::Unmap_Sites_Drive(drive);
+}
+
+ModeDisplay modeDisplay(const QString &siteCode)
+{
+    if (siteCode.isEmpty())
+        return {QStringLiteral("Email Mode"), false};
+    return {QStringLiteral("Web / Email Mode"), true};
+}
+
+bool smsFolderExists(const QString &smsPath)
+{
+    return !smsPath.trimmed().isEmpty() && !Paths::resolveFolder(smsPath, /*create=*/false).isEmpty();
+}
+
+QString readMainSettings()
+{
+    const MainConfigStatus status = Read_Main_Config();
+    if (status != MainConfigStatus::Ok) {
+        Settings_Cache = common::SettingsCache{};
+        Settings_Cache.Units = QStringLiteral("IN");
+    }
+    Units = Settings_Cache.Units;
+    const FailureText failure = failureText(status);
+    if (failure.number == 0)
+        return {};
+    const QString file = Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("KRPCONFIG.mdb"));
+    serviceLog(filled(common::tableText(common::Language::English, failure.number), file, failure.field));
+    return filled(common::LoadResString(failure.number), file, failure.field);
+}
+
+QString libraryLogPath()
+{
+    return Paths::join(Paths::workFolder(), QStringLiteral("vantaMWdll.log"));
+}
+
+void restartLibraryLog()
+{
+    const QString path = libraryLogPath();
+    vexal_CloseLogFile();
+    QFile::remove(path);
+    Paths::makeWorkFolder();
+    vexal_OpenLogFile(QFile::encodeName(path).constData());
+}
+
+} // namespace marrowby
