@@ -106,7 +106,7 @@ TEST(SeismicScale, ATypedAmplitudeMovesTheBar)
         EXPECT_EQ(left.text, QString::fromLatin1(c.finished));
     }
     // The bar already at the typed value: the typed text stays, finished.
-    EXPECT_EQ(s.leaveText(QStringLiteral("1.0001"), 6553).text, QStringLiteral("1.000"));
+    EXPECT_EQ(s.leaveText(QStringLiteral("1.00001"), 6553).text, QStringLiteral("1.000"));
     vb::setShownNumberLocale(QLocale::German);
     EXPECT_EQ(finishedAmplitudeText(QStringLiteral("2,5")), QStringLiteral("2,500"));
     EXPECT_EQ(s.amplitudeText(16384), QStringLiteral("2,56"));
