@@ -10,7 +10,7 @@ namespace report {
 
 QStringList namesOfList(const QString& listText)
 {
-    QStringList pieces = listText.split(QStringLiteral("\r\n"));
+    QStringList pieces = QString(listText).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     pieces.removeLast();  // the text after the final CR LF
     return pieces;
 }

@@ -23,7 +23,8 @@ struct FileFailure {
     QString description;
 };
 
-// The names of the list: every piece before a CR LF.
+// The names of the list: every piece before a line end (CR LF as written,
+// LF as the text box gives it back).
 QStringList namesOfList(const QString& listText);
 
 // The full path of a name in a folder, one separator between them.

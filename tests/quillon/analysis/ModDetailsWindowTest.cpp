@@ -7,6 +7,7 @@
 #include "../browse/BrowserWindowFixture.h"
 
 #include "quillon/report/KRPMultiUse.h"
+#include "platform/ui/DataGrid.h"
 #include "quillon/startup/ConfigDatabase.h"
 
 #include "common/Texts.h"
@@ -312,13 +313,12 @@ TEST_F(ModDetailsWindow, AHeaderPresetFillsTheTextsAndTheEditorStaysOpenBesideIt
     KRPMultiUse *presets = ui::formIfLoaded<KRPMultiUse>();
     ASSERT_NE(presets, nullptr);
     EXPECT_EQ(presets->PassVar, QStringLiteral("HeadersEdit"));
-    ASSERT_EQ(presets->List1->count(), 1);
+    ASSERT_EQ(presets->Data1->RowCount(), 1);
     EXPECT_EQ(w.txtcompsave->text(), QStringLiteral("Tremlog Test Co"));
 
     ui::Screen::setActiveForm(presets);
     QCoreApplication::processEvents();
     ASSERT_NE(ui::formIfLoaded<KRPModDetails>(), nullptr) << "the presets do not close the editor";
-    presets->List1->setCurrentRow(0);
     presets->Unload();
     EXPECT_EQ(w.Check1->toolTip(), QStringLiteral("PIT"));
     EXPECT_EQ(w.txtCompany->text(), QStringLiteral("Pit Co"));

@@ -54,6 +54,7 @@ struct FileMaintenance : ::testing::Test {
 TEST_F(FileMaintenance, TheListGivesOneNamePerLineAndFailuresOneLineEach)
 {
     EXPECT_EQ(namesOfList(QStringLiteral("A.VXZ\r\nB.VXC\r\n")), (QStringList{"A.VXZ", "B.VXC"}));
+    EXPECT_EQ(namesOfList(QStringLiteral("A.VXZ\nB.VXC\n")), (QStringList{"A.VXZ", "B.VXC"}));
     EXPECT_TRUE(namesOfList(QString()).isEmpty());
     EXPECT_EQ(pathInFolder(QStringLiteral("/q/D/Blasts"), QStringLiteral("EVT123.VXZ")),
               QStringLiteral("/q/D/Blasts/EVT123.VXZ"));
