@@ -158,10 +158,17 @@ void KRPMultiUse::ChangeLanguage()
 
 // ---- The report choice -----------------------------------------------------
 
+void KRPMultiUse::showInMode(const QString& mode, int style)
+{
+    if (isLoaded() && isVisible() && PassVar != mode)
+        Unload();
+    PassVar = mode;
+    Show(style);
+}
+
 QString KRPMultiUse::askReportKind()
 {
-    PassVar = SelectReport;
-    Show(ui::vbModal);
+    showInMode(SelectReport, ui::vbModal);
     return PassVar;
 }
 

@@ -136,6 +136,9 @@ private:
     void finishFileJob(const QString& failures);
     void closeFileMaintenance();
 
+    // Shows the window in `mode`; a window shown in another mode unloads first.
+    void showInMode(const QString& mode, int style);
+
     bool laidOut_ = false;
     // The transcription's header texts kept while a chooser fills them.
     std::array<QString, 4> keptHeads_;

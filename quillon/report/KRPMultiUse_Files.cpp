@@ -40,6 +40,7 @@ QGroupBox* KRPMultiUse::buildFileFrame()
         Text2[s + 1]->setProperty("Index", side + 1);
         Text2[s + 1]->setText(QString::fromLatin1(captions[side]));
         Text2[s + 1]->setReadOnly(true);
+        Text2[s + 1]->setFocusPolicy(Qt::NoFocus);
         lstdrives[s] = ui::makeControl<ui::DriveListBox>(frame, QStringLiteral("lstdrives"));
         lstdrives[s]->setProperty("Index", side);
         lstdrives[s]->setToolTip(QStringLiteral("Select disk drive"));
@@ -74,8 +75,7 @@ QGroupBox* KRPMultiUse::buildFileFrame()
 
 void KRPMultiUse::listForFileMaintenance(const QStringList& names)
 {
-    PassVar = QStringLiteral("FileMaint");
-    Show(ui::vbModeless);
+    showInMode(QStringLiteral("FileMaint"), ui::vbModeless);
     QString lines;
     for (const QString& name : names)
         lines += name + QStringLiteral("\r\n");

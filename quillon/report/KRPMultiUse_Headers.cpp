@@ -119,9 +119,9 @@ QGroupBox* KRPMultiUse::buildTranscriptionFrame()
     Check1 = ui::makeCaptioned<QCheckBox>(frame, "Check1", QStringLiteral("Use Headers"));
     heads->addWidget(Check1);
     heads->addLayout(headRows(*this, frame, {ScribeBoxes[0], ScribeBoxes[1], ScribeBoxes[2], ScribeBoxes[3]}));
-    body->addLayout(heads, 1);
+    body->addLayout(heads, 3);
     Frame5 = buildScaleFrame();
-    body->addWidget(Frame5);
+    body->addWidget(Frame5, 2);
     layout->addLayout(body, 1);
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     return frame;

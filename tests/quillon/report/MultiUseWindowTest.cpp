@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -126,6 +128,54 @@ TEST_F(MultiUseWindow, EachModeShowsItsFrameCaptionAndHeight)
         EXPECT_NEAR(w.ScaleWidth(), 5895, 15);
         if (c.frame == 2) {
             EXPECT_EQ(w.Frame2->title(), QStringLiteral("Choose then click OK"));
+        }
+        ui::unload<KRPMultiUse>();
+    }
+}
+
+// A picture of each frame: not blank, the frame below the banner and every
+// control of it wholly inside the window.
+TEST_F(MultiUseWindow, EachFrameIsDrawnWithItsControlsInsideTheWindow)
+{
+    const struct {
+        const char* mode;
+        std::function<QWidget*(KRPMultiUse&)> frame;
+        std::function<std::vector<QWidget*>(KRPMultiUse&)> controls;
+    } cases[] = {
+        {"FileMaint", [](KRPMultiUse& w) { return w.Frame1.data(); },
+         [](KRPMultiUse& w) {
+             return std::vector<QWidget*>{w.lstdrives[0], w.lstfolders[0], w.lstdrives[1], w.lstfolders[1],
+                                          w.Text1[0],     w.Command1[0],   w.Command1[1],  w.Command1[2]};
+         }},
+        {"HeadersEdit", [](KRPMultiUse& w) { return w.Frame2.data(); },
+         [](KRPMultiUse& w) {
+             return std::vector<QWidget*>{w.Data1, w.txtNewHead[0], w.txtNewHead[4], w.lblFields[3], w.cmdOK};
+         }},
+        {"SelectReport", [](KRPMultiUse& w) { return w.Frame3.data(); },
+         [](KRPMultiUse& w) { return std::vector<QWidget*>{w.Command2[0], w.Command2[1], w.Command2[2]}; }},
+        {"Transcribe", [](KRPMultiUse& w) { return w.Frame4.data(); },
+         [](KRPMultiUse& w) {
+             return std::vector<QWidget*>{w.Command3[0], w.Command3[3], w.MUPB,    w.Check1, w.txtNewHead[7],
+                                          w.txtNewHead[10], w.Frame5, w.Option1[1], w.Text3, w.VScroll1};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        KRPMultiUse& w = open(QString::fromLatin1(c.mode));
+        QCoreApplication::processEvents();
+        const QImage picture = w.grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 3)
+            for (int x = 0; x < picture.width(); x += 3)
+                colours.insert(picture.pixel(x, y));
+        EXPECT_GT(colours.size(), 20) << "a blank picture";
+        const QRect inside = w.rect();
+        EXPECT_GE(c.frame(w)->y(), w.MUPic->geometry().bottom());
+        for (QWidget* control : c.controls(w)) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_TRUE(control->isVisible());
+            const QRect at(control->mapTo(&w, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(inside.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
         }
         ui::unload<KRPMultiUse>();
     }
