@@ -28,7 +28,7 @@ const QString Transcribe = QStringLiteral("Transcribe");
 const QString SelectReport = QStringLiteral("SelectReport");
 
 // Design size of the inner area and the heights of two modes, twips.
-constexpr int DesignWidth = 5895, DesignHeight = 8565;
+constexpr int WindowDesignWidth = 5895, WindowDesignHeight = 8565;
 constexpr int TranscribeHeight = 5400, SelectReportHeight = 3000;
 constexpr int BannerHeight = 600;
 
@@ -67,13 +67,13 @@ void KRPMultiUse::setHeadText(int index, const QString& text)
 void KRPMultiUse::buildControls()
 {
     setCaption(QStringLiteral("File Maintenance"));
-    resize(ui::toPixelsX(DesignWidth), ui::toPixelsY(DesignHeight));
+    resize(ui::toPixelsX(WindowDesignWidth), ui::toPixelsY(WindowDesignHeight));
     auto* layout = new QVBoxLayout(this);
     MUPic = ui::makeControl<QLabel>(this, QStringLiteral("MUPic"));
     MUPic->setFixedHeight(ui::toPixelsY(BannerHeight));
     MUPic->setScaledContents(true);
     MUPic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    MUPic->setPixmap(report::multiUseBanner(ui::toPixelsX(DesignWidth), ui::toPixelsY(BannerHeight)));
+    MUPic->setPixmap(report::multiUseBanner(ui::toPixelsX(WindowDesignWidth), ui::toPixelsY(BannerHeight)));
     layout->addWidget(MUPic);
     Frame1 = buildFileFrame();
     Frame2 = buildChooserFrame();
@@ -122,7 +122,7 @@ void KRPMultiUse::layOutMode()
     }
     // The hidden frames no longer count in the window's smallest size.
     layout()->activate();
-    resize(ui::toPixelsX(DesignWidth), ui::toPixelsY(DesignHeight));
+    resize(ui::toPixelsX(WindowDesignWidth), ui::toPixelsY(WindowDesignHeight));
     if (chooser) {
         Frame2->setTitle(QStringLiteral("Choose then click OK"));
         setCaption(LoadResString(ChooserCaption));
@@ -198,7 +198,7 @@ void KRPMultiUse::Form_Unload(int&)
 
 bool KRPMultiUse::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Text3 && event->type() == QEvent::FocusOut)
+    if (watched == amplitudeBox_ && event->type() == QEvent::FocusOut)
         Text3_LostFocus();
     return Form::eventFilter(watched, event);
 }

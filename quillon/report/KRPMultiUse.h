@@ -99,6 +99,10 @@ public:
 
     void ChangeLanguage();
 
+    // Writes the mode into PassVar and shows the window; a window shown in
+    // another mode unloads first (handing back what that mode hands back).
+    void showInMode(const QString& mode, int style = ui::vbModeless);
+
     // Handlers.
     void Command1_Click(int index);
     void Command2_Click(int index);
@@ -136,10 +140,8 @@ private:
     void finishFileJob(const QString& failures);
     void closeFileMaintenance();
 
-    // Shows the window in `mode`; a window shown in another mode unloads first.
-    void showInMode(const QString& mode, int style);
-
     bool laidOut_ = false;
+    QObject* amplitudeBox_ = nullptr;  // Text3, for the focus filter
     // The transcription's header texts kept while a chooser fills them.
     std::array<QString, 4> keptHeads_;
 };

@@ -143,6 +143,7 @@ QGroupBox* KRPMultiUse::buildScaleFrame()
     Text3 = ui::makeControl<QLineEdit>(frame, QStringLiteral("Text3"));
     Text3->setEnabled(false);
     Text3->installEventFilter(this);
+    amplitudeBox_ = Text3;
     Label1 = ui::makeCaptioned<QLabel>(frame, "Label1", QStringLiteral("in/s"));
     VScroll1 = ui::makeControl<QScrollBar>(frame, QStringLiteral("VScroll1"));
     VScroll1->setOrientation(Qt::Vertical);

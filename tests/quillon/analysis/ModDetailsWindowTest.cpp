@@ -319,7 +319,10 @@ TEST_F(ModDetailsWindow, AHeaderPresetFillsTheTextsAndTheEditorStaysOpenBesideIt
     ui::Screen::setActiveForm(presets);
     QCoreApplication::processEvents();
     ASSERT_NE(ui::formIfLoaded<KRPModDetails>(), nullptr) << "the presets do not close the editor";
+    const QString distance = w.txtDistance->text(), weight = w.txtWeightPD->text();
     presets->Unload();
+    EXPECT_EQ(w.txtDistance->text(), distance) << "a preset's distance never reaches the editor";
+    EXPECT_EQ(w.txtWeightPD->text(), weight);
     EXPECT_EQ(w.Check1->toolTip(), QStringLiteral("PIT"));
     EXPECT_EQ(w.txtCompany->text(), QStringLiteral("Pit Co"));
     EXPECT_EQ(w.txtLocation->text(), QStringLiteral("North face"));

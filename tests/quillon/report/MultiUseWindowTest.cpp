@@ -131,6 +131,12 @@ TEST_F(MultiUseWindow, EachModeShowsItsFrameCaptionAndHeight)
         }
         ui::unload<KRPMultiUse>();
     }
+    // Asked for another mode while shown, the window closes and opens anew.
+    KRPMultiUse& w = open(QStringLiteral("Transcribe"));
+    w.listForFileMaintenance({QStringLiteral("00012.VXZ")});
+    EXPECT_TRUE(w.Frame1->isVisible());
+    EXPECT_FALSE(w.Frame4->isVisible());
+    EXPECT_EQ(w.Caption(), QStringLiteral("File Maintenance"));
 }
 
 // A picture of each frame: not blank, the frame below the banner and every
