@@ -16,13 +16,12 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
 
-// The header boxes of each frame: the box, its label, and whether it is the notes.
+// The header boxes of each frame: the box and its label (-1: none).
 struct HeadBox {
     int box;
     int label;
