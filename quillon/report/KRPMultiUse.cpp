@@ -99,11 +99,11 @@ QGroupBox* KRPMultiUse::buildReportFrame()
     return frame;
 }
 
-void KRPMultiUse::Form_Load() { laidOut_ = false; }
+void KRPMultiUse::Form_Load() { laidOutFor_.reset(); }
 
 void KRPMultiUse::showEvent(QShowEvent* event)
 {
-    if (!laidOut_)
+    if (laidOutFor_ != PassVar)
         layOutMode();
     Form::showEvent(event);
 }
@@ -111,7 +111,7 @@ void KRPMultiUse::showEvent(QShowEvent* event)
 // The frame, caption and height of the mode in PassVar; the database in every mode.
 void KRPMultiUse::layOutMode()
 {
-    laidOut_ = true;
+    laidOutFor_ = PassVar;
     const bool chooser = report::isChooserMode(PassVar);
     const bool known = chooser || PassVar == FileMaint || PassVar == Transcribe || PassVar == SelectReport;
     if (known) {

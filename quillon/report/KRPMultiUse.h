@@ -39,6 +39,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace ui {
 class DataGrid;
@@ -140,7 +141,7 @@ private:
     void finishFileJob(const QString& failures);
     void closeFileMaintenance();
 
-    bool laidOut_ = false;
+    std::optional<QString> laidOutFor_;  // the mode the controls show, once laid out
     QObject* amplitudeBox_ = nullptr;  // Text3, for the focus filter
     // The transcription's header texts kept while a chooser fills them.
     std::array<QString, 4> keptHeads_;
