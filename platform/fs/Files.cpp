@@ -11,10 +11,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -133,21 +133,6 @@ QStringList listEntries(const QString &folder, const QString &pattern, QDir::Fil
         return c != 0 ? c < 0 : a < b;
     });
     return names;
-}
-
-std::filesystem::path fsPath(const QString &p)
-{
-    return std::filesystem::path(nativeName(p).toStdString());
-}
-
-// A name beside target, free at the moment, for writing before the rename.
-QString partName(const QString &target)
-{
-    for (int i = 0;; ++i) {
-        QString candidate = target + QStringLiteral(".part%1").arg(i);
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
 }
 
 bool writeFileAs(const QString &path, const QByteArray &bytes, posix::Existing existing, mode_t mode = 0666)
@@ -316,42 +301,273 @@ bool createFolder(const QString &path)
     return !path.isEmpty() && QDir().mkpath(path);
 }
 
-bool copyFile(const QString &from, const QString &to, bool overwrite)
+namespace {
+
+CopyFaults &copyFaults()
 {
-    if (!fileExists(from) || to.isEmpty() || folderExists(to))
-        return false;
-    if (QFileInfo::exists(to) && !overwrite)
-        return false;
-    if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
-        return true;
-    // Copy under a temporary name and rename, so a failed copy never leaves a partial file
-    // under the target's name nor destroys the file it was to replace.
-    const QString part = partName(to);
-    if (!QFile::copy(from, part)) {
-        QFile::remove(part);
-        return false;
+    static CopyFaults faults;
+    return faults;
+}
+
+// The seam's fault for the copy starting now: the bytes after which it stops, or -1.
+qint64 faultOfNextCopy()
+{
+    CopyFaults &f = copyFaults();
+    if (f.failingCopy <= 0)
+        return -1;
+    return --f.failingCopy == 0 ? f.failAfterBytes : -1;
+}
+
+FileFault faultOfErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return FileFault::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return FileFault::AccessDenied;
+    case EEXIST:
+    case ENOTEMPTY: return FileFault::Exists;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FileFault::NoSpace;
+    case ENAMETOOLONG: return FileFault::BadName;
+    default: return FileFault::Other;
     }
-    std::error_code ec;
-    std::filesystem::rename(fsPath(part), fsPath(to), ec);
-    if (ec) {
-        QFile::remove(part);
+}
+
+FileOutcome failed(FileFault fault) { return FileOutcome{fault}; }
+FileOutcome failedWithErrno() { return failed(faultOfErrno(errno)); }
+
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The source opened for reading only, with its status.
+struct Source {
+    int fd = -1;
+    struct stat st {};
+    ~Source() { if (fd >= 0) ::close(fd); }
+};
+
+FileOutcome openSource(const std::string &from, Source &source)
+{
+    const posix::Opened opened = posix::openRegularForReading(from.c_str());
+    if (opened.notRegular)
+        return failed(FileFault::AccessDenied);
+    if (opened.fd < 0)
+        return failedWithErrno();
+    source.fd = opened.fd;
+    if (::fstat(source.fd, &source.st) != 0)
+        return failedWithErrno();
+    return {};
+}
+
+// What stands at the target: nothing, a regular file (replace decides), the
+// source itself, or something that is never replaced.
+FileOutcome checkTarget(const std::string &to, const Source &source, bool replace)
+{
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) != 0)
+        return errno == ENOENT ? FileOutcome{} : failedWithErrno();
+    if (sameFile(st, source.st))
+        return failed(FileFault::SameFile);
+    if (!S_ISREG(st.st_mode))
+        return failed(FileFault::AccessDenied);
+    return replace ? FileOutcome{} : failed(FileFault::Exists);
+}
+
+bool readAll(int fd, char *buffer, std::size_t size, ssize_t &got)
+{
+    do
+        got = ::read(fd, buffer, size);
+    while (got < 0 && errno == EINTR);
+    return got >= 0;
+}
+
+// Copies the source's bytes into a fresh temporary file beside `to`, synced
+// and closed; `temp` names it. A failure removes it.
+FileOutcome stageCopy(const Source &source, const std::string &to, std::string &temp)
+{
+    int out = -1;
+    for (int i = 0; out < 0; ++i) {
+        temp = to + ".part" + std::to_string(i);
+        out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st.st_mode & 0777);
+        if (out < 0 && errno != EEXIST)
+            return failedWithErrno();
+    }
+    const qint64 faultAfter = faultOfNextCopy();
+    FileOutcome outcome;
+    if (::lseek(source.fd, 0, SEEK_SET) != 0)
+        outcome = failedWithErrno();
+    std::vector<char> buffer(1 << 16);
+    qint64 written = 0;
+    while (outcome) {
+        ssize_t got = 0;
+        if (!readAll(source.fd, buffer.data(), buffer.size(), got)) {
+            outcome = failedWithErrno();
+            break;
+        }
+        if (got == 0)
+            break;
+        std::size_t take = std::size_t(got);
+        if (faultAfter >= 0 && written + got > faultAfter)
+            take = std::size_t(faultAfter - written);
+        if (!posix::writeAll(out, buffer.data(), take))
+            outcome = failedWithErrno();
+        else if (take < std::size_t(got))
+            outcome = failed(FileFault::NoSpace);
+        written += qint64(take);
+    }
+    if (outcome && ::fsync(out) != 0)
+        outcome = failedWithErrno();
+    if (::close(out) != 0 && outcome)
+        outcome = failedWithErrno();
+    if (!outcome)
+        ::unlink(temp.c_str());
+    return outcome;
+}
+
+// True when the file at `copy` holds exactly the source's bytes.
+bool sameBytes(const Source &source, const std::string &copy)
+{
+    const posix::Opened opened = posix::openRegularForReading(copy.c_str());
+    if (opened.fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(opened.fd, &st) == 0 && st.st_size == source.st.st_size
+                && ::lseek(source.fd, 0, SEEK_SET) == 0;
+    std::vector<char> a(1 << 16), b(1 << 16);
+    while (same) {
+        ssize_t gotA = 0, gotB = 0;
+        if (!readAll(source.fd, a.data(), a.size(), gotA) || !readAll(opened.fd, b.data(), std::size_t(gotA), gotB)
+            || gotA != gotB || std::memcmp(a.data(), b.data(), std::size_t(gotA)) != 0)
+            same = false;
+        else if (gotA == 0)
+            break;
+    }
+    ::close(opened.fd);
+    return same;
+}
+
+// Gives the staged copy the target's name: replacing a regular file, or
+// refusing any file that stands there by then.
+FileOutcome placeCopy(const std::string &temp, const std::string &to, bool replace)
+{
+    const posix::Existing existing = replace ? posix::Existing::Replace : posix::Existing::Keep;
+    if (!posix::mayPutAt(to.c_str())) {
+        ::unlink(temp.c_str());
+        return failed(FileFault::AccessDenied);
+    }
+    if (!posix::renameInto(temp, to, existing)) {
+        const FileOutcome outcome = failedWithErrno();
+        ::unlink(temp.c_str());
+        return outcome;
+    }
+    posix::syncFolderOf(to);
+    return {};
+}
+
+FileOutcome moveAcrossFileSystems(const Source &source, const std::string &from, const std::string &to)
+{
+    std::string temp;
+    if (const FileOutcome staged = stageCopy(source, to, temp); !staged)
+        return staged;
+    if (!sameBytes(source, temp)) {
+        ::unlink(temp.c_str());
+        return failed(FileFault::Other);
+    }
+    if (const FileOutcome placed = placeCopy(temp, to, false); !placed)
+        return placed;
+    if (::unlink(from.c_str()) != 0) {
+        // The source stays: the copy, ours alone, goes again.
+        const FileOutcome outcome = failedWithErrno();
+        ::unlink(to.c_str());
+        return outcome;
+    }
+    posix::syncFolderOf(from);
+    return {};
+}
+
+// A rename that refuses an existing target; false with errno.
+bool renameNoReplace(const std::string &from, const std::string &to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a hard link refuses an existing name just as surely.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    if (::unlink(from.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(to.c_str());
+        errno = error;
         return false;
     }
     return true;
 }
 
-bool moveFile(const QString &from, const QString &to, bool overwrite)
+} // namespace
+
+QString faultDescription(FileFault fault)
 {
-    if (!fileExists(from) || to.isEmpty() || folderExists(to))
-        return false;
-    if (QFileInfo::exists(to) && !overwrite)
-        return false;
-    std::error_code ec;
-    std::filesystem::rename(fsPath(from), fsPath(to), ec);
-    if (!ec)
-        return true;
-    // Across file systems: copy, then remove the source only when the copy is in place.
-    return copyFile(from, to, overwrite) && QFile::remove(from);
+    switch (fault) {
+    case FileFault::None: return {};
+    case FileFault::NotFound: return QStringLiteral("File not found");
+    case FileFault::AccessDenied: return QStringLiteral("Permission denied");
+    case FileFault::Exists: return QStringLiteral("File already exists");
+    case FileFault::SameFile: return QStringLiteral("Source and destination are the same file");
+    case FileFault::NoSpace: return QStringLiteral("Disk full");
+    case FileFault::BadName: return QStringLiteral("Bad file name or number");
+    case FileFault::Other: break;
+    }
+    return QStringLiteral("Path/File access error");
+}
+
+void setCopyFaultsForTests(const CopyFaults &faults) { copyFaults() = faults; }
+
+FileOutcome copyFile(const QString &from, const QString &to, bool overwrite)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return failed(FileFault::BadName);
+    const std::string target = nativeName(to).toStdString();
+    Source source;
+    if (const FileOutcome opened = openSource(nativeName(from).toStdString(), source); !opened)
+        return opened;
+    if (const FileOutcome free = checkTarget(target, source, overwrite); !free)
+        return free;
+    std::string temp;
+    if (const FileOutcome staged = stageCopy(source, target, temp); !staged)
+        return staged;
+    return placeCopy(temp, target, overwrite);
+}
+
+FileOutcome moveFile(const QString &from, const QString &to)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return failed(FileFault::BadName);
+    const std::string source = nativeName(from).toStdString(), target = nativeName(to).toStdString();
+    struct stat st {};
+    if (::stat(source.c_str(), &st) != 0)
+        return failedWithErrno();
+    if (!S_ISREG(st.st_mode))
+        return failed(FileFault::AccessDenied);
+    struct stat there {};
+    if (::lstat(target.c_str(), &there) == 0)
+        return failed(sameFile(st, there) ? FileFault::SameFile : FileFault::Exists);
+    if (!copyFaults().crossDevice) {
+        if (renameNoReplace(source, target)) {
+            posix::syncFolderOf(target);
+            posix::syncFolderOf(source);
+            return {};
+        }
+        if (errno != EXDEV)
+            return failedWithErrno();
+    }
+    Source opened;
+    if (const FileOutcome ok = openSource(source, opened); !ok)
+        return ok;
+    return moveAcrossFileSystems(opened, source, target);
 }
 
 bool deleteFile(const QString &path)

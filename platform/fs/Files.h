@@ -38,8 +38,23 @@ bool fileExists(const QString &path);    // a regular file
 bool folderExists(const QString &path);  // a folder
 bool createFolder(const QString &path);  // with missing parents; true if it already exists
 
+// Why a copy or a move failed, with the classic English description.
+enum class FileFault { None, NotFound, AccessDenied, Exists, SameFile, NoSpace, BadName, Other };
+QString faultDescription(FileFault fault);
+
+struct FileOutcome {
+    FileFault fault = FileFault::None;
+    explicit operator bool() const { return fault == FileFault::None; }
+    QString description() const { return faultDescription(fault); }
+};
+
 // Copies a file; an existing target is replaced only when overwrite is true.
-bool copyFile(const QString &from, const QString &to, bool overwrite = true);
+// The source is opened for reading only and never changed. The bytes go to a
+// temporary name beside the target, are synced, and only then renamed into
+// place: a failure leaves no partial file and an existing target as it was.
+// Without overwrite the rename cannot replace a file that appeared meanwhile.
+// The same file by another path (or a hard link) is refused as SameFile.
+FileOutcome copyFile(const QString &from, const QString &to, bool overwrite = true);
 // Opens file (unopened) for reading path, only when path is a regular file;
 // never blocks, so a FIFO or a device with an event file's name is refused.
 bool openForReading(QFile &file, const QString &path);
@@ -82,8 +97,24 @@ private:
     std::unique_ptr<Staged> staged_;
 };
 
-// Moves (renames, or copies and deletes across file systems) a file.
-bool moveFile(const QString &from, const QString &to, bool overwrite = true);
+// Moves a file, never replacing one: the rename itself refuses an existing
+// target (renameat2 with RENAME_NOREPLACE, or link and unlink), so a file that
+// appears at the target meanwhile stays. Across file systems the file is
+// copied under a temporary name, checked byte for byte against the source,
+// linked into place without replacing, and only then is the source removed;
+// any failure removes the copy and leaves the source where it was.
+FileOutcome moveFile(const QString &from, const QString &to);
+
+// For tests: make the copies (also those of a move across file systems) fail
+// as a full disk does. The copy numbered failingCopy from now (1 = the next
+// one) stops with NoSpace after failAfterBytes bytes; with crossDevice every
+// move takes the way across file systems. Default values turn both off.
+struct CopyFaults {
+    int failingCopy = 0;
+    qint64 failAfterBytes = 0;
+    bool crossDevice = false;
+};
+void setCopyFaultsForTests(const CopyFaults &faults);
 // Deletes a file; false when it does not exist or cannot be removed.
 bool deleteFile(const QString &path);
 // Deletes a folder, with its contents only when recursive is true.

@@ -116,7 +116,9 @@ inline bool renameInto(const std::string &temp, const std::string &path, Existin
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     const bool linked = ::link(temp.c_str(), path.c_str()) == 0;
+    const int linkError = errno;
     ::unlink(temp.c_str());
+    errno = linkError;  // the caller learns why the name was refused
     return linked;
 }
 

@@ -1,9 +1,12 @@
 #include "platform/ui/DataGrid.h"
 
 #include "platform/db/Database.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/vb/Convert.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -12,6 +15,8 @@
 #include <QSqlQueryModel>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -59,9 +64,12 @@ public:
         if (role != Qt::EditRole || index.column() < 1)
             return false;
         const int col = index.column() - 1;
-        const bool ok = isNewLine(index.row())
-                            ? grid_->insertRow({{grid_->columns_.value(col), value}})
-                            : grid_->writeCell(index.row(), col, value);
+        const QVariant stored = grid_->shaped(col, value);
+        const bool newLine = isNewLine(index.row());
+        if (grid_->refused(newLine ? -1 : index.row(), col, stored))
+            return false;
+        const bool ok = newLine ? grid_->insertRow({{grid_->columns_.value(col), stored}})
+                                : grid_->writeCell(index.row(), col, stored);
         // The view is still committing its editor: read the source again
         // once that is over.
         if (ok)
@@ -73,11 +81,38 @@ private:
     DataGrid* grid_;
 };
 
+// Tells the grid of every key typed into a cell's editor.
+class DataGridDelegate : public QStyledItemDelegate {
+public:
+    DataGridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            const int row = index.row(), col = index.column() - 1;
+            connect(line, &QLineEdit::textEdited, grid_,
+                    [g = grid_, row, col](const QString& text) { emit g->cellTextChanged(row, col, text); });
+        }
+        return editor;
+    }
+
+private:
+    DataGrid* grid_;
+};
+
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
 {
     model_ = new DataGridModel(this);
     setModel(model_);
+    setItemDelegate(new DataGridDelegate(this));
     verticalHeader()->setVisible(false);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    emit RowColChange(current.row());
+            });
 }
 
 bool DataGrid::choosesRows() const
@@ -139,13 +174,74 @@ bool DataGrid::Refresh()
         model_->clear();
         return false;
     }
+    const int keptRow = std::max(0, Row()), keptCol = std::max(0, Col());
     model_->setQuery(std::move(q));
     while (model_->canFetchMore())
         model_->fetchMore();
     for (int c = 0; c < columns_.size(); ++c)
         model_->setHeaderData(c + 1, Qt::Horizontal, columns_[c]);
     setColumnHidden(0, true);
+    const int rows = model_->rowCount();
+    if (rows > 0)
+        setCurrentIndex(model_->index(std::min(keptRow, rows - 1), std::min(keptCol, ColCount() - 1) + 1));
     return true;
+}
+
+int DataGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+int DataGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() - 1 : -1; }
+
+void DataGrid::setRow(int row)
+{
+    if (row >= 0 && row < model_->rowCount())
+        setCurrentIndex(model_->index(row, std::max(0, Col()) + 1));
+}
+
+void DataGrid::setCol(int col)
+{
+    if (col >= 0 && col < ColCount())
+        setCurrentIndex(model_->index(std::max(0, Row()), col + 1));
+}
+
+void DataGrid::setDeleteQuestion(const QString& text, const QString& title)
+{
+    deleteText_ = text;
+    deleteTitle_ = title;
+}
+
+void DataGrid::setColumnSize(int col, int characters) { sizes_.insert(col, characters); }
+
+QVariant DataGrid::shaped(int col, const QVariant& value) const
+{
+    const auto size = sizes_.constFind(col);
+    if (size == sizes_.constEnd() || value.typeId() != QMetaType::QString)
+        return value;
+    return value.toString().left(*size);
+}
+
+// The refusal check's verdict on the row as it would be stored; a refusal is shown.
+bool DataGrid::refused(int row, int col, const QVariant& value)
+{
+    if (!refusal_)
+        return false;
+    QVariantMap values;
+    for (int c = 0; c < columns_.size(); ++c)
+        values.insert(columns_[c], row >= 0 ? cellValue(row, c) : QVariant());
+    values.insert(columns_.value(col), value);
+    const QString message = refusal_(row, values);
+    if (message.isEmpty())
+        return false;
+    MsgBox(message, vbOKOnly | vbExclamation);
+    return true;
+}
+
+void DataGrid::askToDelete(int row)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    if (!deleteText_.isEmpty() && MsgBox(deleteText_, vbYesNo | vbQuestion, deleteTitle_) != vbYes)
+        return;
+    deleteRow(row);
 }
 
 int DataGrid::RowCount() const { return model_->dataRows(); }
@@ -265,7 +361,7 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (!editing && event->key() == Qt::Key_Delete && allowDelete_) {
-        deleteRow(row);
+        askToDelete(row);
         return;
     }
     QTableView::keyPressEvent(event);

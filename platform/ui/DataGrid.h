@@ -6,15 +6,21 @@
 // to its row at once (rows are identified by their rowid) and the grid reads
 // the source again. With adding allowed, an empty last line takes a new row
 // (typing into it inserts the row); with deleting allowed, the Delete key
-// removes the current row. Once the row choice is connected, a double click or
-// Enter on a data row chooses it (instead of starting an edit).
+// removes the current row, after a Yes to the delete question when one is set.
+// Once the row choice is connected, a double click or Enter on a data row
+// chooses it (instead of starting an edit). A text longer than its column's
+// size is cut to it before it is written; a refusal check may turn a row down
+// (its message is shown and nothing is stored). The current cell stays where it
+// was when the source is read again.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace platform::db {
@@ -74,8 +80,30 @@ public:
     // A column whose cells show "****" (cellText too); cellValue still gives the value.
     void setMaskedColumn(int col, bool masked = true);
 
+    // The current cell: a data row counted from 0 (RowCount() is the new
+    // line) and a selected column; -1 when there is none.
+    int Row() const;
+    int Col() const;
+    void setRow(int row);
+    void setCol(int col);
+
+    // Asked with Yes and No before the Delete key removes a row.
+    void setDeleteQuestion(const QString& text, const QString& title);
+    // Texts written into this column are cut to `characters`.
+    void setColumnSize(int col, int characters);
+    // The message for a row that must not be stored ("" when it may): row is
+    // the data row, -1 for the new line; values hold the row's columns as they
+    // would be stored. Asked before every write of a cell or a new row.
+    using RefusalCheck = std::function<QString(int row, const QVariantMap& values)>;
+    void setRefusalCheck(RefusalCheck check) { refusal_ = std::move(check); }
+
 signals:
     void rowChosen(int row);  // a double click or Enter on a data row
+    // Another row became current: also the first one when the source is read
+    // with no row current, and the row kept when it is read again.
+    void RowColChange(int row);
+    // The text of the cell being edited changed (each key the user types).
+    void cellTextChanged(int row, int col, const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -85,6 +113,9 @@ private:
     friend class DataGridModel;
     bool writeCell(int row, int col, const QVariant& value);
     bool insertRow(const QVariantMap& values);
+    QVariant shaped(int col, const QVariant& value) const;
+    bool refused(int row, int col, const QVariant& value);
+    void askToDelete(int row);
     void refreshLater();
     bool choosesRows() const;
 
@@ -94,6 +125,9 @@ private:
     bool numeric_ = false;
     bool allowAddNew_ = false, allowDelete_ = false, allowUpdate_ = true;
     QList<int> masked_;
+    QHash<int, int> sizes_;
+    QString deleteText_, deleteTitle_;
+    RefusalCheck refusal_;
     std::unique_ptr<platform::db::Database> db_;
     DataGridModel* model_ = nullptr;
 };

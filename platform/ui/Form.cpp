@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
@@ -30,6 +31,7 @@ struct Registry {
     bool followSystem = true;
     bool ending = false;  // endProgram() was called; the windows are not deleted yet
     bool unloadingAll = false;  // unloadAll() runs: no window takes the activation over
+    std::vector<QPointer<Form>> freeStanding;  // second instances, deleted at their unload
 };
 
 Registry& registry() {
@@ -51,6 +53,13 @@ Form::~Form() {
     if (modalLoop_)
         modalLoop_->quit();
     Forms::noteHidden(this);
+}
+
+void Form::deleteAtUnload() {
+    if (deleteAtUnload_)
+        return;
+    deleteAtUnload_ = true;
+    registry().freeStanding.emplace_back(this);
 }
 
 void Form::Load() {
@@ -210,6 +219,8 @@ void Form::finishUnload() {
     unloadPending_ = false;
     if (passOn)
         Forms::activatePrevious();
+    if (deleteAtUnload_)
+        deleteLater();
 }
 
 void Form::destroyControls() {
@@ -406,11 +417,16 @@ void Forms::unloadAll() {
     QScopedValueRollback quiet(registry().unloadingAll, true);
     for (Form* f : all())
         f->unloadWithMode(vbFormProgramEnd, false);
+    for (const QPointer<Form>& f : std::vector(registry().freeStanding))
+        if (f)
+            f->unloadWithMode(vbFormProgramEnd, false);
 }
 
 namespace {
 
 void deleteWindows() {
+    for (const QPointer<Form>& f : std::exchange(registry().freeStanding, {}))
+        delete f.data();
     auto forms = std::move(registry().forms);
     registry().forms.clear();
     registry().active = nullptr;

@@ -87,6 +87,10 @@ public:
     void Hide();                               // hides; ends a modal Show
     bool Unload();                             // query-unload, unload hooks, destroy controls; false = cancelled
     bool isModalShowing() const { return modalLoop_ != nullptr; }  // a modal Show is waiting
+    // A second instance of a window, made with new outside its accessor: it
+    // loads on Show as any window, is unloaded with the program's windows,
+    // and deletes itself once it has unloaded. Call before showing it.
+    void deleteAtUnload();
     // Unloads once the running handler has returned, unless the window has
     // become the active one again by then (dialog-like windows close when
     // they lose activation, but a button must not be deleted in its own click).
@@ -176,6 +180,7 @@ private:
     QMargins sizedWithFrame_;              // the frame known when it was applied
 
     bool loaded_ = false;
+    bool deleteAtUnload_ = false;
     bool unloadPending_ = false;
     std::vector<std::function<void()>> cancels_;  // one per running busy scope
     bool loading_ = false;

@@ -112,9 +112,7 @@ void KRPAnalyzeVX300::Comments_Change(int)
 void KRPAnalyzeVX300::Check1_Click()
 {
     if (Check1->isChecked()) {
-        KRPMultiUse &presets = Forms::KRPMultiUse();
-        presets.PassVar = QStringLiteral("HeadersAnalyze");
-        presets.Show(ui::vbModeless);
+        Forms::KRPMultiUse().showInMode(QStringLiteral("HeadersAnalyze"));
         for (std::size_t i = 0; i < 4; ++i)
             Comments[i + 4]->setText(Comments[i]->text());
         return;

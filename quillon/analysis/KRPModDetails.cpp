@@ -163,9 +163,7 @@ void KRPModDetails::Check1_Click()
         for (const auto &[box, saved] : lines)
             saved->setText(box->text());
         txtnotesave->setText(txtNotes->toPlainText());
-        KRPMultiUse &presets = Forms::KRPMultiUse();
-        presets.PassVar = QStringLiteral("HeadersEdit");
-        presets.Show(ui::vbModeless);
+        Forms::KRPMultiUse().showInMode(QStringLiteral("HeadersEdit"));
         return;
     }
     for (const auto &[box, saved] : lines)

@@ -224,8 +224,7 @@ void KRPPopupMenu::POPScribe_Click()
     auto* browser = ui::formIfLoaded<KRPPresentVX300>();
     if (!browser || !anyMarked(*browser->KRPDataDetail))
         return;
-    Forms::KRPMultiUse().PassVar = QStringLiteral("Transcribe");
-    Forms::KRPMultiUse().Show(ui::vbModeless);
+    Forms::KRPMultiUse().showInMode(QStringLiteral("Transcribe"));
 }
 
 void KRPPopupMenu::popPSE_Click()

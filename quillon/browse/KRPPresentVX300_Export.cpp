@@ -152,7 +152,5 @@ void KRPPresentVX300::ExcelExport(const QString& choice)
 
 void KRPPresentVX300::OPTSCRIBE_Click()
 {
-    KRPMultiUse& transcription = Forms::KRPMultiUse();
-    transcription.PassVar = QStringLiteral("Transcribe");
-    transcription.Show(ui::vbModeless);
+    Forms::KRPMultiUse().showInMode(QStringLiteral("Transcribe"));
 }

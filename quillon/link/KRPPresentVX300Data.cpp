@@ -276,8 +276,7 @@ void KRPPresentVX300Data::KRPDataDetail_MouseUp()
 void KRPPresentVX300Data::Check1_Click()
 {
     if (Check1->isChecked()) {
-        Forms::KRPMultiUse().PassVar = QStringLiteral("HeadersDL");
-        Forms::KRPMultiUse().Show();
+        Forms::KRPMultiUse().showInMode(QStringLiteral("HeadersDL"));
     } else {
         Check1->setToolTip(QString());
     }

@@ -1,164 +1,204 @@
+// KRPMultiUse: the controls, the mode layout, the report choice and the
+// unload's hand-back. The header chooser and the transcription frame are in
+// KRPMultiUse_Headers.cpp, file maintenance in KRPMultiUse_Files.cpp.
 #include "quillon/report/KRPMultiUse.h"
 
-#include "quillon/analysis/KRPAnalyzeVX300.h"
-#include "quillon/analysis/KRPModDetails.h"
-#include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/startup/ConfigDatabase.h"
+#include "quillon/report/HeaderPresets.h"
+#include "quillon/report/ui/MultiUsePictures.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "common/EventRecord.h"
+#include "common/Texts.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FolderLists.h"
+#include "platform/ui/Twips.h"
 
-#include "common/LinkBuffers.h"
-#include "common/SettingsCache.h"
-
+#include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+using common::LoadResString;
+
 namespace {
+
 const QString FileMaint = QStringLiteral("FileMaint");
+const QString Transcribe = QStringLiteral("Transcribe");
 const QString SelectReport = QStringLiteral("SelectReport");
-const QString HeadersAnalyze = QStringLiteral("HeadersAnalyze");
-const QString HeadersEdit = QStringLiteral("HeadersEdit");
-bool listsPresets(const QString& mode) { return mode == HeadersAnalyze || mode == HeadersEdit; }
-}  // namespace
+
+// Design size of the inner area and the heights of two modes, twips.
+constexpr int WindowDesignWidth = 5895, WindowDesignHeight = 8565;
+constexpr int TranscribeHeight = 5400, SelectReportHeight = 3000;
+constexpr int BannerHeight = 600;
+
+// Window captions of the modes, text numbers.
+constexpr int ChooserCaption = 1178, ReportCaption = 1084, TranscribeCaption = 1485;
+
+QPushButton* button(QWidget* parent, const QString& name, int index, const QString& caption)
+{
+    auto* b = ui::makeControl<QPushButton>(parent, name);
+    b->setProperty("Index", index);
+    b->setText(caption);
+    return b;
+}
+
+} // namespace
+
+QString KRPMultiUse::headText(int index) const
+{
+    QWidget* box = txtNewHead[std::size_t(index)];
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->text();
+    if (auto* notes = qobject_cast<QPlainTextEdit*>(box))
+        return notes->toPlainText();
+    return {};
+}
+
+void KRPMultiUse::setHeadText(int index, const QString& text)
+{
+    QWidget* box = txtNewHead[std::size_t(index)];
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setText(text);
+    else if (auto* notes = qobject_cast<QPlainTextEdit*>(box))
+        notes->setPlainText(text);
+}
 
 void KRPMultiUse::buildControls()
 {
+    setCaption(QStringLiteral("File Maintenance"));
+    resize(ui::toPixelsX(WindowDesignWidth), ui::toPixelsY(WindowDesignHeight));
     auto* layout = new QVBoxLayout(this);
-    Text1[0] = ui::makeControl<QTextEdit>(this, QStringLiteral("Text1"));
-    Text1[0]->setProperty("Index", 0);
-    Text1[0]->setAcceptRichText(false);
-    layout->addWidget(Text1[0]);
-    auto* buttons = new QHBoxLayout;
-    cmdSummary = ui::makeControl<QPushButton>(this, QStringLiteral("cmdSummary"));
-    cmdSummary->setText(QStringLiteral("Summary"));
-    cmdDetail = ui::makeControl<QPushButton>(this, QStringLiteral("cmdDetail"));
-    cmdDetail->setText(QStringLiteral("Detail"));
-    cmdCancel = ui::makeControl<QPushButton>(this, QStringLiteral("cmdCancel"));
-    cmdCancel->setText(QStringLiteral("Cancel"));
-    for (QPushButton* b : {cmdSummary.data(), cmdDetail.data(), cmdCancel.data()})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-    List1 = ui::makeControl<QListWidget>(this, QStringLiteral("List1"));
-    layout->addWidget(List1);
-    connect(cmdSummary, &QPushButton::clicked, this, [this] { answer(QStringLiteral("Summary")); });
-    connect(cmdDetail, &QPushButton::clicked, this, [this] { answer(QStringLiteral("Detail")); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { answer(QStringLiteral("Cancel")); });
+    MUPic = ui::makeControl<QLabel>(this, QStringLiteral("MUPic"));
+    MUPic->setFixedHeight(ui::toPixelsY(BannerHeight));
+    MUPic->setScaledContents(true);
+    MUPic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    MUPic->setPixmap(report::multiUseBanner(ui::toPixelsX(WindowDesignWidth), ui::toPixelsY(BannerHeight)));
+    layout->addWidget(MUPic);
+    Frame1 = buildFileFrame();
+    Frame2 = buildChooserFrame();
+    Frame3 = buildReportFrame();
+    Frame4 = buildTranscriptionFrame();
+    for (QGroupBox* frame : {Frame1.data(), Frame2.data(), Frame3.data(), Frame4.data()})
+        layout->addWidget(frame, 1);
 }
 
-void KRPMultiUse::Form_Load() { showMode(); }
+QGroupBox* KRPMultiUse::buildReportFrame()
+{
+    auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame3"));
+    frame->setTitle(QStringLiteral("Select Desired Report:"));
+    auto* row = new QHBoxLayout(frame);
+    const char* design[] = {"Summary", "Detail", "Cancel"};
+    for (int i = 0; i < 3; ++i) {
+        Command2[std::size_t(i)] = button(frame, QStringLiteral("Command2"), i, QString::fromLatin1(design[i]));
+        row->addWidget(Command2[std::size_t(i)]);
+        connect(Command2[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    }
+    txtPicked = ui::makeControl<QLineEdit>(frame, QStringLiteral("txtPicked"));
+    txtPicked->hide();
+    return frame;
+}
+
+void KRPMultiUse::Form_Load() { laidOutFor_.reset(); }
 
 void KRPMultiUse::showEvent(QShowEvent* event)
 {
-    showMode();
+    if (laidOutFor_ != PassVar)
+        layOutMode();
     Form::showEvent(event);
 }
 
-// The controls of the mode in PassVar; the window may be loaded already.
-void KRPMultiUse::showMode()
+// The frame, caption and height of the mode in PassVar; the database in every mode.
+void KRPMultiUse::layOutMode()
 {
-    answered_ = false;
-    const bool choosing = PassVar == SelectReport;
-    Text1[0]->setVisible(PassVar == FileMaint);
-    for (QPushButton* b : {cmdSummary.data(), cmdDetail.data(), cmdCancel.data()})
-        b->setVisible(choosing);
-    List1->setVisible(listsPresets(PassVar));
-    if (listsPresets(PassVar))
-        listHeaderPresets();
-}
-
-// The presets of the Headers table, by code; none when the database cannot
-// be opened.
-void KRPMultiUse::listHeaderPresets()
-{
-    presets_.clear();
-    List1->clear();
-    platform::db::Database db;
-    if (!startup::openConfigDatabase(db))
-        return;
-    platform::db::Recordset rs = db.openTable(QString::fromUtf8(startup::HeadersTable), {}, {}, QStringLiteral("HCode"));
-    for (; rs.isOpen() && !rs.Eof(); rs.MoveNext()) {
-        presets_.push_back({rs.text(QStringLiteral("HCode")), rs.text(QStringLiteral("HCompany")),
-                            rs.text(QStringLiteral("HLocation")), rs.text(QStringLiteral("HOperator")),
-                            rs.text(QStringLiteral("HNotes"))});
-        List1->addItem(presets_.back().code);
+    laidOutFor_ = PassVar;
+    const bool chooser = report::isChooserMode(PassVar);
+    const bool known = chooser || PassVar == FileMaint || PassVar == Transcribe || PassVar == SelectReport;
+    if (known) {
+        Frame1->setVisible(PassVar == FileMaint);
+        Frame2->setVisible(chooser);
+        Frame3->setVisible(PassVar == SelectReport);
+        Frame4->setVisible(PassVar == Transcribe);
     }
+    // The hidden frames no longer count in the window's smallest size.
+    layout()->activate();
+    resize(ui::toPixelsX(WindowDesignWidth), ui::toPixelsY(WindowDesignHeight));
+    if (chooser) {
+        Frame2->setTitle(QStringLiteral("Choose then click OK"));
+        setCaption(LoadResString(ChooserCaption));
+        common::Last_Clicked_Row = 1;
+    } else if (PassVar == SelectReport) {
+        setHeight(SelectReportHeight);
+        setCaption(LoadResString(ReportCaption));
+    } else if (PassVar == Transcribe) {
+        setHeight(TranscribeHeight);
+        setCaption(LoadResString(TranscribeCaption));
+        setUpScale();
+    }
+    openHeaders();
+    if (PassVar == FileMaint)
+        startFileLists();
+    ChangeLanguage();
 }
 
-const KRPMultiUse::HeaderPreset* KRPMultiUse::chosenPreset() const
+void KRPMultiUse::ChangeLanguage()
 {
-    const int row = List1->currentRow();
-    if (row < 0 || row >= static_cast<int>(presets_.size()))
-        return nullptr;
-    return &presets_[static_cast<std::size_t>(row)];
+    const int fileTexts[] = {1469, 1470, 1176};
+    const int reportTexts[] = {1442, 1023, 1078};
+    for (std::size_t i = 0; i < 3; ++i) {
+        Command1[i]->setText(LoadResString(fileTexts[i]));
+        Command2[i]->setText(LoadResString(reportTexts[i]));
+    }
+    const QString colon = QStringLiteral(":");
+    const std::pair<int, int> labels[] = {{0, 1136}, {8, 1136}, {1, 1137}, {7, 1137}, {2, 1138}, {6, 1138}};
+    for (const auto& [label, text] : labels)
+        lblFields[std::size_t(label)]->setText(LoadResString(text) + colon);
+    lblFields[3]->setText(LoadResString(1139));
 }
 
-// The chosen preset into the analysis window's header texts, through their
-// change handler.
-void KRPMultiUse::handPresetToAnalysis()
-{
-    auto* analysis = ui::formIfLoaded<KRPAnalyzeVX300>();
-    const HeaderPreset* p = chosenPreset();
-    if (!analysis || !p)
-        return;
-    analysis->Check1->setToolTip(p->code);
-    const std::array<QString, 4> texts{p->company, p->location, p->operatorName, p->notes};
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        analysis->Comments[i]->setText(texts[i]);
-}
+// ---- The report choice -----------------------------------------------------
 
-void KRPMultiUse::handPresetToEditor()
+void KRPMultiUse::showInMode(const QString& mode, int style)
 {
-    auto* editor = ui::formIfLoaded<KRPModDetails>();
-    const HeaderPreset* p = chosenPreset();
-    if (!editor || !p)
-        return;
-    editor->Check1->setToolTip(p->code);
-    editor->txtCompany->setText(p->company);
-    editor->txtLocation->setText(p->location);
-    editor->txtOperator->setText(p->operatorName);
-    editor->txtNotes->setPlainText(p->notes);
-}
-
-void KRPMultiUse::listForFileMaintenance(const QStringList& names)
-{
-    PassVar = FileMaint;
-    Show(ui::vbModeless);
-    QString lines;
-    for (const QString& name : names)
-        lines += name + QStringLiteral("\r\n");
-    QTextCursor end(Text1[0]->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(lines);
+    if (isLoaded() && isVisible() && PassVar != mode)
+        Unload();
+    PassVar = mode;
+    Show(style);
 }
 
 QString KRPMultiUse::askReportKind()
 {
-    PassVar = SelectReport;
-    Show(ui::vbModal);
+    showInMode(SelectReport, ui::vbModal);
     return PassVar;
 }
 
-void KRPMultiUse::answer(const QString& kind)
+void KRPMultiUse::Command2_Click(int index)
 {
-    PassVar = kind;
-    answered_ = true;
+    const char* answers[] = {"Summary", "Detail", "Cancel"};
+    txtPicked->setText(QString::fromLatin1(answers[index]));
     Unload();
 }
 
+// ---- Unload ----------------------------------------------------------------
+
 void KRPMultiUse::Form_Unload(int&)
 {
-    if (PassVar == HeadersAnalyze)
-        handPresetToAnalysis();
-    if (PassVar == HeadersEdit)
-        handPresetToEditor();
-    if (PassVar == SelectReport && !answered_)
-        PassVar = QStringLiteral("Cancel");
-    if (PassVar == FileMaint) {
-        auto* browser = ui::formIfLoaded<KRPPresentVX300>();
-        if (browser && common::Settings_Cache.VXType == QLatin1String("VX300"))
-            browser->lstfolders_Change();
-        common::Receive_Buffer.clear();
+    if (report::isChooserMode(PassVar))
+        handPresetBack();
+    if (PassVar == SelectReport) {
+        // The close box answers as Cancel does: no export runs on an empty answer.
+        const QString picked = txtPicked->text();
+        PassVar = picked.isEmpty() ? QStringLiteral("Cancel") : picked;
     }
+    if (PassVar == FileMaint)
+        closeFileMaintenance();
+    if (Data1)
+        Data1->Close();
+}
+
+bool KRPMultiUse::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == amplitudeBox_ && event->type() == QEvent::FocusOut)
+        Text3_LostFocus();
+    return Form::eventFilter(watched, event);
 }

@@ -1,37 +1,51 @@
 #pragma once
-// KRPMultiUse: the multi-use window. The caller sets PassVar to the mode
-// before showing it:
-//   "FileMaint"    copy or move files: Text1(0) receives the names to work
-//                  on, one per line ended by CR LF; unloading in this mode
+// KRPMultiUse: the multi-use window. The caller sets PassVar to the mode and
+// shows the window; it lays itself out for the mode as it shows and hands its
+// result back as it unloads. Below the banner MUPic lie four frames, one
+// shown per known mode:
+//   "FileMaint"    Frame1: copy or move the files named in Text1(0) (one per
+//                  line ended by CR LF) between the two sides' folders, or
+//                  create a folder (KRPMultiUse_Files.cpp); unloading
 //                  rebuilds the VX300 browser's grid (VXType "VX300") and
 //                  empties Receive_Buffer
-//   "Transcribe"   the transcription of the VX300 browser's marked events
-//   "SelectReport" which bar-graph report to write: its buttons leave
+//   "Transcribe"   Frame4: the transcription's buttons, header texts and the
+//                  seismic scale Frame5 (KRPMultiUse_Headers.cpp)
+//   "SelectReport" Frame3: which bar-graph report to write; its buttons leave
 //                  "Summary", "Detail" or "Cancel" in PassVar and close the
-//                  window; closing it by other means counts as "Cancel"
-//   "HeadersDL"    the details written into downloaded event files
-//   "HeadersAnalyze" lists the header presets of KRPCONFIG.mdb; unloading
-//                  in this mode hands the chosen one to the analysis window:
-//                  Check1's tooltip takes its code, Comments(0..3) its
-//                  company, location, operator and notes
-//   "HeadersEdit"  the same list; unloading in this mode hands the chosen
-//                  preset to the event-details editor: Check1's tooltip
-//                  takes its code, txtCompany, txtLocation, txtOperator and
-//                  txtNotes its texts
-// The copying and moving, the transcription and the header presets come
-// with the windows' own work.
+//                  window; the close box counts as "Cancel"
+//   "Headers..."   Frame2: the header presets of table Headers in
+//                  KRPCONFIG.mdb in the grid Data1, mirrored into txtNewHead
+//                  and handed at unload to the window the mode names:
+//                  "HeadersDL" the download window (the event details),
+//                  "HeadersEdit" the details editor, "HeadersAnalyze" the
+//                  analysis window, "HeadersScribe" the transcription frame of
+//                  the program-wide instance. "HeadersScribe" runs on a second
+//                  instance, which deletes itself when it unloads.
+// Any other word shows every frame. The database is opened in every mode.
 
 #include "platform/ui/Form.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
-#include <QListWidget>
-#include <QTextEdit>
 
 #include <array>
-#include <vector>
+#include <optional>
+
+namespace ui {
+class DataGrid;
+class DriveListBox;
+class FolderListBox;
+} // namespace ui
 
 class KRPMultiUse : public ui::Form {
     Q_OBJECT
@@ -40,12 +54,41 @@ public:
 
     QString PassVar;
 
-    // FileMaint: the text box array Text1; index 0 holds the file names.
-    std::array<QPointer<QTextEdit>, 1> Text1;
-    // SelectReport: the three answers.
-    QPointer<QPushButton> cmdSummary, cmdDetail, cmdCancel;
-    // HeadersAnalyze, HeadersEdit: the presets by code; the current row is the choice.
-    QPointer<QListWidget> List1;
+    QPointer<QLabel> MUPic;  // the banner
+    QPointer<QGroupBox> Frame1, Frame2, Frame3, Frame4, Frame5;
+
+    // Frame1: file maintenance. Index 1 is the source side, 2 the destination's
+    // caption; the lists' index 0 is the source, 1 the destination.
+    std::array<QPointer<QLineEdit>, 3> Text2;
+    std::array<QPointer<ui::DriveListBox>, 2> lstdrives;
+    std::array<QPointer<ui::FolderListBox>, 2> lstfolders;
+    std::array<QPointer<QPlainTextEdit>, 1> Text1;
+    std::array<QPointer<QPushButton>, 3> Command1;
+
+    // Frame2: the header chooser. txtNewHead 0 to 6 (5 and 6 hidden) here,
+    // 7 to 10 in Frame4; txtNewHead(4) and (10) are the notes.
+    QPointer<ui::DataGrid> Data1;
+    std::array<QPointer<QWidget>, 11> txtNewHead;
+    std::array<QPointer<QLabel>, 9> lblFields;
+    QPointer<QPushButton> cmdOK;
+
+    // Frame3: the report choice.
+    std::array<QPointer<QPushButton>, 3> Command2;
+    QPointer<QLineEdit> txtPicked;
+
+    // Frame4: the transcription.
+    std::array<QPointer<QPushButton>, 4> Command3;
+    QPointer<QProgressBar> MUPB;
+    QPointer<QCheckBox> Check1;
+    // Frame5: the seismic scale.
+    std::array<QPointer<QRadioButton>, 2> Option1;
+    QPointer<QLineEdit> Text3;
+    QPointer<QScrollBar> VScroll1;
+    QPointer<QLabel> Label1;
+
+    // The texts of txtNewHead, plain text whichever box holds them.
+    QString headText(int index) const;
+    void setHeadText(int index, const QString& text);
 
     // FileMaint: shows the window modeless and appends each name, ended by
     // CR LF, to Text1(0).
@@ -55,27 +98,53 @@ public:
     // "Detail" or "Cancel"), which is also left in PassVar.
     QString askReportKind();
 
+    void ChangeLanguage();
+
+    // Writes the mode into PassVar and shows the window; a window shown in
+    // another mode unloads first (handing back what that mode hands back).
+    void showInMode(const QString& mode, int style = ui::vbModeless);
+
+    // Handlers.
+    void Command1_Click(int index);
+    void Command2_Click(int index);
+    void cmdOK_Click();
+    void Check1_Click();
+    void Option1_Click(int index);
+    void VScroll1_Change();
+    void Text3_LostFocus();
+    void Data1_RowColChange(int row);
+    void Data1_CellTextChanged(int row, int col, const QString& text);
+    void lstdrives_Change(int index);
+    void lstfolders_Change(int index);
+    void lstfolders_Click(int index, const QString& folder);
+
 protected:
     void buildControls() override;
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
-    // The caller sets PassVar after the accessor has loaded the window, so
-    // the mode's controls are chosen again as it shows.
+    // The caller sets PassVar after the accessor has loaded the window, so the
+    // mode's layout is made as the window shows.
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showMode();
-    void answer(const QString& kind);
-    bool answered_ = false;
-    // HeadersAnalyze, HeadersEdit
-    struct HeaderPreset {
-        QString code, company, location, operatorName, notes;
-    };
-    std::vector<HeaderPreset> presets_;
-    void listHeaderPresets();
-    const HeaderPreset* chosenPreset() const;  // the current row's, or null
-    void handPresetToAnalysis();
-    void handPresetToEditor();
+    QGroupBox* buildFileFrame();
+    QGroupBox* buildChooserFrame();
+    QGroupBox* buildReportFrame();
+    QGroupBox* buildTranscriptionFrame();
+    QGroupBox* buildScaleFrame();
+    void layOutMode();
+    void openHeaders();
+    void startFileLists();
+    void setUpScale();
+    void handPresetBack();
+    void finishFileJob(const QString& failures);
+    void closeFileMaintenance();
+
+    std::optional<QString> laidOutFor_;  // the mode the controls show, once laid out
+    QObject* amplitudeBox_ = nullptr;  // Text3, for the focus filter
+    // The transcription's header texts kept while a chooser fills them.
+    std::array<QString, 4> keptHeads_;
 };
 
 namespace Forms {

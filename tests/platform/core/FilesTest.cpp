@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "support/FifoWatch.h"
 #include "support/SyncRecorder.h"
@@ -191,6 +192,107 @@ TEST(CoreFiles, NamesThatAreNotUtf8AreListedAndOpened)
         std::filesystem::remove((d + '/' + name).toStdString());
 }
 
+// Each refusal of a copy or a move names its reason; the files stay as they were.
+TEST(CoreFiles, CopyAndMoveTellWhyTheyFailed)
+{
+    auto dir = coretest::tempDir();
+    const QString d = dir->path();
+    ASSERT_TRUE(writeBytes(d + "/a.vxz", "aaa"));
+    ASSERT_TRUE(writeBytes(d + "/b.vxz", "bbb"));
+    ASSERT_TRUE(QDir().mkdir(d + "/sub"));
+    ASSERT_EQ(::link((d + "/a.vxz").toUtf8().constData(), (d + "/hard.vxz").toUtf8().constData()), 0);
+    const struct {
+        const char *what;
+        bool move;
+        QString from, to;
+        FileFault fault;
+    } cases[] = {
+        {"copy of a missing file", false, d + "/absent", d + "/c.vxz", FileFault::NotFound},
+        {"copy into a missing folder", false, d + "/a.vxz", d + "/no/c.vxz", FileFault::NotFound},
+        {"copy onto itself", false, d + "/a.vxz", d + "/./a.vxz", FileFault::SameFile},
+        {"copy onto a hard link of itself", false, d + "/a.vxz", d + "/hard.vxz", FileFault::SameFile},
+        {"copy onto a folder", false, d + "/a.vxz", d + "/sub", FileFault::AccessDenied},
+        {"move onto a file", true, d + "/a.vxz", d + "/b.vxz", FileFault::Exists},
+        {"move onto itself", true, d + "/a.vxz", d + "/sub/../a.vxz", FileFault::SameFile},
+        {"move of a missing file", true, d + "/absent", d + "/q", FileFault::NotFound},
+        {"move of a folder", true, d + "/sub", d + "/sub2", FileFault::AccessDenied},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileOutcome outcome = c.move ? moveFile(c.from, c.to) : copyFile(c.from, c.to);
+        EXPECT_EQ(outcome.fault, c.fault);
+        EXPECT_FALSE(outcome);
+        EXPECT_FALSE(outcome.description().isEmpty());
+    }
+    EXPECT_EQ(copyFile(d + "/a.vxz", d + "/b.vxz", false).description(), QStringLiteral("File already exists"));
+    EXPECT_EQ(readFile(d + "/a.vxz"), "aaa");
+    EXPECT_EQ(readFile(d + "/b.vxz"), "bbb");
+    EXPECT_TRUE(listFiles(d, "*.part*").isEmpty());
+}
+
+// A copy that breaks off part-way (the seam stops the second copy after
+// three bytes) leaves its source, the file it was to replace and no temporary
+// file; the next copy works again.
+TEST(CoreFiles, ACopyThatFailsPartWayLeavesNoTrace)
+{
+    auto dir = coretest::tempDir();
+    const QString d = dir->path();
+    const QByteArray big(200000, 'x');
+    ASSERT_TRUE(writeBytes(d + "/one.vxz", "first"));
+    ASSERT_TRUE(writeBytes(d + "/two.vxz", big));
+    ASSERT_TRUE(QDir().mkdir(d + "/to"));
+    ASSERT_TRUE(writeBytes(d + "/to/two.vxz", "kept"));
+    setCopyFaultsForTests({2, 3, false});
+    EXPECT_TRUE(copyFile(d + "/one.vxz", d + "/to/one.vxz"));
+    EXPECT_EQ(copyFile(d + "/two.vxz", d + "/to/two.vxz").fault, FileFault::NoSpace);
+    EXPECT_TRUE(copyFile(d + "/two.vxz", d + "/to/three.vxz"));
+    setCopyFaultsForTests({});
+    EXPECT_EQ(readFile(d + "/two.vxz"), big);
+    EXPECT_EQ(readFile(d + "/to/two.vxz"), "kept");
+    EXPECT_EQ(readFile(d + "/to/three.vxz"), big);
+    EXPECT_EQ(listFiles(d + "/to"), (QStringList{"one.vxz", "three.vxz", "two.vxz"}));
+}
+
+// Across file systems (forced by the seam) the source goes only once its
+// checked copy is in place; a copy that fails keeps the source, and a file
+// standing at the target by then is never replaced.
+TEST(CoreFiles, AMoveAcrossFileSystemsRemovesTheSourceOnlyAfterTheCopy)
+{
+    auto dir = coretest::tempDir();
+    const QString d = dir->path();
+    ASSERT_TRUE(QDir().mkdir(d + "/to"));
+    ASSERT_TRUE(writeBytes(d + "/a.vxz", "alpha"));
+    ASSERT_TRUE(writeBytes(d + "/b.vxz", "bravo"));
+    setCopyFaultsForTests({1, 2, true});
+    EXPECT_EQ(moveFile(d + "/a.vxz", d + "/to/a.vxz").fault, FileFault::NoSpace);
+    EXPECT_EQ(readFile(d + "/a.vxz"), "alpha");
+    EXPECT_TRUE(listFiles(d + "/to").isEmpty());
+    EXPECT_TRUE(moveFile(d + "/a.vxz", d + "/to/a.vxz"));
+    EXPECT_FALSE(fileExists(d + "/a.vxz"));
+    EXPECT_EQ(readFile(d + "/to/a.vxz"), "alpha");
+    ASSERT_TRUE(writeBytes(d + "/to/b.vxz", "there first"));
+    EXPECT_EQ(moveFile(d + "/b.vxz", d + "/to/b.vxz").fault, FileFault::Exists);
+    setCopyFaultsForTests({});
+    EXPECT_EQ(readFile(d + "/b.vxz"), "bravo");
+    EXPECT_EQ(readFile(d + "/to/b.vxz"), "there first");
+    EXPECT_TRUE(listFiles(d + "/to", "*.part*").isEmpty());
+}
+
+// A read-only source is copied (it is only read), and the copy keeps its mode.
+TEST(CoreFiles, AReadOnlySourceIsCopied)
+{
+    auto dir = coretest::tempDir();
+    const QString d = dir->path();
+    ASSERT_TRUE(writeBytes(d + "/ro.vxz", "locked"));
+    ASSERT_EQ(::chmod((d + "/ro.vxz").toUtf8().constData(), 0444), 0);
+    EXPECT_TRUE(copyFile(d + "/ro.vxz", d + "/copy.vxz"));
+    EXPECT_EQ(readFile(d + "/copy.vxz"), "locked");
+    EXPECT_EQ(readFile(d + "/ro.vxz"), "locked");
+    struct stat st {};
+    ASSERT_EQ(::stat((d + "/copy.vxz").toUtf8().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
 TEST(CoreFiles, CopyMoveAndDeleteReportFailure)
 {
     auto dir = coretest::tempDir();
@@ -212,7 +314,7 @@ TEST(CoreFiles, CopyMoveAndDeleteReportFailure)
     EXPECT_FALSE(fileExists(d + "/a.vxz"));
     EXPECT_EQ(readFile(d + "/x/y/z/a.vxz"), "new");
     ASSERT_TRUE(writeBytes(d + "/a.vxz", "again"));
-    EXPECT_FALSE(moveFile(d + "/a.vxz", d + "/x/y/z/a.vxz", false));
+    EXPECT_FALSE(moveFile(d + "/a.vxz", d + "/x/y/z/a.vxz"));
     EXPECT_TRUE(fileExists(d + "/a.vxz"));
     EXPECT_FALSE(moveFile(d + "/absent", d + "/q"));
 

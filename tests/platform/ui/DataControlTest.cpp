@@ -252,6 +252,71 @@ TEST_F(DataFixture, GridAddsDeletesAndChoosesRows)
     EXPECT_EQ(grid.RowCount(), 2);
 }
 
+// The current cell, its signals, the delete question, the column size and
+// the refusal check: the file is read back after each step.
+TEST_F(DataFixture, GridTellsItsCurrentCellAsksBeforeDeletingAndRefusesRows)
+{
+    DataGrid grid;
+    grid.setDatabaseName(path);
+    grid.setRecordSource("Call List", {"Serial", "Phone"});
+    grid.setAllowAddNew(true);
+    grid.setAllowDelete(true);
+    grid.setColumnSize(1, 4);
+    grid.setDeleteQuestion("Delete the row?", "Confirm");
+    grid.setRefusalCheck([](int row, const QVariantMap &values) {
+        return row < 0 && values.value("Serial").toString().isEmpty() ? QStringLiteral("A serial first") : QString();
+    });
+    QSignalSpy moved(&grid, &DataGrid::RowColChange);
+    QSignalSpy typed(&grid, &DataGrid::cellTextChanged);
+    ASSERT_TRUE(grid.Refresh());
+    ASSERT_EQ(moved.count(), 1) << "the first row becomes current as the table opens";
+    EXPECT_EQ(moved[0][0].toInt(), 0);
+    EXPECT_EQ(grid.Row(), 0);
+    EXPECT_EQ(grid.Col(), 0);
+    grid.setRow(2);
+    grid.setCol(1);
+    EXPECT_EQ(moved.count(), 2);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+
+    // A phone cut to its four characters; the current cell stays after the re-read.
+    EXPECT_TRUE(grid.model()->setData(grid.model()->index(2, 2), "555-9999", Qt::EditRole));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(3, "Phone"), "555-");
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+
+    // The new line refuses a row without a serial, with the check's message.
+    testsupport::answerButton(vbOK);
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(3, 2), "555-0", Qt::EditRole));
+    EXPECT_EQ(testsupport::messages().back().text, "A serial first");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Call List\"").toInt(), 3);
+
+    // Each key typed into a cell is told.
+    grid.show();
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    grid.edit(grid.currentIndex());
+    auto *editor = grid.findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, "Z9");
+    ASSERT_EQ(typed.count(), 2);
+    EXPECT_EQ(typed.back()[0].toInt(), 1);
+    EXPECT_EQ(typed.back()[1].toInt(), 0);
+    EXPECT_EQ(typed.back()[2].toString(), "Z9");
+    QTest::keyClick(editor, Qt::Key_Escape);
+
+    // Delete asks; No keeps the row, Yes removes it.
+    testsupport::answerButton(vbNo);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(testsupport::messages().back().text, "Delete the row?");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Call List\"").toInt(), 3);
+    testsupport::answerButton(vbYes);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Call List\" WHERE Serial = 'B2'").toInt(), 0);
+    EXPECT_EQ(grid.RowCount(), 2);
+}
+
 TEST_F(DataFixture, ReadOnlyGridWithAMaskedColumn)
 {
     DataGrid grid;

@@ -134,6 +134,31 @@ TEST(Form, UnloadKeepsVariablesAndReloadRestoresDesignState) {
     EXPECT_EQ(f.findChildren<QLineEdit*>().size(), 1);  // one set of controls, not two
 }
 
+// A second instance made outside the accessor loads on Show, leaves the
+// program-wide one alone, and deletes itself once it has unloaded; one still
+// shown at the program's end is unloaded with the other windows.
+TEST(Form, ASecondInstanceDeletesItselfAtUnload) {
+    KRPSample& first = Forms::KRPSample();
+    QPointer<KRPSample> second = new KRPSample;
+    second->deleteAtUnload();
+    EXPECT_FALSE(second->isLoaded());
+    second->Show();
+    EXPECT_TRUE(second->isLoaded());
+    EXPECT_EQ(&Forms::KRPSample(), &first);
+    second->close();
+    EXPECT_FALSE(second->isLoaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_TRUE(first.isLoaded());
+
+    QPointer<KRPSample> third = new KRPSample;
+    third->deleteAtUnload();
+    third->Show();
+    ui::Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(third.isNull());
+}
+
 TEST(Form, UnloadingAnUnloadedWindowDoesNothing) {
     EXPECT_TRUE(ui::unload<KRPSample>());
     EXPECT_EQ(ui::formIfLoaded<KRPSample>(), nullptr);  // and did not load it either

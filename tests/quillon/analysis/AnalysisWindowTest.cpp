@@ -6,6 +6,7 @@
 #include "../browse/EventFolderFixture.h"
 
 #include "quillon/report/KRPMultiUse.h"
+#include "platform/ui/DataGrid.h"
 #include "quillon/startup/ConfigDatabase.h"
 #include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/KRPFilter.h"
@@ -263,13 +264,12 @@ TEST_F(AnalysisWindow, HeaderPresetsFillAndRestoreTheTexts)
     KRPMultiUse *presets = ui::formIfLoaded<KRPMultiUse>();
     ASSERT_NE(presets, nullptr);
     EXPECT_TRUE(presets->isVisible());
-    ASSERT_EQ(presets->List1->count(), 1);
+    ASSERT_EQ(presets->Data1->RowCount(), 1);
     EXPECT_EQ(w.Comments[4]->text(), QStringLiteral("Typed Co"));
     // cleared while the preset window is open: it ticks itself again
     w.Check1->setChecked(false);
     EXPECT_TRUE(w.Check1->isChecked());
 
-    presets->List1->setCurrentRow(0);
     presets->Unload();
     EXPECT_EQ(w.Check1->toolTip(), QStringLiteral("PIT"));
     EXPECT_EQ(w.Comments[0]->text(), QStringLiteral("Pit Co"));

@@ -7,6 +7,7 @@
 #include "../browse/BrowserWindowFixture.h"
 
 #include "quillon/report/KRPMultiUse.h"
+#include "platform/ui/DataGrid.h"
 #include "quillon/startup/ConfigDatabase.h"
 
 #include "common/Texts.h"
@@ -312,14 +313,16 @@ TEST_F(ModDetailsWindow, AHeaderPresetFillsTheTextsAndTheEditorStaysOpenBesideIt
     KRPMultiUse *presets = ui::formIfLoaded<KRPMultiUse>();
     ASSERT_NE(presets, nullptr);
     EXPECT_EQ(presets->PassVar, QStringLiteral("HeadersEdit"));
-    ASSERT_EQ(presets->List1->count(), 1);
+    ASSERT_EQ(presets->Data1->RowCount(), 1);
     EXPECT_EQ(w.txtcompsave->text(), QStringLiteral("Tremlog Test Co"));
 
     ui::Screen::setActiveForm(presets);
     QCoreApplication::processEvents();
     ASSERT_NE(ui::formIfLoaded<KRPModDetails>(), nullptr) << "the presets do not close the editor";
-    presets->List1->setCurrentRow(0);
+    const QString distance = w.txtDistance->text(), weight = w.txtWeightPD->text();
     presets->Unload();
+    EXPECT_EQ(w.txtDistance->text(), distance) << "a preset's distance never reaches the editor";
+    EXPECT_EQ(w.txtWeightPD->text(), weight);
     EXPECT_EQ(w.Check1->toolTip(), QStringLiteral("PIT"));
     EXPECT_EQ(w.txtCompany->text(), QStringLiteral("Pit Co"));
     EXPECT_EQ(w.txtLocation->text(), QStringLiteral("North face"));

@@ -98,9 +98,8 @@ protected:
             KRPMultiUse* chooser = ui::formIfLoaded<KRPMultiUse>();
             ASSERT_TRUE(chooser);
             asked = chooser->isModalShowing() && chooser->isVisible();
-            EXPECT_TRUE(chooser->cmdSummary->isVisible());
-            EXPECT_TRUE(chooser->cmdDetail->isVisible());
-            EXPECT_TRUE(chooser->cmdCancel->isVisible());
+            for (const auto& answerButton : chooser->Command2)
+                EXPECT_TRUE(answerButton->isVisible());
             answer(*chooser);
         });
     }
@@ -214,9 +213,9 @@ TEST_F(ExportCommands, TheChoosersAnswerGoesToTheBarWriter)
         const char* choice;  // nullptr: nothing is written
     };
     const Case cases[] = {
-        {"Summary", [](KRPMultiUse& m) { m.cmdSummary->click(); }, "Summary"},
-        {"Detail", [](KRPMultiUse& m) { m.cmdDetail->click(); }, "Detail"},
-        {"Cancel", [](KRPMultiUse& m) { m.cmdCancel->click(); }, nullptr},
+        {"Summary", [](KRPMultiUse& m) { m.Command2[0]->click(); }, "Summary"},
+        {"Detail", [](KRPMultiUse& m) { m.Command2[1]->click(); }, "Detail"},
+        {"Cancel", [](KRPMultiUse& m) { m.Command2[2]->click(); }, nullptr},
         {"closed", [](KRPMultiUse& m) { m.close(); }, nullptr},
     };
     putBar(QStringLiteral("00014.VXZ"), 14);

@@ -3,3 +3,9 @@
 quillon_add_test(report_listing_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EventTextReportTest.cpp
   LIBS quillon_logic vxfile_fixture)
+# The multi-use window's window-free rules: the header presets, the seismic
+# scale, and copying and moving event files on real files.
+quillon_add_test(report_logic_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/HeaderPresetsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FileMaintenanceTest.cpp
+  LIBS quillon_logic vxfile_fixture)

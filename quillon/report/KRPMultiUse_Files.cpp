@@ -1,0 +1,166 @@
+// KRPMultiUse: file maintenance (Frame1). The marked event files named in
+// Text1(0) are copied or moved from the source side's folder to the
+// destination side's (FileMaintenance.h decides what happens to each), or a
+// folder is created on the destination side.
+#include "quillon/report/KRPMultiUse.h"
+
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/link/ui/DestinationPicker.h"
+#include "quillon/report/FileMaintenance.h"
+
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/FolderLists.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+using common::LoadResString;
+
+namespace {
+constexpr int CopyQuestion = 1472, MoveText = 1470, ConfirmTitle = 1224, ErrorTitle = 1263;
+constexpr int FolderPrompt = 1341, CreateText = 1342, InvalidRequest = 1340;
+const QString ErrorSeparator = QStringLiteral(" : ");
+} // namespace
+
+QGroupBox* KRPMultiUse::buildFileFrame()
+{
+    auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame1"));
+    auto* layout = new QVBoxLayout(frame);
+    auto* sides = new QGridLayout;
+    const char* captions[] = {"From", "To"};
+    for (int side = 0; side < 2; ++side) {
+        const auto s = std::size_t(side);
+        Text2[s + 1] = ui::makeControl<QLineEdit>(frame, QStringLiteral("Text2"));
+        Text2[s + 1]->setProperty("Index", side + 1);
+        Text2[s + 1]->setText(QString::fromLatin1(captions[side]));
+        Text2[s + 1]->setReadOnly(true);
+        Text2[s + 1]->setFocusPolicy(Qt::NoFocus);
+        lstdrives[s] = ui::makeControl<ui::DriveListBox>(frame, QStringLiteral("lstdrives"));
+        lstdrives[s]->setProperty("Index", side);
+        lstdrives[s]->setToolTip(QStringLiteral("Select disk drive"));
+        lstfolders[s] = ui::makeControl<ui::FolderListBox>(frame, QStringLiteral("lstfolders"));
+        lstfolders[s]->setProperty("Index", side);
+        lstfolders[s]->setToolTip(QStringLiteral("Choose folder"));
+        sides->addWidget(Text2[s + 1], 0, side);
+        sides->addWidget(lstdrives[s], 1, side);
+        sides->addWidget(lstfolders[s], 2, side);
+        connect(lstdrives[s], &ui::DriveListBox::Change, this, [this, side] { lstdrives_Change(side); });
+        connect(lstfolders[s], &ui::FolderListBox::Change, this, [this, side] { lstfolders_Change(side); });
+        connect(lstfolders[s], &QListWidget::itemClicked, this, [this, side](QListWidgetItem* item) {
+            lstfolders_Click(side, item->data(Qt::UserRole).toString());
+        });
+    }
+    sides->setRowStretch(2, 1);
+    layout->addLayout(sides, 3);
+    Text1[0] = ui::makeControl<QPlainTextEdit>(frame, QStringLiteral("Text1"));
+    Text1[0]->setProperty("Index", 0);
+    Text1[0]->setEnabled(false);
+    layout->addWidget(Text1[0], 1);
+    auto* buttons = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        Command1[std::size_t(i)] = ui::makeControl<QPushButton>(frame, QStringLiteral("Command1"));
+        Command1[std::size_t(i)]->setProperty("Index", i);
+        buttons->addWidget(Command1[std::size_t(i)]);
+        connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    layout->addLayout(buttons);
+    return frame;
+}
+
+void KRPMultiUse::listForFileMaintenance(const QStringList& names)
+{
+    showInMode(QStringLiteral("FileMaint"), ui::vbModeless);
+    QString lines;
+    for (const QString& name : names)
+        lines += name + QStringLiteral("\r\n");
+    QTextCursor end(Text1[0]->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(lines);
+}
+
+// The source side starts at the VX300 browser's folder, the destination side
+// at the current folder as the window opens.
+void KRPMultiUse::startFileLists()
+{
+    const QString current = QDir::currentPath();
+    lstfolders[1]->setPath(current);
+    vxlink::followFolder(*lstfolders[1], *lstdrives[1]);
+    auto* browser = ui::formIfLoaded<KRPPresentVX300>();
+    if (browser && lstfolders[0]->setPath(browser->lstfolders->Path()))
+        lstfolders_Change(0);
+    else if (lstfolders[0]->setPath(current))
+        lstfolders_Change(0);
+}
+
+void KRPMultiUse::lstdrives_Change(int index)
+{
+    if (vxlink::changeDrive(*lstdrives[std::size_t(index)], *lstfolders[std::size_t(index)], ErrorSeparator))
+        lstfolders_Change(index);
+}
+
+void KRPMultiUse::lstfolders_Change(int index)
+{
+    vxlink::followFolder(*lstfolders[std::size_t(index)], *lstdrives[std::size_t(index)]);
+}
+
+// A single click opens the folder.
+void KRPMultiUse::lstfolders_Click(int index, const QString& folder)
+{
+    if (folder != lstfolders[std::size_t(index)]->Path() && lstfolders[std::size_t(index)]->setPath(folder))
+        lstfolders_Change(index);
+}
+
+// ---- The buttons -------------------------------------------------------------
+
+void KRPMultiUse::Command1_Click(int index)
+{
+    if (index == 2) {
+        const QString name = ui::InputBox(LoadResString(FolderPrompt));
+        if (name.isEmpty())
+            return;
+        const QString path = report::pathInFolder(lstfolders[1]->Path(), name);
+        if (ui::MsgBox(LoadResString(CreateText) + QLatin1Char(' ') + path + QLatin1Char('?'), ui::vbYesNo,
+                       LoadResString(ConfirmTitle)) != ui::vbYes)
+            return;
+        const QString made = report::makeFolderIn(lstfolders[1]->Path(), name);
+        if (made.isEmpty() || !lstfolders[1]->setPath(made)) {
+            finishFileJob(LoadResString(InvalidRequest) + QStringLiteral("\r\n"));
+            return;
+        }
+        lstfolders_Change(1);
+        return;
+    }
+    const bool copy = index == 0;
+    const QString question = copy ? LoadResString(CopyQuestion) : LoadResString(MoveText) + QLatin1Char('?');
+    QString failures;
+    if (ui::MsgBox(question, ui::vbYesNo, LoadResString(ConfirmTitle)) == ui::vbYes)
+        failures = report::failureList(report::runFileJob(copy ? report::FileJob::Copy : report::FileJob::Move,
+                                                          report::namesOfList(Text1[0]->toPlainText()),
+                                                          lstfolders[0]->Path(), lstfolders[1]->Path()));
+    finishFileJob(failures);
+}
+
+// The failures, if any, in one message; then the window closes.
+void KRPMultiUse::finishFileJob(const QString& failures)
+{
+    if (!failures.isEmpty())
+        ui::MsgBox(failures, ui::vbOKOnly, LoadResString(ErrorTitle));
+    Unload();
+}
+
+// The VX300 browser lists its folder again, so moved files leave its grid.
+void KRPMultiUse::closeFileMaintenance()
+{
+    common::Receive_Buffer.clear();
+    auto* browser = ui::formIfLoaded<KRPPresentVX300>();
+    if (browser && common::Settings_Cache.VXType == QLatin1String("VX300")) {
+        browser->lstfiles->Refresh();
+        browser->lstfolders_Change();
+    }
+}
