@@ -188,6 +188,17 @@ bool isIndianStandard(const QString &key)
     return key.toUpper().contains(QLatin1String("INDIA"));
 }
 
+bool isUsbmStandard(const QString &key)
+{
+    return key.toUpper().contains(QLatin1String("USBM"));
+}
+
+const std::vector<CurveSegment> &usbmAdditionSegments()
+{
+    static const std::vector<CurveSegment> segments = {{{11, 0.75}, {30, 2.0}}, {{30, 2.0}, {40, 2.0}}};
+    return segments;
+}
+
 bool isPointTableName(const QString &tableName)
 {
     return withoutLeadingBlanks(tableName).startsWith(PointTablePrefix, Qt::CaseSensitive);

@@ -55,6 +55,9 @@ StandardLookup findStandardByKey(platform::db::Database &db, const QString &key,
 // anywhere, in any letter case.
 bool isIndianStandard(const QString &key);
 
+// The key names the USBM standard: "USBM" anywhere, in any letter case.
+bool isUsbmStandard(const QString &key);
+
 // The name without leading blanks begins "BOMSET".
 bool isPointTableName(const QString &tableName);
 
@@ -84,6 +87,12 @@ struct TableRows {
 
 // Every table definition in collection order, each point table read once.
 std::vector<TableRows> readTables(platform::db::Database &db);
+
+// What the service's reports add to a USBM standard (isUsbmStandard): the
+// suffix of its title, and two lines after its table curves, (11 Hz,
+// 0.75 in/s) to (30 Hz, 2.0) and on to (40 Hz, 2.0).
+inline const QString UsbmTitleSuffix = QStringLiteral(" OSMRE (CFR 30)");
+const std::vector<CurveSegment> &usbmAdditionSegments();
 
 // The ordinary polyline of the standard bomdex in one table's rows.
 std::vector<CurveSegment> ordinarySegments(const std::vector<PointRow> &rows, int bomdex);

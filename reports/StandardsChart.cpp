@@ -11,7 +11,10 @@
 #include "chart/LimitCurves.h"
 #include "chart/StandardsChart.h"
 
+#include "platform/clock/Clock.h"
+
 #include <cmath>
+#include <memory>
 
 namespace reports {
 
@@ -19,17 +22,41 @@ namespace {
 
 constexpr int TextTitle = 1198;           // "Frequency vs. Amplitude Plot"
 constexpr int TextFrequency = 1217;       // "Frequency"
+constexpr int TextStandardNotFound = 1590;  // "Standard not found"
+
+// Lets window events run through the progress sink, at most every `ms`
+// milliseconds on the current clock; nothing when ms is 0.
+std::function<void()> throttledPump(ProgressSink *progress, double ms)
+{
+    if (!progress || ms <= 0)
+        return {};
+    auto since = std::make_shared<platform::clock::Stopwatch>();
+    return [progress, ms, since] {
+        if (since->seconds() * 1000 < ms)
+            return;
+        progress->pumpEvents();
+        *since = platform::clock::Stopwatch();
+    };
+}
 
 // The standard of FreqPlot and its tables; a standard that cannot be read
 // is handed to the inputs' standardUnreadable.
-std::optional<chart::StandardCurves> readStandard(const PageInputs &in, const QString &key)
+chart::StandardCurves readStandard(const PageInputs &in, const QString &key, const ChartLayout &layout)
 {
-    chart::StandardCurves read = chart::readStandardCurves(key, in.standardsDbPath);
-    if (read.lookup.found())
-        return read;
-    if (in.standardUnreadable)
+    chart::StandardCurves read = chart::readStandardCurves(
+        key, in.standardsDbPath, layout.standardsAccess, throttledPump(in.progress, layout.lookupPumpMs));
+    if (!read.lookup.found() && in.standardUnreadable)
         in.standardUnreadable(in, read.lookup);
-    return std::nullopt;
+    return read;
+}
+
+QString lookupFault(const chart::StandardLookup &lookup)
+{
+    switch (lookup.status) {
+    case chart::LookupStatus::NoDatabase: return QStringLiteral("the standards database does not open");
+    case chart::LookupStatus::Unreadable: return QStringLiteral("BOMTITLES cannot be read: ") + lookup.error;
+    default: return QStringLiteral("no BOMTITLES row has this key");
+    }
 }
 
 // Whole twips, as the current position reads back.
@@ -52,16 +79,19 @@ public:
         key_ = settings.FreqPlot;
         sampleKind_ = module.event().header().Sample_Kind;
         unitText_ = unitText(module.event(), layout.mgUnit);
-        common::Get_Print_Colors(colourFlag_, colours_[0], colours_[1], colours_[2]);
+        common::Get_Print_Colors(settings, colourFlag_, colours_[0], colours_[1], colours_[2]);
     }
 
     bool drawFramesAndTitle(const QString &Mark_Text)
     {
         drawFrames();
-        standard_ = readStandard(module_.inputs(), key_);
-        if (!standard_)
+        chart::StandardCurves read = readStandard(module_.inputs(), key_, layout_);
+        if (!read.lookup.found() && !layout_.completeWithoutStandard)
             return false;
+        standard_ = std::move(read);
         indian_ = chart::isIndianStandard(key_);
+        if (!standard_->lookup.found())
+            logMissingStandard();
         drawTitle(chartTitleMarks(module_, Mark_Text));
         if (!layout_.captionsAfterCurves) {
             drawCaptions();
@@ -78,7 +108,7 @@ public:
         doc_.setFontBold(false);
         drawFrequencyTicks();
         drawValueTicksAndLabels();
-        if (!chart::isAcceleration(sampleKind_))
+        if (!chart::isAcceleration(sampleKind_) && standard_->lookup.found())
             drawCurves(chart::limitCurves(standard_->tables, standard_->lookup.standard));
         if (layout_.captionsAfterCurves)
             drawCaptions();
@@ -128,13 +158,35 @@ private:
         doc_.setFontSize(layout_.titleFontSize);
         if (layout_.titleResetsItalic)
             doc_.setFontItalic(false);
-        const QString &standard = standard_->lookup.standard.title;
+        const QString standard = standardCaption();
         const QString title = layout_.titleKind == TitleKind::PlotAndStandard
             ? caption(TextTitle) + marks + QStringLiteral(" - ") + standard
             : standard;
         const double top = layout_.titleCentredOnY ? centredY(doc_, H_, layout_.titleY, title)
                                                    : y(layout_.titleY);
         doc_.AddTextAt(title, centredX(doc_, W_, layout_.titleCx, title), top);
+    }
+
+    // BOMTITLE (with the USBM suffix where the layout adds it), or the note
+    // of a standard not found.
+    QString standardCaption() const
+    {
+        if (!standard_->lookup.found())
+            return caption(TextStandardNotFound) + QStringLiteral(": ") + key_;
+        QString title = standard_->lookup.standard.title;
+        if (layout_.usbmAddition && chart::isUsbmStandard(key_))
+            title += chart::UsbmTitleSuffix;
+        return title;
+    }
+
+    void logMissingStandard() const
+    {
+        const PageInputs &in = module_.inputs();
+        if (!in.log)
+            return;
+        const QString file = in.currentFile ? *in.currentFile : QString();
+        in.log(QStringLiteral("Chart of ") + file + QStringLiteral(" drawn without the standard \"") + key_
+               + QStringLiteral("\": ") + lookupFault(standard_->lookup));
     }
 
     // The box captions and, for an ordinary standard, "Frequency (Hz)".
@@ -200,7 +252,7 @@ private:
     // pass (1.1 times the decade).
     void drawValueTicksAndLabels()
     {
-        const std::vector<QString> labels = chartValueLabels(units_, sampleKind_);
+        const std::vector<QString> labels = chartValueLabels(units_, sampleKind_, layout_.bottomLabelFromZero);
         const chart::LogLogMapping m = mapping(layout_.boxes.front());
         const auto &starts = layout_.valueTickStarts;
         const auto &decades = chart::TickDecades;
@@ -223,7 +275,7 @@ private:
 
     void drawCurves(const std::vector<chart::TableCurve> &curves)
     {
-        const chart::ValueScale scale = chart::curveScale(units_);
+        const chart::ValueScale scale = chart::curveScale(units_, layout_.amplitudeOffset);
         if (indian_)
             drawClassLegend();
         for (const chart::TableCurve &curve : curves) {
@@ -232,6 +284,9 @@ private:
             for (const chart::CurveSegment &s : curve.segments)
                 drawSegment(s, scale);
         }
+        if (!indian_ && layout_.usbmAddition && chart::isUsbmStandard(key_))
+            for (const chart::CurveSegment &s : chart::usbmAdditionSegments())
+                drawSegment(s, scale);
     }
 
     void drawClassLegend()
@@ -303,7 +358,7 @@ private:
         DominantHalfCycles dominant;
         if (layout_.markWidth > 0)
             doc_.setDrawWidth(layout_.markWidth);
-        const chart::ValueScale scale = chart::eventScale(units_, sampleKind_);
+        const chart::ValueScale scale = chart::eventScale(units_, sampleKind_, layout_.amplitudeOffset);
         for (const ChartChannel &c : layout_.channels) {
             int count = 0;
             const common::PointList cycles = module_.event().halfCycles(c.channel, count);
@@ -317,8 +372,8 @@ private:
                 if (at && m.contains(*at))
                     drawMark(c.channel, *at);
             }
-            if (auto *progress = module_.inputs().progress)
-                progress->setBar(c.progressAfterMarks);
+            if (auto *progress = module_.inputs().progress; progress && c.progressAfterMarks)
+                progress->setBar(*c.progressAfterMarks);
         }
         return dominant;
     }
@@ -478,9 +533,11 @@ QString chartTitleMarks(const ReportModule &module, const QString &Mark_Text)
     return weighted ? QString() : Mark_Text;
 }
 
-std::vector<QString> chartValueLabels(const QString &units, int sampleKind)
+std::vector<QString> chartValueLabels(const QString &units, int sampleKind, bool bottomFromZero)
 {
-    const std::array<double, 4> values = chart::decadeLabelValues(units, sampleKind);
+    std::array<double, 4> values = chart::decadeLabelValues(units, sampleKind);
+    if (bottomFromZero && !chart::isAcceleration(sampleKind))
+        values[3] = 0;
     std::vector<QString> labels;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const bool fine = chart::isAcceleration(sampleKind) && i == 3;

@@ -12,6 +12,7 @@
 #include "common/Peaks.h"
 #include "platform/draw/Color.h"
 #include "chart/EventPoints.h"
+#include "chart/StandardsChart.h"
 
 #include <QString>
 
@@ -37,7 +38,7 @@ struct ChartChannel {
     chart::EventChannel channel = chart::EventChannel::R;
     std::size_t box = 0;
     PrintColour markColour = PrintColour::First;
-    double progressAfterMarks = 0;
+    std::optional<double> progressAfterMarks;  // none: the bar is left alone
 };
 
 // One class of the Indian standard (chart::buildingClasses): the legend text
@@ -110,6 +111,17 @@ struct ChartLayout {
     double markSize = 20;
     int markWidth = 0;                     // DrawWidth of the marks; 0 leaves it
     bool markColoursOnlyInColour = false;  // else the mark colour also with Color off (0)
+
+    // Rules another program's pages follow; the defaults are Quillon's.
+    chart::StandardsAccess standardsAccess = chart::StandardsAccess::Owner;
+    double lookupPumpMs = 0;               // > 0: window events run between BOMTITLES rows, at most this often
+    bool usbmAddition = false;             // a USBM key: the title's suffix and the two extra lines
+    double amplitudeOffset = 0;            // added to every plotted amplitude, curves and marks
+    bool bottomLabelFromZero = false;      // a velocity chart's lowest label formatted from 0: "0.00"
+    // No standard to draw: the title names the key ("Standard not found: "
+    // & FreqPlot), the chart is completed without curves and the log names
+    // the event and the key. Else the chart ends after its frames.
+    bool completeWithoutStandard = false;
 };
 
 const ChartLayout &portraitChartLayout();
@@ -129,7 +141,8 @@ QString chartTitleMarks(const ReportModule &module, const QString &Mark_Text);
 // the values their decade lines stand for, so "MM" labels the top decade
 // 1000 mm/s ("1000.0" in the field) and acceleration labels name mg with no
 // velocity factor (the marks are plotted at mg / 25.6).
-std::vector<QString> chartValueLabels(const QString &units, int sampleKind);
+// bottomFromZero: a velocity chart's lowest label formatted from 0.
+std::vector<QString> chartValueLabels(const QString &units, int sampleKind, bool bottomFromZero = false);
 
 // The length in samples of the dominant half cycle of entries 1..count: the
 // running maximum of the peaks, the first among equal peaks winning. None
@@ -154,7 +167,8 @@ public:
     // The frames, the standard and the title. A standard that is not found,
     // a database that cannot be opened and a BOMTITLES that cannot be read
     // go to the inputs' standardUnreadable (the print driver shows message
-    // 1327) and give false: the chart then ends after its frames.
+    // 1327) and give false: the chart then ends after its frames, unless
+    // the layout completes it without a standard.
     bool drawFramesAndTitle(const QString &Mark_Text);
     // Ticks, labels, curves, captions, numbers and marks; only after
     // drawFramesAndTitle returned true.

@@ -124,7 +124,7 @@ protected:
 
 TEST_F(Vx200Portrait, TheHeaderStandsWhereThePageUnitsPutItAndTheFrameGapFollowsTheTitle)
 {
-    for (const QString name : {QString("Acme"), QString(), QString("Northern Quarrying and Blasting Services Ltd.")}) {
+    for (const QString &name : {QString("Acme"), QString(), QString("Northern Quarrying and Blasting Services Ltd.")}) {
         SCOPED_TRACE(name.toStdString());
         printer.jobs.clear();
         common::Settings_Cache.Customer_Name = name;
@@ -234,7 +234,7 @@ TEST_F(Vx200Portrait, TheProgressLabelNamesTheFileInTheUsersLanguage)
     for (const auto &[lang, label] : {std::pair{common::Language::English, QStringLiteral("Printing ---> ")},
                                       std::pair{common::Language::German, QStringLiteral("Drucken ---> ")}}) {
         setLanguage(lang);
-        for (const QString file : {common::Current_File, QString()}) {
+        for (const QString &file : {common::Current_File, QString()}) {
             const QString saved = common::Current_File;
             common::Current_File = file;
             ASSERT_TRUE(reports::Print_Portrait_VX200(*module).succeeded());
