@@ -25,7 +25,7 @@ PointScale pointScaleOf(const common::EventHeader &h)
 PointScale eventPointScale() { return pointScaleOf(common::Event_Header); }
 
 std::vector<EventPoint> toEventPoints(const common::PointList &points, int count,
-                                      const PointScale &scale)
+                                      const PointScale &scale, ZeroPeaks zeroPeaks)
 {
     std::vector<EventPoint> out;
     if (scale.sampleRate <= 0 || scale.adcCounts == 0 || scale.sampleKind == 0 || scale.gain == 0)
@@ -33,7 +33,7 @@ std::vector<EventPoint> toEventPoints(const common::PointList &points, int count
     const int last = std::min<int>(count, int(points.size()) - 1);
     for (int i = 1; i <= last; ++i) {
         const common::HalfCyclePoint &p = points[std::size_t(i)];
-        if (p.peak <= 0 || p.length <= 0)
+        if ((p.peak <= 0 && zeroPeaks == ZeroPeaks::Skip) || p.length <= 0)
             continue;
         const double frequency = scale.sampleRate / (2 * p.length);
         const double amplitude = p.peak / (scale.adcCounts / 2) * scale.sampleKind / scale.gain / 100;

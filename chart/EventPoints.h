@@ -48,10 +48,13 @@ struct EventPoint {
 };
 
 // Entries 1..count as points, in list order. Entries that give no point are
-// left out: a peak of 0 (the selection's fillers), a length of 0, and an
-// ADC_Counts, Sample_Kind, gain or rate of 0.
+// left out: a peak of 0 (the selection's fillers) unless kept, a length of
+// 0, and an ADC_Counts, Sample_Kind, gain or rate of 0. A kept filler has
+// amplitude 0: a chart that adds an offset to what it plots puts it on its
+// bottom edge.
+enum class ZeroPeaks { Skip, Keep };
 std::vector<EventPoint> toEventPoints(const common::PointList &points, int count,
-                                      const PointScale &scale);
+                                      const PointScale &scale, ZeroPeaks zeroPeaks = ZeroPeaks::Skip);
 
 // topHalfCycles and toEventPoints on the event in memory.
 std::vector<EventPoint> eventPoints(EventChannel channel);

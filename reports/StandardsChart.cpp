@@ -367,7 +367,8 @@ private:
                 doc_.setLineColor(draw::Color(colours_[int(c.markColour)]));
             const chart::LogLogMapping m = mapping(layout_.boxes.at(c.box));
             for (const chart::EventPoint &p :
-                 chart::toEventPoints(cycles, count, chart::pointScaleOf(module_.event().header()))) {
+                 chart::toEventPoints(cycles, count, chart::pointScaleOf(module_.event().header()),
+                                     chart::ZeroPeaks::Keep)) {
                 const auto at = m.point(p.frequency, scale.value(p.amplitude));
                 if (at && m.contains(*at))
                     drawMark(c.channel, *at);

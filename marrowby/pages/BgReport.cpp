@@ -2,6 +2,7 @@
 
 #include "marrowby/Globals.h"
 #include "marrowby/pages/BarPages.h"
+#include "marrowby/pages/WavePages.h"
 
 #include <exception>
 
@@ -60,6 +61,8 @@ const PageProcedure &PageProcedures::of(PageKind kind) const
 PageProcedures servicePages()
 {
     PageProcedures pages;
+    pages.portrait = Print_Portrait_VX300;
+    pages.landscape = Print_Landscape_VX300;
     pages.barPortrait = Print_BarPortrait_VX300;
     pages.barLandscape = Print_BarLandscape_VX300;
     return pages;

@@ -1,0 +1,507 @@
+// The service's waveform pages and their standards charts: the USBM title
+// and lines, curves and marks at k x a + 0.01 against closed forms, the
+// value labels, the Indian classes, the 60 largest half cycles, acceleration
+// events, a standard that cannot be found or read (a whole page, a note and
+// a log line, the database never created or changed), the dispatch of "0A"
+// and "0D", and the PDFs through the real writer read back with poppler.
+#include "tests/marrowby/PageFixture.h"
+#include "tests/reports/StandardsFile.h"
+
+#include "marrowby/pages/BgReport.h"
+#include "marrowby/pages/WavePages.h"
+
+#include "platform/db/Database.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+
+using namespace marrowby;
+using namespace marrowby::pagetest;
+
+namespace {
+
+constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842;
+constexpr double PortraitBoxes[] = {0.1, 0.4, 0.7};  // radial, vertical, transverse
+
+using Row = reporttest::StandardRow;
+const std::vector<Row> UsbmLine = {{1, 1, 0.1}, {1, 10, 1}, {1, 80, 2}, {1, 120, 3}};
+
+// A half cycle of `length` samples whose middle sample is `peak` counts.
+struct HalfCycle {
+    int peak, length;
+};
+
+class WavePages : public ServicePages {
+public:
+    void SetUp() override
+    {
+        ServicePages::SetUp();
+        BackgroundEvent &e = Event_Record;
+        e.Event_Type = QStringLiteral("0A");
+        e.Sample_Rate = 1000;
+        e.Record_Time = 2;
+        e.Sample_Count = 2000;
+        e.Sample_Kind = 1000;
+        e.Gain_Setting = 4;
+        e.Converter_Bits = 12;
+        e.Half_Scale = 2048;
+        e.Plot_Scale_1 = 2;
+        e.Plot_Scale_2 = 8;
+        e.Peak_R = 1.2, e.Peak_T = 0.5, e.Peak_V = 0.8, e.Peak_Max = 1.2;
+        e.Vector_Sum = 1.5;
+        e.Cal_Pulse_Count = 100;
+        Settings_Cache.Units = QStringLiteral("IN");
+        Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
+        Settings_Cache.Graphs = QStringLiteral("SS");
+        Settings_Cache.Print_VS = QStringLiteral("Y");
+        dbPath = dir.filePath(QStringLiteral("KRPBOMI.mdb"));
+        service = std::make_unique<ServiceReports>(window, [this] { ++pumps; }, QIcon(),
+                                                   [this](const QString &l) { logLines.push_back(l); });
+        module().inputs().standardsDbPath = dbPath;
+        reporttest::writeStandards(dbPath, {{1, "USBM RI 8507", "Appendix B"}}, {{1, UsbmLine}});
+        // R: 100 Hz, 125 Hz (off the chart), 1 Hz, and the 100 Hz one again
+        // (the selection pads with a row of peak 0); V: 70 distinct ones
+        halfCycles(e.Channel_R, {{1000, 5}, {800, 4}, {600, 500}, {1000, 5}});
+        std::vector<HalfCycle> many;
+        for (int i = 0; i < 70; ++i)
+            many.push_back({100 + 10 * i, 10});
+        halfCycles(e.Channel_V, many);
+    }
+
+    static void halfCycles(SampleArray &channel, const std::vector<HalfCycle> &cycles)
+    {
+        int n = 0, sign = 1;
+        for (const HalfCycle &c : cycles) {
+            for (int k = 0; k < c.length; ++k)
+                channel[std::size_t(++n)] = sign * (k == c.length / 2 ? c.peak : 10);
+            sign = -sign;
+        }
+    }
+
+    void drawPortrait()
+    {
+        service->event().refresh();
+        Print_Portrait_VX300(module(), true, true);
+        W = doc().PrintWidth() * 0.95;
+        H = doc().PrintHeight() * 0.9;
+    }
+    void drawLandscape()
+    {
+        service->event().refresh();
+        Print_Landscape_VX300(module(), true, true);
+        W = doc().PrintWidth() * 0.9;
+        H = doc().PrintHeight() * 0.95;
+    }
+
+    // The chart mappings in closed form, in twips.
+    double k() const { return Settings_Cache.Units == QLatin1String("MM") ? 0.254 : 1; }
+    double portraitX(int box, double f) const { return W * (PortraitBoxes[box] + 0.1 * std::log10(f)); }
+    double portraitY(double a) const { return 0.78 * H + 0.18 * H - 0.18 * H / 3 * (std::log10(k() * a + 0.01) + 2); }
+    double landscapeX(double f) const { return 0.6 * W + 0.185 * W * std::log10(f); }
+    double landscapeY(double a) const { return 0.55 * H + 0.4 * H - 0.4 * H / 3 * (std::log10(k() * a + 0.01) + 2); }
+    // A peak in counts as the chart's amplitude (in/s for this event).
+    static double amplitude(double peak) { return peak / 2048 * (1000.0 / 4) / 100; }
+
+    // Drawn segments from (x1, y1) to (x2, y2), within 1e-9 relative.
+    int segmentsBetween(double x1, double y1, double x2, double y2)
+    {
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); };
+        int n = 0;
+        for (const auto &l : reporttest::drawnSegments(page()))
+            n += near(l.x1, x1) && near(l.y1, y1) && near(l.x2, x2) && near(l.y2, y2);
+        return n;
+    }
+    int segmentsEndingAt(double x)
+    {
+        int n = 0;
+        for (const auto &l : reporttest::drawnSegments(page()))
+            n += std::abs(l.x2 - x) < 0.5 && l.y1 > 0.5 * H;
+        return n;
+    }
+    int countText(const QString &text)
+    {
+        int n = 0;
+        for (const auto &t : page().texts())
+            n += t.text == text;
+        return n;
+    }
+    std::vector<draw::MarkOp> marksIn(double left, double right)
+    {
+        std::vector<draw::MarkOp> out;
+        for (const auto &m : page().marks())
+            if (m.x >= left - 1e-6 && m.x <= right + 1e-6)
+                out.push_back(m);
+        return out;
+    }
+    bool hasMarkAt(double x, double y)
+    {
+        for (const auto &m : page().marks())
+            if (std::abs(m.x - x) <= 1e-6 * W && std::abs(m.y - y) <= 1e-6 * H && m.radiusTwips == 20)
+                return true;
+        return false;
+    }
+
+    QString dbPath;
+    std::vector<QString> logLines;
+};
+
+} // namespace
+
+TEST_F(WavePages, PortraitChartDrawsTheUsbmStandardAtTheServicesScale)
+{
+    const struct {
+        const char *units;
+        std::vector<QString> labels;  // 0.1, 1 and 10 decades, then the bottom
+    } cases[] = {
+        {"IN", {"  0.10", "  1.00", " 10.00", "  0.00"}},
+        {"MM", {" 10.00", "100.00", "1000.0", "  0.00"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.units);
+        Settings_Cache.Units = QString::fromLatin1(c.units);
+        drawPortrait();
+        const auto title = expectText(QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)"));
+        EXPECT_EQ(title.state.font.size, 12);
+        EXPECT_TRUE(title.state.font.bold);
+        for (const char *caption : {"Radial ( in/s)", "Vertical ( in/s)", "Transverse ( in/s)"})
+            EXPECT_EQ(countText(QString::fromLatin1(caption)), 1) << caption;
+        EXPECT_EQ(countText(QStringLiteral("Frequency (Hz)")), 3);
+        // each label on each box, at the running value after its decade
+        const double labelHeights[] = {portraitY((0.11999999999999998 - 0.01) / k()),
+                                       portraitY((1.0999999999999999 - 0.01) / k()),
+                                       portraitY((11 - 0.01) / k()), 0.95 * H};
+        for (std::size_t i = 0; i < c.labels.size(); ++i) {
+            SCOPED_TRACE(c.labels[i].toStdString());
+            int found = 0;
+            for (const auto &t : page().texts())
+                if (t.text == c.labels[i]) {
+                    EXPECT_NEAR(t.y, labelHeights[i], 1e-6 * H);
+                    EXPECT_NEAR(t.x, PortraitBoxes[found] * W - 0.043 * W, 1e-6 * W);
+                    ++found;
+                }
+            EXPECT_EQ(found, 3);
+        }
+        for (int box = 0; box < 3; ++box) {
+            SCOPED_TRACE(box);
+            for (std::size_t i = 0; i + 1 < 3; ++i)
+                EXPECT_EQ(segmentsBetween(portraitX(box, UsbmLine[i].frq), portraitY(UsbmLine[i].amp),
+                                          portraitX(box, UsbmLine[i + 1].frq), portraitY(UsbmLine[i + 1].amp)),
+                          1);
+            EXPECT_EQ(segmentsEndingAt(portraitX(box, 120)), 0);  // 80 -> 120 Hz is left out
+            EXPECT_EQ(segmentsBetween(portraitX(box, 11), portraitY(0.75), portraitX(box, 30), portraitY(2)), 1);
+            EXPECT_EQ(segmentsBetween(portraitX(box, 30), portraitY(2), portraitX(box, 40), portraitY(2)), 1);
+        }
+        module().dropDocument();
+    }
+}
+
+TEST_F(WavePages, PortraitMarksAreTheLargestHalfCyclesInsideTheirBoxes)
+{
+    for (const char *colour : {"Y", "N"}) {
+        SCOPED_TRACE(colour);
+        Settings_Cache.Color = QString::fromLatin1(colour);
+        drawPortrait();
+        // radial, left box: 100 Hz and 1 Hz drawn, 125 Hz not, the padded row of
+        // peak 0 (length 500, 1 Hz) on the bottom edge
+        const auto radial = marksIn(0.1 * W, 0.3 * W);
+        ASSERT_EQ(radial.size(), 3u);
+        EXPECT_TRUE(hasMarkAt(portraitX(0, 100), portraitY(amplitude(1000))));
+        EXPECT_TRUE(hasMarkAt(portraitX(0, 1), portraitY(amplitude(600))));
+        EXPECT_TRUE(hasMarkAt(portraitX(0, 1), 0.96 * H));
+        // vertical, middle box: the 60 largest of 70
+        const auto vertical = marksIn(0.4 * W, 0.6 * W);
+        EXPECT_EQ(vertical.size(), 60u);
+        EXPECT_TRUE(hasMarkAt(portraitX(1, 50), portraitY(amplitude(790))));
+        EXPECT_FALSE(hasMarkAt(portraitX(1, 50), portraitY(amplitude(190))));
+        EXPECT_TRUE(marksIn(0.7 * W, 0.9 * W).empty());  // no transverse half cycles
+        const bool on = Settings_Cache.Color == QLatin1String("Y");
+        for (const auto &m : radial)
+            EXPECT_EQ(m.color, on ? Blue : 0);
+        for (const auto &m : vertical) {
+            EXPECT_EQ(m.color, on ? Green : 0);
+            EXPECT_EQ(m.state.drawWidth, 2);
+        }
+        module().dropDocument();
+    }
+}
+
+TEST_F(WavePages, LandscapeChartHasItsHeadingLettersAndProgress)
+{
+    drawLandscape();
+    const auto caption = expectText(QStringLiteral("Appendix B OSMRE (CFR 30)"));
+    EXPECT_EQ(caption.state.font.size, 11);
+    EXPECT_FALSE(caption.state.font.bold);
+    const auto heading = expectText(QStringLiteral("Waveform Analysis / Frequency Plot"));
+    EXPECT_EQ(heading.state.font.size, 13);
+    EXPECT_TRUE(heading.state.font.bold);
+    EXPECT_NEAR(heading.y, 0.5 * H, 1e-6);
+    const auto order = textsInOrder();
+    const auto at = [&order](const QString &s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
+    EXPECT_EQ(at(heading.text), at(caption.text) + 1);
+    EXPECT_EQ(countText(QStringLiteral("Velocity (in/s)")), 1);
+    EXPECT_EQ(countText(QStringLiteral("  0.00")), 1);
+    EXPECT_EQ(segmentsBetween(landscapeX(11), landscapeY(0.75), landscapeX(30), landscapeY(2)), 1);
+    EXPECT_EQ(segmentsBetween(landscapeX(1), landscapeY(0.1), landscapeX(10), landscapeY(1)), 1);
+    // the R of the 100 Hz half cycle: its upright stroke
+    const double x = landscapeX(100), y = landscapeY(amplitude(1000));
+    EXPECT_EQ(segmentsBetween(x - 10, y - 30, x - 10, y + 30), 1);
+    ASSERT_GE(window.bars.size(), 3u);
+    EXPECT_EQ(std::vector<int>(window.bars.end() - 3, window.bars.end()), (std::vector<int>{70, 85, 100}));
+
+    window.bars.clear();
+    module().dropDocument();
+    drawPortrait();
+    EXPECT_EQ(std::count(window.bars.begin(), window.bars.end(), 85), 0);  // the portrait marks leave the bar
+}
+
+TEST_F(WavePages, IndianClassesAreDrawnAtTheServicesScale)
+{
+    Settings_Cache.FreqPlot = QStringLiteral("India dgms");
+    reporttest::writeStandards(dbPath, {{3, "India dgms", "DGMS (India)"}},
+                               {{1, {{3, 1, 5}, {3, 8, 5}, {3, 8, 10}, {3, 25, 10}, {3, 25, 15}, {3, 100, 15}}}});
+    drawPortrait();
+    EXPECT_EQ(countText(QStringLiteral("Frequency (Hz)")), 0);
+    EXPECT_TRUE(findText(QStringLiteral("Industrial Buildings")));
+    for (int box = 0; box < 3; ++box) {
+        SCOPED_TRACE(box);
+        const auto line = [&](double f1, double a1, double f2, double a2) {
+            return segmentsBetween(portraitX(box, f1), portraitY(a1), portraitX(box, f2), portraitY(a2));
+        };
+        EXPECT_EQ(line(1, 5, 8, 5), 1);
+        EXPECT_EQ(line(8, 5, 8, 10), 1);
+        EXPECT_EQ(line(8, 10, 25, 10), 1);
+        EXPECT_EQ(line(25, 10, 25, 15), 1);
+        EXPECT_EQ(line(25, 15, 100, 15), 1);
+        EXPECT_EQ(segmentsBetween(portraitX(box, 11), portraitY(0.75), portraitX(box, 30), portraitY(2)), 0);
+    }
+    // one legend stroke per table, in the database's table order, cycling red, blue, black
+    platform::db::Database db;
+    ASSERT_TRUE(db.openReadOnly(dbPath));
+    const QStringList tables = db.tableNames();
+    const struct {
+        double x1, x2;
+        draw::Color colour;
+    } cycle[] = {{0.38, 0.44, Red}, {0.08, 0.14, Blue}, {0.68, 0.71, 0}};
+    std::vector<draw::LineOp> legend;
+    for (const auto &l : reporttest::drawnSegments(page()))
+        if (std::abs(l.y1 - 0.98 * H) < 1e-6 && std::abs(l.y2 - 0.98 * H) < 1e-6)
+            legend.push_back(l);
+    ASSERT_EQ(legend.size(), std::size_t(tables.size()));
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        EXPECT_NEAR(legend[i].x1, cycle[i % 3].x1 * W, 1e-6);
+        EXPECT_NEAR(legend[i].x2, cycle[i % 3].x2 * W, 1e-6);
+        EXPECT_EQ(legend[i].color, cycle[i % 3].colour);
+    }
+}
+
+TEST_F(WavePages, AccelerationHasNoCurvesAndItsMarksStandAtTheirMgLabels)
+{
+    BackgroundEvent &e = Event_Record;
+    e.Sample_Kind = 51200;
+    e.Velocity_Unit = QStringLiteral("MG");
+    drawLandscape();
+    for (const char *label : {"256.00", " 25.60", "  2.56", " 0.256"})
+        EXPECT_EQ(countText(QString::fromLatin1(label)), 1) << label;
+    EXPECT_EQ(countText(QStringLiteral("Velocity (mg)")), 1);
+    EXPECT_EQ(segmentsBetween(landscapeX(1), landscapeY(0.1), landscapeX(10), landscapeY(1)), 0);
+    EXPECT_EQ(segmentsBetween(landscapeX(11), landscapeY(0.75), landscapeX(30), landscapeY(2)), 0);
+    // 1000 counts = 1000 / 2048 x 51200 / 4 / 100 = 62.5 mg, at 62.5 / 25.6 + 0.01
+    const double mg = 1000.0 / 2048 * 51200 / 4 / 100;
+    const double x = landscapeX(100), y = 0.95 * H - 0.4 * H / 3 * (std::log10(mg / 25.6 + 0.01) + 2);
+    EXPECT_EQ(segmentsBetween(x - 10, y - 30, x - 10, y + 30), 1);
+}
+
+TEST_F(WavePages, AStandardThatCannotBeReadStillGivesAWholePage)
+{
+    const QString missing = dir.filePath(QStringLiteral("absent/KRPBOMI.mdb"));
+    const struct {
+        const char *name;
+        QString db;
+        QString key;
+    } cases[] = {
+        {"unknown key", dbPath, QStringLiteral("DIN 4150")},
+        {"no database", missing, QStringLiteral("USBM RI 8507")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        module().inputs().standardsDbPath = c.db;
+        Settings_Cache.FreqPlot = c.key;
+        for (bool landscape : {false, true}) {
+            SCOPED_TRACE(landscape);
+            logLines.clear();
+            landscape ? drawLandscape() : drawPortrait();
+            const QString note = QStringLiteral("Standard not found: ") + c.key;
+            EXPECT_TRUE(findText(landscape ? note : QStringLiteral("Frequency vs. Amplitude Plot - ") + note));
+            EXPECT_EQ(bool(findText(QStringLiteral("Waveform Analysis / Frequency Plot"))), landscape);
+            EXPECT_EQ(countText(QStringLiteral("  1.00")), landscape ? 1 : 3);
+            EXPECT_EQ(countText(QStringLiteral("100")), landscape ? 1 : 3);
+            if (landscape) {
+                EXPECT_EQ(segmentsBetween(landscapeX(1), landscapeY(0.1), landscapeX(10), landscapeY(1)), 0);
+                const double x = landscapeX(100), y = landscapeY(amplitude(1000));
+                EXPECT_EQ(segmentsBetween(x - 10, y - 30, x - 10, y + 30), 1);
+            } else {
+                EXPECT_EQ(segmentsBetween(portraitX(0, 1), portraitY(0.1), portraitX(0, 10), portraitY(1)), 0);
+                EXPECT_EQ(marksIn(0.1 * W, 0.3 * W).size(), 3u);
+            }
+            ASSERT_EQ(logLines.size(), 1u);
+            EXPECT_TRUE(logLines[0].contains(Current_File));
+            EXPECT_TRUE(logLines[0].contains(c.key));
+            module().dropDocument();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("absent"))).exists());
+}
+
+TEST_F(WavePages, TheStandardsDatabaseIsNeverChanged)
+{
+    // a database with BOMTITLES only: Quillon's open would add what it lacks
+    QFile::remove(dbPath);
+    {
+        platform::db::Database db;
+        ASSERT_TRUE(db.open(dbPath));
+        ASSERT_TRUE(db.createTable("BOMTITLES", {{"BOMDEX", platform::db::FieldType::Long, 0, {}},
+                                                 {"BOMSTAND", platform::db::FieldType::Text, 50, {}},
+                                                 {"BOMTITLE", platform::db::FieldType::Text, 255, {}}}));
+        ASSERT_TRUE(db.execute("INSERT INTO `BOMTITLES` VALUES (?, ?, ?)", {1, "USBM RI 8507", "Appendix B"}));
+    }
+    const auto digest = [this] {
+        QFile f(dbPath);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = digest();
+    drawPortrait();
+    EXPECT_TRUE(findText(QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)")));
+    module().dropDocument();
+    drawLandscape();
+    EXPECT_EQ(digest(), before);
+    platform::db::Database db;
+    ASSERT_TRUE(db.openReadOnly(dbPath));
+    EXPECT_EQ(db.tableNames(), QStringList{QStringLiteral("BOMTITLES")});
+}
+
+// Through the dispatch and the real writer, read back with poppler.
+class WavePdf : public WavePages {
+protected:
+    QString pdfText(const QStringList &options)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), options + QStringList{PDFName, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QImage render()
+    {
+        QProcess p;
+        const QString png = dir.path() + QStringLiteral("/page");
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), PDFName, png});
+        p.waitForFinished(30000);
+        return QImage(png + QStringLiteral(".png"));
+    }
+    void expectInOrder(const QString &raw, const QStringList &texts)
+    {
+        qsizetype at = 0;
+        for (const QString &text : texts) {
+            const qsizetype found = raw.indexOf(text, at);
+            EXPECT_GE(found, 0) << text.toStdString() << " after position " << at << "\n" << raw.toStdString();
+            if (found >= 0) at = found + text.size();
+        }
+    }
+};
+
+TEST_F(WavePdf, BothTypesGoToTheirPageByPrintMode)
+{
+    const struct {
+        const char *type, *mode, *size;
+    } cases[] = {
+        {"0A", "Portrait", "612 x 792 pts"},
+        {"0D", "Portrait", "612 x 792 pts"},
+        {"0A", "Landscape", "792 x 612 pts"},
+        {"0D", "", "792 x 612 pts"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.mode);
+        Event_Record.Event_Type = QString::fromLatin1(c.type);
+        Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
+        QFile::remove(PDFName);
+        ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+        const QString info = poppler(QStringLiteral("pdfinfo"), PDFName);
+        EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QString::fromLatin1(c.size))) << info.toStdString();
+        EXPECT_TRUE(poppler(QStringLiteral("pdffonts"), PDFName).contains(QStringLiteral("Liberation")));
+    }
+    const PageProcedures pages = servicePages();
+    for (PageKind kind : {PageKind::Portrait, PageKind::Landscape, PageKind::BarPortrait, PageKind::BarLandscape})
+        EXPECT_TRUE(bool(pages.of(kind)));
+    Event_Record.Event_Type = QStringLiteral("0C");
+    EXPECT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::NoPage);
+}
+
+TEST_F(WavePdf, PortraitChartTextsPositionsAndColours)
+{
+    Settings_Cache.Print_Mode = QStringLiteral("Portrait");
+    ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+    expectInOrder(pdfText({QStringLiteral("-raw")}),
+                  {"Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)", "Radial ( in/s)", "Vertical ( in/s)",
+                   "Transverse ( in/s)", "Frequency (Hz)", "Frequency (Hz)", "Frequency (Hz)"});
+    // the title's first word where it was drawn: (28.35 + x / 20, 28.35 + y / 20) points
+    const double W = 0.95 * (612 - 2 * 28.35) * 20, H = 0.9 * (792 - 2 * 28.35) * 20;
+    const QString bbox = pdfText({QStringLiteral("-bbox")});
+    const qsizetype word = bbox.indexOf(QStringLiteral(">OSMRE<"));
+    ASSERT_GE(word, 0);
+    const qsizetype open = bbox.lastIndexOf(QStringLiteral("<word"), word);
+    const QString tag = bbox.mid(open, word - open);
+    const qsizetype yMin = tag.indexOf(QStringLiteral("yMin=\""));
+    EXPECT_NEAR(tag.mid(yMin + 6, tag.indexOf(QLatin1Char('"'), yMin + 6) - yMin - 6).toDouble(),
+                28.35 + 0.745 * H / 20, 2.0);
+
+    // in the charts' band, blue (the radial marks) only in the left box
+    const QImage image = render();
+    ASSERT_FALSE(image.isNull());
+    const auto px = [](double twips) { return int(28.35 + twips / 20); };
+    int dark = 0, blueInLeft = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 1000);
+    for (int y = px(0.78 * H) - 1; y <= px(0.96 * H) + 1; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 150 && c.red() < 100 && c.green() < 100) {
+                EXPECT_GE(x, px(0.1 * W) - 2) << x << "," << y;
+                EXPECT_LE(x, px(0.3 * W) + 2) << x << "," << y;
+                ++blueInLeft;
+            }
+        }
+    EXPECT_GT(blueInLeft, 0);
+}
+
+TEST_F(WavePdf, ChartsSpeakFrenchAndItalianAndOtherwiseEnglish)
+{
+    const struct {
+        common::Language language;
+        const char *mode;
+        QStringList texts;
+    } cases[] = {
+        {common::Language::French, "Portrait",
+         {"Courbe fréquence / amplitude - Appendix B OSMRE (CFR 30)", "Radial ( in/s)", "Fréquence (Hz)"}},
+        {common::Language::Italian, "Landscape",
+         {"Appendix B OSMRE (CFR 30)", "Analisi della forma d'onda / Grafico di frequenza", "Velocità (in/s)",
+          "Frequenza (Hz)"}},
+        {common::Language::German, "Portrait",
+         {"Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)", "Radial ( in/s)", "Frequency (Hz)"}},
+        {common::Language::French, "Landscape", {"Norme introuvable: DIN"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        common::setTableLanguage(c.language);
+        Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
+        Settings_Cache.FreqPlot = c.texts.front().startsWith(QStringLiteral("Norme")) ? QStringLiteral("DIN")
+                                                                                        : QStringLiteral("USBM RI 8507");
+        QFile::remove(PDFName);
+        ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+        expectInOrder(pdfText({QStringLiteral("-raw")}), c.texts);
+    }
+}
