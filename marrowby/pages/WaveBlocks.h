@@ -32,6 +32,9 @@
 
 namespace marrowby {
 
+// The blocks share their names with the shared blocks of reports::, which
+// argument-dependent lookup finds too: call them as marrowby::Draw_...
+
 // The service's layouts of the shared blocks.
 reports::SummaryLayout serviceSummaryLayout();
 const reports::TraceLayout &servicePortraitTraces();
