@@ -85,6 +85,7 @@ const TraceLayout &landscapeTraceLayout()
         .triggerLineTop = 0.55, .triggerLineBottom = 0.95,
         .tickBase = 0.95, .wholeTickEnd = 0.93, .halfTickEnd = 0.94,
         .fullLabel = {-0.01, 0, 0.95, false, false, 2},
+        .axisRules = {},
         .zoomTickEnd = 0.94,
         .zoomLabel = {-0.01, 0, 0.95, false, false, 0},
         .edgeTickLength = 0, .peakMarkSize = 50,
@@ -313,8 +314,13 @@ void drawVectorSumMarks(print::PageDoc &doc, double W, double H, const TraceLayo
                         int vsSample, double divisor)
 {
     if (!positive(divisor)) return;
-    const double xv = vsSample * l.traceWidth() * W / divisor;
+    const double xv = vectorSumX(l, W, vsSample, divisor);
     for (const MarkTriangle &m : l.vectorSumMarks) drawMarkTriangle(doc, W, H, m, xv, l.marksFollowCurrentPosition);
+}
+
+double vectorSumX(const TraceLayout &l, double W, int vsSample, double divisor)
+{
+    return vsSample * l.traceWidth() * W / divisor;
 }
 
 void drawMarkTriangle(print::PageDoc &doc, double W, double H, const MarkTriangle &m, double xv,

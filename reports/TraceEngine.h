@@ -57,8 +57,13 @@ struct AxisLabelRule {
 
 // The rules of a full time axis, by t in seconds after the start of the
 // record (steps of 0.5 s): where the axis ends, which ticks are short and
-// which get a label. Quillon's rules are the defaults.
-bool halfSecondTick(double t);  // t is not a whole second
+// which get a label. Quillon's rules are the defaults:
+// - halfSecondTick: a short tick where t is not a whole second;
+// - timeAxisLimit: the last t, Record_Time - 1 with more than 512 samples
+//   before the trigger, else Record_Time; held in single precision;
+// - timeLabelAt (exact comparisons): a multiple of the label step that is
+//   not one second before the end of the record, or the end itself.
+bool halfSecondTick(double t);
 double timeAxisLimit(double recordTime, int extraSamples);
 bool timeLabelAt(double t, double recordTime, double preTriggerTime);
 struct AxisRules {
@@ -117,13 +122,6 @@ const TraceLayout &landscapeTraceLayout();
 // Seconds between full-axis labels: 5 from 70 s, 4 from 60, 3 from 40,
 // 2 from 20, else 1.
 int timeLabelStep(double recordTime);
-
-// timeAxisLimit: the last t of the full axis, Record_Time - 1 with more
-// than 512 samples before the trigger, else Record_Time; held in single
-// precision.
-// timeLabelAt: whether the full axis labels t (exact comparisons): a
-// multiple of the step that is not one second before the end of the record,
-// or the end itself.
 
 // Full-axis label text: blanks, t in "#0", "s" (one blank fewer from 10 s).
 QString timeLabelText(double t, int blanksBelow10);
@@ -225,6 +223,8 @@ void drawPeakMarks(print::PageDoc &doc, double W, double H, const TraceLayout &l
 // positive.
 void drawVectorSumMarks(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
                         int vsSample, double divisor);
+// xv of the vector-sum marks: VS_Sample x trace width / divisor (twips).
+double vectorSumX(const TraceLayout &layout, double W, int vsSample, double divisor);
 // One triangle, moved right by xv twips when it follows the vector sum.
 void drawMarkTriangle(print::PageDoc &doc, double W, double H, const MarkTriangle &mark, double xv,
                       bool followCurrentPosition);

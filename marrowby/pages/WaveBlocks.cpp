@@ -99,7 +99,7 @@ void drawVectorSumTriangles(print::PageDoc &doc, double W, double H, const repor
                             const reports::TraceResult &traces, double n)
 {
     const bool marker = traces.vsValid && n > 1;
-    const double xv = marker ? traces.vsSample * layout.traceWidth() * W / n : 0;
+    const double xv = marker ? reports::vectorSumX(layout, W, traces.vsSample, n) : 0;
     for (const MarkTriangle &m : layout.vectorSumMarks)
         if (marker || !m.xFollowsVectorSum)
             reports::drawMarkTriangle(doc, W, H, m, xv, layout.marksFollowCurrentPosition);

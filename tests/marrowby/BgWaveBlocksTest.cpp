@@ -389,8 +389,9 @@ TEST_F(WaveBlocks, PortraitSummaryEdgeCases)
         for (const auto &s : c.present) EXPECT_TRUE(findText(s)) << s.toStdString();
         for (const auto &s : c.absent) EXPECT_FALSE(findText(s)) << s.toStdString();
         EXPECT_TRUE(reporttest::allFinite(page()));
-        if (std::string(c.name) == "colour N")
+        if (std::string(c.name) == "colour N") {
             for (const auto &t : texts()) EXPECT_EQ(t.state.text.value_or(t.state.fore), 0) << t.text.toStdString();
+        }
         TearDown();
     }
 }
@@ -414,8 +415,9 @@ TEST_F(WaveBlocks, AirScaleByStepInBothUnitsAndAtStep128)
             EXPECT_TRUE(findText(line)) << line.toStdString();
             wavesLandscape();
             EXPECT_EQ(bool(findText(line)), step != 128) << line.toStdString();
-            for (const auto &t : texts())
-                if (step == 128) EXPECT_FALSE(t.text.startsWith(QLatin1String("Air Scale")));
+            if (step == 128) {
+                for (const auto &t : texts()) EXPECT_FALSE(t.text.startsWith(QLatin1String("Air Scale")));
+            }
             TearDown();
         }
     }
@@ -1070,8 +1072,9 @@ TEST_F(Pulses, CountsBoundTheGraphsToTheArrays)
         portrait();
         const auto p = byChannel();
         EXPECT_EQ(p[0].size(), c.segments);
-        if (c.segments > 0)
+        if (c.segments > 0) {
             EXPECT_NEAR(p[0].back().x2, 0.835 * W + 0.15 * W * c.segments / c.count, 1e-6);
+        }
         EXPECT_TRUE(findText(QStringLiteral("Calibration")));  // the title stays
     }
     // an odd gain is not rounded: 3 / 2
