@@ -7,6 +7,7 @@
 #include "marrowby/BackgroundEvent.h"
 #include "marrowby/Globals.h"
 #include "marrowby/StartupSettings.h"
+#include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/PageStarts.h"
 #include "marrowby/pages/ServiceReports.h"
 #include "marrowby/pages/WaveBlocks.h"
@@ -20,6 +21,7 @@
 #include "tests/reports/TraceSegments.h"
 #include "tests/support/CaseSandbox.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -985,6 +987,32 @@ TEST_F(WaveBlocks, FrenchTexts)
     EXPECT_TRUE(findText(QStringLiteral("Durée d'enregistrement: 3.0 sec")));
     summaryLandscape();
     EXPECT_TRUE(findText(QStringLiteral("Seuil: 120 dBL")));
+}
+
+TEST_F(WaveBlocks, BlocksReadBackFromThePdf)
+{
+    for (bool portrait : {true, false}) {
+        SCOPED_TRACE(portrait);
+        if (portrait) {
+            summaryPortrait();
+            marrowby::Draw_Waves_Portrait(module(), W, H, note);
+        } else {
+            summaryLandscape();
+            marrowby::Draw_Waves_Landscape(module(), W, H);
+        }
+        PDFName = dir.path() + (portrait ? QStringLiteral("/P.pdf") : QStringLiteral("/L.pdf"));
+        ASSERT_TRUE(Finish_Printout(module(), true).ok);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), PDFName, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        const QStringList phrases =
+            portrait ? QStringList{"Graph: 3456", "Scaled Distance: 40.0", "Air Trigger (dBL): 120 dBL",
+                                   "Waveform Analysis", "Vector Sum: 0.63 @ .0 Hz", "Trigger >>> Peak", "Calibration"}
+                     : QStringList{"Velocity (in/s)", "Acceleration (g's)", "Seismic Scale: 1.25 in/s/div.",
+                                   "Record Duration: 3.0 sec", "Vector Sum: 0.63 in/s @ .0 Hz"};
+        for (const QString &phrase : phrases) EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString();
+    }
 }
 
 // ---- calibration pulses -------------------------------------------------------
