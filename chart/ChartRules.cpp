@@ -41,10 +41,10 @@ std::vector<double> exactDecadeValues(const ValueDecade &decade, int firstMultip
     return out;
 }
 
-RunningDecade runningDecadeValues(const ValueDecade &decade, double from)
+RunningDecade runningDecadeValues(const ValueDecade &decade, double from, std::optional<double> to)
 {
     RunningDecade out;
-    const double step = decade.step(), end = decade.end();
+    const double step = decade.step(), end = to.value_or(decade.end());
     double a = from;
     for (; a <= end; a += step)
         if (decade.endTicked || a < end)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace chart {
@@ -61,7 +62,8 @@ struct RunningDecade {
     std::vector<double> values;
     double after = 0;
 };
-RunningDecade runningDecadeValues(const ValueDecade &decade, double from);
+// `to`, when given, is the end in place of the decade's.
+RunningDecade runningDecadeValues(const ValueDecade &decade, double from, std::optional<double> to = {});
 
 // "1", "10" and "100" under the chart's bottom edge.
 inline const std::array<QString, 3> FrequencyNumbers = {QStringLiteral("1"), QStringLiteral("10"),

@@ -14,15 +14,23 @@ std::int64_t magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 TraceScanResult scanTracePeaks(const TraceChannelSet& channels, int firstCounted, int lastCounted,
                                std::optional<double> sumFactor)
 {
+    return scanTracePeaks(channels, firstCounted, firstCounted, lastCounted, sumFactor);
+}
+
+TraceScanResult scanTracePeaks(const TraceChannelSet& channels, int firstCounted, int firstSummed,
+                               int lastCounted, std::optional<double> sumFactor)
+{
     TraceScanResult r;
     for (const ChannelSamples& c : channels) lastCounted = std::min(lastCounted, c.last());
-    for (int i = std::max(firstCounted, 1); i <= lastCounted; ++i) {
+    firstCounted = std::max(firstCounted, 1);
+    firstSummed = std::max(firstSummed, 1);
+    for (int i = std::min(firstCounted, firstSummed); i <= lastCounted; ++i) {
         std::array<std::int64_t, ScannedChannels> size{};
         for (std::size_t ch = 0; ch < ScannedChannels; ++ch) {
             size[ch] = magnitude(channels[ch][i]);
-            if (size[ch] > r.peak[ch].size) r.peak[ch] = {size[ch], i};
+            if (i >= firstCounted && size[ch] > r.peak[ch].size) r.peak[ch] = {size[ch], i};
         }
-        if (!sumFactor) continue;
+        if (!sumFactor || i < firstSummed) continue;
         const double f = *sumFactor;
         const double x = size[0] * f, y = size[1] * f, z = size[2] * f;
         const double sum = std::sqrt(x * x + y * y + z * z);

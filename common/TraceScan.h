@@ -48,5 +48,9 @@ struct TraceScanResult {
 // stops at the shortest channel.
 TraceScanResult scanTracePeaks(const TraceChannelSet& channels, int firstCounted, int lastCounted,
                                std::optional<double> sumFactor);
+// The same, with the vector sum searched from firstSummed and the peaks
+// from firstCounted.
+TraceScanResult scanTracePeaks(const TraceChannelSet& channels, int firstCounted, int firstSummed,
+                               int lastCounted, std::optional<double> sumFactor);
 
 }  // namespace common

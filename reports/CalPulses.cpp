@@ -34,25 +34,26 @@ struct Placement {
     double startOffset = 0;                      // of the band height: 0.5 centre, 0 top edge
 };
 
-// The seismic gain divisor: 1 on a VX400, else Gain_Setting / 2 rounded half
-// to even, and unrounded where that rounds to 0.
-double gainFactor(const QString &instrument, double gain)
+// The seismic gain divisor: 1 on a VX400, else Gain_Setting / 2, rounded
+// half to even by the rules unless that rounds to 0.
+double gainFactor(const QString &instrument, double gain, const PulseRules &rules)
 {
     if (instrument == QLatin1String("VX4")) return 1;
+    if (!rules.roundedGain) return gain / 2;
     const double rounded = std::nearbyint(gain / 2);
     return rounded != 0 ? rounded : gain / 2;
 }
 
-void drawPulses(ReportModule &module, print::PageDoc &doc, double H, const Placement &p)
+void drawPulses(ReportModule &module, print::PageDoc &doc, double H, const Placement &p, const PulseRules &rules)
 {
     const PageEvent &event = module.event();
     const auto &h = event.header();
     const double kindFactor = h.Sample_Kind == AccelerationKind ? 100 : 1;
-    const double seismicSpan = h.Sample_Kind / kindFactor / gainFactor(event.instrumentCode(), h.Gain_Setting) /
+    const double seismicSpan = h.Sample_Kind / kindFactor / gainFactor(event.instrumentCode(), h.Gain_Setting, rules) /
                                h.ADC_Counts;
     const double airSpan = AirFullScale / h.ADC_Counts;
     const double band = 0.1 * H;
-    const bool airHidden = module.inputs().settings->Graphs.left(1) == QLatin1String("S");
+    const bool airHidden = rules.airFollowsGraphs && module.inputs().settings->Graphs.left(1) == QLatin1String("S");
 
     const std::span<const std::int32_t> arrays[PulseChannels] = {
         event.pulsePoints(chart::EventChannel::R), event.pulsePoints(chart::EventChannel::T),
@@ -84,20 +85,21 @@ void drawPulses(ReportModule &module, print::PageDoc &doc, double H, const Place
 
 }  // namespace
 
-void Draw_CalPulse_Portrait(ReportModule &module, double W, double H)
+void Draw_CalPulse_Portrait(ReportModule &module, double W, double H, const PulseRules &rules)
 {
     print::PageDoc &doc = *module.Report_Doc();
     doc.setFontSize(12);
     doc.setFontBold(true);
     const QString title = module.inputs().caption(TextCalibration);
     doc.AddTextAt(title, centredX(doc, W, 0.915, title), 0.29 * H);
-    drawPulses(module, doc, H, {0.835 * W, 0.985 * W - 0.835 * W, {0.31, 0.41, 0.51, 0.61}, 0.5});
+    drawPulses(module, doc, H, {0.835 * W, 0.985 * W - 0.835 * W, {0.31, 0.41, 0.51, 0.61}, 0.5}, rules);
 }
 
-void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X)
+void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X,
+                             const PulseRules &rules)
 {
     print::PageDoc &doc = *module.Report_Doc();
-    drawPulses(module, doc, H, {Trace_End_X, 0.55 * W - Trace_End_X, {0.55, 0.65, 0.75, 0.85}, 0});
+    drawPulses(module, doc, H, {Trace_End_X, 0.55 * W - Trace_End_X, {0.55, 0.65, 0.75, 0.85}, 0}, rules);
 }
 
 }  // namespace reports

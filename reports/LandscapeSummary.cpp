@@ -40,9 +40,10 @@ QString boxText(const QString &box)
 
 class LandscapeSummary {
 public:
-    LandscapeSummary(ReportModule &module, double W, double H, bool displacementPage, bool accelerationPage)
+    LandscapeSummary(ReportModule &module, double W, double H, bool displacementPage, bool accelerationPage,
+                     const SummaryLayout &layout)
         : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(W), H_(H),
-          displacementPage_(displacementPage), accelerationPage_(accelerationPage)
+          displacementPage_(displacementPage), accelerationPage_(accelerationPage), layout_(layout)
     {
     }
 
@@ -96,7 +97,7 @@ private:
     bool airShown() const
     {
         const QString &type = module_.event().header().Event_Type;
-        return !in_.settings->Graphs.startsWith(QLatin1Char('S')) &&
+        return (layout_.airAlways || !in_.settings->Graphs.startsWith(QLatin1Char('S'))) &&
                (type == QLatin1String("0A") || type == QLatin1String("0D"));
     }
     draw::Color filteredColour() const { return colourOn_ ? FilteredRed : 0; }
@@ -106,15 +107,21 @@ private:
         const AnalysisView &v = *in_.analysis;
         return {{{p.Peak_R, p.Freq_R, v.LFText()}, {p.Peak_T, p.Freq_T, v.TFText()}, {p.Peak_V, p.Freq_V, v.VFText()}}};
     }
-    // One row of the seismic table: each channel's text in its colour.
+    // One row of the seismic table: each channel's text in its colour; a
+    // null text is not written.
     template <class TextOf>
     void channelRow(double cy, bool coloured, TextOf textOf)
     {
         const auto rows = channels();
         for (int i = 0; i < 3; ++i) {
             if (coloured) doc_.setForeColor(colours_[i]);
-            centre(textOf(rows[i]), ChannelColumns[i], cy);
+            const QString text = textOf(rows[i]);
+            if (!text.isNull()) centre(text, ChannelColumns[i], cy);
         }
+    }
+    bool accelerationInG() const
+    {
+        return layout_.accelerationRecordsInG && module_.event().velocityUnit() == QLatin1String("MG");
     }
 
     void blastLine()
@@ -124,7 +131,8 @@ private:
         leftAt(caption(1188) + distanceText(module_.event()), 0.3);
         leftAt(caption(1129) + chargeWeightText(module_.event()), 0.43);
         leftAt(caption(1189) + QStringLiteral(": ") +
-                   vb::Format(scaledDistance(in_.settings->Units), QStringLiteral("0.0")),
+                   vb::Format(scaledDistance(summaryDistanceUnits(in_, layout_), module_.event()),
+                              QStringLiteral("0.0")),
                0.58);
     }
 
@@ -138,7 +146,7 @@ private:
 
     void legendMark()
     {
-        if (in_.analysis->zoomPrint()) return;
+        if (in_.analysis->zoomPrint() || !layout_.channelLegendMarks) return;
         doc_.setDrawWidth(2);
         doc_.DrawMark(0.04 * W_, 0.3465 * H_, MarkSize);
         doc_.setDrawWidth(2);
@@ -183,23 +191,37 @@ private:
 
     void computedRows()
     {
-        const bool byUser = in_.userSwitch(QStringLiteral("ReportDA"));
+        const bool byUser = layout_.computedRowsAlways || in_.userSwitch(QStringLiteral("ReportDA"));
         if (byUser || displacementPage_) {
             QString length = unit_.mid(1);
             length.remove(QStringLiteral("/s"));
-            centre(caption(1459) + QStringLiteral(" (") + length + QStringLiteral(")"), HeadingColumn, 0.405);
-            if (!displacementPage_)
-                channelRow(0.405, true, [this](const RowChannel &c) {
-                    return patterned(channelDisplacement(module_.event(), c.peak, c.frequency), QStringLiteral("0.0000"));
-                });
+            const QString label = accelerationInG() ? caption(1459)
+                                                    : caption(1459) + QStringLiteral(" (") + length + QStringLiteral(")");
+            centre(label, HeadingColumn, 0.405);
+            if (!displacementPage_ && !accelerationInG())
+                channelRow(0.405, true, [this](const RowChannel &c) { return displacementText(c); });
         }
         doc_.setForeColor(0);
         if (byUser || accelerationPage_) {
             centre(caption(1481) + QStringLiteral(" (g's)"), HeadingColumn, 0.435);
-            channelRow(0.435, true, [this](const RowChannel &c) {
-                return patterned(channelAccelerationG(module_.event(), c.peak, c.frequency), QStringLiteral("0.000"));
-            });
+            channelRow(0.435, true, [this](const RowChannel &c) { return accelerationText(c); });
         }
+    }
+
+    QString displacementText(const RowChannel &c) const
+    {
+        if (layout_.noDisplacementAtZeroHz && c.frequency == 0) return {};
+        return patterned(channelDisplacement(module_.event(), c.peak, c.frequency), QStringLiteral("0.0000"));
+    }
+
+    // The peak in g: mg / 1000 for an acceleration record shown in g, else
+    // from the velocity and the frequency.
+    QString accelerationText(const RowChannel &c) const
+    {
+        constexpr double MgPerG = 1000;
+        const auto g = accelerationInG() ? std::optional<double>(c.peak / MgPerG)
+                                         : channelAccelerationG(module_.event(), c.peak, c.frequency);
+        return patterned(g, layout_.accelerationPattern);
     }
 
     void airOnlyDescription()
@@ -212,30 +234,32 @@ private:
     void gainAndTriggers()
     {
         const auto &h = module_.event().header();
-        const double divisor = in_.settings->VXType == QLatin1String("VX300") ? 2 : 1;
+        const double divisor = summaryVxType(in_, layout_) == QLatin1String("VX300") ? 2 : 1;
         at(caption(1310) + QStringLiteral(": ") + vb::Format(h.Gain_Setting / divisor), 0.05, 0.28);
         if (h.Event_Type != QLatin1String("0D")) {
             const QString text = caption(1220) + QStringLiteral(": ") +
                                  vb::Format(module_.event().units().Vel_Factor * h.Seismic_Trigger,
                                             QStringLiteral("###.###")) +
                                  QStringLiteral(" ") + unit_;
-            // placed by the width of the stored trigger, not its own
-            doc_.AddTextAt(text, centredX(doc_, W_, 0.205, vb::Format(h.Seismic_Trigger)), 0.28 * H_);
+            // placed by the width of an unformatted value, not by its own
+            const double measured = layout_.triggerPlacedByProduct
+                                        ? module_.event().units().Vel_Factor * h.Seismic_Trigger
+                                        : h.Seismic_Trigger;
+            doc_.AddTextAt(text, centredX(doc_, W_, 0.205, vb::Format(measured)), 0.28 * H_);
         }
         if (!airShown()) return;
         at(caption(1310) + QStringLiteral(": 1"), 0.65, 0.28);
-        at(airTriggerText(module_), 0.85, 0.28);
+        at(airTriggerText(module_, layout_.airTriggerLabel), 0.85, 0.28);
     }
 
     void airValues()
     {
         const auto &p = module_.event().peaks();
-        QString value = QString::number(p.Air_Peak, 'g', 17), unit;
-        common::Convert_Air_Units(false, value, unit, in_.userSwitch(QStringLiteral("psimb")), in_.settings->Units);
-        centre(value, AirColumn, 0.3735);
-        centre(vb::Format(p.Air_Freq), AirColumn, 0.435);
+        const auto &rows = layout_.airRows;
+        centre(airPeakText(module_, layout_.airCellPattern).value, AirColumn, rows[0]);
+        centre(vb::Format(p.Air_Freq), AirColumn, rows[2]);
         doc_.setFontBold(true);
-        centre(p.Air_dB, AirColumn, 0.405);
+        centre(p.Air_dB, AirColumn, rows[1]);
     }
 
     ReportModule &module_;
@@ -243,6 +267,7 @@ private:
     print::PageDoc &doc_;
     double W_, H_;
     bool displacementPage_, accelerationPage_;
+    const SummaryLayout &layout_;
     bool colourOn_ = false;
     draw::Color colours_[3] = {0, 0, 0};
     QString unit_;
@@ -251,9 +276,9 @@ private:
 }  // namespace
 
 void Draw_Summary_Landscape(ReportModule &module, double W, double H, bool Displacement_Page,
-                            bool Acceleration_Page)
+                            bool Acceleration_Page, const SummaryLayout &layout)
 {
-    LandscapeSummary(module, W, H, Displacement_Page, Acceleration_Page).draw();
+    LandscapeSummary(module, W, H, Displacement_Page, Acceleration_Page, layout).draw();
 }
 
 }  // namespace reports

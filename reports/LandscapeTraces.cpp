@@ -139,10 +139,8 @@ private:
         const bool seismicFilter = filtered() && !filterType().contains(AWeighting);
         if (seismicFilter) doc_.setForeColor(FilteredRed);
         const double value = seismicFilter ? factor * traces.vsMax : factor * module_.event().peaks().Vector_Sum;
-        const QString line = caption(1061) + QStringLiteral(": ") +
-                             vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) +
-                             QStringLiteral(" ") + unit_ + QStringLiteral(" @ ") +
-                             vb::FormatShown(vectorSumFrequency(module_.event()), QStringLiteral("###.#0")) + QStringLiteral(" Hz");
+        const QString line = vectorSumText(in_, value, QStringLiteral(" ") + unit_,
+                                           vectorSumFrequency(module_.event()), QStringLiteral("###.#0"));
         doc_.AddTextAt(line, 0.35 * W_, 0.28 * H_);
     }
 

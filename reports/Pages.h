@@ -8,6 +8,7 @@
 
 #include "reports/PageGeometry.h"
 #include "reports/ReportModule.h"
+#include "reports/SummaryLayout.h"
 
 #include <QString>
 
@@ -49,12 +50,14 @@ UsableSize New_Landscape_Page(ReportModule &module, bool Preview, bool First_Pag
 
 // Blocks ------------------------------------------------------------------
 
-void Draw_Summary_Portrait(ReportModule &module, double W, double H);
+// The summary blocks with Quillon's layout, or a program's own
+// (reports/SummaryLayout.h).
+void Draw_Summary_Portrait(ReportModule &module, double W, double H, const SummaryLayout &layout = {});
 void Draw_Bar_Summary_Portrait(ReportModule &module, double W, double H);
 // The landscape summary in the channel tables; the displacement and
 // acceleration pages pass their own flags.
 void Draw_Summary_Landscape(ReportModule &module, double W, double H, bool Displacement_Page,
-                            bool Acceleration_Page);
+                            bool Acceleration_Page, const SummaryLayout &layout = {});
 
 // The portrait trace block; returns Mark_Text, the marks of a filtered or
 // cut waveform for the chart title (empty when none). Ends with the
@@ -65,8 +68,17 @@ QString Draw_Waves_Portrait(ReportModule &module, double W, double H);
 // Ends with the calibration pulses.
 QString Draw_Waves_Landscape(ReportModule &module, double W, double H);
 
-void Draw_CalPulse_Portrait(ReportModule &module, double W, double H);
-void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X);
+// What the calibration pulses take from the program: Quillon's rules are
+// the defaults.
+struct PulseRules {
+    // The seismic divisor Gain_Setting / 2 rounded half to even (unrounded
+    // where that gives 0), or unrounded always.
+    bool roundedGain = true;
+    bool airFollowsGraphs = true;  // "S" first in Graphs hides the air pulse
+};
+void Draw_CalPulse_Portrait(ReportModule &module, double W, double H, const PulseRules &rules = {});
+void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X,
+                             const PulseRules &rules = {});
 
 // The standards chart of the portrait waveform page (three log-log boxes).
 void Draw_Chart_Portrait(ReportModule &module, double W, double H, const QString &Mark_Text);

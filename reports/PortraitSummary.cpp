@@ -84,7 +84,7 @@ double scaledDistance(const QString &units, const PageEvent &event)
     return (d * common::MetresPerFoot) / std::sqrt(w * common::KgPerPound);
 }
 
-std::optional<double> airScaleStep(double airPlotScale)
+std::optional<double> airScaleStep(double airPlotScale, bool beyondTable)
 {
     struct Step {
         double scale, psiPerDivision;
@@ -93,7 +93,19 @@ std::optional<double> airScaleStep(double airPlotScale)
                                      {4, 0.01843},  {2, 0.03686}, {1, 0.07373}};
     for (const auto &s : steps)
         if (airPlotScale == s.scale) return s.psiPerDivision;
+    constexpr double NextScale = 128;
+    if (beyondTable && airPlotScale == NextScale) return steps[std::size(steps) - 1].psiPerDivision / NextScale;
     return std::nullopt;
+}
+
+QString summaryVxType(const PageInputs &in, const SummaryLayout &layout)
+{
+    return layout.vxType.isEmpty() ? in.settings->VXType : layout.vxType;
+}
+
+QString summaryDistanceUnits(const PageInputs &in, const SummaryLayout &layout)
+{
+    return layout.units ? *layout.units : in.settings->Units;
 }
 
 std::optional<double> seismicScale(const PageEvent &event, const QString &vxType)
@@ -147,33 +159,47 @@ FilterLines filterDescription(const PageInputs &in, bool byName)
     return lines;
 }
 
-QString airTriggerText(const ReportModule &module)
+QString airTriggerText(const ReportModule &module, int label)
 {
     const auto &in = module.inputs();
     const QString trigger = module.event().header().Air_Trigger;
     const bool psimb = in.userSwitch(QStringLiteral("psimb"));
     QString value = trigger, unit;
     common::Convert_Air_Units(true, value, unit, psimb, in.settings->Units);
-    QString text = in.caption(1052) + QStringLiteral(": ");
+    QString text = in.caption(label) + QStringLiteral(": ");
     if (trigger.trimmed() == QLatin1String("N")) return text + trigger;
     return text + (in.userSwitch(QStringLiteral("psimb")) ? value + unit : trigger + QStringLiteral(" dBL"));
 }
 
-QString seismicScaleLine(const ReportModule &module, const QString &velocityUnit)
+QString seismicScaleLine(const ReportModule &module, const QString &velocityUnit, const SummaryLayout &layout)
 {
     const auto &in = module.inputs();
-    return in.caption(1218) + QStringLiteral(": ") + patterned(seismicScale(module.event(), in.settings->VXType), QStringLiteral("0.0#")) +
+    return in.caption(1218) + QStringLiteral(": ") +
+           patterned(seismicScale(module.event(), summaryVxType(in, layout)), QStringLiteral("0.0#")) +
            velocityUnit + QLatin1Char('/') + in.caption(1225);
 }
 
-std::optional<QString> airScaleLine(const ReportModule &module)
+std::optional<QString> airScaleLine(const ReportModule &module, const SummaryLayout &layout)
 {
-    const auto k = airScaleStep(module.event().header().Air_Plot_Scale);
+    const auto k = airScaleStep(module.event().header().Air_Plot_Scale, layout.airScaleBeyondTable);
     if (!k) return std::nullopt;
     const auto &in = module.inputs();
     const SummaryUnits units = summaryUnits(module);
     return in.caption(1219) + QStringLiteral(": ") + vb::Format(units.airFactor * *k, QStringLiteral("#.#####")) +
            units.air + QLatin1Char('/') + in.caption(1225);
+}
+
+AirPeakText airPeakText(const ReportModule &module, const QString &pattern)
+{
+    const auto &in = module.inputs();
+    const double peak = module.event().peaks().Air_Peak;
+    if (!pattern.isEmpty()) {
+        const SummaryUnits units = summaryUnits(module);
+        return {vb::Format(peak * units.airFactor, pattern), units.air};
+    }
+    AirPeakText t{QString::number(peak, 'g', 17), QString()};
+    common::Convert_Air_Units(false, t.value, t.unit, in.userSwitch(QStringLiteral("psimb")), in.settings->Units);
+    return t;
 }
 
 QString patterned(const std::optional<double> &value, const QString &pattern)
@@ -196,8 +222,8 @@ struct ChannelRow {
 
 class PortraitSummary {
 public:
-    PortraitSummary(ReportModule &module, double W, double H)
-        : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(W), H_(H)
+    PortraitSummary(ReportModule &module, double W, double H, const SummaryLayout &layout)
+        : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(W), H_(H), layout_(layout)
     {
     }
 
@@ -227,7 +253,7 @@ public:
         if (airShown()) airTrigger();
         seismicTrigger();
         instrumentWeightingMark();
-        in_.progress->setBar(20);
+        if (layout_.progressStep) in_.progress->setBar(20);
     }
 
 private:
@@ -242,19 +268,24 @@ private:
     bool airShown() const
     {
         const QString type = module_.event().header().Event_Type;
-        return !in_.settings->Graphs.startsWith(QLatin1Char('S')) &&
+        return (layout_.airAlways || !in_.settings->Graphs.startsWith(QLatin1Char('S'))) &&
                (type == QLatin1String("0A") || type == QLatin1String("0D"));
     }
     void legendMark(double y)
     {
         if (!in_.analysis->zoomPrint()) doc_.DrawMark(0.04 * W_, y * H_, MarkSize);
     }
+    void channelMark(double y)
+    {
+        if (layout_.channelLegendMarks) legendMark(y);
+    }
 
     void recordFacts()
     {
         const auto &h = module_.event().header();
         at(colon(1070) + h.Serial_Text, 0.65, 0.077);
-        if (in_.userSwitch(QStringLiteral("ReportCD"))) doc_.AddText(colon(1053) + h.Cal_Date);
+        if (layout_.calibrationLineAlways || in_.userSwitch(QStringLiteral("ReportCD")))
+            doc_.AddText(colon(1053) + h.Cal_Date);
         doc_.AddText(colon(1059) + patterned(recordDuration(module_.event()), QString()) + QStringLiteral(" sec"));
         doc_.AddText(colon(1050) + general(h.Sample_Rate) + QStringLiteral("/sec"));
     }
@@ -277,7 +308,9 @@ private:
     {
         at(caption(1129) + chargeWeightText(module_.event()), 0.81, 0.18);
         at(caption(1188) + distanceText(module_.event()), 0.81, 0.20);
-        at(colon(1189) + vb::Format(scaledDistance(in_.settings->Units), QStringLiteral("0.0")), 0.81, 0.22);
+        at(colon(1189) +
+               vb::Format(scaledDistance(summaryDistanceUnits(in_, layout_), module_.event()), QStringLiteral("0.0")),
+           0.81, 0.22);
     }
 
     void channelRows()
@@ -296,7 +329,7 @@ private:
                        vb::Format(module_.event().units().Vel_Factor * r.peak, QStringLiteral("0.000")) +
                        units_.velocity + QStringLiteral(" @ ") + general(r.frequency) + QStringLiteral(" Hz"),
                    0.05, r.y);
-                legendMark(r.y);
+                channelMark(r.y);
             }
         } else {
             int half[5] = {0, 0, 0, 0, 0};
@@ -308,7 +341,7 @@ private:
                 at(colon(r.label) + r.filteredBox + QStringLiteral(" @ ") +
                        vb::Format(halfCycleFrequency(half[i]), QStringLiteral("##.0")) + QStringLiteral(" Hz"),
                    0.05, r.y);
-                legendMark(r.y);
+                channelMark(r.y);
             }
             filterDescription();
         }
@@ -336,20 +369,24 @@ private:
             doc_.setForeColor(FilteredRed);
             at(colon(1086) + in_.analysis->AFText(), 0.05, 0.24);
         } else {
-            QString value = QString::number(p.Air_Peak, 'g', 17), unit;
-            convertAir(false, value, unit);
             at(colon(1086) + p.Air_dB + QStringLiteral(" dBL @ ") + general(p.Air_Freq) + QStringLiteral("Hz / ") +
-                   value + unit,
+                   airValue(),
                0.05, 0.24);
         }
         doc_.setForeColor(0);
         legendMark(0.24);
-        if (const auto line = airScaleLine(module_)) at(*line, 0.51, 0.18);
+        if (const auto line = airScaleLine(module_, layout_)) at(*line, 0.51, 0.18);
+    }
+
+    QString airValue() const
+    {
+        const AirPeakText t = airPeakText(module_, layout_.airValuePattern);
+        return t.value + t.unit;
     }
 
     void seismicScaleLine()
     {
-        at(reports::seismicScaleLine(module_, units_.velocity), 0.51, 0.20);
+        at(reports::seismicScaleLine(module_, units_.velocity, layout_), 0.51, 0.20);
     }
 
     void airTrigger() { at(airTriggerText(module_), 0.51, 0.22); }
@@ -373,24 +410,20 @@ private:
         doc_.setForeColor(0);
     }
 
-    void convertAir(bool isDb, QString &value, QString &unit) const
-    {
-        common::Convert_Air_Units(isDb, value, unit, in_.userSwitch(QStringLiteral("psimb")), in_.settings->Units);
-    }
-
     ReportModule &module_;
     PageInputs &in_;
     print::PageDoc &doc_;
     double W_, H_;
+    const SummaryLayout &layout_;
     draw::Color colours_[3] = {0, 0, 0};
     SummaryUnits units_;
 };
 
 }  // namespace
 
-void Draw_Summary_Portrait(ReportModule &module, double W, double H)
+void Draw_Summary_Portrait(ReportModule &module, double W, double H, const SummaryLayout &layout)
 {
-    PortraitSummary(module, W, H).draw();
+    PortraitSummary(module, W, H, layout).draw();
 }
 
 }  // namespace reports

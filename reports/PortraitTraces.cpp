@@ -25,8 +25,6 @@ namespace reports {
 namespace {
 
 
-constexpr int TextVectorSum = 1061;
-
 // The rows of the summary block's "Trigger >>> Peak" column, R T V A.
 constexpr double PeakTimeRows[TraceChannels] = {0.18, 0.20, 0.22, 0.24};
 constexpr double PeakTimeColumn = 0.415;  // 0.33 + 0.17 / 2
@@ -74,10 +72,8 @@ void drawVectorSum(ReportModule &module, print::PageDoc &doc, double W, double H
     const double factor = event.units().Vel_Factor;
     const double value = filtered ? factor * r.vsMax : factor * event.peaks().Vector_Sum;
     const double frequency = vectorSumFrequency(event);
-    const QString line = module.inputs().caption(TextVectorSum) + QStringLiteral(": ") +
-                         vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) +
-                         event.velocityUnitText() + QStringLiteral(" @ ") +
-                         vb::FormatShown(frequency, QStringLiteral("###.0")) + QStringLiteral(" Hz");
+    const QString line =
+        vectorSumText(module.inputs(), value, event.velocityUnitText(), frequency, QStringLiteral("###.0"));
     addTextCentredX(doc, W, H, VectorSumColumn, VectorSumRow, line);
 
     doc.setLineColor(useColour ? VectorSumGreen : 0);

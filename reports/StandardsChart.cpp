@@ -223,12 +223,12 @@ private:
             }
     }
 
-    // The ticks of a value decade from `from` on; returns the running value
-    // after the pass.
-    double valueTicks(const chart::ValueDecade &decade, double from)
+    // The ticks of a value decade from `from` on (to `to`, or the decade's
+    // end); returns the running value after the pass.
+    double valueTicks(const chart::ValueDecade &decade, double from, std::optional<double> to = {})
     {
         const double tick = x(layout_.valueTickWidth);
-        const chart::RunningDecade pass = chart::runningDecadeValues(decade, from);
+        const chart::RunningDecade pass = chart::runningDecadeValues(decade, from, to);
         for (double a : pass.values)
             for (const ChartBox &box : layout_.boxes) {
                 const double ty = mapping(box).y(a);
@@ -256,7 +256,7 @@ private:
         const chart::LogLogMapping m = mapping(layout_.boxes.front());
         const auto &starts = layout_.valueTickStarts;
         const auto &decades = chart::TickDecades;
-        labelAt(labels[2], m.y(valueTicks(decades[0], starts[0])));
+        labelAt(labels[2], m.y(valueTicks(decades[0], starts[0], layout_.lowestPassEnd)));
         labelAt(labels[1], m.y(valueTicks(decades[1], starts[1])));
         labelAt(labels[0], m.y(valueTicks(decades[2], starts[2])));
         labelAt(labels[3], y(layout_.bottomLabelY));

@@ -96,6 +96,7 @@ struct ChartLayout {
     double frequencyTickHeight = 0;        // fraction of H, in from the edge
     double valueTickWidth = 0;             // fraction of W, in from the edge
     std::array<double, 3> valueTickStarts = {0.01, 0.2, 2};  // first value of each decade pass
+    std::optional<double> lowestPassEnd;   // the first pass runs to this value; none: 0.1
     double labelOffsetX = 0;               // labels at left - this
     double bottomLabelY = 0;               // the lowest value label
 

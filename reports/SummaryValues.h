@@ -5,6 +5,7 @@
 // and its text is "0".
 
 #include "reports/ReportModule.h"
+#include "reports/SummaryLayout.h"
 
 #include <QString>
 
@@ -44,7 +45,13 @@ QString distanceText(const PageEvent &event);
 double scaledDistance(const QString &units, const PageEvent &event = quillonPageEvent());
 
 // Psi per division of an air plot scale (64 ... 1); none off the table.
-std::optional<double> airScaleStep(double airPlotScale);
+// With `beyondTable` the scale 128 halves the last entry (0.07373 / 128).
+std::optional<double> airScaleStep(double airPlotScale, bool beyondTable = false);
+
+// The model a summary's scales and gain follow, and the Units its scaled
+// distance follows: the layout's, else the settings'.
+QString summaryVxType(const PageInputs &in, const SummaryLayout &layout);
+QString summaryDistanceUnits(const PageInputs &in, const SummaryLayout &layout);
 
 // Velocity per division of the seismic trace (Vel_Factor applied, divided
 // by 5.12 unless VXType is "VX300"); none for a zero gain or plot scale.
@@ -71,16 +78,25 @@ struct FilterLines {
 };
 FilterLines filterDescription(const PageInputs &in, bool byName);
 
-// "Air Trigger: " (text 1052) and the air trigger: in millibar with psimb,
-// else the stored level and " dBL"; "N" as it is.
-QString airTriggerText(const ReportModule &module);
+// "Air Trigger: " (text 1052, or `label`) and the air trigger: in millibar
+// with psimb, else the stored level and " dBL"; "N" as it is.
+QString airTriggerText(const ReportModule &module, int label = 1052);
 
 // "Seismic Scale: " (text 1218), the seismic scale in "0.0#", the unit and
-// "/div." (text 1225).
-QString seismicScaleLine(const ReportModule &module, const QString &velocityUnit);
+// "/div." (text 1225); the scale by the layout's model.
+QString seismicScaleLine(const ReportModule &module, const QString &velocityUnit,
+                         const SummaryLayout &layout = {});
 // "Air Scale: " (text 1219), the air factor times the step of
-// Air_Plot_Scale in "#.#####", the air unit and "/div."; none off the table.
-std::optional<QString> airScaleLine(const ReportModule &module);
+// Air_Plot_Scale in "#.#####", the air unit and "/div."; none off the table
+// (the layout may take the scale 128 as the next halving).
+std::optional<QString> airScaleLine(const ReportModule &module, const SummaryLayout &layout = {});
+// The air peak in the summary's air unit: by the settings' air conversion,
+// or, with a pattern, Air_Peak x the air factor in it with the summary's
+// air unit.
+struct AirPeakText {
+    QString value, unit;
+};
+AirPeakText airPeakText(const ReportModule &module, const QString &pattern);
 
 // A value in a pattern, "0" when there is none.
 QString patterned(const std::optional<double> &value, const QString &pattern);

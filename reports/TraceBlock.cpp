@@ -4,6 +4,7 @@
 #include "common/EventRecord.h"
 #include "common/Peaks.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,8 @@ TimeAxis eventTimeAxis(const PageEvent &event)
 int clampedZoomLevel() { return std::clamp(common::Zoom_Level, 0, common::ZoomLevels - 1); }
 
 TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W, double H,
-                            const TraceLayout &l, bool useColour, const std::array<long, 3> &colours)
+                            const TraceLayout &l, bool useColour, const std::array<long, 3> &colours,
+                            const EventTraceRules &rules)
 {
     const auto &h = module.event().header();
     const common::SettingsCache &settings = *module.inputs().settings;
@@ -76,18 +78,27 @@ TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W,
     in.colour = {static_cast<draw::Color>(colours[0]), static_cast<draw::Color>(colours[1]),
                  static_cast<draw::Color>(colours[2]), 0};
     in.useColour = useColour;
-    in.airHidden = settings.Graphs.left(1) == QLatin1String("S");
-    in.fullScaleCount = fullScaleCount(settings.VXType, h.ADC_Counts);
+    in.airHidden = rules.airFollowsGraphs && settings.Graphs.left(1) == QLatin1String("S");
+    in.fullScaleCount = rules.fullScaleByModel ? fullScaleCount(settings.VXType, h.ADC_Counts) : h.ADC_Counts;
     in.printStart = range.start;
     in.printEnd = range.end;
     in.extraSamples = h.Extra_Samples;
     in.sampleKind = h.Sample_Kind;
     in.gainSetting = h.Gain_Setting;
-    in.afterChannel = [progress](int c) {
-        if (progress) progress->setBar(20 + 10 * (c + 1));
-    };
+    if (rules.progressSteps)
+        in.afterChannel = [progress](int c) {
+            if (progress) progress->setBar(20 + 10 * (c + 1));
+        };
     TracePump pump(progress);
     return drawTraces(doc, W, H, l, in, pump);
+}
+
+QString vectorSumText(const PageInputs &in, double value, const QString &unit, double frequency,
+                      const QString &frequencyPattern)
+{
+    return in.caption(1061) + QStringLiteral(": ") +
+           vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) + unit +
+           QStringLiteral(" @ ") + vb::FormatShown(frequency, frequencyPattern) + QStringLiteral(" Hz");
 }
 
 double halfCycleFrequency(const PageEvent &event, int n)

@@ -44,11 +44,26 @@ TimeAxis eventTimeAxis(const PageEvent &event);
 // The zoom step clamped to 0..5.
 int clampedZoomLevel();
 
+// What the event's traces take from the program: Quillon's rules are the
+// defaults.
+struct EventTraceRules {
+    bool airFollowsGraphs = true;   // "S" first in Graphs hides the air trace
+    // The full-scale count by the configured model (fullScaleCount); else
+    // ADC_Counts, twice the record's half scale, whatever the model.
+    bool fullScaleByModel = true;
+    bool progressSteps = true;      // the progress bar at 30, 40, 50, 60
+};
+
 // Traces of R, T, V and A over the print range in the layout, coloured by
-// the print colours when `useColour`; the progress bar at 30, 40, 50, 60.
+// the print colours when `useColour`.
 TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W, double H,
                             const TraceLayout &layout, bool useColour,
-                            const std::array<long, 3> &colours);
+                            const std::array<long, 3> &colours, const EventTraceRules &rules = {});
+
+// The vector-sum line: text 1061, ": ", the value in "##0.0#" (0 when it is
+// not finite), `unit`, " @ ", the frequency in `frequencyPattern` and " Hz".
+QString vectorSumText(const PageInputs &in, double value, const QString &unit, double frequency,
+                      const QString &frequencyPattern);
 
 // Sample_Rate (single) / (2 n) of a half cycle of n samples; 0 for none.
 double halfCycleFrequency(const PageEvent &event, int n);

@@ -65,11 +65,11 @@ const TraceLayout &portraitTraceLayout()
         l.zoomLabel = {-0.005, 0, 0.7325, true, false, 0};
         l.edgeTickLength = 0.01;
         l.peakMarkSize = 50;
-        l.vectorSumMarks = {{
+        l.vectorSumMarks = {
             {{0.005, 0.275}, {0.015, 0.275}, {0.01, 0.285}, true},
             {{0.005, 0.728}, {0.015, 0.728}, {0.01, 0.718}, true},
             {{0.03, 0.26}, {0.04, 0.26}, {0.035, 0.27}, false},
-        }};
+        };
         l.marksFollowCurrentPosition = true;
         return l;
     }();
@@ -85,14 +85,15 @@ const TraceLayout &landscapeTraceLayout()
         .triggerLineTop = 0.55, .triggerLineBottom = 0.95,
         .tickBase = 0.95, .wholeTickEnd = 0.93, .halfTickEnd = 0.94,
         .fullLabel = {-0.01, 0, 0.95, false, false, 2},
+        .axisRules = {},
         .zoomTickEnd = 0.94,
         .zoomLabel = {-0.01, 0, 0.95, false, false, 0},
         .edgeTickLength = 0, .peakMarkSize = 50,
-        .vectorSumMarks = {{
+        .vectorSumMarks = {
             {{0.025, 0.545}, {0.035, 0.545}, {0.03, 0.56}, true},
             {{0.025, 0.96}, {0.035, 0.96}, {0.03, 0.945}, true},
             {{0.33, 0.28}, {0.34, 0.28}, {0.335, 0.295}, false},
-        }},
+        },
         .marksFollowCurrentPosition = false,
     };
     return layout;
@@ -111,6 +112,8 @@ double timeAxisLimit(double recordTime, int extraSamples)
 {
     return static_cast<float>(extraSamples > 512 ? recordTime - 1 : recordTime);
 }
+
+bool halfSecondTick(double t) { return t != std::floor(t); }
 
 bool timeLabelAt(double t, double recordTime, double preTriggerTime)
 {
@@ -139,17 +142,19 @@ void drawFullTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout
     const double width = l.traceWidth() * W;
     auto tickX = [&](double t) { return l.traceLeft * W + width * (t + a.preTriggerTime) / a.recordTime; };
 
-    doc.setDrawStyle(2);
+    doc.setDrawStyle(l.triggerLineStyle);
+    if (l.triggerLineWidth > 0) doc.setDrawWidth(l.triggerLineWidth);
     const double trigger = tickX(0);
     doc.DrawLine(trigger, l.triggerLineTop * H, trigger, l.triggerLineBottom * H);
+    if (l.widthAfterTriggerLine > 0) doc.setDrawWidth(l.widthAfterTriggerLine);
     doc.setDrawStyle(0);
 
-    const double limit = timeAxisLimit(a.recordTime, a.extraSamples);
+    const AxisRules &rules = l.axisRules;
+    const double limit = rules.limit(a.recordTime, a.extraSamples);
     for (double t = 0; t <= limit; t += 0.5) {
         const double x = tickX(t);
-        const bool whole = t == std::floor(t);
-        doc.DrawLine(x, (whole ? l.wholeTickEnd : l.halfTickEnd) * H, x, l.tickBase * H);
-        if (!timeLabelAt(t, a.recordTime, a.preTriggerTime)) continue;
+        doc.DrawLine(x, (rules.shortTick(t) ? l.halfTickEnd : l.wholeTickEnd) * H, x, l.tickBase * H);
+        if (!rules.labelAt(t, a.recordTime, a.preTriggerTime)) continue;
         if (a.recordTime >= 8 && t == 0) {
             doc.setCurrentX(labelX(W, x, l.fullLabel));
             continue;
@@ -251,8 +256,10 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
     for (const common::ChannelSamples &channel : in.channel) last = std::min(last, channel.last());
 
     const std::optional<double> sumFactor = vectorSumFactor(in);
+    const int afterTrigger = std::max(first, in.extraSamples + 1);
     const common::TraceScanResult found =
-        common::scanTracePeaks(in.channel, std::max(first, in.extraSamples + 1), last, sumFactor);
+        common::scanTracePeaks(in.channel, l.peaksBeforeTrigger ? first : afterTrigger,
+                               l.vectorSumBeforeTrigger ? first : afterTrigger, last, sumFactor);
     r.vsValid = sumFactor.has_value();
     r.vsMax = found.sum;
     r.vsSample = found.sumSample;
@@ -274,7 +281,8 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
         for (int i = first; i <= last; ++i) {
             if (drawable) {
                 const double offset = middle + data[i] * scale;
-                const double xPrev = std::max(0.0, ((i - 1) - in.printStart) * width / span);
+                const double step = ((i - 1) - in.printStart) * width / span;
+                const double xPrev = l.firstSegmentAtLeft ? std::max(0.0, step) : step;
                 const double xCur = (i - in.printStart) * width / span;
                 if (lines) {
                     doc.DrawLine(left + xPrev, top + previous, left + xCur, top + offset);
@@ -306,19 +314,28 @@ void drawVectorSumMarks(print::PageDoc &doc, double W, double H, const TraceLayo
                         int vsSample, double divisor)
 {
     if (!positive(divisor)) return;
-    const double xv = vsSample * l.traceWidth() * W / divisor;
-    for (const MarkTriangle &m : l.vectorSumMarks) {
-        const double dx = m.xFollowsVectorSum ? xv : 0;
-        auto X = [&](const FractionPoint &p) { return p.x * W + dx; };
-        auto Y = [&](const FractionPoint &p) { return p.y * H; };
-        doc.DrawLine(X(m.a), Y(m.a), X(m.b), Y(m.b));
-        if (l.marksFollowCurrentPosition) {
-            doc.DrawLine(wholeEven(doc.CurrentX()), wholeEven(doc.CurrentY()), X(m.c), Y(m.c));
-            doc.DrawLine(wholeEven(doc.CurrentX()), wholeEven(doc.CurrentY()), X(m.a), Y(m.a));
-        } else {
-            doc.DrawLine(X(m.b), Y(m.b), X(m.c), Y(m.c));
-            doc.DrawLine(X(m.c), Y(m.c), X(m.a), Y(m.a));
-        }
+    const double xv = vectorSumX(l, W, vsSample, divisor);
+    for (const MarkTriangle &m : l.vectorSumMarks) drawMarkTriangle(doc, W, H, m, xv, l.marksFollowCurrentPosition);
+}
+
+double vectorSumX(const TraceLayout &l, double W, int vsSample, double divisor)
+{
+    return vsSample * l.traceWidth() * W / divisor;
+}
+
+void drawMarkTriangle(print::PageDoc &doc, double W, double H, const MarkTriangle &m, double xv,
+                      bool followCurrentPosition)
+{
+    const double dx = m.xFollowsVectorSum ? xv : 0;
+    auto X = [&](const FractionPoint &p) { return p.x * W + dx; };
+    auto Y = [&](const FractionPoint &p) { return p.y * H; };
+    doc.DrawLine(X(m.a), Y(m.a), X(m.b), Y(m.b));
+    if (followCurrentPosition) {
+        doc.DrawLine(wholeEven(doc.CurrentX()), wholeEven(doc.CurrentY()), X(m.c), Y(m.c));
+        doc.DrawLine(wholeEven(doc.CurrentX()), wholeEven(doc.CurrentY()), X(m.a), Y(m.a));
+    } else {
+        doc.DrawLine(X(m.b), Y(m.b), X(m.c), Y(m.c));
+        doc.DrawLine(X(m.c), Y(m.c), X(m.a), Y(m.a));
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace reports {
 
@@ -54,6 +55,23 @@ struct AxisLabelRule {
     int blanksBelow10 = 0;    // leading blanks of a full-axis label below 10 s
 };
 
+// The rules of a full time axis, by t in seconds after the start of the
+// record (steps of 0.5 s): where the axis ends, which ticks are short and
+// which get a label. Quillon's rules are the defaults:
+// - halfSecondTick: a short tick where t is not a whole second;
+// - timeAxisLimit: the last t, Record_Time - 1 with more than 512 samples
+//   before the trigger, else Record_Time; held in single precision;
+// - timeLabelAt (exact comparisons): a multiple of the label step that is
+//   not one second before the end of the record, or the end itself.
+bool halfSecondTick(double t);
+double timeAxisLimit(double recordTime, int extraSamples);
+bool timeLabelAt(double t, double recordTime, double preTriggerTime);
+struct AxisRules {
+    double (*limit)(double recordTime, int extraSamples) = timeAxisLimit;
+    bool (*shortTick)(double t) = halfSecondTick;
+    bool (*labelAt)(double t, double recordTime, double preTriggerTime) = timeLabelAt;
+};
+
 struct TraceLayout {
     double traceLeft = 0, traceRight = 0;          // x range of the traces
     double bandHeight = 0.1;
@@ -62,10 +80,14 @@ struct TraceLayout {
 
     // Time axis, full record.
     double triggerLineTop = 0, triggerLineBottom = 0;
+    int triggerLineStyle = 2;     // DrawStyle of the trigger line; 0 after it
+    int triggerLineWidth = 0;     // DrawWidth of the trigger line; 0: the width in force
+    int widthAfterTriggerLine = 0;  // DrawWidth after it; 0: unchanged
     double tickBase = 0;          // the end of every tick on the axis
     double wholeTickEnd = 0;      // the other end of a whole-second tick
     double halfTickEnd = 0;       // ... of a half-second tick
     AxisLabelRule fullLabel;
+    AxisRules axisRules;
     // Time axis, zoomed.
     double zoomTickEnd = 0;
     AxisLabelRule zoomLabel;
@@ -75,8 +97,16 @@ struct TraceLayout {
 
     double peakMarkSize = 50;
     // The vector-sum marks; xv = VS_Sample x trace width / the block's divisor.
-    std::array<MarkTriangle, 3> vectorSumMarks{};
+    std::vector<MarkTriangle> vectorSumMarks;
     bool marksFollowCurrentPosition = true;
+
+    // The first segment of a trace: from the band centre at the traces' left
+    // end (a vertical line), or from one sample step left of it.
+    bool firstSegmentAtLeft = true;
+    // The peak and vector-sum searches take the samples before the trigger
+    // too, or start after it.
+    bool peaksBeforeTrigger = false;
+    bool vectorSumBeforeTrigger = false;
 
     double traceWidth() const { return traceRight - traceLeft; }
 };
@@ -93,14 +123,6 @@ const TraceLayout &landscapeTraceLayout();
 // 2 from 20, else 1.
 int timeLabelStep(double recordTime);
 
-// Last t of the full axis: Record_Time - 1 with more than 512 samples before
-// the trigger, else Record_Time; held in single precision.
-double timeAxisLimit(double recordTime, int extraSamples);
-
-// Whether the full axis labels t (exact comparisons): a multiple of the step
-// that is not one second before the end of the record, or the end itself.
-bool timeLabelAt(double t, double recordTime, double preTriggerTime);
-
 // Full-axis label text: blanks, t in "#0", "s" (one blank fewer from 10 s).
 QString timeLabelText(double t, int blanksBelow10);
 
@@ -115,8 +137,8 @@ struct TimeAxis {
     int extraSamples = 0;
 };
 
-// The whole-record axis: the broken trigger line, whole and half ticks, and
-// the labels. Leaves DrawStyle 0. Nothing without a positive record time and
+// The whole-record axis: the broken trigger line, whole and short ticks, and
+// the labels, by the layout's axis rules. Leaves DrawStyle 0. Nothing without a positive record time and
 // a finite pre-trigger time.
 void drawFullTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
                       const TimeAxis &axis);
@@ -185,8 +207,9 @@ struct TraceResult {
 };
 
 // One DrawLine per sample per channel (the document merges them into one
-// polyline), and the peak of each channel and the largest vector sum after
-// the trigger within the printed samples (common::scanTracePeaks).
+// polyline), and the peak of each channel and the largest vector sum within
+// the printed samples, after the trigger unless the layout says otherwise
+// (common::scanTracePeaks).
 TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
                        const TraceInput &in, TracePump &pump);
 
@@ -195,10 +218,16 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
 void drawPeakMarks(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
                    const TraceResult &traces, double samples, bool airHidden);
 
-// The nine lines of the vector-sum marks at xv = VS_Sample x trace width /
-// divisor, in the LineColor in force. Nothing when divisor is not positive.
+// The lines of the layout's vector-sum marks at xv = VS_Sample x trace
+// width / divisor, in the LineColor in force. Nothing when divisor is not
+// positive.
 void drawVectorSumMarks(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
                         int vsSample, double divisor);
+// xv of the vector-sum marks: VS_Sample x trace width / divisor (twips).
+double vectorSumX(const TraceLayout &layout, double W, int vsSample, double divisor);
+// One triangle, moved right by xv twips when it follows the vector sum.
+void drawMarkTriangle(print::PageDoc &doc, double W, double H, const MarkTriangle &mark, double xv,
+                      bool followCurrentPosition);
 
 // Milliseconds from the trigger to a sample, 1000 x (sample - Extra_Samples)
 // / Sample_Rate; empty text when the rate is not positive. Pattern "####0.0";

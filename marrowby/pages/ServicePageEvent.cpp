@@ -61,6 +61,7 @@ common::EventHeader headerOf(const BackgroundEvent &e)
     h.Bar_Count = static_cast<int>(heldNumber(e.Bar_Count));
     h.Event_Hex_Length = static_cast<long long>(heldNumber(e.Event_Data_Length));
     h.Cal_Pulse_Count = e.Cal_Pulse_Count;
+    h.Cal_Point_Count = e.Cal_Pulse_Count; // the points the pulse graphs draw
     h.Seismic_Plot_Scale = e.Plot_Scale_1;
     h.Air_Plot_Scale = e.Plot_Scale_2;
     return h;

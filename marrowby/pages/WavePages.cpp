@@ -19,6 +19,7 @@ reports::ChartLayout serviceChart(const reports::ChartLayout &quillon)
     layout.usbmAddition = true;
     layout.amplitudeOffset = 0.01;
     layout.bottomLabelFromZero = true;
+    layout.lowestPassEnd = 0.11;  // eleven ticks, the label at 0.12
     layout.completeWithoutStandard = true;
     return layout;
 }

@@ -12,7 +12,8 @@
 // - A "USBM" key adds " OSMRE (CFR 30)" to the title and two lines, 11 Hz at
 //   0.75 to 30 Hz at 2.0 and on to 40 Hz, after the table curves.
 // - Curves and marks stand at k x a + 0.01; the lowest value label reads
-//   "0.00" on a velocity chart.
+//   "0.00" on a velocity chart; the lowest decade has eleven ticks, 0.01 to
+//   0.11, and its label stands at 0.12.
 // - A standard that cannot be found or read still gives a whole page: the
 //   note "Standard not found: <key>" stands for the title, the curves are
 //   left out and the log names the event and the key.

@@ -18,7 +18,6 @@ using namespace marrowby::pagetest;
 
 namespace {
 
-constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842;
 
 class BarPages : public ServicePages {
 public:

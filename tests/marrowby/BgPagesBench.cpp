@@ -1,18 +1,25 @@
 // Speed of the service's report pages, on the offscreen platform without
-// widgets. Bar-graph pages: 50 events of 2000 intervals, each read as the
-// sweep reads a new event and turned into its own PDF through
+// widgets. Each run turns 50 events into one PDF each through
 // Print_This_VX300(true, true, 0), in portrait and in landscape, against the
 // same pages replayed from their recordings straight onto a bare QPdfWriter
-// and QPainter. Each run prints events per second, PDF bytes per page, the
-// peak memory and the longest gap between pumps. Aims: at least 0.75 x the
-// bare writer's events per second, and at least 10 events per second.
-// Run by hand; never a test.
+// and QPainter, and prints events per second, PDF bytes per page, the peak
+// memory and the longest gap between pumps:
+// - bar-graph pages: events of 2000 intervals, each read as the sweep reads
+//   a new event (aim: at least 10 events per second);
+// - waveform pages: events of 10 s at 1024 samples per second with 256
+//   samples before the trigger, against the shipped standards (aim: at
+//   least 4 events per second);
+// - one waveform event of 4 x 150000 samples in landscape (aim: under 2 s).
+// Aims for every run: at least 0.75 x the bare writer's events per second,
+// no gap between pumps above 100 ms. Run by hand; never a test.
 #include "marrowby/BackgroundEvent.h"
 #include "marrowby/Globals.h"
 #include "marrowby/ServiceView.h"
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/ServiceReports.h"
 
+#include "chart/StandardsDb.h"
+#include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/PrintPreview5.h"
@@ -28,7 +35,10 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <numbers>
 
 using namespace marrowby;
 namespace fx = vxfile::fixture;
@@ -73,12 +83,62 @@ QStringList writeBarEvents(const QString &folder, int count, int intervals)
     return files;
 }
 
-void readNewEvent(const QString &file, const QString &folder)
+// Puts event i (0-based) in memory with its PDFName under folder/WWW.
+using EventLoader = std::function<void(int i)>;
+
+EventLoader readBarEvents(const QStringList &files, const QString &folder)
 {
-    Current_File = file;
-    PDFName = folder + QStringLiteral("/WWW/") + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf");
-    Summary_Only = QStringLiteral("No");
-    Read_VX300_Event();
+    return [files, folder](int i) {
+        Current_File = files.at(i);
+        PDFName = folder + QStringLiteral("/WWW/") + QFileInfo(Current_File).completeBaseName() + QStringLiteral(".pdf");
+        Summary_Only = QStringLiteral("No");
+        Read_VX300_Event();
+    };
+}
+
+// A waveform event of `seconds` after `before` samples at `rate`, with a
+// decaying 20 Hz burst on every channel and a calibration pulse of 100 points.
+void fillWaveEvent(double rate, double seconds, int before)
+{
+    Clear_Event_Data();
+    BackgroundEvent &e = Event_Record;
+    e.Event_Type = QStringLiteral("0A");
+    e.Serial_Text = QStringLiteral("3456");
+    e.Sample_Rate = rate;
+    e.Extra_Samples = before;
+    e.Record_Time = seconds + before / rate;
+    e.Sample_Count = static_cast<std::int64_t>(rate * seconds);
+    e.Sample_Kind = 1000;
+    e.Gain_Setting = 4;
+    e.Converter_Bits = 12;
+    e.Half_Scale = 2048;
+    e.Plot_Scale_1 = 2;
+    e.Plot_Scale_2 = 8;
+    e.Peak_R = e.Peak_T = e.Peak_V = e.Peak_Max = 0.9;
+    e.Vector_Sum = 1.2;
+    e.Air_Peak = 0.003;
+    e.Air_dB = QStringLiteral("120");
+    e.Cal_Pulse_Count = 100;
+    const int n = std::min<int>(MaxBackgroundSamples, static_cast<int>(std::lround(rate * e.Record_Time)));
+    for (int i = 1; i <= n; ++i) {
+        const double t = (i - 1 - before) / rate;
+        const double burst = t < 0 ? 0.02 : std::exp(-t / 2);
+        const auto v = static_cast<std::int32_t>(1500 * burst * std::sin(2 * std::numbers::pi * 20 * t));
+        e.Channel_R[i] = v;
+        e.Channel_T[i] = -v / 2;
+        e.Channel_V[i] = v / 3;
+        e.Channel_A[i] = v / 4;
+    }
+    for (int i = 1; i <= 100; ++i) e.Preview_R[i] = e.Preview_T[i] = e.Preview_V[i] = e.Preview_A[i] = 40 * (i % 20);
+}
+
+EventLoader makeWaveEvents(const QString &folder)
+{
+    return [folder](int i) {
+        fillWaveEvent(1024, 10, 256);
+        Current_File = folder + QStringLiteral("/W%1.VXZ").arg(i + 1, 7, 10, QLatin1Char('0'));
+        PDFName = folder + QStringLiteral("/WWW/W%1.pdf").arg(i + 1, 7, 10, QLatin1Char('0'));
+    };
 }
 
 qint64 folderBytes(const QString &folder)
@@ -89,7 +149,7 @@ qint64 folderBytes(const QString &folder)
 }
 
 // One PDF per event through the dispatch and the PDF sink.
-void serviceRun(const QStringList &files, const QString &folder, const char *mode)
+void serviceRun(const EventLoader &load, int count, const QString &folder, const char *mode)
 {
     Settings_Cache.Print_Mode = QString::fromLatin1(mode);
     QDir(folder + QStringLiteral("/WWW")).removeRecursively();
@@ -101,14 +161,19 @@ void serviceRun(const QStringList &files, const QString &folder, const char *mod
     t.start();
     pumps.since.start();
     int written = 0;
-    for (const QString &f : files) {
-        readNewEvent(f, folder);
+    double largest = 0;
+    for (int i = 0; i < count; ++i) {
+        load(i);
+        QElapsedTimer page;
+        page.start();
         written += Print_This_VX300(service.module(), true, true, 0).outcome == ReportOutcome::Finished;
+        largest = std::max(largest, double(page.nsecsElapsed()) / 1e9);
     }
     const double seconds = double(t.nsecsElapsed()) / 1e9;
     pumps.pump();
-    std::printf(" %s, %d of %lld PDFs\n", mode, written, static_cast<long long>(files.size()));
-    std::printf("  events per second (reading included)   %10.1f      aim >= 10\n", files.size() / seconds);
+    std::printf(" %s, %d of %d PDFs\n", mode, written, count);
+    std::printf("  events per second (loading included)   %10.1f\n", count / seconds);
+    std::printf("  largest page                           %10.3f s      aim < 2\n", largest);
     std::printf("  PDF bytes per page                     %10lld\n",
                 static_cast<long long>(folderBytes(folder + QStringLiteral("/WWW")) / std::max(1, written)));
     std::printf("  longest gap between pumps              %10.3f ms\n", double(pumps.longestNs) / 1e6);
@@ -117,7 +182,7 @@ void serviceRun(const QStringList &files, const QString &folder, const char *mod
 }
 
 // The same pages recorded, then replayed onto a bare writer and painter.
-void bareRun(const QStringList &files, const QString &folder, const char *mode, double serviceSeconds)
+void bareRun(const EventLoader &load, int count, const char *mode, double serviceSeconds)
 {
     Settings_Cache.Print_Mode = QString::fromLatin1(mode);
     NoWindow window;
@@ -125,8 +190,8 @@ void bareRun(const QStringList &files, const QString &folder, const char *mode, 
     PageProcedures pages = servicePages();
     QElapsedTimer t;
     t.start();
-    for (const QString &f : files) {
-        readNewEvent(f, folder);
+    for (int i = 0; i < count; ++i) {
+        load(i);
         Print_This_VX300(service.module(), true, true, 1, pages);  // drawn, left open
         auto *doc = dynamic_cast<print::PrintPreview5 *>(service.module().Report_Doc());
         QPdfWriter writer(PDFName + QStringLiteral(".bare"));
@@ -134,17 +199,18 @@ void bareRun(const QStringList &files, const QString &folder, const char *mode, 
         print::paintPages(doc->pages(), writer);
     }
     const double seconds = double(t.nsecsElapsed()) / 1e9;
-    std::printf("  bare writer events per second          %10.1f\n", files.size() / seconds);
+    std::printf("  bare writer events per second          %10.1f\n", count / seconds);
     std::printf("  service against the bare writer        %10.2f x    aim >= 0.75\n", seconds / serviceSeconds);
     std::fflush(stdout);
 }
 
-double timedServiceRun(const QStringList &files, const QString &folder, const char *mode)
+// The service's run, then the bare writer's on the same events.
+void compareRuns(const EventLoader &load, int count, const QString &folder, const char *mode)
 {
     QElapsedTimer t;
     t.start();
-    serviceRun(files, folder, mode);
-    return double(t.nsecsElapsed()) / 1e9;
+    serviceRun(load, count, folder, mode);
+    bareRun(load, count, mode, double(t.nsecsElapsed()) / 1e9);
 }
 
 } // namespace
@@ -162,11 +228,26 @@ int main(int argc, char **argv)
     Settings_Cache.Print_VS = QStringLiteral("Y");
     Settings_Cache.Color = QStringLiteral("Y");
 
+    Program_Folder = dir.path();
+    platform::db::Database standards;
+    chart::openStandardsDb(standards, serviceStandardsDbPath());  // the shipped standards
+    standards.close();
+    Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
+
     std::printf("Bar-graph pages: 50 events of 2000 intervals, one PDF each\n");
-    const QStringList files = writeBarEvents(dir.path(), 50, 2000);
-    for (const char *mode : {"Portrait", "Landscape"}) {
-        const double seconds = timedServiceRun(files, dir.path(), mode);
-        bareRun(files, dir.path(), mode, seconds);
-    }
+    const EventLoader bars = readBarEvents(writeBarEvents(dir.path(), 50, 2000), dir.path());
+    for (const char *mode : {"Portrait", "Landscape"}) compareRuns(bars, 50, dir.path(), mode);
+
+    std::printf("Waveform pages: 50 events of 10 s at 1024 samples/s, 256 before the trigger, one PDF each\n");
+    const EventLoader waves = makeWaveEvents(dir.path());
+    for (const char *mode : {"Portrait", "Landscape"}) compareRuns(waves, 50, dir.path(), mode);
+
+    std::printf("Waveform page: one event of 4 x 150000 samples\n");
+    const EventLoader longEvent = [&dir](int) {
+        fillWaveEvent(1000, 150, 0);
+        Current_File = dir.path() + QStringLiteral("/LONG.VXZ");
+        PDFName = dir.path() + QStringLiteral("/WWW/LONG.pdf");
+    };
+    compareRuns(longEvent, 1, dir.path(), "Landscape");
     return 0;
 }

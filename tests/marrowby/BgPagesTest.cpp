@@ -328,13 +328,6 @@ TEST_F(Dispatch, CombineAndRemainingDecideTheFinish)
     EXPECT_EQ(module().Report_Doc()->pageCount(), 0);
 }
 
-TEST_F(Dispatch, WaveformEventsHaveNoPageYet)
-{
-    const ReportResult r = Print_This_VX300(module(), true, true, 0);
-    EXPECT_EQ(r.outcome, ReportOutcome::NoPage);
-    EXPECT_FALSE(QFile::exists(PDFName));
-}
-
 TEST_F(Dispatch, APageThatThrowsFailsWithoutAFileAndIsLogged)
 {
     QStringList log;

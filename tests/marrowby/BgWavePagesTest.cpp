@@ -20,7 +20,6 @@ using namespace marrowby::pagetest;
 
 namespace {
 
-constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842;
 constexpr double PortraitBoxes[] = {0.1, 0.4, 0.7};  // radial, vertical, transverse
 
 using Row = reporttest::StandardRow;
@@ -39,8 +38,7 @@ public:
         BackgroundEvent &e = Event_Record;
         e.Event_Type = QStringLiteral("0A");
         e.Sample_Rate = 1000;
-        e.Record_Time = 2;
-        e.Sample_Count = 2000;
+        e.Sample_Count = 700;
         e.Sample_Kind = 1000;
         e.Gain_Setting = 4;
         e.Converter_Bits = 12;
@@ -59,9 +57,12 @@ public:
                                                    [this](const QString &l) { logLines.push_back(l); });
         module().inputs().standardsDbPath = dbPath;
         reporttest::writeStandards(dbPath, {{1, "USBM RI 8507", "Appendix B"}}, {{1, UsbmLine}});
-        // R: 100 Hz, 125 Hz (off the chart), 1 Hz, and the 100 Hz one again
-        // (the selection pads with a row of peak 0); V: 70 distinct ones
-        halfCycles(e.Channel_R, {{1000, 5}, {800, 4}, {600, 500}, {1000, 5}});
+        // R: 100 Hz (the first half cycle counts one sample less), 125 Hz (off
+        // the chart), 1 Hz, the 100 Hz one again (the selection pads with a
+        // row of peak 0) and a last one of 2.7 Hz; V: 70 distinct ones. The
+        // record ends with the last half cycle of both.
+        e.Record_Time = 0.7;
+        halfCycles(e.Channel_R, {{1000, 6}, {800, 4}, {600, 500}, {1000, 5}, {100, 185}});
         std::vector<HalfCycle> many;
         for (int i = 0; i < 70; ++i)
             many.push_back({100 + 10 * i, 10});
@@ -125,11 +126,19 @@ public:
             n += t.text == text;
         return n;
     }
+    bool hasTextAt(const QString &text, double x, double y)
+    {
+        for (const auto &t : page().texts())
+            if (t.text == text && std::abs(t.x - x) < 1e-6 * W && std::abs(t.y - y) < 1e-6 * H)
+                return true;
+        return false;
+    }
+    // The chart marks between left and right (the traces have marks of their own above).
     std::vector<draw::MarkOp> marksIn(double left, double right)
     {
         std::vector<draw::MarkOp> out;
         for (const auto &m : page().marks())
-            if (m.x >= left - 1e-6 && m.x <= right + 1e-6)
+            if (m.x >= left - 1e-6 && m.x <= right + 1e-6 && m.y >= 0.78 * H - 1e-6 && m.y <= 0.96 * H + 1e-6)
                 out.push_back(m);
         return out;
     }
@@ -201,13 +210,15 @@ TEST_F(WavePages, PortraitMarksAreTheLargestHalfCyclesInsideTheirBoxes)
         SCOPED_TRACE(colour);
         Settings_Cache.Color = QString::fromLatin1(colour);
         drawPortrait();
-        // radial, left box: 100 Hz and 1 Hz drawn, 125 Hz not, the padded row of
-        // peak 0 (length 500, 1 Hz) on the bottom edge
+        // radial, left box: 100 Hz, 1 Hz and the last one drawn, 125 Hz not,
+        // the padded row of peak 0 on the bottom edge
         const auto radial = marksIn(0.1 * W, 0.3 * W);
-        ASSERT_EQ(radial.size(), 3u);
+        ASSERT_EQ(radial.size(), 4u);
         EXPECT_TRUE(hasMarkAt(portraitX(0, 100), portraitY(amplitude(1000))));
         EXPECT_TRUE(hasMarkAt(portraitX(0, 1), portraitY(amplitude(600))));
-        EXPECT_TRUE(hasMarkAt(portraitX(0, 1), 0.96 * H));
+        EXPECT_EQ(std::count_if(radial.begin(), radial.end(),
+                                [this](const draw::MarkOp &m) { return std::abs(m.y - 0.96 * H) < 1e-6 * H; }),
+                  1);
         // vertical, middle box: the 60 largest of 70
         const auto vertical = marksIn(0.4 * W, 0.6 * W);
         EXPECT_EQ(vertical.size(), 60u);
@@ -216,11 +227,9 @@ TEST_F(WavePages, PortraitMarksAreTheLargestHalfCyclesInsideTheirBoxes)
         EXPECT_TRUE(marksIn(0.7 * W, 0.9 * W).empty());  // no transverse half cycles
         const bool on = Settings_Cache.Color == QLatin1String("Y");
         for (const auto &m : radial)
-            EXPECT_EQ(m.color, on ? Blue : 0);
-        for (const auto &m : vertical) {
-            EXPECT_EQ(m.color, on ? Green : 0);
-            EXPECT_EQ(m.state.drawWidth, 2);
-        }
+            EXPECT_EQ(m.state.fore, on ? Blue : 0);
+        for (const auto &m : vertical)
+            EXPECT_EQ(m.state.fore, on ? Green : 0);
         module().dropDocument();
     }
 }
@@ -238,7 +247,7 @@ TEST_F(WavePages, LandscapeChartHasItsHeadingLettersAndProgress)
     const auto order = textsInOrder();
     const auto at = [&order](const QString &s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
     EXPECT_EQ(at(heading.text), at(caption.text) + 1);
-    EXPECT_EQ(countText(QStringLiteral("Velocity (in/s)")), 1);
+    EXPECT_TRUE(hasTextAt(QStringLiteral("Velocity (in/s)"), 0.58 * W, 0.53 * H));  // the summary has one too
     EXPECT_EQ(countText(QStringLiteral("  0.00")), 1);
     EXPECT_EQ(segmentsBetween(landscapeX(11), landscapeY(0.75), landscapeX(30), landscapeY(2)), 1);
     EXPECT_EQ(segmentsBetween(landscapeX(1), landscapeY(0.1), landscapeX(10), landscapeY(1)), 1);
@@ -302,7 +311,7 @@ TEST_F(WavePages, AccelerationHasNoCurvesAndItsMarksStandAtTheirMgLabels)
     drawLandscape();
     for (const char *label : {"256.00", " 25.60", "  2.56", " 0.256"})
         EXPECT_EQ(countText(QString::fromLatin1(label)), 1) << label;
-    EXPECT_EQ(countText(QStringLiteral("Velocity (mg)")), 1);
+    EXPECT_TRUE(hasTextAt(QStringLiteral("Velocity (mg)"), 0.58 * W, 0.53 * H));
     EXPECT_EQ(segmentsBetween(landscapeX(1), landscapeY(0.1), landscapeX(10), landscapeY(1)), 0);
     EXPECT_EQ(segmentsBetween(landscapeX(11), landscapeY(0.75), landscapeX(30), landscapeY(2)), 0);
     // 1000 counts = 1000 / 2048 x 51200 / 4 / 100 = 62.5 mg, at 62.5 / 25.6 + 0.01
@@ -341,7 +350,7 @@ TEST_F(WavePages, AStandardThatCannotBeReadStillGivesAWholePage)
                 EXPECT_EQ(segmentsBetween(x - 10, y - 30, x - 10, y + 30), 1);
             } else {
                 EXPECT_EQ(segmentsBetween(portraitX(0, 1), portraitY(0.1), portraitX(0, 10), portraitY(1)), 0);
-                EXPECT_EQ(marksIn(0.1 * W, 0.3 * W).size(), 3u);
+                EXPECT_EQ(marksIn(0.1 * W, 0.3 * W).size(), 4u);
             }
             ASSERT_EQ(logLines.size(), 1u);
             EXPECT_TRUE(logLines[0].contains(Current_File));

@@ -31,6 +31,7 @@
 namespace marrowby::pagetest {
 
 constexpr draw::Color DarkBlue = 139 << 16, DarkRed = 139;
+constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842;
 
 // The window's progress bar as the pages set it.
 class RecordingWindow : public ServiceView {
