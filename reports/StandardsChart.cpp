@@ -185,8 +185,8 @@ private:
         if (!in.log)
             return;
         const QString file = in.currentFile ? *in.currentFile : QString();
-        in.log(QStringLiteral("Chart of ") + file + QStringLiteral(" drawn without the standard \"") + key_
-               + QStringLiteral("\": ") + lookupFault(standard_->lookup));
+        in.log(QStringLiteral("Standard \"") + key_ + QStringLiteral("\" not read, chart drawn without limit curves: ")
+               + file + QStringLiteral(" (") + lookupFault(standard_->lookup) + QLatin1Char(')'));
     }
 
     // The box captions and, for an ordinary standard, "Frequency (Hz)".
