@@ -355,13 +355,7 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
 // Through the dispatch and the real writer, read back with poppler.
 class BarPdf : public BarPages {
 protected:
-    QString pdfText(const QStringList &options)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), options + QStringList{PDFName, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    QString pdfText(const QStringList &options) { return poppler(QStringLiteral("pdftotext"), PDFName, options); }
 };
 
 TEST_F(BarPdf, EachOrientationIsOneLetterPageWithItsTextsInOrder)
@@ -391,13 +385,7 @@ TEST_F(BarPdf, EachOrientationIsOneLetterPageWithItsTextsInOrder)
         EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
         EXPECT_TRUE(info.contains(QString::fromLatin1(c.size))) << info.toStdString();
         EXPECT_TRUE(poppler(QStringLiteral("pdffonts"), PDFName).contains(QStringLiteral("LiberationSerif")));
-        const QString raw = pdfText({QStringLiteral("-raw")});
-        qsizetype at = 0;
-        for (const QString &text : c.texts) {
-            const qsizetype found = raw.indexOf(text, at);
-            EXPECT_GE(found, 0) << text.toStdString() << " after position " << at << "\n" << raw.toStdString();
-            if (found >= 0) at = found + text.size();
-        }
+        expectInOrder(pdfText({QStringLiteral("-raw")}), c.texts);
     }
 }
 
@@ -429,12 +417,7 @@ TEST_F(BarPdf, TextsLieWhereTheyWereDrawnAndTheBarsInTheirStrips)
     EXPECT_NEAR(attribute(QStringLiteral("yMin")), 28.35 + 0.53 * H / 20, 2.0);
 
     // the page is not blank, and every dark pixel of the bars lies in its strip
-    QProcess render;
-    const QString png = dir.path() + QStringLiteral("/page");
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                              QStringLiteral("-singlefile"), PDFName, png});
-    render.waitForFinished(30000);
-    const QImage image(png + QStringLiteral(".png"));
+    const QImage image = renderAt72(PDFName, dir.path());
     ASSERT_FALSE(image.isNull());
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)

@@ -12,6 +12,8 @@
 // - one waveform event of 4 x 150000 samples in landscape (aim: under 2 s).
 // Aims for every run: at least 0.75 x the bare writer's events per second,
 // no gap between pumps above 100 ms. Run by hand; never a test.
+#include "tests/marrowby/WaveRecord.h"
+
 #include "marrowby/BackgroundEvent.h"
 #include "marrowby/Globals.h"
 #include "marrowby/ServiceView.h"
@@ -97,28 +99,18 @@ EventLoader readBarEvents(const QStringList &files, const QString &folder)
 }
 
 // A waveform event of `seconds` after `before` samples at `rate`, with a
-// decaying 20 Hz burst on every channel and a calibration pulse of 100 points.
+// decaying 20 Hz burst on every channel and a calibration pulse of 100 points
+// (a small ripple before the trigger).
 void fillWaveEvent(double rate, double seconds, int before)
 {
     Clear_Event_Data();
     BackgroundEvent &e = Event_Record;
-    e.Event_Type = QStringLiteral("0A");
+    pagetest::setWaveformScales(e, rate, seconds, before);
     e.Serial_Text = QStringLiteral("3456");
-    e.Sample_Rate = rate;
-    e.Extra_Samples = before;
-    e.Record_Time = seconds + before / rate;
-    e.Sample_Count = static_cast<std::int64_t>(rate * seconds);
-    e.Sample_Kind = 1000;
-    e.Gain_Setting = 4;
-    e.Converter_Bits = 12;
-    e.Half_Scale = 2048;
-    e.Plot_Scale_1 = 2;
-    e.Plot_Scale_2 = 8;
     e.Peak_R = e.Peak_T = e.Peak_V = e.Peak_Max = 0.9;
     e.Vector_Sum = 1.2;
     e.Air_Peak = 0.003;
     e.Air_dB = QStringLiteral("120");
-    e.Cal_Pulse_Count = 100;
     const int n = std::min<int>(MaxBackgroundSamples, static_cast<int>(std::lround(rate * e.Record_Time)));
     for (int i = 1; i <= n; ++i) {
         const double t = (i - 1 - before) / rate;

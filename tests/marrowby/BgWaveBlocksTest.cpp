@@ -4,6 +4,9 @@
 // portrait and landscape; values against closed forms with the exact
 // constants; the event pump; divisors of 0 and records longer than the
 // arrays.
+#include "tests/marrowby/PageFixture.h"
+#include "tests/marrowby/WaveRecord.h"
+
 #include "marrowby/BackgroundEvent.h"
 #include "marrowby/Globals.h"
 #include "marrowby/StartupSettings.h"
@@ -40,38 +43,19 @@ namespace {
 constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842, Lime = 3329330;
 constexpr double Pi = std::numbers::pi;
 
-class RecordingWindow : public ServiceView {
-public:
-    std::vector<int> bars;
-    void showPdfName(const QString &) override {}
-    void showProgress(int value) override { bars.push_back(value); }
-};
-
 // Sample_Rate 16, Record_Time 3.5 with 8 samples before the trigger: 56
 // samples per channel. VX300 scales: half scale 2048, kind 1000, gain 4.
-class WaveBlocks : public ::testing::Test {
+class WaveBlocks : public pagetest::ServicePages {
 public:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
-        ASSERT_TRUE(dir.isValid());
-        common::setTableLanguage(common::Language::English);
+        ServicePages::SetUp();
         Clear_Event_Data();
         BackgroundEvent &e = Event_Record;
-        e.Event_Type = QStringLiteral("0A");
+        pagetest::setWaveformScales(e, 16, 3, 8);
         e.Event_Number = 7.0;
         e.Serial_Text = QStringLiteral("3456");
         e.Cal_Date = QStringLiteral("01Feb21");
-        e.Sample_Rate = 16;
-        e.Record_Time = 3.5;
-        e.Extra_Samples = 8;
-        e.Sample_Count = 48;
-        e.Sample_Kind = 1000;
-        e.Gain_Setting = 4;
-        e.Converter_Bits = 12;
-        e.Half_Scale = 2048;
-        e.Plot_Scale_1 = 2;
-        e.Plot_Scale_2 = 8;
         e.Peak_R = 0.5, e.Peak_T = 0.25, e.Peak_V = 0.125, e.Peak_Max = 0.5;
         e.Freq_R = 10.0, e.Freq_T = 16.0, e.Freq_V = 30.0;
         e.Vector_Sum = 0.625;
@@ -82,7 +66,6 @@ public:
         e.Air_Trigger = 120.0;
         e.Blast_Distance = QStringLiteral("400");
         e.Charge_Weight = QStringLiteral("100");
-        e.Cal_Pulse_Count = 100;
         Settings_Cache = {};
         Settings_Cache.Color = QStringLiteral("Y");
         Settings_Cache.Print_VS = QStringLiteral("Y");
@@ -100,13 +83,10 @@ public:
     }
     void TearDown() override
     {
-        service.reset();
-        Clear_Event_Data();
-        Settings_Cache = {};
+        ServicePages::TearDown();
         Units.clear();
         Vel_Factor = 1;
         Air_Factor = 1;
-        common::setTableLanguage(common::Language::English);
     }
 
     void useMetric()
@@ -115,10 +95,6 @@ public:
         Vel_Factor = common::MmPerInch;
         Air_Factor = common::KpaPerPsi;
     }
-
-    reports::ReportModule &module() { return service->module(); }
-    print::PrintPreview5 &doc() { return *dynamic_cast<print::PrintPreview5 *>(module().Report_Doc()); }
-    const draw::RecordingSurface &page() { return doc().page(0); }
 
     // A page start; what the blocks draw is recorded after its ops.
     void startPortrait()
@@ -201,32 +177,12 @@ public:
         return out;
     }
 
-    // Text sizes in Times New Roman, measured after drawing.
-    double textWidth(const QString &s, double size, bool bold, bool italic)
-    {
-        auto &d = doc();
-        d.setFontName(QStringLiteral("Times New Roman"));
-        d.setFontSize(size);
-        d.setFontBold(bold);
-        d.setFontItalic(italic);
-        return d.TextWidth(s);
-    }
-    double textHeight(const QString &s, double size, bool bold, bool italic)
-    {
-        textWidth(s, size, bold, italic);
-        return doc().TextHeight(s);
-    }
-    static QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(')'); }
 
     void setSample(SampleArray BackgroundEvent::*channel, int i, int count) { (Event_Record.*channel)[i] = count; }
 
-    QTemporaryDir dir;
-    RecordingWindow window;
     std::function<void()> onPump;
     std::vector<QString> logLines;
-    std::unique_ptr<ServiceReports> service;
     std::size_t first = 0;
-    double W = 0, H = 0;
     QString note = QStringLiteral("not yet");
 };
 
@@ -265,7 +221,7 @@ void expectRows(WaveBlocks &t, const std::vector<TextRow> &rows)
         EXPECT_EQ(op.state.font.italic, r.italic);
         EXPECT_EQ(op.state.text.value_or(op.state.fore), r.colour);
         const QString m = WaveBlocks::bracketed(r.text);
-        const double tw = t.textWidth(m, r.size, r.bold, r.italic), th = t.textHeight(m, r.size, r.bold, r.italic);
+        const double tw = t.width(m, r.size, r.bold, r.italic), th = t.height(m, r.size, r.bold, r.italic);
         const double pw = t.doc().PageWidth(), ph = t.doc().PageHeight();
         double x = r.a * t.W, y = r.b * t.H;
         if (r.place == Place::Centred || r.place == Place::Cell) x = t.W * (r.a - tw / 2 / pw);
@@ -315,7 +271,7 @@ TEST_F(WaveBlocks, PortraitSummaryTextsFontsColoursAndPlaces)
     QString above = graph.text;
     for (const QString s : {"Last Calibration: 01Feb21", "Record Duration: 3 sec", "Sample Rate: 16/sec"}) {
         const auto op = expectText(s);
-        y += textHeight(above, 10, false, false);
+        y += height(above, 10, false, false);
         EXPECT_DOUBLE_EQ(op.x, graph.x) << s.toStdString();
         EXPECT_DOUBLE_EQ(op.y, y) << s.toStdString();
         above = s;
@@ -466,15 +422,15 @@ TEST_F(WaveBlocks, LandscapeSummaryCellsLabelsAndGainLine)
     // "Trigger >>> Peak" in the label column and over the air column
     const auto labels = textsOf(QStringLiteral("Trigger >>> Peak"));
     ASSERT_EQ(labels.size(), 2u);
-    const double th = textHeight(bracketed(labels[0].text), 10, false, false);
-    const double tw = textWidth(bracketed(labels[0].text), 10, false, false);
+    const double th = height(bracketed(labels[0].text), 10, false, false);
+    const double tw = width(bracketed(labels[0].text), 10, false, false);
     EXPECT_NEAR(labels[0].x, W * (0.125 - tw / 2 / doc().PageWidth()), 1e-6);
     EXPECT_NEAR(labels[0].y, H * (0.465 - th / 2 / doc().PageHeight()), 1e-6);
     EXPECT_NEAR(labels[1].x, W * (0.89 - tw / 2 / doc().PageWidth()), 1e-6);
     EXPECT_NEAR(labels[1].y, H * (0.315 - th / 2 / doc().PageHeight()), 1e-6);
     // the seismic trigger placed by the width of the unformatted product
     const auto trigger = expectText(QStringLiteral("Trigger: .02  in/s"));
-    EXPECT_NEAR(trigger.x, W * (0.205 - textWidth("(0.02)", 10, false, false) / 2 / doc().PageWidth()), 1e-6);
+    EXPECT_NEAR(trigger.x, W * (0.205 - width("(0.02)", 10, false, false) / 2 / doc().PageWidth()), 1e-6);
     EXPECT_NEAR(trigger.y, 0.28 * H, 1e-9);
     EXPECT_TRUE(marks().empty());
     EXPECT_TRUE(state.bold);
@@ -533,7 +489,7 @@ TEST_F(WaveBlocks, LandscapeSummaryEdgeCases)
     Event_Record.Freq_T = 0.0;
     summaryLandscape();
     int atDisplacementRow = 0;
-    const double th = textHeight("(0.0000)", 10, true, false);
+    const double th = height("(0.0000)", 10, true, false);
     for (const auto &t : texts())
         if (std::abs(t.y - H * (0.405 - th / 2 / doc().PageHeight())) < 1e-6 && t.x > 0.2 * W && t.x < 0.6 * W)
             ++atDisplacementRow;
@@ -621,7 +577,7 @@ TEST_F(WaveBlocks, TimeLabelsByRecordTime)
         const double tick = left + width * t / c.recordTime;
         if (c.portrait) {
             EXPECT_EQ(op.x, std::nearbyint(tick - 200));
-            const double th = textHeight(bracketed(op.text), 10, false, false);
+            const double th = height(bracketed(op.text), 10, false, false);
             EXPECT_EQ(op.y, std::nearbyint(H * (0.7325 - th / 2 / doc().PageHeight())));
         } else {
             EXPECT_EQ(op.x, std::nearbyint(tick - 0.01 * W));
@@ -688,7 +644,7 @@ TEST_F(WaveBlocks, PortraitTracesTriggerLineMarksAndTimes)
         for (const auto &t : textsOf(text))
             if (std::abs(t.y - row * H) < 1e-9) {
                 found = true;
-                EXPECT_NEAR(t.x, W * (0.415 - textWidth(bracketed(text), 10, false, false) / 2 / doc().PageWidth()),
+                EXPECT_NEAR(t.x, W * (0.415 - ServicePages::width(bracketed(text), 10, false, false) / 2 / doc().PageWidth()),
                             1e-6);
             }
         EXPECT_TRUE(found) << text.toStdString() << " at " << row;
@@ -818,7 +774,7 @@ TEST_F(WaveBlocks, LandscapeTracesFrameScalesAndSearches)
 
     // peak times without a unit, the air one in the air column
     const auto r = expectText(QStringLiteral("0"));
-    const double th = textHeight("(0)", 10, false, false);
+    const double th = height("(0)", 10, false, false);
     EXPECT_NEAR(r.y, H * (0.465 - th / 2 / doc().PageHeight()), 1e-6);
     EXPECT_TRUE(findText(QStringLiteral("1000.0")));
     EXPECT_FALSE(findText(QStringLiteral("1000.0 ms")));
@@ -1002,10 +958,8 @@ TEST_F(WaveBlocks, BlocksReadBackFromThePdf)
         }
         PDFName = dir.path() + (portrait ? QStringLiteral("/P.pdf") : QStringLiteral("/L.pdf"));
         ASSERT_TRUE(Finish_Printout(module(), true).ok);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), PDFName, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        const QString text =
+            pagetest::poppler(QStringLiteral("pdftotext"), PDFName, {QStringLiteral("-layout")}).simplified();
         const QStringList phrases =
             portrait ? QStringList{"Graph: 3456", "Scaled Distance: 40.0", "Air Trigger (dBL): 120 dBL",
                                    "Waveform Analysis", "Vector Sum: 0.63 @ .0 Hz", "Trigger >>> Peak", "Calibration"}
@@ -1052,7 +1006,7 @@ TEST_F(Pulses, ValuesClampAndPlacement)
     portrait();
     const auto title = expectText(QStringLiteral("Calibration"));
     EXPECT_NEAR(title.y, 0.29 * H, 1e-9);
-    EXPECT_NEAR(title.x, W * (0.915 - textWidth("(Calibration)", 12, true, false) / 2 / doc().PageWidth()), 1e-6);
+    EXPECT_NEAR(title.x, W * (0.915 - width("(Calibration)", 12, true, false) / 2 / doc().PageWidth()), 1e-6);
     const auto p = byChannel();
     const double gh = 0.1 * H, x0 = 0.835 * W, gw = 0.15 * W;
     for (int c = 0; c < 4; ++c) {

@@ -5,6 +5,7 @@
 // a log line, the database never created or changed), the dispatch of "0A"
 // and "0D", and the PDFs through the real writer read back with poppler.
 #include "tests/marrowby/PageFixture.h"
+#include "tests/marrowby/WaveRecord.h"
 #include "tests/reports/StandardsFile.h"
 
 #include "marrowby/pages/BgReport.h"
@@ -36,18 +37,10 @@ public:
     {
         ServicePages::SetUp();
         BackgroundEvent &e = Event_Record;
-        e.Event_Type = QStringLiteral("0A");
-        e.Sample_Rate = 1000;
-        e.Sample_Count = 700;
-        e.Sample_Kind = 1000;
-        e.Gain_Setting = 4;
-        e.Converter_Bits = 12;
-        e.Half_Scale = 2048;
-        e.Plot_Scale_1 = 2;
-        e.Plot_Scale_2 = 8;
+        // the record ends with the last half cycle of R and V below
+        setWaveformScales(e, 1000, 0.7, 0);
         e.Peak_R = 1.2, e.Peak_T = 0.5, e.Peak_V = 0.8, e.Peak_Max = 1.2;
         e.Vector_Sum = 1.5;
-        e.Cal_Pulse_Count = 100;
         Settings_Cache.Units = QStringLiteral("IN");
         Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
         Settings_Cache.Graphs = QStringLiteral("SS");
@@ -59,9 +52,7 @@ public:
         reporttest::writeStandards(dbPath, {{1, "USBM RI 8507", "Appendix B"}}, {{1, UsbmLine}});
         // R: 100 Hz (the first half cycle counts one sample less), 125 Hz (off
         // the chart), 1 Hz, the 100 Hz one again (the selection pads with a
-        // row of peak 0) and a last one of 2.7 Hz; V: 70 distinct ones. The
-        // record ends with the last half cycle of both.
-        e.Record_Time = 0.7;
+        // row of peak 0) and a last one of 2.7 Hz; V: 70 distinct ones.
         halfCycles(e.Channel_R, {{1000, 6}, {800, 4}, {600, 500}, {1000, 5}, {100, 185}});
         std::vector<HalfCycle> many;
         for (int i = 0; i < 70; ++i)
@@ -393,31 +384,7 @@ TEST_F(WavePages, TheStandardsDatabaseIsNeverChanged)
 // Through the dispatch and the real writer, read back with poppler.
 class WavePdf : public WavePages {
 protected:
-    QString pdfText(const QStringList &options)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), options + QStringList{PDFName, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QImage render()
-    {
-        QProcess p;
-        const QString png = dir.path() + QStringLiteral("/page");
-        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), PDFName, png});
-        p.waitForFinished(30000);
-        return QImage(png + QStringLiteral(".png"));
-    }
-    void expectInOrder(const QString &raw, const QStringList &texts)
-    {
-        qsizetype at = 0;
-        for (const QString &text : texts) {
-            const qsizetype found = raw.indexOf(text, at);
-            EXPECT_GE(found, 0) << text.toStdString() << " after position " << at << "\n" << raw.toStdString();
-            if (found >= 0) at = found + text.size();
-        }
-    }
+    QString pdfText(const QStringList &options) { return poppler(QStringLiteral("pdftotext"), PDFName, options); }
 };
 
 TEST_F(WavePdf, BothTypesGoToTheirPageByPrintMode)
@@ -467,7 +434,7 @@ TEST_F(WavePdf, PortraitChartTextsPositionsAndColours)
                 28.35 + 0.745 * H / 20, 2.0);
 
     // in the charts' band, blue (the radial marks) only in the left box
-    const QImage image = render();
+    const QImage image = renderAt72(PDFName, dir.path());
     ASSERT_FALSE(image.isNull());
     const auto px = [](double twips) { return int(28.35 + twips / 20); };
     int dark = 0, blueInLeft = 0;

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -255,13 +256,38 @@ inline void expectStrokes(const std::vector<Stroke> &got, const std::vector<Stro
     }
 }
 
-// pdfinfo's or pdffonts' output for the file.
-inline QString poppler(const QString &tool, const QString &path)
+// A poppler tool's output for the file: pdfinfo, pdffonts, or pdftotext
+// with its options ("-raw", "-bbox", "-layout") writing to standard output.
+inline QString poppler(const QString &tool, const QString &path, const QStringList &options = {})
 {
     QProcess p;
-    p.start(tool, {path});
+    const QStringList tail = tool == QLatin1String("pdftotext") ? QStringList{path, QStringLiteral("-")}
+                                                                 : QStringList{path};
+    p.start(tool, options + tail);
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The first page of the PDF rendered at 72 dpi (one pixel a point), as a PNG in folder.
+inline QImage renderAt72(const QString &pdf, const QString &folder)
+{
+    QProcess p;
+    const QString png = folder + QStringLiteral("/page");
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, png});
+    p.waitForFinished(30000);
+    return QImage(png + QStringLiteral(".png"));
+}
+
+// Every text found in `raw`, each after the one before.
+inline void expectInOrder(const QString &raw, const QStringList &texts)
+{
+    qsizetype at = 0;
+    for (const QString &text : texts) {
+        const qsizetype found = raw.indexOf(text, at);
+        EXPECT_GE(found, 0) << text.toStdString() << " after position " << at << "\n" << raw.toStdString();
+        if (found >= 0) at = found + text.size();
+    }
 }
 
 
