@@ -381,10 +381,7 @@ TEST_F(BarPdf, EachOrientationIsOneLetterPageWithItsTextsInOrder)
         Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
         QFile::remove(PDFName);
         ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
-        const QString info = poppler(QStringLiteral("pdfinfo"), PDFName);
-        EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
-        EXPECT_TRUE(info.contains(QString::fromLatin1(c.size))) << info.toStdString();
-        EXPECT_TRUE(poppler(QStringLiteral("pdffonts"), PDFName).contains(QStringLiteral("LiberationSerif")));
+        expectOnePage(PDFName, QString::fromLatin1(c.size));
         expectInOrder(pdfText({QStringLiteral("-raw")}), c.texts);
     }
 }

@@ -353,17 +353,7 @@ TEST_F(Dispatch, PageStartsAloneMakeOneLetterPageWithTheFontsEmbedded)
         Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
         QFile::remove(PDFName);
         ASSERT_EQ(Print_This_VX300(module(), true, true, 0, recordingPages()).outcome, ReportOutcome::Finished);
-        const QString info = poppler(QStringLiteral("pdfinfo"), PDFName);
-        EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
-        EXPECT_TRUE(info.contains(QString::fromLatin1(c.size))) << info.toStdString();
-        const QString fonts = poppler(QStringLiteral("pdffonts"), PDFName);
-        EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSerif"))) << fonts.toStdString();
-        for (const QString &line : fonts.split(QLatin1Char('\n')).mid(2)) {  // every font embedded
-            const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (columns.size() >= 5) {
-                EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << line.toStdString();
-            }
-        }
+        expectOnePage(PDFName, QString::fromLatin1(c.size));
         // nothing but the PDF is left in the folder
         EXPECT_EQ(QDir(dir.path() + QStringLiteral("/WWW")).entryList(QDir::Files),
                   QStringList{QStringLiteral("EV000012.pdf")});

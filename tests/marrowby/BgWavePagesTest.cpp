@@ -403,10 +403,7 @@ TEST_F(WavePdf, BothTypesGoToTheirPageByPrintMode)
         Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
         QFile::remove(PDFName);
         ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
-        const QString info = poppler(QStringLiteral("pdfinfo"), PDFName);
-        EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
-        EXPECT_TRUE(info.contains(QString::fromLatin1(c.size))) << info.toStdString();
-        EXPECT_TRUE(poppler(QStringLiteral("pdffonts"), PDFName).contains(QStringLiteral("Liberation")));
+        expectOnePage(PDFName, QString::fromLatin1(c.size));
     }
     const PageProcedures pages = servicePages();
     for (PageKind kind : {PageKind::Portrait, PageKind::Landscape, PageKind::BarPortrait, PageKind::BarLandscape})

@@ -268,6 +268,23 @@ inline QString poppler(const QString &tool, const QString &path, const QStringLi
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The PDF is one page of `size` (pdfinfo's "612 x 792 pts") in Liberation
+// fonts, every font embedded.
+inline void expectOnePage(const QString &pdf, const QString &size)
+{
+    const QString info = poppler(QStringLiteral("pdfinfo"), pdf);
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(size)) << info.toStdString();
+    const QString fonts = poppler(QStringLiteral("pdffonts"), pdf);
+    EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSerif"))) << fonts.toStdString();
+    for (const QString &line : fonts.split(QLatin1Char('\n')).mid(2)) {
+        const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (columns.size() >= 5) {
+            EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << line.toStdString();
+        }
+    }
+}
+
 // The first page of the PDF rendered at 72 dpi (one pixel a point), as a PNG in folder.
 inline QImage renderAt72(const QString &pdf, const QString &folder)
 {
