@@ -8,6 +8,7 @@
 #include "common/RecordSpan.h"
 #include "common/Texts.h"
 #include "common/Units.h"
+#include "common/Vx300Reader.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
@@ -279,28 +280,21 @@ void summaryLine(CsvLines &out, const IntervalSummary &s, int k, int startSecond
     out.end();
 }
 
-// The marker walk over the event block of the image.
+// The marker walk over the event block of the image: one line per closing
+// marker whose interval summary lies after the marker before it.
 void summaryLines(CsvLines &out, const QByteArray &image, SummaryLayout layout)
 {
     const common::EventHeader &h = common::Event_Header;
-    static const QByteArray marker(reinterpret_cast<const char *>(ev::BarMarker), MarkerSize);
     const qsizetype blockEnd = std::min<qsizetype>(image.size(), EventStart + qsizetype(h.Event_Hex_Length / 2));
-    const auto find = [&](qsizetype from) {
-        const qsizetype at = image.indexOf(marker, from);
-        return at >= 0 && at + MarkerSize <= blockEnd ? at : qsizetype(-1);
-    };
+    const std::vector<qsizetype> markers = common::barMarkers(image, EventStart, blockEnd);
     const Scales sc = scalesOfEvent();
     const int start = secondsOfDay(h.Event_Time);
     const long long step = std::llround(h.Summary_Interval * 60);
-    qsizetype open = find(EventStart);
-    if (open < 0)
-        return;
-    for (int k = 1;; ++k) {
-        const qsizetype m = find(open + MarkerSize);
-        if (m < 0 || m - IntervalBytes < open + MarkerSize)
+    for (std::size_t k = 1; k < markers.size(); ++k) {
+        if (markers[k] - IntervalBytes < markers[k - 1] + MarkerSize)
             return;
-        summaryLine(out, IntervalSummary(image, m), k, wrappedDay(start + (k - 1) * step), sc, layout);
-        open = m;
+        summaryLine(out, IntervalSummary(image, markers[k]), int(k), wrappedDay(start + (long long)(k - 1) * step), sc,
+                    layout);
     }
 }
 
