@@ -518,21 +518,21 @@ TEST_F(BarCsvTest, SummaryKindInItsThreeLayouts)
 TEST_F(BarCsvTest, DetailKindAndAnUnknownKind)
 {
     fx::BarSpec s = barSpec();
-    s.eventTime = {21, 3, 10, 9, 4, 55};
+    s.eventTime = {21, 3, 10, 9, 5, 0};
     s.endTime = {21, 3, 10, 9, 5, 30};
     event = fx::makeBarGraph(s);
     readEvent(event);
     const std::vector<QByteArray> lines = linesOf(barCsv(QStringLiteral("Detail")));
     ASSERT_EQ(lines.size(), 20u + 3 + 7);
-    EXPECT_EQ(lines[6], q("Start: 10-Mar-21 @ 09:04:55"));
+    EXPECT_EQ(lines[6], q("Start: 10-Mar-21 @ 09:05:00"));
     EXPECT_EQ(lines[8], q("Bar Interval (sec): 5"));
     EXPECT_EQ(lines[9], q("Count: 7"));
-    EXPECT_EQ(lines[16], q("Record Duration: 00.01 hr"));  // 35 s
+    EXPECT_EQ(lines[16], q("Record Duration: 00.01 hr"));  // 30 s
     EXPECT_EQ(lines[20], QByteArray(R"("Bar","Bar","Air","Air","Seismic","Vector Sum")"));
     EXPECT_EQ(lines[21], QByteArray(R"x("interval","Time","dBL","mb","Peak (in/s)"," (in/s)")x"));
     EXPECT_EQ(lines[22], q(" "));
     const fx::Expected& x = event.expected;
-    const char* times[] = {"9:4:55", "9:5:0", "9:5:5", "9:5:10", "9:5:15", "9:5:20", "9:5:25"};
+    const char* times[] = {"9:5:0", "9:5:5", "9:5:10", "9:5:15", "9:5:20", "9:5:25", "9:5:30"};
     for (std::size_t i = 0; i < 7; ++i) {
         const float p = float(x.barAir[i] * 5.12 / 2048);
         const double vector = std::round(std::sqrt(double(x.barVectorSquared[i])));
@@ -545,8 +545,8 @@ TEST_F(BarCsvTest, DetailKindAndAnUnknownKind)
     // The summary kind's start times keep their two digits.
     const std::vector<QByteArray> summary = linesOf(barCsv(QStringLiteral("Summary")));
     ASSERT_EQ(summary.size(), 20u + 3 + 2);
-    EXPECT_EQ(fieldsOf(summary[23])[1], q("09:04"));
-    EXPECT_EQ(fieldsOf(summary[24])[1], q("09:09"));
+    EXPECT_EQ(fieldsOf(summary[23])[1], q("09:05"));
+    EXPECT_EQ(fieldsOf(summary[24])[1], q("09:10"));
 
     const std::vector<QByteArray> other = linesOf(barCsv(QString()));
     ASSERT_EQ(other.size(), 18u);  // the header block without line 9
