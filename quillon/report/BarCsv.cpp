@@ -41,10 +41,8 @@ constexpr int SecondsPerDay = 86400;
 // The flat image of a compressed event, this writer's own file.
 constexpr char ImageFileName[] = "VANTABAR.TMP";
 
-const QString Colon = QStringLiteral(": ");
+const QString LabelEnd = QStringLiteral(": ");
 const QString At = QStringLiteral(" @ ");
-
-QString shown(double value) { return vb::CStrShown(value); }
 
 bool settingIsOne(const char *key)
 {
@@ -93,33 +91,33 @@ void headerBlock(CsvLines &out, const QString &choice, const QString &u)
     const common::EventDetails &d = common::Event_Details;
     const double vf = common::Unit_Factors.Vel_Factor;
     out.textLine(d.Company).textLine(d.Location).textLine(d.Operator).textLine(QStringLiteral(" "));
-    out.textLine(LoadResString(1070) + Colon + h.Serial_Text);
+    out.textLine(LoadResString(1070) + LabelEnd + h.Serial_Text);
     out.textLine(LoadResString(1441) + QLatin1Char(' ') + h.Event_Number);
-    out.textLine(LoadResString(1106) + Colon + h.Event_Date + At + h.Event_Time);
-    out.textLine(LoadResString(1222) + Colon + endDateText(h.End_Date) + At + h.End_Time);
+    out.textLine(LoadResString(1106) + LabelEnd + h.Event_Date + At + h.Event_Time);
+    out.textLine(LoadResString(1222) + LabelEnd + endDateText(h.End_Date) + At + h.End_Time);
     if (choice == QLatin1String("Summary")) {
-        out.textLine(LoadResString(1131) + Colon + shown(h.Summary_Interval));
-        out.textLine(QStringLiteral("Count: ") + shown(h.Summary_Count));
+        out.textLine(LoadResString(1131) + LabelEnd + vb::CStrShown(h.Summary_Interval));
+        out.textLine(QStringLiteral("Count: ") + vb::CStrShown(h.Summary_Count));
     } else if (choice == QLatin1String("Detail")) {
-        out.textLine(LoadResString(1130) + Colon + shown(h.Bar_Interval));
-        out.textLine(QStringLiteral("Count: ") + shown(h.Bar_Count));
+        out.textLine(LoadResString(1130) + LabelEnd + vb::CStrShown(h.Bar_Interval));
+        out.textLine(QStringLiteral("Count: ") + vb::CStrShown(h.Bar_Count));
     }
     QString air = p.Air_dB, airUnit;
     common::Convert_Air_Units(true, air, airUnit);
-    out.textLine(LoadResString(1086) + Colon + vb::shownNumberText(air) + airUnit + At + shown(p.Air_Freq) +
+    out.textLine(LoadResString(1086) + LabelEnd + vb::shownNumberText(air) + airUnit + At + vb::CStrShown(p.Air_Freq) +
                  QStringLiteral(" Hz"));
     const auto peakLine = [&](int label, double peak, double freq, const QString &time) {
-        out.textLine(LoadResString(label) + Colon + shown(peak * vf) + u + At + shown(freq) + QStringLiteral(" Hz") +
+        out.textLine(LoadResString(label) + LabelEnd + vb::CStrShown(peak * vf) + u + At + vb::CStrShown(freq) + QStringLiteral(" Hz") +
                      At + time);
     };
     peakLine(1192, p.Peak_R, p.Freq_R, p.Peak_Time_R);
     peakLine(1193, p.Peak_T, p.Freq_T, p.Peak_Time_T);
     peakLine(1194, p.Peak_V, p.Freq_V, p.Peak_Time_V);
-    out.textLine(LoadResString(1061) + Colon + FormatShown(p.Vector_Sum * vf, QStringLiteral("####.#0")) + u);
-    out.textLine(LoadResString(1050) + QLatin1Char(':') + shown(h.Sample_Rate) + QStringLiteral("/sec"));
+    out.textLine(LoadResString(1061) + LabelEnd + FormatShown(p.Vector_Sum * vf, QStringLiteral("####.#0")) + u);
+    out.textLine(LoadResString(1050) + QLatin1Char(':') + vb::CStrShown(h.Sample_Rate) + QStringLiteral("/sec"));
     const double hours = common::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time).value_or(0);
-    out.textLine(LoadResString(1059) + Colon + FormatShown(hours, QStringLiteral("00.00")) + QStringLiteral(" hr"));
-    out.textLine(LoadResString(1221) + Colon + shown(h.Battery_Level));
+    out.textLine(LoadResString(1059) + LabelEnd + FormatShown(hours, QStringLiteral("00.00")) + QStringLiteral(" hr"));
+    out.textLine(LoadResString(1221) + LabelEnd + vb::CStrShown(h.Battery_Level));
     out.textLine(QStringLiteral(" ")).textLine(QStringLiteral(" "));
 }
 
@@ -228,7 +226,7 @@ private:
 };
 
 // A frequency of the count n: R / (2n - 1) "##0.0##", or the number 0.
-void frequencyCell(CsvLines &out, double rate, double n)
+void intervalFrequencyCell(CsvLines &out, double rate, double n)
 {
     if (n == 0)
         out.number(0);
@@ -252,14 +250,14 @@ void summaryLine(CsvLines &out, const IntervalSummary &s, int k, int startSecond
     } else {
         out.text(QString()).text(QString());
     }
-    frequencyCell(out, sc.rate, s.u16(ev::IntervalFreqAir));
+    intervalFrequencyCell(out, sc.rate, s.u16(ev::IntervalFreqAir));
     out.text(s.time(ev::IntervalTimeAir));
     const std::size_t peak[] = {ev::IntervalPeakR, ev::IntervalPeakT, ev::IntervalPeakV};
     const std::size_t freq[] = {ev::IntervalFreqR, ev::IntervalFreqT, ev::IntervalFreqV};
     const std::size_t time[] = {ev::IntervalTimeR, ev::IntervalTimeT, ev::IntervalTimeV};
     for (int c = 0; c < 3; ++c) {
         out.number(sc.velocity(s.u16(peak[c])));
-        frequencyCell(out, sc.rate, s.u16(freq[c]));
+        intervalFrequencyCell(out, sc.rate, s.u16(freq[c]));
         out.text(s.time(time[c]));
     }
     const QString vectorSum = FormatShown(sc.velocity(std::sqrt(s.u32(ev::IntervalVector))), QStringLiteral("##0.0##"));

@@ -31,19 +31,17 @@ constexpr double Vx200InPerSecondPerCount = 4.0 / 512;
 
 const QString Colon = QStringLiteral(": ");
 
-QString shown(double value) { return vb::CStrShown(value); }
-
 // "<peak "0.000"><u> @ <F> Hz (Disp. <d><du>) (Accel. <g> g's)"
 QString peakLine(double peak, double frequency, const WaveUnits &units)
 {
     const double vf = common::Unit_Factors.Vel_Factor;
     const double shownPeak = peak * vf;
     const double twoPiF = 2 * std::numbers::pi * frequency;
-    const QString d = frequency == 0 ? shown(0) : FormatShown(shownPeak / twoPiF, QStringLiteral("0.0000"));
+    const QString d = frequency == 0 ? vb::CStrShown(0) : FormatShown(shownPeak / twoPiF, QStringLiteral("0.0000"));
     // The shown velocity in in/s over g in in/s^2.
     const double inchesPerSecond = units.millimetres ? shownPeak / common::MmPerInch : shownPeak;
     const double g = inchesPerSecond * twoPiF / common::GravityInPerS2;
-    return FormatShown(shownPeak, QStringLiteral("0.000")) + units.u + QStringLiteral(" @ ") + shown(frequency) +
+    return FormatShown(shownPeak, QStringLiteral("0.000")) + units.u + QStringLiteral(" @ ") + vb::CStrShown(frequency) +
            QStringLiteral(" Hz (Disp. ") + d + units.du + QStringLiteral(") (Accel. ") +
            FormatShown(g, QStringLiteral("0.000")) + QStringLiteral(" g's)");
 }
@@ -62,18 +60,18 @@ void detailsBlock(CsvLines &out, const WaveUnits &units)
     QString air = p.Air_dB, airUnit;
     common::Convert_Air_Units(true, air, airUnit);
     out.textLine(LoadResString(1086) + Colon + vb::shownNumberText(air) + airUnit + QStringLiteral(" @ ") +
-                 shown(p.Air_Freq) + QStringLiteral(" Hz"));
+                 vb::CStrShown(p.Air_Freq) + QStringLiteral(" Hz"));
     out.textLine(LoadResString(1192) + Colon + peakLine(p.Peak_R, p.Freq_R, units));
     out.textLine(LoadResString(1193) + Colon + peakLine(p.Peak_T, p.Freq_T, units));
     out.textLine(LoadResString(1194) + Colon + peakLine(p.Peak_V, p.Freq_V, units));
     out.textLine(LoadResString(1061) + Colon + FormatShown(p.Vector_Sum * vf, QStringLiteral("##0.0#")) + units.u);
-    out.textLine(LoadResString(1050) + QLatin1Char(':') + shown(h.Sample_Rate) + QStringLiteral("/sec"));
-    out.textLine(LoadResString(1059) + Colon + shown(h.Record_Time) + QLatin1Char(' ') + LoadResString(1223));
+    out.textLine(LoadResString(1050) + QLatin1Char(':') + vb::CStrShown(h.Sample_Rate) + QStringLiteral("/sec"));
+    out.textLine(LoadResString(1059) + Colon + vb::CStrShown(h.Record_Time) + QLatin1Char(' ') + LoadResString(1223));
     out.textLine(LoadResString(1052) + Colon + airValueText(true, h.Air_Trigger));
     if (h.Event_Type != QLatin1String("0D"))
         out.textLine(LoadResString(1051) + Colon + FormatShown(h.Seismic_Trigger * vf, QStringLiteral("0.000")) +
                      units.u);
-    out.textLine(LoadResString(1221) + Colon + shown(h.Battery_Level));
+    out.textLine(LoadResString(1221) + Colon + vb::CStrShown(h.Battery_Level));
     out.textLine(QStringLiteral(" ")).textLine(QStringLiteral(" "));
 }
 
