@@ -284,7 +284,9 @@ void summaryLines(CsvLines &out, const QByteArray &image, SummaryLayout layout)
 {
     const common::EventHeader &h = common::Event_Header;
     const qsizetype blockEnd = std::min<qsizetype>(image.size(), EventStart + qsizetype(h.Event_Hex_Length / 2));
-    const std::vector<qsizetype> markers = common::barMarkers(image, EventStart, blockEnd);
+    // From where the reader starts its search (no marker lies between there
+    // and the event block).
+    const std::vector<qsizetype> markers = common::barMarkers(image, qsizetype(ev::BarSearchFrom), blockEnd);
     const Scales sc = scalesOfEvent();
     const int start = secondsOfDay(h.Event_Time);
     const long long step = std::llround(h.Summary_Interval * 60);
