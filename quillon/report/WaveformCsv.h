@@ -28,11 +28,10 @@ class CsvLines;
 
 namespace report {
 
-// The units of a waveform CSV: the velocity unit u after a velocity
-// heading or value (" (in/s)", " (mm/s)", " mg" for an acceleration event),
-// the displacement unit du (" in", " mm"), and the factor from the file's
-// velocity to the display unit of the peaks (the VX200 sample lines take
-// their own, vx200SampleFactor).
+// The units of a waveform CSV: whether the display unit is millimetres, the
+// velocity unit u after a velocity heading or value (" (in/s)", " (mm/s)",
+// " mg" for an acceleration event) and the displacement unit du (" in",
+// " mm"). A VX300/VX400 file is in inches; a VX200 file in its File_Units.
 struct WaveUnits {
     bool millimetres = false;
     QString u, du;

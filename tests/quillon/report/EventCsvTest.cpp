@@ -409,7 +409,7 @@ std::vector<QByteArray> expectedBarHead(const char* line9, const char* count)
     return l;
 }
 
-class BarCsvTest : public EventCsv {
+class BarGraphCsv : public EventCsv {
 protected:
     void SetUp() override
     {
@@ -460,7 +460,7 @@ QByteArray expectedSummaryLine(const fx::Expected& x, int k, const char* start, 
     return f17.join(',');
 }
 
-TEST_F(BarCsvTest, SummaryKindInItsThreeLayouts)
+TEST_F(BarGraphCsv, SummaryKindInItsThreeLayouts)
 {
     readEvent(event, "00002.VXC", fx::Kind::Vxc);
     const std::vector<QByteArray> head = [] {
@@ -515,7 +515,7 @@ TEST_F(BarCsvTest, SummaryKindInItsThreeLayouts)
     }
 }
 
-TEST_F(BarCsvTest, DetailKindAndAnUnknownKind)
+TEST_F(BarGraphCsv, DetailKindAndAnUnknownKind)
 {
     fx::BarSpec s = barSpec();
     s.eventTime = {21, 3, 10, 9, 5, 0};
@@ -554,7 +554,7 @@ TEST_F(BarCsvTest, DetailKindAndAnUnknownKind)
     EXPECT_EQ(other[17], q(" "));
 }
 
-TEST_F(BarCsvTest, OneTwoAndThreeMarkers)
+TEST_F(BarGraphCsv, OneTwoAndThreeMarkers)
 {
     for (int blocks : {0, 1, 2}) {
         SCOPED_TRACE(blocks);
@@ -566,7 +566,7 @@ TEST_F(BarCsvTest, OneTwoAndThreeMarkers)
     }
 }
 
-TEST_F(BarCsvTest, ZeroCountsAndMillibars)
+TEST_F(BarGraphCsv, ZeroCountsAndMillibars)
 {
     // Block 1: no air at all, no air frequency.
     namespace eb = vxfile::event;
@@ -592,7 +592,7 @@ TEST_F(BarCsvTest, ZeroCountsAndMillibars)
     EXPECT_EQ(second[16], QByteArray("\"\""));
 }
 
-TEST_F(BarCsvTest, EveryKindOfFileGivesTheSameSummaryLines)
+TEST_F(BarGraphCsv, EveryKindOfFileGivesTheSameSummaryLines)
 {
     readEvent(event, "00002.VXC", fx::Kind::Vxc);
     const QByteArray reference = barCsv(QStringLiteral("Summary"));
@@ -600,10 +600,7 @@ TEST_F(BarCsvTest, EveryKindOfFileGivesTheSameSummaryLines)
     struct Case {
         const char* name;
         fx::Kind kind;
-        fx::Model model;
-    } cases[] = {{"00002.VXZ", fx::Kind::Vxz, fx::Model::VX300},
-                 {"00002.VXH", fx::Kind::Vxh, fx::Model::VX300},
-                 {"00002.VX4", fx::Kind::Vxz, fx::Model::VX300}};
+    } cases[] = {{"00002.VXZ", fx::Kind::Vxz}, {"00002.VXH", fx::Kind::Vxh}, {"00002.VX4", fx::Kind::Vxz}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         readEvent(event, c.name, c.kind);
@@ -612,7 +609,7 @@ TEST_F(BarCsvTest, EveryKindOfFileGivesTheSameSummaryLines)
     }
 }
 
-TEST_F(BarCsvTest, AFileTheLibraryRefusesIsNotExported)
+TEST_F(BarGraphCsv, AFileTheLibraryRefusesIsNotExported)
 {
     readEvent(event, "00002.VX4", fx::Kind::Vxz);
     // Another event's flat file stands in the work folder; the event file is
@@ -626,7 +623,7 @@ TEST_F(BarCsvTest, AFileTheLibraryRefusesIsNotExported)
     EXPECT_FALSE(QFile::exists(platform::fs::Paths::join(platform::fs::Paths::workFolder(), QStringLiteral("VANTABAR.TMP"))));
 }
 
-TEST_F(BarCsvTest, GermanTextsAndDecimalCommas)
+TEST_F(BarGraphCsv, GermanTextsAndDecimalCommas)
 {
     common::setTableLanguage(common::Language::German);
     vb::setShownNumberLocale(QLocale(QLocale::German));
@@ -646,7 +643,7 @@ TEST_F(BarCsvTest, GermanTextsAndDecimalCommas)
     EXPECT_EQ(r.cells.at("23:4"), vb::FormatShown(inPerS(event.expected.barSeismic[0]), QStringLiteral("#0.0####")));
 }
 
-TEST_F(BarCsvTest, TheDisplacementLayoutReadByPython)
+TEST_F(BarGraphCsv, TheDisplacementLayoutReadByPython)
 {
     startuptest::saveSetting("ReportDA", QStringLiteral("1"));
     readEvent(event, "00002.VXC", fx::Kind::Vxc);
@@ -665,7 +662,7 @@ TEST_F(BarCsvTest, TheDisplacementLayoutReadByPython)
 
 // Bytes that read as EE CC CC EE across byte boundaries (0E EC CC CE E0)
 // stand in an interval summary's reserved bytes: they are no marker.
-TEST_F(BarCsvTest, OnlyWholeBytesMakeAMarker)
+TEST_F(BarGraphCsv, OnlyWholeBytesMakeAMarker)
 {
     readEvent(event, "00002.VXC", fx::Kind::Vxc);
     const QByteArray reference = barCsv(QStringLiteral("Summary"));
