@@ -673,6 +673,12 @@ TEST_F(BarGraphCsv, OnlyWholeBytesMakeAMarker)
     ASSERT_GT(m, 200u);
     const std::uint8_t straddling[] = {0x0E, 0xEC, 0xCC, 0xCE, 0xE0};
     std::copy(std::begin(straddling), std::end(straddling), event.eventBlock.begin() + std::ptrdiff_t(m - 200 + 150));
+    // A search on the hexadecimal text would take it for a marker.
+    const QByteArray hex = testbytes::bytesOf(fx::flatFile(event)).toHex().toUpper();
+    qsizetype odd = -1;
+    for (qsizetype at = hex.indexOf("EECCCCEE"); at >= 0 && odd < 0; at = hex.indexOf("EECCCCEE", at + 1))
+        if (at % 2 == 1) odd = at;
+    ASSERT_GT(odd, 0);
     readEvent(event, "00002.VXC", fx::Kind::Vxc);
     EXPECT_EQ(barCsv(QStringLiteral("Summary")), reference);
 }
