@@ -1,6 +1,7 @@
 #include "common/CsvHalfCycles.h"
 
 #include "common/Peaks.h"
+#include "platform/vb/Format.h"
 
 #include <cstdlib>
 
@@ -55,6 +56,12 @@ std::vector<int> csvHalfCycles(std::span<const std::int32_t> x, int n)
         lengths[std::size_t(p) - 1] = c;
     }
     return lengths;
+}
+
+QString halfCycleText(double rate, int h)
+{
+    return vb::Format(rate / (2.0 * h), QStringLiteral("##.0#")) + QStringLiteral(" (") + QString::number(h) +
+           QLatin1Char(')');
 }
 
 } // namespace common

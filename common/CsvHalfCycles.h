@@ -10,6 +10,8 @@
 // a large first sample (noise before the trigger) never stretches the half
 // cycles after it.
 
+#include <QString>
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,5 +22,10 @@ namespace common {
 // i - 1 belongs to sample i. The pass looks one sample beyond the one it
 // stands on; a sample past the end of x reads as 0.
 std::vector<int> csvHalfCycles(std::span<const std::int32_t> x, int n);
+
+// The frequency text of a half-cycle length h (> 0) at the sample rate:
+// rate / (2 h) in the pattern "##.0#", then " (h)": "12.49 (41)". The
+// pattern's decimal point is a period.
+QString halfCycleText(double rate, int h);
 
 } // namespace common

@@ -235,13 +235,6 @@ void readWaveform(const Image& im, qsizetype end)
         frame(n + 2 + i, c.Preview_A[i + 1], c.Preview_R[i + 1], c.Preview_V[i + 1], c.Preview_T[i + 1]);
 }
 
-qsizetype findMarker(const QByteArray& b, qsizetype from, qsizetype end)
-{
-    static const QByteArray marker(reinterpret_cast<const char*>(ev::BarMarker), sizeof ev::BarMarker);
-    const qsizetype at = b.indexOf(marker, from);
-    return at >= 0 && at + marker.size() <= end ? at : -1;
-}
-
 void readBarGraph(const Image& im, qsizetype end)
 {
     EventHeader& h = Event_Header;
@@ -254,13 +247,14 @@ void readBarGraph(const Image& im, qsizetype end)
     constexpr qsizetype MarkerSize = sizeof ev::BarMarker;
     constexpr qsizetype Record = ev::BarRecordBytes;
     constexpr qsizetype Interval = ev::IntervalSummaryBytes;
-    const qsizetype open = findMarker(b, ev::BarSearchFrom, end);
-    qsizetype m = open < 0 ? -1 : findMarker(b, open + 1, end);
-    qsizetype blockStart = open + MarkerSize;
+    const std::vector<qsizetype> markers = barMarkers(b, ev::BarSearchFrom, end);
     int k = 0;
     int blocks = 0;
-    // a block counts while its closing marker ends inside the event's hex length
-    while (m >= 0 && 2 * (m - EventStart + MarkerSize) <= h.Event_Hex_Length) {
+    for (std::size_t n = 1; n < markers.size(); ++n) {
+        const qsizetype m = markers[n];
+        const qsizetype blockStart = markers[n - 1] + MarkerSize;
+        // a block counts while its closing marker ends inside the event's hex length
+        if (2 * (m - EventStart + MarkerSize) > h.Event_Hex_Length) break;
         const qsizetype interval = m - Interval;
         const qsizetype room = std::max<qsizetype>(0, (interval - blockStart) / Record);
         const qsizetype v = std::min<qsizetype>(im.u32(interval + qsizetype(ev::IntervalRecordCount)), room);
@@ -273,8 +267,6 @@ void readBarGraph(const Image& im, qsizetype end)
             c.Channel_V[k] = std::int32_t(std::lround(std::sqrt(double(im.u32(o + ev::BarVector) & 0x0FFFFFFFu))));
         }
         ++blocks;
-        blockStart = m + MarkerSize;
-        m = findMarker(b, m + 1, end);
     }
     c.touch(k);
     h.Bar_Count = k;
@@ -372,6 +364,16 @@ int Read_VX400_Event()
     // summary carries no such list yet, so the count stays 0.
     if (comboHook && Event_Header.Combo_Event_Count > 0) comboHook(true);
     return result;
+}
+
+std::vector<qsizetype> barMarkers(const QByteArray& image, qsizetype from, qsizetype end)
+{
+    static const QByteArray marker(reinterpret_cast<const char*>(ev::BarMarker), sizeof ev::BarMarker);
+    std::vector<qsizetype> found;
+    for (qsizetype at = image.indexOf(marker, from); at >= 0 && at + marker.size() <= end;
+         at = image.indexOf(marker, at + 1))
+        found.push_back(at);
+    return found;
 }
 
 int lastLibraryResult() { return libraryResult; }

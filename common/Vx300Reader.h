@@ -2,9 +2,11 @@
 // Reader of VX300 and VX400 event files (.VXH, .VXC, .VXZ, .VX4) into the
 // event in memory, through the library's flat temporary file.
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace common {
 
@@ -42,5 +44,11 @@ void setComboButtonHook(std::function<void(bool visible)> hook);
 // event in memory, which the caller has cleared. Exposed for the readers
 // of other programs and for tests. Returns ReadOk or ReadNoSummary.
 int parseFlatImage(const QByteArray& image, bool summaryOnly);
+
+// The bar-graph markers EE CC CC EE of a flat image, found on whole bytes
+// from byte `from` on, each ending at or before byte `end`: the first opens
+// the sequence of the event block, each later one closes one block (its
+// interval summary lies in the 200 bytes before it).
+std::vector<qsizetype> barMarkers(const QByteArray& image, qsizetype from, qsizetype end);
 
 } // namespace common

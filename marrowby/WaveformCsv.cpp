@@ -20,19 +20,12 @@ QString threeDecimals(double value)
     return vb::Format(value, QStringLiteral("0.000"));
 }
 
-// The frequency text of a half-cycle length h at the rate: "12.49 (41)".
-QString frequencyText(double rate, int h)
-{
-    return vb::Format(rate / (2.0 * h), QStringLiteral("##.0#")) + QStringLiteral(" (") +
-           QString::number(h) + QLatin1Char(')');
-}
-
 void writeFrequency(common::CsvLines &out, double rate, int h)
 {
     if (h == 0)
         out.text(QString());
     else
-        out.text(frequencyText(rate, h));
+        out.text(common::halfCycleText(rate, h));
 }
 
 } // namespace

@@ -81,6 +81,11 @@ constexpr std::size_t IntervalSummaryBytes = 200;
 constexpr std::size_t IntervalPeakAir = 0, IntervalFreqAir = 2, IntervalPeakR = 12, IntervalFreqR = 14;
 constexpr std::size_t IntervalPeakV = 24, IntervalFreqV = 26, IntervalPeakT = 36, IntervalFreqT = 38;
 constexpr std::size_t IntervalVector = 60;
+// The channels' displacement and acceleration counts (32 bits) and the
+// hour, minute and second bytes of each channel's peak.
+constexpr std::size_t IntervalDispR = 16, IntervalAccelR = 20, IntervalDispV = 28, IntervalAccelV = 32;
+constexpr std::size_t IntervalDispT = 40, IntervalAccelT = 44;
+constexpr std::size_t IntervalTimeAir = 69, IntervalTimeR = 81, IntervalTimeV = 93, IntervalTimeT = 105;
 constexpr std::size_t IntervalRecordCount = 140;
 // The reader looks for the opening marker from this flat-file offset on.
 constexpr std::size_t BarSearchFrom = 649;

@@ -58,15 +58,18 @@ bool readWholeEvent()
     return common::Read_VX300_Event() == common::ReadOk;
 }
 
-// The CSV of the event in memory: the writer's output and the closing lines.
-QByteArray csvOfEventInMemory(const QString& choice)
+// The CSV of the event in memory: the writer's output and the closing lines;
+// empty when the event could not be exported.
+std::optional<QByteArray> csvOfEventInMemory(const QString& choice)
 {
     QBuffer csv;
     csv.open(QIODevice::WriteOnly);
-    if (common::Event_Header.Event_Type == QLatin1String("0B"))
-        report::Write_Bar_CSV(csv, choice);
-    else
+    if (common::Event_Header.Event_Type == QLatin1String("0B")) {
+        if (!report::Write_Bar_CSV(csv, choice))
+            return std::nullopt;
+    } else {
         report::Write_Waveform_CSV(csv);
+    }
     csv.write(browse::csvClosingLines());
     return csv.data();
 }
@@ -125,7 +128,8 @@ void KRPPresentVX300::ExcelExport(const QString& choice)
             const QString name = grid.TextMatrix(r, browse::ColFile);
             common::Current_File = fileOfName(name);
             const QString csv = fileOfName(names.take(name));
-            if (readWholeEvent() && batch.write(csv, csvOfEventInMemory(choice)))
+            std::optional<QByteArray> bytes;
+            if (readWholeEvent() && (bytes = csvOfEventInMemory(choice)) && batch.write(csv, *bytes))
                 eventOfCsv.insert(csv, name);
             else
                 skipped << name;

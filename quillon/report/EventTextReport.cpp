@@ -32,16 +32,6 @@ QString spaces(int count) { return QString(std::max(count, 0), QLatin1Char(' '))
 // " in/s", " mm/s" or " mg": the unit after a velocity-type value.
 QString unitSuffix() { return QLatin1Char(' ') + eventVelocityUnit(); }
 
-// An air value as Convert_Air_Units shows it, "N " for a zero, and its unit.
-QString airText(bool isDb, const QString &value)
-{
-    QString v = value, unit;
-    common::Convert_Air_Units(isDb, v, unit);
-    if (vb::Val(v) == 0)
-        v = QStringLiteral("N ");
-    return vb::shownNumberText(v) + unit;
-}
-
 // A frequency "##0.0", or the text the instrument recorded in its place.
 QString frequencyText(double hz, const QString &recorded)
 {
@@ -85,7 +75,7 @@ QString columnHeading()
 QString airLine()
 {
     const common::EventPeaks &p = common::Event_Peaks;
-    return LoadResString(1086) + QStringLiteral(": ") + airText(false, vb::CStr(p.Air_Peak)) + QStringLiteral(" / ") +
+    return LoadResString(1086) + QStringLiteral(": ") + airValueText(false, vb::CStr(p.Air_Peak)) + QStringLiteral(" / ") +
            p.Air_dB + QStringLiteral(" dBL @ ") + FormatShown(p.Air_Freq, QStringLiteral("#0.00")) +
            QStringLiteral(" Hz");
 }
@@ -111,7 +101,7 @@ void appendWaveform(QString &out, const TextReportOptions &o)
            CrLf;
     // The figure after " / " is the trigger's own level in dB.
     const QString triggerDb = vb::Val(h.Air_Trigger) == 0 ? QStringLiteral("N") : h.Air_Trigger;
-    out += QStringLiteral("Air Trigger :      ") + airText(true, h.Air_Trigger) + QStringLiteral(" / ") + triggerDb +
+    out += QStringLiteral("Air Trigger :      ") + airValueText(true, h.Air_Trigger) + QStringLiteral(" / ") + triggerDb +
            QStringLiteral("dB") + CrLf;
     out += QStringLiteral("Battery Level :    ") + vb::CStrShown(h.Battery_Level) + CrLf + CrLf;
     appendPeaks(out, o);
@@ -137,6 +127,15 @@ void appendBarGraph(QString &out, const TextReportOptions &o)
 void appendSeparator(QString &out) { out += QString(SeparatorLength, QLatin1Char('-')) + CrLf; }
 
 }  // namespace
+
+QString airValueText(bool isDb, const QString &value)
+{
+    QString v = value, unit;
+    common::Convert_Air_Units(isDb, v, unit);
+    if (vb::Val(v) == 0)
+        v = QStringLiteral("N ");
+    return vb::shownNumberText(v) + unit;
+}
 
 QString eventVelocityUnit()
 {

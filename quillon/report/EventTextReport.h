@@ -24,6 +24,11 @@ namespace report {
 // (Sample_Kind 51200), else "in/s" when Vel_Factor is 1, "mm/s" otherwise.
 QString eventVelocityUnit();
 
+// An air value (a level in dB when isDb, else a pressure in psi) as
+// Convert_Air_Units shows it, with the user's decimal separator, "N " in
+// place of a zero, and its unit: "120.0dBL", "N dBL", ".20mb".
+QString airValueText(bool isDb, const QString &value);
+
 // What a block depends on besides the event in memory.
 struct TextReportOptions {
     bool vx200 = false;           // VXType "VX200": every event takes the waveform block

@@ -1,8 +1,10 @@
-# The listing and export rules that need no window: the per-event writers,
+# The listing and export rules that need no window: the per-event writers
+# (the waveform and bar-graph CSV files),
 # the event text blocks of the summary listing, the summary CSV and the
 # listing window's files; the multi-use window's header presets, the
 # transcription's seismic scale and the copying and moving of event files.
 target_sources(quillon_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/BarCsv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CsvSummary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventTextReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventWriters.cpp
@@ -10,4 +12,5 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HeaderPresets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListingFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SeismicScale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WaveformCsv.cpp
 )

@@ -5,7 +5,6 @@
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/browse/EventGrid.h"
-#include "quillon/report/EventWriters.h"
 #include "quillon/report/KRPExportSL.h"
 #include "quillon/report/KRPMultiUse.h"
 
@@ -13,6 +12,7 @@
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
 
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <functional>
@@ -25,12 +25,6 @@ const QByteArray ClosingLines("\" \"\r\n\"end of data\"\r\n");
 
 class ExportCommands : public BrowserWithoutCommandLine {
 protected:
-    void SetUp() override
-    {
-        BrowserWithoutCommandLine::SetUp();
-        report::clearWriterCalls();
-    }
-
     const fx::Event& putWave(const QString& name, std::uint16_t number, fx::Kind kind = fx::Kind::Vxz,
                              fx::Details details = {})
     {
@@ -76,13 +70,26 @@ protected:
     }
     static QStringList marks(const KRPPresentVX300& w) { return column(w, browse::ColMark); }
 
-    // The writer calls, as "writer choice file-name".
-    static QStringList writerCalls()
+    // Which writer wrote a CSV, and of which event, from its lines: "waveform
+    // #12", "bar Summary #14", "bar Detail #14"; "<no closing lines>" when the
+    // file does not end with them. The writers' own bytes are tested with
+    // the writers.
+    QString writtenBy(const QString& csvName) const
     {
-        QStringList calls;
-        for (const report::WriterCall& c : report::writerCalls())
-            calls << (c.writer + QLatin1Char(' ') + c.choice + QLatin1Char(' ') + QFileInfo(c.eventFile).fileName());
-        return calls;
+        const QByteArray bytes = bytesOf(csvName);
+        if (!bytes.endsWith(ClosingLines)) return QStringLiteral("<no closing lines>");
+        const QString text = QString::fromLatin1(bytes);
+        const QRegularExpression waveNumber(QStringLiteral("\r\n\"Event #: (\\d+)\"\r\n"));
+        const QRegularExpression barNumber(QStringLiteral("\r\n\"BarGraph Job # (\\d+)\"\r\n"));
+        if (const auto m = waveNumber.match(text); m.hasMatch() && text.contains(QLatin1String("\"sample\",\"Air\"")))
+            return QStringLiteral("waveform #") + m.captured(1);
+        if (const auto m = barNumber.match(text); m.hasMatch()) {
+            const char* kind = text.contains(QLatin1String("\r\n\"summary\",\"Start\",")) ? "Summary"
+                               : text.contains(QLatin1String("\r\n\"Bar\",\"Bar\",")) ? "Detail"
+                                                                                     : "?";
+            return QStringLiteral("bar %1 #%2").arg(QLatin1String(kind), m.captured(1));
+        }
+        return QStringLiteral("<unknown>");
     }
 
     QStringList folderEntries() const
@@ -124,15 +131,13 @@ TEST_F(ExportCommands, EveryMarkedEventGetsItsOwnCsvAndEveryMarkIsCleared)
 
     // Waveform rows only: no question; the "P" row goes to the waveform writer.
     EXPECT_FALSE(ui::formIfLoaded<KRPMultiUse>());
-    QStringList expectedCalls;
-    for (const QString& name : order) expectedCalls << QStringLiteral("Write_Waveform_CSV  ") + name;
-    EXPECT_EQ(writerCalls(), expectedCalls);
     // The second 00012 gets "(1)" whichever comes first in the grid; the
     // earlier export's file is replaced; nothing is left under another name.
     EXPECT_EQ(folderEntries(), QStringList({"00012(1).CSV", "00012.CSV", "00012.VXC", "00012.VXZ", "00020.VXZ",
                                             "00021.CSV", "00021.VXZ"}));
-    for (const char* csv : {"00012.CSV", "00012(1).CSV", "00021.CSV"})
-        EXPECT_EQ(bytesOf(QString::fromLatin1(csv)), ClosingLines) << csv;  // the writers write nothing yet
+    EXPECT_EQ(writtenBy(QStringLiteral("00012.CSV")), QStringLiteral("waveform #12"));
+    EXPECT_EQ(writtenBy(QStringLiteral("00012(1).CSV")), QStringLiteral("waveform #12"));
+    EXPECT_EQ(writtenBy(QStringLiteral("00021.CSV")), QStringLiteral("waveform #21"));
     EXPECT_EQ(marks(w), QStringList(4, QString()));
     // The event in memory is the last one exported, whole.
     EXPECT_EQ(common::Summary_Only, QLatin1String("No"));
@@ -159,7 +164,8 @@ TEST_F(ExportCommands, TheNoticeNamesTheFolderCentredOverTheGrid)
     mark(w, {"00012.VXZ"});
     w.OPTEDE_Click();
     EXPECT_EQ(w.Text1->text(), QStringLiteral("Ihre Dateien befinden sich in: ") + folder);
-    EXPECT_EQ(bytesOf(QStringLiteral("00012.CSV")), QByteArray("\" \"\r\n\"Ende der Daten\"\r\n"));
+    EXPECT_TRUE(bytesOf(QStringLiteral("00012.CSV")).endsWith("\" \"\r\n\"Ende der Daten\"\r\n"));
+    EXPECT_TRUE(bytesOf(QStringLiteral("00012.CSV")).contains("\r\n\"Ereignis #: 12\"\r\n"));
 }
 
 TEST_F(ExportCommands, WithNothingMarkedTheCurrentRowIsExportedAndUnmarked)
@@ -173,8 +179,7 @@ TEST_F(ExportCommands, WithNothingMarkedTheCurrentRowIsExportedAndUnmarked)
 
     w.OPTEDE_Click();
 
-    EXPECT_EQ(writerCalls(), QStringList{"Write_Waveform_CSV  00013.VXZ"});
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("00013.CSV"))));
+    EXPECT_EQ(writtenBy(QStringLiteral("00013.CSV")), QStringLiteral("waveform #13"));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("00012.CSV"))));
     EXPECT_EQ(marks(w), QStringList(2, QString()));
 }
@@ -191,7 +196,6 @@ TEST_F(ExportCommands, OnlyCalibrationPulsesOrAnEmptyGridGiveCouldNotFind)
     EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Could not find"));
     EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Error!"));
     EXPECT_EQ(testsupport::messages()[0].style, ui::vbOKOnly);
-    EXPECT_TRUE(report::writerCalls().empty());
     EXPECT_EQ(folderEntries(), QStringList({"00021.VXZ", "00022.VXZ"}));
     EXPECT_TRUE(w.Text1->isHidden());
 
@@ -223,11 +227,9 @@ TEST_F(ExportCommands, TheChoosersAnswerGoesToTheBarWriter)
     KRPPresentVX300& w = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        report::clearWriterCalls();
         QFile::remove(path(QStringLiteral("00014.CSV")));
         QFile::remove(path(QStringLiteral("00012.CSV")));
         mark(w, {"00014.VXZ", "00012.VXZ"});
-        const QStringList order = markedNames(w);
         bool asked = false;
         answerChooser(c.answer, asked);
 
@@ -236,16 +238,10 @@ TEST_F(ExportCommands, TheChoosersAnswerGoesToTheBarWriter)
         EXPECT_TRUE(asked);
         EXPECT_FALSE(ui::formIfLoaded<KRPMultiUse>());
         if (c.choice) {
-            QStringList expected;
-            for (const QString& name : order)
-                expected << (name == QLatin1String("00014.VXZ")
-                                 ? QStringLiteral("Write_Bar_CSV %1 00014.VXZ").arg(QLatin1String(c.choice))
-                                 : QStringLiteral("Write_Waveform_CSV  00012.VXZ"));
-            EXPECT_EQ(writerCalls(), expected);
-            EXPECT_EQ(bytesOf(QStringLiteral("00014.CSV")), ClosingLines);
+            EXPECT_EQ(writtenBy(QStringLiteral("00014.CSV")), QStringLiteral("bar %1 #14").arg(QLatin1String(c.choice)));
+            EXPECT_EQ(writtenBy(QStringLiteral("00012.CSV")), QStringLiteral("waveform #12"));
             EXPECT_EQ(marks(w), QStringList(2, QString()));
         } else {
-            EXPECT_TRUE(report::writerCalls().empty());
             EXPECT_FALSE(QFile::exists(path(QStringLiteral("00014.CSV"))));
             EXPECT_FALSE(QFile::exists(path(QStringLiteral("00012.CSV"))));
             EXPECT_EQ(marks(w), QStringList(2, QStringLiteral("X")));  // nothing done
@@ -268,7 +264,7 @@ TEST_F(ExportCommands, AFileThatCannotBeReadIsSkippedAndNamed)
 
     w.OPTEDE_Click();
 
-    EXPECT_EQ(writerCalls(), QStringList{"Write_Waveform_CSV  00008.VXZ"});
+    EXPECT_EQ(writtenBy(QStringLiteral("00008.CSV")), QStringLiteral("waveform #8"));
     EXPECT_EQ(folderEntries(), QStringList({"00007.VXZ", "00008.CSV", "00008.VXZ"}));
     ASSERT_EQ(testsupport::messages().size(), 1u);
     const ui::DialogRecord& m = testsupport::messages()[0];
@@ -300,8 +296,8 @@ TEST_F(ExportCommands, ACsvThatCannotBePutInPlaceIsNamedAndTheOthersAreWhole)
 
     EXPECT_EQ(folderEntries(), QStringList({"00007.CSV", "00007.VXZ", "00008.VXZ", "00009.CSV", "00009.VXZ"}));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("00008.CSV"))).isDir());
-    for (const char* csv : {"00007.CSV", "00009.CSV"})
-        EXPECT_EQ(bytesOf(QString::fromLatin1(csv)), ClosingLines) << csv;
+    EXPECT_EQ(writtenBy(QStringLiteral("00007.CSV")), QStringLiteral("waveform #7"));
+    EXPECT_EQ(writtenBy(QStringLiteral("00009.CSV")), QStringLiteral("waveform #9"));
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text.split(QLatin1Char('\n')),
               QStringList({"These files could not be exported:", "00008.VXZ"}));

@@ -1,9 +1,12 @@
 // Speed of the summary CSV, on the offscreen platform: 1000 marked events
 // (two thirds waveform events of 2 s at 1024 samples/s, one third bar
 // graphs) written to QLNSummary.CSV, against the same 1000 full reads alone.
-// Aim: at most 1.15 x the reads. Run by hand; never a test.
+// Aim: at most 1.15 x the reads. Then the waveform CSV of one event of 10 s
+// (10240 rows) from the event in memory. Aim: under 100 ms. Run by hand;
+// never a test.
 
 #include "quillon/report/CsvSummary.h"
+#include "quillon/report/EventWriters.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -13,6 +16,7 @@
 
 #include "tests/support/BenchOptions.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -48,6 +52,30 @@ QStringList writeEvents(const QString& folder, int count)
 }
 
 bool readInFull() { return common::Read_VX300_Event() == common::ReadOk; }
+
+// The best of five waveform CSVs of one event of 10 s at 1024 samples/s;
+// negative when the event cannot be read.
+double waveformCsvMs(const QString& folder, qsizetype& rows)
+{
+    fx::WaveformSpec s;
+    s.recordSeconds = 10;
+    s.extraSamples = 0;
+    common::Current_File = Paths::join(folder, QStringLiteral("LONG.VXZ"));
+    fx::writeFile(common::Current_File.toStdString(), fx::encode(fx::makeWaveform(s), fx::Kind::Vxz));
+    common::Summary_Only = QStringLiteral("No");
+    if (!readInFull()) return -1;
+    double best = 1e300;
+    QElapsedTimer clock;
+    for (int run = 0; run < 5; ++run) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        clock.start();
+        report::Write_Waveform_CSV(out);
+        best = std::min(best, clock.nsecsElapsed() / 1e6);
+        rows = out.data().count('\n') - 23;
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -93,5 +121,10 @@ int main(int argc, char** argv)
     }
     std::printf("%d events: reads alone %.1f ms, summary CSV %.1f ms, ratio %.3f (aim at most 1.15)%s\n", events,
                 readsMs, csvMs, csvMs / readsMs, outcome.written() && outcome.unreadable.isEmpty() ? "" : " FAILED");
-    return outcome.written() ? 0 : 1;
+    common::Settings_Cache.VXType = QStringLiteral("VX300");
+    qsizetype rows = 0;
+    const double waveMs = waveformCsvMs(folder, rows);
+    std::printf("waveform CSV of %lld rows: %.1f ms (aim under 100)%s\n", static_cast<long long>(rows), waveMs,
+                waveMs >= 0 && rows == 10240 ? "" : " FAILED");
+    return outcome.written() && waveMs >= 0 ? 0 : 1;
 }

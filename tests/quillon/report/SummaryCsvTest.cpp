@@ -12,14 +12,11 @@
 #include "common/CsvLines.h"
 #include "common/Texts.h"
 #include "platform/vb/ShownNumber.h"
+#include "tests/support/CsvReading.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
 #include "tests/support/Vx200Files.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 
 #include <cmath>
 #include <map>
@@ -62,30 +59,8 @@ const QByteArray Vx300Heading =
     "\"Air (Hz)\",\"Air (psi)\",\"Seismic Trigger  (in/s)\",\"Air Trigger (mb)\",\"Air Trigger (dBL)\",\"Battery\","
     "\"Cal Date\",\"Graph Serial\",\"End Date\",\"End Time\"\r\n";
 
-// What Python's csv module reads in a file.
-struct CsvReading {
-    int rows = -1;
-    std::vector<int> fields;
-    std::map<QString, QString> cells;  // "row:col" -> text; a missing cell is absent
-};
-
-CsvReading readWithPython(const QString& path, const QStringList& cells = {})
-{
-    QProcess p;
-    p.start(QStringLiteral("python3"), QStringList{QStringLiteral(CSV_CHECK_SCRIPT), path} + cells);
-    CsvReading r;
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "csv_check.py failed: " << p.readAllStandardError().toStdString();
-        return r;
-    }
-    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    r.rows = o.value(QStringLiteral("rows")).toInt();
-    for (const QJsonValue v : o.value(QStringLiteral("fields")).toArray()) r.fields.push_back(v.toInt());
-    const QJsonObject c = o.value(QStringLiteral("cells")).toObject();
-    for (auto it = c.begin(); it != c.end(); ++it)
-        if (!it.value().isNull()) r.cells[it.key()] = it.value().toString();
-    return r;
-}
+using testsupport::CsvReading;
+using testsupport::readWithPython;
 
 class SummaryCsvExport : public BrowserWithoutCommandLine {
 protected:

@@ -9,3 +9,10 @@ quillon_add_test(report_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/HeaderPresetsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FileMaintenanceTest.cpp
   LIBS quillon_logic vxfile_fixture)
+# The per-event waveform and bar-graph CSV files of generated events, read
+# back by Python's csv module too.
+quillon_add_test(report_event_csv_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EventCsvTest.cpp
+  LIBS quillon_logic vxfile_fixture)
+target_compile_definitions(report_event_csv_test PRIVATE
+  CSV_CHECK_SCRIPT="${CMAKE_SOURCE_DIR}/tests/support/csv_check.py")

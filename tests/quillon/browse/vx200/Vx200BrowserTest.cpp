@@ -340,6 +340,13 @@ TEST_F(Vx200Browser, CsvExportWritesMarkedEventsAndClearsEveryMark)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << n;
         const QByteArray all = f.readAll();
         EXPECT_TRUE(all.endsWith("\" \"\r\n\"end of data\"\r\n")) << n;
+        // The waveform writer's six columns under their six headings.
+        const QByteArray heading = "\r\n\" \"\r\n\"sample\",\"Air\",\"Air\",\"Radial\",\"Transverse\",\"Vertical\"\r\n";
+        ASSERT_TRUE(all.contains(heading)) << n;
+        const QList<QByteArray> lines = all.split('\n');
+        ASSERT_GT(lines.size(), 26) << n;
+        EXPECT_TRUE(lines[23].startsWith("0,")) << n;
+        EXPECT_EQ(lines[23].count(','), 5) << n;
     }
     for (int r = 1; r <= common::Event_List_Count; ++r) EXPECT_EQ(w.KRPDataDetail->TextMatrix(r, 0), QString());
     ASSERT_EQ(messages().size(), 2u);
