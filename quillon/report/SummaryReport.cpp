@@ -54,10 +54,18 @@ void centred(print::PageDoc &doc, const Geometry &g, const QString &text, double
     doc.AddTextAt(text, g.W / 2 - measured(doc, text) / 2, yFraction * g.H);
 }
 
-// The table line at (x, y): an empty text places the position, then the row.
+// The writing position at (x, y). Set directly: an empty text placed there
+// would leave the position a line lower (the document's rule after a text).
+void placeAt(print::PageDoc &doc, double x, double y)
+{
+    doc.setCurrentX(x);
+    doc.setCurrentY(y);
+}
+
+// The table line with its cells' tops at y.
 void tableAt(print::PageDoc &doc, double x, double y, const QStringList &cells, const QStringList &formats)
 {
-    doc.AddTextAt(QString(), x, y);
+    placeAt(doc, x, y);
     doc.AddTable(cells, formats);
 }
 
@@ -469,7 +477,7 @@ void printLogListing(print::PageDoc &doc, const QString &listing, const std::fun
                 doc.preview().Zoom = -3;
             }
             onPage = 1;
-            doc.AddTextAt(QString(), 0, 0.05 * doc.PrintHeight());
+            placeAt(doc, 0, 0.05 * doc.PrintHeight());
         }
         doc.AddTextAt(entries[i] + QStringLiteral("\r\n"));
         ++onPage;

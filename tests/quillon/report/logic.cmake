@@ -9,3 +9,8 @@ quillon_add_test(report_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/HeaderPresetsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FileMaintenanceTest.cpp
   LIBS quillon_logic vxfile_fixture)
+# The summary report and the log listing on recorded report documents, with
+# generated events read from their files.
+quillon_add_test(report_summary_pages_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SummaryReportTest.cpp
+  LIBS quillon_logic vxfile_fixture)
