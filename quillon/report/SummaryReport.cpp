@@ -272,14 +272,16 @@ QString airTriggerText()
     if (!level)
         return QStringLiteral("N");
     QString value, unit;
-    if (common::airInMillibar()) {
+    const bool millibar = common::airInMillibar();
+    const QString &units = common::Settings_Cache.Units;
+    if (millibar) {
         value = vb::CStr(*level);
-        common::Convert_Air_Units(true, value, unit);
+        common::Convert_Air_Units(true, value, unit, millibar, units);
         return value;
     }
     const double psi = common::AirReferenceMb * std::pow(10.0, *level / 20) / common::MbarPerPsi;
     value = vb::Format(psi, QStringLiteral("0.0####"));
-    common::Convert_Air_Units(false, value, unit);
+    common::Convert_Air_Units(false, value, unit, millibar, units);
     return value;
 }
 
@@ -390,7 +392,7 @@ private:
         QString air = airShown ? p.Air_dB : Hidden;
         if (airShown && common::airInMillibar()) {
             QString unit;
-            common::Convert_Air_Units(true, air, unit);
+            common::Convert_Air_Units(true, air, unit, true, common::Settings_Cache.Units);
         }
         tableAt(doc_, 0.02 * g_.W, y(0), mainCells(h.Event_Number + typeMark(h.Event_Type), name, air, vectorSumShown),
                 MainFormats);
