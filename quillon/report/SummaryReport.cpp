@@ -1,5 +1,7 @@
 #include "quillon/report/SummaryReport.h"
 
+#include "quillon/report/EventTextReport.h"
+
 #include "common/EventRecord.h"
 #include "common/Misc.h"
 #include "common/SettingsCache.h"
@@ -26,7 +28,6 @@ using vb::FormatShown;
 
 constexpr int AccelerationKind = 51200;
 constexpr draw::Color DarkBlue = 9109504;  // blue 139
-constexpr int TextUnreadable = 1620;       // "File could not be read"
 const QString Hidden = QStringLiteral("-");
 const QString Title = QStringLiteral("Events Summary");
 
@@ -340,7 +341,7 @@ private:
 
     void unreadableRow(const QString &name)
     {
-        tableAt(doc_, 0.02 * g_.W, y(0), {QString(), QString(), QString(), name, LoadResString(TextUnreadable)},
+        tableAt(doc_, 0.02 * g_.W, y(0), {QString(), QString(), QString(), name, LoadResString(TextFileUnreadable)},
                 {MainFormats[0], MainFormats[1], MainFormats[2], MainFormats[3], "l 4000;0"});
     }
 
