@@ -191,28 +191,31 @@ struct CellFormat {
 
 // "l w;s" or "c w;s"; any other shape "l 0;0".
 CellFormat cellFormat(const QString &format) {
-    static const QRegularExpression re(QStringLiteral("^\\s*([lc])\\s+(\\d+)\\s*;\\s*(\\d+)\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(format);
-    if (!m.hasMatch())
+    const QString f = format.trimmed();
+    const QChar align = f.isEmpty() ? QChar() : f.front().toLower();
+    if ((align != u'l' && align != u'c') || f.size() < 2 || !f.at(1).isSpace())
         return {};
-    return {m.captured(1).toLower() == u"c", m.captured(2).toDouble(), m.captured(3).toDouble()};
+    const QStringList numbers = f.mid(2).split(u';');
+    bool wOk = false, sOk = false;
+    const int w = numbers.value(0).trimmed().toInt(&wOk), sp = numbers.value(1).trimmed().toInt(&sOk);
+    if (numbers.size() != 2 || !wOk || !sOk || w < 0 || sp < 0)
+        return {};
+    return {align == u'c', double(w), double(sp)};
 }
 
 }  // namespace
 
 void PageDoc::AddTable(const QStringList &cells, const QStringList &formats) {
     const double rowX = curX_, rowY = curY_;
-    double x = rowX, lineHeight = 0;
+    double x = rowX;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const CellFormat f = cellFormat(i < formats.size() ? formats[i] : QString());
         const double left = f.centred ? x + (f.width - TextWidth(cells[i])) / 2 : x;
         AddTextAt(cells[i], left, rowY);
-        lineHeight = std::max(lineHeight, double(TextHeight(cells[i])));
         x += f.width + f.space;
     }
     curX_ = rowX;
-    curY_ = rowY + lineHeight;
+    curY_ = rowY + (cells.isEmpty() ? 0 : TextHeight(QString()));  // every cell is one line high
 }
 
 // Lines ------------------------------------------------------------------------
