@@ -7,14 +7,18 @@
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/browse/EventGrid.h"
+#include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/report/KRPExportSL.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/Texts.h"
+#include "platform/draw/RecordingSurface.h"
 #include "platform/print/ui/PreviewWindow.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "tests/platform/print/PdfReadBack.h"
 #include "tests/support/DialogCheck.h"
+#include "tests/support/TestBytes.h"
+#include "vxfile/fixture/Vx200Fixture.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -172,6 +176,32 @@ TEST_F(SummaryPrint, ARefusedPrinterIsToldWithItsReason)
     EXPECT_TRUE(testsupport::messages()[0].text.startsWith(common::LoadResString(1504).section(QStringLiteral("%1"), 0, 0)))
         << testsupport::messages()[0].text.toStdString();
     EXPECT_TRUE(jobFiles().isEmpty());
+}
+
+// The VX200 browser's marked events: fourteen rows on two pages, the second
+// a new page with the report's margins.
+TEST_F(SummaryPrint, Vx200EventsFromTheirBrowser)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    const std::string text = fx::vx200Text(fx::Vx200Event{});
+    for (int i = 1; i <= 14; ++i)
+        testbytes::writeBytes(path(QStringLiteral("E%1.ETB").arg(i, 2, 10, QLatin1Char('0'))), testbytes::bytesOf(text));
+    common::Settings_Cache.Folder = folder;
+    KRPPresentVX200& w = Forms::KRPPresentVX200();
+    w.Show();
+    ASSERT_EQ(common::Event_List_Count, 14);
+    for (int r = 1; r <= 14; ++r)
+        w.KRPDataDetail->setTextMatrix(r, KRPPresentVX200::ColMark, QStringLiteral("X"));
+    listing("S").cmdPreviewSL->click();
+    const auto shown = previews();
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0]->pageCount(), 2);
+    const print::Page& second = shown[0]->document().pages[1];
+    EXPECT_NEAR(second.marginLeft, 720 / 2.54, 0.5);
+    int rows = 0;
+    for (const auto& t : second.recording->texts())
+        rows += t.text == QStringLiteral("123-A") ? 1 : 0;
+    EXPECT_EQ(rows, 1);
 }
 
 // The log listing in the preview: seven entries to a portrait page.
