@@ -70,6 +70,15 @@ void tableAt(print::PageDoc &doc, double x, double y, const QStringList &cells, 
     doc.AddTable(cells, formats);
 }
 
+// The colour setting (the first answer of Get_Print_Colors).
+bool colourPrinting()
+{
+    bool colour = false;
+    long radial = 0, transverse = 0, vertical = 0;
+    common::Get_Print_Colors(colour, radial, transverse, vertical);
+    return colour;
+}
+
 QString airHeading()
 {
     QString heading = LoadResString(1048);
@@ -113,9 +122,7 @@ void drawHeadings(print::PageDoc &doc, const Geometry &g)
 
 void NewSummaryPage(print::PageDoc &doc, const SummaryHeaderTexts &texts)
 {
-    bool colour = false;
-    long unused1 = 0, unused2 = 0, unused3 = 0;
-    common::Get_Print_Colors(colour, unused1, unused2, unused3);
+    const bool colour = colourPrinting();
     doc.setPageSize(1);
     doc.setPaperSize(print::PaperLetter);
     doc.setOrientation(print::OrientationLandscape);
@@ -182,12 +189,9 @@ void printTabbed(draw::Surface &s, double x, double y, const QStringList &pieces
 
 }  // namespace
 
-void NewSummaryPage2(draw::Surface &printer, const SummaryHeaderTexts &texts, int pageNumber)
+void NewSummaryPage2(draw::Surface &s, const SummaryHeaderTexts &texts, int pageNumber)
 {
-    bool colour = false;
-    long unused1 = 0, unused2 = 0, unused3 = 0;
-    common::Get_Print_Colors(colour, unused1, unused2, unused3);
-    draw::Surface &s = printer;
+    const bool colour = colourPrinting();
     s.Scale(0, 0, 100, 100);
     s.setFontName(QStringLiteral("Times New Roman"));
     s.setFontSize(20);
@@ -285,10 +289,6 @@ QString airTriggerText()
     common::Convert_Air_Units(false, value, unit, millibar, units);
     return value;
 }
-
-struct RowValues {
-    bool vectorSumShown, airShown;
-};
 
 const QStringList MainFormats = {"l 200;200",  "c 1400;800", "c 1000;500", "c 1700;800", "c 1000;500",
                                  "c 1000;500", "c 1000;700", "c 1000;600", "c 1000;500"};
@@ -420,14 +420,14 @@ bool isMarked(const browse::GridFiles &grid, int row) { return grid.mark(row) ==
 
 void BuildSummaryReport(print::PageDoc &doc, const SummaryRowsJob &job)
 {
-    const bool model = job.model != SummaryModel::None;
+    const bool walked = job.model != SummaryModel::None;  // another model reads no row
     int marked = 0, done = 0;
-    if (model)
+    if (walked)
         for (int row = 1; row <= job.grid.rows; ++row)
             marked += isMarked(job.grid, row) ? 1 : 0;
     RowWriter writer(doc, job);
     for (int row = 1; row <= job.grid.rows; ++row) {
-        if (model && isMarked(job.grid, row)) {
+        if (walked && isMarked(job.grid, row)) {
             ++done;
             writer.event(job.grid.name(row));
         }
