@@ -165,7 +165,7 @@ void PageDoc::AddTextAt(const QString &text, double x, double y) {
     draw::Surface &s = surfaceInForce();
     s.setCurrentX(x);
     s.setCurrentY(y);
-    s.PrintInline(oneLine(text));
+    s.Print(oneLine(text));  // the document keeps its own position: no width to measure
     curX_ = x;
     curY_ = y + TextHeight(text);
 }
