@@ -281,6 +281,7 @@ void KRPExportSL::Print_This_Summary(bool preview)
     }
     progress.pb->setValue(100);
     PrintOrScreen(preview);
+    Summary_Document.reset();  // finished or dropped; a preview keeps its own copy
     ui::unload<KRPProgressBar>();
     Unload();
 }

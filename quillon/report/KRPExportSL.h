@@ -59,7 +59,7 @@ public:
     // The row blocks of the marked events of the configured model's browser.
     void BuildSummaryReport();
 
-    std::unique_ptr<print::PrintPreview5> Summary_Document;  // the newest run's
+    std::unique_ptr<print::PrintPreview5> Summary_Document;  // during a run; released with the window
 
 protected:
     void buildControls() override;
