@@ -32,11 +32,16 @@ double psiToDb(double psi)
     return 20 * std::log10(psi * MbarPerPsi / AirReferenceMb);
 }
 
-void Convert_Air_Units(bool is_dB, QString& value, QString& unit)
+bool airInMillibar()
 {
     const QString psimb = platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
                                                          QStringLiteral("psimb"), QStringLiteral("0"));
-    Convert_Air_Units(is_dB, value, unit, vb::Val(psimb) == 1, Settings_Cache.Units);
+    return vb::Val(psimb) == 1;
+}
+
+void Convert_Air_Units(bool is_dB, QString& value, QString& unit)
+{
+    Convert_Air_Units(is_dB, value, unit, airInMillibar(), Settings_Cache.Units);
 }
 
 void Convert_Air_Units(bool is_dB, QString& value, QString& unit, bool psimb, const QString& units)

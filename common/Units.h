@@ -33,6 +33,8 @@ UnitFactors unitFactorsFor(const QString& fileUnits, const QString& units, const
 // (a text that is not a number stays as it is), a pressure "#.00000##" "psi"
 // when the Units setting is "IN", else kilopascal "#.00##" "kPa".
 void Convert_Air_Units(bool is_dB, QString& value, QString& unit);
+// The psimb setting (Quillon/Startup/psimb) read now: true when it is 1.
+bool airInMillibar();
 // The same with the psimb switch and the Units setting given.
 void Convert_Air_Units(bool is_dB, QString& value, QString& unit, bool psimb, const QString& units);
 

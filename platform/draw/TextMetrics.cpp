@@ -7,6 +7,8 @@
 #include <QImage>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace draw {
 
@@ -59,19 +61,16 @@ const QImage& referenceDevice() {
     return image;
 }
 
-QString fontKey(const Font& f) {
-    return QStringLiteral("%1|%2|%3%4%5").arg(f.name).arg(f.size).arg(f.bold).arg(f.italic).arg(f.underline);
-}
-
+// The metrics of each font measured so far. A page uses a handful of fonts,
+// so a short list compared field by field beats building a text key for
+// every measurement.
 const QFontMetricsF& referenceMetrics(const Font& font) {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString key = fontKey(font);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        auto metrics = std::make_shared<QFontMetricsF>(toQFont(font), &referenceDevice());
-        it = cache.insert(key, metrics);
-    }
-    return *it.value();
+    static std::vector<std::pair<Font, std::unique_ptr<QFontMetricsF>>> cache;
+    for (const auto& [known, metrics] : cache)
+        if (known == font)
+            return *metrics;
+    cache.emplace_back(font, std::make_unique<QFontMetricsF>(toQFont(font), &referenceDevice()));
+    return *cache.back().second;
 }
 
 }  // namespace

@@ -66,16 +66,31 @@ double parseLengthTwips(const QString &text, bool *ok) {
 
 // Document ---------------------------------------------------------------------
 
-void PageDoc::AddFirstPage(const QString &left, const QString &top, const QString &right,
-                           const QString &bottom) {
+void PageDoc::setMargins(double (&margins)[4], const QString &left, const QString &top,
+                         const QString &right, const QString &bottom) {
     const QString texts[4] = {left, top, right, bottom};
     for (int i = 0; i < 4; ++i)
-        margins_[i] = std::max(0.0, parseLengthTwips(texts[i]));
+        margins[i] = std::max(0.0, parseLengthTwips(texts[i]));
+}
+
+void PageDoc::AddFirstPage(const QString &left, const QString &top, const QString &right,
+                           const QString &bottom) {
+    setMargins(firstMargins_, left, top, right, bottom);
+    std::copy(std::begin(firstMargins_), std::end(firstMargins_), margins_);
     pages_ = 0;
     startPage();
 }
 
-void PageDoc::AddPageTemplate() { startPage(); }
+void PageDoc::AddPageTemplate() {
+    std::copy(std::begin(firstMargins_), std::end(firstMargins_), margins_);
+    startPage();
+}
+
+void PageDoc::AddNewPage(const QString &left, const QString &top, const QString &right,
+                         const QString &bottom) {
+    setMargins(margins_, left, top, right, bottom);
+    startPage();
+}
 
 void PageDoc::startPage() {
     beginPage(sheetWidth(), sheetHeight(), margins_[0], margins_[1], margins_[2], margins_[3]);
@@ -150,12 +165,58 @@ void PageDoc::AddTextAt(const QString &text, double x, double y) {
     draw::Surface &s = surfaceInForce();
     s.setCurrentX(x);
     s.setCurrentY(y);
-    s.PrintInline(oneLine(text));
+    s.Print(oneLine(text));  // the document keeps its own position: no width to measure
     curX_ = x;
     curY_ = y + TextHeight(text);
 }
 
-void PageDoc::AddText(const QString &text) { AddTextAt(text, curX_, curY_); }
+void PageDoc::AddText(const QString &text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const double x = curX_;
+    for (const QString &line : text.split(lineBreak))
+        AddTextAt(line, x, curY_);
+}
+
+void PageDoc::AddPageNumberAt(const QString &text, double x, double y) {
+    QString shown = text;
+    AddTextAt(shown.replace(QStringLiteral("??"), PageNumberText()), x, y);
+}
+
+namespace {
+
+struct CellFormat {
+    bool centred = false;
+    double width = 0, space = 0;
+};
+
+// "l w;s" or "c w;s"; any other shape "l 0;0".
+CellFormat cellFormat(const QString &format) {
+    const QString f = format.trimmed();
+    const QChar align = f.isEmpty() ? QChar() : f.front().toLower();
+    if ((align != u'l' && align != u'c') || f.size() < 2 || !f.at(1).isSpace())
+        return {};
+    const QStringList numbers = f.mid(2).split(u';');
+    bool wOk = false, sOk = false;
+    const int w = numbers.value(0).trimmed().toInt(&wOk), sp = numbers.value(1).trimmed().toInt(&sOk);
+    if (numbers.size() != 2 || !wOk || !sOk || w < 0 || sp < 0)
+        return {};
+    return {align == u'c', double(w), double(sp)};
+}
+
+}  // namespace
+
+void PageDoc::AddTable(const QStringList &cells, const QStringList &formats) {
+    const double rowX = curX_, rowY = curY_;
+    double x = rowX;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const CellFormat f = cellFormat(i < formats.size() ? formats[i] : QString());
+        const double left = f.centred ? x + (f.width - TextWidth(cells[i])) / 2 : x;
+        AddTextAt(cells[i], left, rowY);
+        x += f.width + f.space;
+    }
+    curX_ = rowX;
+    curY_ = rowY + (cells.isEmpty() ? 0 : TextHeight(QString()));  // every cell is one line high
+}
 
 // Lines ------------------------------------------------------------------------
 

@@ -18,7 +18,19 @@
 // Rules the document decides:
 // - After a text, CurrentX is the text's x and CurrentY is y + TextHeight.
 //   After DrawLine the current position is the line's end point.
-// - A CR or LF inside a text is drawn as a blank.
+// - A CR or LF inside a positioned text (AddTextAt with x and y) is drawn as
+//   a blank. A flow text (AddText, AddTextAt with the text alone) starts a
+//   new line at the same x at each CR LF, CR or LF.
+// - AddNewPage starts a page with margins of its own; PrintWidth and
+//   PrintHeight answer for the newest page. AddPageTemplate takes the first
+//   page's margins again.
+// - AddTable draws one table line from the current position. A format
+//   "l w;s" puts its cell left-aligned, "c w;s" centred (by TextWidth), in a
+//   cell w twips wide followed by s twips of space; every cell's top is at
+//   the current y. A format of another shape counts as "l 0;0". Afterwards
+//   the current position is at the row's x, one line (TextHeight) lower.
+// - PageNumberText is the newest page's number; AddPageNumberAt writes its
+//   text with each "??" replaced by that number.
 // - DrawLine flag 0 (or any other value) a line, 1 the rectangle's outline,
 //   2 the rectangle filled with FillColor when FillStyle is 0, its outline
 //   always stroked in LineColor, so a zero-width tick stays visible.
@@ -37,6 +49,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 namespace draw {
 class Surface;
@@ -85,6 +98,10 @@ public:
     void AddFirstPage(const QString &left, const QString &top, const QString &right,
                       const QString &bottom);
     void AddPageTemplate();  // a page like the first; drawing goes to it
+    // A page with margins of its own (texts as for AddFirstPage).
+    void AddNewPage(const QString &left, const QString &top, const QString &right,
+                    const QString &bottom);
+    QString PageNumberText() const { return QString::number(pages_); }
     int pageCount() const { return pages_; }
     int PageSize() const { return pageSize_; }
     void setPageSize(int v) { pageSize_ = v; }
@@ -115,7 +132,11 @@ public:
     draw::Color ForeColor() const { return foreColor_; }  // text colour
     void setForeColor(draw::Color c) { foreColor_ = c; }
     void AddTextAt(const QString &text, double x, double y);
-    void AddText(const QString &text);  // at the current position
+    void AddText(const QString &text);  // flow text at the current position
+    void AddTextAt(const QString &text) { AddText(text); }
+    void AddPageNumberAt(const QString &text, double x, double y);
+    // One table line: cells[i] in formats[i] ("l w;s" or "c w;s").
+    void AddTable(const QStringList &cells, const QStringList &formats);
     long TextWidth(const QString &text) const;
     long TextHeight(const QString &text) const;
     double CurrentX() const { return curX_; }
@@ -146,6 +167,8 @@ public:
     void setFillColor(draw::Color c) { fillColor_ = c; }
     int FillStyle() const { return fillStyle_; }
     void setFillStyle(int s) { fillStyle_ = s; }
+    void setBoxSetting1(draw::Color c) { fillColor_ = c; }  // FillColor
+    void setBoxSetting2(int s) { fillStyle_ = s; }          // FillStyle
 
     // Finishing --------------------------------------------------------------
     // Destination 1 the printer, 2 the preview window.
@@ -175,7 +198,8 @@ private:
     int pageSize_ = 1;
     int paperSize_ = PaperLetter;
     int orientation_ = OrientationPortrait;
-    double margins_[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    double firstMargins_[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    double margins_[4] = {0, 0, 0, 0};       // the newest page's
     PreviewProperties preview_;
     QString fontName_ = QStringLiteral("Times New Roman");
     double fontSize_ = 10;
@@ -193,6 +217,8 @@ private:
     double sheetWidth() const;   // twips, orientation applied
     double sheetHeight() const;
     void startPage();
+    void setMargins(double (&margins)[4], const QString &left, const QString &top,
+                    const QString &right, const QString &bottom);
     void reshapeNewestPage();
     draw::Font font() const;
     draw::Surface &surfaceInForce();  // the newest page with the document's state

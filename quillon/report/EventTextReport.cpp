@@ -23,7 +23,6 @@ constexpr int SeparatorLength = 83;
 // A bar-graph channel's peak time follows its frequency after 24 blanks less
 // the length of the frequency's plain text.
 constexpr int BarTimeColumn = 24;
-constexpr int TextUnreadable = 1620;  // "File could not be read"
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -173,7 +172,7 @@ void appendEventTextBlock(QString &listing, const TextReportOptions &options, co
 void appendUnreadableBlock(QString &listing, const QString &fileName)
 {
     appendSeparator(listing);
-    listing += QFileInfo(fileName).fileName() + QStringLiteral(": ") + LoadResString(TextUnreadable) + CrLf;
+    listing += QFileInfo(fileName).fileName() + QStringLiteral(": ") + LoadResString(TextFileUnreadable) + CrLf;
 }
 
 }  // namespace report

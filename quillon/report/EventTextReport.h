@@ -20,6 +20,10 @@
 
 namespace report {
 
+// "File could not be read": the unreadable event's text of the listing and
+// the summary report.
+inline constexpr int TextFileUnreadable = 1620;
+
 // The velocity unit of the event in memory: "mg" for an acceleration event
 // (Sample_Kind 51200), else "in/s" when Vel_Factor is 1, "mm/s" otherwise.
 QString eventVelocityUnit();

@@ -8,6 +8,8 @@
 #include "quillon/link/KRPPresentVX300Data.h"
 #include "quillon/report/CsvSummary.h"
 #include "quillon/report/ListingFiles.h"
+#include "quillon/report/SummaryReport.h"
+#include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
@@ -19,6 +21,8 @@
 #include "platform/draw/TextMetrics.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
+#include "platform/print/PrintPreview5.h"
+#include "platform/print/ui/PrinterSink.h"
 #include "platform/ui/DesignPlace.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/MouseRelay.h"
@@ -27,6 +31,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QTextOption>
 
 using common::LoadResString;
@@ -127,6 +132,19 @@ browse::GridFiles markedEventFiles(bool vx200)
         return browse::gridFiles(*w->KRPDataDetail, browse::ColFile, w->lstfolders->Path(), common::Event_List_Count);
     }
     return {};
+}
+
+bool isVx200() { return common::Settings_Cache.VXType == QLatin1String("VX200"); }
+
+// The configured model's browser: its grid rows are walked.
+report::SummaryModel summaryModel()
+{
+    const QString type = common::Settings_Cache.VXType;
+    if (type == QLatin1String("VX300"))
+        return report::SummaryModel::VX300;
+    if (type == QLatin1String("VX200"))
+        return report::SummaryModel::VX200;
+    return report::SummaryModel::None;
 }
 
 }  // namespace
@@ -232,11 +250,84 @@ void KRPExportSL::Command2_Click()
     ui::MsgBox(LoadResString(1245), ui::vbOKOnly, LoadResString(1347));
 }
 
-void KRPExportSL::Print_This_Summary(bool) {}
+report::SummaryHeaderTexts KRPExportSL::summaryHeaderTexts() const
+{
+    const reports::ProgramLines program = report::programLines();
+    report::SummaryHeaderTexts t;
+    t.company = Text1->text();
+    t.location = Text2->text();
+    t.notes = Text3->text();
+    t.versionLine = program.versionLine;
+    t.fileDescription = program.fileDescription;
+    t.makerLine = program.makerLine;
+    if (const auto* browser = ui::formIfLoaded<KRPPresentVX300>())
+        t.icon = browser->windowIcon();
+    return t;
+}
+
+void KRPExportSL::Print_This_Summary(bool preview)
+{
+    Summary_Document = std::make_unique<print::PrintPreview5>(report::programDestinations());
+    Summary_Document->AddFirstPage(QStringLiteral("0.5 cm"), QStringLiteral("1 cm"), QStringLiteral("1 cm"),
+                                   QStringLiteral("1 cm"));
+    KRPProgressBar& progress = Forms::KRPProgressBar();
+    progress.Show();
+    progress.setProgress(LoadResString(preview ? 1480 : 1074) + QStringLiteral("....."), 0);
+    if (PassVar == QLatin1String("S")) {
+        NewSummaryPage();
+        BuildSummaryReport();
+    } else if (PassVar == QLatin1String("L")) {
+        report::printLogListing(*Summary_Document, SLText->toPlainText());
+    }
+    progress.pb->setValue(100);
+    PrintOrScreen(preview);
+    Summary_Document.reset();  // finished or dropped; a preview keeps its own copy
+    ui::unload<KRPProgressBar>();
+    Unload();
+}
+
+void KRPExportSL::PrintOrScreen(bool preview)
+{
+    KRPProgressBar& progress = Forms::KRPProgressBar();
+    progress.Hide();
+    if (progress.abortRequested()) {
+        Summary_Document->CloseDocument();
+        return;
+    }
+    const print::Result r = Summary_Document->EndDocument(preview ? print::DestinationPreview : print::DestinationPrinter);
+    if (!r.ok)
+        ui::MsgBox(LoadResString(1504).arg(r.error), ui::vbOKOnly | ui::vbCritical, LoadResString(1212));
+}
+
+void KRPExportSL::NewSummaryPage() { report::NewSummaryPage(*Summary_Document, summaryHeaderTexts()); }
+
+void KRPExportSL::NewSummaryPage2()
+{
+    print::Printer& printer = print::printer();
+    report::NewSummaryPage2(printer, summaryHeaderTexts(), printer.Page());
+}
+
+void KRPExportSL::BuildSummaryReport()
+{
+    report::SummaryRowsJob job;
+    job.model = summaryModel();
+    const bool vx200 = job.model == report::SummaryModel::VX200;
+    job.grid = markedEventFiles(vx200);
+    if (vx200)
+        job.readEvent = [] { return common::Read_VX200_Event() == 0; };
+    else
+        job.readEvent = [] { return common::Read_VX300_Event() == common::ReadOk; };
+    job.progress = [](int percent) {
+        if (auto* progress = ui::formIfLoaded<KRPProgressBar>())
+            progress->pb->setValue(percent);
+    };
+    job.header = summaryHeaderTexts();
+    report::BuildSummaryReport(*Summary_Document, job);
+}
 
 void KRPExportSL::cmdExcel_Click()
 {
-    if (common::Settings_Cache.VXType == QLatin1String("VX200"))
+    if (isVx200())
         Excel_Summary_VX200();
     else
         exportSummary(false);

@@ -7,6 +7,9 @@
 // It unloads itself when another window of the program becomes active (its
 // message boxes and the progress window of its print do not count).
 
+#include "quillon/report/SummaryReport.h"
+
+#include "platform/print/PrintPreview5.h"
 #include "platform/ui/Form.h"
 
 #include <QLabel>
@@ -14,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+
+#include <memory>
 
 class KRPExportSL : public ui::Form {
     Q_OBJECT
@@ -40,9 +45,21 @@ public:
     void Command1_Click() { Print_This_Summary(false); }
     void Command2_Click();           // saves SLText into the file named in Text3
     void Text3_MouseMove();
-    // The summary report (mode S) or the log listing (mode L), previewed or
-    // printed. The report document is not built yet: the buttons do nothing.
+    // The summary report of the marked events (mode S) or the log listing
+    // (mode L) in a new Summary_Document, previewed or printed; then the
+    // progress window and this window unload. Abort pressed before the
+    // finish drops the document; a refused printer or preview is told with
+    // its reason.
     void Print_This_Summary(bool preview);
+    void PrintOrScreen(bool preview);
+    // The header of the summary report's newest page (also each further page).
+    void NewSummaryPage();
+    // The same header on the program's printer; no command calls it.
+    void NewSummaryPage2();
+    // The row blocks of the marked events of the configured model's browser.
+    void BuildSummaryReport();
+
+    std::unique_ptr<print::PrintPreview5> Summary_Document;  // during a run; released with the window
 
 protected:
     void buildControls() override;
@@ -53,6 +70,7 @@ protected:
 private:
     void Excel_Summary_VX200();      // the VX200 browser's marked events
     void exportSummary(bool vx200);
+    report::SummaryHeaderTexts summaryHeaderTexts() const;
 };
 
 namespace Forms {

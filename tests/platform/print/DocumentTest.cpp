@@ -278,6 +278,78 @@ TEST(DocumentPages, StateStaysInForceAcrossPages) {
     EXPECT_EQ(doc.page(0).texts().size(), 1u);  // page 1 kept what it had
 }
 
+// AddNewPage gives the newest page margins of its own (the sizes answer for
+// it); AddPageTemplate takes the first page's again. Page numbers by page.
+TEST(DocumentPages, OwnMarginsAndPageNumbers) {
+    PrintPreview5 doc;
+    firstPage(doc);
+    const long firstWidth = doc.PrintWidth(), firstHeight = doc.PrintHeight();
+    doc.AddPageNumberAt("Page ??", 100, 200);
+    EXPECT_EQ(doc.PageNumberText(), "1");
+    doc.AddNewPage("0.5 cm", "2 cm", "1 cm", "1 cm");
+    EXPECT_EQ(doc.PrintWidth(), std::lround(12240 - 1.5 * 1440 / 2.54));
+    EXPECT_EQ(doc.PrintHeight(), std::lround(15840 - 3 * 1440 / 2.54));
+    EXPECT_EQ(doc.PageNumberText(), "2");
+    doc.AddPageNumberAt("?? of ??", 0, 0);
+    doc.AddPageTemplate();
+    EXPECT_EQ(doc.PrintWidth(), firstWidth);
+    EXPECT_EQ(doc.PrintHeight(), firstHeight);
+    const print::Pages pages = doc.pages();
+    ASSERT_EQ(pages.pages.size(), 3u);
+    EXPECT_NEAR(pages.pages[1].marginLeft, 720 / 2.54, 1e-9);
+    EXPECT_NEAR(pages.pages[1].marginTop, 2 * 1440 / 2.54, 1e-9);
+    EXPECT_EQ(pages.pages[2].marginLeft, pages.pages[0].marginLeft);
+    EXPECT_EQ(doc.page(0).texts().at(0).text, "Page 1");
+    EXPECT_EQ(doc.page(1).texts().at(0).text, "2 of 2");
+}
+
+// A table line: "l w;s" left in its cell, "c w;s" centred, each cell
+// followed by its space; every top at the current y; afterwards the row's
+// x one line lower. A format of another shape is "l 0;0".
+TEST(DocumentText, TableLine) {
+    PrintPreview5 doc;
+    firstPage(doc);
+    doc.setCurrentX(300);
+    doc.setCurrentY(1000);
+    doc.AddTable({"A", "Centre", "B", "C"}, {"l 200;100", "c 1000;500", "c 0;0", "bad"});
+    const auto texts = doc.page(0).texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].x, 300);
+    EXPECT_NEAR(texts[1].x, 300 + 300 + (1000 - doc.TextWidth("Centre")) / 2.0, 1e-9);
+    EXPECT_NEAR(texts[2].x, 300 + 300 + 1500 - doc.TextWidth("B") / 2.0, 1e-9);
+    EXPECT_NEAR(texts[3].x, 2100, 1e-9);
+    for (const auto& t : texts)
+        EXPECT_EQ(t.y, 1000) << t.text.toStdString();
+    EXPECT_EQ(doc.CurrentX(), 300);
+    EXPECT_EQ(doc.CurrentY(), 1000 + doc.TextHeight("x"));
+}
+
+// Flow text starts a new line at the same x at each CR LF, CR or LF; a
+// positioned text draws its line breaks as blanks.
+TEST(DocumentText, FlowTextKeepsItsLineBreaks) {
+    PrintPreview5 doc;
+    firstPage(doc);
+    const long line = doc.TextHeight("x");
+    doc.setCurrentX(500);
+    doc.setCurrentY(100);
+    doc.AddTextAt("one\r\ntwo\rthree\nfour");
+    doc.AddTextAt("a\r\nb", 0, 5000);
+    const auto texts = doc.page(0).texts();
+    ASSERT_EQ(texts.size(), 5u);
+    const char* lines[] = {"one", "two", "three", "four"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(texts[size_t(i)].text, lines[i]);
+        EXPECT_EQ(texts[size_t(i)].x, 500);
+        EXPECT_EQ(texts[size_t(i)].y, 100 + i * line);
+    }
+    EXPECT_EQ(texts[4].text, "a  b");
+    EXPECT_EQ(doc.CurrentY(), 5000 + line);
+    doc.setBoxSetting1(draw::vbBlue);
+    doc.setBoxSetting2(0);
+    EXPECT_EQ(doc.FillColor(), draw::vbBlue);
+    EXPECT_EQ(doc.FillStyle(), 0);
+}
+
 // Connected segments with one pen become one polyline; a change of colour,
 // style or a gap starts the next.
 TEST(DocumentRecording, ConnectedSegmentsMergeIntoPolylines) {

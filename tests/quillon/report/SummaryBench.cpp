@@ -1,17 +1,21 @@
-// Speed of the summary CSV, on the offscreen platform: 1000 marked events
-// (two thirds waveform events of 2 s at 1024 samples/s, one third bar
-// graphs) written to QLNSummary.CSV, against the same 1000 full reads alone.
-// Aim: at most 1.15 x the reads. Then the waveform CSV of one event of 10 s
-// (10240 rows) from the event in memory. Aim: under 100 ms. Run by hand;
-// never a test.
+// Speed of the summary CSV, the summary report and the waveform CSV, on the
+// offscreen platform: 1000 marked events (two thirds waveform events of 2 s
+// at 1024 samples/s, one third bar graphs) written to QLNSummary.CSV, against
+// the same 1000 full reads alone (aim: at most 1.15 x the reads); drawn as
+// the summary report's document (77 pages), against the 1000 summary reads
+// alone (aim: at most 1.5 x the reads, under 3 s on 2 cores); then the
+// waveform CSV of one event of 10 s (10240 rows) from the event in memory
+// (aim: under 100 ms). Run by hand; never a test.
 
 #include "quillon/report/CsvSummary.h"
 #include "quillon/report/EventWriters.h"
+#include "quillon/report/SummaryReport.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/Vx300Reader.h"
 #include "platform/fs/Paths.h"
+#include "platform/print/PrintPreview5.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include "tests/support/BenchOptions.h"
@@ -77,6 +81,21 @@ double waveformCsvMs(const QString& folder, qsizetype& rows)
     return best;
 }
 
+// The summary report of every name, as the listing window draws it.
+int summaryReportPages(const QString& folder, const QStringList& names)
+{
+    report::SummaryRowsJob job;
+    job.model = report::SummaryModel::VX300;
+    job.grid = {folder, int(names.size()), [](int) { return QStringLiteral("X"); },
+                [&names](int r) { return names[r - 1]; }};
+    job.readEvent = readInFull;
+    print::PrintPreview5 doc;
+    doc.AddFirstPage(QStringLiteral("0.5 cm"), QStringLiteral("1 cm"), QStringLiteral("1 cm"), QStringLiteral("1 cm"));
+    report::NewSummaryPage(doc, job.header);
+    report::BuildSummaryReport(doc, job);
+    return doc.pageCount();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +140,24 @@ int main(int argc, char** argv)
     }
     std::printf("%d events: reads alone %.1f ms, summary CSV %.1f ms, ratio %.3f (aim at most 1.15)%s\n", events,
                 readsMs, csvMs, csvMs / readsMs, outcome.written() && outcome.unreadable.isEmpty() ? "" : " FAILED");
+
+    double summaryReadsMs = 1e300, reportMs = 1e300;
+    int pages = 0;
+    for (int run = 0; run < 5; ++run) {
+        clock.start();
+        for (const QString& name : names) {
+            common::Current_File = Paths::join(folder, name);
+            common::Summary_Only = QStringLiteral("Yes");
+            readInFull();
+        }
+        summaryReadsMs = std::min(summaryReadsMs, clock.nsecsElapsed() / 1e6);
+        clock.start();
+        pages = summaryReportPages(folder, names);
+        reportMs = std::min(reportMs, clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("%d events: summary reads alone %.1f ms, summary report %.1f ms (%d pages), ratio %.3f "
+                "(aim at most 1.5, under 3 s)\n",
+                events, summaryReadsMs, reportMs, pages, reportMs / summaryReadsMs);
     common::Settings_Cache.VXType = QStringLiteral("VX300");
     qsizetype rows = 0;
     const double waveMs = waveformCsvMs(folder, rows);

@@ -16,3 +16,8 @@ quillon_add_test(report_event_csv_test
   LIBS quillon_logic vxfile_fixture)
 target_compile_definitions(report_event_csv_test PRIVATE
   CSV_CHECK_SCRIPT="${CMAKE_SOURCE_DIR}/tests/support/csv_check.py")
+# The summary report and the log listing on recorded report documents, with
+# generated events read from their files.
+quillon_add_test(report_summary_pages_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SummaryReportTest.cpp
+  LIBS quillon_logic vxfile_fixture)
