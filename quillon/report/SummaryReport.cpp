@@ -1,5 +1,7 @@
 #include "quillon/report/SummaryReport.h"
 
+#include "chart/ChartMapping.h"
+
 #include "quillon/report/EventTextReport.h"
 
 #include "common/EventRecord.h"
@@ -26,7 +28,6 @@ namespace {
 using common::LoadResString;
 using vb::FormatShown;
 
-constexpr int AccelerationKind = 51200;
 constexpr draw::Color DarkBlue = 9109504;  // blue 139
 const QString Hidden = QStringLiteral("-");
 const QString Title = QStringLiteral("Events Summary");
@@ -103,7 +104,7 @@ void drawHeadings(print::PageDoc &doc, const Geometry &g)
              QStringLiteral("(W)batt./time(B)"), QStringLiteral("(W)a-trg/time(B)")},
             {"l 0;6300", "c 800;700", "c 800;700", "c 800;700", "c 1200;700"});
     setFont(doc, 10, true, false);
-    const bool acceleration = common::Event_Header.Sample_Kind == AccelerationKind;
+    const bool acceleration = chart::isAcceleration(common::Event_Header.Sample_Kind);
     const QString unit = acceleration ? QStringLiteral(" mg")
                                       : QLatin1Char(' ') + common::Settings_Cache.Units.toLower() + QStringLiteral("/s");
     tableAt(doc, 0.02 * g.W, 0.143 * g.H,

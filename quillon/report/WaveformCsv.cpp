@@ -1,5 +1,7 @@
 #include "quillon/report/WaveformCsv.h"
 
+#include "chart/ChartMapping.h"
+
 #include "quillon/report/EventTextReport.h"
 
 #include "common/CsvHalfCycles.h"
@@ -25,7 +27,6 @@ using common::CsvLines;
 using common::LoadResString;
 using vb::FormatShown;
 
-constexpr int AccelerationKind = 51200;
 // A VX200 count in in/s at gain 1.
 constexpr double Vx200InPerSecondPerCount = 4.0 / 512;
 
@@ -141,7 +142,7 @@ WaveUnits waveUnitsOfEvent()
     w.millimetres = vx300Samples() ? vf != 1 : (h.File_Units == QLatin1String("MM")) == (vf == 1);
     w.u = w.millimetres ? QStringLiteral(" (mm/s)") : QStringLiteral(" (in/s)");
     w.du = w.millimetres ? QStringLiteral(" mm") : QStringLiteral(" in");
-    if (h.Sample_Kind == AccelerationKind)
+    if (chart::isAcceleration(h.Sample_Kind))
         w.u = QStringLiteral(" mg");
     return w;
 }

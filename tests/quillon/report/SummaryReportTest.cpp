@@ -163,7 +163,9 @@ TEST_F(SummaryReport, HeaderTextsFontsPositionsAndPreviewOptions)
         SCOPED_TRACE(row.text);
         const TextOp* t = find(texts, QString::fromUtf8(row.text));
         ASSERT_NE(t, nullptr);
-        if (row.x >= 0) EXPECT_NEAR(t->x, row.x, 0.5);
+        if (row.x >= 0) {
+            EXPECT_NEAR(t->x, row.x, 0.5);
+        }
         EXPECT_NEAR(t->y, row.y, 0.5);
         EXPECT_EQ(t->state.font.size, row.size);
         EXPECT_EQ(t->state.font.bold, row.bold);
