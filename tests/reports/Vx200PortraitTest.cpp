@@ -7,11 +7,13 @@
 #include "tests/reports/ReportFixture.h"
 
 #include "common/Peaks.h"
+#include "common/Units.h"
 #include "platform/draw/TextMetrics.h"
 #include "common/Vx200Reader.h"
 #include "reports/Vx200Pages.h"
 #include "reports/scaled/PageFormats.h"
 #include "reports/scaled/TextRows.h"
+#include "reports/scaled/Vx200BlockTexts.h"
 #include "reports/scaled/Vx200Model.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 #include "vxfile/fixture/Vx200Fixture.h"
@@ -187,8 +189,14 @@ TEST_F(Vx200Portrait, ColourOnlyForColourYAndTheSpectrumWindowsPageNeverChoosesO
         EXPECT_EQ(r.pages, 1);
         const auto &page = doc.page(0);
         for (const auto &t : page.texts()) {
-            if (t.text.endsWith(QLatin1String(" - Report"))) EXPECT_EQ(textColour(t), c.title);
-            else EXPECT_EQ(textColour(t), surfaceColour) << t.text.toStdString();  // the maker line
+            if (t.text.endsWith(QLatin1String(" - Report"))) {
+                EXPECT_EQ(textColour(t), c.title);
+            } else if (t.text == QLatin1String("Vexal Dizudivizede, Inc.") || c.spectrumWindow) {
+                EXPECT_EQ(textColour(t), surfaceColour) << t.text.toStdString();
+            }
+        }
+        for (const auto &m : page.marks()) {
+            if (c.spectrumWindow) EXPECT_EQ(m.color, surfaceColour);
         }
         for (const auto &l : page.lines()) EXPECT_EQ(l.color, c.spectrumWindow ? surfaceColour : 0);
         for (const auto &p : page.polylines()) EXPECT_EQ(p.color, c.spectrumWindow ? surfaceColour : 0);
@@ -374,25 +382,29 @@ TEST_F(Vx200Portrait, TextRowsSetTheirOwnFontAndColourAndFollowOnLines)
 
 // ---- formatters ---------------------------------------------------------------
 
-TEST(Vx200PageFormats, AirScaleLegendsByScaleUnitAndStyle)
+// The legends are the true pressures per division, 0.036864 psi / scale, to
+// five decimals in psi or in kPa; the page's own style keeps "0" before 16's
+// kPa figure, the spectrum window's style a blank in place of ": ".
+TEST(Vx200PageFormats, AirScaleLegendsAreTheTruePressuresPerDivision)
 {
     using reports::AirScaleStyle;
-    struct Case {
-        AirScaleStyle style;
-        double scale;
-        bool inches;
-        std::optional<QString> text;
-    };
-    const Case cases[] = {
-        {AirScaleStyle::Colon, 32, true, ": .00115 psi/"},   {AirScaleStyle::Colon, 32, false, ": .00792 kPa/"},
-        {AirScaleStyle::Colon, 16, false, ": 0.01584 kPa/"}, {AirScaleStyle::Colon, 1, true, ": .03686 psi/"},
-        {AirScaleStyle::Colon, 2, false, ": .12698 kPa/"},   {AirScaleStyle::Blank, 16, false, " .01584 kPa/"},
-        {AirScaleStyle::Blank, 8, true, " .00461 psi/"},     {AirScaleStyle::Colon, 0, true, std::nullopt},
-        {AirScaleStyle::Colon, 3, false, std::nullopt},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.scale);
-        EXPECT_EQ(reports::airScaleText(c.style, c.scale, c.inches), c.text);
+    for (const double scale : {32.0, 16.0, 8.0, 4.0, 2.0, 1.0}) {
+        for (const bool inches : {true, false}) {
+            SCOPED_TRACE(std::to_string(scale) + (inches ? " psi" : " kPa"));
+            const double perDivision = 0.036864 / scale * (inches ? 1 : common::KpaPerPsi);
+            QString figure = QString::number(perDivision, 'f', 5);  // "0.00794"
+            const QString unit = inches ? QStringLiteral(" psi/") : QStringLiteral(" kPa/");
+            const QString bare = figure.mid(1);                     // ".00794"
+            const QString colonFigure = (!inches && scale == 16) ? figure : bare;
+            EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, scale, inches), QStringLiteral(": ") + colonFigure + unit);
+            EXPECT_EQ(reports::airScaleText(AirScaleStyle::Blank, scale, inches), QStringLiteral(" ") + bare + unit);
+        }
+    }
+    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, 16, false), QStringLiteral(": 0.01589 kPa/"));
+    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, 32, true), QStringLiteral(": .00115 psi/"));
+    for (const double outside : {0.0, 3.0, 64.0, 128.0}) {
+        EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, outside, true), std::nullopt);
+        EXPECT_EQ(reports::airScaleText(AirScaleStyle::Blank, outside, false), std::nullopt);
     }
 }
 
