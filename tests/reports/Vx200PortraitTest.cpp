@@ -4,7 +4,7 @@
 // (100 x 100 over the printable area inside the 0.25 in margins). Also the
 // scaled-page family's formatters and the VX200 counts-to-units model.
 
-#include "tests/reports/ReportFixture.h"
+#include "tests/reports/Vx200PageFixture.h"
 
 #include "common/Peaks.h"
 #include "common/Units.h"
@@ -26,103 +26,7 @@
 
 namespace {
 
-using namespace reporttest;
-
-constexpr double LetterW = 12240, LetterH = 15840, Margin = 360;  // twips
-constexpr double PrintW = LetterW - 2 * Margin, PrintH = LetterH - 2 * Margin;
-
-double unitsX(double twips) { return twips * 100 / PrintW; }
-double unitsY(double twips) { return twips * 100 / PrintH; }
-
-// The printer: keeps every job's pages, or refuses with `refusal`.
-class KeptJobs : public print::Destinations {
-public:
-    std::vector<print::Pages> jobs;
-    QString refusal;
-    print::Result print(const print::Pages &d) override
-    {
-        if (!refusal.isEmpty()) return print::Result::failed(refusal);
-        jobs.push_back(d);
-        return print::Result::success();
-    }
-    print::Result preview(const print::Pages &) override { return print::Result::failed("no preview"); }
-};
-
-struct Segment {
-    double x1, y1, x2, y2;  // page units
-};
-
-// Every straight segment of a page, lines and polylines alike, in page units.
-std::vector<Segment> segments(const draw::RecordingSurface &page)
-{
-    std::vector<Segment> out;
-    for (const auto &l : page.lines()) out.push_back({unitsX(l.x1), unitsY(l.y1), unitsX(l.x2), unitsY(l.y2)});
-    for (const auto &p : page.polylines()) {
-        QPointF from = p.from;
-        for (const QPointF &to : p.points) {
-            out.push_back({unitsX(from.x()), unitsY(from.y()), unitsX(to.x()), unitsY(to.y())});
-            from = to;
-        }
-    }
-    return out;
-}
-
-bool hasSegment(const std::vector<Segment> &all, Segment want)
-{
-    auto near = [](double a, double b) { return std::abs(a - b) < 0.02; };
-    for (const Segment &s : all) {
-        const bool same = near(s.x1, want.x1) && near(s.y1, want.y1) && near(s.x2, want.x2) && near(s.y2, want.y2);
-        const bool reversed = near(s.x1, want.x2) && near(s.y1, want.y2) && near(s.x2, want.x1) && near(s.y2, want.y1);
-        if (same || reversed) return true;
-    }
-    return false;
-}
-
-class Vx200Portrait : public ReportFixture {
-protected:
-    void SetUp() override
-    {
-        ReportFixture::SetUp();
-        common::Settings_Cache.VXType = QStringLiteral("VX200");
-        common::Settings_Cache.Color = QStringLiteral("N");
-        module = std::make_unique<reports::ReportModule>(inputs(), [this] {
-            auto doc = std::make_unique<print::PrintPreview5>(&printer);
-            if (sidewaysPrinter) doc->setOrientation(print::OrientationLandscape);
-            return doc;
-        });
-        ASSERT_EQ(loadVx200(fx::numberedVx200Event(12)), 0);
-    }
-
-    int loadVx200(const fx::Vx200Event &event)
-    {
-        const QString path = dir.path() + QStringLiteral("/EVENT12.ETB");
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return -1;
-        f.write(QByteArray::fromStdString(fx::vx200Text(event)));
-        f.close();
-        common::Current_File = path;
-        common::Summary_Only = QStringLiteral("No");
-        return common::Read_VX200_Event();
-    }
-
-    // The one printed page.
-    const draw::RecordingSurface &printed() const
-    {
-        EXPECT_EQ(printer.jobs.size(), 1u);
-        EXPECT_EQ(printer.jobs.back().pages.size(), 1u);
-        return *printer.jobs.back().pages.front().recording;
-    }
-    std::optional<draw::TextOp> printedText(const QString &text) const
-    {
-        for (const auto &t : printed().texts())
-            if (t.text == text) return t;
-        return std::nullopt;
-    }
-
-    KeptJobs printer;
-    bool sidewaysPrinter = false;
-    QTemporaryDir dir;
-};
+using namespace vx200pagetest;
 
 TEST_F(Vx200Portrait, TheHeaderStandsWhereThePageUnitsPutItAndTheFrameGapFollowsTheTitle)
 {
