@@ -158,6 +158,15 @@ TEST_F(Vx200Blocks, TelephoneAndInstrumentLinesStackByTheLineRule)
         const QString below[] = {c.calibration, c.rate, c.duration};
         for (int k = 0; k < 3; ++k) expectAt(drawnText(below[k]), 62, 9 + (k + 1) * line, {11, false, false});
     }
+    // The labels follow the user's language; the separators do not.
+    setLanguage(common::Language::German);
+    drawn();
+    EXPECT_TRUE(drawnText(QStringLiteral("Abtastrate:1024/sec")));
+    EXPECT_TRUE(drawnText(QStringLiteral("Telefon: ")));
+    EXPECT_TRUE(drawnText(QStringLiteral("Ladung pro Zündstufe: ")));
+    EXPECT_TRUE(drawnText(QStringLiteral("Skalierte Entfernung: ")));
+    setLanguage(common::Language::English);
+    drawn();
     expectAt(drawnText(QStringLiteral("Amplitudes / Frequencies")), 8, 17, {10, true, false});
     expectAt(drawnText(QStringLiteral("Trigger >>> Peak")), 36, 17, {10, true, false});
     EXPECT_TRUE(hasSegment(segments(sheet->page(0)), {1, 16, 99, 16}));
