@@ -1,5 +1,6 @@
 #include "reports/scaled/Vx200BlockTexts.h"
 
+#include "reports/PageStyle.h"
 #include "reports/scaled/PageFormats.h"
 #include "reports/scaled/Vx200Model.h"
 
@@ -16,7 +17,7 @@ enum Text {
     TextLongitudinal = 1465, TextTransverse = 1193, TextVertical = 1194, TextAir = 1086,
     TextAirScale = 1219, TextDivision = 1225, TextSeismicScale = 1218, TextAirTrigger = 1052,
     TextSeismicTrigger = 1051, TextCharge = 1129, TextDistance = 1188, TextScaledDistance = 1189,
-    TextSeismic = 1085, TextWaveformAnalysis = 1019,
+    TextSeismic = 1085,
 };
 
 const QString Colon = QStringLiteral(": ");

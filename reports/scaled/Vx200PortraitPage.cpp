@@ -1,5 +1,6 @@
 #include "reports/scaled/Vx200PortraitPage.h"
 
+#include "reports/PageStyle.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200BlockTexts.h"
 
@@ -41,7 +42,6 @@ const PageFont Title12{12, true, false};
 
 enum Heading {
     TextAmplitudes = 1190, TextTriggerToPeak = 1191, TextScalesTriggers = 1195, TextChargeDistance = 1196,
-    TextCalibration = 1197,
 };
 
 using C = RowColour;
