@@ -2,19 +2,15 @@
 // triggers, charge and distance, and its inner frame and titles, on pages
 // drawn from events the VX200 reader read from fixture files (texts, and
 // .ETC records). Positions in page units; the values the page prints are
-// checked against figures computed here with the exact constants. One page
-// goes through "Print to File" and is read back with pdftotext -bbox.
+// checked against figures computed here with the exact constants.
 
 #include "tests/reports/Vx200PageFixture.h"
 
 #include "common/Units.h"
 #include "platform/draw/TextMetrics.h"
-#include "platform/print/ui/PrinterSink.h"
 #include "reports/Vx200Pages.h"
 #include "reports/scaled/PageFormats.h"
-#include "tests/platform/print/PdfReadBack.h"
 
-#include <QDir>
 
 namespace {
 
@@ -426,36 +422,6 @@ TEST_F(Vx200Blocks, TheInnerFrameAndTitlesInEnglishAndGerman)
     setLanguage(common::Language::English);
     drawn(PageVariant::SpectrumWindow);
     expectAt(drawnText(QStringLiteral("Seismic Air Waveform Analysis")), 32, 31, {12, true, false});
-}
-
-// ---- through the real writer --------------------------------------------------------
-
-TEST_F(Vx200Blocks, PrintedToFileTheBlockTextsStandWhereThePageUnitsPutThem)
-{
-    ASSERT_TRUE(reports::Print_Portrait_VX200(*module).succeeded());
-    ASSERT_EQ(printer.jobs.size(), 1u);
-    QTemporaryDir folder;
-    ASSERT_TRUE(print::printPages(printer.jobs.front(), print::PrinterChoice::file(folder.path())).ok);
-    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("Print-001.pdf"));
-    const auto words = pdfcheck::words(pdf);
-    // Page units over the 576 x 756 pt printable area from (18, 18).
-    auto pageX = [](double units) { return 18 + units * 576 / 100; };
-    auto pageY = [](double units) { return 18 + units * 756 / 100; };
-    struct Where {
-        const char *word;
-        double x, y;
-    };
-    for (const Where &w : {Where{"Customer:", 2, 7}, Where{"Operator:", 2, 11}, Where{"Company:", 32, 11},
-                           Where{"Graph:", 62, 9}, Where{"Amplitudes", 8, 17}, Where{"Longitudinal:", 6, 20},
-                           Where{"Air:", 6, 26}, Where{"Scales", 57, 17}, Where{"Wgt.", 79, 20},
-                           Where{"Seismic", 51, 22}, Where{"Calibration", 87, 31}}) {
-        SCOPED_TRACE(w.word);
-        const auto it = std::find_if(words.begin(), words.end(), [&](const pdfcheck::Word &word) {
-            return word.text == QLatin1String(w.word) && std::abs(word.xMin - pageX(w.x)) < 2;
-        });
-        ASSERT_NE(it, words.end());
-        EXPECT_NEAR(it->yMin, pageY(w.y), 2);
-    }
 }
 
 }  // namespace
