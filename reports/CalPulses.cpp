@@ -11,6 +11,7 @@
 #include "common/SettingsCache.h"
 #include "reports/PageEvent.h"
 #include "reports/Pages.h"
+#include "reports/PageStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,6 @@ namespace reports {
 namespace {
 
 
-constexpr int TextCalibration = 1197;
 constexpr int PulseChannels = 4;
 constexpr int AirPulse = 3;
 constexpr double AccelerationKind = 51200;

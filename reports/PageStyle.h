@@ -14,6 +14,7 @@ inline const QString AWeighting = QStringLiteral("A-Weighting");
 inline constexpr double MarkSize = 50;                    // the peak marks' size, twips
 inline constexpr draw::Color VectorSumGreen = draw::LimeGreen;
 inline constexpr int TextWaveformAnalysis = 1019;         // "Waveform Analysis"
+inline constexpr int TextCalibration = 1197;              // "Calibration"
 
 // s between round brackets: the text every centring rule measures.
 inline QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(')'); }

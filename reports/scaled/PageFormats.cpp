@@ -31,11 +31,22 @@ bool chargeNotGiven(const std::optional<double> &charge, const NotGivenRules &ru
 
 QString patternNumber(double value, const QString &pattern) { return vb::FormatShown(value, pattern); }
 
+QString computedNumber(double value, const QString &pattern)
+{
+    return std::isfinite(value) ? patternNumber(value, pattern) : NotGiven;
+}
+
 QString shortestNumber(double value, bool single)
 {
     // A single-precision number shows its 7 significant digits.
     if (single) value = QString::number(vb::CSng(value), 'g', 7).toDouble();
     return vb::CStrShown(value);
+}
+
+QString heldFrequency(double hz, const QString &recorded, const QString &pattern)
+{
+    if (!recorded.isEmpty()) return recorded;
+    return pattern.isEmpty() ? shortestNumber(hz, true) : computedNumber(hz, pattern);
 }
 
 int eventNumber(const QString &eventNumberText)
@@ -50,13 +61,13 @@ std::optional<QString> airScaleText(AirScaleStyle style, double airPlotScale, bo
         double scale;
         const char *psi, *kpa;
     };
-    // 0.036864 psi / scale to five decimals, and that times 6.89 cut to five.
-    static constexpr std::array<Row, 6> rows{{{32, ".00115", ".00792"},
-                                              {16, ".00230", ".01584"},
-                                              {8, ".00461", ".03176"},
-                                              {4, ".00922", ".06352"},
-                                              {2, ".01843", ".12698"},
-                                              {1, ".03686", ".25396"}}};
+    // 0.036864 psi / scale to five decimals, in psi and in kPa.
+    static constexpr std::array<Row, 6> rows{{{32, ".00115", ".00794"},
+                                              {16, ".00230", ".01589"},
+                                              {8, ".00461", ".03177"},
+                                              {4, ".00922", ".06354"},
+                                              {2, ".01843", ".12708"},
+                                              {1, ".03686", ".25417"}}};
     for (const Row &r : rows) {
         if (airPlotScale != r.scale) continue;
         QString figure = QString::fromLatin1(inches ? r.psi : r.kpa);

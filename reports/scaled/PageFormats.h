@@ -14,9 +14,18 @@ namespace reports {
 // decimal separator.
 QString patternNumber(double value, const QString &pattern);
 
+// A computed value in a number pattern; "N/A" for a value that could not
+// be computed (infinite or not a number), so no page shows "inf" or "nan".
+QString computedNumber(double value, const QString &pattern);
+
 // The shortest form of a number (CStr) with the user's separator; with
 // `single`, the value as a single-precision number, to its 7 significant digits.
 QString shortestNumber(double value, bool single = false);
+
+// A frequency as the event holds it: the text it recorded when that is no
+// number (">100"), else the number in its shortest form (single precision,
+// as the VX200 records keep it) or, with a pattern, in that pattern.
+QString heldFrequency(double hz, const QString &recorded, const QString &pattern = {});
 
 // The event number a page prints: the leading number of Event_Number
 // ("012-A" gives 12, "0034" 34); 0 when it has none.
@@ -24,8 +33,10 @@ int eventNumber(const QString &eventNumberText);
 
 // The air-scale legend between "Air Scale" and "div." by Air_Plot_Scale
 // (1, 2, 4 ... 32) and the display unit, in the literal style of the page:
-//   Colon  ": .00115 psi/"  (printed page; 16 in kPa ": 0.01584 kPa/")
+//   Colon  ": .00115 psi/"  (printed page; 16 in kPa ": 0.01589 kPa/")
 //   Blank  " .00115 psi/"   (the spectrum window's page; no leading 0)
+// The psi figure is 0.036864 psi / scale to five decimals, the kPa figure
+// the same pressure in kPa (common::KpaPerPsi) to five decimals.
 // None for a scale outside the six values.
 enum class AirScaleStyle { Colon, Blank };
 std::optional<QString> airScaleText(AirScaleStyle style, double airPlotScale, bool inches);

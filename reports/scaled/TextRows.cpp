@@ -23,7 +23,7 @@ void drawRows(ScaledPage &page, const std::vector<TextRow> &rows)
         if (text.isEmpty()) continue;
         page.setFont(row.font);
         if (row.colour != RowColour::Current) page.chooseColour(rowColour(page.values(), row.colour));
-        double x = row.nextLine ? page.x() : row.x;
+        double x = row.x;
         const double y = row.nextLine ? page.y() : row.y;
         if (row.centring == RowCentring::OnPage) x = page.scaleWidth() / 2 - page.textWidth(text) / 2;
         else if (row.centring == RowCentring::OnX) x -= page.textWidth(text) / 2;

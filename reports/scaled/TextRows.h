@@ -33,7 +33,7 @@ enum class RowCentring {
 };
 
 struct TextRow {
-    bool nextLine = false;  // at the position the row before left (x 0, one line lower)
+    bool nextLine = false;  // at x, one line of the row before's font below it
     double x = 0, y = 0;
     RowCentring centring = RowCentring::None;
     PageFont font;

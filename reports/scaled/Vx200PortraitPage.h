@@ -1,8 +1,10 @@
 #pragma once
 // The portrait VX200 event page: the event in memory on one page of the
 // scaled-page family, its blocks drawn in order on 100 x 100 page units:
-// set-up, maker line, title and frame. Later blocks (information, peaks,
-// scales, charts, traces, calibration) continue on the same ScaledPage.
+// set-up, maker line, title and frame; the event information, the peak
+// values, the scales, triggers, charge and distance (Vx200BlockTexts laid
+// out as TextRows tables); the inner frame and the waveform titles. Later
+// blocks (charts, traces, calibration) continue on the same ScaledPage.
 //
 // On the printer the page starts the module's document with 0.25 in margins
 // in portrait, and ends its job itself (ScaledPage::end); on a preview it

@@ -4,14 +4,16 @@
 // (100 x 100 over the printable area inside the 0.25 in margins). Also the
 // scaled-page family's formatters and the VX200 counts-to-units model.
 
-#include "tests/reports/ReportFixture.h"
+#include "tests/reports/Vx200PageFixture.h"
 
 #include "common/Peaks.h"
+#include "common/Units.h"
 #include "platform/draw/TextMetrics.h"
 #include "common/Vx200Reader.h"
 #include "reports/Vx200Pages.h"
 #include "reports/scaled/PageFormats.h"
 #include "reports/scaled/TextRows.h"
+#include "reports/scaled/Vx200BlockTexts.h"
 #include "reports/scaled/Vx200Model.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 #include "vxfile/fixture/Vx200Fixture.h"
@@ -24,103 +26,7 @@
 
 namespace {
 
-using namespace reporttest;
-
-constexpr double LetterW = 12240, LetterH = 15840, Margin = 360;  // twips
-constexpr double PrintW = LetterW - 2 * Margin, PrintH = LetterH - 2 * Margin;
-
-double unitsX(double twips) { return twips * 100 / PrintW; }
-double unitsY(double twips) { return twips * 100 / PrintH; }
-
-// The printer: keeps every job's pages, or refuses with `refusal`.
-class KeptJobs : public print::Destinations {
-public:
-    std::vector<print::Pages> jobs;
-    QString refusal;
-    print::Result print(const print::Pages &d) override
-    {
-        if (!refusal.isEmpty()) return print::Result::failed(refusal);
-        jobs.push_back(d);
-        return print::Result::success();
-    }
-    print::Result preview(const print::Pages &) override { return print::Result::failed("no preview"); }
-};
-
-struct Segment {
-    double x1, y1, x2, y2;  // page units
-};
-
-// Every straight segment of a page, lines and polylines alike, in page units.
-std::vector<Segment> segments(const draw::RecordingSurface &page)
-{
-    std::vector<Segment> out;
-    for (const auto &l : page.lines()) out.push_back({unitsX(l.x1), unitsY(l.y1), unitsX(l.x2), unitsY(l.y2)});
-    for (const auto &p : page.polylines()) {
-        QPointF from = p.from;
-        for (const QPointF &to : p.points) {
-            out.push_back({unitsX(from.x()), unitsY(from.y()), unitsX(to.x()), unitsY(to.y())});
-            from = to;
-        }
-    }
-    return out;
-}
-
-bool hasSegment(const std::vector<Segment> &all, Segment want)
-{
-    auto near = [](double a, double b) { return std::abs(a - b) < 0.02; };
-    for (const Segment &s : all) {
-        const bool same = near(s.x1, want.x1) && near(s.y1, want.y1) && near(s.x2, want.x2) && near(s.y2, want.y2);
-        const bool reversed = near(s.x1, want.x2) && near(s.y1, want.y2) && near(s.x2, want.x1) && near(s.y2, want.y1);
-        if (same || reversed) return true;
-    }
-    return false;
-}
-
-class Vx200Portrait : public ReportFixture {
-protected:
-    void SetUp() override
-    {
-        ReportFixture::SetUp();
-        common::Settings_Cache.VXType = QStringLiteral("VX200");
-        common::Settings_Cache.Color = QStringLiteral("N");
-        module = std::make_unique<reports::ReportModule>(inputs(), [this] {
-            auto doc = std::make_unique<print::PrintPreview5>(&printer);
-            if (sidewaysPrinter) doc->setOrientation(print::OrientationLandscape);
-            return doc;
-        });
-        ASSERT_EQ(loadVx200(fx::numberedVx200Event(12)), 0);
-    }
-
-    int loadVx200(const fx::Vx200Event &event)
-    {
-        const QString path = dir.path() + QStringLiteral("/EVENT12.ETB");
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return -1;
-        f.write(QByteArray::fromStdString(fx::vx200Text(event)));
-        f.close();
-        common::Current_File = path;
-        common::Summary_Only = QStringLiteral("No");
-        return common::Read_VX200_Event();
-    }
-
-    // The one printed page.
-    const draw::RecordingSurface &printed() const
-    {
-        EXPECT_EQ(printer.jobs.size(), 1u);
-        EXPECT_EQ(printer.jobs.back().pages.size(), 1u);
-        return *printer.jobs.back().pages.front().recording;
-    }
-    std::optional<draw::TextOp> printedText(const QString &text) const
-    {
-        for (const auto &t : printed().texts())
-            if (t.text == text) return t;
-        return std::nullopt;
-    }
-
-    KeptJobs printer;
-    bool sidewaysPrinter = false;
-    QTemporaryDir dir;
-};
+using namespace vx200pagetest;
 
 TEST_F(Vx200Portrait, TheHeaderStandsWhereThePageUnitsPutItAndTheFrameGapFollowsTheTitle)
 {
@@ -187,8 +93,14 @@ TEST_F(Vx200Portrait, ColourOnlyForColourYAndTheSpectrumWindowsPageNeverChoosesO
         EXPECT_EQ(r.pages, 1);
         const auto &page = doc.page(0);
         for (const auto &t : page.texts()) {
-            if (t.text.endsWith(QLatin1String(" - Report"))) EXPECT_EQ(textColour(t), c.title);
-            else EXPECT_EQ(textColour(t), surfaceColour) << t.text.toStdString();  // the maker line
+            if (t.text.endsWith(QLatin1String(" - Report"))) {
+                EXPECT_EQ(textColour(t), c.title);
+            } else if (t.text == QLatin1String("Vexal Dizudivizede, Inc.") || c.spectrumWindow) {
+                EXPECT_EQ(textColour(t), surfaceColour) << t.text.toStdString();
+            }
+        }
+        for (const auto &m : page.marks()) {
+            if (c.spectrumWindow) EXPECT_EQ(m.color, surfaceColour);
         }
         for (const auto &l : page.lines()) EXPECT_EQ(l.color, c.spectrumWindow ? surfaceColour : 0);
         for (const auto &p : page.polylines()) EXPECT_EQ(p.color, c.spectrumWindow ? surfaceColour : 0);
@@ -374,25 +286,29 @@ TEST_F(Vx200Portrait, TextRowsSetTheirOwnFontAndColourAndFollowOnLines)
 
 // ---- formatters ---------------------------------------------------------------
 
-TEST(Vx200PageFormats, AirScaleLegendsByScaleUnitAndStyle)
+// The legends are the true pressures per division, 0.036864 psi / scale, to
+// five decimals in psi or in kPa; the page's own style keeps "0" before 16's
+// kPa figure, the spectrum window's style a blank in place of ": ".
+TEST(Vx200PageFormats, AirScaleLegendsAreTheTruePressuresPerDivision)
 {
     using reports::AirScaleStyle;
-    struct Case {
-        AirScaleStyle style;
-        double scale;
-        bool inches;
-        std::optional<QString> text;
-    };
-    const Case cases[] = {
-        {AirScaleStyle::Colon, 32, true, ": .00115 psi/"},   {AirScaleStyle::Colon, 32, false, ": .00792 kPa/"},
-        {AirScaleStyle::Colon, 16, false, ": 0.01584 kPa/"}, {AirScaleStyle::Colon, 1, true, ": .03686 psi/"},
-        {AirScaleStyle::Colon, 2, false, ": .12698 kPa/"},   {AirScaleStyle::Blank, 16, false, " .01584 kPa/"},
-        {AirScaleStyle::Blank, 8, true, " .00461 psi/"},     {AirScaleStyle::Colon, 0, true, std::nullopt},
-        {AirScaleStyle::Colon, 3, false, std::nullopt},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.scale);
-        EXPECT_EQ(reports::airScaleText(c.style, c.scale, c.inches), c.text);
+    for (const double scale : {32.0, 16.0, 8.0, 4.0, 2.0, 1.0}) {
+        for (const bool inches : {true, false}) {
+            SCOPED_TRACE(std::to_string(scale) + (inches ? " psi" : " kPa"));
+            const double perDivision = 0.036864 / scale * (inches ? 1 : common::KpaPerPsi);
+            QString figure = QString::number(perDivision, 'f', 5);  // "0.00794"
+            const QString unit = inches ? QStringLiteral(" psi/") : QStringLiteral(" kPa/");
+            const QString bare = figure.mid(1);                     // ".00794"
+            const QString colonFigure = (!inches && scale == 16) ? figure : bare;
+            EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, scale, inches), QStringLiteral(": ") + colonFigure + unit);
+            EXPECT_EQ(reports::airScaleText(AirScaleStyle::Blank, scale, inches), QStringLiteral(" ") + bare + unit);
+        }
+    }
+    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, 16, false), QStringLiteral(": 0.01589 kPa/"));
+    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, 32, true), QStringLiteral(": .00115 psi/"));
+    for (const double outside : {0.0, 3.0, 64.0, 128.0}) {
+        EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, outside, true), std::nullopt);
+        EXPECT_EQ(reports::airScaleText(AirScaleStyle::Blank, outside, false), std::nullopt);
     }
 }
 
