@@ -100,7 +100,9 @@ TEST_F(Vx200Portrait, ColourOnlyForColourYAndTheSpectrumWindowsPageNeverChoosesO
             }
         }
         for (const auto &m : page.marks()) {
-            if (c.spectrumWindow) EXPECT_EQ(m.color, surfaceColour);
+            if (c.spectrumWindow) {
+                EXPECT_EQ(m.color, surfaceColour);
+            }
         }
         for (const auto &l : page.lines()) EXPECT_EQ(l.color, c.spectrumWindow ? surfaceColour : 0);
         for (const auto &p : page.polylines()) EXPECT_EQ(p.color, c.spectrumWindow ? surfaceColour : 0);
