@@ -121,6 +121,7 @@ private:
     void decideAlarm(const EventKey &key, EventState &st, const QString &reportKey);
     void sendAlarm(const EventKey &key, EventState &st);
     EventKey keyOfEventInMemory() const;
+    void record(const EventKey &key, const EventState &st);
 
     const File_Location &location_;
     QString folder_;
@@ -280,8 +281,7 @@ void LocationPass::decideAlarm(const EventKey &key, EventState &st, const QStrin
     st.state = st.alarm ? AlarmState::Pending : AlarmState::None;
     st.smsFile.clear();
     st.smsWritten = false;
-    if (!state_.save(key, st) && state_.isOpen())
-        serviceLog(QStringLiteral("State file not written"), Current_File);
+    record(key, st);
 }
 
 bool LocationPass::makeReport(const QString &reportName)
@@ -313,6 +313,12 @@ void LocationPass::writeWaveformCsv(const QString &name)
         serviceLog(QStringLiteral("Waveform CSV not written"), path);
 }
 
+void LocationPass::record(const EventKey &key, const EventState &st)
+{
+    if (!state_.save(key, st) && state_.isOpen())
+        serviceLog(QStringLiteral("State file not written"), Current_File);
+}
+
 void LocationPass::sendAlarm(const EventKey &key, EventState &st)
 {
     const QString kind = alarmKind(location_.Notifications);
@@ -320,7 +326,7 @@ void LocationPass::sendAlarm(const EventKey &key, EventState &st)
     if (textMessage && st.smsFile.isEmpty() && !st.smsWritten)
         st.smsFile = freeSmsFileName(SMSPath);
     st.state = AlarmState::Sending;
-    state_.save(key, st);
+    record(key, st);
 
     const AlarmOutcome outcome =
         SMTP_Server_EA({kind, customer_.addresses, customer_.name, PDFName, alarmMessageId(key, st.generation)}, view_);
@@ -329,14 +335,14 @@ void LocationPass::sendAlarm(const EventKey &key, EventState &st)
         serviceLog(QStringLiteral("Alarm not sent, report deleted"), Current_File);
     }
     st.state = outcome.sent ? AlarmState::Sent : AlarmState::Pending;
-    state_.save(key, st);
+    record(key, st);
 
     // The text-message file is written once, at the first attempt, sent or not.
     if (textMessage && !st.smsWritten && !st.smsFile.isEmpty()) {
         if (!QFileInfo::exists(st.smsFile) && !writeSmsFileAt(st.smsFile))
             serviceLog(QStringLiteral("Text-message file not written"), st.smsFile);
         st.smsWritten = true;
-        state_.save(key, st);
+        record(key, st);
     }
 }
 

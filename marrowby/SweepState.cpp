@@ -28,7 +28,13 @@ const QStringList &schema()
     return statements;
 }
 
-QVariantList keyValues(const EventKey &key) { return {key.location, key.serial, key.number, key.when}; }
+// A text as bound: never Null, which the columns refuse.
+QString bound(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+
+QVariantList keyValues(const EventKey &key)
+{
+    return {bound(key.location), bound(key.serial), key.number, bound(key.when)};
+}
 
 QString stampOf(const QDateTime &modified) { return modified.toUTC().toString(Qt::ISODateWithMs); }
 
@@ -91,7 +97,7 @@ bool SweepState::save(const EventKey &key, const EventState &state)
     if (!isOpen())
         return false;
     QVariantList values = keyValues(key);
-    values << state.report << int(state.alarm) << int(state.state) << state.generation << state.smsFile
+    values << bound(state.report) << int(state.alarm) << int(state.state) << state.generation << bound(state.smsFile)
            << int(state.smsWritten);
     return db_.execute(QStringLiteral("INSERT OR REPLACE INTO events (location, serial, number, happened, report, "
                                       "alarm, state, generation, sms_file, sms_written) "
@@ -105,7 +111,7 @@ bool SweepState::hasUnsentAlarm(const QString &location, const QString &reportNa
         return false;
     return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM events WHERE location = ? AND report = ? AND alarm = 1 "
                                      "AND state <> ?"),
-                      {location, reportName, int(AlarmState::Sent)})
+                      {bound(location), bound(reportName), int(AlarmState::Sent)})
                .toInt() > 0;
 }
 
@@ -116,7 +122,7 @@ bool SweepState::isUnreportable(const QString &location, const QString &fileName
         return false;
     return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM unreportable WHERE location = ? AND file = ? AND size = ? "
                                      "AND modified = ?"),
-                      {location, fileName, size, stampOf(modified)})
+                      {bound(location), bound(fileName), size, stampOf(modified)})
                .toInt() > 0;
 }
 
@@ -127,7 +133,7 @@ bool SweepState::markUnreportable(const QString &location, const QString &fileNa
         return false;
     return db_.execute(QStringLiteral("INSERT OR REPLACE INTO unreportable (location, file, size, modified) "
                                       "VALUES (?, ?, ?, ?)"),
-                       {location, fileName, size, stampOf(modified)});
+                       {bound(location), bound(fileName), size, stampOf(modified)});
 }
 
 bool SweepState::lastSweepFinished()
