@@ -192,6 +192,8 @@ AlarmOutcome SMTP_Server_EA(const AlarmRequest &request, ServiceView &view)
     return outcome;
 }
 
+namespace {
+
 QString freeSmsFileName(const QString &smsPath)
 {
     if (smsPath.trimmed().isEmpty())
@@ -210,6 +212,8 @@ bool writeSmsFileAt(const QString &name)
     const QStringList lines = shortTextLines();
     return platform::fs::writeFileNew(name, (lines.join(CrLf) + CrLf).toUtf8());
 }
+
+} // namespace
 
 QString writeSmsFile(const QString &smsPath)
 {

@@ -66,10 +66,6 @@ AlarmOutcome SMTP_Server_EA(const AlarmRequest &request, ServiceView &view);
 // the file could not be written (a missing folder included). A file of that name is
 // never replaced.
 QString writeSmsFile(const QString &smsPath);
-// The file's name before it is written, "" for an empty SMSPath or a missing folder.
-QString freeSmsFileName(const QString &smsPath);
-// Writes the short text to name; false when it exists already or cannot be written.
-bool writeSmsFileAt(const QString &name);
 
 inline const QString EmailSentText = QStringLiteral("Email sent Successfully");
 inline constexpr int SendAttempts = 3;

@@ -322,9 +322,14 @@ void LocationPass::record(const EventKey &key, const EventState &st)
 void LocationPass::sendAlarm(const EventKey &key, EventState &st)
 {
     const QString kind = alarmKind(location_.Notifications);
-    const bool textMessage = kind == QLatin1String("S");
-    if (textMessage && st.smsFile.isEmpty() && !st.smsWritten)
-        st.smsFile = freeSmsFileName(SMSPath);
+    // The text-message file is written once, at the alarm's first attempt, and recorded
+    // at once: a stop inside the send then repeats the mail, never the file.
+    if (kind == QLatin1String("S") && !st.smsWritten && !SMSPath.trimmed().isEmpty()) {
+        st.smsFile = writeSmsFile(SMSPath);
+        if (st.smsFile.isEmpty())
+            serviceLog(QStringLiteral("Text-message file not written"), SMSPath);
+        st.smsWritten = true;
+    }
     st.state = AlarmState::Sending;
     record(key, st);
 
@@ -336,14 +341,6 @@ void LocationPass::sendAlarm(const EventKey &key, EventState &st)
     }
     st.state = outcome.sent ? AlarmState::Sent : AlarmState::Pending;
     record(key, st);
-
-    // The text-message file is written once, at the first attempt, sent or not.
-    if (textMessage && !st.smsWritten && !st.smsFile.isEmpty()) {
-        if (!QFileInfo::exists(st.smsFile) && !writeSmsFileAt(st.smsFile))
-            serviceLog(QStringLiteral("Text-message file not written"), st.smsFile);
-        st.smsWritten = true;
-        record(key, st);
-    }
 }
 
 void sweepLocations(ServiceView &view, SweepState &state)

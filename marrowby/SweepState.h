@@ -31,7 +31,7 @@ struct EventState {
     bool alarm = false;   // an alarm was decided
     AlarmState state = AlarmState::None;
     int generation = 0;   // raised when a report deleted by hand makes the event new again
-    QString smsFile;      // the text-message file chosen for the alarm, "" none
+    QString smsFile;      // the text-message file written for the alarm, "" none
     bool smsWritten = false;
 };
 

@@ -59,9 +59,10 @@ inline QStringList filesIn(const QString &folder)
 
 // A waveform ("0A", or type) or bar-graph event stored as name in folder.
 inline void writeWaveform(const QString &folder, const QString &name, int number, std::uint8_t type = 0x0A,
-                          fx::Kind kind = fx::Kind::Vxz)
+                          fx::Kind kind = fx::Kind::Vxz, const std::string &serial = "VX3-10421")
 {
     fx::WaveformSpec spec;
+    spec.serial = serial;
     spec.eventType = type;
     spec.eventNumber = std::uint16_t(number);
     spec.extraSamples = 0;
