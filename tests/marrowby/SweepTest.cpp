@@ -3,7 +3,12 @@
 #include "tests/marrowby/SweepFixture.h"
 
 #include "common/calldb/CallDb.h"
+#include "marrowby/BackgroundEvent.h"
+#include "marrowby/pages/BgReport.h"
+#include "marrowby/pages/ServiceReports.h"
 #include "platform/clock/Clock.h"
+
+#include <QProcess>
 
 #include <QFileInfo>
 
@@ -187,6 +192,42 @@ TEST_F(SweepCase, ALeftoverTemporaryFileIsRemovedAndAnUnreadDatabaseKeepsTheList
     writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
     sweep();
     EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/1.pdf")));
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(SweepCase, EachEventTypeGetsTheBackgroundPageOfItsType)
+{
+    const QString f = makeFolder(QStringLiteral("Types"));
+    writeWaveform(f, QStringLiteral("w1.vxc"), 1, 0x0A, fx::Kind::Vxc);
+    writeBar(f, QStringLiteral("b2.vxz"), 2);
+    writeWaveform(f, QStringLiteral("h3.vxh"), 3, 0x0A, fx::Kind::Vxh);
+    writeWaveform(f, QStringLiteral("c4.vxz"), 4, 0x0C);
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    sweep();
+    ASSERT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"B2.pdf", "H3.pdf", "QLNSummary.CSV", "W1.pdf"}));
+
+    // The same pages made directly by the report pages, event by event.
+    const QString direct = makeFolder(QStringLiteral("Direct"));
+    RecordingView pagesView;
+    ServiceReports reports(pagesView, [] {});
+    for (const QString &name : {QStringLiteral("w1.vxc"), QStringLiteral("b2.vxz"), QStringLiteral("h3.vxh")}) {
+        SCOPED_TRACE(name.toStdString());
+        Current_File = f + QLatin1Char('/') + name;
+        Summary_Only = QStringLiteral("No");
+        Read_VX300_Event();
+        PDFName = direct + QLatin1Char('/') + reportNameOf(name);
+        ASSERT_EQ(Print_This_VX300(reports.module(), true, true, 0).outcome, ReportOutcome::Finished);
+        const QString swept = pdfText(f + QStringLiteral("/WWW/") + reportNameOf(name));
+        EXPECT_FALSE(swept.trimmed().isEmpty());
+        EXPECT_EQ(swept, pdfText(PDFName));
+    }
 }
 
 TEST(SweepNames, EventFilesReportNamesAndWebPaths)
