@@ -230,6 +230,33 @@ TEST_F(SweepCase, EachEventTypeGetsTheBackgroundPageOfItsType)
     }
 }
 
+// Stops at the first folder's status, as a window closed during the sweep does.
+class StoppingView : public RecordingView {
+public:
+    void showStatus(const QString &text, std::uint32_t colour) override
+    {
+        RecordingView::showStatus(text, colour);
+        if (text.startsWith(QStringLiteral("Servicing")))
+            requestSweepStop();
+    }
+};
+
+TEST_F(SweepCase, ASweepStoppedByTheWindowEndsAtItsNextStepAndRunsAgainAtTheNextStart)
+{
+    const QString f = makeFolder(QStringLiteral("Stop"));
+    writeWaveform(f, QStringLiteral("1.VXZ"), 1);
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    StoppingView stopping;
+    Serve_Files(stopping);
+    EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("/WWW/1.pdf")));
+    EXPECT_EQ(stopping.controls, (std::vector<bool>{false, true})) << "the controls come back";
+    EXPECT_FALSE(sweepRunning());
+    EXPECT_TRUE(lastSweepUnfinished());
+    sweep();
+    EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/1.pdf")));
+    EXPECT_FALSE(lastSweepUnfinished());
+}
+
 TEST(SweepNames, EventFilesReportNamesAndWebPaths)
 {
     EXPECT_EQ(eventFilesOf({"a.vxz", "B.VXC", "c.Vxh", "d.vx4", "e.pdf", "VXZ", "f.xvxz"}),
