@@ -127,6 +127,10 @@ public:
         const QRegularExpression re(QStringLiteral("\r\n%1: ([^\r\n]*)\r\n").arg(QString::fromLatin1(name)));
         return re.match(QString::fromUtf8(message)).captured(1);
     }
+    int summaryRows() const
+    {
+        return int(fileBytes(folder + QStringLiteral("/WWW/QLNSummary.CSV")).count("\r\n")) - 3;
+    }
     QStringList messageIds() const
     {
         QStringList ids;
@@ -281,6 +285,27 @@ TEST_F(AlarmSweep, AnEventStoredTwiceAlarmsOnceAndAReportDeletedByHandMakesItNew
     ASSERT_EQ(server->messages().size(), 2) << "a report deleted by hand: the event is new again";
     const QStringList ids = messageIds();
     EXPECT_NE(ids[0], ids[1]) << "the new alarm has its own Message-ID";
+    sweep();
+    EXPECT_EQ(server->messages().size(), 2);
+}
+
+TEST_F(AlarmSweep, AReportThatFailsKeepsItsAlarmForTheSweepThatMakesIt)
+{
+    startServer();
+    useLocation(QStringLiteral("E"));
+    writeWaveform(folder, QStringLiteral("12.VXZ"), 12);
+    writeWaveform(folder, QStringLiteral("13.VXZ"), 13);
+    QDir().mkpath(folder + QStringLiteral("/WWW/12.pdf"));  // a folder where the report goes
+    sweep();
+    EXPECT_TRUE(logText().contains(QStringLiteral("Report of ") + folder + QStringLiteral("/12.VXZ not written")))
+        << logText().toStdString();
+    EXPECT_EQ(server->messages().size(), 1) << "the next event is reported and alarmed all the same";
+    EXPECT_EQ(summaryRows(), 2);
+
+    QDir(folder + QStringLiteral("/WWW/12.pdf")).removeRecursively();
+    sweep();
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/WWW/12.pdf")).isFile());
+    EXPECT_EQ(server->messages().size(), 2);
     sweep();
     EXPECT_EQ(server->messages().size(), 2);
 }

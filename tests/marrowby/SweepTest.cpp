@@ -257,6 +257,30 @@ TEST_F(SweepCase, ASweepStoppedByTheWindowEndsAtItsNextStepAndRunsAgainAtTheNext
     EXPECT_FALSE(lastSweepUnfinished());
 }
 
+// Starts a sweep (once) from inside the sweep, as a tick during a report's pending events would.
+class ReenteringView : public RecordingView {
+public:
+    bool tried = false;
+    void showPdfName(const QString &path) override
+    {
+        RecordingView::showPdfName(path);
+        if (!std::exchange(tried, true))
+            Serve_Files(*this);
+    }
+};
+
+TEST_F(SweepCase, NoSecondSweepStartsInsideAReport)
+{
+    const QString f = makeFolder(QStringLiteral("Busy"));
+    writeWaveform(f, QStringLiteral("1.VXZ"), 1);
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    ReenteringView busy;
+    Serve_Files(busy);
+    EXPECT_EQ(busy.statuses.count(QStringLiteral("Servicing Dunmere Folders = 1")), 1);
+    EXPECT_EQ(busy.controls, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/1.pdf")));
+}
+
 TEST(SweepNames, EventFilesReportNamesAndWebPaths)
 {
     EXPECT_EQ(eventFilesOf({"a.vxz", "B.VXC", "c.Vxh", "d.vx4", "e.pdf", "VXZ", "f.xvxz"}),
