@@ -70,6 +70,21 @@ TEST_F(SweepCase, OnlyTheNewEventGetsItsReportStampAndCsvAndEveryEventItsSummary
     EXPECT_EQ(summaryLines(f).size(), 5);
 }
 
+TEST_F(SweepCase, ALocationWithoutItsCustomerTakesTheMainProgramsUnits)
+{
+    const QString metric = makeFolder(QStringLiteral("Metric"));
+    const QString orphan = makeFolder(QStringLiteral("NoCustomer"));
+    writeWaveform(metric, QStringLiteral("1.VXZ"), 1);
+    writeWaveform(orphan, QStringLiteral("1.VXZ"), 1);
+    Customer mm{QStringLiteral("MET"), QStringLiteral("Metric Co")};
+    mm.units = QStringLiteral("mm");
+    writeDatabase({location(metric, QStringLiteral("met")), location(orphan, QStringLiteral("GONE"))}, {mm});
+    sweep();
+    EXPECT_TRUE(summaryLines(metric)[0].contains(QStringLiteral("Radial  (mm/s)")));
+    EXPECT_TRUE(summaryLines(orphan)[0].contains(QStringLiteral("Radial  (in/s)")))
+        << "the main program's units, not the previous location's";
+}
+
 TEST_F(SweepCase, NamesMatchFromTheListingWithoutRegardToLetterCase)
 {
     const QString f = makeFolder(QStringLiteral("Mixed"));
