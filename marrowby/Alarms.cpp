@@ -192,8 +192,6 @@ AlarmOutcome SMTP_Server_EA(const AlarmRequest &request, ServiceView &view)
     return outcome;
 }
 
-namespace {
-
 QString freeSmsFileName(const QString &smsPath)
 {
     if (smsPath.trimmed().isEmpty())
@@ -207,18 +205,18 @@ QString freeSmsFileName(const QString &smsPath)
     return name;
 }
 
-bool writeSmsFileAt(const QString &name)
-{
-    const QStringList lines = shortTextLines();
-    return platform::fs::writeFileNew(name, (lines.join(CrLf) + CrLf).toUtf8());
-}
+namespace {
+
+QByteArray smsFileBytes() { return (shortTextLines().join(CrLf) + CrLf).toUtf8(); }
 
 } // namespace
 
-QString writeSmsFile(const QString &smsPath)
+bool writeSmsFileAt(const QString &name) { return platform::fs::writeFileNew(name, smsFileBytes()); }
+
+bool smsFileHolds(const QString &name)
 {
-    const QString name = freeSmsFileName(smsPath);
-    return !name.isEmpty() && writeSmsFileAt(name) ? name : QString();
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == smsFileBytes();
 }
 
 } // namespace marrowby

@@ -61,11 +61,14 @@ struct AlarmOutcome {
 // gives it. Nothing of the logon reaches the outcome.
 AlarmOutcome SMTP_Server_EA(const AlarmRequest &request, ServiceView &view);
 
-// The text-message file: SMSPath & "SMSFILE.TXT" made free by Unique_File_Name, holding
-// the short-text lines each ending CR LF. The path written, "" when SMSPath is empty or
-// the file could not be written (a missing folder included). A file of that name is
-// never replaced.
-QString writeSmsFile(const QString &smsPath);
+// The text-message file: SMSPath & "SMSFILE.TXT" made free by Unique_File_Name (its
+// folder found without regard to letter case), holding the short-text lines each ending
+// CR LF. The free name, "" when SMSPath is empty or its folder is missing.
+QString freeSmsFileName(const QString &smsPath);
+// Writes the file at name; false when a file of that name exists or it cannot be written.
+bool writeSmsFileAt(const QString &name);
+// Whether the file at name holds the short text of the event in memory.
+bool smsFileHolds(const QString &name);
 
 inline const QString EmailSentText = QStringLiteral("Email sent Successfully");
 inline constexpr int SendAttempts = 3;

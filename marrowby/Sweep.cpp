@@ -120,6 +120,7 @@ private:
     void writeWaveformCsv(const QString &name);
     void decideAlarm(const EventKey &key, EventState &st, const QString &reportKey);
     void sendAlarm(const EventKey &key, EventState &st);
+    void writeTextMessageFile(const EventKey &key, EventState &st);
     EventKey keyOfEventInMemory() const;
     void record(const EventKey &key, const EventState &st);
 
@@ -256,9 +257,11 @@ void LocationPass::newEvent(const QString &name, const QString &reportName, cons
     if (stamp.write == calldb::Write::Failed)
         serviceLog(QStringLiteral("Location not stamped"), location_.GraphFolder + QStringLiteral(" (") +
                                                                stamp.error + QLatin1Char(')'));
+    // The CSV before the report: the report marks the event done, so a stop between
+    // the two must not leave a reported event without its CSV.
+    writeWaveformCsv(name);
     if (!makeReport(reportName))
         return;
-    writeWaveformCsv(name);
     if (st.alarm && st.state != AlarmState::Sent && st.report == reportKey)
         sendAlarm(key, st);
 }
@@ -319,17 +322,29 @@ void LocationPass::record(const EventKey &key, const EventState &st)
         serviceLog(QStringLiteral("State file not written"), Current_File);
 }
 
+// The text-message file is written once, at the alarm's first attempt: its name is
+// recorded before it is written, so after a stop the file found under that name holding
+// this event's text is taken as written, and a name another file took meanwhile gives
+// way to a free one.
+void LocationPass::writeTextMessageFile(const EventKey &key, EventState &st)
+{
+    if (st.smsFile.isEmpty()) {
+        st.smsFile = freeSmsFileName(SMSPath);
+        record(key, st);
+    } else if (QFileInfo::exists(st.smsFile) && !smsFileHolds(st.smsFile)) {
+        st.smsFile = freeSmsFileName(SMSPath);
+    }
+    if (st.smsFile.isEmpty() || (!QFileInfo::exists(st.smsFile) && !writeSmsFileAt(st.smsFile)))
+        serviceLog(QStringLiteral("Text-message file not written"), st.smsFile.isEmpty() ? SMSPath : st.smsFile);
+    st.smsWritten = true;
+    record(key, st);
+}
+
 void LocationPass::sendAlarm(const EventKey &key, EventState &st)
 {
     const QString kind = alarmKind(location_.Notifications);
-    // The text-message file is written once, at the alarm's first attempt, and recorded
-    // at once: a stop inside the send then repeats the mail, never the file.
-    if (kind == QLatin1String("S") && !st.smsWritten && !SMSPath.trimmed().isEmpty()) {
-        st.smsFile = writeSmsFile(SMSPath);
-        if (st.smsFile.isEmpty())
-            serviceLog(QStringLiteral("Text-message file not written"), SMSPath);
-        st.smsWritten = true;
-    }
+    if (kind == QLatin1String("S") && !st.smsWritten && !SMSPath.trimmed().isEmpty())
+        writeTextMessageFile(key, st);
     st.state = AlarmState::Sending;
     record(key, st);
 

@@ -43,6 +43,10 @@ public:
 };
 
 struct Customer {
+    Customer(QString code, QString name = {}, QString email1 = {}, QString email2 = {}, QString email3 = {})
+        : code(std::move(code)), name(std::move(name)), email1(std::move(email1)), email2(std::move(email2)),
+          email3(std::move(email3))
+    {}
     QString code, name, email1, email2, email3, units = QStringLiteral("IN");
 };
 
