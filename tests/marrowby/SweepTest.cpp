@@ -91,6 +91,7 @@ TEST_F(SweepCase, NamesMatchFromTheListingWithoutRegardToLetterCase)
     writeWaveform(f, QStringLiteral("e1.vxz"), 1);
     writeBar(f, QStringLiteral("ab12-5.VXZ"), 5);
     writeWaveform(f, QStringLiteral("C3.VXC"), 3, 0x0A, fx::Kind::Vxc);
+    writeWaveform(f, QStringLiteral("c3.vxz"), 3);  // the same base name: one report for both
     writeText(f + QStringLiteral("/WWW/AB12-5.pdf"), "kept");
     writeText(f + QStringLiteral("/notes.txt"), "not an event");
     writeText(f + QStringLiteral("/E9.VX4"), "not swept");
@@ -103,7 +104,7 @@ TEST_F(SweepCase, NamesMatchFromTheListingWithoutRegardToLetterCase)
               (QStringList{"AB12-5.pdf", "C3.pdf", "E1.pdf", "QLNSummary.CSV"}));
     EXPECT_EQ(fileBytes(f + QStringLiteral("/WWW/AB12-5.pdf")), "kept") << "neither orphaned nor made again";
     EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")), (QStringList{"C3.CSV", "E1.CSV"}));
-    EXPECT_EQ(summaryLines(f).size(), 6) << "header, three rows, the two closing lines";
+    EXPECT_EQ(summaryLines(f).size(), 7) << "header, four rows, the two closing lines";
 }
 
 TEST_F(SweepCase, OrphanedReportsAreDeletedWithTheirWaveformCsvWhenExportIsOn)
