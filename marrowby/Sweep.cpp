@@ -114,6 +114,8 @@ public:
 private:
     bool makeFolders();
     bool lookUpCustomer();
+    // The events' steps and the summary; false when the sweep was stopped.
+    bool sweepEvents(const QStringList &events);
     void sweepEvent(const QString &name, int &rowMode);
     void newEvent(const QString &name, const QString &reportName, const QFileInfo &file);
     bool makeReport(const QString &reportName);
@@ -178,26 +180,28 @@ void LocationPass::run()
     if (events.isEmpty()) {
         QFile::remove(SummaryCsv::pathFor(folder_));
         reports_->remove(QStringLiteral("QLNSummary.CSV"));
-    } else if (lookUpCustomer()) {
-        Summary_Csv.open(folder_);
-        int rowMode = 1;
-        for (const QString &name : events) {
-            if (StopRequested)
-                break;
-            sweepEvent(name, rowMode);
-            QCoreApplication::processEvents();
-        }
-        if (StopRequested) {
-            Summary_Csv.abandon();
-            return;
-        }
-        Summary_Csv.close();
-        if (!Summary_Csv.commit())
-            serviceLog(QStringLiteral("Summary not written"), SummaryCsv::pathFor(folder_));
-    } else {
+    } else if (!lookUpCustomer() || !sweepEvents(events)) {
         return;
     }
     removeOrphans(*files_, *reports_, waveforms_ ? waves_.get() : nullptr);
+}
+
+bool LocationPass::sweepEvents(const QStringList &events)
+{
+    Summary_Csv.open(folder_);
+    int rowMode = 1;
+    for (const QString &name : events) {
+        if (StopRequested) {
+            Summary_Csv.abandon();  // the previous summary stays until a whole pass
+            return false;
+        }
+        sweepEvent(name, rowMode);
+        QCoreApplication::processEvents();
+    }
+    Summary_Csv.close();
+    if (!Summary_Csv.commit())
+        serviceLog(QStringLiteral("Summary not written"), SummaryCsv::pathFor(folder_));
+    return true;
 }
 
 EventKey LocationPass::keyOfEventInMemory() const
