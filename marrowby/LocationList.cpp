@@ -21,12 +21,12 @@ File_Location locationOf(const calldb::CallRecord &r)
             r.EventDelay, r.CustCode, r.Notifications, r.NotifPPV, r.NotifAir};
 }
 
+} // namespace
+
 QString callDatabasePath()
 {
     return platform::fs::Paths::join(platform::fs::Paths::fromWindows(DNPath), QStringLiteral("DUNMERE.mdb"));
 }
-
-} // namespace
 
 bool Read_Autocall_Database()
 {

@@ -22,6 +22,9 @@ extern std::vector<File_Location> File_Locations;
 // The number of locations in the list.
 inline int Location_Count() { return int(File_Locations.size()); }
 
+// The caller's call database: DNPath/DUNMERE.mdb.
+QString callDatabasePath();
+
 // Reads every row of DNPath/DUNMERE.mdb into File_Locations, then drops repeated
 // folders. A database that cannot be read keeps the list as it was and is logged;
 // false then.

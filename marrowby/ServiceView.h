@@ -2,7 +2,8 @@
 // The controls of the service's window BackFace that its logic writes, as one
 // small interface: the status line txtStatus (text and back colour, redrawn at
 // once), the progress bar ProgressBar1 (value, shown or hidden), the four
-// controls a sweep switches off (cmdRunServe, cmbHours, cmbMinutes, cmdEmail),
+// controls a sweep switches off (cmdRunServe, cmbHours, cmbMinutes, cmdEmail), the
+// alarm label lblEmail,
 // the countdown timer Timer1 and the hidden box PDFName. BackFace implements it
 // on its controls; the logic tests use a recording implementation. The logic
 // reads the program-wide values (Globals.h), never the controls. A view
@@ -36,6 +37,9 @@ public:
     virtual void enableSweepControls(bool on) { (void)on; }
     // Timer1 on or off, its interval kept.
     virtual void enableCountdown(bool on) { (void)on; }
+    // lblEmail after an alarm: green when it was sent, red when not; the tool tip
+    // "Email sent Successfully" or the last error text.
+    virtual void showAlarmOutcome(bool sent, const QString &tooltip) { (void)sent, (void)tooltip; }
 };
 
 // The back colours of the status line and the labels, as colour numbers

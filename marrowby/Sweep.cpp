@@ -1,17 +1,469 @@
 #include "marrowby/Sweep.h"
 
+#include "marrowby/Alarms.h"
+#include "marrowby/BackgroundEvent.h"
+#include "marrowby/CsvFiles.h"
+#include "marrowby/Globals.h"
+#include "marrowby/LocationList.h"
 #include "marrowby/ServiceLog.h"
 #include "marrowby/ServiceView.h"
+#include "marrowby/StartupSettings.h"
+#include "marrowby/SweepState.h"
+#include "marrowby/pages/BgReport.h"
+#include "marrowby/pages/ServiceReports.h"
+
+#include "common/calldb/CallDb.h"
+#include "platform/clock/Clock.h"
+#include "platform/fs/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace marrowby {
 
+using platform::fs::Paths;
+
+namespace {
+
+bool Running = false;
+bool StopRequested = false;
+
+bool waveformExportOn() { return startupSetting(QStringLiteral("Waveform"), QStringLiteral("0")).toInt() == 1; }
+
+// The ordinary files of one folder, in name order, looked up without regard to letter
+// case. Temporary files a stopped write left are removed as the folder is listed.
+class FolderListing {
+public:
+    explicit FolderListing(const QString &folder) : folder_(folder)
+    {
+        const QStringList names =
+            QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        for (const QString &name : names) {
+            if (isLeftoverTemporary(name)) {
+                QFile::remove(Paths::join(folder, name));
+                continue;
+            }
+            add(name);
+        }
+    }
+    const QStringList &names() const { return names_; }
+    bool has(const QString &name) const { return byUpper_.contains(name.toUpper()); }
+    // The stored spelling of a name, "" when absent.
+    QString actual(const QString &name) const { return byUpper_.value(name.toUpper()); }
+    QString pathOf(const QString &name) const { return Paths::join(folder_, has(name) ? actual(name) : name); }
+    void add(const QString &name)
+    {
+        if (!has(name))
+            names_ << name;
+        byUpper_.insert(name.toUpper(), name);
+    }
+    void remove(const QString &name)
+    {
+        names_.removeAll(actual(name));
+        byUpper_.remove(name.toUpper());
+    }
+
+private:
+    QString folder_;
+    QStringList names_;
+    QHash<QString, QString> byUpper_;
+};
+
+void removeOrphans(FolderListing &files, FolderListing &reports, FolderListing *waves)
+{
+    static const QStringList eventExtensions = {QStringLiteral(".VXZ"), QStringLiteral(".VXC"), QStringLiteral(".VXH")};
+    for (const QString &report : QStringList(reports.names())) {
+        if (report.right(4).toUpper() != QLatin1String(".PDF"))
+            continue;
+        const QString base = report.left(report.size() - 4).toUpper();
+        if (std::any_of(eventExtensions.begin(), eventExtensions.end(),
+                        [&](const QString &ext) { return files.has(base + ext); }))
+            continue;
+        QFile::remove(reports.pathOf(report));
+        reports.remove(report);
+        const QString csv = base + QStringLiteral(".CSV");
+        if (waves && waves->has(csv)) {
+            QFile::remove(waves->pathOf(csv));
+            waves->remove(csv);
+        }
+    }
+}
+
+// The customer of a location: its addresses upper-cased, its name and units.
+struct LocationCustomer {
+    QStringList addresses{QString(), QString(), QString()};
+    QString name;
+};
+
+// The sweep of one location folder.
+class LocationPass {
+public:
+    LocationPass(const File_Location &location, const QString &folder, SweepState &state, ServiceView &view,
+                 reports::ReportModule &module)
+        : location_(location), folder_(folder), state_(state), view_(view), module_(module),
+          wwwFolder_(Paths::join(folder, QStringLiteral("WWW"))),
+          waveFolder_(Paths::join(folder, QStringLiteral("Waveform"))), waveforms_(waveformExportOn())
+    {}
+
+    void run();
+
+private:
+    bool makeFolders();
+    bool lookUpCustomer();
+    // The events' steps and the summary; false when the sweep was stopped.
+    bool sweepEvents(const QStringList &events);
+    void sweepEvent(const QString &name, int &rowMode);
+    void newEvent(const QString &name, const QString &reportName, const QFileInfo &file);
+    bool makeReport(const QString &reportName);
+    void writeWaveformCsv(const QString &name);
+    void decideAlarm(const EventKey &key, EventState &st, const QString &reportKey);
+    void sendAlarm(const EventKey &key, EventState &st);
+    void writeTextMessageFile(const EventKey &key, EventState &st);
+    EventKey keyOfEventInMemory() const;
+    void record(const EventKey &key, const EventState &st);
+
+    const File_Location &location_;
+    QString folder_;
+    SweepState &state_;
+    ServiceView &view_;
+    reports::ReportModule &module_;
+    QString wwwFolder_, waveFolder_;
+    bool waveforms_;
+    LocationCustomer customer_;
+    std::unique_ptr<FolderListing> files_, reports_, waves_;
+};
+
+bool LocationPass::makeFolders()
+{
+    QDir dir;
+    if (!dir.mkpath(wwwFolder_) || (waveforms_ && !dir.mkpath(waveFolder_))) {
+        serviceLog(QStringLiteral("Location folder not usable, skipped"), folder_);
+        return false;
+    }
+    return true;
+}
+
+bool LocationPass::lookUpCustomer()
+{
+    const calldb::CustomerLookup found = calldb::readCustomer(location_.CustCode, callDatabasePath());
+    if (!found.result.ok) {
+        serviceLog(QStringLiteral("Customer not read, location skipped"), folder_ + QStringLiteral(" (") +
+                                                                              found.result.error + QLatin1Char(')'));
+        return false;
+    }
+    // A location without its customer takes the main program's units and has no addresses.
+    Units = Settings_Cache.Units;
+    customer_ = {};
+    if (found.found) {
+        const calldb::Customer &c = found.customer;
+        customer_.addresses = {c.CustEmail.toUpper(), c.CustEmail2.toUpper(), c.CustEmail3.toUpper()};
+        customer_.name = c.CustName;
+        Units = c.CustINMM.toUpper() == QLatin1String("IN") ? QStringLiteral("IN") : QStringLiteral("MM");
+    }
+    Vel_Factor = Units == QLatin1String("IN") ? 1 : 25.4;
+    return true;
+}
+
+void LocationPass::run()
+{
+    if (!makeFolders())
+        return;
+    files_ = std::make_unique<FolderListing>(folder_);
+    reports_ = std::make_unique<FolderListing>(wwwFolder_);
+    if (QFileInfo(waveFolder_).isDir())
+        waves_ = std::make_unique<FolderListing>(waveFolder_);
+    const QStringList events = eventFilesOf(files_->names());
+    if (events.isEmpty()) {
+        QFile::remove(SummaryCsv::pathFor(folder_));
+        reports_->remove(QStringLiteral("QLNSummary.CSV"));
+    } else if (!lookUpCustomer() || !sweepEvents(events)) {
+        return;
+    }
+    removeOrphans(*files_, *reports_, waveforms_ ? waves_.get() : nullptr);
+}
+
+bool LocationPass::sweepEvents(const QStringList &events)
+{
+    Summary_Csv.open(folder_);
+    int rowMode = 1;
+    for (const QString &name : events) {
+        if (StopRequested) {
+            Summary_Csv.abandon();  // the previous summary stays until a whole pass
+            return false;
+        }
+        sweepEvent(name, rowMode);
+        QCoreApplication::processEvents();
+    }
+    Summary_Csv.close();
+    if (!Summary_Csv.commit())
+        serviceLog(QStringLiteral("Summary not written"), SummaryCsv::pathFor(folder_));
+    return true;
+}
+
+EventKey LocationPass::keyOfEventInMemory() const
+{
+    const BackgroundEvent &e = Event_Record;
+    return {folder_, e.Serial_Text, int(e.Event_Number.toNumber()), e.Event_Date + QLatin1Char(' ') + e.Event_Time};
+}
+
+void LocationPass::sweepEvent(const QString &name, int &rowMode)
+{
+    Current_File = Paths::join(folder_, name);
+    const QString reportName = reportNameOf(name);
+    const bool reported = reports_->has(reportName);
+    setPdfName(view_, reports_->pathOf(reportName));
+    const QFileInfo file(Current_File);
+    if (!file.exists())
+        return;
+    const bool noReport = !reported && state_.isUnreportable(folder_, name, file.size(), file.lastModified());
+    Summary_Only = reported || noReport ? QStringLiteral("Yes") : QStringLiteral("No");
+    if (noReport) {
+        Clear_Event_Data();  // recorded as getting no report: neither read again nor stamped
+    } else {
+        Read_VX300_Event(progressOf(view_));
+        if (reported) {
+            const QString reportKey = reportName.toUpper();
+            if (state_.hasUnsentAlarm(folder_, reportKey)) {
+                const EventKey key = keyOfEventInMemory();
+                EventState st = state_.event(key);
+                if (st.alarm && st.state != AlarmState::Sent && st.report == reportKey)
+                    sendAlarm(key, st);
+            }
+        } else {
+            newEvent(name, reportName, file);
+        }
+    }
+    Write_Summary_Line(rowMode);
+    rowMode = 2;
+}
+
+void LocationPass::newEvent(const QString &name, const QString &reportName, const QFileInfo &file)
+{
+    if (pageKindFor(Event_Record.Event_Type, Settings_Cache.Print_Mode) == PageKind::None) {
+        serviceLog(Event_Record.Event_Type.isEmpty() ? QStringLiteral("Event file not read, no report")
+                                                     : QStringLiteral("Event type without a report page, no report"),
+                   Current_File);
+        state_.markUnreportable(folder_, name, file.size(), file.lastModified());
+        return;
+    }
+    // Read, decide and record the alarm before anything else is written.
+    const QString reportKey = reportName.toUpper();
+    const EventKey key = keyOfEventInMemory();
+    EventState st = state_.event(key);
+    decideAlarm(key, st, reportKey);
+
+    const calldb::WriteResult stamp = calldb::stampLastMod(location_.GraphFolder, platform::clock::Now(),
+                                                           callDatabasePath());
+    if (stamp.write == calldb::Write::Failed)
+        serviceLog(QStringLiteral("Location not stamped"), location_.GraphFolder + QStringLiteral(" (") +
+                                                               stamp.error + QLatin1Char(')'));
+    // The CSV before the report: the report marks the event done, so a stop between
+    // the two must not leave a reported event without its CSV.
+    writeWaveformCsv(name);
+    if (!makeReport(reportName))
+        return;
+    if (st.alarm && st.state != AlarmState::Sent && st.report == reportKey)
+        sendAlarm(key, st);
+}
+
+void LocationPass::decideAlarm(const EventKey &key, EventState &st, const QString &reportKey)
+{
+    // The same event stored again under another name gets its report but no new alarm.
+    if (st.known && st.report != reportKey && !st.report.isEmpty())
+        return;
+    // An alarm not yet sent (the program stopped, or its attempts failed) keeps going.
+    if (st.known && st.alarm && st.state != AlarmState::Sent)
+        return;
+    // New, or its report was deleted by hand: decided again; a new alarm of a sent one
+    // carries a new Message-ID.
+    if (st.known && st.alarm)
+        ++st.generation;
+    st.known = true;
+    st.report = reportKey;
+    st.alarm = alarmDecided(alarmLevelsOf(location_, customer_.addresses));
+    st.state = st.alarm ? AlarmState::Pending : AlarmState::None;
+    st.smsFile.clear();
+    st.smsWritten = false;
+    record(key, st);
+}
+
+bool LocationPass::makeReport(const QString &reportName)
+{
+    const ReportResult result = Print_This_VX300(module_, true, true, 0);
+    if (result.outcome != ReportOutcome::Finished || !QFileInfo::exists(PDFName))
+        return false;  // the module logged why; the event stays new
+    reports_->add(reportName);
+    return true;
+}
+
+void LocationPass::writeWaveformCsv(const QString &name)
+{
+    if (!waveforms_)
+        return;
+    if (!waves_)
+        waves_ = std::make_unique<FolderListing>(waveFolder_);
+    const QString csvName = eventCsvName(name);
+    const QString path = Paths::join(waveFolder_, csvName);
+    const QString &type = Event_Record.Event_Type;
+    bool written = true;
+    if (type == QLatin1String("0A") || type == QLatin1String("0D"))
+        written = Write_Waveform_CSV(path);
+    else if (type == QLatin1String("0B"))
+        written = Write_Bar_CSV(path);
+    if (written)
+        waves_->add(csvName);
+    else
+        serviceLog(QStringLiteral("Waveform CSV not written"), path);
+}
+
+void LocationPass::record(const EventKey &key, const EventState &st)
+{
+    if (!state_.save(key, st) && state_.isOpen())
+        serviceLog(QStringLiteral("State file not written"), Current_File);
+}
+
+// The text-message file is written once, at the alarm's first attempt: its name is
+// recorded before it is written, so after a stop the file found under that name holding
+// this event's text is taken as written, and a name another file took meanwhile gives
+// way to a free one.
+void LocationPass::writeTextMessageFile(const EventKey &key, EventState &st)
+{
+    if (st.smsFile.isEmpty()) {
+        st.smsFile = freeSmsFileName(SMSPath);
+        record(key, st);
+    } else if (QFileInfo::exists(st.smsFile) && !smsFileHolds(st.smsFile)) {
+        st.smsFile = freeSmsFileName(SMSPath);
+    }
+    if (st.smsFile.isEmpty() || (!QFileInfo::exists(st.smsFile) && !writeSmsFileAt(st.smsFile)))
+        serviceLog(QStringLiteral("Text-message file not written"), st.smsFile.isEmpty() ? SMSPath : st.smsFile);
+    st.smsWritten = true;
+    record(key, st);
+}
+
+void LocationPass::sendAlarm(const EventKey &key, EventState &st)
+{
+    const QString kind = alarmKind(location_.Notifications);
+    if (kind == QLatin1String("S") && !st.smsWritten && !SMSPath.trimmed().isEmpty())
+        writeTextMessageFile(key, st);
+    st.state = AlarmState::Sending;
+    record(key, st);
+
+    const AlarmOutcome outcome =
+        SMTP_Server_EA({kind, customer_.addresses, customer_.name, PDFName, alarmMessageId(key, st.generation)}, view_);
+    if (!outcome.sent) {
+        reports_->remove(reportNameOf(QFileInfo(Current_File).fileName()));
+        serviceLog(QStringLiteral("Alarm not sent, report deleted"), Current_File);
+    }
+    st.state = outcome.sent ? AlarmState::Sent : AlarmState::Pending;
+    record(key, st);
+}
+
+void sweepLocations(ServiceView &view, SweepState &state)
+{
+    ServiceReports reports(view, [] { QCoreApplication::processEvents(); }, {},
+                           [](const QString &line) { serviceLog(line); });
+    const int count = Location_Count();
+    const std::vector<File_Location> locations = File_Locations;
+    for (int i = 0; i < count && !StopRequested; ++i) {
+        const File_Location &location = locations[size_t(i)];
+        const QString folder = Paths::resolveFolder(location.GraphFolder, /*create=*/false);
+        if (!folder.isEmpty()) {
+            try {
+                LocationPass(location, folder, state, view, reports.module()).run();
+            } catch (const std::exception &e) {
+                Summary_Csv.abandon();
+                serviceLog(QStringLiteral("Location folder not swept: %1").arg(QString::fromUtf8(e.what())), folder);
+            }
+        }
+        view.showStatus(QStringLiteral("Folders remaining = %1").arg(count - (i + 1)), ServiceColour::Red);
+    }
+}
+
+} // namespace
+
+QStringList eventFilesOf(const QStringList &listing)
+{
+    QStringList events;
+    for (const QString &name : listing) {
+        const QString ext = name.right(4).toUpper();
+        if (ext == QLatin1String(".VXH") || ext == QLatin1String(".VXC") || ext == QLatin1String(".VXZ"))
+            events << name;
+    }
+    return events;
+}
+
+QString reportNameOf(const QString &eventFileName)
+{
+    return eventFileName.left(eventFileName.size() - 4).toUpper() + QStringLiteral(".pdf");
+}
+
+bool isLeftoverTemporary(const QString &name)
+{
+    static const QRegularExpression temporary(QStringLiteral("\\.(pdf|csv)\\.(part\\d+|[A-Za-z0-9]{6})$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return temporary.match(name).hasMatch();
+}
+
+QString ftpPathOf(const QString &custCode, const QString &graphFolder)
+{
+    QString path = graphFolder;
+    path.remove(graphFolder.left(2));
+    return custCode + path;
+}
+
+void Remove_Orphaned_PDF(const QString &folder)
+{
+    FolderListing files(folder);
+    FolderListing reports(Paths::join(folder, QStringLiteral("WWW")));
+    const QString waveFolder = Paths::join(folder, QStringLiteral("Waveform"));
+    std::unique_ptr<FolderListing> waves;
+    if (waveformExportOn() && QFileInfo(waveFolder).isDir())
+        waves = std::make_unique<FolderListing>(waveFolder);
+    removeOrphans(files, reports, waves.get());
+}
+
+bool sweepRunning() { return Running; }
+
+void requestSweepStop() { StopRequested = true; }
+
+bool lastSweepUnfinished()
+{
+    SweepState state;
+    return state.open() && !state.lastSweepFinished();
+}
+
 void Serve_Files(ServiceView &view)
 {
-    (void)view;
-    static bool logged = false;
-    if (!logged)
-        serviceLog(QStringLiteral("The file sweep is not built yet: nothing swept"));
-    logged = true;
+    if (Running)
+        return;
+    Running = true;
+    StopRequested = false;
+    view.showProgressBar(true);
+    view.enableCountdown(false);
+    view.enableSweepControls(false);
+
+    SweepState state;
+    if (!state.open())
+        serviceLog(QStringLiteral("State file not usable, alarms follow the reports alone"), state.error());
+    state.setSweepFinished(false);
+    Read_Autocall_Database();
+    view.showStatus(QStringLiteral("Servicing Dunmere Folders = %1").arg(Location_Count()), ServiceColour::Red);
+    try {
+        sweepLocations(view, state);
+    } catch (const std::exception &e) {
+        serviceLog(QStringLiteral("Sweep ended early: %1").arg(QString::fromUtf8(e.what())));
+        StopRequested = true;
+    }
+    if (!StopRequested)
+        state.setSweepFinished(true);
+
+    view.enableSweepControls(true);
+    view.showProgressBar(false);
+    Running = false;
 }
 
 } // namespace marrowby

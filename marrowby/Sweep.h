@@ -1,12 +1,50 @@
 #pragma once
-// The sweep of every location folder (Serve_Files), started by the countdown and by
-// the sweep button. Until it is built, the entry logs once per run that the sweep is
-// not built yet and does nothing else.
+// The sweep of every location folder (Serve_Files), started by the countdown and by the
+// sweep button. For each location folder it keeps a PDF report per event file in "WWW",
+// the folder's summary "WWW/QLNSummary.CSV" and, with waveform export on, a CSV per
+// new event in "Waveform"; a new event (one without its report) also stamps its
+// location and gets the alarm decision and its alarm. Reports whose event file has gone
+// are deleted. Names are matched from one listing per folder without regard to letter
+// case. A failure is logged (marrowby.log) and contained to its event or folder; the
+// state file (SweepState.h) keeps alarms from being lost or sent twice across stops.
+
+#include <QString>
+#include <QStringList>
 
 namespace marrowby {
 
 class ServiceView;
+class SweepState;
 
+// One sweep. A call while a sweep runs (from inside a report's pending events) returns
+// at once.
 void Serve_Files(ServiceView &view);
+
+// Whether a sweep is running now.
+bool sweepRunning();
+// Ends the running sweep at its next step (the window is closing).
+void requestSweepStop();
+// Whether the last sweep did not finish (closed, killed or crashed): the start-up then
+// sweeps at once.
+bool lastSweepUnfinished();
+
+// Deletes every report "WWW/B.pdf" of the folder whose event file B.VXZ, B.VXC or B.VXH
+// the listing lacks, and with waveform export on its "Waveform/B.CSV"; letter case
+// ignored throughout.
+void Remove_Orphaned_PDF(const QString &folder);
+
+// The event files of a folder listing: names whose last four characters are ".VXH",
+// ".VXC" or ".VXZ" in any letter case, in the listing's order.
+QStringList eventFilesOf(const QStringList &listing);
+// The report name of an event file: the name without its last four characters,
+// upper-cased, and ".pdf" ("e1.vxz" gives "E1.pdf").
+QString reportNameOf(const QString &eventFileName);
+// Whether a name is a temporary file a stopped write left ("X.pdf.part0").
+bool isLeftoverTemporary(const QString &name);
+
+// The customer's code path on the web server: CustCode followed by GraphFolder without
+// any occurrence of its first two characters ("ACME", "D:\Sites\North" gives
+// "ACME\Sites\North").
+QString ftpPathOf(const QString &custCode, const QString &graphFolder);
 
 } // namespace marrowby

@@ -297,10 +297,11 @@ Result openExisting(Database &db, const QString &path = databasePath())
 
 // Sets field = value in the first row of table where key matches, case ignored or not.
 WriteResult writeFirstMatch(const QString &table, const QString &keyField, const QString &key,
-                            bool ignoreCase, const QStringList &fields, const QVariantList &values)
+                            bool ignoreCase, const QStringList &fields, const QVariantList &values,
+                            const QString &path = databasePath())
 {
     Database db;
-    const Result opened = openExisting(db);
+    const Result opened = openExisting(db, path);
     if (!opened.ok)
         return {Write::Failed, opened.error};
     QStringList sets;
@@ -419,6 +420,29 @@ CallRows readCallRecords(const QString &path)
     return out;
 }
 
+CustomerLookup readCustomer(const QString &custCode, const QString &path)
+{
+    CustomerLookup out;
+    Database db;
+    out.result = openExisting(db, path);
+    if (!out.result.ok)
+        return out;
+    auto rs = db.openSelect(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
+                                .arg(quoteIdentifier(CustomersTable), quoteIdentifier(QStringLiteral("CustCode"))),
+                            {custCode});
+    if (!rs.isOpen()) {
+        out.result = failure(QStringLiteral("%1: %2").arg(db.path(), rs.lastError()));
+        return out;
+    }
+    rs.MoveFirst();
+    if (rs.Eof())
+        return out;
+    out.found = true;
+    out.customer = {rs.text("CustName"), rs.text("CustEmail"), rs.text("CustEmail2"), rs.text("CustEmail3"),
+                    rs.text("CustINMM")};
+    return out;
+}
+
 QString cleanSerial(const QString &serial)
 {
     QString s = serial.left(serial.indexOf(QChar(0)) < 0 ? serial.size() : serial.indexOf(QChar(0)));
@@ -491,10 +515,10 @@ WriteResult Save_Last_Success(const QString &serial, const QDateTime &when)
                            {stampText(when)});
 }
 
-WriteResult stampLastMod(const QString &folder, const QDateTime &when)
+WriteResult stampLastMod(const QString &folder, const QDateTime &when, const QString &path)
 {
     return writeFirstMatch(LocationsTable, QStringLiteral("LocPath"), folder, true, {"LastMod"},
-                           {stampText(when)});
+                           {stampText(when)}, path);
 }
 
 WriteResult saveCallStatus(const QString &serial, const QDateTime &when, const QString &leftDL,

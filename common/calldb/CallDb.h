@@ -89,6 +89,20 @@ struct CallRows {
 CallRows readCallRecords();
 CallRows readCallRecords(const QString &path);
 
+// The customer values a location's alarms and units come from; a Null field reads as
+// the empty text.
+struct Customer {
+    QString CustName, CustEmail, CustEmail2, CustEmail3, CustINMM;
+};
+// The first row of "Customers" whose CustCode is custCode, letter case ignored, from the
+// database at path. found is false when no row matches; the file is never created.
+struct CustomerLookup {
+    Result result;
+    bool found = false;
+    Customer customer;
+};
+CustomerLookup readCustomer(const QString &custCode, const QString &path = databasePath());
+
 // An instrument's serial as a record key, log text and file-name part: cut at the first
 // NUL, then every character but letters, digits, "-" and "_" becomes "_".
 QString cleanSerial(const QString &serial);
@@ -122,8 +136,9 @@ struct WriteResult {
 // LastSuccess = stampText(when) in the first record whose GraphSerial is serial, case
 // ignored.
 WriteResult Save_Last_Success(const QString &serial, const QDateTime &when);
-// LastMod = stampText(when) in the first location whose LocPath is folder, case ignored.
-WriteResult stampLastMod(const QString &folder, const QDateTime &when);
+// LastMod = stampText(when) in the first location whose LocPath is folder, case ignored,
+// in the database at path.
+WriteResult stampLastMod(const QString &folder, const QDateTime &when, const QString &path = databasePath());
 // The status fields after a call that stored an event (the write of Report_Graph_Log):
 // LastSuccess = stampText(when), LeftDL, LastDL and LastStored in the first record whose
 // GraphSerial is serial, case ignored. An empty lastStored (the call did not learn it)

@@ -146,6 +146,12 @@ void BackFace::Form_Load()
     restartLibraryLog();
     Last_Sweep_Time = platform::clock::Now();
     Reset_Timer();
+    // A sweep that did not finish (closed, killed or crashed) runs again at once.
+    if (lastSweepUnfinished())
+        QTimer::singleShot(0, this, [this] {
+            if (cmdRunServe && !isUnloadPending())
+                cmdRunServe_Click();
+        });
 }
 
 void BackFace::showModeAndSms()
@@ -176,6 +182,9 @@ void BackFace::Form_Unload(int &cancel)
 
 void BackFace::runSweep()
 {
+    // Closing the window meanwhile ends the sweep at its next step; the controls go
+    // when it has returned.
+    BusyScope busy(*this, [] { marrowby::requestSweepStop(); });
     sweep(*this);
     marrowby::Last_Sweep_Time = platform::clock::Now();
 }
@@ -328,6 +337,13 @@ void BackFace::enableSweepControls(bool on)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{cmdRunServe, cmbHours, cmbMinutes, cmdEmail})
         if (w) w->setEnabled(on);
+}
+
+void BackFace::showAlarmOutcome(bool sent, const QString &tooltip)
+{
+    if (!lblEmail) return;
+    ui::setBackColor(lblEmail, ui::ColorNumber(sent ? marrowby::ServiceColour::Green : marrowby::ServiceColour::Red));
+    lblEmail->setToolTip(tooltip);
 }
 
 void BackFace::enableCountdown(bool on)

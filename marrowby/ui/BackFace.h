@@ -83,6 +83,7 @@ public:
     void showProgressBar(bool shown) override;
     void enableSweepControls(bool on) override;
     void enableCountdown(bool on) override;
+    void showAlarmOutcome(bool sent, const QString &tooltip) override;
 
 protected:
     void buildControls() override;

@@ -197,6 +197,12 @@ TEST_F(BackFaceWindow, TheSweepsControlsThroughTheServiceView)
     EXPECT_FALSE(w.Timer1->Enabled());
     view.enableCountdown(true);
     EXPECT_TRUE(w.Timer1->Enabled());
+    view.showAlarmOutcome(false, QStringLiteral("451 try later"));
+    EXPECT_EQ(ui::backColor(w.lblEmail), ui::RGB(255, 0, 0));
+    EXPECT_EQ(w.lblEmail->toolTip(), QStringLiteral("451 try later"));
+    view.showAlarmOutcome(true, QStringLiteral("Email sent Successfully"));
+    EXPECT_EQ(ui::backColor(w.lblEmail), ui::RGB(0, 255, 0));
+    EXPECT_EQ(w.lblEmail->toolTip(), QStringLiteral("Email sent Successfully"));
 }
 
 // The start-up with settings, files and databases in the case's sandbox, and the

@@ -2,14 +2,17 @@
 // window until a signal ends it; a second start while it runs finds the first and ends at
 // once, and a start while another copy holds the lock shows nothing. Started with --setup
 // it opens the mail account window from Setup and keeps running with both windows.
-// With a period of 0 the countdown reaches the sweep at its first tick, which the
-// service's log shows.
+// With a period of 0 the countdown reaches the sweep at its first tick, which sweeps a
+// generated root.
+
+#include "tests/marrowby/CallDatabase.h"
 
 #include "marrowby/Countdown.h"
 #include "marrowby/ServiceLog.h"
 #include "marrowby/StartupSettings.h"
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Paths.h"
+#include "vxfile/fixture/Fixture.h"
 
 #include <QFile>
 #include <QThread>
@@ -79,20 +82,24 @@ TEST(MarrowbyProgram, CountsDownToTheSweepAndEndsOnASignal)
 {
     marrowby::saveStartupSetting(marrowby::HoursIntervalKey, "0");
     marrowby::saveStartupSetting(marrowby::MinutesIntervalKey, "0");
+    // A generated root: one location folder with one event.
+    const QString folder = platform::fs::Paths::root() + QStringLiteral("/SITES/North");
+    QDir().mkpath(folder);
+    namespace fx = vxfile::fixture;
+    fx::WaveformSpec spec;
+    spec.extraSamples = 0;
+    spec.recordSeconds = 1;
+    ASSERT_TRUE(fx::writeFile((folder + QStringLiteral("/1.VXZ")).toStdString(), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
+    marrowby::test::writeCallDatabase(marrowby::test::folderRows({QStringLiteral("C:\\SITES\\North")}));
+
     QProcess program;
     start(program);
     ASSERT_TRUE(program.waitForStarted(10000));
-    QFile log(marrowby::serviceLogPath());
-    QString text;
-    for (int i = 0; i < 100 && !text.contains("The file sweep is not built yet"); ++i) {
+    const QString summary = folder + QStringLiteral("/WWW/QLNSummary.CSV");
+    for (int i = 0; i < 300 && !QFile::exists(summary); ++i)
         QThread::msleep(100);
-        if (log.open(QIODevice::ReadOnly)) {
-            text = QString::fromUtf8(log.readAll());
-            log.close();
-        }
-    }
-    EXPECT_TRUE(text.contains("The file sweep is not built yet")) << text.toStdString();
-    EXPECT_EQ(text.count("The file sweep is not built yet"), 1) << "logged once per run";
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/WWW/1.pdf"))) << "the sweep made the report";
+    EXPECT_TRUE(QFile::exists(summary));
     EXPECT_EQ(program.state(), QProcess::Running);
     ::kill(pid_t(program.processId()), SIGTERM);
     EXPECT_TRUE(program.waitForFinished(10000));

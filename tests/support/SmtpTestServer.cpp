@@ -11,6 +11,7 @@ SmtpTestServer::SmtpTestServer(const SmtpServerOptions &options)
     if (!options.user.isEmpty())
         args << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
     for (const QString &r : options.refuse) args << QStringLiteral("--refuse") << r;
+    if (options.holdData) args << QStringLiteral("--hold");
     if (options.failNext > 0)
         args << QStringLiteral("--fail") << QString::number(options.failNext) << QStringLiteral("--code")
              << QString::number(options.failCode);
@@ -67,6 +68,14 @@ QStringList SmtpTestServer::auths() const
     QFile f(QDir(dir_.path()).filePath(QStringLiteral("auth.log")));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool SmtpTestServer::dataHeld() const { return QFile::exists(dir_.filePath(QStringLiteral("held"))); }
+
+void SmtpTestServer::releaseData()
+{
+    QFile release(dir_.filePath(QStringLiteral("release")));
+    if (release.open(QIODevice::WriteOnly)) release.close();
 }
 
 } // namespace testsupport

@@ -16,6 +16,7 @@ struct SmtpServerOptions {
     int failNext = 0;        // the next n messages fail at DATA
     int failCode = 451;
     bool starttls = false;   // offer STARTTLS with a certificate for 127.0.0.1 made for it
+    bool holdData = false;   // hold the answer to DATA until releaseData()
 };
 
 // A server that requires this login.
@@ -42,6 +43,9 @@ public:
     QString certificate() const;
     // Every stored message, oldest first.
     QList<QByteArray> messages() const;
+    // With holdData: whether a DATA is being held (or was), and its release (for good).
+    bool dataHeld() const;
+    void releaseData();
     // The AUTH commands the server saw, one line each ("AUTH PLAIN accepted").
     QStringList auths() const;
 

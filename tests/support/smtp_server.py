@@ -13,6 +13,8 @@ Options:
   --refuse ADDR         refuse this recipient (may be repeated)
   --fail N --code C     fail the next N messages at DATA with code C (default 451)
   --starttls CERT KEY   offer STARTTLS with this certificate and key
+  --hold                hold the answer to each DATA: note it as "held" in the output
+                        folder, then wait until a file "release" appears there
 """
 import argparse
 import asyncio
@@ -33,6 +35,7 @@ class Handler:
         self.failures_left = args.fail
         self.code = args.code
         self.count = 0
+        self.hold = args.hold
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address.lower() in self.refused:
@@ -41,6 +44,10 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.hold:
+            open(os.path.join(self.out, "held"), "a").close()
+            while not os.path.exists(os.path.join(self.out, "release")):
+                await asyncio.sleep(0.02)
         if self.failures_left > 0:
             self.failures_left -= 1
             return f"{self.code} Temporary failure, try again later"
@@ -96,6 +103,7 @@ def main():
     parser.add_argument("--fail", type=int, default=0)
     parser.add_argument("--code", type=int, default=451)
     parser.add_argument("--starttls", nargs=2, metavar=("CERT", "KEY"))
+    parser.add_argument("--hold", action="store_true")
     args = parser.parse_args()
     # A login without TLS is what the tests of the plain path need.
     warnings.simplefilter("ignore")

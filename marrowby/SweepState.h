@@ -1,0 +1,68 @@
+#pragma once
+// The sweep's state file MarrowbyState.db (SQLite, owner-only, in the program folder):
+// what the PDF reports alone cannot tell after a stop. Per location and instrument event
+// (serial, event number, event date and time): the report it belongs to, whether an
+// alarm was decided, the alarm's state (pending, sending, sent) with its Message-ID, and
+// its text-message file; the event files that can get no report; and whether the last
+// sweep finished. Every change is committed before the caller goes on. A state file that
+// cannot be opened leaves every answer at "nothing known" (the sweep then works as the
+// reports alone say).
+
+#include "platform/db/Database.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace marrowby {
+
+// One event as the instrument knows it.
+struct EventKey {
+    QString location;  // the resolved location folder
+    QString serial;
+    int number = 0;
+    QString when;      // event date and time
+};
+
+enum class AlarmState { None = 0, Pending = 1, Sending = 2, Sent = 3 };
+
+struct EventState {
+    bool known = false;
+    QString report;       // the report's name, upper-cased ("12.PDF")
+    bool alarm = false;   // an alarm was decided
+    AlarmState state = AlarmState::None;
+    int generation = 0;   // raised when a report deleted by hand makes the event new again
+    QString smsFile;      // the text-message file written for the alarm, "" none
+    bool smsWritten = false;
+};
+
+// The Message-ID of an event's alarm: derived from the key and the generation alone.
+QString alarmMessageId(const EventKey &key, int generation);
+
+class SweepState {
+public:
+    // Program_Folder/MarrowbyState.db.
+    static QString defaultPath();
+    // Opens or creates the file; false (with error()) when it cannot be used.
+    bool open(const QString &path = defaultPath());
+    bool isOpen() const { return db_.isOpen(); }
+    QString error() const { return error_; }
+
+    EventState event(const EventKey &key);
+    bool save(const EventKey &key, const EventState &state);
+    // Whether the location has an alarm not yet sent whose report is reportName.
+    bool hasUnsentAlarm(const QString &location, const QString &reportName);
+
+    // An event file recorded as one that gets no report, by its name, size and time.
+    bool isUnreportable(const QString &location, const QString &fileName, qint64 size, const QDateTime &modified);
+    bool markUnreportable(const QString &location, const QString &fileName, qint64 size, const QDateTime &modified);
+
+    // Whether the last sweep finished; true for a new file.
+    bool lastSweepFinished();
+    bool setSweepFinished(bool finished);
+
+private:
+    platform::db::Database db_;
+    QString error_;
+};
+
+} // namespace marrowby

@@ -1,0 +1,314 @@
+// The alarm of a new event: the decision as one table, the texts, and the alarms of real
+// sweeps against the test SMTP server on loopback (messages, refusals, recipients,
+// text-message files, events stored twice, reports deleted by hand).
+#include "tests/marrowby/SweepFixture.h"
+
+#include "marrowby/Alarms.h"
+#include "marrowby/BackgroundEvent.h"
+#include "marrowby/MWFunctions.h"
+#include "marrowby/StoredLogon.h"
+
+#include "support/SmtpTestServer.h"
+
+#include <QRegularExpression>
+
+namespace marrowby::test {
+namespace {
+
+// Reads a fixture waveform event as the sweep reads a new one.
+void readFixtureEvent(const QString &folder)
+{
+    writeWaveform(folder, QStringLiteral("7.VXZ"), 7);
+    Current_File = folder + QStringLiteral("/7.VXZ");
+    Summary_Only = QStringLiteral("Yes");
+    Read_VX300_Event();
+    ASSERT_EQ(Event_Record.Event_Type, QStringLiteral("0A"));
+}
+
+TEST_F(SweepCase, TheAlarmDecisionFollowsKindLevelsUnitsCalibrationAndAddresses)
+{
+    readFixtureEvent(makeFolder(QStringLiteral("Decide")));
+    const QStringList one{QStringLiteral("A@X.COM"), QString(), QString()};
+    const QStringList none{QString(), QString(), QString()};
+    struct Row {
+        const char *notifications, *ppv, *air;
+        bool notifyCal;
+        const char *type;
+        double peakMax, velFactor;
+        const char *airDb;
+        QStringList addresses;
+        bool alarm;
+    } rows[] = {
+        {"E", "0.5", "NONE", true, "0A", 0.02, 25.4, "100", one, true},     // 0.508 >= 0.5
+        {"E", "0.5", "NONE", true, "0A", 0.019, 25.4, "100", one, false},   // 0.4826 < 0.5
+        {"E", "0.25", "NONE", true, "0A", 0.25, 1, "100", one, true},       // equal: alarm
+        {"E", "NONE", "120", true, "0A", 0, 1, "120", one, true},           // air level reached
+        {"E", "NONE", "121", true, "0A", 0, 1, "120", one, false},
+        {"E", "none", "None", true, "0A", 0.5, 1, "140", one, false},       // no level in any case
+        {"E", "", "", true, "0A", 0.5, 1, "140", one, false},               // empty: no level
+        {"E", "abc", "x1", true, "0A", 0.5, 1, "140", one, false},          // no leading number
+        {"E", "0.1 in/s", "NONE", true, "0A", 0.2, 1, "0", one, true},      // the leading number counts
+        {"S", "0", "NONE", true, "0A", 0, 1, "0", one, true},
+        {"e", "0", "NONE", true, "0A", 0, 1, "0", one, true},
+        {"WE", "0", "NONE", true, "0A", 0, 1, "0", one, true},
+        {"W", "0", "NONE", true, "0A", 0, 1, "0", one, false},
+        {"w", "0", "NONE", true, "0A", 0, 1, "0", one, false},
+        {"NONE", "NONE", "NONE", true, "0A", 9, 1, "200", one, false},       // the database default
+        {"NONE", "0", "NONE", true, "0A", 9, 1, "200", one, true},           // ends in "E"
+        {"E", "0", "NONE", false, "0D", 1, 1, "0", one, false},              // NotifyCAL 0
+        {"E", "0", "NONE", true, "0D", 1, 1, "0", one, true},
+        {"E", "0", "NONE", false, "0A", 1, 1, "0", one, true},
+        {"E", "0", "NONE", true, "0A", 1, 1, "0", none, false},              // no address
+        {"E", "0", "NONE", true, "0A", 1, 1, "0", {QString(), QString(), QStringLiteral("C@X.COM")}, true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(r.notifications) + " ppv " + r.ppv + " air " + r.air + " " + r.type);
+        Event_Record.Event_Type = QString::fromLatin1(r.type);
+        Event_Record.Peak_Max = r.peakMax;
+        Event_Record.Air_dB = QString::fromLatin1(r.airDb);
+        Vel_Factor = r.velFactor;
+        const AlarmLevels levels{QString::fromLatin1(r.notifications), QString::fromLatin1(r.ppv),
+                                 QString::fromLatin1(r.air), r.notifyCal, r.addresses};
+        EXPECT_EQ(alarmDecided(levels), r.alarm);
+    }
+}
+
+TEST_F(SweepCase, TheTextsCarryVelocitiesInTheLocationsUnitsAndTheVectorSumLineOnlyWhenSet)
+{
+    readFixtureEvent(makeFolder(QStringLiteral("Texts")));
+    Event_Record.Peak_R = 0.1;
+    for (const auto &[factor, unit] : {std::pair{25.4, "2.540 mm/s"}, std::pair{1.0, "0.100 in/s"}}) {
+        Vel_Factor = factor;
+        const QStringList lines = shortText().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 8);
+        EXPECT_TRUE(lines[3].startsWith(QStringLiteral("R:") + QString::fromLatin1(unit) + QStringLiteral(" @ ")));
+        EXPECT_TRUE(lines[6].startsWith(QStringLiteral("VS:")));
+        EXPECT_TRUE(emailBody(QStringLiteral("Acme"), QStringLiteral("p.pdf"))
+                        .contains(QStringLiteral("\r\nRadial: ") + QString::fromLatin1(unit) + QStringLiteral(" @ ")));
+    }
+    Settings_Cache.Print_VS = QStringLiteral("N");
+    EXPECT_EQ(shortText().split(QStringLiteral("\r\n")).size(), 7);
+    EXPECT_FALSE(shortText().contains(QStringLiteral("VS:")));
+    EXPECT_FALSE(emailBody({}, {}).contains(QStringLiteral("Vector Sum")));
+    EXPECT_FALSE(shortText().endsWith(QStringLiteral("\r\n")));
+    EXPECT_TRUE(emailBody({}, {}).endsWith(QStringLiteral("\r\nAttached: \r\n")));
+}
+
+// A sweep's alarms against the test server.
+class AlarmSweep : public SweepCase {
+public:
+    std::unique_ptr<testsupport::SmtpTestServer> server;
+    QString folder;
+
+    void startServer(const testsupport::SmtpServerOptions &options = {})
+    {
+        server = std::make_unique<testsupport::SmtpTestServer>(options);
+        ASSERT_TRUE(server->running());
+        ASSERT_TRUE(Scramble_Logon(MWFunctions::Base64Encode(server->address()), QString(), QString()));
+        saveStartupSetting(QStringLiteral("Mail Name"), QStringLiteral("Site Alarms"));
+        saveStartupSetting(QStringLiteral("Mail Reply"), QStringLiteral("alarms@site.test"));
+    }
+    // One location of kind `kind` whose every event alarms, with three addresses.
+    void useLocation(const QString &kind, const Customer &customer = {QStringLiteral("ACME"), QStringLiteral("Acme Quarry"),
+                                                                      QStringLiteral("one@a.test"), QString(),
+                                                                      QStringLiteral("three@a.test")})
+    {
+        folder = makeFolder(QStringLiteral("Alarm"));
+        writeDatabase({location(folder, customer.code, kind, QStringLiteral("0"))}, {customer});
+    }
+    QString smsFolder()
+    {
+        const QString sms = platform::fs::Paths::root() + QStringLiteral("/SMS");
+        QDir().mkpath(sms);
+        return sms;
+    }
+    static QString header(const QByteArray &message, const char *name)
+    {
+        const QRegularExpression re(QStringLiteral("\r\n%1: ([^\r\n]*)\r\n").arg(QString::fromLatin1(name)));
+        return re.match(QString::fromUtf8(message)).captured(1);
+    }
+    int summaryRows() const
+    {
+        return int(fileBytes(folder + QStringLiteral("/WWW/QLNSummary.CSV")).count("\r\n")) - 3;
+    }
+    QStringList messageIds() const
+    {
+        QStringList ids;
+        for (const QByteArray &m : server->messages())
+            ids << header(m, "Message-ID");
+        return ids;
+    }
+};
+
+QByteArray attachmentOf(const QByteArray &message)
+{
+    const qsizetype start = message.indexOf("Content-Disposition: attachment");
+    const qsizetype data = message.indexOf("\r\n\r\n", start) + 4;
+    const qsizetype end = message.indexOf("\r\n--", data);
+    return QByteArray::fromBase64(message.mid(data, end - data));
+}
+
+TEST_F(AlarmSweep, TheEmailCarriesItsSenderRecipientsSubjectBodyAndTheReport)
+{
+    startServer();
+    useLocation(QStringLiteral("E"));
+    writeWaveform(folder, QStringLiteral("12.VXZ"), 12);
+    sweep();
+
+    ASSERT_EQ(server->messages().size(), 1);
+    const QByteArray m = server->messages().first();
+    const QString pdf = folder + QStringLiteral("/WWW/12.pdf");
+    EXPECT_TRUE(m.startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<ONE@A.TEST>\r\nRCPT TO:<THREE@A.TEST>\r\n\r\n"))
+        << "only the addresses that are not empty, upper-cased";
+    EXPECT_EQ(header(m, "From"), QStringLiteral("Site Alarms <alarms@site.test>"));
+    EXPECT_EQ(header(m, "To"), QStringLiteral("<ONE@A.TEST>, <THREE@A.TEST>"));
+    Current_File = folder + QStringLiteral("/12.VXZ");
+    Summary_Only = QStringLiteral("Yes");
+    Read_VX300_Event();
+    const BackgroundEvent &e = Event_Record;
+    EXPECT_EQ(header(m, "Subject"), QStringLiteral("Event Notification: ") + e.Event_Date + QStringLiteral(" @ ") + e.Event_Time);
+    const QString body = QStringLiteral("Graph: VX3-10421\r\nTo: Acme Quarry\r\nOccurred at: ") + e.Event_Date + ' ' +
+                         e.Event_Time + QStringLiteral("\r\n\r\nEvent Number: 12\r\nRadial: ");
+    EXPECT_TRUE(m.contains(body.toUtf8())) << m.left(1500).toStdString();
+    EXPECT_TRUE(m.contains(("\r\nAttached: " + pdf + "\r\n").toUtf8()));
+    EXPECT_TRUE(m.contains("\r\nSample Rate: 1024\r\nDuration: "));
+    EXPECT_EQ(attachmentOf(m), fileBytes(pdf)) << "the report itself";
+    ASSERT_EQ(view.alarms.size(), 1u);
+    EXPECT_EQ(view.alarms[0], std::make_pair(true, EmailSentText));
+
+    sweep();
+    EXPECT_EQ(server->messages().size(), 1) << "not sent again";
+}
+
+TEST_F(AlarmSweep, ThreeRefusalsDeleteTheReportAndTheNextSweepSendsItOnce)
+{
+    testsupport::SmtpServerOptions o;
+    o.failNext = 3;
+    startServer(o);
+    useLocation(QStringLiteral("E"));
+    writeWaveform(folder, QStringLiteral("12.VXZ"), 12);
+    sweep();
+    EXPECT_TRUE(server->messages().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/WWW/12.pdf"))) << "the report goes";
+    ASSERT_EQ(view.alarms.size(), 1u);
+    EXPECT_FALSE(view.alarms[0].first);
+    EXPECT_TRUE(view.alarms[0].second.contains(QStringLiteral("451"))) << view.alarms[0].second.toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("Alarm not sent, report deleted: ") + folder + QStringLiteral("/12.VXZ")));
+
+    sweep();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/12.pdf")));
+    EXPECT_EQ(server->messages().size(), 1);
+    EXPECT_EQ(view.alarms.back(), std::make_pair(true, EmailSentText));
+    sweep();
+    EXPECT_EQ(server->messages().size(), 1);
+}
+
+TEST_F(AlarmSweep, ASendThatSucceedsAtTheSecondAttemptKeepsTheReport)
+{
+    testsupport::SmtpServerOptions o;
+    o.failNext = 1;
+    startServer(o);
+    useLocation(QStringLiteral("E"));
+    writeWaveform(folder, QStringLiteral("12.VXZ"), 12);
+    sweep();
+    EXPECT_EQ(server->messages().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/12.pdf")));
+    EXPECT_EQ(view.alarms, (std::vector<std::pair<bool, QString>>{{true, EmailSentText}}));
+}
+
+TEST_F(AlarmSweep, ARefusedRecipientDoesNotFailTheOthers)
+{
+    testsupport::SmtpServerOptions o;
+    o.refuse = {QStringLiteral("THREE@A.TEST")};
+    startServer(o);
+    useLocation(QStringLiteral("E"));
+    writeWaveform(folder, QStringLiteral("12.VXZ"), 12);
+    sweep();
+    ASSERT_EQ(server->messages().size(), 1);
+    EXPECT_TRUE(server->messages().first().startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<ONE@A.TEST>\r\n\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/12.pdf")));
+}
+
+TEST_F(AlarmSweep, TextMessagesAreMailedAndDroppedAsNumberedFilesOncePerAlarm)
+{
+    testsupport::SmtpServerOptions o;
+    o.failNext = 3;
+    startServer(o);
+    useLocation(QStringLiteral("S"));
+    SMSPath = smsFolder().replace(platform::fs::Paths::root(), QStringLiteral("C:")).replace('/', '\\') + '\\';
+    for (int n = 1; n <= 11; ++n)
+        writeWaveform(folder, QStringLiteral("%1.VXZ").arg(n, 2, 10, QLatin1Char('0')), n);
+    sweep();  // the first alarm fails three times, the others are sent
+    sweep();  // the first again
+
+    QStringList expected{QStringLiteral("SMSFILE.TXT")};
+    for (int n = 1; n <= 10; ++n)
+        expected << QStringLiteral("SMSFILE(%1).TXT").arg(n);
+    QStringList found = filesIn(smsFolder());
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected) << "one file per alarm, the failed one's written at its first attempt";
+    EXPECT_EQ(server->messages().size(), 11);
+    const QByteArray first = server->messages().first();
+    EXPECT_TRUE(header(first, "Subject").isEmpty());
+    EXPECT_FALSE(first.contains("Content-Disposition: attachment"));
+    const QByteArray sms = fileBytes(smsFolder() + QStringLiteral("/SMSFILE.TXT"));
+    EXPECT_TRUE(sms.startsWith(Event_Record.Event_Date.toUtf8() + ' ')) << sms.toStdString();
+    EXPECT_TRUE(sms.contains("\r\nSN:VX3-10421\r\nE:1\r\nR:"));
+    EXPECT_TRUE(sms.endsWith(" Hz\r\n"));
+    EXPECT_EQ(sms.count("\r\n"), 8);
+}
+
+TEST_F(AlarmSweep, NoTextMessageFileWithoutAnSmsFolder)
+{
+    startServer();
+    useLocation(QStringLiteral("S"));
+    writeWaveform(folder, QStringLiteral("1.VXZ"), 1);
+    sweep();
+    EXPECT_EQ(server->messages().size(), 1);
+    EXPECT_EQ(filesIn(smsFolder()), QStringList{});
+}
+
+TEST_F(AlarmSweep, AnEventStoredTwiceAlarmsOnceAndAReportDeletedByHandMakesItNewAgain)
+{
+    startServer();
+    useLocation(QStringLiteral("E"));
+    writeWaveform(folder, QStringLiteral("12.VXZ"), 12);
+    sweep();
+    QFile::copy(folder + QStringLiteral("/12.VXZ"), folder + QStringLiteral("/12(1).VXZ"));
+    sweep();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/12(1).pdf"))) << "the copy gets its report";
+    EXPECT_EQ(server->messages().size(), 1) << "but no second alarm";
+
+    QFile::remove(folder + QStringLiteral("/WWW/12.pdf"));
+    sweep();
+    ASSERT_EQ(server->messages().size(), 2) << "a report deleted by hand: the event is new again";
+    const QStringList ids = messageIds();
+    EXPECT_NE(ids[0], ids[1]) << "the new alarm has its own Message-ID";
+    sweep();
+    EXPECT_EQ(server->messages().size(), 2);
+}
+
+TEST_F(AlarmSweep, AReportThatFailsKeepsItsAlarmForTheSweepThatMakesIt)
+{
+    startServer();
+    useLocation(QStringLiteral("E"));
+    writeWaveform(folder, QStringLiteral("12.VXZ"), 12);
+    writeWaveform(folder, QStringLiteral("13.VXZ"), 13);
+    QDir().mkpath(folder + QStringLiteral("/WWW/12.pdf"));  // a folder where the report goes
+    sweep();
+    EXPECT_TRUE(logText().contains(QStringLiteral("Report of ") + folder + QStringLiteral("/12.VXZ not written")))
+        << logText().toStdString();
+    EXPECT_EQ(server->messages().size(), 1) << "the next event is reported and alarmed all the same";
+    EXPECT_EQ(summaryRows(), 2);
+
+    QDir(folder + QStringLiteral("/WWW/12.pdf")).removeRecursively();
+    sweep();
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/WWW/12.pdf")).isFile());
+    EXPECT_EQ(server->messages().size(), 2);
+    sweep();
+    EXPECT_EQ(server->messages().size(), 2);
+}
+
+} // namespace
+} // namespace marrowby::test

@@ -1,0 +1,314 @@
+// The sweep over location folders in a sandbox: fixture events stored through the
+// library, a call database made by the call-database library, the real report pages.
+#include "tests/marrowby/SweepFixture.h"
+
+#include "common/calldb/CallDb.h"
+#include "marrowby/BackgroundEvent.h"
+#include "marrowby/pages/BgReport.h"
+#include "marrowby/pages/ServiceReports.h"
+#include "platform/clock/Clock.h"
+
+#include <QProcess>
+
+#include <QFileInfo>
+
+namespace marrowby::test {
+namespace {
+
+QStringList summaryLines(const QString &folder)
+{
+    QString text = QString::fromUtf8(fileBytes(folder + QStringLiteral("/WWW/QLNSummary.CSV")));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool isPdf(const QString &path) { return fileBytes(path).startsWith("%PDF"); }
+
+TEST_F(SweepCase, OnlyTheNewEventGetsItsReportStampAndCsvAndEveryEventItsSummaryRow)
+{
+    const QString f = makeFolder(QStringLiteral("North"));
+    writeWaveform(f, QStringLiteral("A.VXZ"), 1);
+    writeWaveform(f, QStringLiteral("B.VXZ"), 2);
+    writeText(f + QStringLiteral("/WWW/A.pdf"), "report of A");
+    saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
+    // The stamp finds its row without regard to letter case.
+    writeDatabase({location(windowsFolder(QStringLiteral("North")))}, {{QStringLiteral("ACME")}},
+                  {QStringLiteral("c:\\sites\\NORTH")});
+
+    const QDateTime before = platform::clock::Now();
+    sweep();
+    const QDateTime after = platform::clock::Now();
+
+    EXPECT_EQ(fileBytes(f + QStringLiteral("/WWW/A.pdf")), "report of A") << "an existing report is kept";
+    EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/B.pdf")));
+    EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")), QStringList{QStringLiteral("B.CSV")});
+    const QString stamp = lastMod(QStringLiteral("c:\\sites\\NORTH"));
+    EXPECT_TRUE(stamp == calldb::stampText(before) || stamp == calldb::stampText(after)) << stamp.toStdString();
+
+    const QStringList lines = summaryLines(f);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"File Name\",\"Event #\"")));
+    EXPECT_TRUE(lines[1].startsWith('"' + f + QStringLiteral("/A.VXZ\",1,")));
+    EXPECT_TRUE(lines[1].endsWith('"' + f + QStringLiteral("/WWW/A.pdf\"")));
+    EXPECT_TRUE(lines[2].startsWith('"' + f + QStringLiteral("/B.VXZ\",2,")));
+    EXPECT_EQ(lines[3], QStringLiteral("\" \""));
+    EXPECT_EQ(lines[4], QStringLiteral("\"end of data\""));
+    EXPECT_EQ(view.controls, (std::vector<bool>{false, true})) << "the controls are off during the sweep";
+    EXPECT_EQ(view.countdown, std::vector<bool>{false});
+    EXPECT_EQ(view.statuses.first(), QStringLiteral("Servicing Dunmere Folders = 1"));
+    EXPECT_EQ(view.statuses.last(), QStringLiteral("Folders remaining = 0"));
+
+    // The second sweep finds every report: nothing is made or stamped again.
+    const QByteArray reportB = fileBytes(f + QStringLiteral("/WWW/B.pdf"));
+    writeDatabase({location(windowsFolder(QStringLiteral("North")))}, {{QStringLiteral("ACME")}},
+                  {QStringLiteral("c:\\sites\\NORTH")});
+    sweep();
+    EXPECT_EQ(lastMod(QStringLiteral("c:\\sites\\NORTH")), QStringLiteral("NONE"));
+    EXPECT_EQ(fileBytes(f + QStringLiteral("/WWW/B.pdf")), reportB);
+    EXPECT_EQ(summaryLines(f).size(), 5);
+}
+
+TEST_F(SweepCase, ALocationWithoutItsCustomerTakesTheMainProgramsUnits)
+{
+    const QString metric = makeFolder(QStringLiteral("Metric"));
+    const QString orphan = makeFolder(QStringLiteral("NoCustomer"));
+    writeWaveform(metric, QStringLiteral("1.VXZ"), 1);
+    writeWaveform(orphan, QStringLiteral("1.VXZ"), 1);
+    Customer mm{QStringLiteral("MET"), QStringLiteral("Metric Co")};
+    mm.units = QStringLiteral("mm");
+    writeDatabase({location(metric, QStringLiteral("met")), location(orphan, QStringLiteral("GONE"))}, {mm});
+    sweep();
+    EXPECT_TRUE(summaryLines(metric)[0].contains(QStringLiteral("Radial  (mm/s)")));
+    EXPECT_TRUE(summaryLines(orphan)[0].contains(QStringLiteral("Radial  (in/s)")))
+        << "the main program's units, not the previous location's";
+}
+
+TEST_F(SweepCase, NamesMatchFromTheListingWithoutRegardToLetterCase)
+{
+    const QString f = makeFolder(QStringLiteral("Mixed"));
+    writeWaveform(f, QStringLiteral("e1.vxz"), 1);
+    writeBar(f, QStringLiteral("ab12-5.VXZ"), 5);
+    writeWaveform(f, QStringLiteral("C3.VXC"), 3, 0x0A, fx::Kind::Vxc);
+    writeWaveform(f, QStringLiteral("c3.vxz"), 3);  // the same base name: one report for both
+    writeText(f + QStringLiteral("/WWW/AB12-5.pdf"), "kept");
+    writeText(f + QStringLiteral("/notes.txt"), "not an event");
+    writeText(f + QStringLiteral("/E9.VX4"), "not swept");
+    saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
+    writeDatabase({location(windowsFolder(QStringLiteral("Mixed")).toLower())}, {{QStringLiteral("ACME")}});
+
+    sweep();
+
+    EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")),
+              (QStringList{"AB12-5.pdf", "C3.pdf", "E1.pdf", "QLNSummary.CSV"}));
+    EXPECT_EQ(fileBytes(f + QStringLiteral("/WWW/AB12-5.pdf")), "kept") << "neither orphaned nor made again";
+    EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")), (QStringList{"C3.CSV", "E1.CSV"}));
+    EXPECT_EQ(summaryLines(f).size(), 7) << "header, four rows, the two closing lines";
+}
+
+TEST_F(SweepCase, OrphanedReportsAreDeletedWithTheirWaveformCsvWhenExportIsOn)
+{
+    for (const bool exportOn : {true, false}) {
+        SCOPED_TRACE(exportOn);
+        const QString f = makeFolder(exportOn ? QStringLiteral("On") : QStringLiteral("Off"));
+        const QString bare = makeFolder(exportOn ? QStringLiteral("BareOn") : QStringLiteral("BareOff"));
+        writeWaveform(f, QStringLiteral("K.VXH"), 1, 0x0A, fx::Kind::Vxh);
+        writeText(f + QStringLiteral("/WWW/K.pdf"), "kept");
+        writeText(f + QStringLiteral("/WWW/X.pdf"), "orphan");
+        writeText(f + QStringLiteral("/Waveform/x.csv"), "orphan's csv");
+        writeText(bare + QStringLiteral("/WWW/Y.PDF"), "orphan");
+        writeText(bare + QStringLiteral("/WWW/QLNSummary.CSV"), "old summary");
+        saveStartupSetting(QStringLiteral("Waveform"), exportOn ? QStringLiteral("1") : QStringLiteral("0"));
+        writeDatabase({location(f), location(bare)}, {{QStringLiteral("ACME")}});
+
+        sweep();
+
+        EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"K.pdf", "QLNSummary.CSV"}));
+        EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")),
+                  exportOn ? QStringList{} : QStringList{QStringLiteral("x.csv")});
+        EXPECT_EQ(filesIn(bare + QStringLiteral("/WWW")), QStringList{}) << "no event file: no summary, no reports";
+    }
+}
+
+TEST_F(SweepCase, AMissingFolderIsSkippedAndAFolderListedTwiceIsSweptTwice)
+{
+    const QString f = makeFolder(QStringLiteral("Twice"));
+    writeWaveform(f, QStringLiteral("1.VXZ"), 1);
+    writeWaveform(f, QStringLiteral("2.VXZ"), 2);
+    writeDatabase({location(windowsFolder(QStringLiteral("Gone"))), location(windowsFolder(QStringLiteral("Twice"))),
+                   location(windowsFolder(QStringLiteral("TWICE")))},
+                  {{QStringLiteral("ACME")}});
+
+    sweep();
+
+    EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"1.pdf", "2.pdf", "QLNSummary.CSV"}));
+    EXPECT_EQ(summaryLines(f).size(), 5);
+    EXPECT_FALSE(QFileInfo::exists(platform::fs::Paths::root() + QStringLiteral("/SITES/Gone")));
+    EXPECT_EQ(view.statuses.first(), QStringLiteral("Servicing Dunmere Folders = 3"));
+    EXPECT_EQ(view.statuses.last(), QStringLiteral("Folders remaining = 0"));
+    EXPECT_FALSE(logText().contains(QStringLiteral("Gone"))) << "a missing folder is skipped without a message";
+}
+
+TEST_F(SweepCase, FailuresAreContainedToTheirFolderOrEvent)
+{
+    // A folder whose "WWW" cannot be made, one whose summary cannot be written, one with
+    // an event file that cannot be read and a type without a page.
+    const QString blocked = makeFolder(QStringLiteral("Blocked"));
+    writeWaveform(blocked, QStringLiteral("1.VXZ"), 1);
+    writeText(blocked + QStringLiteral("/WWW"), "a file where the folder goes");
+    const QString locked = makeFolder(QStringLiteral("Locked"));
+    writeWaveform(locked, QStringLiteral("1.VXZ"), 1);
+    QDir().mkpath(locked + QStringLiteral("/WWW/QLNSummary.CSV"));
+    const QString odd = makeFolder(QStringLiteral("Odd"));
+    writeText(odd + QStringLiteral("/0.VXZ"), "not an event");
+    writeWaveform(odd + QString(), QStringLiteral("1.VXZ"), 1, 0x0C);
+    writeWaveform(odd, QStringLiteral("2.VXZ"), 2);
+    writeDatabase({location(blocked), location(locked), location(odd)}, {{QStringLiteral("ACME")}},
+                  {blocked, locked, odd});
+
+    sweep();
+    const QString stampAfterFirst = lastMod(odd);
+    writeDatabase({location(blocked), location(locked), location(odd)}, {{QStringLiteral("ACME")}},
+                  {blocked, locked, odd});
+    sweep();
+
+    const QString log = logText();
+    EXPECT_EQ(log.count(QStringLiteral("Location folder not usable, skipped: ") + blocked), 2);
+    EXPECT_EQ(log.count(QStringLiteral("Summary not written: ") + locked + QStringLiteral("/WWW/QLNSummary.CSV")), 2);
+    EXPECT_TRUE(isPdf(locked + QStringLiteral("/WWW/1.pdf"))) << "the reports are made all the same";
+    EXPECT_EQ(log.count(QStringLiteral("Event file not read, no report: ") + odd + QStringLiteral("/0.VXZ")), 1)
+        << "recorded once, logged once";
+    EXPECT_EQ(log.count(QStringLiteral("Event type without a report page, no report: ") + odd + QStringLiteral("/1.VXZ")), 1);
+    EXPECT_EQ(filesIn(odd + QStringLiteral("/WWW")), (QStringList{"2.pdf", "QLNSummary.CSV"}));
+    EXPECT_NE(stampAfterFirst, QStringLiteral("NONE"));
+    EXPECT_EQ(lastMod(odd), QStringLiteral("NONE")) << "events without a report are not stamped again";
+    EXPECT_EQ(view.controls.back(), true);
+}
+
+TEST_F(SweepCase, ALeftoverTemporaryFileIsRemovedAndAnUnreadDatabaseKeepsTheList)
+{
+    const QString f = makeFolder(QStringLiteral("Temp"));
+    writeWaveform(f, QStringLiteral("1.VXZ"), 1);
+    writeText(f + QStringLiteral("/WWW/1.pdf.part0"), "cut");
+    writeText(f + QStringLiteral("/WWW/QLNSummary.CSV.part3"), "cut");
+    writeText(f + QStringLiteral("/WWW/2.pdf.Ab3dE9"), "cut");
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    sweep();
+    EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"1.pdf", "QLNSummary.CSV"}));
+
+    // The database gone: the previous list is kept, but without its customer the folder
+    // waits (its new event keeps its alarm decision for the sweep that can read it).
+    QFile::remove(calldb::databasePath());
+    QFile::remove(f + QStringLiteral("/WWW/1.pdf"));
+    sweep();
+    EXPECT_TRUE(logText().contains(QStringLiteral("Call database not read, location list kept")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("Customer not read, location skipped: ") + f));
+    EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("/WWW/1.pdf")));
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    sweep();
+    EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/1.pdf")));
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(SweepCase, EachEventTypeGetsTheBackgroundPageOfItsType)
+{
+    const QString f = makeFolder(QStringLiteral("Types"));
+    writeWaveform(f, QStringLiteral("w1.vxc"), 1, 0x0A, fx::Kind::Vxc);
+    writeBar(f, QStringLiteral("b2.vxz"), 2);
+    writeWaveform(f, QStringLiteral("h3.vxh"), 3, 0x0A, fx::Kind::Vxh);
+    writeWaveform(f, QStringLiteral("c4.vxz"), 4, 0x0C);
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    sweep();
+    ASSERT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"B2.pdf", "H3.pdf", "QLNSummary.CSV", "W1.pdf"}));
+
+    // The same pages made directly by the report pages, event by event.
+    const QString direct = makeFolder(QStringLiteral("Direct"));
+    RecordingView pagesView;
+    ServiceReports reports(pagesView, [] {});
+    for (const QString &name : {QStringLiteral("w1.vxc"), QStringLiteral("b2.vxz"), QStringLiteral("h3.vxh")}) {
+        SCOPED_TRACE(name.toStdString());
+        Current_File = f + QLatin1Char('/') + name;
+        Summary_Only = QStringLiteral("No");
+        Read_VX300_Event();
+        PDFName = direct + QLatin1Char('/') + reportNameOf(name);
+        ASSERT_EQ(Print_This_VX300(reports.module(), true, true, 0).outcome, ReportOutcome::Finished);
+        const QString swept = pdfText(f + QStringLiteral("/WWW/") + reportNameOf(name));
+        EXPECT_FALSE(swept.trimmed().isEmpty());
+        EXPECT_EQ(swept, pdfText(PDFName));
+    }
+}
+
+// Stops at the first folder's status, as a window closed during the sweep does.
+class StoppingView : public RecordingView {
+public:
+    void showStatus(const QString &text, std::uint32_t colour) override
+    {
+        RecordingView::showStatus(text, colour);
+        if (text.startsWith(QStringLiteral("Servicing")))
+            requestSweepStop();
+    }
+};
+
+TEST_F(SweepCase, ASweepStoppedByTheWindowEndsAtItsNextStepAndRunsAgainAtTheNextStart)
+{
+    const QString f = makeFolder(QStringLiteral("Stop"));
+    writeWaveform(f, QStringLiteral("1.VXZ"), 1);
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    StoppingView stopping;
+    Serve_Files(stopping);
+    EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("/WWW/1.pdf")));
+    EXPECT_EQ(stopping.controls, (std::vector<bool>{false, true})) << "the controls come back";
+    EXPECT_FALSE(sweepRunning());
+    EXPECT_TRUE(lastSweepUnfinished());
+    sweep();
+    EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/1.pdf")));
+    EXPECT_FALSE(lastSweepUnfinished());
+}
+
+// Starts a sweep (once) from inside the sweep, as a tick during a report's pending events would.
+class ReenteringView : public RecordingView {
+public:
+    bool tried = false;
+    void showPdfName(const QString &path) override
+    {
+        RecordingView::showPdfName(path);
+        if (!std::exchange(tried, true))
+            Serve_Files(*this);
+    }
+};
+
+TEST_F(SweepCase, NoSecondSweepStartsInsideAReport)
+{
+    const QString f = makeFolder(QStringLiteral("Busy"));
+    writeWaveform(f, QStringLiteral("1.VXZ"), 1);
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    ReenteringView busy;
+    Serve_Files(busy);
+    EXPECT_EQ(busy.statuses.count(QStringLiteral("Servicing Dunmere Folders = 1")), 1);
+    EXPECT_EQ(busy.controls, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/1.pdf")));
+}
+
+TEST(SweepNames, EventFilesReportNamesAndWebPaths)
+{
+    EXPECT_EQ(eventFilesOf({"a.vxz", "B.VXC", "c.Vxh", "d.vx4", "e.pdf", "VXZ", "f.xvxz"}),
+              (QStringList{"a.vxz", "B.VXC", "c.Vxh"}));
+    EXPECT_EQ(reportNameOf(QStringLiteral("e1.vxz")), QStringLiteral("E1.pdf"));
+    EXPECT_EQ(reportNameOf(QStringLiteral("12(1).VXZ")), QStringLiteral("12(1).pdf"));
+    EXPECT_EQ(ftpPathOf(QStringLiteral("ACME"), QStringLiteral("D:\\Sites\\North")), QStringLiteral("ACME\\Sites\\North"));
+    EXPECT_TRUE(isLeftoverTemporary(QStringLiteral("A.pdf.part0")));
+    EXPECT_TRUE(isLeftoverTemporary(QStringLiteral("A.CSV.x1Y2z3")));
+    EXPECT_FALSE(isLeftoverTemporary(QStringLiteral("A.pdf")));
+    EXPECT_FALSE(isLeftoverTemporary(QStringLiteral("A.VXZ")));
+}
+
+} // namespace
+} // namespace marrowby::test
