@@ -148,8 +148,9 @@ void buildConfig(std::optional<QStringList> fields, bool withRow = true)
         values << (f == "Units" ? QStringLiteral("MM") : f == "Print Mode" ? QStringLiteral("Portrait") : f);
     }
     ASSERT_TRUE(db.execute(QStringLiteral("CREATE TABLE Configuration (%1)").arg(defs.join(','))));
-    if (withRow)
+    if (withRow) {
         ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Configuration VALUES (%1)").arg(marks.join(',')), values));
+    }
 }
 
 TEST_F(StartupTest, MainSettingsFailuresAreLoggedShownAndTheRunGoesOnInInches)
