@@ -14,7 +14,7 @@
 #include "vxfile/FrameLayout.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
-#include "tests/quillon/startup/StartupFixture.h"
+#include "tests/quillon/report/EventFolderFixture.h"
 
 #include <QDir>
 
@@ -24,23 +24,8 @@ namespace fx = vxfile::fixture;
 
 const QString Separator(83, QLatin1Char('-'));
 
-class EventTextReport : public startuptest::StartupTest {
+class EventTextReport : public reporttest::EventFolderTest {
 protected:
-    void SetUp() override
-    {
-        StartupTest::SetUp();
-        if (IsSkipped()) return;
-        vb::setShownNumberLocale(QLocale::c());
-        auto& c = common::Settings_Cache;
-        c.VXType = QStringLiteral("VX300");
-        c.Units = QStringLiteral("IN");
-        c.Graphs = QStringLiteral("NSN");
-        c.Print_VS = QStringLiteral("Y");
-        folder = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Events"));
-        QDir().mkpath(folder);
-        QDir().mkpath(platform::fs::Paths::workFolder());
-    }
-    void TearDown() override { vb::resetShownNumberLocale(); }
 
     // The block of a VX300/VX400 event read from its file.
     QString blockOf(const fx::Event& event, const char* name = "00001.VXZ")
@@ -64,7 +49,6 @@ protected:
         return out;
     }
 
-    QString folder;
 };
 
 // The waveform event of every case: triggers on, the fixture's bursts.

@@ -18,7 +18,7 @@
 #include "vxfile/fixture/Fixture.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
-#include "tests/quillon/startup/StartupFixture.h"
+#include "tests/quillon/report/EventFolderFixture.h"
 
 #include <QDir>
 
@@ -41,25 +41,15 @@ const report::SummaryHeaderTexts Header = [] {
     return t;
 }();
 
-class SummaryReport : public startuptest::StartupTest {
+class SummaryReport : public reporttest::EventFolderTest {
 protected:
     void SetUp() override
     {
-        StartupTest::SetUp();
+        EventFolderTest::SetUp();
         if (IsSkipped()) return;
-        vb::setShownNumberLocale(QLocale::c());
-        auto& c = common::Settings_Cache;
-        c.VXType = QStringLiteral("VX300");
-        c.Units = QStringLiteral("IN");
-        c.Graphs = QStringLiteral("NSN");
-        c.Print_VS = QStringLiteral("Y");
-        c.Color = QStringLiteral("N");
-        folder = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Events"));
-        QDir().mkpath(folder);
-        QDir().mkpath(platform::fs::Paths::workFolder());
+        common::Settings_Cache.Color = QStringLiteral("N");
         common::Clear_Event_Data();
     }
-    void TearDown() override { vb::resetShownNumberLocale(); }
 
     // A document with its first page and header, as the listing window starts it.
     static std::unique_ptr<print::PrintPreview5> started()
@@ -107,7 +97,6 @@ protected:
         return doc;
     }
 
-    QString folder;
     QStringList names, marks;
     QList<int> progress;
 };
