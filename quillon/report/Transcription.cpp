@@ -42,7 +42,7 @@ Colours printColours()
     return c;
 }
 
-void centred(print::PageDoc &doc, const ScribeArea &a, const QString &text, double yFraction)
+void centredHead(print::PageDoc &doc, const ScribeArea &a, const QString &text, double yFraction)
 {
     doc.AddTextAt(text, a.W / 2 - measuredWidth(doc, text) / 2, yFraction * a.H);
 }
@@ -84,7 +84,7 @@ void drawHead(print::PageDoc &doc, const ScribeArea &a, const ScribeHeadTexts &t
     doc.setFontName(QStringLiteral("Times New Roman"));
     setPageFont(doc, 20, true, false);
     doc.setForeColor(colour ? TitleBlue : 0);
-    centred(doc, a, QString::fromLatin1(ScribeTitle), 0.04);
+    centredHead(doc, a, QString::fromLatin1(ScribeTitle), 0.04);
 
     doc.setForeColor(0);
     setPageFont(doc, 8, false, true);
@@ -96,15 +96,15 @@ void drawHead(print::PageDoc &doc, const ScribeArea &a, const ScribeHeadTexts &t
     doc.AddPageNumberAt(QStringLiteral("Page ??"), 0.85 * a.W, 0.023 * a.H);
 
     doc.setFontSize(15);
-    centred(doc, a, LoadResString(1090) + LabelColon + t.company, 0.1);
-    centred(doc, a, LoadResString(1137) + LabelColon + t.location, 0.125);
-    centred(doc, a, LoadResString(1138) + LabelColon + t.operatorName, 0.15);
+    centredHead(doc, a, LoadResString(1090) + LabelColon + t.company, 0.1);
+    centredHead(doc, a, LoadResString(1137) + LabelColon + t.location, 0.125);
+    centredHead(doc, a, LoadResString(1138) + LabelColon + t.operatorName, 0.15);
 
     doc.setFontSize(11);
     const auto [first, second] = splitScribeNotes(t.notes);
-    centred(doc, a, LoadResString(1139) + LabelColon + first, 0.175);
-    centred(doc, a, second, 0.2);
-    centred(doc, a, scaleNote, 0.225);
+    centredHead(doc, a, LoadResString(1139) + LabelColon + first, 0.175);
+    centredHead(doc, a, second, 0.2);
+    centredHead(doc, a, scaleNote, 0.225);
 }
 
 // ---- Strips ------------------------------------------------------------------
