@@ -343,6 +343,50 @@ TEST_F(Transcription, BarStripsGroupTheirIntervals)
     }
 }
 
+// Print Mode: the sheet's orientation and the usable area's factors.
+TEST_F(Transcription, PrintModeSetsOrientationAndArea)
+{
+    putWaves(1);
+    struct Case { const char *mode; int orientation; double w, h; } cases[] = {
+        {"Portrait", print::OrientationPortrait, 0.95, 0.9}, {"Landscape", print::OrientationLandscape, 0.9, 0.95}};
+    for (const Case &c : cases) {
+        marks = {QStringLiteral("X")};
+        common::Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
+        ASSERT_EQ(run(job()).strips, 1);
+        EXPECT_EQ(recorded().pages().orientation, c.orientation) << c.mode;
+        const ScribeArea a{recorded().PrintWidth() * c.w, recorded().PrintHeight() * c.h};
+        const auto texts = recorded().page(0).texts();
+        const draw::TextOp *version = findText(texts, QStringLiteral("Version 1.2.3"));
+        const draw::TextOp *company = findText(texts, QStringLiteral("Company: Quarry Co"));
+        const draw::TextOp *name = findText(texts, QStringLiteral("EV001.VXZ"));
+        ASSERT_TRUE(version && company && name) << c.mode;
+        EXPECT_NEAR(version->y, 0.01 * a.H, 1) << c.mode;
+        EXPECT_NEAR(company->y, 0.1 * a.H, 1) << c.mode;
+        EXPECT_NEAR(name->x, 0.01 * a.W, 1) << c.mode;
+        EXPECT_NEAR(name->y, 0.25 * a.H, 1) << c.mode;
+    }
+}
+
+// Ticks from the trigger at whole seconds: a 3-second record without
+// samples before the trigger gets four, the last on the strip's right edge.
+TEST_F(Transcription, TimeTicksStartAtTheTrigger)
+{
+    fx::WaveformSpec s = shortWave(1);
+    s.recordSeconds = 3;
+    s.extraSamples = 0;
+    put("T.VXZ", fx::makeWaveform(s));
+    ASSERT_EQ(run(job()).strips, 1);
+    const ScribeArea a{recorded().PrintWidth() * 0.95, recorded().PrintHeight() * 0.9};
+    const report::ScribeSlot slot = report::scribeSlot(0, a);
+    std::vector<double> ticks;
+    for (const draw::LineOp &l : recorded().page(0).lines())
+        if (l.x1 == l.x2 && std::abs(l.y1 - (slot.y0 + 0.14 * a.H)) < 1 && std::abs(l.y2 - l.y1 - 0.005 * a.H) < 1)
+            ticks.push_back(l.x1);
+    ASSERT_EQ(ticks.size(), 4u);
+    const double width = slot.x1 - slot.x0;
+    for (int t = 0; t < 4; ++t) EXPECT_NEAR(ticks[size_t(t)], slot.x0 + width * t / 3, 1) << t;
+}
+
 TEST_F(Transcription, AccelerationEventKeepsTheReadersScaleInFixedMode)
 {
     fx::WaveformSpec s = shortWave(1);

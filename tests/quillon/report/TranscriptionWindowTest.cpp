@@ -123,7 +123,9 @@ TEST_F(TranscriptionWindow, PdfPromptAnswersAndTheRunsAfterThem)
 
     markAll(Forms::KRPPresentVX300());
     transcription().Command3[1]->click();
-    EXPECT_EQ(previews().size(), 1u);
+    ASSERT_EQ(previews().size(), 1u);
+    EXPECT_EQ(previews()[0]->document().preview.Caption, QStringLiteral("Previewing Transcribed Event(s)"));
+    EXPECT_TRUE(previews()[0]->isMaximized());
     EXPECT_EQ(QFileInfo(pdf).lastModified(), written);
     EXPECT_EQ(QDir(folder).entryList({"*.PDF"}), QStringList({"blast.PDF"}));
     closePreviews();
