@@ -209,13 +209,14 @@ TracePump::TracePump(ProgressSink *progress)
 {
 }
 
-void TracePump::sample()
+bool TracePump::sample()
 {
     ++sinceLast_;
-    if (sinceLast_ >= PumpSamples) return pump();
-    if (sinceLast_ % ClockCheckSamples == 0 &&
-        platform::clock::current().steadyMs() - lastMs_ >= PumpMs)
-        pump();
+    const bool due = sinceLast_ >= PumpSamples ||
+                     (sinceLast_ % ClockCheckSamples == 0 &&
+                      platform::clock::current().steadyMs() - lastMs_ >= PumpMs);
+    if (due) pump();
+    return due;
 }
 
 void TracePump::pump()
@@ -290,7 +291,10 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
                 }
                 r.traceEndX = left + xCur;
             }
-            pump.sample();
+            if (pump.sample() && in.stopRequested && in.stopRequested()) {
+                r.stopped = true;
+                return r;
+            }
         }
         if (in.afterChannel) in.afterChannel(c);
     }

@@ -168,7 +168,7 @@ public:
     static constexpr int ClockCheckSamples = 256;
     static constexpr qint64 PumpMs = 50;
     explicit TracePump(ProgressSink *progress);
-    void sample();
+    bool sample();  // true when it let window events run
 
 private:
     void pump();
@@ -189,6 +189,9 @@ struct TraceInput {
     double sampleKind = 0, gainSetting = 0;   // vector-sum arithmetic
     // After each channel's pass (0..3): the block's progress step.
     std::function<void(int channel)> afterChannel;
+    // Asked after each pump: true stops the drawing at once (no further
+    // samples, channels or afterChannel).
+    std::function<bool()> stopRequested;
 };
 
 struct ChannelPeak {
@@ -204,6 +207,7 @@ struct TraceResult {
     int vsSample = 0;
     bool vsValid = false;       // full-scale count and gain usable
     double traceEndX = 0;       // twips
+    bool stopped = false;       // stopRequested answered true
 };
 
 // One DrawLine per sample per channel (the document merges them into one

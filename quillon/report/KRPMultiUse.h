@@ -9,7 +9,10 @@
 //                  rebuilds the VX300 browser's grid (VXType "VX300") and
 //                  empties Receive_Buffer
 //   "Transcribe"   Frame4: the transcription's buttons, header texts and the
-//                  seismic scale Frame5 (KRPMultiUse_Headers.cpp)
+//                  seismic scale Frame5 (KRPMultiUse_Headers.cpp); its
+//                  output buttons run the transcription of the VX300
+//                  browser's marked events (KRPMultiUse_Scribe.cpp, the
+//                  pages in Transcription.h)
 //   "SelectReport" Frame3: which bar-graph report to write; its buttons leave
 //                  "Summary", "Detail" or "Cancel" in PassVar and close the
 //                  window; the close box counts as "Cancel"
@@ -23,6 +26,7 @@
 //                  instance, which deletes itself when it unloads.
 // Any other word shows every frame. The database is opened in every mode.
 
+#include "platform/print/PageDoc.h"
 #include "platform/ui/Form.h"
 
 #include <QCheckBox>
@@ -39,6 +43,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace ui {
@@ -100,6 +105,18 @@ public:
 
     void ChangeLanguage();
 
+    // The transcription. Scribe_Document is the document of the run;
+    // Scribe_PDF_Name the PDF file of a PDF run, emptied when every run ends;
+    // Scribe_Abort set by the cancel button, cleared by each run.
+    std::unique_ptr<print::PageDoc> Scribe_Document;
+    QString Scribe_PDF_Name;
+    bool Scribe_Abort = false;
+    // Output buttons: 0 cancel, 1 preview, 2 print, 3 PDF; each click ends
+    // by closing the window.
+    void Command3_Click(int index);
+    void Get_PDFScribe_Name();
+    void Transcribe_Selected_Events(bool preview);
+
     // Writes the mode into PassVar and shows the window; a window shown in
     // another mode unloads first (handing back what that mode hands back).
     void showInMode(const QString& mode, int style = ui::vbModeless);
@@ -140,6 +157,9 @@ private:
     void handPresetBack();
     void finishFileJob(const QString& failures);
     void closeFileMaintenance();
+
+    void cancelTranscription();
+    bool transcribing_ = false;  // a run is in its click handler
 
     std::optional<QString> laidOutFor_;  // the mode the controls show, once laid out
     QObject* amplitudeBox_ = nullptr;  // Text3, for the focus filter

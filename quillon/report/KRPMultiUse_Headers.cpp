@@ -107,6 +107,7 @@ QGroupBox* KRPMultiUse::buildTranscriptionFrame()
         Command3[i]->setIcon(report::scribePicture(pictures[i]));
         Command3[i]->setIconSize(QSize(32, 32));
         buttons->addWidget(Command3[i]);
+        connect(Command3[i], &QPushButton::clicked, this, [this, i] { Command3_Click(int(i)); });
     }
     layout->addLayout(buttons);
     MUPB = ui::makeControl<QProgressBar>(frame, QStringLiteral("MUPB"));

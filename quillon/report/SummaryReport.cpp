@@ -3,6 +3,7 @@
 #include "chart/ChartMapping.h"
 
 #include "quillon/report/EventTextReport.h"
+#include "quillon/report/PageText.h"
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
@@ -28,7 +29,6 @@ namespace {
 using common::LoadResString;
 using vb::FormatShown;
 
-constexpr draw::Color DarkBlue = 9109504;  // blue 139
 const QString Hidden = QStringLiteral("-");
 const QString Title = QStringLiteral("Events Summary");
 
@@ -38,22 +38,9 @@ struct Geometry {
     explicit Geometry(const print::PageDoc &doc) : W(0.9 * doc.PrintWidth()), H(0.95 * doc.PrintHeight()) {}
 };
 
-void setFont(print::PageDoc &doc, double points, bool bold, bool italic)
-{
-    doc.setFontSize(points);
-    doc.setFontBold(bold);
-    doc.setFontItalic(italic);
-}
-
-// A text's measured width: with "(" and ")" around it.
-double measured(const print::PageDoc &doc, const QString &text)
-{
-    return doc.TextWidth(QLatin1Char('(') + text + QLatin1Char(')'));
-}
-
 void centred(print::PageDoc &doc, const Geometry &g, const QString &text, double yFraction)
 {
-    doc.AddTextAt(text, g.W / 2 - measured(doc, text) / 2, yFraction * g.H);
+    doc.AddTextAt(text, g.W / 2 - measuredWidth(doc, text) / 2, yFraction * g.H);
 }
 
 // The writing position at (x, y). Set directly: an empty text placed there
@@ -88,7 +75,7 @@ QString airHeading()
 
 void drawFrame(print::PageDoc &doc, const Geometry &g)
 {
-    const double t = measured(doc, Title);
+    const double t = measuredWidth(doc, Title);
     doc.DrawLine(0.01 * g.W, 0.04 * g.H, g.W / 2 - t / 2, 0.04 * g.H);
     doc.DrawLine(0.99 * g.W, 0.04 * g.H, g.W / 2 + t / 2, 0.04 * g.H);
     doc.DrawLine(0.01 * g.W, 0.04 * g.H, 0.01 * g.W, 0.99 * g.H);
@@ -103,7 +90,7 @@ void drawHeadings(print::PageDoc &doc, const Geometry &g)
             {QStringLiteral(" "), QStringLiteral("(W)s-trg/time(B)"), QStringLiteral("(W)cal/time(B)"),
              QStringLiteral("(W)batt./time(B)"), QStringLiteral("(W)a-trg/time(B)")},
             {"l 0;6300", "c 800;700", "c 800;700", "c 800;700", "c 1200;700"});
-    setFont(doc, 10, true, false);
+    setPageFont(doc, 10, true, false);
     const bool acceleration = chart::isAcceleration(common::Event_Header.Sample_Kind);
     const QString unit = acceleration ? QStringLiteral(" mg")
                                       : QLatin1Char(' ') + common::Settings_Cache.Units.toLower() + QStringLiteral("/s");
@@ -113,7 +100,7 @@ void drawHeadings(print::PageDoc &doc, const Geometry &g)
              airHeading(), LoadResString(1061)},
             {acceleration ? "l 800;300" : "l 500;300", acceleration ? "c 1400;500" : "c 1400;700", "c 1000;500",
              "c 1700;500", "c 1000;500", "c 1000;500", "c 1000;500", "c 1000;500", "c 1000;500"});
-    setFont(doc, 10, false, true);
+    setPageFont(doc, 10, false, true);
     const QString hz = QStringLiteral("Hz");
     tableAt(doc, 0, 0.158 * g.H, {QStringLiteral(" "), hz, hz, hz, hz},
             {"l 0;7000", "c 1000;500", "c 1000;500", "c 1000;500", "c 1200;500"});
@@ -137,29 +124,29 @@ void NewSummaryPage(print::PageDoc &doc, const SummaryHeaderTexts &texts)
     p.ShowMailButton = false;
 
     doc.setFontName(QStringLiteral("Times New Roman"));
-    setFont(doc, 20, true, false);
-    doc.setForeColor(colour ? DarkBlue : 0);
+    setPageFont(doc, 20, true, false);
+    doc.setForeColor(colour ? TitleBlue : 0);
     centred(doc, g, Title, 0.02);
     doc.setForeColor(0);
     drawFrame(doc, g);
 
-    setFont(doc, 8, false, true);
+    setPageFont(doc, 8, false, true);
     doc.AddTextAt(texts.versionLine, 0.01 * g.W, 0.01 * g.H);
     doc.AddTextAt(texts.fileDescription, 0.01 * g.W, 0.023 * g.H);
     centred(doc, g, vb::Format(texts.today, QStringLiteral("Long Date")), 0.055);
     doc.setForeColor(0);
-    doc.AddTextAt(texts.makerLine, g.W - 1.1 * measured(doc, texts.makerLine), 0.01 * g.H);
+    doc.AddTextAt(texts.makerLine, g.W - 1.1 * measuredWidth(doc, texts.makerLine), 0.01 * g.H);
 
-    setFont(doc, 10, true, false);
+    setPageFont(doc, 10, true, false);
     const QString colon = QStringLiteral(": ");
     doc.AddTextAt(LoadResString(1136) + colon + texts.company, 0.02 * g.W, 0.06 * g.H);
     doc.AddTextAt(LoadResString(1137) + colon + texts.location, 0.02 * g.W, 0.10 * g.H);
     doc.AddTextAt(LoadResString(1139) + colon + texts.notes, 0.02 * g.W, 0.12 * g.H);
 
-    setFont(doc, 8, false, false);
+    setPageFont(doc, 8, false, false);
     drawHeadings(doc, g);
 
-    setFont(doc, 10, false, true);
+    setPageFont(doc, 10, false, true);
     doc.AddTextAt(QStringLiteral("Page: ") + doc.PageNumberText(), 0.93 * g.W, 0.97 * g.H);
     doc.setFontItalic(false);
 }
@@ -198,7 +185,7 @@ void NewSummaryPage2(draw::Surface &s, const SummaryHeaderTexts &texts, int page
     s.setFontSize(20);
     s.setFontBold(true);
     s.setFontItalic(false);
-    s.setForeColor(colour ? DarkBlue : 0);
+    s.setForeColor(colour ? TitleBlue : 0);
     const double t = s.TextWidth(Title);
     printAt(s, 50 - t / 2, 3, Title);
     s.setForeColor(0);
@@ -384,7 +371,7 @@ private:
                     {"l 0;6500", "c 1000;600", "c 1000;600", "c 1000;600", "c 1000;600"});
         } else if (h.Event_Type == QLatin1String("0A")) {
             const QString airTrigger = airTriggerText();
-            setFont(doc_, 8, false, false);
+            setPageFont(doc_, 8, false, false);
             tableAt(doc_, 0.02 * g_.W, y(-2),
                     {QStringLiteral(" "), vb::CStr(h.Seismic_Trigger), h.Cal_Date, vb::CStr(h.Battery_Level), airTrigger},
                     {"l 0;6800", "c 800;700", "c 800;700", "c 800;700", "c 1200;700"});

@@ -5,11 +5,15 @@
 // the summary report's document (77 pages), against the 1000 summary reads
 // alone (aim: at most 1.5 x the reads, under 3 s on 2 cores); then the
 // waveform CSV of one event of 10 s (10240 rows) from the event in memory
-// (aim: under 100 ms). Run by hand; never a test.
+// (aim: under 100 ms); the transcription of 50 waveform events of 10 s at
+// 1024 samples/s to one PDF of 5 pages, reads included (aim: at most 0.15 s
+// an event, no gap between two yields to the window above 100 ms). Run by
+// hand; never a test.
 
 #include "quillon/report/CsvSummary.h"
 #include "quillon/report/EventWriters.h"
 #include "quillon/report/SummaryReport.h"
+#include "quillon/report/Transcription.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -96,6 +100,55 @@ int summaryReportPages(const QString& folder, const QStringList& names)
     return doc.pageCount();
 }
 
+struct TranscriptionSpeed {
+    double ms = 0, longestGapMs = 0, finishMs = 0;
+    int pages = 0;
+    bool ok = false;
+};
+
+// 50 waveform events of 10 s, all marked, transcribed into one PDF.
+TranscriptionSpeed transcriptionSpeed(const QString& folder)
+{
+    const QString sub = Paths::join(folder, QStringLiteral("Scribe"));
+    QDir().mkpath(sub);
+    QStringList names;
+    for (int i = 1; i <= 50; ++i) {
+        fx::WaveformSpec s;
+        s.eventNumber = std::uint16_t(i);
+        s.recordSeconds = 10;
+        s.extraSamples = 0;
+        names << QStringLiteral("T%1.VXZ").arg(i, 3, 10, QLatin1Char('0'));
+        fx::writeFile(Paths::join(sub, names.back()).toStdString(), fx::encode(fx::makeWaveform(s), fx::Kind::Vxz));
+    }
+    QStringList marks(names.size(), QStringLiteral("X"));
+    report::ScribeJob job;
+    job.grid = {sub, int(names.size()), [&marks](int r) { return marks[r - 1]; }, [&names](int r) { return names[r - 1]; }};
+    job.clearMark = [&marks](int r) { marks[r - 1].clear(); };
+    job.readEvent = readInFull;
+    job.newDocument = [] { return std::make_unique<print::PrintPreview5>(); };
+    job.pdfPath = Paths::join(sub, QStringLiteral("bench.PDF"));
+    QElapsedTimer clock, gap;
+    TranscriptionSpeed speed;
+    job.hooks.yield = [&] {
+        speed.longestGapMs = std::max(speed.longestGapMs, gap.nsecsElapsed() / 1e6);
+        gap.start();
+    };
+    // The drawing ends where the progress bar is hidden; the finish writes the PDF.
+    job.hooks.hideProgress = [&] {
+        speed.longestGapMs = std::max(speed.longestGapMs, gap.nsecsElapsed() / 1e6);
+        gap.start();
+    };
+    std::unique_ptr<print::PageDoc> document;
+    clock.start();
+    gap.start();
+    const report::ScribeOutcome out = report::transcribeMarked(job, document);
+    speed.ms = clock.nsecsElapsed() / 1e6;
+    speed.finishMs = gap.nsecsElapsed() / 1e6;
+    speed.pages = (out.strips + report::StripsPerPage - 1) / report::StripsPerPage;
+    speed.ok = out.result.ok && out.strips == 50 && QFile::exists(job.pdfPath);
+    return speed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -163,5 +216,9 @@ int main(int argc, char** argv)
     const double waveMs = waveformCsvMs(folder, rows);
     std::printf("waveform CSV of %lld rows: %.1f ms (aim under 100)%s\n", static_cast<long long>(rows), waveMs,
                 waveMs >= 0 && rows == 10240 ? "" : " FAILED");
-    return outcome.written() && waveMs >= 0 ? 0 : 1;
+    const TranscriptionSpeed scribe = transcriptionSpeed(folder);
+    std::printf("transcription of 50 events of 10 s to a PDF of %d pages: %.1f ms, %.1f ms an event (aim at most "
+                "150), longest gap between yields while drawing %.1f ms (aim at most 100), PDF written in %.1f ms%s\n",
+                scribe.pages, scribe.ms, scribe.ms / 50, scribe.longestGapMs, scribe.finishMs, scribe.ok ? "" : " FAILED");
+    return outcome.written() && waveMs >= 0 && scribe.ok ? 0 : 1;
 }

@@ -21,3 +21,8 @@ target_compile_definitions(report_event_csv_test PRIVATE
 quillon_add_test(report_summary_pages_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SummaryReportTest.cpp
   LIBS quillon_logic vxfile_fixture)
+# The transcription on recorded documents and on PDFs read back with
+# poppler-utils, with generated events read from their files.
+quillon_add_test(report_transcription_test GUI
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TranscriptionTest.cpp
+  LIBS quillon_logic vxfile_fixture)

@@ -1,0 +1,172 @@
+// The transcription from the multi-use window's output buttons over the
+// VX300 browser's marked rows, through the print layer's real sinks: the
+// printer with "Print to File" (one job a page), the PDF prompt and its
+// answers, the preview window, and cancel pressed during a waveform strip.
+
+#include "tests/quillon/browse/BrowserWindowFixture.h"
+
+#include "quillon/browse/EventGrid.h"
+#include "quillon/report/KRPMultiUse.h"
+
+#include "common/Texts.h"
+#include "platform/print/ui/PreviewWindow.h"
+#include "platform/print/ui/PrinterSetup.h"
+#include "tests/platform/print/PdfReadBack.h"
+#include "tests/support/DialogCheck.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+using namespace browsetest;
+
+class TranscriptionWindow : public BrowserWithoutCommandLine {
+protected:
+    void SetUp() override
+    {
+        BrowserWithoutCommandLine::SetUp();
+        if (IsSkipped()) return;
+        jobs = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("jobs"));
+        QDir().mkpath(jobs);
+        closePreviews();
+        testsupport::clearMessages();
+    }
+    void TearDown() override
+    {
+        closePreviews();
+        print::PrinterSetup::setChoice(print::PrinterChoice::systemDefault());
+        BrowserWithoutCommandLine::TearDown();
+    }
+    void putMarked(int count, std::uint32_t recordSeconds = 2)
+    {
+        for (int i = 1; i <= count; ++i) {
+            fx::WaveformSpec s = waveform(std::uint16_t(i), {21, 3, 10, 14, 30, std::uint8_t(59 - i)});
+            s.recordSeconds = recordSeconds;
+            put(QStringLiteral("EV%1.VXZ").arg(i, 3, 10, QLatin1Char('0')), fx::makeWaveform(s));
+        }
+        KRPPresentVX300 &w = open();
+        markAll(w);
+    }
+    static void markAll(KRPPresentVX300 &w)
+    {
+        for (int r = 1; r <= common::Event_List_Count; ++r)
+            w.KRPDataDetail->setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
+    }
+    static QString marks()
+    {
+        QString all;
+        for (int r = 1; r <= common::Event_List_Count; ++r)
+            all += Forms::KRPPresentVX300().KRPDataDetail->TextMatrix(r, browse::ColMark);
+        return all;
+    }
+    static KRPMultiUse &transcription()
+    {
+        KRPMultiUse &m = Forms::KRPMultiUse();
+        m.showInMode(QStringLiteral("Transcribe"));
+        m.setHeadText(7, QStringLiteral("Quarry Co"));
+        return m;
+    }
+    static std::vector<print::PreviewWindow *> previews()
+    {
+        std::vector<print::PreviewWindow *> out;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<print::PreviewWindow *>(top); p && p->isVisible()) out.push_back(p);
+        return out;
+    }
+    static void closePreviews()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<print::PreviewWindow *>(top)) p->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QStringList jobFiles() const { return QDir(jobs).entryList(QDir::Files); }
+
+    QString jobs;
+};
+
+TEST_F(TranscriptionWindow, PrinterRouteSendsEachFullPageAsAJobOfItsOwn)
+{
+    putMarked(25);
+    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(jobs)));
+    transcription().Command3[2]->click();
+    ASSERT_EQ(jobFiles(), QStringList({"Print-001.pdf", "Print-002.pdf", "Print-003.pdf"}));
+    for (const QString &job : jobFiles()) {
+        const QString pdf = QDir(jobs).filePath(job);
+        EXPECT_EQ(pdfcheck::info(pdf).pages, 1);
+        EXPECT_TRUE(pdfcheck::rawText(pdf).contains("Page 1"));
+    }
+    EXPECT_TRUE(pdfcheck::rawText(QDir(jobs).filePath("Print-001.pdf")).contains("Company: Quarry Co"));
+    EXPECT_EQ(marks(), QString());
+    EXPECT_FALSE(Forms::KRPMultiUse().isVisible());
+    EXPECT_TRUE(testsupport::messages().empty());
+}
+
+// The PDF answers: a plain name writes <folder>/<name>.PDF and shows no
+// preview; a name that leaves the folder is refused and previews; a preview
+// after a PDF run writes nothing.
+TEST_F(TranscriptionWindow, PdfPromptAnswersAndTheRunsAfterThem)
+{
+    putMarked(3);
+    testsupport::answerText(QStringLiteral("blast"));
+    transcription().Command3[3]->click();
+    const QString pdf = path(QStringLiteral("blast.PDF"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(pdfcheck::info(pdf).pages, 1);
+    EXPECT_TRUE(previews().empty());
+    ASSERT_FALSE(testsupport::messages().empty());
+    EXPECT_TRUE(testsupport::messages().front().text.startsWith(common::LoadResString(1409) + ": "));
+    EXPECT_EQ(testsupport::messages().front().title, common::LoadResString(1041) + "?");
+    EXPECT_TRUE(Forms::KRPMultiUse().Scribe_PDF_Name.isEmpty());
+    const QDateTime written = QFileInfo(pdf).lastModified();
+
+    markAll(Forms::KRPPresentVX300());
+    transcription().Command3[1]->click();
+    ASSERT_EQ(previews().size(), 1u);
+    EXPECT_EQ(previews()[0]->document().preview.Caption, QStringLiteral("Previewing Transcribed Event(s)"));
+    EXPECT_TRUE(previews()[0]->isMaximized());
+    EXPECT_EQ(QFileInfo(pdf).lastModified(), written);
+    EXPECT_EQ(QDir(folder).entryList({"*.PDF"}), QStringList({"blast.PDF"}));
+    closePreviews();
+
+    testsupport::clearMessages();
+    markAll(Forms::KRPPresentVX300());
+    testsupport::answerText(QStringLiteral("../x"));
+    testsupport::answerButton(ui::vbOK);
+    transcription().Command3[3]->click();
+    ASSERT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(testsupport::messages().back().text, common::LoadResString(1285));
+    EXPECT_EQ(previews().size(), 1u);
+    EXPECT_FALSE(QFile::exists(platform::fs::Paths::join(platform::fs::Paths::root(), "x.PDF")));
+    closePreviews();
+
+    markAll(Forms::KRPPresentVX300());
+    testsupport::answerCancel();
+    transcription().Command3[3]->click();
+    EXPECT_EQ(previews().size(), 1u);
+}
+
+// Cancel pressed once the third channel is being drawn: nothing is output,
+// every mark is gone, the bar stays at 60 and the window closes. Five
+// seconds a channel put a pump (every 4096 samples) in the third channel.
+TEST_F(TranscriptionWindow, CancelDuringAWaveformStripOutputsNothing)
+{
+    putMarked(2, 5);
+    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(jobs)));
+    KRPMultiUse &m = transcription();
+    int last = 0;
+    QObject::connect(m.MUPB, &QProgressBar::valueChanged, &m, [&m, &last](int v) {
+        last = v;
+        if (v == 60) m.Command3[0]->click();
+    });
+    m.Command3[2]->click();
+    EXPECT_EQ(last, 60);
+    EXPECT_TRUE(m.Scribe_Abort);
+    EXPECT_TRUE(jobFiles().isEmpty());
+    EXPECT_TRUE(previews().empty());
+    EXPECT_EQ(marks(), QString());
+    EXPECT_FALSE(m.isVisible());
+}
+
+}  // namespace
