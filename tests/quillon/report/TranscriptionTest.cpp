@@ -273,7 +273,9 @@ TEST_F(Transcription, PdfPagesHeadTextsAndTraces)
     double titleLeft = 0, titleRight = 0;
     for (const pdfcheck::Word &w : pdfcheck::words(pdf)) {
         if (w.page != 0) continue;
-        if (w.text == "Page") EXPECT_NEAR(w.xMin, (567 + 0.85 * a.W) / 20, 2);
+        if (w.text == "Page") {
+            EXPECT_NEAR(w.xMin, (567 + 0.85 * a.W) / 20, 2);
+        }
         if (w.text == "Waveform") titleLeft = w.xMin;
         if (w.text == "Report" && w.yMin < 100) titleRight = w.xMax;
     }
