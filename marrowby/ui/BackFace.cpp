@@ -339,6 +339,13 @@ void BackFace::enableSweepControls(bool on)
         if (w) w->setEnabled(on);
 }
 
+void BackFace::showPostingOutcome(bool posted)
+{
+    const marrowby::ModeDisplay mode = marrowby::modeDisplay(marrowby::Site_Code);
+    lblUrgent->setText(posted ? mode.caption : mode.caption + QStringLiteral(" - posting failed"));
+    ui::setBackColor(lblUrgent, ui::ColorNumber(posted ? marrowby::ServiceColour::Green : marrowby::ServiceColour::Red));
+}
+
 void BackFace::showAlarmOutcome(bool sent, const QString &tooltip)
 {
     if (!lblEmail) return;
