@@ -79,7 +79,8 @@ QString blankedDatabaseCopy(QTemporaryFile &copy)
         return {};
     }
     platform::db::Database db;
-    if (!db.open(copy.fileName(), false) ||
+    // The live table refuses an empty unlock code; the copy takes it.
+    if (!db.open(copy.fileName(), false) || !db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON")) ||
         !db.execute(QStringLiteral("UPDATE \"%1\" SET UnlockCode = ''").arg(calldb::CallsTable))) {
         serviceLog(QStringLiteral("Unlock codes not blanked, call database not published"), db.lastError());
         return {};

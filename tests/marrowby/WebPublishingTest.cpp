@@ -1,0 +1,215 @@
+// Web publishing against the test FTP server on loopback: the runner alone, then
+// whole sweeps in web mode whose script the runner carries to the server.
+#include "tests/marrowby/SweepFixture.h"
+
+#include "marrowby/MWFunctions.h"
+#include "marrowby/WebPublishing.h"
+#include "platform/ftp/FtpScript.h"
+#include "support/FtpTestServer.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace marrowby::test {
+namespace {
+
+using testsupport::FtpServerOptions;
+using testsupport::FtpTestServer;
+
+class PostingView : public RecordingView {
+public:
+    std::vector<bool> postings;
+    void showPostingOutcome(bool posted) override { postings.push_back(posted); }
+};
+
+class WebCase : public SweepCase {
+public:
+    PostingView web;
+    QString share, siteFolder;
+    void SetUp() override
+    {
+        SweepCase::SetUp();
+        qputenv("MARROWBY_FTP_RUNNER", FTP_RUNNER);
+        share = platform::fs::Paths::root() + QStringLiteral("/share");
+        siteFolder = share + QStringLiteral("/AB1");
+        QDir().mkpath(siteFolder);
+        saveStartupSetting(MWFunctions::SitesShareKey, share);
+        Site_Code = QStringLiteral("AB1");
+        Web_Services = QStringLiteral("6");
+    }
+    void useServer(const FtpTestServer &server) { saveStartupSetting(WebServerKey, server.address()); }
+    // Runs the runner on a script; its exit status.
+    int runScript(const QByteArray &script)
+    {
+        const QString folder = platform::fs::Paths::programFolder();
+        writeText(folder + QStringLiteral("/s.ftp"), script);
+        writeText(folder + QStringLiteral("/s.bat"), "ftp -s:\"" + (folder + QStringLiteral("/s.ftp")).toUtf8() + "\"\r\n");
+        QProcess p;
+        p.start(QStringLiteral(FTP_RUNNER), {folder + QStringLiteral("/s.bat")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return p.exitCode();
+    }
+    QByteArray head(const FtpTestServer &server, const QByteArray &password = "AB1")
+    {
+        return "prompt off\r\nopen " + server.address().toUtf8() + "\r\nAB1\r\n" + password + "\r\nbinary\r\n\r\n";
+    }
+};
+
+TEST(FtpScriptWords, QuotesGroupAndAnUnclosedQuoteRunsToTheEnd)
+{
+    using platform::ftp::wordsOf;
+    EXPECT_EQ(wordsOf(QStringLiteral("cd \\\"ACME\\Sites\\North")), (QStringList{QStringLiteral("cd"), QStringLiteral("\\ACME\\Sites\\North")}));
+    EXPECT_EQ(wordsOf(QStringLiteral("send \"C:\\a b\\x.pdf")), (QStringList{QStringLiteral("send"), QStringLiteral("C:\\a b\\x.pdf")}));
+    EXPECT_EQ(wordsOf(QStringLiteral("mkdir \"a b\" c")), (QStringList{QStringLiteral("mkdir"), QStringLiteral("a b"), QStringLiteral("c")}));
+    QStringList folder;
+    EXPECT_TRUE(platform::ftp::remoteFolderOf({QStringLiteral("X")}, QStringLiteral("\\ACME\\Sites\\"), folder));
+    EXPECT_EQ(folder, (QStringList{QStringLiteral("ACME"), QStringLiteral("Sites")}));
+    EXPECT_TRUE(platform::ftp::remoteFolderOf({QStringLiteral("X")}, QStringLiteral("Y"), folder));
+    EXPECT_EQ(folder, (QStringList{QStringLiteral("X"), QStringLiteral("Y")}));
+    EXPECT_FALSE(platform::ftp::remoteFolderOf({}, QStringLiteral("\\A\\..\\B"), folder));
+    EXPECT_EQ(platform::ftp::scriptOfBatch("ftp -s:\"C:\\Marrowby\\sendpdf.ftp\"\r\n"), QStringLiteral("C:\\Marrowby\\sendpdf.ftp"));
+    EXPECT_EQ(platform::ftp::scriptOfBatch("del *.*"), QString());
+}
+
+TEST_F(WebCase, RunnerCarriesEveryCommandAndFailsOnlyOnAFailedOne)
+{
+    FtpTestServer server(siteFolder);
+    ASSERT_TRUE(server.running());
+    const QString local = platform::fs::Paths::root() + QStringLiteral("/R");
+    writeText(local + QStringLiteral("/Report 1.pdf"), "pdf");
+    writeText(siteFolder + QStringLiteral("/ACME/Sites/OLD.PDF"), "old");
+    writeText(siteFolder + QStringLiteral("/ACME/Sites/keep.pdf"), "keep");
+    const QByteArray body = "mkdir \"\\ACME\r\nmkdir \"\\ACME\\Sites\\North\\\r\ncd \\\"ACME\\Sites\r\n"
+                            "send \"C:\\R\\Report 1.pdf\r\ndelete OLD.PDF\r\ndelete KEEP.PDF\r\ncd North\r\n"
+                            "send \"C:\\R\\Report 1.pdf\r\ncd \\\r\nbye\r\n";
+    EXPECT_EQ(runScript(head(server) + body), 0);
+    EXPECT_EQ(filesIn(siteFolder + QStringLiteral("/ACME/Sites")), QStringList{QStringLiteral("Report 1.pdf")});
+    EXPECT_EQ(fileBytes(siteFolder + QStringLiteral("/ACME/Sites/North/Report 1.pdf")), QByteArray("pdf"));
+    EXPECT_TRUE(logText().contains(QStringLiteral("FTP delete KEEP.PDF: ok")));
+    EXPECT_FALSE(logText().contains(QStringLiteral("AB1")));  // user name and password shown as ****
+
+    // One unknown command, a ".." and a missing delete: each reported, the rest still done.
+    EXPECT_EQ(runScript(head(server) + "!sh -c id\r\ncd \\\"..\\x\r\ndelete NONE.PDF\r\nmkdir \"\\B\r\nbye\r\n"), 1);
+    EXPECT_TRUE(QFileInfo(siteFolder + QStringLiteral("/B")).isDir());
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("FTP !sh -c id: FAILED: unknown command")));
+    EXPECT_TRUE(log.contains(QStringLiteral("FTP cd \\\"..\\x: FAILED: bad remote folder")));
+    EXPECT_TRUE(log.contains(QStringLiteral("FTP delete NONE.PDF: FAILED")));
+}
+
+TEST_F(WebCase, RunnerReportsARefusedLoginAndAWrongPasswordWithoutShowingIt)
+{
+    FtpTestServer server(siteFolder);
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(runScript(head(server, "Secret9") + "mkdir \"\\A\r\nbye\r\n"), 1);
+    EXPECT_FALSE(QFileInfo(siteFolder + QStringLiteral("/A")).exists());
+    EXPECT_FALSE(logText().contains(QStringLiteral("Secret9")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("FTP mkdir \"\\A: FAILED: not connected")));
+}
+
+TEST_F(WebCase, RunnerUsesExplicitTlsWhenTheServerOffersIt)
+{
+    QTemporaryDir certs;
+    ASSERT_TRUE(testsupport::makeLoopbackCertificate(certs.path()));
+    FtpServerOptions options;
+    options.tlsCert = certs.filePath(QStringLiteral("cert.pem"));
+    options.tlsKey = certs.filePath(QStringLiteral("key.pem"));
+    FtpTestServer server(siteFolder, options);
+    ASSERT_TRUE(server.running());
+    const QString folder = platform::fs::Paths::programFolder();
+    writeText(folder + QStringLiteral("/s.ftp"), head(server) + "mkdir \"\\T\r\nbye\r\n");
+    writeText(folder + QStringLiteral("/s.bat"), "ftp -s:\"" + (folder + QStringLiteral("/s.ftp")).toUtf8() + "\"");
+    QProcess p;
+    p.start(QStringLiteral(FTP_RUNNER), {folder + QStringLiteral("/s.bat"), QStringLiteral("--tls"), QStringLiteral("require"),
+                                         QStringLiteral("--ca-file"), options.tlsCert});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << qPrintable(logText());
+    EXPECT_TRUE(QFileInfo(siteFolder + QStringLiteral("/T")).isDir());
+}
+
+// Two sweeps of one web location: the first makes the server's folders and sends the
+// summary, the second sends the reports; an orphan on the server goes under a name in
+// other letter case; the published call database has every unlock code blanked.
+TEST_F(WebCase, TwoSweepsPublishTheFolderTheSummaryAndTheBlankedDatabase)
+{
+    FtpTestServer server(siteFolder);
+    ASSERT_TRUE(server.running());
+    useServer(server);
+    const QString local = makeFolder(QStringLiteral("NORTH"));
+    writeWaveform(local, QStringLiteral("E1.VXZ"), 1);
+    writeDatabase({location(windowsFolder(QStringLiteral("NORTH")), QStringLiteral("ACME"), QStringLiteral("WE")),
+                   location(windowsFolder(QStringLiteral("BAD")), QStringLiteral("AC ME"), QStringLiteral("WE"))},
+                  {Customer(QStringLiteral("ACME"))});
+    {
+        platform::db::Database db;
+        ASSERT_TRUE(db.open(calldb::databasePath(), false));
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE \"Remote Tremlogs\" SET UnlockCode = '4711'")));
+    }
+    Serve_Files(web);
+    const QString server1 = siteFolder + QStringLiteral("/ACME/SITES/NORTH");
+    EXPECT_EQ(filesIn(server1), QStringList{QStringLiteral("QLNSummary.CSV")});
+    EXPECT_EQ(fileBytes(server1 + QStringLiteral("/QLNSummary.CSV")), fileBytes(local + QStringLiteral("/WWW/QLNSummary.CSV")));
+    EXPECT_EQ(web.postings, std::vector<bool>{true}) << qPrintable(logText());
+    EXPECT_FALSE(QFile::exists(ftpScriptPath()));
+    EXPECT_EQ(fileBytes(ftpBatchPath()), ftpBatchLine() + "\r\n");
+    EXPECT_TRUE(logText().contains(QStringLiteral("Location not published, its customer code cannot name a server folder")));
+
+    writeText(server1 + QStringLiteral("/gone.pdf"), "x");
+    Serve_Files(web);
+    EXPECT_EQ(filesIn(server1), (QStringList{QStringLiteral("E1.pdf"), QStringLiteral("QLNSummary.CSV")}));
+    EXPECT_TRUE(logText().contains(QStringLiteral("FTP delete GONE.PDF: ok")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("FTP cd \\\"ACME\\SITES\\NORTH: ok")));
+
+    platform::db::Database published, live;
+    ASSERT_TRUE(published.openReadOnly(siteFolder + QStringLiteral("/dunmere.mdb")));
+    ASSERT_TRUE(live.openReadOnly(calldb::databasePath()));
+    EXPECT_EQ(published.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE UnlockCode <> ''")).toInt(), 0);
+    EXPECT_EQ(published.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Remote Tremlogs\"")).toInt(), 2);
+    EXPECT_EQ(live.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE UnlockCode = '4711'")).toInt(), 2);
+    EXPECT_EQ(published.scalar(QStringLiteral("SELECT group_concat(GraphFolder || CustCode) FROM \"Remote Tremlogs\"")),
+              live.scalar(QStringLiteral("SELECT group_concat(GraphFolder || CustCode) FROM \"Remote Tremlogs\"")));
+    EXPECT_FALSE(logText().contains(QStringLiteral("4711")));
+}
+
+TEST_F(WebCase, FailedRunsAreLoggedAndShownRed)
+{
+    const QString local = makeFolder(QStringLiteral("NORTH"));
+    writeWaveform(local, QStringLiteral("E1.VXZ"), 1);
+    writeDatabase({location(windowsFolder(QStringLiteral("NORTH")), QStringLiteral("ACME"), QStringLiteral("WE"))},
+                  {Customer(QStringLiteral("ACME"))});
+    {
+        FtpServerOptions refused;
+        refused.refuseLogin = true;
+        FtpTestServer server(siteFolder, refused);
+        useServer(server);
+        Serve_Files(web);
+    }
+    {
+        FtpServerOptions noStore;
+        noStore.refuseStor = true;
+        FtpTestServer server(siteFolder, noStore);
+        useServer(server);
+        Serve_Files(web);
+    }
+    Serve_Files(web);  // the server is down now
+    EXPECT_EQ(web.postings, (std::vector<bool>{false, false, false}));
+    EXPECT_GE(logText().count(QStringLiteral("FTP run failed")), 3);
+    EXPECT_FALSE(QFile::exists(ftpScriptPath()));
+}
+
+TEST_F(WebCase, AStallingServerIsLeftAtTheTimeLimit)
+{
+    FtpServerOptions stall;
+    stall.stall = true;
+    FtpTestServer server(siteFolder, stall);
+    ASSERT_TRUE(server.running());
+    useServer(server);
+    saveStartupSetting(FtpTimeLimitKey, QStringLiteral("2"));
+    writeDatabase({location(windowsFolder(QStringLiteral("NORTH")), QStringLiteral("ACME"), QStringLiteral("WE"))});
+    Serve_Files(web);
+    EXPECT_EQ(web.postings, std::vector<bool>{false});
+    EXPECT_TRUE(logText().contains(QStringLiteral("FTP run stopped at its time limit")));
+}
+
+} // namespace
+} // namespace marrowby::test
