@@ -213,3 +213,63 @@ TEST_F(WebCase, AStallingServerIsLeftAtTheTimeLimit)
 
 } // namespace
 } // namespace marrowby::test
+
+namespace marrowby::test {
+namespace {
+
+// The script's lines as the FTP client reads them: CR LF ends, the unclosed quotes,
+// mkdir lines only for the levels missing on the share.
+TEST_F(WebCase, ScriptLinesAreWrittenByteForByte)
+{
+    saveStartupSetting(WebServerKey, QStringLiteral("web.example 2121"));
+    MWFunctions::Map_Sites_Drive(web.pdfNames.emplace_back());
+    const QString drive = web.pdfNames.back();
+    ASSERT_FALSE(drive.isEmpty());
+    FtpScript script;
+    script.writeHead();
+    script.writeCustomerFolder(QStringLiteral("ACME"));
+    Make_Location_On_Server(script, QStringLiteral("ACME"), QStringLiteral("D:\\Sites\\North"), drive);
+    QDir().mkpath(siteFolder + QStringLiteral("/ACME/Sites"));
+    Make_Location_On_Server(script, QStringLiteral("ACME"), QStringLiteral("D:\\Sites\\North"), drive);
+    Make_Location_On_Server(script, QStringLiteral("ACME"), QStringLiteral("D:\\Sites\\North\\"), drive);
+    QDir().mkpath(siteFolder + QStringLiteral("/ACME/Sites/North"));
+    Make_Location_On_Server(script, QStringLiteral("ACME"), QStringLiteral("D:\\Sites\\North"), drive);
+    Make_Location_On_Server(script, QStringLiteral("ACME"), QStringLiteral("D:\\Sites\\North"), QString());
+    script.writeChangeFolder(ftpPathOf(QStringLiteral("ACME"), QStringLiteral("D:\\Sites\\North")));
+    script.writeSend(QStringLiteral("D:\\Sites\\North\\WWW\\QLNSummary.CSV"));
+    script.writeRootFolder();
+    script.writeTail();
+    MWFunctions::Unmap_Sites_Drive(drive);
+    EXPECT_EQ(script.bytes(), QByteArray("prompt off\r\nopen web.example 2121\r\nAB1\r\nAB1\r\nbinary\r\n\r\n"
+                                         "mkdir \"\\ACME\r\n"
+                                         "mkdir \"\\ACME\\Sites\\\r\nmkdir \"\\ACME\\Sites\\North\\\r\n"
+                                         "mkdir \"\\ACME\\Sites\\North\\\r\n"
+                                         "mkdir \"\\ACME\\Sites\\North\\\r\n"
+                                         "mkdir \"\\ACME\\Sites\\North\\\\\r\n"
+                                         "cd \\\"ACME\\Sites\\North\r\n"
+                                         "send \"D:\\Sites\\North\\WWW\\QLNSummary.CSV\r\n"
+                                         "cd \\\r\n") +
+                                  "send \"" + (Program_Folder + QStringLiteral("\\dunmere.mdb")).toUtf8() + "\r\nbye\r\n");
+    saveStartupSetting(FtpUserKey, QStringLiteral("site-user"));
+    saveStartupSetting(FtpPasswordKey, QStringLiteral("s3cret"));
+    FtpScript own;
+    own.writeHead(false);
+    EXPECT_EQ(own.bytes(), QByteArray("prompt off\r\nopen web.example 2121\r\nsite-user\r\ns3cret\r\nbinary\r\n"));
+    ASSERT_TRUE(own.save());
+    EXPECT_EQ(QFileInfo(ftpScriptPath()).permissions() & 0x0077, QFileDevice::Permissions());  // owner-only
+}
+
+TEST(WebNames, OnlyCodesAndNamesThatCannotBreakAScriptLinePublish)
+{
+    for (const char *code : {"ACME", "AC-ME", "A_1"})
+        EXPECT_TRUE(publishableCustCode(QString::fromLatin1(code))) << code;
+    for (const char *code : {"", "AC ME", "A\"B", "A\\B", "A/B", "..", "A\tB"})
+        EXPECT_FALSE(publishableCustCode(QString::fromLatin1(code))) << code;
+    EXPECT_TRUE(publishableFileName(QStringLiteral("E 1.pdf")));
+    EXPECT_FALSE(publishableFileName(QStringLiteral("E\"1.pdf")));
+    EXPECT_FALSE(publishableFileName(QStringLiteral("E\r1.pdf")));
+    EXPECT_FALSE(publishableFileName(QStringLiteral("..")));
+}
+
+} // namespace
+} // namespace marrowby::test
