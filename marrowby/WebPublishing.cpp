@@ -2,12 +2,15 @@
 
 #include "marrowby/Globals.h"
 #include "marrowby/LocationList.h"
+#include "marrowby/MWFunctions.h"
+#include "marrowby/Startup.h"
 #include "marrowby/ServiceLog.h"
 #include "marrowby/ServiceView.h"
 #include "marrowby/StartupSettings.h"
 
 #include "common/calldb/CallDb.h"
 #include "platform/db/Database.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/shell/RunAndWait.h"
 
@@ -91,14 +94,71 @@ QString blankedDatabaseCopy(QTemporaryFile &copy)
 
 } // namespace
 
-QString Get_Site_Code(const QString &drive, const QStringList &folders)
+namespace {
+
+// One answer to the site-code prompt: the code to confirm, "" to ask again, or the end.
+enum class Answer { Confirmed, AskAgain, Quit };
+
+Answer askSiteCode(const QStringList &folders, QString &code)
 {
-    (void)folders;
-    static bool logged = false;
-    if (!logged)
-        serviceLog(QStringLiteral("Web publishing is not built yet: no site code, e-mail mode"), drive);
-    logged = true;
-    return {};
+    code = ui::InputBox(QStringLiteral("Please enter a SITE CODE for this computer:\r\n(5 letters or numbers max.)"
+                                       "\r\n\r\n(leave empty or CANCEL to quit)"),
+                        QStringLiteral("New Marrowby Setup"));
+    if (code.isEmpty())
+        return Answer::Quit;
+    code = code.toUpper();
+    for (const QChar c : code)
+        if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))) {
+            ui::MsgBox(QStringLiteral("Illegal characters used - please try again"), ui::vbOKOnly, QStringLiteral("Error!"));
+            return Answer::AskAgain;
+        }
+    if (code.size() > 5)
+        return Answer::AskAgain;
+    const int sure = ui::MsgBox(QStringLiteral("You keyed: ") + code, ui::vbYesNoCancel, QStringLiteral("Are you sure?"));
+    if (sure == ui::vbCancel)
+        return Answer::Quit;
+    if (sure != ui::vbYes)
+        return Answer::AskAgain;
+    if (folders.contains(code, Qt::CaseSensitive)) {
+        ui::MsgBox(QStringLiteral("This Marrowby site already exists! Try again."), ui::vbOKOnly,
+                   QStringLiteral("Duplicate Site"));
+        return Answer::AskAgain;
+    }
+    return Answer::Confirmed;
+}
+
+// The window of a set-up run before the service's window shows anything.
+class NoView : public ServiceView {
+    void showPdfName(const QString &) override {}
+    void showProgress(int) override {}
+};
+
+} // namespace
+
+QString Get_Site_Code(const QString &drive, const QStringList &folders, ServiceView *view)
+{
+    QString code;
+    for (;;) {
+        const Answer answer = askSiteCode(folders, code);
+        if (answer == Answer::Quit) {
+            MWFunctions::Unmap_Sites_Drive(drive);
+            return {};
+        }
+        if (answer == Answer::Confirmed)
+            break;
+    }
+    Site_Code = code;
+    saveStartupSetting(SiteCodeKey, code);
+    FtpScript script;
+    script.writeHead(/*emptyLineAfterBinary=*/false);
+    if (Paths::resolveFolder(siteFolderOnShare(drive), /*create=*/true).isEmpty())
+        serviceLog(QStringLiteral("Site folder not made on the share"), siteFolderOnShare(drive));
+    script.writeSend(databaseSendPath());
+    script.writeLine(QStringLiteral("bye"));
+    NoView none;
+    if (script.save())
+        FTP_PDF(view ? *view : none);
+    return code;
 }
 
 void FtpScript::writeHead(bool emptyLineAfterBinary)

@@ -23,9 +23,12 @@ inline const QString FtpTlsKey = QStringLiteral("FtpTls");              // "try"
 inline const QString FtpCaFileKey = QStringLiteral("FtpCaFile");        // optional authority file
 inline constexpr int DefaultFtpTimeLimitSeconds = 600;
 
-// The site code of this computer, picked from the share's top folders (drive "M:",
-// folders) and stored under SiteCode; "" for none.
-QString Get_Site_Code(const QString &drive, const QStringList &folders);
+// The site-code set-up on the mapped share (drive "M:" and its top folders): asks until
+// a code of one to five letters or digits, confirmed and not yet a top folder (letter
+// case exact), is given; stores it under SiteCode, makes its folder on the share and
+// publishes the call database with the set-up script. "" when the user left the answer
+// empty or cancelled: the share is released and the program is to end.
+QString Get_Site_Code(const QString &drive, const QStringList &folders, ServiceView *view = nullptr);
 
 // The script being written: its lines, saved with CR LF line ends.
 class FtpScript {

@@ -123,7 +123,10 @@ void BackFace::Form_Load()
     Program_Folder = platform::fs::Paths::programFolder();
     readStartupSettings();
     deleteMailFailureLog();
-    webSetup();
+    if (!webSetup(this)) {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return;
+    }
     showModeAndSms();
 
     showPeriod(cmbHours, startupSetting(HoursIntervalKey, DefaultHoursInterval));
