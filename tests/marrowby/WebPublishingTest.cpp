@@ -3,9 +3,12 @@
 #include "tests/marrowby/SweepFixture.h"
 
 #include "marrowby/MWFunctions.h"
+#include "marrowby/Startup.h"
 #include "marrowby/WebPublishing.h"
 #include "platform/ftp/FtpScript.h"
+#include "support/DialogCheck.h"
 #include "support/FtpTestServer.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -269,6 +272,71 @@ TEST(WebNames, OnlyCodesAndNamesThatCannotBreakAScriptLinePublish)
     EXPECT_FALSE(publishableFileName(QStringLiteral("E\"1.pdf")));
     EXPECT_FALSE(publishableFileName(QStringLiteral("E\r1.pdf")));
     EXPECT_FALSE(publishableFileName(QStringLiteral("..")));
+}
+
+} // namespace
+} // namespace marrowby::test
+
+namespace marrowby::test {
+namespace {
+
+// The set-up: ab1 is taken as AB1 after AB-1 (message), ABCDEF (asked again), No, and an
+// existing AB1 (message); an existing "ab1" does not block AB1. The set-up script runs.
+TEST_F(WebCase, SiteCodeSetUpChecksStoresAndPublishes)
+{
+    QDir().rmdir(siteFolder);
+    QDir().mkpath(share + QStringLiteral("/ZZ9"));
+    // The server's home is another site's folder, so AB1's folder is made by the set-up alone.
+    FtpTestServer server(share + QStringLiteral("/ZZ9"));
+    ASSERT_TRUE(server.running());
+    useServer(server);
+    writeDatabase({location(windowsFolder(QStringLiteral("NORTH")))});
+    Site_Code.clear();
+    QString drive;
+    MWFunctions::Map_Sites_Drive(drive);
+    ASSERT_FALSE(drive.isEmpty());
+    testsupport::answerText(QStringLiteral("AB-1"));
+    testsupport::answerButton(ui::vbOK);  // the illegal-characters message
+    testsupport::answerText(QStringLiteral("ABCDEF"));
+    testsupport::answerText(QStringLiteral("ab1"));
+    testsupport::answerButton(ui::vbNo);
+    testsupport::answerText(QStringLiteral("zz9"));
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(ui::vbOK);  // duplicate
+    testsupport::answerText(QStringLiteral("ab1"));
+    testsupport::answerButton(ui::vbYes);
+    EXPECT_EQ(Get_Site_Code(drive, {QStringLiteral("ab1"), QStringLiteral("ZZ9")}), QStringLiteral("AB1"));
+    MWFunctions::Unmap_Sites_Drive(drive);
+    QStringList titles;
+    for (const ui::DialogRecord &m : testsupport::messages())
+        titles << m.title + QLatin1Char('|') + m.text.left(20);
+    EXPECT_EQ(titles.join(QLatin1Char('/')).toStdString(), (QStringList{"New Marrowby Setup|Please enter a SITE ", "Error!|Illegal characters u",
+                                   "New Marrowby Setup|Please enter a SITE ", "New Marrowby Setup|Please enter a SITE ",
+                                   "Are you sure?|You keyed: AB1", "New Marrowby Setup|Please enter a SITE ",
+                                   "Are you sure?|You keyed: ZZ9", "Duplicate Site|This Marrowby site a",
+                                   "New Marrowby Setup|Please enter a SITE ", "Are you sure?|You keyed: AB1"}).join(QLatin1Char('/')).toStdString());
+    EXPECT_EQ(startupSetting(SiteCodeKey), QStringLiteral("AB1"));
+    EXPECT_TRUE(QFileInfo(siteFolder).isDir());
+    EXPECT_TRUE(QFile::exists(share + QStringLiteral("/ZZ9/dunmere.mdb"))) << qPrintable(logText());
+    EXPECT_TRUE(logText().contains(QStringLiteral("FTP binary: ok")));
+}
+
+TEST_F(WebCase, AnEmptySiteCodeOrCancelReleasesTheShare)
+{
+    for (const bool cancelAtConfirm : {false, true}) {
+        QString drive;
+        MWFunctions::Map_Sites_Drive(drive);
+        ASSERT_FALSE(drive.isEmpty());
+        if (cancelAtConfirm) {
+            testsupport::answerText(QStringLiteral("AB2"));
+            testsupport::answerButton(ui::vbCancel);
+        } else {
+            testsupport::answerCancel();
+        }
+        EXPECT_EQ(Get_Site_Code(drive, {}), QString());
+        EXPECT_EQ(platform::fs::Paths::mappedFolder(drive.at(0)), QString()) << "the share is released";
+        EXPECT_EQ(startupSetting(SiteCodeKey), QString());
+    }
 }
 
 } // namespace
