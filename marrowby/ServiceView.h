@@ -40,6 +40,9 @@ public:
     // lblEmail after an alarm: green when it was sent, red when not; the tool tip
     // "Email sent Successfully" or the last error text.
     virtual void showAlarmOutcome(bool sent, const QString &tooltip) { (void)sent, (void)tooltip; }
+    // lblUrgent after a run of the web publishing: the mode on green when it
+    // succeeded, "Web / Email Mode - posting failed" on red when not.
+    virtual void showPostingOutcome(bool posted) { (void)posted; }
 };
 
 // The back colours of the status line and the labels, as colour numbers

@@ -100,7 +100,7 @@ void deleteMailFailureLog()
         serviceLog(QStringLiteral("Mail failure log not deleted"), path);
 }
 
-void webSetup()
+bool webSetup(ServiceView *view)
 {
     const int answer = int(vb::Val(Web_Services));
     QString drive;
@@ -108,7 +108,7 @@ void webSetup()
         MWFunctions::Map_Sites_Drive(drive);
     if (drive.isEmpty()) {
         Site_Code.clear();
-        return;
+        return true;
     }
     const QStringList folders = topFolders(drive);
     if (Site_Code.isEmpty()) {
@@ -116,11 +116,15 @@ void webSetup()
             QStringLiteral("Remote Web Server detected. Will this computer be running Web Services?"),
             ui::vbYesNo | ui::vbQuestion, QStringLiteral("New Marrowby Setup"));
         Web_Services = QString::number(reply);
-        if (reply == ui::vbYes)
-            Site_Code = Get_Site_Code(drive, folders);
         saveStartupSetting(WebServicesKey, Web_Services);
+        if (reply == ui::vbYes) {
+            Site_Code = Get_Site_Code(drive, folders, view);
+            if (Site_Code.isEmpty())
+                return false;  // the share is released
+        }
     }
     MWFunctions::Unmap_Sites_Drive(drive);
+    return true;
 }
 
 ModeDisplay modeDisplay(const QString &siteCode)

@@ -8,6 +8,8 @@
 
 namespace marrowby {
 
+class ServiceView;
+
 // The stored settings of the start-up (Marrowby/Startup).
 inline const QString SiteCodeKey = QStringLiteral("SiteCode");
 inline const QString WebServicesKey = QStringLiteral("WebServices");
@@ -33,8 +35,9 @@ void deleteMailFailureLog();
 // and no site code is stored, the question "Remote Web Server detected. ..." is asked
 // and its answer stored under WebServices, a Yes asking for the site code
 // (Get_Site_Code); the share is released again in every case. When no drive could be
-// mapped, Site_Code is empty for this run (the stored code is kept).
-void webSetup();
+// mapped, Site_Code is empty for this run (the stored code is kept). False when the
+// site-code entry was left empty or cancelled: the program ends.
+bool webSetup(ServiceView *view = nullptr);
 
 // The mode label: "Email Mode" without a site code, "Web / Email Mode" with one, when
 // the site code label shows the code too.

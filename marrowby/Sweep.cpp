@@ -9,6 +9,8 @@
 #include "marrowby/ServiceView.h"
 #include "marrowby/StartupSettings.h"
 #include "marrowby/SweepState.h"
+#include "marrowby/WebPublishing.h"
+#include "marrowby/MWFunctions.h"
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/ServiceReports.h"
 
@@ -31,6 +33,19 @@ namespace {
 
 bool Running = false;
 bool StopRequested = false;
+
+// The web publishing of one sweep: the script and the share's drive.
+struct WebRun {
+    FtpScript script;
+    QString sitesDrive;
+};
+
+// A location's folder as stored, ending in "\".
+QString storedLocationFolder(const File_Location &location)
+{
+    const QChar backslash = QLatin1Char('\\');
+    return location.GraphFolder.endsWith(backslash) ? location.GraphFolder : location.GraphFolder + backslash;
+}
 
 bool waveformExportOn() { return startupSetting(QStringLiteral("Waveform"), QStringLiteral("0")).toInt() == 1; }
 
@@ -103,8 +118,8 @@ struct LocationCustomer {
 class LocationPass {
 public:
     LocationPass(const File_Location &location, const QString &folder, SweepState &state, ServiceView &view,
-                 reports::ReportModule &module)
-        : location_(location), folder_(folder), state_(state), view_(view), module_(module),
+                 reports::ReportModule &module, WebRun *web)
+        : location_(location), folder_(folder), state_(state), view_(view), module_(module), web_(web),
           wwwFolder_(Paths::join(folder, QStringLiteral("WWW"))),
           waveFolder_(Paths::join(folder, QStringLiteral("Waveform"))), waveforms_(waveformExportOn())
     {}
@@ -131,6 +146,7 @@ private:
     SweepState &state_;
     ServiceView &view_;
     reports::ReportModule &module_;
+    WebRun *web_;  // null unless this is a published web location
     QString wwwFolder_, waveFolder_;
     bool waveforms_;
     LocationCustomer customer_;
@@ -172,6 +188,10 @@ void LocationPass::run()
 {
     if (!makeFolders())
         return;
+    if (web_) {
+        Make_Location_On_Server(web_->script, location_.CustCode, location_.GraphFolder, web_->sitesDrive);
+        web_->script.writeChangeFolder(ftpPathOf(location_.CustCode, location_.GraphFolder));
+    }
     files_ = std::make_unique<FolderListing>(folder_);
     reports_ = std::make_unique<FolderListing>(wwwFolder_);
     if (QFileInfo(waveFolder_).isDir())
@@ -201,6 +221,8 @@ bool LocationPass::sweepEvents(const QStringList &events)
     Summary_Csv.close();
     if (!Summary_Csv.commit())
         serviceLog(QStringLiteral("Summary not written"), SummaryCsv::pathFor(folder_));
+    if (web_)
+        web_->script.writeSend(storedLocationFolder(location_) + QStringLiteral("WWW\\QLNSummary.CSV"));
     return true;
 }
 
@@ -362,7 +384,20 @@ void LocationPass::sendAlarm(const EventKey &key, EventState &st)
     record(key, st);
 }
 
-void sweepLocations(ServiceView &view, SweepState &state)
+// Whether a location is published: web mode, "W" first in its Notifications (upper
+// case only) and a customer code that can name a server folder (else logged).
+bool isWebLocation(const File_Location &location, const WebRun *web)
+{
+    if (!web || !location.Notifications.startsWith(QLatin1Char('W')))
+        return false;
+    if (publishableCustCode(location.CustCode))
+        return true;
+    serviceLog(QStringLiteral("Location not published, its customer code cannot name a server folder"),
+               location.GraphFolder);
+    return false;
+}
+
+void sweepLocations(ServiceView &view, SweepState &state, WebRun *web)
 {
     ServiceReports reports(view, [] { QCoreApplication::processEvents(); }, {},
                            [](const QString &line) { serviceLog(line); });
@@ -371,14 +406,22 @@ void sweepLocations(ServiceView &view, SweepState &state)
     for (int i = 0; i < count && !StopRequested; ++i) {
         const File_Location &location = locations[size_t(i)];
         const QString folder = Paths::resolveFolder(location.GraphFolder, /*create=*/false);
+        const bool published = isWebLocation(location, web);
+        if (published)
+            web->script.writeCustomerFolder(location.CustCode);
         if (!folder.isEmpty()) {
             try {
-                LocationPass(location, folder, state, view, reports.module()).run();
+                LocationPass(location, folder, state, view, reports.module(), published ? web : nullptr).run();
             } catch (const std::exception &e) {
                 Summary_Csv.abandon();
                 serviceLog(QStringLiteral("Location folder not swept: %1").arg(QString::fromUtf8(e.what())), folder);
             }
+            if (published)
+                Sync_ThisLocation_WithMaster(web->script, storedLocationFolder(location),
+                                             ftpPathOf(location.CustCode, location.GraphFolder), web->sitesDrive);
         }
+        if (web)
+            web->script.writeRootFolder();
         view.showStatus(QStringLiteral("Folders remaining = %1").arg(count - (i + 1)), ServiceColour::Red);
     }
 }
@@ -443,6 +486,12 @@ void Serve_Files(ServiceView &view)
     Running = true;
     StopRequested = false;
     view.showProgressBar(true);
+    std::unique_ptr<WebRun> web;
+    if (!Site_Code.isEmpty()) {
+        web = std::make_unique<WebRun>();
+        if (int(Web_Services.toDouble()) == 6)
+            MWFunctions::Map_Sites_Drive(web->sitesDrive);
+    }
     view.enableCountdown(false);
     view.enableSweepControls(false);
 
@@ -452,17 +501,26 @@ void Serve_Files(ServiceView &view)
     state.setSweepFinished(false);
     Read_Autocall_Database();
     view.showStatus(QStringLiteral("Servicing Dunmere Folders = %1").arg(Location_Count()), ServiceColour::Red);
+    if (web)
+        web->script.writeHead();
     try {
-        sweepLocations(view, state);
+        sweepLocations(view, state, web.get());
     } catch (const std::exception &e) {
         serviceLog(QStringLiteral("Sweep ended early: %1").arg(QString::fromUtf8(e.what())));
         StopRequested = true;
+    }
+    if (web && !StopRequested) {
+        web->script.writeTail();
+        if (web->script.save())
+            FTP_PDF(view);
     }
     if (!StopRequested)
         state.setSweepFinished(true);
 
     view.enableSweepControls(true);
     view.showProgressBar(false);
+    if (web)
+        MWFunctions::Unmap_Sites_Drive(web->sitesDrive);
     Running = false;
 }
 

@@ -1,15 +1,84 @@
 #pragma once
-// Web publishing to the server of the share "SITES". Until it is built, the site code
-// entry answers "no site code", so a computer that says it runs web services stays in
-// e-mail mode (logged once per run).
+// Web publishing to the server of the share "SITES" (docs/formats.md "sendpdf.ftp").
+// Each sweep in web mode writes the FTP script "sendpdf.ftp" in the program folder
+// (owner-only, CR LF line ends, the lines exactly as the command-line FTP client
+// reads them) and runs it with FTP_PDF through the batch file "sendpdf.bat" and our
+// runner marrowby-ftp, with a time limit. The published call database is a copy with
+// every unlock code blanked; the live file is never sent. The FTP user name and
+// password never reach a log, a message or a status text.
 
 #include <QString>
 #include <QStringList>
 
 namespace marrowby {
 
-// The site code of this computer, picked from the share's top folders (drive "M:",
-// folders) and stored under SiteCode; "" for none.
-QString Get_Site_Code(const QString &drive, const QStringList &folders);
+class ServiceView;
+
+// The publishing settings (application "Marrowby", section "Startup").
+inline const QString WebServerKey = QStringLiteral("WebServer");        // "host [port]"
+inline const QString FtpUserKey = QStringLiteral("FtpUser");            // default the site code
+inline const QString FtpPasswordKey = QStringLiteral("FtpPassword");    // default the site code
+inline const QString FtpTimeLimitKey = QStringLiteral("FtpTimeLimit");  // seconds, default 600
+inline const QString FtpTlsKey = QStringLiteral("FtpTls");              // "try" (default) or "require"
+inline const QString FtpCaFileKey = QStringLiteral("FtpCaFile");        // optional authority file
+inline constexpr int DefaultFtpTimeLimitSeconds = 600;
+
+// The site-code set-up on the mapped share (drive "M:" and its top folders): asks until
+// a code of one to five letters or digits, confirmed and not yet a top folder (letter
+// case exact), is given; stores it under SiteCode, makes its folder on the share and
+// publishes the call database with the set-up script. "" when the user left the answer
+// empty or cancelled: the share is released and the program is to end.
+QString Get_Site_Code(const QString &drive, const QStringList &folders, ServiceView *view = nullptr);
+
+// The script being written: its lines, saved with CR LF line ends.
+class FtpScript {
+public:
+    // prompt off, open, user, password, binary and (for a sweep) an empty line.
+    void writeHead(bool emptyLineAfterBinary = true);
+    void writeLine(const QString &line) { lines_ << line; }
+    // The sweep's own lines.
+    void writeCustomerFolder(const QString &custCode);  // mkdir "\CODE
+    void writeChangeFolder(const QString &ftpPath);     // cd \"CODE\path
+    void writeSend(const QString &localPath);           // send "path
+    void writeRootFolder();                             // cd \
+    // send "DNPath\dunmere.mdb, then bye.
+    void writeTail();
+    const QStringList &lines() const { return lines_; }
+    QByteArray bytes() const;
+    // Writes "sendpdf.ftp" in the program folder, owner-only from its creation.
+    bool save() const;
+
+private:
+    QStringList lines_;
+};
+
+// The script's path on this system.
+QString ftpScriptPath();
+// The batch file's path on this system and its one line.
+QString ftpBatchPath();
+QByteArray ftpBatchLine();
+
+// Whether a location's CustCode can name a server folder: not empty, no blank, control
+// character, quote, "\" or "/" and not "..".
+bool publishableCustCode(const QString &custCode);
+// Whether a file name can go into a script line: no control character or quote, not "..".
+bool publishableFileName(const QString &name);
+
+// The mkdir lines of the location folders missing on the server, as seen on the share
+// (drive sitesDrive; nothing when it is empty).
+void Make_Location_On_Server(FtpScript &script, const QString &custCode, const QString &graphFolder,
+                             const QString &sitesDrive);
+// The send lines of the reports the server lacks and the delete lines of server files
+// with no local report; a folder that cannot be listed ends the step.
+void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFolder, const QString &ftpPath,
+                                  const QString &sitesDrive);
+
+// Writes the batch file, makes the blanked copy of the call database, runs the script
+// with the time limit and reports the outcome (log, lblUrgent); removes the script
+// and the copy afterwards. True when every command succeeded.
+bool FTP_PDF(ServiceView &view);
+
+// The runner program (beside this program; MARROWBY_FTP_RUNNER overrides it).
+QString ftpRunnerProgram();
 
 } // namespace marrowby

@@ -123,7 +123,10 @@ void BackFace::Form_Load()
     Program_Folder = platform::fs::Paths::programFolder();
     readStartupSettings();
     deleteMailFailureLog();
-    webSetup();
+    if (!webSetup(this)) {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return;
+    }
     showModeAndSms();
 
     showPeriod(cmbHours, startupSetting(HoursIntervalKey, DefaultHoursInterval));
@@ -337,6 +340,13 @@ void BackFace::enableSweepControls(bool on)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{cmdRunServe, cmbHours, cmbMinutes, cmdEmail})
         if (w) w->setEnabled(on);
+}
+
+void BackFace::showPostingOutcome(bool posted)
+{
+    const marrowby::ModeDisplay mode = marrowby::modeDisplay(marrowby::Site_Code);
+    lblUrgent->setText(posted ? mode.caption : mode.caption + QStringLiteral(" - posting failed"));
+    ui::setBackColor(lblUrgent, ui::ColorNumber(posted ? marrowby::ServiceColour::Green : marrowby::ServiceColour::Red));
 }
 
 void BackFace::showAlarmOutcome(bool sent, const QString &tooltip)

@@ -84,6 +84,7 @@ public:
     void enableSweepControls(bool on) override;
     void enableCountdown(bool on) override;
     void showAlarmOutcome(bool sent, const QString &tooltip) override;
+    void showPostingOutcome(bool posted) override;
 
 protected:
     void buildControls() override;

@@ -224,7 +224,8 @@ TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
     } cases[] = {
         {"not answered, share unreachable", "0", "", false, std::nullopt, "", "0", "Email Mode"},
         {"not answered, No", "0", "", true, ui::vbNo, "", "7", "Email Mode"},
-        {"not answered, Yes: no site code yet", "0", "", true, ui::vbYes, "", "6", "Email Mode"},
+        {"not answered, Yes, the site code cancelled: the program ends", "0", "", true, ui::vbYes, "", "6",
+         "Email Mode"},
         {"No stored: nothing mapped", "7", "", true, std::nullopt, "", "7", "Email Mode"},
         {"Yes with a site code", "6", "AB1", true, std::nullopt, "AB1", "6", "Web / Email Mode"},
         {"Yes without a site code: asked again", "6", "", true, ui::vbNo, "", "7", "Email Mode"},
@@ -233,11 +234,14 @@ TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
     for (const auto &c : cases) {
         store(c.webServices, c.siteCode, c.reachable);
         testsupport::clearMessages();
+        const bool siteCodeAsked = c.answer == ui::vbYes;
         if (c.answer)
             testsupport::answerButton(*c.answer);
+        if (siteCodeAsked)
+            testsupport::answerCancel();
         readStartupSettings();
-        webSetup();
-        ASSERT_EQ(testsupport::messages().size(), c.answer ? 1u : 0u) << c.name;
+        EXPECT_EQ(webSetup(), !siteCodeAsked) << c.name;
+        ASSERT_EQ(testsupport::messages().size(), size_t(c.answer ? 1 : 0) + (siteCodeAsked ? 1 : 0)) << c.name;
         if (c.answer) {
             const ui::DialogRecord &m = testsupport::messages()[0];
             EXPECT_EQ(m.text, "Remote Web Server detected. Will this computer be running Web Services?");
@@ -252,8 +256,6 @@ TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
         for (const char *l = platform::fs::ShareDriveLetters; *l; ++l)
             EXPECT_EQ(Paths::mappedFolder(QLatin1Char(*l)), QString()) << c.name << ": the drive is released";
     }
-    // The answer Yes without a site code logs once that publishing is not built yet.
-    EXPECT_EQ(fileText(serviceLogPath()).count("Web publishing is not built yet"), 1);
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// The test FTP server (ftp_server.py on pyftpdlib) in a process of its own on a free
+// loopback port, ended when the object goes. Its one account's home is a folder the
+// test names (the site's folder on the share).
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+struct FtpServerOptions {
+    QString user = QStringLiteral("AB1"), password = QStringLiteral("AB1");
+    bool refuseLogin = false, refuseStor = false, stall = false;
+    QString tlsCert, tlsKey;  // offer explicit TLS with these
+};
+
+class FtpTestServer {
+public:
+    FtpTestServer(const QString &home, const FtpServerOptions &options = {});
+    ~FtpTestServer();
+    FtpTestServer(const FtpTestServer &) = delete;
+    FtpTestServer &operator=(const FtpTestServer &) = delete;
+    bool running() const { return port_ > 0; }
+    int port() const { return port_; }
+    // The "open" line's text: "127.0.0.1 <port>".
+    QString address() const { return QStringLiteral("127.0.0.1 %1").arg(port_); }
+
+private:
+    QProcess process_;
+    int port_ = 0;
+};
+
+// Makes a self-signed certificate for 127.0.0.1 in folder: cert.pem and key.pem.
+bool makeLoopbackCertificate(const QString &folder);
+
+} // namespace testsupport

@@ -1,0 +1,74 @@
+#!/usr/bin/python3
+"""A small FTP server for the tests of the web publishing (pyftpdlib).
+
+It listens on a free loopback port and prints "PORT <n>" once it is ready. One
+account, whose home is the given folder (the site's folder on the share, so the share
+shows what FTP wrote).
+
+Options:
+  --home FOLDER         the account's root (required)
+  --user U --password P the account (required)
+  --refuse-login        refuse every login
+  --refuse-stor         refuse every STOR with 550
+  --stall               answer nothing after the greeting's login (sleeps on each command)
+  --tls CERT KEY        offer explicit TLS (AUTH TLS) with this certificate and key
+"""
+import argparse
+import sys
+import time
+
+from pyftpdlib.authorizers import DummyAuthorizer, AuthenticationFailed
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+class RefusingAuthorizer(DummyAuthorizer):
+    def validate_authentication(self, username, password, handler):
+        raise AuthenticationFailed("login refused")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--home", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    parser.add_argument("--refuse-login", action="store_true")
+    parser.add_argument("--refuse-stor", action="store_true")
+    parser.add_argument("--stall", action="store_true")
+    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    args = parser.parse_args()
+
+    authorizer = RefusingAuthorizer() if args.refuse_login else DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.home, perm="elradfmwMT")
+
+    base = FTPHandler
+    if args.tls:
+        from pyftpdlib.handlers import TLS_FTPHandler
+        base = TLS_FTPHandler
+
+    class Handler(base):
+        def ftp_STOR(self, file, mode="w"):
+            if args.refuse_stor:
+                self.respond("550 Storing refused.")
+                return
+            return super().ftp_STOR(file, mode)
+
+        def ftp_USER(self, line):
+            if args.stall:
+                time.sleep(3600)
+            return super().ftp_USER(line)
+
+    Handler.authorizer = authorizer
+    Handler.passive_ports = None
+    if args.tls:
+        Handler.certfile = args.tls[0]
+        Handler.keyfile = args.tls[1]
+        Handler.tls_control_required = False
+        Handler.tls_data_required = False
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    print("PORT %d" % server.socket.getsockname()[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
