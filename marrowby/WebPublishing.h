@@ -40,7 +40,7 @@ public:
     void writeCustomerFolder(const QString &custCode);  // mkdir "\CODE
     void writeChangeFolder(const QString &ftpPath);     // cd \"CODE\path
     void writeSend(const QString &localPath);           // send "path
-    void writeRootFolder();                             // cd \
+    void writeRootFolder();                             // cd \ (the root)
     // send "DNPath\dunmere.mdb, then bye.
     void writeTail();
     const QStringList &lines() const { return lines_; }
