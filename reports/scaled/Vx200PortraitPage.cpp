@@ -1,6 +1,7 @@
 #include "reports/scaled/Vx200PortraitPage.h"
 
 #include "reports/PageStyle.h"
+#include "reports/StandardsChart.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200BlockTexts.h"
 
@@ -143,6 +144,21 @@ void drawFrameAndTitles(ScaledPage &page)
     drawRows(page, {at(32, 31, Title12, waveform), at(87, 31, Title12, page.module().inputs().caption(TextCalibration))});
 }
 
+// The three standards charts in the boxes of the frame: title, captions,
+// ticks at the frame's pen, the chosen standard's curves and the event's
+// points, with the progress at 10, 20 and 30.
+void drawCharts(ScaledPage &page)
+{
+    page.chooseColour(0);
+    page.setPen(3);
+    print::PageDoc &doc = page.doc();
+    const bool window = page.options().variant == PageVariant::SpectrumWindow;
+    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), vx200PortraitChartLayout(window));
+    chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
+    if (chart.drawFramesAndTitle(QString()))
+        chart.drawRest();
+}
+
 }  // namespace
 
 RunResult drawVx200Portrait(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options,
@@ -158,6 +174,7 @@ RunResult drawVx200Portrait(print::PageDoc &doc, ReportModule &module, ScaledPag
         drawPeakValues(page);
         drawScalesAndCharge(page);
         drawFrameAndTitles(page);
+        drawCharts(page);
     } catch (const std::exception &e) {
         return page.fail(QString::fromLocal8Bit(e.what()));
     }

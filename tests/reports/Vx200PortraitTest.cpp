@@ -68,7 +68,8 @@ TEST_F(Vx200Portrait, TheHeaderStandsWhereThePageUnitsPutItAndTheFrameGapFollows
         EXPECT_TRUE(hasSegment(all, {1, 5, 1, 99}));
         EXPECT_TRUE(hasSegment(all, {1, 99, 99, 99}));
         EXPECT_TRUE(hasSegment(all, {99, 5, 99, 99}));
-        for (const auto &l : printed().lines()) EXPECT_EQ(l.state.penWidth, 15);  // width 3, 5 twips each
+        for (const auto &l : printed().lines())  // width 3, 5 twips each; the limit curves' 5
+            EXPECT_TRUE(l.state.penWidth == 15 || l.state.penWidth == 25) << l.state.penWidth;
     }
 }
 
