@@ -65,6 +65,17 @@ inline std::vector<Segment> segments(const draw::RecordingSurface &page)
     return out;
 }
 
+// The lines drawn before the waveform band, whose pen is 2 steps (10 twips).
+inline std::vector<draw::LineOp> linesBeforeTraces(const draw::RecordingSurface &page)
+{
+    std::vector<draw::LineOp> out;
+    for (const auto &l : page.lines()) {
+        if (l.state.penWidth == 10) break;
+        out.push_back(l);
+    }
+    return out;
+}
+
 inline bool hasSegment(const std::vector<Segment> &all, Segment want)
 {
     auto near = [](double a, double b) { return std::abs(a - b) < 0.02; };

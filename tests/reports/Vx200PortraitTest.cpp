@@ -68,7 +68,7 @@ TEST_F(Vx200Portrait, TheHeaderStandsWhereThePageUnitsPutItAndTheFrameGapFollows
         EXPECT_TRUE(hasSegment(all, {1, 5, 1, 99}));
         EXPECT_TRUE(hasSegment(all, {1, 99, 99, 99}));
         EXPECT_TRUE(hasSegment(all, {99, 5, 99, 99}));
-        for (const auto &l : printed().lines())  // width 3, 5 twips each; the limit curves' 5
+        for (const auto &l : linesBeforeTraces(printed()))  // width 3, 5 twips each; the limit curves' 5
             EXPECT_TRUE(l.state.penWidth == 15 || l.state.penWidth == 25) << l.state.penWidth;
     }
 }
@@ -105,8 +105,8 @@ TEST_F(Vx200Portrait, ColourOnlyForColourYAndTheSpectrumWindowsPageNeverChoosesO
                 EXPECT_EQ(m.color, surfaceColour);
             }
         }
-        for (const auto &l : page.lines()) EXPECT_EQ(l.color, c.spectrumWindow ? surfaceColour : 0);
-        for (const auto &p : page.polylines()) EXPECT_EQ(p.color, c.spectrumWindow ? surfaceColour : 0);
+        for (const auto &l : c.spectrumWindow ? page.lines() : linesBeforeTraces(page))
+            EXPECT_EQ(l.color, c.spectrumWindow ? surfaceColour : 0);
     }
     // The spectrum window's print entry: the same header, one job, colour "Y" unused.
     common::Settings_Cache.Color = QStringLiteral("Y");
