@@ -1,6 +1,7 @@
 #include "reports/scaled/Vx200PortraitPage.h"
 
 #include "reports/PageStyle.h"
+#include "reports/Pages.h"
 #include "reports/StandardsChart.h"
 #include "reports/TraceEngine.h"
 #include "reports/scaled/Vx200Model.h"
@@ -240,6 +241,10 @@ void drawWaveformsAndEnd(ScaledPage &page)
     const TraceLayout &l = vx200PortraitTraceLayout(page.options().variant == PageVariant::SpectrumWindow);
     const TraceResult r = drawTraceBand(page, model, l);
     drawPeaksAndTimes(page, model, l, r);
+    print::PageDoc &doc = page.doc();
+    PulseRules allFour;
+    allFour.airFollowsGraphs = false;
+    drawCalPulses(page.module(), doc, doc.PrintHeight(), vx200PortraitPulsePlacement(doc.PrintWidth()), allFour);
 }
 
 }  // namespace
