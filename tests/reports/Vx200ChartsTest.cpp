@@ -300,9 +300,11 @@ TEST_F(Vx200Charts, ColoursOnlyOnTheMainPageAndTheWindowsCaptions)
     common::Settings_Cache.Color = QStringLiteral("Y");
     fx::Vx200Event e = fx::numberedVx200Event(12);
     e.recordSeconds = 3;
-    e.samples = {halfCycle(8, 100), halfCycle(8, 100), halfCycle(8, 100), {}};
+    e.serial = "1234567/H";  // gain 2
+    e.samples = {halfCycle(8, 50), halfCycle(8, 50), halfCycle(8, 50), {}};
     ASSERT_EQ(loadVx200(e), 0);
     const auto main = drawn();
+    const QString seismicScale = drawnText(QStringLiteral("Seismic Scale"))->text;
     long colours[3];
     bool on = false;
     common::Get_Print_Colors(common::Settings_Cache, on, colours[0], colours[1], colours[2]);
@@ -324,6 +326,8 @@ TEST_F(Vx200Charts, ColoursOnlyOnTheMainPageAndTheWindowsCaptions)
         EXPECT_EQ(a[0].x, b[0].x);
         EXPECT_EQ(a[0].y, b[0].y);
     }
+    // The numbers of the main page: the seismic scale with the gain.
+    EXPECT_EQ(drawnText(QStringLiteral("Seismic Scale"))->text, seismicScale);
     for (const char *c : {"Longitudinal:  in/s", "Transverse:  in/s", "Vertical:  in/s"})
         EXPECT_TRUE(drawnText(QString::fromLatin1(c))) << c;
     EXPECT_FALSE(drawnText(QStringLiteral("Longitudinal (")));
