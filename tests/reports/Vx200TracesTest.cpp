@@ -7,8 +7,10 @@
 #include "tests/reports/Vx200PageFixture.h"
 
 #include "common/EventRecord.h"
+#include "reports/Vx200Pages.h"
 #include "reports/scaled/Vx200Model.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -237,6 +239,22 @@ TEST_F(Vx200Traces, TheSpectrumWindowsPageDrawsBlackVerticalStrokes)
     for (const BandSegment &s : all) EXPECT_EQ(s.colour, 0);
     for (const auto &m : page.marks()) EXPECT_EQ(m.color, 0);
     for (const auto &t : page.texts()) EXPECT_EQ(t.state.text, 0) << t.text.toStdString();
+}
+
+// On the printer window events run after each chart's points (10, 20, 30)
+// and as the traces go from 30 to 100; a preview never lets them run.
+TEST_F(Vx200Traces, ProgressStepsLetWindowEventsRunOnThePrinter)
+{
+    ASSERT_EQ(load({}), 0);
+    std::vector<double> bars;
+    progress.onPump = [&] { bars.push_back(progress.bar); };
+    ASSERT_TRUE(reports::Print_Portrait_VX200(*module).succeeded());
+    progress.onPump = nullptr;
+    ASSERT_GE(bars.size(), 4u);
+    EXPECT_EQ(std::vector<double>(bars.begin(), bars.begin() + 3), (std::vector<double>{10, 20, 30}));
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
+    EXPECT_EQ(bars.back(), 100);
+    EXPECT_EQ(printer.jobs.size(), 1u);
 }
 
 }  // namespace
