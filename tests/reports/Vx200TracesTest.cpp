@@ -7,6 +7,7 @@
 #include "tests/reports/Vx200PageFixture.h"
 
 #include "common/EventRecord.h"
+#include "platform/vb/Format.h"
 #include "reports/Vx200Pages.h"
 #include "reports/scaled/Vx200Model.h"
 
@@ -239,6 +240,35 @@ TEST_F(Vx200Traces, TheSpectrumWindowsPageDrawsBlackVerticalStrokes)
     for (const BandSegment &s : all) EXPECT_EQ(s.colour, 0);
     for (const auto &m : page.marks()) EXPECT_EQ(m.color, 0);
     for (const auto &t : page.texts()) EXPECT_EQ(t.state.text, 0) << t.text.toStdString();
+}
+
+// A binary record holds counts beyond the event text's range: 384, 512 and 0
+// give 640 counts, 5.0 x the gain in in/s; pulses of 255 stay at the strip's
+// bottom edge all along.
+TEST_F(Vx200Traces, LargeCountsOfABinaryRecord)
+{
+    vx200files::EtcEvent e;
+    e.sampleRate = 1024;
+    e.recordSeconds = 2;
+    for (auto &c : e.samples) c.assign(2048, 0);
+    e.samples[0][1024] = 384;
+    e.samples[1][1024] = 512;
+    for (auto &p : e.pulse) p.assign(400, 255);
+    ASSERT_EQ(loadEtc(e), 0);
+    const double gain = common::Event_Header.Gain_Setting;
+    const auto &page = drawn();
+    const auto sum = drawnText(QStringLiteral("Vector Sum: "));
+    ASSERT_TRUE(sum);
+    EXPECT_EQ(sum->text, QStringLiteral("Vector Sum: ") + vb::Format(640 * 4.0 / 512 * gain, QStringLiteral("##0.0#"))
+                             + QStringLiteral(" in/s"));
+    const auto all = bandSegments(page);
+    const double tops[] = {4700, 5900, 7100, 8300};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(countSegments(all, 10200, tops[c], 10204, tops[c] + 1200), 1) << c;
+        for (int i = 2; i <= 400; ++i)
+            ASSERT_EQ(countSegments(all, 10200 + 4 * (i - 1), tops[c] + 1200, 10200 + 4 * i, tops[c] + 1200), 1)
+                << c << " " << i;
+    }
 }
 
 // On the printer window events run after each chart's points (10, 20, 30)
