@@ -4,13 +4,13 @@
 #include "reports/Pages.h"
 #include "reports/StandardsChart.h"
 #include "reports/TraceEngine.h"
+#include "reports/scaled/TextRows.h"
+#include "reports/scaled/Vx200BlockTexts.h"
 #include "reports/scaled/Vx200Model.h"
 
 #include "platform/vb/Format.h"
 
 #include <algorithm>
-#include "reports/scaled/TextRows.h"
-#include "reports/scaled/Vx200BlockTexts.h"
 
 #include <exception>
 
