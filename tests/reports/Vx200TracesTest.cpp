@@ -24,7 +24,8 @@ double bandY(double twips) { return twips * 14190 / PrintH; }
 
 struct BandSegment {
     double x1, y1, x2, y2;
-    int pen, style;
+    double pen;
+    int style;
     draw::Color colour;
 };
 
