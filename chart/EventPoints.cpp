@@ -123,15 +123,22 @@ std::vector<EventPoint> vx200Points(const common::PointList &points, int count, 
     return out;
 }
 
+std::vector<EventPoint> vx200ChannelPoints(const std::int32_t *x, int last, double sampleRate, double recordTime,
+                                           double gain)
+{
+    const double span = sampleRate * recordTime;
+    const int spanSamples = span > last ? last : span > 0 ? int(span) : 0;
+    common::PointList points = vx200HalfCycles(x, last, spanSamples);
+    int count = int(points.size()) - 1;
+    common::Select_Top_Points(points, count);
+    return vx200Points(points, count, sampleRate, gain);
+}
+
 std::vector<EventPoint> vx200EventPoints(EventChannel channel)
 {
     const common::EventHeader &h = common::Event_Header;
-    const double span = h.Sample_Rate * h.Record_Time;
-    const int spanSamples = span > common::MaxSamples ? common::MaxSamples : span > 0 ? int(span) : 0;
-    common::PointList points = vx200HalfCycles(channelArray(channel).data(), common::MaxSamples, spanSamples);
-    int count = int(points.size()) - 1;
-    common::Select_Top_Points(points, count);
-    return vx200Points(points, count, h.Sample_Rate, h.Gain_Setting);
+    return vx200ChannelPoints(channelArray(channel).data(), common::MaxSamples, h.Sample_Rate, h.Record_Time,
+                              h.Gain_Setting);
 }
 
 }  // namespace chart

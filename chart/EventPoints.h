@@ -72,7 +72,13 @@ common::PointList vx200HalfCycles(const std::int32_t *x, int last, int span);
 std::vector<EventPoint> vx200Points(const common::PointList &points, int count, double sampleRate,
                                     double gain);
 
-// The scan, Select_Top_Points and vx200Points on a channel of the event in memory.
+// The scan over Sample_Rate x Record_Time samples (none when that is not
+// above 0, at most the array), Select_Top_Points and vx200Points on the
+// samples x[1..size - 1] of one channel.
+std::vector<EventPoint> vx200ChannelPoints(const std::int32_t *x, int last, double sampleRate, double recordTime,
+                                           double gain);
+
+// vx200ChannelPoints on a channel of the event in memory.
 std::vector<EventPoint> vx200EventPoints(EventChannel channel);
 
 }  // namespace chart

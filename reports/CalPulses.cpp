@@ -28,12 +28,6 @@ constexpr double AccelerationKind = 51200;
 constexpr double AirFullScale = 506;       // air pulse span numerator
 constexpr double CountScale = 0.78125 / 25; // exactly 1 / 32
 
-struct Placement {
-    double left = 0, width = 0;                  // twips
-    double bandTop[PulseChannels] = {};          // fractions of H
-    double startOffset = 0;                      // of the band height: 0.5 centre, 0 top edge
-};
-
 // The seismic gain divisor: 1 on a VX400, else Gain_Setting / 2, rounded
 // half to even by the rules unless that rounds to 0.
 double gainFactor(const QString &instrument, double gain, const PulseRules &rules)
@@ -44,7 +38,10 @@ double gainFactor(const QString &instrument, double gain, const PulseRules &rule
     return rounded != 0 ? rounded : gain / 2;
 }
 
-void drawPulses(ReportModule &module, print::PageDoc &doc, double H, const Placement &p, const PulseRules &rules)
+}  // namespace
+
+void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const CalPulsePlacement &p,
+                   const PulseRules &rules)
 {
     const PageEvent &event = module.event();
     const auto &h = event.header();
@@ -52,7 +49,8 @@ void drawPulses(ReportModule &module, print::PageDoc &doc, double H, const Place
     const double seismicSpan = h.Sample_Kind / kindFactor / gainFactor(event.instrumentCode(), h.Gain_Setting, rules) /
                                h.ADC_Counts;
     const double airSpan = AirFullScale / h.ADC_Counts;
-    const double band = 0.1 * H;
+    const double band = p.bandHeight * H;
+    const bool countScale = p.countsPerBand > 0;
     const bool airHidden = rules.airFollowsGraphs && module.inputs().settings->Graphs.left(1) == QLatin1String("S");
 
     const std::span<const std::int32_t> arrays[PulseChannels] = {
@@ -62,20 +60,20 @@ void drawPulses(ReportModule &module, print::PageDoc &doc, double H, const Place
     bool shown[PulseChannels];
     double previous[PulseChannels];
     for (int c = 0; c < PulseChannels; ++c) {
-        shown[c] = std::isfinite(span[c]) && !(c == AirPulse && airHidden);
+        shown[c] = (countScale || std::isfinite(span[c])) && !(c == AirPulse && airHidden);
         previous[c] = p.startOffset * band;
     }
 
-    const int n = h.Cal_Point_Count;
-    int last = n - 2;
+    const int n = p.points > 0 ? p.points : h.Cal_Point_Count;
+    int last = p.points > 0 ? p.points : n - 2;
     for (const auto &points : arrays) last = std::min(last, static_cast<int>(points.size()) - 1);
     for (int i = 1; i <= last; ++i) {
         const double x1 = p.left + (i - 1) * p.width / n;
         const double x2 = p.left + i * p.width / n;
         for (int c = 0; c < PulseChannels; ++c) {
             if (!shown[c]) continue;
-            const double s = arrays[c][i] * CountScale * span[c] * band;
-            const double o = std::clamp(band / 2 + s / 2, 0.0, band);
+            const double o = countScale ? std::min(band / 2 + arrays[c][i] * band / p.countsPerBand, band)
+                                        : std::clamp(band / 2 + arrays[c][i] * CountScale * span[c] * band / 2, 0.0, band);
             const double top = p.bandTop[c] * H;
             doc.DrawLine(x1, top + previous[c], x2, top + o);
             previous[c] = o;
@@ -83,7 +81,19 @@ void drawPulses(ReportModule &module, print::PageDoc &doc, double H, const Place
     }
 }
 
-}  // namespace
+CalPulsePlacement vx200PortraitPulsePlacement(double W)
+{
+    constexpr double UW = 12000, UH = 14190;
+    CalPulsePlacement p;
+    p.left = 10200 / UW * W;
+    p.width = 1600 / UW * W;
+    p.bandTop = {4700 / UH, 5900 / UH, 7100 / UH, 8300 / UH};
+    p.bandHeight = 1200 / UH;
+    p.startOffset = 0;
+    p.points = 400;
+    p.countsPerBand = 1024.0 / 16;  // 16 times the traces' 1200 per 1024 counts
+    return p;
+}
 
 void Draw_CalPulse_Portrait(ReportModule &module, double W, double H, const PulseRules &rules)
 {
@@ -92,14 +102,14 @@ void Draw_CalPulse_Portrait(ReportModule &module, double W, double H, const Puls
     doc.setFontBold(true);
     const QString title = module.inputs().caption(TextCalibration);
     doc.AddTextAt(title, centredX(doc, W, 0.915, title), 0.29 * H);
-    drawPulses(module, doc, H, {0.835 * W, 0.985 * W - 0.835 * W, {0.31, 0.41, 0.51, 0.61}, 0.5}, rules);
+    drawCalPulses(module, doc, H, {0.835 * W, 0.985 * W - 0.835 * W, {0.31, 0.41, 0.51, 0.61}, 0.1, 0.5}, rules);
 }
 
 void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X,
                              const PulseRules &rules)
 {
     print::PageDoc &doc = *module.Report_Doc();
-    drawPulses(module, doc, H, {Trace_End_X, 0.55 * W - Trace_End_X, {0.55, 0.65, 0.75, 0.85}, 0}, rules);
+    drawCalPulses(module, doc, H, {Trace_End_X, 0.55 * W - Trace_End_X, {0.55, 0.65, 0.75, 0.85}, 0.1, 0}, rules);
 }
 
 }  // namespace reports

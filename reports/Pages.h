@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace reports {
 
 // Page starts -------------------------------------------------------------
@@ -76,6 +78,28 @@ struct PulseRules {
     bool roundedGain = true;
     bool airFollowsGraphs = true;  // "S" first in Graphs hides the air pulse
 };
+// Where and at what scale the pulses are drawn.
+struct CalPulsePlacement {
+    double left = 0, width = 0;             // twips
+    std::array<double, 4> bandTop{};        // fractions of H: R, T, V, A
+    double bandHeight = 0.1;                // fraction of H
+    double startOffset = 0;                 // of the band height: 0.5 centre, 0 top edge
+    // Points 1..points, each width / points across; 0: the event's
+    // Cal_Point_Count rule (points 1 to Cal_Point_Count - 2 of width / Cal_Point_Count).
+    int points = 0;
+    // > 0: a count moves the line band / countsPerBand from the centre,
+    // held at the band's bottom edge only; 0: the event's span rule, held
+    // inside the band.
+    double countsPerBand = 0;
+};
+// The pulses of the event in memory on `doc` at `placement`, never past the
+// pulse arrays.
+void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const CalPulsePlacement &placement,
+                   const PulseRules &rules = {});
+// The portrait VX200 page's placement on its 12000 x 14190 scale: x 10200
+// to 11800, 400 points, 600 + 18.75 v in the strips of the traces.
+CalPulsePlacement vx200PortraitPulsePlacement(double W);
+
 void Draw_CalPulse_Portrait(ReportModule &module, double W, double H, const PulseRules &rules = {});
 void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X,
                              const PulseRules &rules = {});

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 
 namespace reports {
 
@@ -71,8 +72,8 @@ QString unitText(const PageEvent &event, bool mgUnit)
 
 class StandardsChart::Drawing {
 public:
-    Drawing(ReportModule &module, double W, double H, const ChartLayout &layout)
-        : module_(module), doc_(*module.Report_Doc()), W_(W), H_(H), layout_(layout)
+    Drawing(ReportModule &module, print::PageDoc &doc, double W, double H, const ChartLayout &layout)
+        : module_(module), doc_(doc), W_(W), H_(H), layout_(layout)
     {
         const auto &settings = *module.inputs().settings;
         units_ = settings.Units;
@@ -89,7 +90,7 @@ public:
         if (!read.lookup.found() && !layout_.completeWithoutStandard)
             return false;
         standard_ = std::move(read);
-        indian_ = chart::isIndianStandard(key_);
+        indian_ = !layout_.classes.empty() && chart::isIndianStandard(key_);
         if (!standard_->lookup.found())
             logMissingStandard();
         drawTitle(chartTitleMarks(module_, Mark_Text));
@@ -134,6 +135,8 @@ private:
 
     void drawFrames()
     {
+        if (layout_.frame == FrameKind::None)
+            return;
         for (const ChartBox &box : layout_.boxes) {
             const double left = x(box.left), right = x(box.left + layout_.boxWidth);
             if (layout_.frame == FrameKind::Rectangle) {
@@ -158,13 +161,22 @@ private:
         doc_.setFontSize(layout_.titleFontSize);
         if (layout_.titleResetsItalic)
             doc_.setFontItalic(false);
-        const QString standard = standardCaption();
-        const QString title = layout_.titleKind == TitleKind::PlotAndStandard
-            ? caption(TextTitle) + marks + QStringLiteral(" - ") + standard
-            : standard;
+        const QString title = titleText(marks);
         const double top = layout_.titleCentredOnY ? centredY(doc_, H_, layout_.titleY, title)
                                                    : y(layout_.titleY);
-        doc_.AddTextAt(title, centredX(doc_, W_, layout_.titleCx, title), top);
+        const double left = layout_.titleCentredOnWidth ? x(layout_.titleCx) - doc_.TextWidth(title) / 2.0
+                                                        : centredX(doc_, W_, layout_.titleCx, title);
+        doc_.AddTextAt(title, left, top);
+    }
+
+    QString titleText(const QString &marks) const
+    {
+        if (!standard_->lookup.found() && layout_.missingTitle == MissingStandardTitle::PlotOnly)
+            return caption(TextTitle) + marks;
+        const QString standard = standardCaption();
+        return layout_.titleKind == TitleKind::PlotAndStandard
+            ? caption(TextTitle) + marks + QStringLiteral(" - ") + standard
+            : standard;
     }
 
     // BOMTITLE (with the USBM suffix where the layout adds it), or the note
@@ -198,16 +210,27 @@ private:
         doc_.setFontSize(layout_.captionFontSize);
         const QString unit = layout_.captionUnitTrimmed ? unitText_.mid(1) : unitText_;
         for (const ChartBox &box : layout_.boxes) {
-            const QString s = caption(box.titleText) + QStringLiteral(" (") + unit + QLatin1Char(')');
-            if (layout_.boxCaptionX)
+            const QString s = layout_.captionForm == CaptionForm::Colon
+                ? caption(box.titleText) + QStringLiteral(": ") + unit
+                : caption(box.titleText) + QStringLiteral(" (") + unit + QLatin1Char(')');
+            if (box.captionLeft)
+                doc_.AddTextAt(s, x(*box.captionLeft), y(layout_.boxCaptionY));
+            else if (layout_.boxCaptionX)
                 doc_.AddTextAt(s, x(*layout_.boxCaptionX), y(layout_.boxCaptionY));
             else
                 centred(s, boxMiddle(box), layout_.boxCaptionY);
         }
-        if (!indian_)
-            for (const ChartBox &box : layout_.boxes)
-                centred(caption(TextFrequency) + QStringLiteral(" (Hz)"), boxMiddle(box),
-                        layout_.frequencyCaptionY);
+        if (indian_)
+            return;
+        if (layout_.frequencyCaptionPlain)
+            doc_.setFontBold(false);
+        const QString frequency = caption(layout_.frequencyText) + QStringLiteral(" (Hz)");
+        for (const ChartBox &box : layout_.boxes) {
+            if (layout_.frequencyCaptionOffsetX)
+                doc_.AddTextAt(frequency, x(box.left + *layout_.frequencyCaptionOffsetX), y(layout_.frequencyCaptionY));
+            else
+                centred(frequency, boxMiddle(box), layout_.frequencyCaptionY);
+        }
     }
 
     void drawFrequencyTicks()
@@ -252,14 +275,31 @@ private:
     // pass (1.1 times the decade).
     void drawValueTicksAndLabels()
     {
-        const std::vector<QString> labels = chartValueLabels(units_, sampleKind_, layout_.bottomLabelFromZero);
+        const std::vector<QString> labels = valueLabels();
         const chart::LogLogMapping m = mapping(layout_.boxes.front());
         const auto &starts = layout_.valueTickStarts;
         const auto &decades = chart::TickDecades;
-        labelAt(labels[2], m.y(valueTicks(decades[0], starts[0], layout_.lowestPassEnd)));
-        labelAt(labels[1], m.y(valueTicks(decades[1], starts[1])));
-        labelAt(labels[0], m.y(valueTicks(decades[2], starts[2])));
+        const double first = valueTicks(decades[0], starts[0], layout_.lowestPassEnd);
+        const double second = valueTicks(decades[1], starts[1]);
+        const double third = valueTicks(decades[2], starts[2]);
+        if (layout_.labelTops) {
+            for (std::size_t i = 0; i < labels.size(); ++i)
+                labelAt(labels[i], y((*layout_.labelTops)[i]));
+            return;
+        }
+        labelAt(labels[2], m.y(first));
+        labelAt(labels[1], m.y(second));
+        labelAt(labels[0], m.y(third));
         labelAt(labels[3], y(layout_.bottomLabelY));
+    }
+
+    std::vector<QString> valueLabels() const
+    {
+        if (layout_.valueLabels == ValueLabels::FileUnits) {
+            const PageEvent &event = module_.event();
+            return vx200ChartLabels(event.header().File_Units, event.units().Vel_Factor);
+        }
+        return chartValueLabels(units_, sampleKind_, layout_.bottomLabelFromZero);
     }
 
     void drawSegment(const chart::CurveSegment &s, const chart::ValueScale &scale)
@@ -275,7 +315,11 @@ private:
 
     void drawCurves(const std::vector<chart::TableCurve> &curves)
     {
-        const chart::ValueScale scale = chart::curveScale(units_, layout_.amplitudeOffset);
+        const chart::ValueScale scale = layout_.amplitudesAsStored
+            ? chart::ValueScale{1, layout_.amplitudeOffset}
+            : chart::curveScale(units_, layout_.amplitudeOffset);
+        if (!indian_ && layout_.curveWidth > 0)
+            doc_.setDrawWidth(layout_.curveWidth);
         if (indian_)
             drawClassLegend();
         for (const chart::TableCurve &curve : curves) {
@@ -346,7 +390,7 @@ private:
     void drawMark(chart::EventChannel channel, const QPointF &at)
     {
         if (layout_.markKind == MarkKind::Circle) {
-            doc_.DrawMark(at.x(), at.y(), layout_.markSize);
+            doc_.DrawMark(at.x(), at.y(), layout_.markRadiusOfW ? x(*layout_.markRadiusOfW) : layout_.markSize);
             return;
         }
         for (const MarkStroke &s : chartLetterStrokes(channel))
@@ -358,25 +402,43 @@ private:
         DominantHalfCycles dominant;
         if (layout_.markWidth > 0)
             doc_.setDrawWidth(layout_.markWidth);
-        const chart::ValueScale scale = chart::eventScale(units_, sampleKind_, layout_.amplitudeOffset);
+        const chart::ValueScale scale = layout_.amplitudesAsStored
+            ? chart::ValueScale{1, layout_.amplitudeOffset}
+            : chart::eventScale(units_, sampleKind_, layout_.amplitudeOffset);
         for (const ChartChannel &c : layout_.channels) {
-            int count = 0;
-            const common::PointList cycles = module_.event().halfCycles(c.channel, count);
-            dominantOf(dominant, c.channel) = dominantHalfCycle(cycles, count);
-            if (colourFlag_ || !layout_.markColoursOnlyInColour)
+            const bool coloured = !layout_.uncoloured && (colourFlag_ || !layout_.markColoursOnlyInColour);
+            if (coloured)
                 doc_.setLineColor(draw::Color(colours_[int(c.markColour)]));
             const chart::LogLogMapping m = mapping(layout_.boxes.at(c.box));
-            for (const chart::EventPoint &p :
-                 chart::toEventPoints(cycles, count, chart::pointScaleOf(module_.event().header()),
-                                     chart::ZeroPeaks::Keep)) {
+            for (const chart::EventPoint &p : channelPoints(c.channel, dominant)) {
                 const auto at = m.point(p.frequency, scale.value(p.amplitude));
                 if (at && m.contains(*at))
                     drawMark(c.channel, *at);
             }
-            if (auto *progress = module_.inputs().progress; progress && c.progressAfterMarks)
+            if (c.progressAfterMarks && progressStep_)
+                progressStep_(*c.progressAfterMarks);
+            else if (auto *progress = module_.inputs().progress; progress && c.progressAfterMarks)
                 progress->setBar(*c.progressAfterMarks);
         }
         return dominant;
+    }
+
+    // The channel's points; the dominant half cycle of the provider's list.
+    std::vector<chart::EventPoint> channelPoints(chart::EventChannel channel, DominantHalfCycles &dominant) const
+    {
+        const PageEvent &event = module_.event();
+        if (layout_.markSource == MarkSource::Vx200Scan) {
+            const common::EventHeader &h = event.header();
+            const std::span<const std::int32_t> x = event.samples(channel);
+            if (x.empty())
+                return {};
+            return chart::vx200ChannelPoints(x.data(), event.lastSample(channel), h.Sample_Rate, h.Record_Time,
+                                             h.Gain_Setting);
+        }
+        int count = 0;
+        const common::PointList cycles = event.halfCycles(channel, count);
+        dominantOf(dominant, channel) = dominantHalfCycle(cycles, count);
+        return chart::toEventPoints(cycles, count, chart::pointScaleOf(event.header()), chart::ZeroPeaks::Keep);
     }
 
     static std::optional<double> &dominantOf(DominantHalfCycles &d, chart::EventChannel channel)
@@ -389,6 +451,12 @@ private:
     }
 
     QString caption(int number) const { return module_.inputs().caption(number); }
+
+public:
+    void setProgressStep(std::function<void(double)> step) { progressStep_ = std::move(step); }
+
+private:
+    std::function<void(double)> progressStep_;
 
     ReportModule &module_;
     print::PageDoc &doc_;
@@ -427,7 +495,7 @@ std::vector<ChartClass> indianClasses(const ClassPlace &industrial, const ClassP
 ChartLayout makePortraitLayout()
 {
     ChartLayout l;
-    l.boxes = {{0.1, 1192}, {0.4, 1194}, {0.7, 1193}};
+    l.boxes = {{0.1, 1192, {}}, {0.4, 1194, {}}, {0.7, 1193, {}}};
     l.channels = {{chart::EventChannel::R, 0, PrintColour::First, 70},
                   {chart::EventChannel::T, 2, PrintColour::Second, 85},
                   {chart::EventChannel::V, 1, PrintColour::Third, 100}};
@@ -458,7 +526,7 @@ ChartLayout makePortraitLayout()
 ChartLayout makeLandscapeLayout()
 {
     ChartLayout l;
-    l.boxes = {{0.6, 1203}};  // "Velocity"
+    l.boxes = {{0.6, 1203, {}}};  // "Velocity"
     l.channels = {{chart::EventChannel::R, 0, PrintColour::First, 70},
                   {chart::EventChannel::T, 0, PrintColour::Second, 85},
                   {chart::EventChannel::V, 0, PrintColour::Third, 100}};
@@ -495,7 +563,59 @@ ChartLayout makeLandscapeLayout()
     return l;
 }
 
+// The three boxes of the portrait VX200 page on 100 x 100 units: x0 10, 40
+// and 70, 20 units square from y 75; its own captions, labels and scan.
+ChartLayout makeVx200PortraitLayout(bool spectrumWindow)
+{
+    ChartLayout l;
+    l.boxes = {{0.1, 1465, 0.13}, {0.4, 1193, 0.45}, {0.7, 1194, 0.74}};
+    l.channels = {{chart::EventChannel::R, 0, PrintColour::First, 10},
+                  {chart::EventChannel::T, 1, PrintColour::Second, 20},
+                  {chart::EventChannel::V, 2, PrintColour::Third, 30}};
+    l.boxWidth = 0.2;
+    l.top = 0.75;
+    l.bottom = 0.95;
+    l.frame = FrameKind::None;
+    l.titleCx = 0.5;
+    l.titleY = 0.71;
+    l.titleCentredOnWidth = true;
+    l.boxCaptionY = 0.73;
+    l.frequencyText = 1199;
+    l.frequencyCaptionOffsetX = 0.05;
+    l.frequencyCaptionY = 0.97;
+    l.frequencyCaptionPlain = true;
+    l.frequencyTickHeight = 0.004;
+    l.valueTickWidth = 0.004;
+    l.valueTickStarts = {0.01, 0.1, 1};
+    l.valueLabels = ValueLabels::FileUnits;
+    l.labelOffsetX = 0.04;
+    l.labelTops = std::array<double, 4>{0.74, 0.81, 0.88, 0.94};
+    l.numbersY = 0.95;
+    l.tenOffsetX = 0.09;
+    l.hundredOffsetX = 0.19;
+    l.curveWidth = 5;
+    l.amplitudesAsStored = true;
+    l.markSource = MarkSource::Vx200Scan;
+    l.markRadiusOfW = 0.001;
+    l.standardsAccess = chart::StandardsAccess::ReadOnly;
+    l.completeWithoutStandard = true;
+    l.missingTitle = MissingStandardTitle::PlotOnly;
+    if (spectrumWindow) {
+        l.captionForm = CaptionForm::Colon;
+        l.uncoloured = true;
+    }
+    return l;
+}
+
 }  // namespace
+
+const ChartLayout &vx200PortraitChartLayout(bool spectrumWindow)
+{
+    static const ChartLayout main = makeVx200PortraitLayout(false);
+    static const ChartLayout window = makeVx200PortraitLayout(true);
+    return spectrumWindow ? window : main;
+}
+
 
 const ChartLayout &portraitChartLayout()
 {
@@ -548,6 +668,15 @@ std::vector<QString> chartValueLabels(const QString &units, int sampleKind, bool
     return labels;
 }
 
+std::vector<QString> vx200ChartLabels(const QString &File_Units, double Vel_Factor)
+{
+    const double K = File_Units == QLatin1String("MM") ? 254 : 10;
+    std::vector<QString> labels;
+    for (double divisor : {1.0, 10.0, 100.0, 1000.0})
+        labels.push_back(labelField(vb::Format(K / divisor * Vel_Factor, QStringLiteral("##0.00"))));
+    return labels;
+}
+
 std::optional<double> dominantHalfCycle(const common::PointList &points, int count)
 {
     std::optional<double> length;
@@ -566,7 +695,14 @@ std::optional<double> dominantHalfCycle(const common::PointList &points, int cou
 StandardsChart::StandardsChart(ReportModule &module, double W, double H, const ChartLayout &layout)
 {
     if (module.Report_Doc() && !layout.boxes.empty())
-        drawing_ = std::make_unique<Drawing>(module, W, H, layout);
+        drawing_ = std::make_unique<Drawing>(module, *module.Report_Doc(), W, H, layout);
+}
+
+StandardsChart::StandardsChart(ReportModule &module, print::PageDoc &doc, double W, double H,
+                               const ChartLayout &layout)
+{
+    if (!layout.boxes.empty())
+        drawing_ = std::make_unique<Drawing>(module, doc, W, H, layout);
 }
 
 StandardsChart::~StandardsChart() = default;
@@ -574,6 +710,12 @@ StandardsChart::~StandardsChart() = default;
 bool StandardsChart::drawFramesAndTitle(const QString &Mark_Text)
 {
     return drawing_ && drawing_->drawFramesAndTitle(Mark_Text);
+}
+
+void StandardsChart::setProgressStep(std::function<void(double percent)> step)
+{
+    if (drawing_)
+        drawing_->setProgressStep(std::move(step));
 }
 
 DominantHalfCycles StandardsChart::drawRest()

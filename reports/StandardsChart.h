@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,7 @@ enum class PrintColour { First, Second, Third };
 struct ChartBox {
     double left = 0;    // fraction of W
     int titleText = 0;  // the word of the box's caption (language table)
+    std::optional<double> captionLeft;  // the caption's left edge; none: the layout's rule
 };
 
 // The marks of one channel: the box they go in, their colour and the
@@ -59,7 +61,23 @@ enum class MarkKind {
 enum class FrameKind {
     Outline,    // four lines, each from the current position after the first
     Rectangle,  // one DrawLine with the rectangle flag
+    None,       // the page has drawn them
 };
+
+// The box caption: "word (unit)", or "word: unit".
+enum class CaptionForm { Parenthesised, Colon };
+
+// The title when no standard is drawn: the key named ("Standard not
+// found: " & FreqPlot), or the plot title alone.
+enum class MissingStandardTitle { NamesKey, PlotOnly };
+
+// The four value labels: the decade values of the Units setting
+// (chartValueLabels), or the VX200 file's (vx200ChartLabels).
+enum class ValueLabels { Decades, FileUnits };
+
+// Where the marks come from: the event's half-cycle provider, or the VX200
+// scan of each channel's samples (chart::vx200ChannelPoints).
+enum class MarkSource { HalfCycles, Vx200Scan };
 
 enum class TitleKind {
     PlotAndStandard,  // "Frequency vs. Amplitude Plot" & marks & " - " & BOMTITLE
@@ -123,10 +141,28 @@ struct ChartLayout {
     // & FreqPlot), the chart is completed without curves and the log names
     // the event and the key. Else the chart ends after its frames.
     bool completeWithoutStandard = false;
+
+    // Rules of the VX200 portrait page; the defaults are the other pages'.
+    bool titleCentredOnWidth = false;      // titleCx x W less half the printed width, as measured
+    MissingStandardTitle missingTitle = MissingStandardTitle::NamesKey;
+    CaptionForm captionForm = CaptionForm::Parenthesised;
+    int frequencyText = 1217;              // the word of the frequency caption, then " (Hz)"
+    std::optional<double> frequencyCaptionOffsetX;  // left edge at box left + this; none: centred
+    bool frequencyCaptionPlain = false;    // not bold
+    ValueLabels valueLabels = ValueLabels::Decades;
+    std::optional<std::array<double, 4>> labelTops;  // the labels' tops, top to bottom; none: at their decades
+    int curveWidth = 0;                    // DrawWidth of the ordinary curves; 0 leaves it
+    bool amplitudesAsStored = false;       // curves and marks on the in/s axis whatever the Units
+    MarkSource markSource = MarkSource::HalfCycles;
+    std::optional<double> markRadiusOfW;   // the circle's radius as a fraction of W; none: markSize twips
+    bool uncoloured = false;               // no colour set: everything in the surface's colour
 };
 
 const ChartLayout &portraitChartLayout();
 const ChartLayout &landscapeChartLayout();
+// The portrait VX200 page's three charts on 100 x 100 page units; the
+// spectrum window's page differs only in its captions and colours.
+const ChartLayout &vx200PortraitChartLayout(bool spectrumWindow = false);
 
 // The lines of the letter mark of a channel at (0, 0), in twips: R, T, V.
 struct MarkStroke {
@@ -145,6 +181,11 @@ QString chartTitleMarks(const ReportModule &module, const QString &Mark_Text);
 // bottomFromZero: a velocity chart's lowest label formatted from 0.
 std::vector<QString> chartValueLabels(const QString &units, int sampleKind, bool bottomFromZero = false);
 
+// The VX200 labels, top to bottom: K x Vel_Factor, K/10, K/100 and K/1000
+// x Vel_Factor with K 254 for a file in "MM" (exact), else 10, in "##0.00"
+// right-aligned in six characters.
+std::vector<QString> vx200ChartLabels(const QString &File_Units, double Vel_Factor);
+
 // The length in samples of the dominant half cycle of entries 1..count: the
 // running maximum of the peaks, the first among equal peaks winning. None
 // when no entry has a peak above 0.
@@ -161,6 +202,8 @@ struct DominantHalfCycles {
 class StandardsChart {
 public:
     StandardsChart(ReportModule &module, double W, double H, const ChartLayout &layout);
+    // The same on `doc` in place of Report_Doc (a page drawing on its caller's document).
+    StandardsChart(ReportModule &module, print::PageDoc &doc, double W, double H, const ChartLayout &layout);
     ~StandardsChart();
     StandardsChart(const StandardsChart &) = delete;
     StandardsChart &operator=(const StandardsChart &) = delete;
@@ -174,6 +217,9 @@ public:
     // Ticks, labels, curves, captions, numbers and marks; only after
     // drawFramesAndTitle returned true.
     DominantHalfCycles drawRest();
+    // The channels' progress steps go to `step` (a page's own, which may let
+    // window events run) in place of the progress bar.
+    void setProgressStep(std::function<void(double percent)> step);
 
 private:
     class Drawing;

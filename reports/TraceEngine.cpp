@@ -2,6 +2,7 @@
 
 #include "common/TraceScan.h"
 #include "platform/clock/Clock.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
 #include "reports/PageGeometry.h"
 #include "reports/ReportModule.h"
@@ -45,6 +46,45 @@ void writeLabel(print::PageDoc &doc, double W, double H, double tickX, const Axi
 }
 
 }  // namespace
+
+const TraceLayout &vx200PortraitTraceLayout(bool spectrumWindow)
+{
+    // Units of the 12000 x 14190 scale as fractions of W and H.
+    constexpr double UW = 12000, UH = 14190;
+    static const auto make = [](bool window) {
+        TraceLayout l;
+        l.traceLeft = 125 / UW;
+        l.traceRight = 10125 / UW;
+        l.bandHeight = 1200 / UH;
+        l.bandTop = {4700 / UH, 5900 / UH, 7100 / UH, 8300 / UH};
+        l.letters = {QStringLiteral("L"), QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("A")};
+        l.letter = {{{225 / UW, 5100 / UH}, {225 / UW, 6300 / UH}, {225 / UW, 7500 / UH}, {225 / UW, 8700 / UH}}};
+        l.axisLineY = 9700 / UH;
+        l.tickBase = 9700 / UH;
+        l.wholeTickEnd = 9650 / UH;
+        l.triggerLineTop = 4250 / UH;
+        l.triggerLineBottom = 9700 / UH;
+        l.triggerLineStyle = 3;  // dash-dot
+        l.triggerLineWidth = 1;
+        l.widthAfterTriggerLine = 2;
+        l.fullLabel = {-200 / UW, 0, 9710 / UH, false, false, 0};
+        l.edgeTickLength = 125 / UW;
+        l.peakMarkRadiusOfW = 50 / UW;
+        l.vectorSumMarks = {
+            {{75 / UW, 4250 / UH}, {175 / UW, 4250 / UH}, {125 / UW, 4350 / UH}, true},
+            {{500 / UW, 4050 / UH}, {600 / UW, 4050 / UH}, {550 / UW, 4150 / UH}, false},
+        };
+        l.marksFollowCurrentPosition = false;
+        l.firstSegmentFromTop = true;
+        l.peaksBeforeTrigger = true;
+        l.vectorSumBeforeTrigger = true;
+        l.verticalStrokes = window;
+        return l;
+    };
+    static const TraceLayout main = make(false);
+    static const TraceLayout window = make(true);
+    return spectrumWindow ? window : main;
+}
 
 const TraceLayout &portraitTraceLayout()
 {
@@ -187,9 +227,31 @@ void drawZoomTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout
 
 void drawChannelLetters(print::PageDoc &doc, double W, double H, const TraceLayout &l)
 {
-    static const char *const letters[TraceChannels] = {"R", "T", "V", "A"};
     for (int c = 0; c < TraceChannels; ++c)
-        doc.AddTextAt(QString::fromLatin1(letters[c]), l.letter[c].x * W, l.letter[c].y * H);
+        doc.AddTextAt(l.letters[c], l.letter[c].x * W, l.letter[c].y * H);
+}
+
+void drawSecondsAxis(print::PageDoc &doc, double W, double H, const TraceLayout &l, double recordTime)
+{
+    const double left = l.traceLeft * W, width = l.traceWidth() * W;
+    const double base = l.tickBase * H;
+    doc.DrawLine(left, l.axisLineY * H, left + width, l.axisLineY * H);
+    if (!(recordTime > 0) || !std::isfinite(recordTime)) return;
+    auto x = [&](double i) { return left + width * i / recordTime; };
+    for (int i = 0; i <= recordTime; ++i) {
+        if (i < recordTime)
+            doc.DrawLine(x(i), l.wholeTickEnd * H, x(i), base);
+        else
+            doc.DrawLine(x(i), l.triggerLineTop * H, x(i), base);
+        if (i != 0)
+            doc.AddTextAt(vb::Format(i - 1, QStringLiteral("##.00")) + QLatin1Char('s'),
+                          x(i) + l.fullLabel.shiftW * W, l.fullLabel.y * H);
+    }
+    doc.setDrawWidth(l.triggerLineWidth);
+    doc.setDrawStyle(l.triggerLineStyle);
+    doc.DrawLine(x(1), l.triggerLineTop * H, x(1), l.triggerLineBottom * H);
+    doc.setDrawWidth(l.widthAfterTriggerLine);
+    doc.setDrawStyle(0);
 }
 
 void drawBandEdgeTicks(print::PageDoc &doc, double W, double H, const TraceLayout &l)
@@ -235,6 +297,7 @@ namespace {
 // scale and gain.
 std::optional<double> vectorSumFactor(const TraceInput &in)
 {
+    if (in.vectorSumPerCount) return in.vectorSumPerCount;
     const double factor = in.sampleKind / in.gainSetting / 100 / (in.fullScaleCount / 2);
     if (!positive(in.fullScaleCount) || !std::isfinite(factor)) return std::nullopt;
     return factor;
@@ -278,13 +341,13 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
         const bool lines = drawable && peak.drawn && !(c == AirChannel && in.airHidden);
         if (in.useColour) doc.setLineColor(in.colour[c]);
         const double top = l.bandTop[c] * H;
-        double previous = middle;
+        double previous = l.firstSegmentFromTop ? 0 : middle;
         for (int i = first; i <= last; ++i) {
             if (drawable) {
                 const double offset = middle + data[i] * scale;
                 const double step = ((i - 1) - in.printStart) * width / span;
-                const double xPrev = l.firstSegmentAtLeft ? std::max(0.0, step) : step;
                 const double xCur = (i - in.printStart) * width / span;
+                const double xPrev = l.verticalStrokes ? xCur : l.firstSegmentAtLeft ? std::max(0.0, step) : step;
                 if (lines) {
                     doc.DrawLine(left + xPrev, top + previous, left + xCur, top + offset);
                     previous = offset;
@@ -310,7 +373,7 @@ void drawPeakMarks(print::PageDoc &doc, double W, double H, const TraceLayout &l
         const ChannelPeak &p = traces.peak[c];
         if (!p.drawn) continue;
         const double x = l.traceLeft * W + p.sample * l.traceWidth() * W / samples;
-        doc.DrawMark(x, l.bandTop[c] * H + p.offset, l.peakMarkSize);
+        doc.DrawMark(x, l.bandTop[c] * H + p.offset, l.peakMarkRadiusOfW ? *l.peakMarkRadiusOfW * W : l.peakMarkSize);
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace reports {
@@ -108,6 +109,14 @@ struct TraceLayout {
     bool peaksBeforeTrigger = false;
     bool vectorSumBeforeTrigger = false;
 
+    // Rules of the VX200 portrait page; the defaults are the other pages'.
+    std::array<QString, TraceChannels> letters = {QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V"),
+                                                  QStringLiteral("A")};
+    double axisLineY = 0;                  // the seconds axis's line; drawSecondsAxis
+    bool firstSegmentFromTop = false;      // the first segment starts at the band top, not its centre
+    bool verticalStrokes = false;          // each segment at the sample's own x (the spectrum window's page)
+    std::optional<double> peakMarkRadiusOfW;  // the peak circles' radius as a fraction of W; none: peakMarkSize
+
     double traceWidth() const { return traceRight - traceLeft; }
 };
 
@@ -116,6 +125,10 @@ const TraceLayout &portraitTraceLayout();
 // The landscape page's layout: bands 0.55 to 0.95 H, traces 0.03 to 0.5 W,
 // labels hanging below the panel, the vector-sum marks as explicit lines.
 const TraceLayout &landscapeTraceLayout();
+// The portrait VX200 page's layout on 12000 x 14190 units: strips 1200 high
+// from 4700, traces 125 to 10125, the seconds axis at 9700; the spectrum
+// window's page draws vertical strokes.
+const TraceLayout &vx200PortraitTraceLayout(bool spectrumWindow = false);
 
 // Pure rules of the time axis --------------------------------------------
 
@@ -155,7 +168,15 @@ ZoomFractions zoomFractions(double first, double last, int sampleCountPlusExtra)
 void drawZoomTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
                       const TimeAxis &axis, const ZoomFractions &zoom);
 
-// Channel letters "R", "T", "V", "A".
+// The axis of a record in whole seconds: the line at axisLineY across the
+// traces, a tick at every whole second before recordTime, the closing line
+// at recordTime when it is whole, the labels i - 1 in "##.00" and "s" from
+// second 1 at the tick moved by the full label's shift, and the trigger line
+// at second 1 in its style and width. Only the line without a positive
+// record time.
+void drawSecondsAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout, double recordTime);
+
+// The layout's channel letters.
 void drawChannelLetters(print::PageDoc &doc, double W, double H, const TraceLayout &layout);
 // Ticks at each band's top and bottom edge, from the traces' left end.
 void drawBandEdgeTicks(print::PageDoc &doc, double W, double H, const TraceLayout &layout);
@@ -187,6 +208,7 @@ struct TraceInput {
     double printStart = 1, printEnd = 0;  // sample numbers, inside the arrays
     int extraSamples = 0;
     double sampleKind = 0, gainSetting = 0;   // vector-sum arithmetic
+    std::optional<double> vectorSumPerCount;  // set: each count times this, in place of the rule above
     // After each channel's pass (0..3): the block's progress step.
     std::function<void(int channel)> afterChannel;
     // Asked after each pump: true stops the drawing at once (no further

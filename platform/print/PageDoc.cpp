@@ -44,7 +44,7 @@ QString oneLine(const QString &text) {
 }
 
 int surfaceStyle(int drawStyle) {
-    return drawStyle == draw::vbDash || drawStyle == draw::vbDot ? drawStyle : draw::vbSolid;
+    return drawStyle >= draw::vbDash && drawStyle <= draw::vbDashDotDot ? drawStyle : draw::vbSolid;
 }
 
 }  // namespace

@@ -34,7 +34,8 @@
 // - DrawLine flag 0 (or any other value) a line, 1 the rectangle's outline,
 //   2 the rectangle filled with FillColor when FillStyle is 0, its outline
 //   always stroked in LineColor, so a zero-width tick stays visible.
-// - DrawStyle 0 solid, 1 dashed, 2 dotted. DrawWidth n is a pen of n x 5 twips.
+// - DrawStyle 0 solid, 1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot.
+//   DrawWidth n is a pen of n x 5 twips.
 // - DrawMark(x, y, size) is a circle outline of radius `size` twips in LineColor
 //   and the pen width (also named DrawCircle and PointMark).
 // - Colours are 0x00BBGGRR numbers (platform/draw/Color.h).
@@ -43,7 +44,7 @@
 //   (the pages set them right after it). PageSize is kept and not used.
 // - A new page starts with the current position at (0, 0); DrawMark leaves
 //   the current position where it was.
-// - DrawStyle values other than 0, 1 and 2 draw solid; DrawWidth below 1 is 1.
+// - DrawStyle values other than 0 to 4 draw solid; DrawWidth below 1 is 1.
 
 #include "platform/draw/Color.h"
 

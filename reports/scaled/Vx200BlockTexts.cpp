@@ -117,7 +117,7 @@ Vx200ScaleTexts vx200ScaleTexts(const ReportModule &module, const PageValues &va
 
     const Vx200Model model(event);
     t.seismicScale = labelled(module, TextSeismicScale,
-                              computedNumber(model.seismicScale(spectrumWindow), QStringLiteral("0.0#")) +
+                              computedNumber(model.seismicScale(), QStringLiteral("0.0#")) +
                                   values.velocityUnit + QLatin1Char('/') + in.caption(TextDivision));
     t.airTrigger = labelled(module, TextAirTrigger,
                             h.Air_Trigger == AirTriggerOff ? h.Air_Trigger : h.Air_Trigger + QStringLiteral(" dBL"));

@@ -43,10 +43,9 @@ double Vx200Model::vectorSum(double counts) const
            event_.units().Vel_Factor;
 }
 
-double Vx200Model::seismicScale(bool spectrumWindow) const
+double Vx200Model::seismicScale() const
 {
-    const double perDivision = event_.units().Vel_Factor * 4 / plotScale_;
-    return spectrumWindow ? perDivision : perDivision * fileUnitFactor() * event_.header().Gain_Setting;
+    return event_.units().Vel_Factor * 4 / plotScale_ * fileUnitFactor() * event_.header().Gain_Setting;
 }
 
 }  // namespace reports

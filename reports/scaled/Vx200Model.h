@@ -31,9 +31,8 @@ public:
     // The seismic magnification of the traces (common::effectiveSeismicPlotScale).
     double seismicPlotScale() const { return plotScale_; }
     // The seismic scale legend's value, per division, in the display unit:
-    // the file's factor x Vel_Factor x 4 / scale x gain; the spectrum
-    // window's page takes Vel_Factor x 4 / scale only.
-    double seismicScale(bool spectrumWindow = false) const;
+    // the file's factor x Vel_Factor x 4 / scale x gain, on both pages.
+    double seismicScale() const;
 
 private:
     const PageEvent &event_;

@@ -1,8 +1,16 @@
 #include "reports/scaled/Vx200PortraitPage.h"
 
 #include "reports/PageStyle.h"
+#include "reports/Pages.h"
+#include "reports/StandardsChart.h"
+#include "reports/TraceEngine.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200BlockTexts.h"
+#include "reports/scaled/Vx200Model.h"
+
+#include "platform/vb/Format.h"
+
+#include <algorithm>
 
 #include <exception>
 
@@ -143,6 +151,102 @@ void drawFrameAndTitles(ScaledPage &page)
     drawRows(page, {at(32, 31, Title12, waveform), at(87, 31, Title12, page.module().inputs().caption(TextCalibration))});
 }
 
+// The three standards charts in the boxes of the frame: title, captions,
+// ticks at the frame's pen, the chosen standard's curves and the event's
+// points, with the progress at 10, 20 and 30.
+void drawCharts(ScaledPage &page)
+{
+    page.chooseColour(0);
+    page.setPen(3);
+    print::PageDoc &doc = page.doc();
+    const bool window = page.options().variant == PageVariant::SpectrumWindow;
+    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), vx200PortraitChartLayout(window));
+    chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
+    if (chart.drawFramesAndTitle(QString()))
+        chart.drawRest();
+}
+
+// The waveform band and the page end on their own scale.
+constexpr double TraceUnitsW = 12000, TraceUnitsH = 14190;
+constexpr int TextVectorSum = 1061;
+constexpr double PeakTimeX = 4700;
+constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000};  // L, T, V, A, vector sum
+
+// Milliseconds from the trigger, one second of samples into the record, to
+// `sample`; 0 for a peak at or before it; "N/A" without a sample rate.
+QString peakTimeText(int sample, double sampleRate)
+{
+    if (!(sampleRate > 0)) return QStringLiteral("N/A");
+    const double ms = std::max(0.0, 1000 * (sample - sampleRate) / sampleRate);
+    return vb::Format(ms, QStringLiteral("####0.0")) + QStringLiteral(" ms");
+}
+
+// The seconds axis, trigger line, letters and full-scale marks, then the
+// four traces with their peaks and the vector sum, the progress going
+// from 30 to 100.
+TraceResult drawTraceBand(ScaledPage &page, const Vx200Model &model, const TraceLayout &l)
+{
+    print::PageDoc &doc = page.doc();
+    const double W = doc.PrintWidth(), H = doc.PrintHeight();
+    const PageEvent &event = page.module().event();
+    const auto &h = event.header();
+    page.setScale(TraceUnitsW, TraceUnitsH);
+    page.setPen(2);
+    drawSecondsAxis(doc, W, H, l, h.Record_Time);
+    drawChannelLetters(doc, W, H, l);
+    drawBandEdgeTicks(doc, W, H, l);
+
+    TraceInput in;
+    in.channel = {event.samples(chart::EventChannel::R), event.samples(chart::EventChannel::T),
+                  event.samples(chart::EventChannel::V), event.samples(chart::EventChannel::A)};
+    const double seismic = model.seismicPlotScale();
+    in.amplification = {seismic, seismic, seismic, h.Air_Plot_Scale};
+    const PageValues &v = page.values();
+    in.colour = {v.blue, v.red, v.green, 0};
+    in.useColour = page.options().variant == PageVariant::Main;
+    in.fullScaleCount = Vx200Model::TraceCountRange;
+    in.printStart = 0;
+    in.printEnd = model.recordSamples();
+    in.vectorSumPerCount = 1;  // counts; Vx200Model converts the largest
+    in.afterChannel = [&page](int c) { page.progressStep(30 + 70.0 * (c + 1) / TraceChannels); };
+    TracePump pump(page.printer() ? page.module().inputs().progress : nullptr);
+    return drawTraces(doc, W, H, l, in, pump);
+}
+
+// The black peak circles, the vector-sum marker and its line with the
+// legend, and the five trigger-to-peak times.
+void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLayout &l, const TraceResult &r)
+{
+    print::PageDoc &doc = page.doc();
+    const double W = doc.PrintWidth(), H = doc.PrintHeight();
+    const auto &h = page.module().event().header();
+    const double n = model.recordSamples();
+    page.chooseColour(0);
+    drawPeakMarks(doc, W, H, l, r, n, false);
+    page.chooseColour(page.values().colourOn ? draw::Color(draw::LimeGreen) : 0);
+    drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
+    page.chooseColour(0);
+    const PageInputs &in = page.module().inputs();
+    const QString sum = in.caption(TextVectorSum) + QStringLiteral(": ")
+                        + vb::Format(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) + page.values().velocityUnit;
+    drawRows(page, {at(725, 3950, Plain10, sum)});
+    const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample, r.vsSample};
+    for (int k = 0; k < 5; ++k)
+        drawRows(page, {at(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(samples[k], h.Sample_Rate))});
+}
+
+void drawWaveformsAndEnd(ScaledPage &page)
+{
+    const Vx200Model model(page.module().event());
+    const TraceLayout &l = vx200PortraitTraceLayout(page.options().variant == PageVariant::SpectrumWindow);
+    const TraceResult r = drawTraceBand(page, model, l);
+    drawPeaksAndTimes(page, model, l, r);
+    print::PageDoc &doc = page.doc();
+    PulseRules allFour;
+    allFour.airFollowsGraphs = false;
+    drawCalPulses(page.module(), doc, doc.PrintHeight(), vx200PortraitPulsePlacement(doc.PrintWidth()), allFour);
+}
+
 }  // namespace
 
 RunResult drawVx200Portrait(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options,
@@ -158,6 +262,8 @@ RunResult drawVx200Portrait(print::PageDoc &doc, ReportModule &module, ScaledPag
         drawPeakValues(page);
         drawScalesAndCharge(page);
         drawFrameAndTitles(page);
+        drawCharts(page);
+        drawWaveformsAndEnd(page);
     } catch (const std::exception &e) {
         return page.fail(QString::fromLocal8Bit(e.what()));
     }

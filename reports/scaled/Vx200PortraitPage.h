@@ -3,8 +3,12 @@
 // scaled-page family, its blocks drawn in order on 100 x 100 page units:
 // set-up, maker line, title and frame; the event information, the peak
 // values, the scales, triggers, charge and distance (Vx200BlockTexts laid
-// out as TextRows tables); the inner frame and the waveform titles. Later
-// blocks (charts, traces, calibration) continue on the same ScaledPage.
+// out as TextRows tables); the inner frame and the waveform titles; the
+// three standards charts (StandardsChart with vx200PortraitChartLayout);
+// then on a 12000 x 14190 scale the traces, peak circles, vector sum and
+// trigger-to-peak times (TraceEngine with vx200PortraitTraceLayout) and the
+// calibration graphs (drawCalPulses). The spectrum window's page is the
+// same drawing with its named differences.
 //
 // On the printer the page starts the module's document with 0.25 in margins
 // in portrait, and ends its job itself (ScaledPage::end); on a preview it

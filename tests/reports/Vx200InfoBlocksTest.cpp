@@ -74,7 +74,8 @@ TEST_F(Vx200Blocks, DetailsPrintTheirPiecesInTheirFontsAndNothingForMissingOnes)
             EXPECT_EQ(t->text, c.shown[std::size_t(k)]);
             expectAt(t, xs[k], ys[k], k < 2 ? large : plain);
         }
-        EXPECT_FALSE(drawnText(QStringLiteral("F")));
+        for (const auto &t : drawnTexts(QStringLiteral("F")))  // only the charts' titles and captions
+            EXPECT_TRUE(t.text.startsWith(QStringLiteral("Frequency"))) << t.text.toStdString();
         // No details: the telephone line's italic stays with the telephone line.
         expectAt(drawnText(QStringLiteral("Graph: ")), 62, 9, {11, false, false});
     }
@@ -202,7 +203,9 @@ TEST_F(Vx200Blocks, PeakLinesInTheirUnitsWithMarkersAndTheBlackVerticalMarker)
         common::Settings_Cache.Units = QString::fromLatin1(c.units);
         ASSERT_EQ(loadVx200(e), 0);
         const auto &page = drawn();
-        const auto marks = page.marks();
+        std::vector<draw::MarkOp> marks;  // the peak column's, above the charts and traces
+        for (const auto &m : page.marks())
+            if (unitsY(m.y) < 30) marks.push_back(m);
         ASSERT_EQ(marks.size(), 4u);
         for (int k = 0; k < 4; ++k) {
             const double y = 20 + 2 * k;
@@ -412,8 +415,8 @@ TEST_F(Vx200Blocks, TheInnerFrameAndTitlesInEnglishAndGerman)
             EXPECT_TRUE(hasSegment(all, {left + 20, 95, left, 95}));
             EXPECT_TRUE(hasSegment(all, {left, 95, left, 75}));  // closed where it began
         }
-        for (const auto &l : page.lines()) {
-            EXPECT_EQ(l.state.penWidth, 15);
+        for (const auto &l : linesBeforeTraces(page)) {  // the frame's pen; the limit curves' 5 steps
+            EXPECT_TRUE(l.state.penWidth == 15 || l.state.penWidth == 25) << l.state.penWidth;
             EXPECT_EQ(l.color, 0);
         }
         expectAt(drawnText(c.waveform), 32, 31, {12, true, false});

@@ -1,7 +1,8 @@
 // Speed of the VX200 report pages: fifty generated events (.VXB, .ETB and
 // .ETC in turn) listed in the VX200 browser and printed with Print_All_VX200
-// to "Print to File", reading included; one Print-NNN.pdf per event. The
-// figure per page is printed beside its target. Run by hand; never a test.
+// to "Print to File", reading included; one Print-NNN.pdf per event. Then
+// the largest .ETC event (4 x 920000 samples) alone, the same way. The
+// figures are printed beside their targets. Run by hand; never a test.
 
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/report/PrintVX200.h"
@@ -22,6 +23,21 @@ namespace {
 
 constexpr int Events = 50;
 constexpr double TargetPerPage = 0.25;  // seconds
+constexpr double TargetLargest = 10;    // seconds
+
+// 920000 samples on each channel: 64 Hz half cycles of 300 counts.
+vx200files::EtcEvent largestEvent()
+{
+    vx200files::EtcEvent e;
+    constexpr int Samples = 920000;
+    e.sampleRate = 1000;
+    e.recordSeconds = Samples / e.sampleRate;
+    for (auto &channel : e.samples) {
+        channel.resize(Samples);
+        for (int i = 0; i < Samples; ++i) channel[std::size_t(i)] = (i / 8) % 2 ? 300 : -300;
+    }
+    return e;
+}
 
 }  // namespace
 
@@ -49,6 +65,17 @@ int main(int argc, char** argv)
                 result.pages, files);
     reportTime("per page, reading included", s / std::max(1, result.pages), TargetPerPage);
     reportTime("whole run", s, 0);
+
+    const QString largest = Paths::join(Paths::root(), QStringLiteral("Largest"));
+    QDir().mkpath(largest);
+    vx200files::writeBytes(Paths::join(largest, QStringLiteral("EVENT1.ETC")), vx200files::etcRecord(largestEvent()));
+    w.lstfolders->setPath(largest);
+    w.listFolder();
+    paintNow();
+    report::RunResult big;
+    const double t = seconds([&big] { big = report::Print_All_VX200(); });
+    std::printf("the largest .ETC event (4 x 920000 samples) to file: %d page\n", big.pages);
+    reportTime("largest event, reading included", t, TargetLargest);
     ui::Forms::unloadAll();
-    return result.pages == Events ? 0 : 1;
+    return result.pages == Events && big.pages == 1 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 // 0.25 in margins of a Letter sheet.
 
 #include "tests/reports/ReportFixture.h"
+#include "tests/reports/StandardsFile.h"
 
 #include "common/Vx200Reader.h"
 #include "reports/ReportModule.h"
@@ -64,6 +65,17 @@ inline std::vector<Segment> segments(const draw::RecordingSurface &page)
     return out;
 }
 
+// The lines drawn before the waveform band, whose pen is 2 steps (10 twips).
+inline std::vector<draw::LineOp> linesBeforeTraces(const draw::RecordingSurface &page)
+{
+    std::vector<draw::LineOp> out;
+    for (const auto &l : page.lines()) {
+        if (l.state.penWidth == 10) break;
+        out.push_back(l);
+    }
+    return out;
+}
+
 inline bool hasSegment(const std::vector<Segment> &all, Segment want)
 {
     auto near = [](double a, double b) { return std::abs(a - b) < 0.02; };
@@ -88,6 +100,10 @@ protected:
             return doc;
         });
         ASSERT_EQ(loadVx200(fx::numberedVx200Event(12)), 0);
+        dbPath = dir.filePath(QStringLiteral("KRPBOMI.mdb"));
+        module->inputs().standardsDbPath = dbPath;
+        common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
+        writeStandards(dbPath, {{1, "USBM RI 8507", "USBM Appendix B"}}, {{1, {{1, 1, 0.1}, {1, 10, 1}, {1, 100, 2}}}});
     }
 
     int loadVx200(const fx::Vx200Event &event)
@@ -155,6 +171,7 @@ protected:
     KeptJobs printer;
     bool sidewaysPrinter = false;
     QTemporaryDir dir;
+    QString dbPath;
 };
 
 }  // namespace vx200pagetest

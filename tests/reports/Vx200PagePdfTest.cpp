@@ -45,4 +45,85 @@ TEST_F(Vx200Portrait, PrintedToFileTheBlockTextsStandWhereThePageUnitsPutThem)
     }
 }
 
+// A colour page with bursts on the radial and transverse channels: its sheet,
+// fonts and texts, and where its blue and red pixels lie.
+TEST_F(Vx200Portrait, PrintedToFileTheChartsAndTracesStandWhereTheirUnitsPutThem)
+{
+    common::Settings_Cache.Color = QStringLiteral("Y");
+    fx::Vx200Event e = fx::numberedVx200Event(12);
+    e.recordSeconds = 3;
+    std::vector<int> burst(3072, 0);
+    for (int i = 1100; i < 1160; ++i) burst[std::size_t(i)] = (i / 8) % 2 ? 30 : -30;  // 64 Hz half cycles, inside the strips
+    e.samples = {burst, burst, {}, {}};
+    ASSERT_EQ(loadVx200(e), 0);
+    ASSERT_TRUE(reports::Print_Portrait_VX200(*module).succeeded());
+    QTemporaryDir folder;
+    ASSERT_TRUE(print::printPages(printer.jobs.front(), print::PrinterChoice::file(folder.path())).ok);
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("Print-001.pdf"));
+
+    const pdfcheck::Info info = pdfcheck::info(pdf);
+    EXPECT_NEAR(info.widthPt, 612, 0.5);
+    EXPECT_NEAR(info.heightPt, 792, 0.5);
+    EXPECT_EQ(info.pages, 1);
+    const auto fonts = pdfcheck::fonts(pdf);
+    EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const pdfcheck::Font &f) {
+        return f.name.contains(QLatin1String("LiberationSerif")) && f.embedded;
+    }));
+
+    // Page units, and the band's 12000 x 14190, over the printable area from (18, 18).
+    auto pageX = [](double units) { return 18 + units * 576 / 100; };
+    auto pageY = [](double units) { return 18 + units * 756 / 100; };
+    auto bandX = [](double units) { return 18 + units * 576 / 12000; };
+    auto bandY = [](double units) { return 18 + units * 756 / 14190; };
+    struct Where {
+        const char *word;
+        double x, y;  // points
+    };
+    const auto words = pdfcheck::words(pdf);
+    for (const Where &w : {Where{"Frequency", pageX(15), pageY(97)}, Where{"Longitudinal", pageX(13), pageY(73)},
+                           Where{"10.00", pageX(6) + 2.5, pageY(74)}, Where{".00s", bandX(125 + 10000.0 / 3 - 200), bandY(9710)},
+                           Where{"L", bandX(225), bandY(5100)}, Where{"Vector", bandX(725), bandY(3950)}}) {
+        SCOPED_TRACE(w.word);
+        const auto it = std::find_if(words.begin(), words.end(), [&](const pdfcheck::Word &word) {
+            return word.text == QLatin1String(w.word) && std::abs(word.xMin - w.x) < 2 && std::abs(word.yMin - w.y) < 2;
+        });
+        EXPECT_NE(it, words.end());
+    }
+
+    // Blue: the L strip, the radial peak line and chart 1; red: the T strip, its line and chart 2.
+    const QImage image = pdfcheck::render(pdf, 1, 150);
+    ASSERT_FALSE(image.isNull());
+    const double px = 150.0 / 72;
+    struct Area {
+        double x1, y1, x2, y2;  // points
+    };
+    auto inside = [&](const std::vector<Area> &areas, int x, int y) {
+        for (const Area &a : areas)
+            if (x >= a.x1 * px - 3 && x <= a.x2 * px + 3 && y >= a.y1 * px - 3 && y <= a.y2 * px + 3) return true;
+        return false;
+    };
+    const std::vector<Area> blueAreas = {{bandX(125), bandY(4700), bandX(10125), bandY(5900)},
+                                         {pageX(4), pageY(19.5), pageX(50), pageY(21.5)},
+                                         {pageX(10), pageY(75), pageX(30), pageY(95)}};
+    const std::vector<Area> redAreas = {{bandX(125), bandY(5900), bandX(10125), bandY(7100)},
+                                        {pageX(4), pageY(21.5), pageX(50), pageY(23.5)},
+                                        {pageX(40), pageY(75), pageX(60), pageY(95)}};
+    int blue = 0, red = 0, strayBlue = 0, strayRed = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 90 && c.green() < 90) {
+                ++blue;
+                strayBlue += !inside(blueAreas, x, y);
+            } else if (c.red() > 200 && c.green() < 90 && c.blue() < 90) {
+                ++red;
+                strayRed += !inside(redAreas, x, y);
+            }
+        }
+    EXPECT_GT(blue, 0);
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(strayBlue, 0);
+    EXPECT_EQ(strayRed, 0);
+}
+
 }  // namespace

@@ -68,7 +68,8 @@ TEST_F(Vx200Portrait, TheHeaderStandsWhereThePageUnitsPutItAndTheFrameGapFollows
         EXPECT_TRUE(hasSegment(all, {1, 5, 1, 99}));
         EXPECT_TRUE(hasSegment(all, {1, 99, 99, 99}));
         EXPECT_TRUE(hasSegment(all, {99, 5, 99, 99}));
-        for (const auto &l : printed().lines()) EXPECT_EQ(l.state.penWidth, 15);  // width 3, 5 twips each
+        for (const auto &l : linesBeforeTraces(printed()))  // width 3, 5 twips each; the limit curves' 5
+            EXPECT_TRUE(l.state.penWidth == 15 || l.state.penWidth == 25) << l.state.penWidth;
     }
 }
 
@@ -104,8 +105,8 @@ TEST_F(Vx200Portrait, ColourOnlyForColourYAndTheSpectrumWindowsPageNeverChoosesO
                 EXPECT_EQ(m.color, surfaceColour);
             }
         }
-        for (const auto &l : page.lines()) EXPECT_EQ(l.color, c.spectrumWindow ? surfaceColour : 0);
-        for (const auto &p : page.polylines()) EXPECT_EQ(p.color, c.spectrumWindow ? surfaceColour : 0);
+        for (const auto &l : c.spectrumWindow ? page.lines() : linesBeforeTraces(page))
+            EXPECT_EQ(l.color, c.spectrumWindow ? surfaceColour : 0);
     }
     // The spectrum window's print entry: the same header, one job, colour "Y" unused.
     common::Settings_Cache.Color = QStringLiteral("Y");
@@ -380,12 +381,12 @@ TEST_F(Vx200Portrait, TheModelConvertsCountsAndScalesByGainUnitsAndMagnification
         double gain, plotScale;
         const char *fileUnits;
         double velFactor;
-        double scale, spectrumScale, vectorSumOf128;
+        double scale, vectorSumOf128;
     };
     const Case cases[] = {
-        {1, 4, "IN", 1, 1.0, 1.0, 1},          {2, 16, "IN", 1, 0.5, 0.25, 2},
-        {1, 8, "MM", 1, 12.7, 0.5, 25.4},      {0.5, 4, "IN", 1, 0.5, 1.0, 0.5},
-        {1, 4, "IN", 25.4, 25.4, 25.4, 25.4},
+        {1, 4, "IN", 1, 1.0, 1},          {2, 16, "IN", 1, 0.5, 2},
+        {1, 8, "MM", 1, 12.7, 25.4},      {0.5, 4, "IN", 1, 0.5, 0.5},
+        {1, 4, "IN", 25.4, 25.4, 25.4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.scale);
@@ -395,7 +396,6 @@ TEST_F(Vx200Portrait, TheModelConvertsCountsAndScalesByGainUnitsAndMagnification
         common::Unit_Factors.Vel_Factor = c.velFactor;
         const reports::Vx200Model model(event);
         EXPECT_NEAR(model.seismicScale(), c.scale, 1e-12);
-        EXPECT_NEAR(model.seismicScale(true), c.spectrumScale, 1e-12);
         EXPECT_NEAR(model.vectorSum(128), c.vectorSumOf128, 1e-12);
         EXPECT_NEAR(model.countInPerS(512), 4 * c.gain, 1e-12);
     }

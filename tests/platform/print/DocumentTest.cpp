@@ -172,11 +172,15 @@ TEST(DocumentLines, FlagsStylesWidthsAndMarks) {
     doc.setDrawStyle(3);
     doc.setDrawWidth(0);
     doc.DrawLine(5, 5, 6, 6);
+    doc.setDrawStyle(4);
+    doc.DrawLine(6, 6, 7, 7);
+    doc.setDrawStyle(5);
+    doc.DrawLine(7, 7, 8, 8);
 
     const auto& rec = doc.page(0);
     const auto lines = rec.lines();
     const auto boxes = rec.boxes();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 5u);
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(lines[0].color, draw::vbBlue);
     EXPECT_EQ(lines[0].state.drawStyle, draw::vbDash);
@@ -192,9 +196,11 @@ TEST(DocumentLines, FlagsStylesWidthsAndMarks) {
     EXPECT_EQ(marks[0].radiusTwips, 20);
     EXPECT_EQ(marks[0].color, draw::vbBlue);
     EXPECT_EQ(marks[0].state.drawStyle, draw::vbDot);
-    EXPECT_EQ(lines[2].state.drawStyle, draw::vbSolid);  // style 3 draws solid
-    EXPECT_EQ(lines[2].state.penWidth, 5);               // width 0 is 1
-    EXPECT_EQ(doc.DrawStyle(), 3);                       // and reads back as set
+    EXPECT_EQ(lines[2].state.drawStyle, draw::vbDashDot);
+    EXPECT_EQ(lines[2].state.penWidth, 5);  // width 0 is 1
+    EXPECT_EQ(lines[3].state.drawStyle, draw::vbDashDotDot);
+    EXPECT_EQ(lines[4].state.drawStyle, draw::vbSolid);  // style 5 draws solid
+    EXPECT_EQ(doc.DrawStyle(), 5);                       // and reads back as set
 }
 
 // The other names of the width and the mark are the same members.

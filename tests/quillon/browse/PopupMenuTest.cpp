@@ -416,9 +416,12 @@ protected:
         putBytes(QStringLiteral("EVENT4.ETC"), "not a binary record");  // cannot be read
         w = &vx200Browser();
         ASSERT_EQ(common::Event_List_Count, 4);
-        // Each event handed to the VX200 print entry, by its file.
+        // Each event handed to the VX200 print entry, by its file, once
+        // however often its page lets window events run.
         programProgress().onPump = [this] {
-            printedFiles << QFileInfo(common::Current_File).fileName();
+            const QString file = QFileInfo(common::Current_File).fileName();
+            if (!printedFiles.isEmpty() && printedFiles.back() == file) return;
+            printedFiles << file;
             if (printedFiles.size() == abortDuring) Forms::KRPProgressBar().Command1->click();
         };
     }
