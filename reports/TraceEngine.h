@@ -115,7 +115,7 @@ struct TraceLayout {
     double axisLineY = 0;                  // the seconds axis's line; drawSecondsAxis
     bool firstSegmentFromTop = false;      // the first segment starts at the band top, not its centre
     bool verticalStrokes = false;          // each segment at the sample's own x (the spectrum window's page)
-    std::optional<double> peakMarkRadiusOfW;  // the peak circles' radius as a fraction of W; none: peakMarkSize
+    std::optional<double> peakMarkRadiusOfW{};// the peak circles' radius as a fraction of W; none: peakMarkSize
 
     double traceWidth() const { return traceRight - traceLeft; }
 };

@@ -109,7 +109,9 @@ TEST_F(Vx200Charts, TitleCaptionsAndTheGridOfExactly141Ticks)
         if (isTick(s)) ticks.push_back(s);
     EXPECT_EQ(ticks.size(), 141u);
     for (const auto &l : page.lines())
-        if (isTick({unitsX(l.x1), unitsY(l.y1), unitsX(l.x2), unitsY(l.y2)})) EXPECT_EQ(l.state.penWidth, 15);
+        if (isTick({unitsX(l.x1), unitsY(l.y1), unitsX(l.x2), unitsY(l.y2)})) {
+            EXPECT_EQ(l.state.penWidth, 15);
+        }
     // The top left tick at 9, and the doubled ones at 0.1 and 1 in each box.
     for (double x0 : ChartBoxes) {
         EXPECT_TRUE(hasSegment(ticks, {x0, chartY(9), x0 + 0.4, chartY(9)}));
@@ -208,7 +210,9 @@ TEST_F(Vx200Charts, CurvesAreTheStandardsRunsUpTo100HzInStoredOrder)
                 EXPECT_TRUE(hasSegment(curves, {chartX(x0, s.f1), chartY(s.a1), chartX(x0, s.f2), chartY(s.a2)}))
                     << x0 << " " << s.f1;
         for (const auto &l : drawn().lines())
-            if (l.state.penWidth == 25) EXPECT_EQ(l.color, 0);
+            if (l.state.penWidth == 25) {
+                EXPECT_EQ(l.color, 0);
+            }
         EXPECT_TRUE(testsupport::messages().empty());
     }
 }
