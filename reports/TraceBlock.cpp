@@ -35,12 +35,6 @@ TitleMarks currentTitleMarks(const ReportModule &module)
                       in.filter->Filter_Type, in.caption(1467));
 }
 
-double zoomSampleBound(const QString &text, int valid)
-{
-    const double v = vb::Val(text);
-    return std::clamp(std::isfinite(v) ? v : 1.0, 1.0, static_cast<double>(valid));
-}
-
 PrintRange printRange(const PageEvent &event, const AnalysisView &view)
 {
     const auto &h = event.header();
