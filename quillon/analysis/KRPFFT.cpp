@@ -71,7 +71,7 @@ QIcon buttonPicture(int kind)
 analysiscore::AnalysisSelection analysisSelection()
 {
     const report::AnalysisWindowView view;
-    return {common::Analysis_Zoomed, view.filterModeShown(), view.zoomPrint() ? 1 : 0, view.zoomLPrint(),
+    return {common::Analysis_Zoomed, view.filterModeShown(), view.zoomPrint(), view.zoomLPrint(),
             view.zoomRPrint()};
 }
 
@@ -94,7 +94,7 @@ QString analysisStateText()
     const report::AnalysisWindowView view;
     QString text;
     if (view.filterModeShown()) text = QStringLiteral(" (") + LoadResString(1467) + QStringLiteral(")");
-    if (view.zoomPrint()) text += QStringLiteral(" (CUT)");
+    if (view.zoomPrintTicked()) text += QStringLiteral(" (CUT)");
     return text;
 }
 

@@ -16,6 +16,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace browsetest;
 
 namespace {
@@ -162,14 +164,27 @@ TEST_F(SpectrumWindow, EachPlotShowsItsRedTraceUpToTheTop)
 
 TEST_F(SpectrumWindow, NoSelectionLeavesTheGridAndCaptionsWithoutFrequency)
 {
-    KRPAnalyzeVX300 &a = Forms::KRPAnalyzeVX300();
-    a.ZoomPrint->setChecked(true);
-    a.ZoomLPrint->setText(QStringLiteral("500"));
-    a.ZoomRPrint->setText(QStringLiteral("400"));  // ZL above ZR
-    KRPFFT &w = open();
-    EXPECT_FALSE(w.lastSpectrum().valid());
-    EXPECT_EQ(w.PlotChan[1]->text(), QStringLiteral("-L-"));
-    const QImage image = w.FFTPlot[0]->image();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) ASSERT_NE(image.pixel(x, y), qRgb(255, 0, 0));
+    const std::function<void(KRPAnalyzeVX300 &)> states[] = {
+        [](KRPAnalyzeVX300 &a) {  // ZL above ZR
+            a.ZoomPrint->setChecked(true);
+            a.ZoomLPrint->setText(QStringLiteral("500"));
+            a.ZoomRPrint->setText(QStringLiteral("400"));
+        },
+        [](KRPAnalyzeVX300 &a) {  // the check box grey
+            a.ZoomPrint->setTristate(true);
+            a.ZoomPrint->setCheckState(Qt::PartiallyChecked);
+        },
+    };
+    for (const auto &state : states) {
+        state(Forms::KRPAnalyzeVX300());
+        KRPFFT &w = open();
+        EXPECT_FALSE(w.lastSpectrum().valid());
+        EXPECT_EQ(w.PlotChan[1]->text(), QStringLiteral("-L-"));
+        EXPECT_EQ(w.PlotValue[15]->text(), QStringLiteral("256"));
+        const QImage image = w.FFTPlot[0]->image();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ASSERT_NE(image.pixel(x, y), qRgb(255, 0, 0));
+        ui::unload<KRPFFT>();
+        ui::unload<KRPAnalyzeVX300>();
+    }
 }
