@@ -29,11 +29,9 @@ const QString HanningOn = QStringLiteral("Hanning ON");
 const QString HanningOff = QStringLiteral("Hanning OFF");
 constexpr int TextFourierPageMissing = 1841;
 
-bool isVx200() { return common::Settings_Cache.VXType == QLatin1String("VX200"); }
-
 // The button's picture: a small drawing of its own (a table, a page, a
 // printer), so the program needs no picture files.
-QIcon buttonPicture(int kind)
+QIcon fftButtonPicture(int kind)
 {
     QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
@@ -80,7 +78,7 @@ analysiscore::SpectrumEvent eventInMemory()
     const auto &h = common::Event_Header;
     const auto &d = common::Channel_Data;
     analysiscore::SpectrumEvent e;
-    e.vx200 = isVx200();
+    e.vx200 = common::vxTypeIs("VX200");
     e.sampleRate = h.Sample_Rate;
     e.recordTime = h.Record_Time;
     e.validSamples = common::MaxSamples;
@@ -114,7 +112,7 @@ void KRPFFT::buildControls()
         {{&FFTExcel, "FFTExcel"}, {&FFTPreview, "FFTPreview"}, {&FFTPrint, "FFTPrint"}}};
     for (int i = 0; i < 3; ++i) {
         auto *b = control<QToolButton>(this, buttons[std::size_t(i)].second, {3720.0 + 480 * i, 120, 495, 495});
-        b->setIcon(buttonPicture(i));
+        b->setIcon(fftButtonPicture(i));
         b->setIconSize(QSize(ui::toPixelsX(400), ui::toPixelsY(400)));
         *buttons[std::size_t(i)].first = b;
     }
@@ -173,7 +171,7 @@ void KRPFFT::Form_Activate()
     const QString band = LoadResString(1199) + QStringLiteral(" (") + LoadResString(1178) + QStringLiteral(")");
     LabelL->setText(band);
     LabelH->setText(band);
-    if (isVx200()) {
+    if (common::vxTypeIs("VX200")) {
         FFTPrint->setVisible(false);
         FFTPreview->setVisible(false);
     } else if (const QString state = analysisStateText(); !state.isEmpty()) {
@@ -252,7 +250,7 @@ void KRPFFT::FFTPreview_Click() { fourierPage(true); }
 // hidden for VX200, so only a test comes here).
 void KRPFFT::fourierPage(bool preview)
 {
-    if (!isVx200()) {
+    if (!common::vxTypeIs("VX200")) {
         ui::MsgBox(LoadResString(TextFourierPageMissing), ui::vbInformation);
         return;
     }
