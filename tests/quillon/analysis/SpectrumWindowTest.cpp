@@ -188,3 +188,13 @@ TEST_F(SpectrumWindow, NoSelectionLeavesTheGridAndCaptionsWithoutFrequency)
         ui::unload<KRPAnalyzeVX300>();
     }
 }
+
+TEST_F(SpectrumWindow, PreviewOfAVx300EventSaysTheFourierPageIsNotBuilt)
+{
+    KRPFFT &w = open();
+    testsupport::answerButton(ui::vbOK);
+    w.FFTPreview->click();
+    ASSERT_FALSE(testsupport::messages().empty());
+    EXPECT_EQ(testsupport::messages().back().text, common::LoadResString(1841));
+    EXPECT_TRUE(w.isLoaded());
+}
