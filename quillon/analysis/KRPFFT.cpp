@@ -81,7 +81,7 @@ analysiscore::SpectrumEvent eventInMemory()
     e.vx200 = common::vxTypeIs("VX200");
     e.sampleRate = h.Sample_Rate;
     e.recordTime = h.Record_Time;
-    e.validSamples = common::MaxSamples;
+    e.validSamples = common::recordSamples();
     e.channels = {d.Channel_R.data(), d.Channel_T.data(), d.Channel_V.data(), d.Channel_A.data()};
     return e;
 }
