@@ -40,6 +40,9 @@ extern SettingsCache Settings_Cache;
 // Whether the link type is this one ("Serial", "Modem", ...), compared exactly.
 inline bool linkTypeIs(const char* type) { return Settings_Cache.comType == QLatin1String(type); }
 
+// Whether the instrument model served is this one ("VX300", "VX200"), compared exactly.
+inline bool vxTypeIs(const char* type) { return Settings_Cache.VXType == QLatin1String(type); }
+
 // One of the three Graphs flags, position 1 to 3 ("S", "N" or empty).
 inline QString graphsFlag(int position) { return Settings_Cache.Graphs.mid(position - 1, 1); }
 

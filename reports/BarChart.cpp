@@ -225,7 +225,7 @@ BarRange requestedBars(const ReportModule &module)
     const PageEvent &event = module.event();
     const int count = std::clamp(event.header().Bar_Count, 0, event.lastSample(chart::EventChannel::R));
     const AnalysisView &view = *module.inputs().analysis;
-    if (view.zoomPrint()) return zoomedBars(view.zoomLPrint(), view.zoomRPrint(), count);
+    if (view.zoomPrintTicked()) return zoomedBars(view.zoomLPrint(), view.zoomRPrint(), count);
     return wholeEventBars(count);
 }
 
@@ -293,7 +293,7 @@ void drawPortraitTitles(ReportModule &module, double W, double H, bool airShown)
     doc.setFontSize(12);
     doc.setFontBold(true);
     const AnalysisView &view = *module.inputs().analysis;
-    const QString zoom = view.zoomPrint() ? QStringLiteral(" (zoom)") : QString();
+    const QString zoom = view.zoomPrintTicked() ? QStringLiteral(" (zoom)") : QString();
     addCentredText(doc, W, H, 0.49 / 2 + 0.01, 0.02 / 2 + 0.28, module.inputs().caption(1085) + zoom);
     if (airShown)
         addCentredText(doc, W, H, 0.49 / 2 + 0.51, 0.29, module.inputs().caption(1086) + zoom);

@@ -149,7 +149,7 @@ private:
     {
         doc_.setFontSize(14);
         const QString title =
-            caption(1084) + (in_.analysis->zoomPrint() ? QStringLiteral(" (zoom)") : QString());
+            caption(1084) + (in_.analysis->zoomPrintTicked() ? QStringLiteral(" (zoom)") : QString());
         centre(title, 0.505, 0.515);
         const double x = doc_.CurrentX(), y = doc_.CurrentY();
         doc_.DrawLine(x, y, x + 0.9 * doc_.TextWidth(bracketed(title)), y);

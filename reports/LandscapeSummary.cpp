@@ -146,7 +146,7 @@ private:
 
     void legendMark()
     {
-        if (in_.analysis->zoomPrint() || !layout_.channelLegendMarks) return;
+        if (in_.analysis->zoomPrintTicked() || !layout_.channelLegendMarks) return;
         doc_.setDrawWidth(2);
         doc_.DrawMark(0.04 * W_, 0.3465 * H_, MarkSize);
         doc_.setDrawWidth(2);

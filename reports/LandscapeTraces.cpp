@@ -63,7 +63,7 @@ public:
         doc_.setDrawStyle(0);
         const TraceResult traces = drawEventTraces(module_, doc_, W_, H_, layout_, useColour_, colours_);
         Draw_CalPulse_Landscape(module_, W_, H_, traces.traceEndX);
-        if (!in_.analysis->zoomPrint()) peakMarksAndTimes(traces);
+        if (!in_.analysis->zoomPrintTicked()) peakMarksAndTimes(traces);
         doc_.DrawLine(traces.traceEndX, 0.55 * H_, traces.traceEndX, 0.95 * H_);
         if (in_.settings->Print_VS == QLatin1String("Y")) vectorSumLine(traces);
         if (weightedAir()) weightedAirColumn(traces.peak[AirChannel].count);
@@ -103,7 +103,7 @@ private:
     // zoom table, whose start is raised to 1.
     void timeAxis()
     {
-        if (!in_.analysis->zoomPrint()) return drawFullTimeAxis(doc_, W_, H_, layout_, eventTimeAxis(module_.event()));
+        if (!in_.analysis->zoomPrintTicked()) return drawFullTimeAxis(doc_, W_, H_, layout_, eventTimeAxis(module_.event()));
         const int k = clampedZoomLevel();
         if (common::Zoom_Table[k][0] < 1) common::Zoom_Table[k][0] = 1;
         const int n = module_.event().header().Sample_Count + module_.event().header().Extra_Samples;

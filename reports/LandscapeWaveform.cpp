@@ -56,7 +56,7 @@ HeadingState headingState(const ReportModule &module)
     const PageInputs &in = module.inputs();
     HeadingState s;
     s.filterShown = in.analysis && in.analysis->filterModeShown();
-    s.zoomPrint = in.analysis && in.analysis->zoomPrint();
+    s.zoomPrint = in.analysis && in.analysis->zoomPrintTicked();
     s.zoomActive = common::Analysis_Zoomed;
     s.airOnly = module.Air_Only_Filter;
     s.aWeighting = in.filter && in.filter->Filter_Type.contains(QLatin1String("A-Weighting"));

@@ -17,7 +17,7 @@ namespace reports {
 struct HeadingState {
     bool filterShown = false;  // the label FilterMode is visible
     bool zoomActive = false;   // the analysis window shows a zoomed section
-    bool zoomPrint = false;    // "Print Zoom" is ticked
+    bool zoomPrint = false;    // "Print Zoom" is ticked (value 1)
     bool airOnly = false;      // the last filter ran on the air channel only
     bool aWeighting = false;   // the filter type contains "A-Weighting"
 };

@@ -273,7 +273,7 @@ private:
     }
     void legendMark(double y)
     {
-        if (!in_.analysis->zoomPrint()) doc_.DrawMark(0.04 * W_, y * H_, MarkSize);
+        if (!in_.analysis->zoomPrintTicked()) doc_.DrawMark(0.04 * W_, y * H_, MarkSize);
     }
     void channelMark(double y)
     {

@@ -54,7 +54,7 @@ void drawTimeAxis(ReportModule &module, print::PageDoc &doc, double W, double H,
 {
     AnalysisView &view = *module.inputs().analysis;
     const PageEvent &event = module.event();
-    if (!view.zoomPrint()) return drawFullTimeAxis(doc, W, H, l, eventTimeAxis(event));
+    if (!view.zoomPrintTicked()) return drawFullTimeAxis(doc, W, H, l, eventTimeAxis(event));
     if (vb::Val(view.zoomLPrint()) < 1) view.setZoomLPrint(QStringLiteral("1"));
     drawZoomTimeAxis(doc, W, H, l, eventTimeAxis(event), zoomAxisFractions(event, view, view.filterModeShown()));
 }
@@ -120,7 +120,7 @@ QString Draw_Waves_Portrait(ReportModule &module, double W, double H)
     drawBandEdgeTicks(doc, W, H, l);
     const TraceResult traces = drawEventTraces(module, doc, W, H, l, useColour, colours);
 
-    if (!view.zoomPrint()) {
+    if (!view.zoomPrintTicked()) {
         const auto &h = module.event().header();
         drawPeakMarks(doc, W, H, l, traces, static_cast<double>(h.Sample_Count) + h.Extra_Samples, airHidden);
         if (settings.Print_VS == QLatin1String("Y"))

@@ -25,7 +25,9 @@ class AnalysisView {
 public:
     virtual ~AnalysisView() = default;
     virtual bool filterModeShown() const = 0;  // the label FilterMode is visible
-    virtual bool zoomPrint() const = 0;        // the check box ZoomPrint is ticked
+    // The check box ZoomPrint: 0 clear, 1 ticked, 2 grey (no choice made).
+    virtual int zoomPrint() const = 0;
+    bool zoomPrintTicked() const { return zoomPrint() == 1; }
     virtual QString zoomLPrint() const = 0;
     virtual void setZoomLPrint(const QString &text) = 0;
     virtual QString zoomRPrint() const = 0;
@@ -42,13 +44,13 @@ public:
 class StoredAnalysisView : public AnalysisView {
 public:
     bool FilterMode = false;
-    bool ZoomPrint = false;
+    int ZoomPrint = 0;
     QString ZoomLPrint, ZoomRPrint;
     QString LF, TF, VF, AF;
     bool Air_Only_Flag = false;
 
     bool filterModeShown() const override { return FilterMode; }
-    bool zoomPrint() const override { return ZoomPrint; }
+    int zoomPrint() const override { return ZoomPrint; }
     QString zoomLPrint() const override { return ZoomLPrint; }
     void setZoomLPrint(const QString &text) override { ZoomLPrint = text; }
     QString zoomRPrint() const override { return ZoomRPrint; }

@@ -31,20 +31,14 @@ TitleMarks titleMarks(bool filtered, bool zoomed, bool cut, const QString &filte
 TitleMarks currentTitleMarks(const ReportModule &module)
 {
     const auto &in = module.inputs();
-    return titleMarks(in.analysis->filterModeShown(), in.analysis->zoomPrint(), common::Analysis_Zoomed,
+    return titleMarks(in.analysis->filterModeShown(), in.analysis->zoomPrintTicked(), common::Analysis_Zoomed,
                       in.filter->Filter_Type, in.caption(1467));
-}
-
-double zoomSampleBound(const QString &text, int valid)
-{
-    const double v = vb::Val(text);
-    return std::clamp(std::isfinite(v) ? v : 1.0, 1.0, static_cast<double>(valid));
 }
 
 PrintRange printRange(const PageEvent &event, const AnalysisView &view)
 {
     const auto &h = event.header();
-    if (!view.zoomPrint()) {
+    if (!view.zoomPrintTicked()) {
         const double n = h.Sample_Rate * h.Record_Time;
         return {1, std::isfinite(n) ? std::min<double>(n, common::MaxSamples) : 0};
     }

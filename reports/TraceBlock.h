@@ -9,6 +9,7 @@
 // or 50 ms, not after every sample: the page looks the same and Abort stays
 // responsive on the largest records.
 
+#include "analysis/SpectrumCore.h"
 #include "reports/ReportModule.h"
 #include "reports/TraceEngine.h"
 
@@ -36,7 +37,7 @@ struct PrintRange {
 PrintRange printRange(const PageEvent &event, const AnalysisView &view);
 
 // A zoom box's leading number, clamped to 1..valid samples.
-double zoomSampleBound(const QString &text, int valid);
+using analysiscore::zoomSampleBound;
 
 // Record_Time, Extra_Samples / Sample_Rate and Extra_Samples.
 TimeAxis eventTimeAxis(const PageEvent &event);

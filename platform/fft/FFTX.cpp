@@ -59,6 +59,18 @@ struct FFTX::Plan {
             im[i] = buffer[i][1] * scale;
         }
     }
+    void runInterleaved(double *data)
+    {
+        for (int i = 0; i < n; ++i) {
+            buffer[i][0] = data[2 * i];
+            buffer[i][1] = data[2 * i + 1];
+        }
+        fftw_execute(forward);
+        for (int i = 0; i < n; ++i) {
+            data[2 * i] = buffer[i][0];
+            data[2 * i + 1] = buffer[i][1];
+        }
+    }
 };
 
 // The real-input plans of one size, measured, in place on one block of
@@ -120,6 +132,15 @@ bool FFTX::FFT_Inverse(double *re, double *im, int n)
     const std::lock_guard lock(mutex_);
     Plan &p = planFor(n);
     p.run(p.backward, re, im, 1.0 / n);
+    return true;
+}
+
+bool FFTX::FFT_Interleaved(double *data, int n)
+{
+    if (!acceptsSize(n))
+        return false;
+    const std::lock_guard lock(mutex_);
+    planFor(n).runInterleaved(data);
     return true;
 }
 

@@ -7,6 +7,10 @@
 // the 1/N, so it exactly undoes FFT_Forward. The arrays need at least N
 // elements and may lie anywhere.
 //
+// FFT_Interleaved is FFT_Forward on one array of N interleaved pairs (real
+// part at 2k, imaginary part at 2k + 1; 2N doubles), bin k in pair k,
+// unscaled, through the same plan and buffer of the size.
+//
 // FFT_RealFilter filters a real signal through that pair with FFTW's
 // real-input transforms in FFTX's own aligned block: fill writes x(0..N-1)
 // into the block, line k of the forward transform (k = 0..N/2, and its
@@ -41,6 +45,7 @@ public:
 
     bool FFT_Forward(double *re, double *im, int n);
     bool FFT_Inverse(double *re, double *im, int n);
+    bool FFT_Interleaved(double *data, int n);
     bool FFT_RealFilter(int n, const Fill &fill, const double *gains, const Read &read);
 
     // True for the sizes the transforms take.

@@ -1,3 +1,265 @@
+// KRPFFT: controls, activation, the sliders, the Hanning switch and the
+// print and preview commands.
 #include "quillon/analysis/KRPFFT.h"
 
-void KRPFFT::buildControls() { setCaption(QStringLiteral("FFT")); }
+#include "quillon/analysis/SpectrumPlot.h"
+#include "quillon/report/CheckPrinter.h"
+#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/startup/KRPProgressBar.h"
+#include "reports/Vx200Pages.h"
+
+#include "common/AnalysisState.h"
+#include "common/EventRecord.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/DesignPlace.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WindowLook.h"
+
+#include <QPainter>
+
+using common::LoadResString;
+using ui::design::control;
+
+namespace {
+
+constexpr double ClientWidth = 8955, ClientHeight = 9240;
+const QString HanningOn = QStringLiteral("Hanning ON");
+const QString HanningOff = QStringLiteral("Hanning OFF");
+constexpr int TextFourierPageMissing = 1841;
+
+// The button's picture: a small drawing of its own (a table, a page, a
+// printer), so the program needs no picture files.
+QIcon fftButtonPicture(int kind)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(Qt::black);
+    switch (kind) {
+    case 0:  // a table
+        p.fillRect(3, 3, 18, 18, Qt::white);
+        p.drawRect(3, 3, 18, 18);
+        for (int y = 8; y < 21; y += 5) p.drawLine(3, y, 21, y);
+        p.drawLine(10, 3, 10, 21);
+        p.setPen(QColor(0, 128, 0));
+        p.drawText(QRect(11, 9, 10, 12), Qt::AlignCenter, QStringLiteral("x"));
+        break;
+    case 1:  // a page under a lens
+        p.fillRect(4, 2, 13, 18, Qt::white);
+        p.drawRect(4, 2, 13, 18);
+        p.drawEllipse(11, 11, 8, 8);
+        p.drawLine(18, 18, 22, 22);
+        break;
+    default:  // a printer
+        p.fillRect(7, 2, 10, 8, Qt::white);
+        p.drawRect(7, 2, 10, 8);
+        p.fillRect(3, 10, 18, 8, Qt::lightGray);
+        p.drawRect(3, 10, 18, 8);
+        p.fillRect(7, 15, 10, 7, Qt::white);
+        p.drawRect(7, 15, 10, 7);
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+// The analysis window's state as the spectrum reads it (reading a control
+// loads that window hidden).
+analysiscore::AnalysisSelection analysisSelection()
+{
+    const report::AnalysisWindowView view;
+    return {common::Analysis_Zoomed, view.filterModeShown(), view.zoomPrint(), view.zoomLPrint(),
+            view.zoomRPrint()};
+}
+
+analysiscore::SpectrumEvent eventInMemory()
+{
+    const auto &h = common::Event_Header;
+    const auto &d = common::Channel_Data;
+    analysiscore::SpectrumEvent e;
+    e.vx200 = common::vxTypeIs("VX200");
+    e.sampleRate = h.Sample_Rate;
+    e.recordTime = h.Record_Time;
+    e.validSamples = common::recordSamples();
+    e.channels = {d.Channel_R.data(), d.Channel_T.data(), d.Channel_V.data(), d.Channel_A.data()};
+    return e;
+}
+
+// The state text of the analysis window: " (Filtered)" and/or " (CUT)".
+QString analysisStateText()
+{
+    const report::AnalysisWindowView view;
+    QString text;
+    if (view.filterModeShown()) text = QStringLiteral(" (") + LoadResString(1467) + QStringLiteral(")");
+    if (view.zoomPrintTicked()) text += QStringLiteral(" (CUT)");
+    return text;
+}
+
+}  // namespace
+
+void KRPFFT::buildControls()
+{
+    setCaption(QStringLiteral("KRPFFT"));
+    setFixedSize(ui::toPixelsX(ClientWidth), ui::toPixelsY(ClientHeight));
+    setFont(ui::designFont(QStringLiteral("Liberation Serif"), 9));
+
+    Command1 = control<QPushButton>(this, "Command1", {1320, 240, 1455, 375});
+    Command1->setText(HanningOff);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    const std::array<std::pair<QPointer<QToolButton> *, const char *>, 3> buttons{
+        {{&FFTExcel, "FFTExcel"}, {&FFTPreview, "FFTPreview"}, {&FFTPrint, "FFTPrint"}}};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = control<QToolButton>(this, buttons[std::size_t(i)].second, {3720.0 + 480 * i, 120, 495, 495});
+        b->setIcon(fftButtonPicture(i));
+        b->setIconSize(QSize(ui::toPixelsX(400), ui::toPixelsY(400)));
+        *buttons[std::size_t(i)].first = b;
+    }
+    connect(FFTExcel, &QToolButton::clicked, this, [this] { FFTExcel_Click(); });
+    connect(FFTPreview, &QToolButton::clicked, this, [this] { FFTPreview_Click(); });
+    connect(FFTPrint, &QToolButton::clicked, this, [this] { FFTPrint_Click(); });
+
+    FilterMode = control<QLabel>(this, "FilterMode", {6240, 360, 2535, 255});
+    FilterMode->setStyleSheet(QStringLiteral("color: red"));
+    FilterMode->setVisible(false);
+
+    static const char *const captions[4] = {"- R -", "- T -", "- V -", "- A -"};
+    for (int c = 0; c < 4; ++c) {
+        const double top = 840 + 1800.0 * c;
+        FFTPlot[std::size_t(c)] = control<ui::PictureBox>(this, "FFTPlot", {960, top, 6855, 1695});
+        FFTPlot[std::size_t(c)]->setProperty("Index", c);
+        FFTPlot[std::size_t(c)]->setBackColor(draw::vbWhite);
+        PlotChan[std::size_t(c) + 1] = control<QLabel>(this, "PlotChan", {7920, top + 600, 855, 495});
+        PlotChan[std::size_t(c) + 1]->setProperty("Index", c + 1);
+        PlotChan[std::size_t(c) + 1]->setText(QString::fromLatin1(captions[c]));
+        // "100%" at the top of plot c: PlotValue 4 stands by the lowest.
+        PlotValue[std::size_t(4 - c)] = control<QLabel>(this, "PlotValue", {120, top, 735, 255});
+    }
+    PlotValue[0] = control<QLabel>(this, "PlotValue", {120, 7680, 735, 255});
+    const double lefts[6] = {720, 2040, 3360, 4800, 6120, 7440};
+    for (int j = 0; j < 6; ++j)
+        PlotValue[std::size_t(10 + j)] = control<QLabel>(this, "PlotValue", {lefts[j], 8040, 615, 255});
+    for (std::size_t i = 0; i < PlotValue.size(); ++i)
+        if (PlotValue[i]) PlotValue[i]->setProperty("Index", int(i));
+
+    auto slider = [this](const char *name, const ui::design::Twips &t, int min, int max, int value, int large,
+                         int tick, void (KRPFFT::*handler)()) {
+        auto *s = control<ui::Slider>(this, name, t);
+        s->setMin(min);
+        s->setMax(max);
+        s->setValue(value);
+        s->setSmallChange(1);
+        s->setLargeChange(large);
+        s->setTickFrequency(tick);
+        connect(s, &ui::Slider::KeyUp, this, [this, handler] { (this->*handler)(); });
+        connect(s, &ui::Slider::MouseUp, this, [this, handler] { (this->*handler)(); });
+        return s;
+    };
+    SliderLF = slider("SliderLF", {120, 8400, 2535, 375}, 1, 25, 1, 5, 1, &KRPFFT::SliderLF_Changed);
+    SliderHF = slider("SliderHF", {6120, 8400, 2655, 375}, 50, 256, 256, 10, 5, &KRPFFT::SliderHF_Changed);
+    LabelL = control<QLabel>(this, "LabelL", {120, 8880, 3015, 255});
+    LabelH = control<QLabel>(this, "LabelH", {5640, 8880, 3135, 255});
+}
+
+void KRPFFT::Form_Activate()
+{
+    const auto &h = common::Event_Header;
+    setCaption(LoadResString(1215) + u' ' + LoadResString(1042) + u' ' + h.Event_Number + QStringLiteral(" / ") +
+               h.Serial_Text);
+    FilterMode->setText(LoadResString(1467));
+    const QString band = LoadResString(1199) + QStringLiteral(" (") + LoadResString(1178) + QStringLiteral(")");
+    LabelL->setText(band);
+    LabelH->setText(band);
+    if (common::vxTypeIs("VX200")) {
+        FFTPrint->setVisible(false);
+        FFTPreview->setVisible(false);
+    } else if (const QString state = analysisStateText(); !state.isEmpty()) {
+        FilterMode->setText(state);
+        FilterMode->setVisible(true);
+    }
+    FFTRoutine(true);
+}
+
+void KRPFFT::Form_Deactivate()
+{
+    const ui::Form *now = ui::Forms::ActiveForm();
+    if (now && now->objectName() == QLatin1String("KRPProgressBar")) return;
+    UnloadWhenInactive();
+}
+
+void KRPFFT::FFTRoutine(bool draw)
+{
+    if (!draw) return;  // the export passes come with the spectrum export
+    const auto weighting =
+        Command1->text() == HanningOn ? analysiscore::Weighting::Hann : analysiscore::Weighting::Rectangular;
+    spectrum_ = analysiscore::computeSpectrum(FFTX1, eventInMemory(), analysisSelection(),
+                                              {SliderLF->Value(), SliderHF->Value()}, weighting);
+    for (int c = 0; c < 4; ++c) {
+        PlotChan[std::size_t(c) + 1]->setText(analysis::channelCaption(c, spectrum_));
+        Draw_Lines(c + 1);
+        if (spectrum_.valid()) analysis::drawSpectrumTrace(*FFTPlot[std::size_t(c)], spectrum_.channels[std::size_t(c)]);
+    }
+}
+
+void KRPFFT::Draw_Lines(int channel)
+{
+    if (channel < 1 || channel > 4) return;
+    analysis::drawSpectrumGrid(*FFTPlot[std::size_t(channel) - 1]);
+    PlotValue[0]->setText(QStringLiteral("0 %"));
+    for (std::size_t i = 1; i <= 4; ++i) PlotValue[i]->setText(QStringLiteral("100%"));
+    writeBandLabels();
+}
+
+void KRPFFT::writeBandLabels()
+{
+    const auto labels = analysis::frequencyLabels(spectrum_, SliderLF->Value(), SliderHF->Value());
+    for (std::size_t j = 0; j < 6; ++j) PlotValue[10 + j]->setText(labels[j]);
+}
+
+void KRPFFT::Command1_Click()
+{
+    Command1->setText(Command1->text() == HanningOff ? HanningOn : HanningOff);
+    FFTRoutine(true);
+}
+
+void KRPFFT::SliderLF_Changed()
+{
+    if (SliderLF->Value() >= 26) SliderLF->setValue(25);
+    FFTRoutine(true);
+}
+
+void KRPFFT::SliderHF_Changed()
+{
+    if (SliderHF->Value() < 50) SliderHF->setValue(50);
+    FFTRoutine(true);
+}
+
+void KRPFFT::FFTExcel_Click() {}  // the spectrum export comes with its own change
+
+void KRPFFT::FFTPrint_Click()
+{
+    if (report::Check_Printer() != QLatin1String("On")) return;
+    fourierPage(false);
+}
+
+void KRPFFT::FFTPreview_Click() { fourierPage(true); }
+
+// The Fourier page of a VX300 event is not built yet: the user is told. A
+// VX200 event takes the spectrum-window variant of its page (the buttons are
+// hidden for VX200, so only a test comes here).
+void KRPFFT::fourierPage(bool preview)
+{
+    if (!common::vxTypeIs("VX200")) {
+        ui::MsgBox(LoadResString(TextFourierPageMissing), ui::vbInformation);
+        return;
+    }
+    reports::ReportModule &module = report::Report_Module();
+    module.inputs().progress->resetAbort();
+    const bool portrait = common::Settings_Cache.Print_Mode == QLatin1String("Portrait");
+    const auto result =
+        portrait ? reports::Print_FFTWindow_Portrait_VX200(module) : reports::Print_Landscape_VX200(module);
+    module.inputs().progress->hide();
+    if (!preview && result.succeeded() && Forms::KRPProgressBar().Command1->text() == LoadResString(1214))
+        ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347));
+}

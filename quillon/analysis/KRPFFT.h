@@ -1,10 +1,25 @@
 #pragma once
-// KRPFFT: the spectrum window of the event in memory, shown
-// modeless; the spectrum comes with the spectrum window.
+// KRPFFT: the spectrum window of the event in memory, shown modeless. Four
+// plots (R, T, V, A) of the amplitude spectrum over the band the two sliders
+// choose, the Hanning switch, and the export, preview and print buttons. It
+// unloads whenever another window than the progress window becomes active.
+//
+// The computation is analysis_core's (analysis/SpectrumCore.h), the drawing
+// SpectrumPlot's; the window reads its controls and the analysis window's
+// state, and writes the results back.
 
+#include "analysis/SpectrumCore.h"
 #include "platform/fft/FFTX.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/Slider.h"
 
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <array>
 
 class KRPFFT : public ui::Form {
     Q_OBJECT
@@ -12,12 +27,44 @@ public:
     KRPFFT() : Form(QStringLiteral("KRPFFT")) {}
 
     // The program's one FFT component; other windows reach it through the
-    // spectrum window's instance without showing the window.
+    // spectrum window's instance without showing the window. A member object:
+    // unloading the window keeps it.
     fft::FFTX FFTX1;
 
+    QPointer<QPushButton> Command1;  // the Hanning switch
+    QPointer<QToolButton> FFTExcel, FFTPreview, FFTPrint;
+    QPointer<QLabel> FilterMode;
+    std::array<QPointer<ui::PictureBox>, 4> FFTPlot;
+    std::array<QPointer<QLabel>, 5> PlotChan;    // 1..4
+    std::array<QPointer<QLabel>, 16> PlotValue;  // 0, 1..4, 10..15
+    QPointer<ui::Slider> SliderLF, SliderHF;
+    QPointer<QLabel> LabelL, LabelH;
+
+    // Computes and draws the four spectra (draw true); draw false runs the
+    // export passes (none yet).
+    void FFTRoutine(bool draw);
+    // The grid and axis labels of plot box channel 1..4.
+    void Draw_Lines(int channel);
+
+    void Command1_Click();
+    void FFTExcel_Click();
+    void FFTPrint_Click();
+    void FFTPreview_Click();
+    void SliderLF_Changed();  // the key-up and mouse-up handlers of SliderLF
+    void SliderHF_Changed();
+
+    // The spectrum last drawn.
+    const analysiscore::Spectrum &lastSpectrum() const { return spectrum_; }
 
 protected:
     void buildControls() override;
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+
+private:
+    analysiscore::Spectrum spectrum_;
+    void fourierPage(bool preview);
+    void writeBandLabels();
 };
 
 namespace Forms {

@@ -2,7 +2,8 @@
 # distance and charge edits, the zoom levels and the drag, the cursor readout
 # and its texts, the drawings on surfaces, the frequency-domain procedures
 # (weighting, filter, A-weighting) with their transforms, the window's layout
-# and the event-details editor's rules and writes.
+# and the event-details editor's rules and writes, and the spectrum window's
+# plots and captions.
 target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AnalysisDetails.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZoomState.cpp
@@ -12,5 +13,6 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FrequencyDomain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnalysisLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetailsEditRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpectrumPlot.cpp
 )
 target_link_libraries(quillon_logic PUBLIC platform_fft)

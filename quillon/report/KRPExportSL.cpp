@@ -134,8 +134,6 @@ browse::GridFiles markedEventFiles(bool vx200)
     return {};
 }
 
-bool isVx200() { return common::Settings_Cache.VXType == QLatin1String("VX200"); }
-
 // The configured model's browser: its grid rows are walked.
 report::SummaryModel summaryModel()
 {
@@ -327,7 +325,7 @@ void KRPExportSL::BuildSummaryReport()
 
 void KRPExportSL::cmdExcel_Click()
 {
-    if (isVx200())
+    if (common::vxTypeIs("VX200"))
         Excel_Summary_VX200();
     else
         exportSummary(false);

@@ -44,7 +44,7 @@ rule() {
 # The printer belongs to the windows too: the report pages and the chart
 # draw on the document layer, so they run headless.
 rule "logic files include no window code" \
-    "common vxfile platform link chart reports quillon dunmere marrowby" \
+    "common vxfile platform link chart analysis reports quillon dunmere marrowby" \
     '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/chart/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/report/PrintVX200\.|^quillon/report/PP(Landscape|Portrait)\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox|QtPrintSupport|QPrinter'
 
@@ -60,9 +60,9 @@ rule "the drawing surfaces stand on Qt Gui alone" \
 # and the report pages) serve the main program and the background service
 # alike, so they include nothing of any program.
 rule "lower layers include no higher one" \
-    "platform vxfile common" '^$' 'link/|chart/|reports/|quillon/|dunmere/|marrowby/'
+    "platform vxfile common" '^$' 'link/|chart/|analysis/|reports/|quillon/|dunmere/|marrowby/'
 rule "the shared report layers include no program" \
-    "chart reports" '^$' 'quillon/|dunmere/|marrowby/|portwick/'
+    "chart analysis reports" '^$' 'quillon/|dunmere/|marrowby/|portwick/'
 
 # The background service stands on the shared layers alone: it reuses the
 # report pages, the chart logic, the event data and the call database, and

@@ -40,7 +40,15 @@ KRPAnalyzeVX300 &analysis() { return Forms::KRPAnalyzeVX300(); }
 // Analysis window -------------------------------------------------------------
 
 bool AnalysisWindowView::filterModeShown() const { return !analysis().FilterMode->isHidden(); }
-bool AnalysisWindowView::zoomPrint() const { return analysis().ZoomPrint->isChecked(); }
+// The check box's value as the pages read it: Qt's partial state is the grey 2.
+int AnalysisWindowView::zoomPrint() const
+{
+    switch (analysis().ZoomPrint->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
 QString AnalysisWindowView::zoomLPrint() const { return analysis().ZoomLPrint->text(); }
 void AnalysisWindowView::setZoomLPrint(const QString &text) { analysis().ZoomLPrint->setText(text); }
 QString AnalysisWindowView::zoomRPrint() const { return analysis().ZoomRPrint->text(); }

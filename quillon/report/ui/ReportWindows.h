@@ -23,7 +23,7 @@ namespace report {
 class AnalysisWindowView : public reports::AnalysisView {
 public:
     bool filterModeShown() const override;  // the label's own visibility, shown window or not
-    bool zoomPrint() const override;
+    int zoomPrint() const override;
     QString zoomLPrint() const override;
     void setZoomLPrint(const QString &text) override;
     QString zoomRPrint() const override;

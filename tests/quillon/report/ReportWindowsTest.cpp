@@ -27,7 +27,7 @@ TEST(ReportWindows, AnalysisViewReadsTheWindowCreatingItHidden)
     KRPAnalyzeVX300 *w = ui::formIfLoaded<KRPAnalyzeVX300>();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_FALSE(view.zoomPrint());
+    EXPECT_EQ(view.zoomPrint(), 0);
     EXPECT_EQ(view.LFText(), QString());
     EXPECT_FALSE(view.airOnlyFlag());
 
@@ -39,7 +39,12 @@ TEST(ReportWindows, AnalysisViewReadsTheWindowCreatingItHidden)
     view.setZoomLPrint(QStringLiteral("1"));
     view.setZoomRPrint(QStringLiteral("2048"));
     EXPECT_TRUE(view.filterModeShown());
-    EXPECT_TRUE(view.zoomPrint());
+    EXPECT_EQ(view.zoomPrint(), 1);
+    w->ZoomPrint->setTristate(true);
+    w->ZoomPrint->setCheckState(Qt::PartiallyChecked);
+    EXPECT_EQ(view.zoomPrint(), 2);  // grey
+    EXPECT_FALSE(view.zoomPrintTicked());
+    w->ZoomPrint->setChecked(true);
     EXPECT_EQ(view.LFText(), QStringLiteral("0.1250 in/s"));
     EXPECT_EQ(view.AFText(), QStringLiteral("120.0 dBL (A)"));
     EXPECT_TRUE(view.airOnlyFlag());

@@ -1,0 +1,200 @@
+// The spectrum window on a fixture event in memory: its title in two
+// languages, the VX200 buttons, the analysis state texts, the unload on
+// deactivation, the sliders, the Hanning switch and the drawn plots.
+#include "quillon/analysis/KRPFFT.h"
+
+#include "../browse/EventFolderFixture.h"
+
+#include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/startup/KRPProgressBar.h"
+
+#include "common/AnalysisState.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "platform/draw/ColorNumbers.h"
+#include "tests/support/DialogCheck.h"
+
+#include <QTest>
+
+#include <functional>
+
+using namespace browsetest;
+
+namespace {
+
+class SpectrumWindow : public EventFolder {
+protected:
+    void SetUp() override
+    {
+        EventFolder::SetUp();
+        common::setTableLanguage(common::Language::English);
+        common::Settings_Cache.VXType = QStringLiteral("VX300");
+        common::Analysis_Zoomed = false;
+        const QString path = write(QStringLiteral("12.VXZ"), waveformEvent(), fx::Kind::Vxz);
+        ASSERT_EQ(read(path, false), common::ReadOk);
+    }
+    void TearDown() override
+    {
+        ui::unload<KRPFFT>();
+        ui::unload<KRPAnalyzeVX300>();
+        ui::unload<KRPProgressBar>();
+        common::setTableLanguage(common::Language::English);
+        EventFolder::TearDown();
+    }
+    static KRPFFT &open()
+    {
+        KRPFFT &w = Forms::KRPFFT();
+        w.Show(ui::vbModeless);
+        return w;
+    }
+};
+
+} // namespace
+
+TEST_F(SpectrumWindow, TitleAndLabelsInEnglishAndGerman)
+{
+    const QString serial = common::Event_Header.Serial_Text;
+    KRPFFT &w = open();
+    EXPECT_EQ(w.Caption(), QStringLiteral("Fourier Analysis Event # 12 / ") + serial);
+    EXPECT_EQ(w.LabelL->text(), QStringLiteral("Frequency (Selected)"));
+    EXPECT_EQ(w.Command1->text(), QStringLiteral("Hanning OFF"));
+    EXPECT_TRUE(w.FilterMode->isHidden());
+    ui::unload<KRPFFT>();
+    common::setTableLanguage(common::Language::German);
+    KRPFFT &de = open();
+    EXPECT_EQ(de.Caption(), QStringLiteral("Fourier-Analyse Ereignis # 12 / ") + serial);
+    EXPECT_EQ(de.LabelH->text(), QStringLiteral("Frequenz (Ausgewählte)"));
+}
+
+TEST_F(SpectrumWindow, Vx200HidesPrintAndPreview)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    KRPFFT &w = open();
+    EXPECT_TRUE(w.FFTPrint->isHidden());
+    EXPECT_TRUE(w.FFTPreview->isHidden());
+    EXPECT_FALSE(w.FFTExcel->isHidden());
+    EXPECT_TRUE(w.FilterMode->isHidden());
+    EXPECT_TRUE(w.lastSpectrum().valid());
+}
+
+TEST_F(SpectrumWindow, StateTextsOfTheAnalysisWindow)
+{
+    struct Case {
+        bool filtered, cut;
+        const char *text;
+    } cases[] = {{true, false, " (Filtered)"}, {false, true, " (CUT)"}, {true, true, " (Filtered) (CUT)"}};
+    for (const Case &c : cases) {
+        KRPAnalyzeVX300 &a = Forms::KRPAnalyzeVX300();
+        a.FilterMode->setVisible(c.filtered);
+        a.ZoomPrint->setChecked(c.cut);
+        a.ZoomLPrint->setText(QStringLiteral("1"));
+        a.ZoomRPrint->setText(QStringLiteral("1024"));
+        KRPFFT &w = open();
+        EXPECT_FALSE(w.FilterMode->isHidden()) << c.text;
+        EXPECT_EQ(w.FilterMode->text(), QString::fromLatin1(c.text));
+        ui::unload<KRPFFT>();
+        ui::unload<KRPAnalyzeVX300>();
+    }
+}
+
+TEST_F(SpectrumWindow, DeactivationUnloadsExceptForTheProgressWindow)
+{
+    KRPFFT &w = open();
+    ui::Forms::activate(&w);
+    ui::Forms::activate(&Forms::KRPProgressBar());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isLoaded());
+    ui::Forms::activate(&w);
+    ui::Forms::activate(&Forms::KRPAnalyzeVX300());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isLoaded());
+    w.FFTX1.FFT_Interleaved(std::vector<double>(4).data(), 2);  // the component outlives the controls
+}
+
+TEST_F(SpectrumWindow, SlidersRecomputeOnKeyAndMouseRelease)
+{
+    KRPFFT &w = open();
+    const int N = w.lastSpectrum().N;
+    const double df = common::Event_Header.Sample_Rate / N;
+    QTest::keyClick(w.SliderLF, Qt::Key_PageUp);  // +5
+    EXPECT_EQ(w.SliderLF->Value(), 6);
+    EXPECT_EQ(w.lastSpectrum().L, int(6 / df));
+    QTest::keyClick(w.SliderHF, Qt::Key_PageDown);  // -10
+    EXPECT_EQ(w.SliderHF->Value(), 246);
+    EXPECT_EQ(w.lastSpectrum().L + w.lastSpectrum().M, int(246 / df));
+    EXPECT_EQ(w.PlotValue[15]->text(), QStringLiteral("246"));
+    w.SliderHF->setValue(50);
+    QTest::mouseClick(w.SliderHF, Qt::LeftButton, {}, QPoint(1, w.SliderHF->height() / 2));
+    EXPECT_EQ(w.SliderHF->Value(), 50);  // the clamp's floor
+    EXPECT_EQ(w.lastSpectrum().L + w.lastSpectrum().M, int(50 / df));
+    EXPECT_EQ(w.PlotValue[10]->text(), QStringLiteral("6"));
+    EXPECT_EQ(w.PlotValue[15]->text(), QStringLiteral("50"));
+}
+
+TEST_F(SpectrumWindow, HanningSwitchChangesCaptionAndSpectra)
+{
+    KRPFFT &w = open();
+    const auto rectangular = w.lastSpectrum().channels[0].magnitudes;
+    w.Command1->click();
+    EXPECT_EQ(w.Command1->text(), QStringLiteral("Hanning ON"));
+    EXPECT_NE(w.lastSpectrum().channels[0].magnitudes, rectangular);
+    w.Command1->click();
+    EXPECT_EQ(w.Command1->text(), QStringLiteral("Hanning OFF"));
+    EXPECT_EQ(w.lastSpectrum().channels[0].magnitudes, rectangular);
+}
+
+TEST_F(SpectrumWindow, EachPlotShowsItsRedTraceUpToTheTop)
+{
+    KRPFFT &w = open();
+    const QString letters[4] = {"-L-", "-T-", "-V-", "-A-"};
+    for (int c = 0; c < 4; ++c) {
+        const QImage image = w.FFTPlot[std::size_t(c)]->image();
+        int reds = 0, topRow = image.height();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == qRgb(255, 0, 0)) ++reds, topRow = std::min(topRow, y);
+        EXPECT_GT(reds, 20) << c;
+        EXPECT_LE(topRow, image.height() / 10) << c;
+        EXPECT_TRUE(w.PlotChan[std::size_t(c) + 1]->text().startsWith(letters[c] + QStringLiteral("\r\n"))) << c;
+        EXPECT_TRUE(w.PlotChan[std::size_t(c) + 1]->text().endsWith(QStringLiteral(" Hz"))) << c;
+    }
+    if (const QByteArray shot = qgetenv("SPECTRUM_SCREENSHOT"); !shot.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(shot));
+}
+
+TEST_F(SpectrumWindow, NoSelectionLeavesTheGridAndCaptionsWithoutFrequency)
+{
+    const std::function<void(KRPAnalyzeVX300 &)> states[] = {
+        [](KRPAnalyzeVX300 &a) {  // ZL above ZR
+            a.ZoomPrint->setChecked(true);
+            a.ZoomLPrint->setText(QStringLiteral("500"));
+            a.ZoomRPrint->setText(QStringLiteral("400"));
+        },
+        [](KRPAnalyzeVX300 &a) {  // the check box grey
+            a.ZoomPrint->setTristate(true);
+            a.ZoomPrint->setCheckState(Qt::PartiallyChecked);
+        },
+    };
+    for (const auto &state : states) {
+        state(Forms::KRPAnalyzeVX300());
+        KRPFFT &w = open();
+        EXPECT_FALSE(w.lastSpectrum().valid());
+        EXPECT_EQ(w.PlotChan[1]->text(), QStringLiteral("-L-"));
+        EXPECT_EQ(w.PlotValue[15]->text(), QStringLiteral("256"));
+        const QImage image = w.FFTPlot[0]->image();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ASSERT_NE(image.pixel(x, y), qRgb(255, 0, 0));
+        ui::unload<KRPFFT>();
+        ui::unload<KRPAnalyzeVX300>();
+    }
+}
+
+TEST_F(SpectrumWindow, PreviewOfAVx300EventSaysTheFourierPageIsNotBuilt)
+{
+    KRPFFT &w = open();
+    testsupport::answerButton(ui::vbOK);
+    w.FFTPreview->click();
+    ASSERT_FALSE(testsupport::messages().empty());
+    EXPECT_EQ(testsupport::messages().back().text, common::LoadResString(1841));
+    EXPECT_TRUE(w.isLoaded());
+}
