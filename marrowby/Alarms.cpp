@@ -14,6 +14,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -192,6 +193,22 @@ AlarmOutcome SMTP_Server_EA(const AlarmRequest &request, ServiceView &view)
     return outcome;
 }
 
+namespace {
+
+// The temporary file of a text-message file whose write was stopped (the
+// program killed inside writeFileNew): "SMSFILE(3).TXT.part0". The caller's
+// SMS sender takes only "*.TXT"; the leftover is ours and is removed.
+void removeStoppedSmsWrites(const QString &folder)
+{
+    static const QRegularExpression stopped(QStringLiteral("^SMSFILE.*\\.TXT\\.part\\d+$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (stopped.match(name).hasMatch())
+            QFile::remove(platform::fs::Paths::join(folder, name));
+}
+
+} // namespace
+
 QString freeSmsFileName(const QString &smsPath)
 {
     if (smsPath.trimmed().isEmpty())
@@ -200,6 +217,7 @@ QString freeSmsFileName(const QString &smsPath)
     const QString folder = platform::fs::Paths::resolveFolder(smsPath, /*create=*/false);
     if (folder.isEmpty())
         return {};
+    removeStoppedSmsWrites(folder);
     QString name = platform::fs::Paths::join(folder, QStringLiteral("SMSFILE.TXT"));
     MWFunctions::Unique_File_Name(name);
     return name;

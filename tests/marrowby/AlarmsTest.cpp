@@ -3,6 +3,8 @@
 // text-message files, events stored twice, reports deleted by hand).
 #include "tests/marrowby/SweepFixture.h"
 
+#include "platform/fs/Files.h"
+
 #include "marrowby/Alarms.h"
 #include "marrowby/BackgroundEvent.h"
 #include "marrowby/MWFunctions.h"
@@ -238,6 +240,9 @@ TEST_F(AlarmSweep, TextMessagesAreMailedAndDroppedAsNumberedFilesOncePerAlarm)
     SMSPath = smsFolder().replace(platform::fs::Paths::root(), QStringLiteral("C:")).replace('/', '\\') + '\\';
     for (int n = 1; n <= 11; ++n)
         writeWaveform(folder, QStringLiteral("%1.VXZ").arg(n, 2, 10, QLatin1Char('0')), n);
+    // what a write stopped by a kill leaves goes; the files themselves are written once
+    QDir().mkpath(smsFolder());
+    ASSERT_TRUE(platform::fs::writeFileNew(smsFolder() + QStringLiteral("/SMSFILE(4).TXT.part0"), "half"));
     sweep();  // the first alarm fails three times, the others are sent
     sweep();  // the first again
 
