@@ -7,6 +7,7 @@
 #include "platform/ui/PictureBox.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace report {
@@ -24,5 +25,17 @@ inline void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, int width
     w.resize(width, height);
 }
 
+// The window unloads when its picture loses the focus, once the focus
+// event has returned (the picture is not destroyed inside its own event).
+// The picture is the first in the tab order, so it has the focus when the
+// window shows.
+template <class Window>
+inline void unloadOnFocusLoss(Window& w, ui::PictureBox* picture)
+{
+    picture->setFocusPolicy(Qt::StrongFocus);
+    ui::onMouseEvent(picture, QEvent::FocusOut, [&w] {  // any event type relays
+        QTimer::singleShot(0, &w, [&w] { w.Unload(); });
+    });
+}
 
 }  // namespace report

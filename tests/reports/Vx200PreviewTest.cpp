@@ -1,0 +1,110 @@
+// The portrait VX200 preview: the printed page's drawing on the preview's
+// document, its texts those of the printed page but for the preview's named
+// forms, and the printed page's numbers where the preview once had its own.
+
+#include "tests/reports/Vx200PageFixture.h"
+
+#include "reports/PreviewPages.h"
+#include "reports/Vx200Pages.h"
+
+#include <gtest/gtest.h>
+
+namespace vx200pagetest {
+namespace {
+
+std::vector<QString> textsOf(const draw::RecordingSurface &page)
+{
+    std::vector<QString> out;
+    for (const auto &t : page.texts()) out.push_back(t.text);
+    return out;
+}
+
+class Vx200Preview : public Vx200Portrait {
+protected:
+    // The preview drawn on a document without destinations, as the window does.
+    const draw::RecordingSurface &previewed()
+    {
+        previewSheet = std::make_unique<print::PrintPreview5>();
+        const reports::RunResult r = reports::Preview_Portrait_VX200(*module, *previewSheet);
+        EXPECT_EQ(r.pages, 1) << r.error.toStdString();
+        return previewSheet->page(0);
+    }
+    std::unique_ptr<print::PrintPreview5> previewSheet;
+};
+
+// The only texts in which the preview differs from the printed page.
+const std::vector<std::pair<QString, QString>> KeptPreviewForms = {
+    {QStringLiteral("Calibration"), QStringLiteral("Calibration ")},
+};
+
+TEST_F(Vx200Preview, TextsAreThePrintedPagesButForTheKeptForms)
+{
+    for (const char *units : {"IN", "MM"}) {
+        SCOPED_TRACE(units);
+        fx::Vx200Event e = fx::numberedVx200Event(12);
+        e.units = units;
+        ASSERT_EQ(loadVx200(e), 0);
+        std::vector<QString> want = textsOf(drawn());
+        for (QString &t : want)
+            for (const auto &[printedForm, previewForm] : KeptPreviewForms)
+                if (t == printedForm) t = previewForm;
+        EXPECT_EQ(textsOf(previewed()), want);
+    }
+}
+
+TEST_F(Vx200Preview, NumbersAreThoseOfThePrintedPage)
+{
+    fx::Vx200Event e = fx::numberedVx200Event(12);
+    e.eventNumber = "012-A";
+    e.serial = "1234567/H";  // gain 2
+    e.units = "MM";
+    e.weight = "0";
+    ASSERT_EQ(loadVx200(e), 0);
+    const std::vector<QString> printedTexts = textsOf(drawn());
+    const std::vector<QString> previewTexts = textsOf(previewed());
+    auto hasText = [](const std::vector<QString> &all, auto pred) { return std::any_of(all.begin(), all.end(), pred); };
+    EXPECT_TRUE(hasText(previewTexts, [](const QString &t) { return t.endsWith(QStringLiteral(" 12")); }));
+    EXPECT_FALSE(hasText(previewTexts, [](const QString &t) { return t.contains(QStringLiteral(".0 lb")); }));
+    for (const QString &t : printedTexts)
+        if (t.startsWith(QStringLiteral("Seismic")) || t.startsWith(QStringLiteral("Wgt. Per Delay")))
+            EXPECT_TRUE(hasText(previewTexts, [&t](const QString &p) { return p == t; })) << t.toStdString();
+}
+
+TEST_F(Vx200Preview, PreviewLookMakerFrameAndMarkers)
+{
+    common::Settings_Cache.Color = QStringLiteral("Y");
+    const draw::RecordingSurface &page = previewed();
+    const double W = previewSheet->PrintWidth();
+    EXPECT_NEAR(W, LetterW, 1);  // no margins: the page units span the sheet
+    bool maker = false;
+    for (const auto &t : page.texts())
+        if (std::abs(t.x * 100 / W - 75) < 0.01 && t.state.font.italic) maker = true;
+    EXPECT_TRUE(maker);
+    for (const auto &c : page.circles())
+        if (c.y * 100 / previewSheet->PrintHeight() < 30) EXPECT_EQ(c.color, 0u);  // the four peak markers
+    EXPECT_EQ(page.lines().front().state.penWidth, 5);  // the frame, 1 step
+}
+
+TEST(PortraitPreviewDispatch, ModelAndEventTypeChooseThePage)
+{
+    struct Case {
+        const char *model, *type;
+        reports::PreviewPage want;
+    };
+    const Case cases[] = {
+        {"VX200", "", &reports::Preview_Portrait_VX200},
+        {"VX200", "0B", &reports::Preview_Portrait_VX200},
+        {"VX300", "0A", &reports::Preview_Portrait_VX300},
+        {"VX300", "0D", &reports::Preview_Portrait_VX300},
+        {"VX300", "0B", &reports::Preview_BarPortrait_VX300},
+        {"VX300", "0C", nullptr},
+        {"VX300", "", nullptr},
+        {"VX400", "0A", nullptr},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(reports::portraitPreviewPage(QString::fromLatin1(c.model), QString::fromLatin1(c.type)), c.want)
+            << c.model << " " << c.type;
+}
+
+}  // namespace
+}  // namespace vx200pagetest
