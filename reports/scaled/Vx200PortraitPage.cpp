@@ -58,6 +58,7 @@ const PageFont Large{12, true, false};
 const PageFont Plain10{10, false, false};
 const PageFont Bold10{10, true, false};
 const PageFont Plain11{11, false, false};
+const PageFont Plain9{9, false, false};  // the preview's event block
 const PageFont Title12{12, true, false};
 
 enum Heading {
@@ -83,6 +84,7 @@ void drawEventInformation(ScaledPage &page)
 {
     const Vx200InfoTexts t = vx200InfoTexts(page.module());
     const PageInputs &in = page.module().inputs();
+    const PageFont &eventFont = page.options().previewLook ? Plain9 : Plain11;
     drawRows(page, {
         {false, 0, 6, R::OnPage, Telephone, C::Black, [&t] { return t.telephone; }},
         at(2, 7, Large, t.details[0]),
@@ -91,10 +93,10 @@ void drawEventInformation(ScaledPage &page)
         at(32, 11, Plain10, t.details[3]),
         at(2, 13, Plain10, t.details[4]),
         at(62, 7, Large, t.eventLine, C::DarkRed),
-        at(62, 9, Plain11, t.graph),
-        below(62, Plain11, t.lastCalibration),
-        below(62, Plain11, t.sampleRate),
-        below(62, Plain11, t.recordDuration),
+        at(62, 9, eventFont, t.graph),
+        below(62, eventFont, t.lastCalibration),
+        below(62, eventFont, t.sampleRate),
+        below(62, eventFont, t.recordDuration),
     });
     page.chooseColour(0);
     page.line(1, 16, 99, 16);  // the frame's pen
@@ -128,7 +130,7 @@ void drawPeakValues(ScaledPage &page)
 // The scales and triggers column at x 51, the charge column at x 79.
 void drawScalesAndCharge(ScaledPage &page)
 {
-    const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options().variant);
+    const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options());
     const PageInputs &in = page.module().inputs();
     drawRows(page, {
         at(57, 17, Bold10, in.caption(TextScalesTriggers)),
