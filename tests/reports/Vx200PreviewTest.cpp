@@ -106,6 +106,30 @@ TEST_F(Vx200Preview, PreviewLookMakerFrameAndMarkers)
     for (const auto &c : page.circles())
         if (c.y * 100 / previewSheet->PrintHeight() < 30) EXPECT_EQ(c.color, 0u);  // the four peak markers
     EXPECT_EQ(page.lines().front().state.penWidth, 5);  // the frame, 1 step
+    for (const auto &t : page.texts())
+        if (t.text.startsWith(QStringLiteral("Graph: ")) || t.text.startsWith(QStringLiteral("Record Duration: ")))
+            EXPECT_EQ(t.fontSize, 9) << t.text.toStdString();  // the event block
+}
+
+// The waveform preview shows the progress window with text 1365 and ".....",
+// never pumps (no abort) and hides it; the bar-graph page leaves it alone.
+TEST_F(Vx200Preview, ProgressLabelInTheUsersLanguageHiddenAtTheEnd)
+{
+    for (const auto &[lang, label] :
+         {std::pair{common::Language::English, QStringLiteral("Preparing portrait preview.....")},
+          std::pair{common::Language::German, QStringLiteral("Vorschau im Hochformat wird vorbereitet.....")}}) {
+        setLanguage(lang);
+        previewed();
+        EXPECT_EQ(progress.label, label);
+        EXPECT_EQ(progress.bar, 100);
+        EXPECT_FALSE(progress.visible);
+        EXPECT_EQ(progress.pumps, 0);
+    }
+    progress.label.clear();
+    print::PrintPreview5 doc;
+    reports::Preview_BarPortrait_VX300(*module, doc);
+    EXPECT_TRUE(progress.label.isEmpty());
+    EXPECT_FALSE(progress.visible);
 }
 
 TEST(PortraitPreviewDispatch, ModelAndEventTypeChooseThePage)

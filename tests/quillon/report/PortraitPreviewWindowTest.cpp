@@ -84,6 +84,32 @@ TEST_F(PortraitPreviewWindow, Vx200EventDrawsThePageWithTheProgressHiddenAfter)
     if (qEnvironmentVariableIsSet("PREVIEW_GRAB")) w.Picture1->image().save(qEnvironmentVariable("PREVIEW_GRAB"));
 }
 
+// Colour on: the title (the top 5 % of the picture) is dark blue; colour
+// off: no pixel of the picture is coloured.
+TEST_F(PortraitPreviewWindow, GrabShowsTheTitleDarkBlueOnlyWithColourOn)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    loadVx200Event();
+    auto coloured = [](QRgb p) { return qRed(p) != qGreen(p) || qGreen(p) != qBlue(p); };
+    for (const char *colour : {"Y", "N"}) {
+        SCOPED_TRACE(colour);
+        common::Settings_Cache.Color = QString::fromLatin1(colour);
+        PPPortrait &w = Forms::PPPortrait();
+        w.Show(ui::vbModeless);
+        const QImage grab = w.Picture1->grab().toImage();
+        int darkBlueTitle = 0, colouredPixels = 0;
+        for (int y = 0; y < grab.height(); ++y)
+            for (int x = 0; x < grab.width(); ++x) {
+                const QRgb p = grab.pixel(x, y);
+                if (coloured(p)) ++colouredPixels;
+                if (y < grab.height() / 20 && qBlue(p) > 100 && qRed(p) < 60 && qGreen(p) < 60) ++darkBlueTitle;
+            }
+        if (colour[0] == 'Y') EXPECT_GT(darkBlueTitle, 50);
+        else EXPECT_EQ(colouredPixels, 0);
+        w.Unload();
+    }
+}
+
 TEST_F(PortraitPreviewWindow, FocusMovedAwayUnloadsAndReopeningRedraws)
 {
     common::Settings_Cache.VXType = QStringLiteral("VX200");
