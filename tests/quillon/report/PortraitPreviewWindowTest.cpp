@@ -132,4 +132,26 @@ TEST_F(PortraitPreviewWindow, FocusMovedAwayUnloadsAndReopeningRedraws)
     EXPECT_GT(inkPixels(w.Picture1->image()), 1000);
 }
 
+// The focus the picture loses as the window unloads does not unload the
+// window shown again at once; a second Show of a shown window keeps its page.
+TEST_F(PortraitPreviewWindow, AWindowShownAgainAfterUnloadingStays)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    loadVx200Event();
+    PPPortrait &w = Forms::PPPortrait();
+    w.Show(ui::vbModeless);
+    w.activateWindow();
+    w.Picture1->setFocus();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_TRUE(w.Picture1->hasFocus());
+    w.Unload();
+    w.Show(ui::vbModeless);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_TRUE(w.isLoaded());
+    ui::PictureBox *picture = w.Picture1;
+    w.Show(ui::vbModeless);
+    EXPECT_EQ(w.Picture1, picture);
+    EXPECT_GT(inkPixels(w.Picture1->image()), 1000);
+}
+
 }  // namespace
