@@ -2,10 +2,20 @@
 
 #include "reports/Vx200Pages.h"
 
+#include "common/Units.h"
+
 namespace reports {
 
 namespace {
 constexpr int TextPreparingPortraitPreview = 1365;
+}
+
+PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit)
+{
+    PreviewUnits u = velFactor == 1 ? PreviewUnits{QStringLiteral(" in/s"), QStringLiteral(" psi"), 1}
+                                    : PreviewUnits{QStringLiteral(" mm/s"), QStringLiteral(" kPa"), common::KpaPerPsi};
+    if (velocityUnit == QLatin1String("MG")) u.velocity = QStringLiteral(" mg");
+    return u;
 }
 
 RunResult Preview_Portrait_VX300(ReportModule &, print::PageDoc &) { return {}; }

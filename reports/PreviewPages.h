@@ -12,6 +12,15 @@
 
 namespace reports {
 
+// The unit texts of the VX300 previews, chosen by Vel_Factor (not by the
+// Units setting): " in/s", " psi" and 1 for a factor of 1, else " mm/s",
+// " kPa" and common::KpaPerPsi; " mg" for a Velocity_Unit of "MG".
+struct PreviewUnits {
+    QString velocity, air;
+    double airFactor = 1;
+};
+PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit);
+
 // A preview page of the module's event on `doc`.
 using PreviewPage = RunResult (*)(ReportModule &module, print::PageDoc &doc);
 

@@ -7,6 +7,8 @@
 #include "reports/PreviewPages.h"
 #include "reports/Vx200Pages.h"
 
+#include "common/Units.h"
+
 #include <gtest/gtest.h>
 
 namespace vx200pagetest {
@@ -151,6 +153,28 @@ TEST(PortraitPreviewDispatch, ModelAndEventTypeChooseThePage)
     for (const Case &c : cases)
         EXPECT_EQ(reports::portraitPreviewPage(QString::fromLatin1(c.model), QString::fromLatin1(c.type)), c.want)
             << c.model << " " << c.type;
+}
+
+TEST(PreviewUnits, FollowTheVelocityFactorAndAnAccelerationRecord)
+{
+    struct Case {
+        double velFactor;
+        const char *velocityUnit, *velocity, *air;
+        double airFactor;
+    };
+    const Case cases[] = {
+        {1, "in/s", " in/s", " psi", 1},
+        {25.4, "mm/s", " mm/s", " kPa", common::KpaPerPsi},
+        {1, "MG", " mg", " psi", 1},
+        {25.4, "MG", " mg", " kPa", common::KpaPerPsi},
+        {0, "", " mm/s", " kPa", common::KpaPerPsi},
+    };
+    for (const Case &c : cases) {
+        const reports::PreviewUnits u = reports::vx300PreviewUnits(c.velFactor, QString::fromLatin1(c.velocityUnit));
+        EXPECT_EQ(u.velocity, QString::fromLatin1(c.velocity)) << c.velFactor << " " << c.velocityUnit;
+        EXPECT_EQ(u.air, QString::fromLatin1(c.air));
+        EXPECT_DOUBLE_EQ(u.airFactor, c.airFactor);
+    }
 }
 
 }  // namespace
