@@ -1,5 +1,6 @@
 #include "reports/Vx200Pages.h"
 
+#include "reports/PreviewPages.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 
 namespace reports {
@@ -26,5 +27,11 @@ RunResult Print_FFTWindow_Portrait_VX200(ReportModule &module)
 }
 
 RunResult Print_Landscape_VX200(ReportModule &) { return {}; }
+
+RunResult Preview_Portrait_VX200(ReportModule &module, print::PageDoc &doc)
+{
+    return drawVx200Portrait(doc, module, {PageOrientation::Portrait, PageDevice::Preview, PageVariant::Main, true},
+                             portraitPreviewLabel(module));
+}
 
 }  // namespace reports

@@ -19,4 +19,9 @@ RunResult Print_Portrait_VX200(ReportModule &module);
 RunResult Print_FFTWindow_Portrait_VX200(ReportModule &module);
 RunResult Print_Landscape_VX200(ReportModule &module);
 
+// The portrait page on the preview's document (see PreviewPages.h): the
+// printed page's texts and numbers with the preview's own maker line, frame
+// width, markers and progress label.
+RunResult Preview_Portrait_VX200(ReportModule &module, print::PageDoc &doc);
+
 }  // namespace reports

@@ -71,9 +71,12 @@ std::optional<QString> airScaleText(AirScaleStyle style, double airPlotScale, bo
     for (const Row &r : rows) {
         if (airPlotScale != r.scale) continue;
         QString figure = QString::fromLatin1(inches ? r.psi : r.kpa);
-        if (style == AirScaleStyle::Colon && !inches && r.scale == 16) figure.prepend(QLatin1Char('0'));
-        const QString lead = style == AirScaleStyle::Colon ? QStringLiteral(": ") : QStringLiteral(" ");
-        return lead + figure + (inches ? QStringLiteral(" psi/") : QStringLiteral(" kPa/"));
+        const double zeroedKpaRow = style == AirScaleStyle::Colon ? 16 : style == AirScaleStyle::Preview ? 8 : 0;
+        if (!inches && r.scale == zeroedKpaRow) figure.prepend(QLatin1Char('0'));
+        const bool colon = style == AirScaleStyle::Colon || (style == AirScaleStyle::Preview && inches);
+        const QString lead = colon ? QStringLiteral(": ") : QStringLiteral(" ");
+        const QString slash = style == AirScaleStyle::Preview ? QStringLiteral("  / ") : QStringLiteral("/");
+        return lead + figure + (inches ? QStringLiteral(" psi") : QStringLiteral(" kPa")) + slash;
     }
     return std::nullopt;
 }

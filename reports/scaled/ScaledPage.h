@@ -37,6 +37,9 @@ struct ScaledPageOptions {
     PageOrientation orientation = PageOrientation::Portrait;
     PageDevice device = PageDevice::Printer;
     PageVariant variant = PageVariant::Main;
+    // The on-screen preview's own look: a sheet without margins, the maker
+    // line further left, a frame 1 wide and the page's named preview forms.
+    bool previewLook = false;
 };
 
 // The values a page fixes at its start and its blocks read.

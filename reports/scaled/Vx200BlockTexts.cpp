@@ -6,6 +6,8 @@
 
 #include "platform/vb/Convert.h"
 
+#include <cmath>
+
 namespace reports {
 
 namespace {
@@ -92,7 +94,7 @@ Vx200PeakTexts vx200PeakTexts(const ReportModule &module, PageVariant variant)
     return t;
 }
 
-Vx200ScaleTexts vx200ScaleTexts(const ReportModule &module, const PageValues &values, PageVariant variant)
+Vx200ScaleTexts vx200ScaleTexts(const ReportModule &module, const PageValues &values, const ScaledPageOptions &options)
 {
     const PageEvent &event = module.event();
     const common::EventHeader &h = event.header();
@@ -101,11 +103,13 @@ Vx200ScaleTexts vx200ScaleTexts(const ReportModule &module, const PageValues &va
     const PageInputs &in = module.inputs();
     const QString &units = settingsOf(module).Units;
     const bool metric = units == QLatin1String("MM");
-    const bool spectrumWindow = variant == PageVariant::SpectrumWindow;
+    const bool spectrumWindow = options.variant == PageVariant::SpectrumWindow;
     Vx200ScaleTexts t;
 
-    const std::optional<QString> air = airScaleText(spectrumWindow ? AirScaleStyle::Blank : AirScaleStyle::Colon,
-                                                    h.Air_Plot_Scale, units == QLatin1String("IN"));
+    const AirScaleStyle airStyle = options.previewLook ? AirScaleStyle::Preview
+                                   : spectrumWindow    ? AirScaleStyle::Blank
+                                                       : AirScaleStyle::Colon;
+    const std::optional<QString> air = airScaleText(airStyle, h.Air_Plot_Scale, units == QLatin1String("IN"));
     if (air) t.airScale = in.caption(TextAirScale) + *air + in.caption(TextDivision);
 
     t.charge = labelled(module, TextCharge, chargeText(d.Charge_Weight, f.Weight_Factor, metric));
@@ -121,9 +125,12 @@ Vx200ScaleTexts vx200ScaleTexts(const ReportModule &module, const PageValues &va
                                   values.velocityUnit + QLatin1Char('/') + in.caption(TextDivision));
     t.airTrigger = labelled(module, TextAirTrigger,
                             h.Air_Trigger == AirTriggerOff ? h.Air_Trigger : h.Air_Trigger + QStringLiteral(" dBL"));
-    t.seismicTrigger = labelled(module, TextSeismicTrigger,
-                                computedNumber(f.Vel_Factor * h.Seismic_Trigger, QStringLiteral("###.#0")) +
-                                    values.velocityUnit);
+    // The preview writes the trigger in its shortest form (0.02 as .02).
+    const double trigger = f.Vel_Factor * h.Seismic_Trigger;
+    const QString triggerText = options.previewLook && std::isfinite(trigger)
+                                    ? shortestNumber(trigger, true)
+                                    : computedNumber(trigger, QStringLiteral("###.#0"));
+    t.seismicTrigger = labelled(module, TextSeismicTrigger, triggerText + values.velocityUnit);
     return t;
 }
 

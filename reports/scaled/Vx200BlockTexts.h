@@ -42,7 +42,7 @@ Vx200InfoTexts vx200InfoTexts(const ReportModule &module);
 Vx200PeakTexts vx200PeakTexts(const ReportModule &module, PageVariant variant);
 // The spectrum-window variant prints its air scale with a blank and its
 // seismic scale without the file's factor and gain.
-Vx200ScaleTexts vx200ScaleTexts(const ReportModule &module, const PageValues &values, PageVariant variant);
+Vx200ScaleTexts vx200ScaleTexts(const ReportModule &module, const PageValues &values, const ScaledPageOptions &options);
 
 // 1085 " / " 1086 " " 1019; the spectrum-window variant joins with blanks.
 QString vx200WaveformTitle(const ReportModule &module, PageVariant variant);

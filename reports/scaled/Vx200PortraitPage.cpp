@@ -19,24 +19,36 @@ namespace reports {
 namespace {
 
 // The portrait shell: maker line at (85, 1), title at y 3, frame (1, 5) to
-// (99, 99) with width 3 (ShellLayout's values).
-const ShellLayout PortraitShell{};
+// (99, 99) with width 3 (ShellLayout's values). The preview's maker line
+// stands at (75, 1) and its frame is 1 wide.
+ShellLayout portraitShell(const ScaledPage &page)
+{
+    ShellLayout shell;
+    if (page.options().previewLook) {
+        shell.makerX = 75;
+        shell.frameWidth = 1;
+    }
+    return shell;
+}
 
 constexpr double PortraitUnits = 100;
 
-// Set-up: the sheet, the page units and the page font.
+// Set-up: the sheet, the page units and the page font. The preview's sheet
+// has no margin, so the page units span the whole picture.
 void setUpPage(ScaledPage &page)
 {
     print::PageDoc &doc = page.doc();
-    doc.AddFirstPage(Vx200PageMargin, Vx200PageMargin, Vx200PageMargin, Vx200PageMargin);
+    const QString margin = page.options().previewLook ? QStringLiteral("0 in") : Vx200PageMargin;
+    doc.AddFirstPage(margin, margin, margin, margin);
     doc.setOrientation(print::OrientationPortrait);
     page.setScale(PortraitUnits, PortraitUnits);
 }
 
 void drawHeader(ScaledPage &page)
 {
-    drawMakerLine(page, PortraitShell);
-    drawTitleAndFrame(page, PortraitShell);
+    const ShellLayout shell = portraitShell(page);
+    drawMakerLine(page, shell);
+    drawTitleAndFrame(page, shell);
 }
 
 // Fonts of the information band. Every row sets its own, so no style of a
@@ -46,6 +58,7 @@ const PageFont Large{12, true, false};
 const PageFont Plain10{10, false, false};
 const PageFont Bold10{10, true, false};
 const PageFont Plain11{11, false, false};
+const PageFont Plain9{9, false, false};  // the preview's event block
 const PageFont Title12{12, true, false};
 
 enum Heading {
@@ -71,6 +84,7 @@ void drawEventInformation(ScaledPage &page)
 {
     const Vx200InfoTexts t = vx200InfoTexts(page.module());
     const PageInputs &in = page.module().inputs();
+    const PageFont &eventFont = page.options().previewLook ? Plain9 : Plain11;
     drawRows(page, {
         {false, 0, 6, R::OnPage, Telephone, C::Black, [&t] { return t.telephone; }},
         at(2, 7, Large, t.details[0]),
@@ -79,10 +93,10 @@ void drawEventInformation(ScaledPage &page)
         at(32, 11, Plain10, t.details[3]),
         at(2, 13, Plain10, t.details[4]),
         at(62, 7, Large, t.eventLine, C::DarkRed),
-        at(62, 9, Plain11, t.graph),
-        below(62, Plain11, t.lastCalibration),
-        below(62, Plain11, t.sampleRate),
-        below(62, Plain11, t.recordDuration),
+        at(62, 9, eventFont, t.graph),
+        below(62, eventFont, t.lastCalibration),
+        below(62, eventFont, t.sampleRate),
+        below(62, eventFont, t.recordDuration),
     });
     page.chooseColour(0);
     page.line(1, 16, 99, 16);  // the frame's pen
@@ -90,9 +104,11 @@ void drawEventInformation(ScaledPage &page)
 }
 
 // The peak lines at (6, 20 + 2k), each with its circle 1.3 left of the
-// line and 0.7 below its top. The vertical marker is black, as the air's.
+// line and 0.7 below its top. The vertical marker is black, as the air's;
+// on the preview all four are black.
 void drawPeakValues(ScaledPage &page)
 {
+    const bool colouredMarkers = !page.options().previewLook;
     const Vx200PeakTexts t = vx200PeakTexts(page.module(), page.options().variant);
     struct Peak {
         const QString &text;
@@ -105,7 +121,7 @@ void drawPeakValues(ScaledPage &page)
     double y = 20;
     for (const Peak &p : peaks) {
         drawRows(page, {at(6, y, Plain10, p.text, p.line)});
-        page.chooseColour(rowColour(page.values(), p.marker));
+        page.chooseColour(rowColour(page.values(), colouredMarkers ? p.marker : C::Black));
         page.circle(4.7, y + 0.7, 0.5);
         y += 2;
     }
@@ -114,7 +130,7 @@ void drawPeakValues(ScaledPage &page)
 // The scales and triggers column at x 51, the charge column at x 79.
 void drawScalesAndCharge(ScaledPage &page)
 {
-    const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options().variant);
+    const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options());
     const PageInputs &in = page.module().inputs();
     drawRows(page, {
         at(57, 17, Bold10, in.caption(TextScalesTriggers)),
@@ -148,7 +164,10 @@ void drawFrameAndTitles(ScaledPage &page)
     page.line(1, 70, 99, 70);
     for (double left : {10.0, 40.0, 70.0}) box(page, left, 75, left + 20, 95);
     const QString waveform = vx200WaveformTitle(page.module(), page.options().variant);
-    drawRows(page, {at(32, 31, Title12, waveform), at(87, 31, Title12, page.module().inputs().caption(TextCalibration))});
+    // The preview's calibration title keeps a trailing blank.
+    const QString calibration =
+        page.module().inputs().caption(TextCalibration) + (page.options().previewLook ? QStringLiteral(" ") : QString());
+    drawRows(page, {at(32, 31, Title12, waveform), at(87, 31, Title12, calibration)});
 }
 
 // The three standards charts in the boxes of the frame: title, captions,

@@ -305,10 +305,16 @@ TEST(Vx200PageFormats, AirScaleLegendsAreTheTruePressuresPerDivision)
             const QString colonFigure = (!inches && scale == 16) ? figure : bare;
             EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, scale, inches), QStringLiteral(": ") + colonFigure + unit);
             EXPECT_EQ(reports::airScaleText(AirScaleStyle::Blank, scale, inches), QStringLiteral(" ") + bare + unit);
+            const QString previewLead = inches ? QStringLiteral(": ") : QStringLiteral(" ");
+            const QString previewFigure = (!inches && scale == 8) ? figure : bare;
+            EXPECT_EQ(reports::airScaleText(AirScaleStyle::Preview, scale, inches),
+                      previewLead + previewFigure + unit.chopped(1) + QStringLiteral("  / "));
         }
     }
     EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, 16, false), QStringLiteral(": 0.01589 kPa/"));
     EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, 32, true), QStringLiteral(": .00115 psi/"));
+    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Preview, 32, true), QStringLiteral(": .00115 psi  / "));
+    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Preview, 8, false), QStringLiteral(" 0.03177 kPa  / "));
     for (const double outside : {0.0, 3.0, 64.0, 128.0}) {
         EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, outside, true), std::nullopt);
         EXPECT_EQ(reports::airScaleText(AirScaleStyle::Blank, outside, false), std::nullopt);

@@ -7,6 +7,7 @@
 #include "platform/ui/PictureBox.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace report {
@@ -24,5 +25,21 @@ inline void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, int width
     w.resize(width, height);
 }
 
+// The window unloads when its picture loses the focus, once the focus
+// event has returned (the picture is not destroyed inside its own event),
+// unless that picture is gone by then (the window unloaded, perhaps loaded
+// anew) or has the focus back. The picture is the first in the tab order,
+// so it has the focus when the window shows.
+template <class Window>
+inline void unloadOnFocusLoss(Window& w, ui::PictureBox* picture)
+{
+    picture->setFocusPolicy(Qt::StrongFocus);
+    QPointer<ui::PictureBox> lost(picture);
+    ui::onMouseEvent(picture, QEvent::FocusOut, [&w, lost] {  // any event type relays
+        QTimer::singleShot(0, &w, [&w, lost] {
+            if (lost && !lost->hasFocus()) w.Unload();
+        });
+    });
+}
 
 }  // namespace report

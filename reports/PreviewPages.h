@@ -1,0 +1,40 @@
+#pragma once
+// The on-screen previews: each page draws the event in memory on the
+// caller's document (a SurfaceDoc over the preview's picture, no margins)
+// and leaves it to the caller. The waveform pages show the progress window
+// with text 1365 and "....." and hide it at the end; the bar-graph pages do
+// not show it. A preview cannot be aborted.
+
+#include "reports/ReportModule.h"
+#include "reports/RunResult.h"
+
+#include <QString>
+
+namespace reports {
+
+// The unit texts of the VX300 previews, chosen by Vel_Factor (not by the
+// Units setting): " in/s", " psi" and 1 for a factor of 1, else " mm/s",
+// " kPa" and common::KpaPerPsi; " mg" for a Velocity_Unit of "MG".
+struct PreviewUnits {
+    QString velocity, air;
+    double airFactor = 1;
+};
+PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit);
+
+// A preview page of the module's event on `doc`.
+using PreviewPage = RunResult (*)(ReportModule &module, print::PageDoc &doc);
+
+// The VX300 portrait pages of a waveform ("0A", "0D") and a bar-graph ("0B")
+// event. They draw nothing yet.
+RunResult Preview_Portrait_VX300(ReportModule &module, print::PageDoc &doc);
+RunResult Preview_BarPortrait_VX300(ReportModule &module, print::PageDoc &doc);
+
+// The portrait preview's page for the instrument model (VXType) and the
+// event type: "VX200" whatever the type; "VX300" with "0A" or "0D" the
+// waveform page, with "0B" the bar-graph page; null for anything else.
+PreviewPage portraitPreviewPage(const QString &vxType, const QString &eventType);
+
+// The progress label of the waveform previews: text 1365 and ".....".
+QString portraitPreviewLabel(const ReportModule &module);
+
+}  // namespace reports
