@@ -24,7 +24,7 @@ using ui::design::control;
 
 namespace {
 
-constexpr double ClientWidth = 8955, ClientHeight = 9240;
+constexpr double SpectrumClientWidth = 8955, SpectrumClientHeight = 9240;
 const QString HanningOn = QStringLiteral("Hanning ON");
 const QString HanningOff = QStringLiteral("Hanning OFF");
 constexpr int TextFourierPageMissing = 1841;
@@ -101,7 +101,7 @@ QString analysisStateText()
 void KRPFFT::buildControls()
 {
     setCaption(QStringLiteral("KRPFFT"));
-    setFixedSize(ui::toPixelsX(ClientWidth), ui::toPixelsY(ClientHeight));
+    setFixedSize(ui::toPixelsX(SpectrumClientWidth), ui::toPixelsY(SpectrumClientHeight));
     setFont(ui::designFont(QStringLiteral("Liberation Serif"), 9));
 
     Command1 = control<QPushButton>(this, "Command1", {1320, 240, 1455, 375});

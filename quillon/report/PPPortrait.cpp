@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int ClientWidth = 11340, ClientHeight = 11295;  // twips
+constexpr int PreviewClientWidth = 11340, PreviewClientHeight = 11295;  // twips
 const ui::design::Twips Picture1Place{120, 120, 11055, 11055};
 
 }  // namespace
@@ -24,7 +24,7 @@ void PPPortrait::buildControls()
 {
     setCaption(QStringLiteral("Quillon - Portrait Preview"));
     setWindowIcon(report::scribePicture(report::ScribePicture::Preview));
-    resize(ui::toPixelsX(ClientWidth), ui::toPixelsY(ClientHeight));
+    resize(ui::toPixelsX(PreviewClientWidth), ui::toPixelsY(PreviewClientHeight));
     Move((ui::Screen::Width() - Width()) / 2, (ui::Screen::Height() - Height()) / 2);
     Picture1 = ui::design::control<ui::PictureBox>(this, QStringLiteral("Picture1"), Picture1Place);
     Picture1->setBackColor(draw::vbWindowBackground);

@@ -91,8 +91,9 @@ TEST_F(Vx200Preview, NumbersAreThoseOfThePrintedPage)
     EXPECT_FALSE(hasText(previewTexts, [](const QString &t) { return t.contains(QStringLiteral(".0 lb")); }));
     for (const QString &t : printedTexts)
         if (t.startsWith(QStringLiteral("Seismic Scale")) || t.startsWith(QStringLiteral("Longitudinal"))
-            || t.startsWith(QStringLiteral("Wgt. Per Delay")))
+            || t.startsWith(QStringLiteral("Wgt. Per Delay"))) {
             EXPECT_TRUE(hasText(previewTexts, [&t](const QString &p) { return p == t; })) << t.toStdString();
+        }
 }
 
 TEST_F(Vx200Preview, PreviewLookMakerFrameAndMarkers)
@@ -106,11 +107,14 @@ TEST_F(Vx200Preview, PreviewLookMakerFrameAndMarkers)
         if (std::abs(t.x * 100 / W - 75) < 0.01 && t.state.font.italic) maker = true;
     EXPECT_TRUE(maker);
     for (const auto &c : page.circles())
-        if (c.y * 100 / previewSheet->PrintHeight() < 30) EXPECT_EQ(c.color, 0u);  // the four peak markers
+        if (c.y * 100 / previewSheet->PrintHeight() < 30) {
+            EXPECT_EQ(c.color, 0u);  // the four peak markers
+        }
     EXPECT_EQ(page.lines().front().state.penWidth, 5);  // the frame, 1 step
     for (const auto &t : page.texts())
-        if (t.text.startsWith(QStringLiteral("Graph: ")) || t.text.startsWith(QStringLiteral("Record Duration: ")))
+        if (t.text.startsWith(QStringLiteral("Graph: ")) || t.text.startsWith(QStringLiteral("Record Duration: "))) {
             EXPECT_EQ(t.fontSize, 9) << t.text.toStdString();  // the event block
+        }
 }
 
 // The waveform preview shows the progress window with text 1365 and ".....",

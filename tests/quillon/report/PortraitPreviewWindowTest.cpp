@@ -79,7 +79,9 @@ TEST_F(PortraitPreviewWindow, Vx200EventDrawsThePageWithTheProgressHiddenAfter)
     w.Show(ui::vbModeless);
     EXPECT_GT(inkPixels(w.Picture1->image()), 1000);
     KRPProgressBar *progress = ui::formIfLoaded<KRPProgressBar>();
-    if (progress) EXPECT_FALSE(progress->isVisible());
+    if (progress) {
+        EXPECT_FALSE(progress->isVisible());
+    }
     w.Picture1->image().save(dir.filePath(QStringLiteral("preview.png")));
     if (qEnvironmentVariableIsSet("PREVIEW_GRAB")) w.Picture1->image().save(qEnvironmentVariable("PREVIEW_GRAB"));
 }
