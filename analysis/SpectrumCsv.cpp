@@ -85,6 +85,11 @@ QByteArray spectrumCsvBytes(const QStringList &header, const Spectrum &spectrum)
     return csv.bytes();
 }
 
+QString exportQuestion(const QString &text)
+{
+    return text.endsWith(u'?') ? text : text + u'?';
+}
+
 QByteArray spectrumColumnBytes(const Spectrum &spectrum, int channel)
 {
     common::CsvLines csv;

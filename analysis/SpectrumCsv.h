@@ -43,6 +43,10 @@ QByteArray spectrumCsvBytes(const QStringList &header, const Spectrum &spectrum)
 // A temporary column file: channel (0 R, 1 T, 2 V) one normalised value a line.
 QByteArray spectrumColumnBytes(const Spectrum &spectrum, int channel);
 
+// The export's question: the text with one "?" after it, none added when
+// it already ends in one.
+QString exportQuestion(const QString &text);
+
 struct SpectrumCsvOutcome {
     bool written = false;
     QString failedPath;  // the file that could not be written
