@@ -3,20 +3,25 @@
 #include "quillon/analysis/KRPFFT.h"
 
 #include "quillon/analysis/SpectrumPlot.h"
+#include "quillon/browse/ExportNames.h"
 #include "quillon/report/CheckPrinter.h"
 #include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 #include "reports/Vx200Pages.h"
 
+#include "analysis/SpectrumCsv.h"
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/DesignPlace.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowLook.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 
 using common::LoadResString;
@@ -28,6 +33,9 @@ constexpr double SpectrumClientWidth = 8955, SpectrumClientHeight = 9240;
 const QString HanningOn = QStringLiteral("Hanning ON");
 const QString HanningOff = QStringLiteral("Hanning OFF");
 constexpr int TextFourierPageMissing = 1841;
+constexpr int TextTooFewSamples = 1840;
+constexpr int TextReplaceSpectrumCsv = 1900;
+constexpr int TextSpectrumCsvFailed = 1901;
 
 // The button's picture: a small drawing of its own (a table, a page, a
 // printer), so the program needs no picture files.
@@ -84,6 +92,19 @@ analysiscore::SpectrumEvent eventInMemory()
     e.validSamples = common::recordSamples();
     e.channels = {d.Channel_R.data(), d.Channel_T.data(), d.Channel_V.data(), d.Channel_A.data()};
     return e;
+}
+
+// The event in memory as the export's header reads it.
+analysiscore::SpectrumCsvEvent csvEventInMemory()
+{
+    return {common::Event_Header, common::Event_Peaks, common::Event_Details, common::Unit_Factors.Vel_Factor};
+}
+
+// The result file beside the event file, named by the browsers' CSV rule.
+QString spectrumCsvPath(const QString &eventFile)
+{
+    const QFileInfo info(eventFile);
+    return info.dir().filePath(browse::csvNameOf(info.fileName()));
 }
 
 // The state text of the analysis window: " (Filtered)" and/or " (CUT)".
@@ -190,16 +211,47 @@ void KRPFFT::Form_Deactivate()
 
 void KRPFFT::FFTRoutine(bool draw)
 {
-    if (!draw) return;  // the export passes come with the spectrum export
     const auto weighting =
         Command1->text() == HanningOn ? analysiscore::Weighting::Hann : analysiscore::Weighting::Rectangular;
     spectrum_ = analysiscore::computeSpectrum(FFTX1, eventInMemory(), analysisSelection(),
                                               {SliderLF->Value(), SliderHF->Value()}, weighting);
+    if (!draw) {
+        FFTExcelOutput();
+        return;
+    }
     for (int c = 0; c < 4; ++c) {
         PlotChan[std::size_t(c) + 1]->setText(analysis::channelCaption(c, spectrum_));
         Draw_Lines(c + 1);
         if (spectrum_.valid()) analysis::drawSpectrumTrace(*FFTPlot[std::size_t(c)], spectrum_.channels[std::size_t(c)]);
     }
+}
+
+void KRPFFT::FFTExcelOutput()
+{
+    if (!spectrum_.valid()) {
+        ui::MsgBox(LoadResString(TextTooFewSamples), ui::vbInformation);
+        return;
+    }
+    const QString file = common::Current_File;
+    const QString result = spectrumCsvPath(file);
+    if (QFileInfo::exists(result) &&
+        ui::MsgBox(LoadResString(TextReplaceSpectrumCsv).arg(result), ui::vbYesNo, LoadResString(1224)) != ui::vbYes)
+        return;
+    auto &progress = Forms::KRPProgressBar();
+    progress.setProgress(file, 0);
+    progress.Show();
+    vb::DoEvents();
+    const auto outcome = analysiscore::writeSpectrumCsv(
+        result, platform::fs::Paths::workFolder(), analysiscore::spectrumCsvHeader(csvEventInMemory()), spectrum_,
+        [&](int percent) {
+            progress.setProgress(file, percent);
+            vb::DoEvents();
+        });
+    progress.Hide();
+    if (!outcome.written)
+        ui::MsgBox(LoadResString(TextSpectrumCsvFailed).arg(outcome.failedPath), ui::vbExclamation);
+    else
+        ui::MsgBox(LoadResString(1233) + QStringLiteral(": ") + result, ui::vbOKOnly, LoadResString(1232));
 }
 
 void KRPFFT::Draw_Lines(int channel)
@@ -235,7 +287,11 @@ void KRPFFT::SliderHF_Changed()
     FFTRoutine(true);
 }
 
-void KRPFFT::FFTExcel_Click() {}  // the spectrum export comes with its own change
+void KRPFFT::FFTExcel_Click()
+{
+    if (ui::MsgBox(analysiscore::exportQuestion(LoadResString(1231)), ui::vbYesNo, LoadResString(1224)) == ui::vbYes)
+        FFTRoutine(false);
+}
 
 void KRPFFT::FFTPrint_Click()
 {

@@ -40,9 +40,13 @@ public:
     QPointer<ui::Slider> SliderLF, SliderHF;
     QPointer<QLabel> LabelL, LabelH;
 
-    // Computes and draws the four spectra (draw true); draw false runs the
-    // export passes (none yet).
+    // Computes and draws the four spectra (draw true); draw false exports
+    // them instead.
     void FFTRoutine(bool draw);
+    // The spectrum export of the spectrum last computed: the result CSV
+    // beside Current_File and FFT1.csv to FFT3.csv in the work folder, with
+    // the progress window and the closing message.
+    void FFTExcelOutput();
     // The grid and axis labels of plot box channel 1..4.
     void Draw_Lines(int channel);
 

@@ -2,13 +2,19 @@
 // 4096/s (N = 2^20). FFTRoutine(True) (selection, four transforms, band cut
 // and four plots) beside four bare FFTW in-place transforms of 2^20 points
 // whose plans are made beforehand, measured in the same run. Aim: at most
-// 1.5 x the bare transforms + 50 ms. Run by hand; never a test.
+// 1.5 x the bare transforms + 50 ms. Then the spectrum CSV export of the same
+// record with the sliders at 1 and 256 Hz (about 65 000 rows): aim under 1 s.
+// Run by hand; never a test.
 
 #include "quillon/analysis/KRPFFT.h"
 
 #include "tests/quillon/browse/BenchSupport.h"
 
+#include "analysis/SpectrumCsv.h"
 #include "common/AnalysisState.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <fftw3.h>
 
@@ -79,6 +85,16 @@ int main(int argc, char **argv)
     std::printf("  four bare transforms    %8.1f ms\n", bare * 1e3);
     std::printf("  aim 1.5 x bare + 50 ms  %8.1f ms  %s\n", (1.5 * bare + 0.05) * 1e3,
                 routine <= 1.5 * bare + 0.05 ? "ok" : "SLOW");
+    QTemporaryDir out;
+    const analysiscore::Spectrum &s = w.lastSpectrum();
+    const QStringList header = analysiscore::spectrumCsvHeader({});
+    times.clear();
+    for (int r = 0; r < Runs; ++r)
+        times.push_back(seconds([&] {
+            analysiscore::writeSpectrumCsv(QDir(out.path()).filePath(QStringLiteral("BENCH.CSV")), out.path(), header, s);
+        }));
+    std::printf("spectrum CSV of %d rows  %8.1f ms  aim 1000 ms  %s\n", s.M + 1, median(times) * 1e3,
+                median(times) < 1 ? "ok" : "SLOW");
     ui::Forms::unloadAll();
     return 0;
 }

@@ -14,6 +14,10 @@
 #include "platform/draw/ColorNumbers.h"
 #include "tests/support/DialogCheck.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
 #include <QTest>
 
 #include <functional>
@@ -197,4 +201,77 @@ TEST_F(SpectrumWindow, PreviewOfAVx300EventSaysTheFourierPageIsNotBuilt)
     ASSERT_FALSE(testsupport::messages().empty());
     EXPECT_EQ(testsupport::messages().back().text, common::LoadResString(1841));
     EXPECT_TRUE(w.isLoaded());
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(SpectrumWindow, ExportAsksOnceThenWritesBesideTheEventAndSaysWhere)
+{
+    KRPFFT &w = open();
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(ui::vbOK);
+    w.FFTExcel_Click();
+    const QString result = dir.path() + QStringLiteral("/12.CSV");
+    const auto &m = testsupport::messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].text, QStringLiteral("Export all selected files?"));
+    EXPECT_EQ(m[0].title, QStringLiteral("Confirm"));
+    EXPECT_EQ(m[1].text, QStringLiteral("Your files can be found in: ") + result);
+    EXPECT_EQ(m[1].title, QStringLiteral("Completed"));
+    EXPECT_TRUE(Forms::KRPProgressBar().isHidden());
+    EXPECT_EQ(Forms::KRPProgressBar().pb->value(), 100);
+    const QByteArray bytes = fileBytes(result);
+    EXPECT_EQ(bytes.count("\r\n"), 22 + w.lastSpectrum().M + 1);
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/QUILLON.TMP/FFT%1.csv").arg(c))) << c;
+}
+
+TEST_F(SpectrumWindow, AnExistingResultIsReplacedOnlyAfterYes)
+{
+    const QString result = dir.path() + QStringLiteral("/12.CSV");
+    {
+        QFile f(result);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier export");
+    }
+    KRPFFT &w = open();
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(ui::vbNo);
+    w.FFTExcel_Click();
+    ASSERT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(testsupport::messages()[1].text, result + QStringLiteral(" already exists. Replace it?"));
+    EXPECT_EQ(fileBytes(result), QByteArray("earlier export"));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/QUILLON.TMP/FFT1.csv")));
+
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(ui::vbOK);
+    w.FFTExcel_Click();
+    EXPECT_TRUE(fileBytes(result).startsWith('"'));
+}
+
+TEST_F(SpectrumWindow, AMissingWorkFolderIsReportedWithItsPathAndNothingIsWritten)
+{
+    KRPFFT &w = open();
+    ASSERT_TRUE(QDir(dir.path() + QStringLiteral("/QUILLON.TMP")).removeRecursively());
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(ui::vbOK);
+    w.FFTExcel_Click();
+    ASSERT_EQ(testsupport::messages().size(), 2u);
+    EXPECT_EQ(testsupport::messages()[1].text,
+              QStringLiteral("The spectrum export could not write ") + dir.path() +
+                  QStringLiteral("/QUILLON.TMP/FFT1.csv. Nothing was exported."));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/12.CSV")));
+    EXPECT_TRUE(Forms::KRPProgressBar().isHidden());
 }
