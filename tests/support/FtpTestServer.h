@@ -3,7 +3,8 @@
 // loopback port, ended when the object goes. Its one account's home is a folder the
 // test names (the site's folder on the share).
 
-#include <QProcess>
+#include "support/PythonServer.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,6 @@ struct FtpServerOptions {
 class FtpTestServer {
 public:
     FtpTestServer(const QString &home, const FtpServerOptions &options = {});
-    ~FtpTestServer();
     FtpTestServer(const FtpTestServer &) = delete;
     FtpTestServer &operator=(const FtpTestServer &) = delete;
     bool running() const { return port_ > 0; }
@@ -27,11 +27,9 @@ public:
     QString address() const { return QStringLiteral("127.0.0.1 %1").arg(port_); }
 
 private:
-    QProcess process_;
+    PythonServer server_;
     int port_ = 0;
 };
 
-// Makes a self-signed certificate for 127.0.0.1 in folder: cert.pem and key.pem.
-bool makeLoopbackCertificate(const QString &folder);
 
 } // namespace testsupport

@@ -16,35 +16,10 @@ SmtpTestServer::SmtpTestServer(const SmtpServerOptions &options)
         args << QStringLiteral("--fail") << QString::number(options.failNext) << QStringLiteral("--code")
              << QString::number(options.failCode);
     if (options.starttls) {
-        const QString key = QDir(dir_.path()).filePath(QStringLiteral("key.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                       QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate()});
-        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return;
-        args << QStringLiteral("--starttls") << certificate() << key;
+        if (!makeLoopbackCertificate(dir_.path())) return;
+        args << QStringLiteral("--starttls") << certificate() << QDir(dir_.path()).filePath(QStringLiteral("key.pem"));
     }
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral("/usr/bin/python3"), args);
-    if (!process_.waitForStarted(10000)) return;
-    while (process_.waitForReadyRead(10000)) {
-        const QByteArray line = process_.readLine().trimmed();
-        if (line.startsWith("PORT ")) {
-            port_ = line.mid(5).toInt();
-            return;
-        }
-    }
-}
-
-SmtpTestServer::~SmtpTestServer()
-{
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-    process_.waitForFinished(5000);
+    port_ = server_.start(args);
 }
 
 QString SmtpTestServer::certificate() const

@@ -3,7 +3,8 @@
 // loopback port, ended when the object goes. Each message it accepted is a
 // file in its folder: the envelope lines, a blank line, then the data.
 
-#include <QProcess>
+#include "support/PythonServer.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,7 +32,6 @@ inline SmtpServerOptions loginOptions(const QString &user, const QString &passwo
 class SmtpTestServer {
 public:
     explicit SmtpTestServer(const SmtpServerOptions &options = {});
-    ~SmtpTestServer();
     SmtpTestServer(const SmtpTestServer &) = delete;
     SmtpTestServer &operator=(const SmtpTestServer &) = delete;
 
@@ -51,7 +51,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QProcess process_;
+    PythonServer server_;
     int port_ = 0;
 };
 

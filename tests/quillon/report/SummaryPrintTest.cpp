@@ -14,6 +14,7 @@
 #include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/ui/PreviewWindow.h"
+#include "tests/quillon/report/ShownPreviews.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "tests/platform/print/PdfReadBack.h"
 #include "tests/support/DialogCheck.h"
@@ -36,12 +37,12 @@ protected:
         if (IsSkipped()) return;
         jobs = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("jobs"));
         QDir().mkpath(jobs);
-        closePreviews();
+        reporttest::closePreviews();
         testsupport::clearMessages();
     }
     void TearDown() override
     {
-        closePreviews();
+        reporttest::closePreviews();
         print::PrinterSetup::setChoice(print::PrinterChoice::systemDefault());
         BrowserWithoutCommandLine::TearDown();
     }
@@ -71,19 +72,6 @@ protected:
         sl.Show();
         return sl;
     }
-    static std::vector<print::PreviewWindow*> previews()
-    {
-        std::vector<print::PreviewWindow*> out;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<print::PreviewWindow*>(top); p && p->isVisible()) out.push_back(p);
-        return out;
-    }
-    static void closePreviews()
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<print::PreviewWindow*>(top)) p->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     QStringList jobFiles() const { return QDir(jobs).entryList(QDir::Files); }
 
     QString jobs;
@@ -93,7 +81,7 @@ TEST_F(SummaryPrint, PreviewShowsTheReportMaximisedWithItsCaptionThenTheWindowsU
 {
     putMarked(14);
     listing("S").cmdPreviewSL->click();
-    const auto shown = previews();
+    const auto shown = reporttest::shownPreviews();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->pageCount(), 2);
     EXPECT_EQ(shown[0]->windowTitle(), QStringLiteral("Previewing Summary Listing"));
@@ -160,7 +148,7 @@ TEST_F(SummaryPrint, AbortBeforeTheFinishLeavesNoOutput)
     EXPECT_TRUE(jobFiles().isEmpty());
     abortDuringTheRun();
     listing("S").cmdPreviewSL->click();
-    EXPECT_TRUE(previews().empty());
+    EXPECT_TRUE(reporttest::shownPreviews().empty());
     EXPECT_TRUE(testsupport::messages().empty());
 }
 
@@ -193,7 +181,7 @@ TEST_F(SummaryPrint, Vx200EventsFromTheirBrowser)
     for (int r = 1; r <= 14; ++r)
         w.KRPDataDetail->setTextMatrix(r, KRPPresentVX200::ColMark, QStringLiteral("X"));
     listing("S").cmdPreviewSL->click();
-    const auto shown = previews();
+    const auto shown = reporttest::shownPreviews();
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(shown[0]->pageCount(), 2);
     const print::Page& second = shown[0]->document().pages[1];
@@ -212,7 +200,7 @@ TEST_F(SummaryPrint, LogListingPreview)
     for (int i = 1; i <= 8; ++i) text += QStringLiteral("ID = %1 VALID\r\n").arg(i);
     sl.SLText->setPlainText(text);
     sl.cmdPreviewSL->click();
-    const auto shown = previews();
+    const auto shown = reporttest::shownPreviews();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->pageCount(), 2);
     EXPECT_EQ(shown[0]->document().orientation, print::OrientationPortrait);

@@ -10,6 +10,7 @@
 
 #include "common/Texts.h"
 #include "platform/print/ui/PreviewWindow.h"
+#include "tests/quillon/report/ShownPreviews.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "tests/platform/print/PdfReadBack.h"
 #include "tests/support/DialogCheck.h"
@@ -30,12 +31,12 @@ protected:
         if (IsSkipped()) return;
         jobs = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("jobs"));
         QDir().mkpath(jobs);
-        closePreviews();
+        reporttest::closePreviews();
         testsupport::clearMessages();
     }
     void TearDown() override
     {
-        closePreviews();
+        reporttest::closePreviews();
         print::PrinterSetup::setChoice(print::PrinterChoice::systemDefault());
         BrowserWithoutCommandLine::TearDown();
     }
@@ -67,19 +68,6 @@ protected:
         m.showInMode(QStringLiteral("Transcribe"));
         m.setHeadText(7, QStringLiteral("Quarry Co"));
         return m;
-    }
-    static std::vector<print::PreviewWindow *> previews()
-    {
-        std::vector<print::PreviewWindow *> out;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *p = qobject_cast<print::PreviewWindow *>(top); p && p->isVisible()) out.push_back(p);
-        return out;
-    }
-    static void closePreviews()
-    {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *p = qobject_cast<print::PreviewWindow *>(top)) p->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QStringList jobFiles() const { return QDir(jobs).entryList(QDir::Files); }
 
@@ -114,7 +102,7 @@ TEST_F(TranscriptionWindow, PdfPromptAnswersAndTheRunsAfterThem)
     const QString pdf = path(QStringLiteral("blast.PDF"));
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(pdfcheck::info(pdf).pages, 1);
-    EXPECT_TRUE(previews().empty());
+    EXPECT_TRUE(reporttest::shownPreviews().empty());
     ASSERT_FALSE(testsupport::messages().empty());
     EXPECT_TRUE(testsupport::messages().front().text.startsWith(common::LoadResString(1409) + ": "));
     EXPECT_EQ(testsupport::messages().front().title, common::LoadResString(1041) + "?");
@@ -123,12 +111,12 @@ TEST_F(TranscriptionWindow, PdfPromptAnswersAndTheRunsAfterThem)
 
     markAll(Forms::KRPPresentVX300());
     transcription().Command3[1]->click();
-    ASSERT_EQ(previews().size(), 1u);
-    EXPECT_EQ(previews()[0]->document().preview.Caption, QStringLiteral("Previewing Transcribed Event(s)"));
-    EXPECT_TRUE(previews()[0]->isMaximized());
+    ASSERT_EQ(reporttest::shownPreviews().size(), 1u);
+    EXPECT_EQ(reporttest::shownPreviews()[0]->document().preview.Caption, QStringLiteral("Previewing Transcribed Event(s)"));
+    EXPECT_TRUE(reporttest::shownPreviews()[0]->isMaximized());
     EXPECT_EQ(QFileInfo(pdf).lastModified(), written);
     EXPECT_EQ(QDir(folder).entryList({"*.PDF"}), QStringList({"blast.PDF"}));
-    closePreviews();
+    reporttest::closePreviews();
 
     testsupport::clearMessages();
     markAll(Forms::KRPPresentVX300());
@@ -137,14 +125,14 @@ TEST_F(TranscriptionWindow, PdfPromptAnswersAndTheRunsAfterThem)
     transcription().Command3[3]->click();
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages().back().text, common::LoadResString(1285));
-    EXPECT_EQ(previews().size(), 1u);
+    EXPECT_EQ(reporttest::shownPreviews().size(), 1u);
     EXPECT_FALSE(QFile::exists(platform::fs::Paths::join(platform::fs::Paths::root(), "x.PDF")));
-    closePreviews();
+    reporttest::closePreviews();
 
     markAll(Forms::KRPPresentVX300());
     testsupport::answerCancel();
     transcription().Command3[3]->click();
-    EXPECT_EQ(previews().size(), 1u);
+    EXPECT_EQ(reporttest::shownPreviews().size(), 1u);
 }
 
 // Cancel pressed once the third channel is being drawn: nothing is output,
@@ -164,7 +152,7 @@ TEST_F(TranscriptionWindow, CancelDuringAWaveformStripOutputsNothing)
     EXPECT_EQ(last, 60);
     EXPECT_TRUE(m.Scribe_Abort);
     EXPECT_TRUE(jobFiles().isEmpty());
-    EXPECT_TRUE(previews().empty());
+    EXPECT_TRUE(reporttest::shownPreviews().empty());
     EXPECT_EQ(marks(), QString());
     EXPECT_FALSE(m.isVisible());
 }
