@@ -4,10 +4,8 @@
 // leaves the progress window shown for its caller to hide.
 //
 // The portrait page and its spectrum-window variant are drawn by
-// reports/scaled/Vx200PortraitPage.h on the module's new document. The
-// landscape page comes with the landscape VX200 reports; until then it draws
-// nothing and reports no page drawn and no failure, so that no caller claims
-// a printed order.
+// reports/scaled/Vx200PortraitPage.h, the landscape page by
+// reports/scaled/Vx200LandscapePage.h, on the module's new document.
 
 #include "reports/ReportModule.h"
 #include "reports/RunResult.h"

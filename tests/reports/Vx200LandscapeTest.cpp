@@ -1,0 +1,374 @@
+// The landscape VX200 page, block by block, on pages drawn from events the
+// VX200 reader read from fixture files: set-up, title and frame; the table
+// headings, frames and scale legends; the event information block; and the
+// printed job's end. Positions in page units, 200 x 100 over the printable
+// area inside the 0.25 in margins of a Letter sheet turned sideways.
+
+#include "tests/reports/Vx200PageFixture.h"
+
+#include "reports/Vx200Pages.h"
+#include "reports/scaled/Vx200LandscapePage.h"
+
+namespace {
+
+using namespace vx200pagetest;
+using reports::PageVariant;
+
+constexpr double LandscapeW = LetterH - 2 * Margin, LandscapeH = LetterW - 2 * Margin;  // twips
+double landX(double twips) { return twips * 200 / LandscapeW; }
+double landY(double twips) { return twips * 100 / LandscapeH; }
+
+struct LandscapeFont {
+    double size;
+    bool bold, italic;
+};
+
+struct LineSeg {
+    double x1, y1, x2, y2;
+};
+
+class Vx200Landscape : public Vx200Portrait {
+protected:
+    const draw::RecordingSurface &drawnLandscape(PageVariant variant = PageVariant::Main)
+    {
+        sheet = std::make_unique<print::PrintPreview5>();
+        const reports::RunResult r = reports::drawVx200Landscape(
+            *sheet, *module, {reports::PageOrientation::Landscape, reports::PageDevice::Preview, variant});
+        EXPECT_EQ(r.pages, 1) << r.error.toStdString();
+        return sheet->page(0);
+    }
+
+    std::vector<LineSeg> lines() const
+    {
+        // Joined lines are recorded as polylines.
+        std::vector<LineSeg> out;
+        const auto &page = sheet->page(0);
+        for (const auto &l : page.lines()) out.push_back({landX(l.x1), landY(l.y1), landX(l.x2), landY(l.y2)});
+        for (const auto &p : page.polylines()) {
+            QPointF from = p.from;
+            for (const QPointF &to : p.points) {
+                out.push_back({landX(from.x()), landY(from.y()), landX(to.x()), landY(to.y())});
+                from = to;
+            }
+        }
+        return out;
+    }
+
+    bool hasLine(LineSeg want) const
+    {
+        auto near = [](double a, double b) { return std::abs(a - b) < 0.02; };
+        for (const LineSeg &s : lines()) {
+            if (near(s.x1, want.x1) && near(s.y1, want.y1) && near(s.x2, want.x2) && near(s.y2, want.y2)) return true;
+            if (near(s.x1, want.x2) && near(s.y1, want.y2) && near(s.x2, want.x1) && near(s.y2, want.y1)) return true;
+        }
+        return false;
+    }
+
+    // A box's four edges.
+    bool hasBox(double left, double top, double right, double bottom) const
+    {
+        return hasLine({left, top, right, top}) && hasLine({right, top, right, bottom}) &&
+               hasLine({left, bottom, right, bottom}) && hasLine({left, top, left, bottom});
+    }
+
+    std::optional<draw::TextOp> text(const QString &wanted) const
+    {
+        for (const auto &t : sheet->page(0).texts())
+            if (t.text == wanted) return t;
+        return std::nullopt;
+    }
+
+    void expectText(const QString &wanted, double x, double y, LandscapeFont style) const
+    {
+        SCOPED_TRACE(wanted.toStdString());
+        const auto t = text(wanted);
+        ASSERT_TRUE(t) << "not drawn";
+        EXPECT_NEAR(landX(t->x), x, 0.01);
+        EXPECT_NEAR(landY(t->y), y, 0.01);
+        EXPECT_EQ(t->state.font.size, style.size);
+        EXPECT_EQ(t->state.font.bold, style.bold);
+        EXPECT_EQ(t->state.font.italic, style.italic);
+        EXPECT_EQ(t->state.font.name, QStringLiteral("Times New Roman"));
+    }
+
+    // The left edge of a text centred on the page, measured in its font.
+    double centredX(const draw::TextOp &t) const
+    {
+        sheet->setFontName(t.state.font.name);
+        sheet->setFontSize(t.state.font.size);
+        sheet->setFontBold(t.state.font.bold);
+        sheet->setFontItalic(t.state.font.italic);
+        return 100 - landX(sheet->TextWidth(t.text)) / 2;
+    }
+};
+
+// ---- set-up, title and frame ------------------------------------------------------
+
+TEST_F(Vx200Landscape, LandscapeSheetMakerLineTitleAndTheThirteenFrameShapes)
+{
+    drawnLandscape();
+    EXPECT_EQ(sheet->Orientation(), print::OrientationLandscape);
+    EXPECT_NEAR(sheet->PrintWidth(), LandscapeW, 1);
+    expectText(QStringLiteral("Vexal Dizudivizede, Inc."), 177, 1, {8, false, true});
+
+    const LineSeg edges[] = {{1, 5, 1, 99}, {1, 99, 199, 99}, {199, 5, 199, 99},
+                             {1, 12, 199, 12}, {1, 15, 199, 15}, {1, 22, 199, 22}, {90, 28, 90, 46}};
+    for (const LineSeg &e : edges) EXPECT_TRUE(hasLine(e)) << e.x1 << "," << e.y1 << " " << e.x2 << "," << e.y2;
+    const double boxes[][4] = {{55, 19, 145, 22}, {5, 28, 115, 46}, {5, 30.7, 115, 31},
+                               {5, 34, 115, 37},  {5, 40, 115, 43}, {40, 28, 65, 46}};
+    for (const auto &b : boxes) EXPECT_TRUE(hasBox(b[0], b[1], b[2], b[3])) << b[0] << "," << b[1];
+    for (const auto &l : sheet->page(0).lines()) EXPECT_EQ(l.state.penWidth, 10);  // DrawWidth 2, solid
+}
+
+TEST_F(Vx200Landscape, TheTitleRuleStopsOneUnitShortOfEitherEndOfTheTitle)
+{
+    for (const char *name : {"A", "Northern Quarry and Aggregate Holdings Limited"}) {
+        SCOPED_TRACE(name);
+        common::Settings_Cache.Customer_Name = QString::fromLatin1(name);
+        drawnLandscape();
+        const QString title = QString::fromLatin1(name) + QStringLiteral(" - Report");
+        const auto t = text(title);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->state.font.size, 20);
+        EXPECT_TRUE(t->state.font.bold);
+        const double left = centredX(*t), w = 2 * (100 - left);
+        EXPECT_NEAR(landX(t->x), left, 0.01);
+        EXPECT_NEAR(landY(t->y), 3, 0.01);
+        EXPECT_TRUE(hasLine({1, 5, 100 - w / 2 - 1, 5}));
+        EXPECT_TRUE(hasLine({199, 5, 100 + w / 2 + 1, 5}));
+    }
+}
+
+TEST_F(Vx200Landscape, TitleAndDateLineColoursFollowTheColourSetting)
+{
+    struct Case {
+        const char *color;
+        PageVariant variant;
+        draw::Color title, date;
+    };
+    const Case cases[] = {{"Y", PageVariant::Main, draw::Color(9109504), draw::Color(139)},
+                          {"N", PageVariant::Main, 0, 0},
+                          {"?", PageVariant::Main, 0, 0},
+                          {"Y", PageVariant::SpectrumWindow, 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.color);
+        common::Settings_Cache.Color = QString::fromLatin1(c.color);
+        drawnLandscape(c.variant);
+        const auto title = text(common::Settings_Cache.Customer_Name + QStringLiteral(" - Report"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->state.fore, c.title);
+        const auto date = text(QStringLiteral("13-Mar-21 at 10:24:36 Event # 12"));
+        ASSERT_TRUE(date);
+        EXPECT_EQ(date->state.fore, c.date);
+        EXPECT_NEAR(landX(date->x), c.variant == PageVariant::Main ? 128 : 133, 0.01);
+        for (const auto &l : sheet->page(0).lines()) EXPECT_EQ(l.color, draw::Color(0));
+    }
+}
+
+// ---- table headings, frames and legends ---------------------------------------------
+
+TEST_F(Vx200Landscape, TableHeadingsAirLabelsAndFrames)
+{
+    struct Row {
+        const char *text;
+        double x, y;
+        bool bold;
+    };
+    const Row inches[] = {{"Channel", 17, 28.5, true},     {"Longitudinal", 45, 28.5, true},
+                          {"Transverse", 70, 28.5, true},  {"Vertical", 97, 28.5, true},
+                          {"Measurement", 129, 28.5, true}, {"Value", 154, 28.5, true},
+                          {"dBL", 135, 34.5, true},        {"Trigger >>> Peak", 166, 28.5, false},
+                          {"psi", 135, 31.5, false},       {"Hz", 135, 37.5, false}};
+    drawnLandscape();
+    for (const Row &r : inches) expectText(QString::fromLatin1(r.text), r.x, r.y, {11, r.bold, false});
+    const double boxes[][4] = {{125, 28, 195, 46}, {125, 30.7, 195, 31}, {125, 34, 195, 37},
+                               {125, 40, 195, 43}, {150, 28, 165, 46},   {5, 55, 115, 95}};
+    for (const auto &b : boxes) EXPECT_TRUE(hasBox(b[0], b[1], b[2], b[3])) << b[0] << "," << b[1];
+    EXPECT_TRUE(hasLine({180, 34, 180, 46}));
+
+    common::Settings_Cache.Units = QStringLiteral("MM");
+    drawnLandscape();
+    expectText(QStringLiteral("kPa"), 135, 31.5, {11, false, false});
+    EXPECT_FALSE(text(QStringLiteral("psi")));
+}
+
+TEST_F(Vx200Landscape, ScaleLegendsAtTheirPlacesInTheDisplayUnit)
+{
+    struct Case {
+        const char *units, *fileUnits, *serial;
+        double peak;
+        QString seismic;
+    };
+    // The fixture's event has its stored magnification of 8.
+    const Case cases[] = {{"IN", "IN", "1234567", 0.5, "Seismic Scale: 0.5 in/s/div."},
+                          {"MM", "IN", "1234567/H", 0.9, "Seismic Scale: 25.4 mm/s/div."},
+                          {"MM", "MM", "1234567", 10, "Seismic Scale: 12.7 mm/s/div."},
+                          {"IN", "IN", "1234567/L", 0.2, "Seismic Scale: 0.25 in/s/div."}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.seismic.toStdString());
+        common::Settings_Cache.Units = QString::fromLatin1(c.units);
+        fx::Vx200Event e;
+        e.units = c.fileUnits;
+        e.serial = c.serial;
+        e.peakR = c.peak;
+        e.peakT = e.peakV = 0;
+        ASSERT_EQ(loadVx200(e), 0);
+        ASSERT_EQ(common::Event_Header.Seismic_Plot_Scale, 8);
+        drawnLandscape();
+        expectText(c.seismic, 15, 53, {9, false, true});
+    }
+}
+
+TEST_F(Vx200Landscape, AirLegendByAirScaleWithoutAColon)
+{
+    struct Case {
+        double scale;
+        const char *psi, *kpa;  // nullptr: no legend
+    };
+    const Case cases[] = {{32, " .00115 psi/", " .00794 kPa/"}, {16, " .00230 psi/", " .01589 kPa/"},
+                          {8, " .00461 psi/", " .03177 kPa/"},  {4, " .00922 psi/", " .06354 kPa/"},
+                          {2, " .01843 psi/", " .12708 kPa/"},  {1, " .03686 psi/", " .25417 kPa/"},
+                          {0, nullptr, nullptr},                {3, nullptr, nullptr}};
+    for (const Case &c : cases) {
+        for (const bool inches : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.scale) + (inches ? " psi" : " kPa"));
+            common::Settings_Cache.Units = inches ? QStringLiteral("IN") : QStringLiteral("MM");
+            common::Event_Header.Air_Plot_Scale = c.scale;
+            drawnLandscape();
+            const char *row = inches ? c.psi : c.kpa;
+            bool drawnAny = false;
+            for (const auto &t : sheet->page(0).texts()) drawnAny |= t.text.startsWith(QStringLiteral("Air Scale"));
+            EXPECT_EQ(drawnAny, row != nullptr);
+            if (row) expectText(QStringLiteral("Air Scale") + QString::fromLatin1(row) + "div.", 77, 53, {9, false, true});
+        }
+    }
+}
+
+// ---- event information ------------------------------------------------------------
+
+TEST_F(Vx200Landscape, InformationBlockTextsFontsAndPlaces)
+{
+    common::Settings_Cache.Customer_Phone = QStringLiteral("555-0100");
+    fx::Vx200Event e;
+    e.eventNumber = "012-A";
+    e.serial = "7654321";
+    ASSERT_EQ(loadVx200(e), 0);
+    common::Event_Details.Details_Text =
+        QStringLiteral("Acme\rEast Pit\r  J. Doe \r Quarry Co \r  Blast 7 \rsixth");
+    drawnLandscape();
+    const auto phone = text(QStringLiteral("Telephone: 555-0100"));
+    ASSERT_TRUE(phone);
+    EXPECT_NEAR(landX(phone->x), centredX(*phone), 0.01);
+    EXPECT_NEAR(landY(phone->y), 7, 0.01);
+    EXPECT_EQ(phone->state.font.size, 8);
+    expectText(QStringLiteral("Customer: Acme"), 2, 7, {14, true, true});
+    expectText(QStringLiteral("Location: East Pit"), 2, 12.2, {14, true, true});
+    expectText(QStringLiteral("Operator: J. Doe"), 93, 12.5, {10, true, true});
+    expectText(QStringLiteral("Company: Quarry Co"), 140, 12.5, {10, true, true});
+    expectText(QStringLiteral("Notes: Blast 7"), 2, 16, {10, true, true});
+    EXPECT_FALSE(text(QStringLiteral("sixth")));
+    const auto unit = text(QStringLiteral("Unit #: 7654321"));
+    ASSERT_TRUE(unit);
+    EXPECT_NEAR(landX(unit->x), centredX(*unit), 0.01);
+    EXPECT_NEAR(landY(unit->y), 9.7, 0.01);
+    EXPECT_TRUE(unit->state.font.bold);
+    EXPECT_FALSE(unit->state.font.italic);
+    expectText(QStringLiteral("05-Jan-21 at 10:20:30 Event # 12"), 128, 9, {14, true, false});
+    expectText(QStringLiteral("Record Duration: 10.0 sec"), 165, 16, {10, false, true});
+    expectText(QStringLiteral("Sample Rate: 512/sec"), 165, 18, {10, false, true});
+    expectText(QStringLiteral("Last Calibration: 01Dec20"), 165, 20, {10, false, true});
+}
+
+TEST_F(Vx200Landscape, DetailPiecesZeroToTwoLeaveTheRestUndrawn)
+{
+    struct Case {
+        QString details;
+        int shown;
+    };
+    const Case cases[] = {{QString(), 0}, {QStringLiteral("Acme"), 1}, {QStringLiteral("Acme\rPit"), 2}};
+    for (const Case &c : cases) {
+        common::Event_Details.Details_Text = c.details;
+        drawnLandscape();
+        int found = 0;
+        for (const char *label : {"Customer: ", "Location: ", "Operator: ", "Company: ", "Notes: "})
+            for (const auto &t : sheet->page(0).texts()) found += t.text.startsWith(QString::fromLatin1(label));
+        EXPECT_EQ(found, c.shown) << c.details.toStdString();
+    }
+}
+
+TEST_F(Vx200Landscape, DateLineCutsTheStoredDateAndKeepsTheLeadingEventNumber)
+{
+    struct Case {
+        QString date, number, shown;
+    };
+    const Case cases[] = {{"05Jan21", "012-A", "05-Jan-21 at 10:20:30 Event # 12"},
+                          {"05Jan21", "012  ", "05-Jan-21 at 10:20:30 Event # 12"},
+                          {"05Ja", "123", "05-Ja- at 10:20:30 Event # 123"},
+                          {"", "7", "-- at 10:20:30 Event # 7"}};
+    for (const Case &c : cases) {
+        common::Event_Header.Event_Time = QStringLiteral("10:20:30");
+        common::Event_Header.Event_Date = c.date;
+        common::Event_Header.Event_Number = c.number;
+        drawnLandscape();
+        EXPECT_TRUE(text(c.shown)) << c.shown.toStdString();
+    }
+}
+
+TEST_F(Vx200Landscape, BlastLineWithItsNotGivenRules)
+{
+    struct Case {
+        const char *units, *weight, *distance;
+        QString charge, dist, scaled;
+    };
+    const Case cases[] = {
+        {"IN", "100", "400", "Wgt. Per Delay: 100.0 lb", "Distance: 400.00 ft", "Scaled Distance: 40.00"},
+        {"IN", "0", "400", "Wgt. Per Delay: N/A", "Distance: 400.00 ft", "Scaled Distance: N/A"},
+        {"IN", "abc", "0", "Wgt. Per Delay: N/A", "Distance: N/A", "Scaled Distance: N/A"},
+        {"IN", "-25", "x", "Wgt. Per Delay: N/A", "Distance: N/A", "Scaled Distance: N/A"},
+        {"IN", "100", "0", "Wgt. Per Delay: 100.0 lb", "Distance: N/A", "Scaled Distance: .00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.weight) + " / " + c.distance);
+        common::Settings_Cache.Units = QString::fromLatin1(c.units);
+        common::Event_Details.Charge_Weight = QString::fromLatin1(c.weight);
+        common::Event_Details.Blast_Distance = QString::fromLatin1(c.distance);
+        common::Unit_Factors.Weight_Factor = common::Unit_Factors.Dist_Factor = 1;
+        drawnLandscape();
+        expectText(c.charge, 82, 20, {10, false, true});
+        expectText(c.dist, 58, 20, {10, false, true});
+        expectText(c.scaled, 114, 20, {10, false, true});
+    }
+}
+
+TEST_F(Vx200Landscape, ASecondLanguagePrintsItsTexts)
+{
+    setLanguage(common::Language::German);
+    drawnLandscape();
+    for (const auto &t : sheet->page(0).texts())
+        EXPECT_FALSE(t.text.startsWith(QStringLiteral("Channel")) || t.text.startsWith(QStringLiteral("Telephone")))
+            << t.text.toStdString();
+}
+
+// ---- the printed job ----------------------------------------------------------------
+
+TEST_F(Vx200Landscape, PrintedAsOneLandscapeJobOrClosedOnAbort)
+{
+    ASSERT_TRUE(reports::Print_Landscape_VX200(*module).succeeded());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs.back().orientation, print::OrientationLandscape);
+    EXPECT_EQ(printer.jobs.back().pages.front().widthTwips, LetterH);
+    EXPECT_EQ(module->Report_Doc(), nullptr);
+
+    // A portrait job after it is portrait again.
+    ASSERT_TRUE(reports::Print_Portrait_VX200(*module).succeeded());
+    EXPECT_EQ(printer.jobs.back().orientation, print::OrientationPortrait);
+
+    printer.jobs.clear();
+    progress.onPump = [this] { progress.aborted = true; };
+    progress.aborted = true;
+    const reports::RunResult r = reports::Print_Landscape_VX200(*module);
+    EXPECT_TRUE(r.aborted);
+    EXPECT_TRUE(printer.jobs.empty());
+}
+
+}  // namespace
