@@ -5,6 +5,8 @@
 #include "reports/scaled/Vx200BlockTexts.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 
+#include "platform/vb/Format.h"
+
 #include <exception>
 
 namespace reports {
@@ -37,6 +39,8 @@ enum {
     Measurement = 1201, Value = 1202, TriggerToPeak = 1191, UnitNumber = 1204,
     At = 1216, EventNumber = 1042, RecordDuration = 1059, SampleRate = 1050,
     LastCalibration = 1053, ScaledDistance = 1189, AirScale = 1219, Division = 1225,
+    Velocity = 1203, Frequency = 1199, Seismic = 1085, Air = 1086, WaveformAnalysis = 1019,
+    FrequencyPlot = 1020, Gain = 1310, Trigger = 1220,
 };
 }  // namespace text
 
@@ -157,6 +161,132 @@ void drawInformation(ScaledPage &page, const LandscapeVx200Options &o)
     page.chooseColour(0);
 }
 
+// The time axis on its fine scale of 20000 across: a tick per whole second
+// from 0 to Record_Time and the seconds from the trigger (t - 1) under
+// them, then the dash-dot trigger line at second 1. No axis without a
+// record time.
+constexpr double FineUnitsW = 20000;
+
+double timeAxisX(double t, double recordTime)
+{
+    return static_cast<float>(500 + (t * 9500) / recordTime);
+}
+
+void drawTimeAxis(ScaledPage &page, double recordTime)
+{
+    if (!(recordTime > 0)) return;
+    page.setScale(FineUnitsW, LandscapeUnitsH);
+    const PageFont label{9, false, false};
+    for (int t = 0; t <= recordTime; ++t) {
+        const double x = timeAxisX(t, recordTime);
+        page.line(x, 94, x, 95);
+        if (t != 0)
+            drawRows(page, {textAt(x - 200, 95.1, label, patternNumber(t - 1, QStringLiteral("##.00")) + QLatin1Char('s'),
+                                   C::Current)});
+    }
+    page.setPen(1, 3);
+    const double trigger = timeAxisX(1, recordTime);
+    page.line(trigger, 55, trigger, 95);
+    page.setPen(2);
+    page.setScale(LandscapeUnitsW, LandscapeUnitsH);
+}
+
+// The band ticks, the time axis, the channel letters, the chart's frame
+// and axis titles, the table headings and the heading of the lower half.
+void drawTimeAxisAndHeadings(ScaledPage &page)
+{
+    const PageInputs &in = page.module().inputs();
+    page.chooseColour(0);
+    for (double y : {65.0, 75.0, 85.0}) page.line(5, y, 6, y);
+    drawTimeAxis(page, page.module().event().header().Record_Time);
+    const PageFont plain9{9, false, false}, bold9{9, true, false}, heading{14, true, false};
+    drawRows(page, {textAt(5.3, 58, plain9, QStringLiteral("L")), textAt(5.3, 68, plain9, QStringLiteral("T")),
+                    textAt(5.3, 78, plain9, QStringLiteral("V")), textAt(5.3, 88, plain9, QStringLiteral("A"))});
+    page.box(125, 55, 195, 95);
+    const QString pageHeading =
+        in.caption(text::WaveformAnalysis) + QStringLiteral(" / ") + in.caption(text::FrequencyPlot);
+    drawRows(page, {
+        textAt(118, 53, bold9,
+               in.caption(text::Velocity) + QStringLiteral(" (") + page.values().velocityUnit.trimmed() +
+                   QLatin1Char(')')),
+        textAt(153, 97, bold9, in.caption(text::Frequency) + QStringLiteral(" (Hz)")),
+        textAt(45, 23, heading, in.caption(text::Seismic)),
+        textAt(155, 23, heading, in.caption(text::Air)),
+        textCentred(48, heading, pageHeading),
+    });
+    const double w = page.textWidth(pageHeading), c = page.scaleWidth() / 2;
+    page.line(c - w / 2 + 1, 51, c + w / 2, 51);
+}
+
+// A stored text in a number pattern when it reads as a number, else as stored.
+QString storedNumber(const QString &stored, const QString &pattern)
+{
+    bool ok = false;
+    const double v = stored.trimmed().toDouble(&ok);
+    return ok ? patternNumber(v, pattern) : stored;
+}
+
+// The peak tables' values: velocities in the channel colours, frequencies,
+// displacements in the display unit, accelerations, the gains, triggers and
+// the air values.
+void drawPeakTables(ScaledPage &page)
+{
+    ReportModule &module = page.module();
+    const PageInputs &in = module.inputs();
+    const common::EventHeader &h = module.event().header();
+    const common::EventPeaks &p = module.event().peaks();
+    const double velFactor = module.event().units().Vel_Factor;
+    const QString unit = page.values().velocityUnit;
+    const QString colon = QStringLiteral(": ");
+    const PageFont bold{10, true, false}, plain{10, false, false};
+    drawRows(page, {textAt(14, 31.5, bold, in.caption(text::Velocity) + QStringLiteral(" (") + unit.trimmed() +
+                                               QLatin1Char(')'))});
+    page.setPen(5);
+    page.circle(11, 32.5, 0.5);
+    page.setPen(2);
+
+    struct Channel {
+        double x;
+        RowColour colour;
+        double peak, hz;
+        const QString &recordedHz;
+        double disp, accel;
+    };
+    const Channel channels[] = {{50, C::Longitudinal, p.Peak_R, p.Freq_R, p.Freq_Text_R, p.Disp_R, p.Accel_R},
+                                {74, C::Transverse, p.Peak_T, p.Freq_T, p.Freq_Text_T, p.Disp_T, p.Accel_T},
+                                {98, C::Vertical, p.Peak_V, p.Freq_V, p.Freq_Text_V, p.Disp_V, p.Accel_V}};
+    std::vector<TextRow> rows;
+    for (const Channel &c : channels)
+        rows.push_back(textAt(c.x, 31.5, bold, computedNumber(c.peak * velFactor, QStringLiteral("0.00")), c.colour));
+    rows.push_back(textAt(14, 34.5, bold, in.caption(text::Frequency) + QStringLiteral(" (Hz)")));
+    for (const Channel &c : channels)
+        rows.push_back(textAt(c.x, 34.5, bold, heldFrequency(c.hz, c.recordedHz, QStringLiteral("0.00"))));
+    QString displacementUnit = unit;
+    rows.push_back(textAt(14, 37.5, plain,
+                          QStringLiteral("Displacement (") + displacementUnit.replace(QStringLiteral("/s"), QStringLiteral(")"))));
+    for (const Channel &c : channels)  // the file's length unit in the display unit
+        rows.push_back(textAt(c.x, 37.5, plain, computedNumber(c.disp * velFactor, QStringLiteral("#0.#000"))));
+    rows.push_back(textAt(14, 40.5, plain, QStringLiteral("Acceleration (g)")));
+    for (const Channel &c : channels)
+        rows.push_back(textAt(c.x, 40.5, plain, computedNumber(c.accel, QStringLiteral("#0.#00"))));
+    const QString gain = in.caption(text::Gain) + colon + shortestNumber(h.Gain_Setting);
+    rows.insert(rows.end(), {
+        textAt(8, 43.5, plain, in.caption(text::TriggerToPeak)),
+        textAt(8, 26, plain, gain),
+        textAt(47, 26, plain,
+               in.caption(text::Trigger) + colon +
+                   computedNumber(h.Seismic_Trigger * velFactor, QStringLiteral("###.#0")) + QLatin1Char(' ') + unit),
+        textAt(135, 26, plain, gain),
+        textAt(165, 26, plain, in.caption(text::Trigger) + colon + h.Air_Trigger + QStringLiteral(" dBL")),
+        textAt(153, 37.5, plain, heldFrequency(p.Air_Freq, p.Air_Freq_Text, QStringLiteral("###.0")) + QStringLiteral(" Hz")),
+        textAt(153, 31.5, plain,
+               computedNumber(p.Air_Peak * module.event().units().Air_Factor, QStringLiteral("##.#####"))),
+        textAt(154, 34.5, bold, storedNumber(p.Air_dB, QStringLiteral("###.0"))),
+    });
+    drawRows(page, rows);
+    page.chooseColour(0);
+}
+
 }  // namespace
 
 RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options)
@@ -169,7 +299,9 @@ RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPa
         setUpLandscapePage(page);
         drawHeaderAndFrame(page);
         drawTablesAndLegends(page);
+        drawTimeAxisAndHeadings(page);
         drawInformation(page, o);
+        drawPeakTables(page);
     } catch (const std::exception &e) {
         return page.fail(QString::fromLocal8Bit(e.what()));
     }

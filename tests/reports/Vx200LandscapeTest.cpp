@@ -81,7 +81,11 @@ protected:
     void expectText(const QString &wanted, double x, double y, LandscapeFont style) const
     {
         SCOPED_TRACE(wanted.toStdString());
-        const auto t = text(wanted);
+        // Of equal texts ("Frequency (Hz)" twice) the one nearest the place.
+        std::optional<draw::TextOp> t;
+        auto distance = [&](const draw::TextOp &o) { return std::hypot(landX(o.x) - x, landY(o.y) - y); };
+        for (const auto &o : sheet->page(0).texts())
+            if (o.text == wanted && (!t || distance(o) < distance(*t))) t = o;
         ASSERT_TRUE(t) << "not drawn";
         EXPECT_NEAR(landX(t->x), x, 0.01);
         EXPECT_NEAR(landY(t->y), y, 0.01);
@@ -117,7 +121,10 @@ TEST_F(Vx200Landscape, LandscapeSheetMakerLineTitleAndTheThirteenFrameShapes)
     const double boxes[][4] = {{55, 19, 145, 22}, {5, 28, 115, 46}, {5, 30.7, 115, 31},
                                {5, 34, 115, 37},  {5, 40, 115, 43}, {40, 28, 65, 46}};
     for (const auto &b : boxes) EXPECT_TRUE(hasBox(b[0], b[1], b[2], b[3])) << b[0] << "," << b[1];
-    for (const auto &l : sheet->page(0).lines()) EXPECT_EQ(l.state.penWidth, 10);  // DrawWidth 2, solid
+    // DrawWidth 2 everywhere but the dash-dot trigger line at second 1.
+    int thin = 0;
+    for (const auto &l : sheet->page(0).lines()) thin += l.state.penWidth != 10;
+    EXPECT_EQ(thin, 1);
 }
 
 TEST_F(Vx200Landscape, TheTitleRuleStopsOneUnitShortOfEitherEndOfTheTitle)
@@ -242,6 +249,120 @@ TEST_F(Vx200Landscape, AirLegendByAirScaleWithoutAColon)
             if (row) expectText(QStringLiteral("Air Scale") + QString::fromLatin1(row) + "div.", 77, 53, {9, false, true});
         }
     }
+}
+
+// ---- time axis and chart headings --------------------------------------------------
+
+TEST_F(Vx200Landscape, TimeAxisTicksLabelsAndTriggerLineByRecordTime)
+{
+    struct Case {
+        double recordTime;
+        std::vector<double> ticks;  // page x
+        std::vector<QString> labels;
+    };
+    const Case cases[] = {{3, {5, 36.6667, 68.3333, 100}, {".00s", "1.00s", "2.00s"}},
+                          {2.5, {5, 43, 81}, {".00s", "1.00s"}},
+                          {0.5, {5}, {}},
+                          {0, {}, {}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.recordTime);
+        common::Event_Header.Record_Time = c.recordTime;
+        drawnLandscape();
+        std::vector<double> ticks;
+        std::optional<draw::LineOp> trigger;
+        for (const auto &l : sheet->page(0).lines()) {
+            if (std::abs(landY(l.y1) - 94) < 1e-3 && std::abs(landY(l.y2) - 95) < 1e-3 && l.x1 == l.x2)
+                ticks.push_back(landX(l.x1));
+            if (l.state.drawStyle == 3) trigger = l;
+        }
+        ASSERT_EQ(ticks.size(), c.ticks.size());
+        for (size_t k = 0; k < ticks.size(); ++k) EXPECT_NEAR(ticks[k], c.ticks[k], 1e-3);
+        for (size_t k = 0; k < c.labels.size(); ++k) {
+            const auto label = text(c.labels[k]);
+            ASSERT_TRUE(label) << c.labels[k].toStdString();
+            EXPECT_NEAR(landX(label->x), c.ticks[k + 1] - 2, 1e-3);
+            EXPECT_NEAR(landY(label->y), 95.1, 1e-3);
+        }
+        if (c.recordTime > 0) {
+            ASSERT_TRUE(trigger);
+            EXPECT_NEAR(landX(trigger->x1), 5 + 95 / c.recordTime, 1e-3);
+            EXPECT_NEAR(landY(trigger->y1), 55, 1e-3);
+            EXPECT_NEAR(landY(trigger->y2), 95, 1e-3);
+            EXPECT_EQ(trigger->state.penWidth, 5);  // DrawWidth 1
+        } else {
+            EXPECT_FALSE(trigger);
+        }
+    }
+    common::Event_Header.Record_Time = 60;
+    drawnLandscape();
+    EXPECT_TRUE(text(QStringLiteral("59.00s")));  // a label for every second, the last Record_Time - 1
+    EXPECT_FALSE(text(QStringLiteral("60.00s")));
+}
+
+TEST_F(Vx200Landscape, BandTicksLettersChartFrameAndHeadings)
+{
+    common::Settings_Cache.Units = QStringLiteral("MM");
+    drawnLandscape();
+    for (double y : {65.0, 75.0, 85.0}) EXPECT_TRUE(hasLine({5, y, 6, y}));
+    EXPECT_TRUE(hasBox(125, 55, 195, 95));
+    const std::pair<const char *, double> letters[] = {{"L", 58}, {"T", 68}, {"V", 78}, {"A", 88}};
+    for (const auto &[letter, y] : letters) expectText(QString::fromLatin1(letter), 5.3, y, {9, false, false});
+    expectText(QStringLiteral("Velocity (mm/s)"), 118, 53, {9, true, false});
+    expectText(QStringLiteral("Frequency (Hz)"), 153, 97, {9, true, false});
+    expectText(QStringLiteral("Seismic"), 45, 23, {14, true, false});
+    expectText(QStringLiteral("Air"), 155, 23, {14, true, false});
+    const auto heading = text(QStringLiteral("Waveform Analysis / Frequency Plot"));
+    ASSERT_TRUE(heading);
+    const double left = centredX(*heading);
+    EXPECT_NEAR(landX(heading->x), left, 0.01);
+    EXPECT_NEAR(landY(heading->y), 48, 0.01);
+    EXPECT_TRUE(hasLine({left + 1, 51, 200 - left, 51}));
+}
+
+// ---- peak values ----------------------------------------------------------------
+
+TEST_F(Vx200Landscape, PeakTablesInTheDisplayUnitWithTheirColours)
+{
+    common::Settings_Cache.Color = QStringLiteral("Y");
+    fx::Vx200Event e;
+    e.serial = "1234567/H";
+    e.peakR = 0.5;
+    e.peakT = 0.25;
+    e.peakV = 0.125;
+    e.seismicTrigger = "0.020";
+    ASSERT_EQ(loadVx200(e), 0);
+    common::Event_Peaks.Disp_R = 0.0125;
+    common::Event_Peaks.Accel_R = 0.25;
+    const LandscapeFont bold{10, true, false}, plain{10, false, false};
+
+    drawnLandscape();
+    expectText(QStringLiteral("Velocity (in/s)"), 14, 31.5, bold);
+    expectText(QStringLiteral("0.50"), 50, 31.5, bold);
+    EXPECT_EQ(text(QStringLiteral("0.50"))->state.fore, draw::Color(16711680));
+    EXPECT_EQ(text(QStringLiteral("0.25"))->state.fore, draw::Color(255));
+    expectText(QStringLiteral("Frequency (Hz)"), 14, 34.5, bold);
+    expectText(QStringLiteral("Displacement ( in)"), 14, 37.5, plain);
+    expectText(QStringLiteral("0.0125"), 50, 37.5, plain);
+    expectText(QStringLiteral("Acceleration (g)"), 14, 40.5, plain);
+    expectText(QStringLiteral("0.250"), 50, 40.5, plain);
+    expectText(QStringLiteral("Trigger >>> Peak"), 8, 43.5, plain);
+    expectText(QStringLiteral("Trigger: .02  in/s"), 47, 26, plain);
+    expectText(QStringLiteral("Trigger: N dBL"), 165, 26, plain);
+    ASSERT_EQ(sheet->page(0).texts().size() > 0, true);
+    int gains = 0;
+    for (const auto &t : sheet->page(0).texts()) gains += t.text == QStringLiteral("Gain: 2");
+    EXPECT_EQ(gains, 2);
+
+    // Shown in millimetres: velocities, displacements and the trigger by Vel_Factor.
+    common::Settings_Cache.Units = QStringLiteral("MM");
+    ASSERT_EQ(loadVx200(e), 0);
+    common::Event_Peaks.Disp_R = 0.0125;
+    ASSERT_EQ(common::Unit_Factors.Vel_Factor, 25.4);
+    drawnLandscape();
+    expectText(QStringLiteral("12.70"), 50, 31.5, bold);
+    expectText(QStringLiteral("Displacement ( mm)"), 14, 37.5, plain);
+    expectText(QStringLiteral("0.3175"), 50, 37.5, plain);
+    expectText(QStringLiteral("Trigger: .51  mm/s"), 47, 26, plain);
 }
 
 // ---- event information ------------------------------------------------------------
