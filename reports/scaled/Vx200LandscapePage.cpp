@@ -1,8 +1,11 @@
 #include "reports/scaled/Vx200LandscapePage.h"
 
+#include "reports/Pages.h"
+#include "reports/TraceEngine.h"
 #include "reports/scaled/PageFormats.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200BlockTexts.h"
+#include "reports/scaled/Vx200Model.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 
 #include "platform/vb/Format.h"
@@ -40,7 +43,7 @@ enum {
     At = 1216, EventNumber = 1042, RecordDuration = 1059, SampleRate = 1050,
     LastCalibration = 1053, ScaledDistance = 1189, AirScale = 1219, Division = 1225,
     Velocity = 1203, Frequency = 1199, Seismic = 1085, Air = 1086, WaveformAnalysis = 1019,
-    FrequencyPlot = 1020, Gain = 1310, Trigger = 1220,
+    FrequencyPlot = 1020, Gain = 1310, Trigger = 1220, VectorSum = 1061,
 };
 }  // namespace text
 
@@ -287,6 +290,69 @@ void drawPeakTables(ScaledPage &page)
     page.chooseColour(0);
 }
 
+// The four traces in one polyline per channel with the progress to 70, the
+// peak circles, the vector-sum marks, the border of the pulse strip, the
+// trigger-to-peak times and the vector sum, then the calibration pulses and
+// the progress at 75.
+void drawTracesAndPulses(ScaledPage &page)
+{
+    ReportModule &module = page.module();
+    print::PageDoc &doc = page.doc();
+    const double W = doc.PrintWidth(), H = doc.PrintHeight();
+    const PageEvent &event = module.event();
+    const Vx200Model model(event);
+    const TraceLayout &l = vx200LandscapeTraceLayout();
+    const PageValues &v = page.values();
+    page.chooseColour(0);
+    page.setPen(2);
+
+    TraceInput in;
+    in.channel = {event.samples(chart::EventChannel::R), event.samples(chart::EventChannel::T),
+                  event.samples(chart::EventChannel::V), event.samples(chart::EventChannel::A)};
+    const double seismic = model.seismicPlotScale();
+    in.amplification = {seismic, seismic, seismic, event.header().Air_Plot_Scale};
+    in.colour = {v.blue, v.red, v.green, 0};
+    in.useColour = page.options().variant == PageVariant::Main;
+    in.fullScaleCount = Vx200Model::TraceCountRange;
+    in.printStart = 0;
+    const int n = model.recordSamples();
+    in.printEnd = n;
+    in.vectorSumPerCount = 1;  // counts; Vx200Model converts the largest
+    in.afterChannel = [&page](int c) { page.progressStep(70.0 * (c + 1) / TraceChannels); };
+    TracePump pump(page.printer() ? module.inputs().progress : nullptr);
+    const TraceResult r = drawTraces(doc, W, H, l, in, pump);
+
+    page.chooseColour(0);
+    page.setPen(5);
+    drawPeakMarks(doc, W, H, l, r, n, false);
+    page.chooseColour(rowColour(v, C::LimeGreen));
+    drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
+    page.chooseColour(0);
+    page.setPen(2);
+    if (n > 0) page.line(100, 55, 100, 95);
+
+    const PageFont plain{10, false, false};
+    auto time = [&model](int sample) {
+        const std::optional<double> ms = model.msAfterTrigger(sample);
+        return ms ? vb::Format(*ms, QStringLiteral("####0.0")) : QStringLiteral("N/A");
+    };
+    const PageInputs &texts = module.inputs();
+    drawRows(page, {
+        textAt(177, 31.5, plain, time(r.peak[AirChannel].sample)),
+        textAt(50, 43.5, plain, time(r.peak[0].sample)),
+        textAt(74, 43.5, plain, time(r.peak[1].sample)),
+        textAt(98, 43.5, plain, time(r.peak[2].sample)),
+        textAt(88, 26, plain,
+               texts.caption(text::VectorSum) + QStringLiteral(": ") +
+                   computedNumber(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) + QLatin1Char(' ') +
+                   v.velocityUnit),
+    });
+    PulseRules allFour;
+    allFour.airFollowsGraphs = false;
+    drawCalPulses(module, doc, H, vx200LandscapePulsePlacement(W), allFour);
+    page.progressStep(75, true);
+}
+
 }  // namespace
 
 RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options)
@@ -302,6 +368,7 @@ RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPa
         drawTimeAxisAndHeadings(page);
         drawInformation(page, o);
         drawPeakTables(page);
+        drawTracesAndPulses(page);
     } catch (const std::exception &e) {
         return page.fail(QString::fromLocal8Bit(e.what()));
     }

@@ -158,13 +158,12 @@ constexpr int TextVectorSum = 1061;
 constexpr double PeakTimeX = 4700;
 constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000};  // L, T, V, A, vector sum
 
-// Milliseconds from the trigger, one second of samples into the record, to
-// `sample`; 0 for a peak at or before it; "N/A" without a sample rate.
-QString peakTimeText(int sample, double sampleRate)
+// The time of a peak after the trigger; "N/A" without a sample rate.
+QString peakTimeText(const Vx200Model &model, int sample)
 {
-    if (!(sampleRate > 0)) return QStringLiteral("N/A");
-    const double ms = std::max(0.0, 1000 * (sample - sampleRate) / sampleRate);
-    return vb::Format(ms, QStringLiteral("####0.0")) + QStringLiteral(" ms");
+    const std::optional<double> ms = model.msAfterTrigger(sample);
+    if (!ms) return QStringLiteral("N/A");
+    return vb::Format(*ms, QStringLiteral("####0.0")) + QStringLiteral(" ms");
 }
 
 // The seconds axis, trigger line, letters and full-scale marks, then the
@@ -205,7 +204,6 @@ void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLay
 {
     print::PageDoc &doc = page.doc();
     const double W = doc.PrintWidth(), H = doc.PrintHeight();
-    const auto &h = page.module().event().header();
     const double n = model.recordSamples();
     page.chooseColour(0);
     drawPeakMarks(doc, W, H, l, r, n, false);
@@ -218,7 +216,7 @@ void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLay
     drawRows(page, {textAt(725, 3950, Plain10, sum)});
     const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample, r.vsSample};
     for (int k = 0; k < 5; ++k)
-        drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(samples[k], h.Sample_Rate))});
+        drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(model, samples[k]))});
 }
 
 void drawWaveformsAndEnd(ScaledPage &page)

@@ -365,6 +365,88 @@ TEST_F(Vx200Landscape, PeakTablesInTheDisplayUnitWithTheirColours)
     expectText(QStringLiteral("Trigger: .51  mm/s"), 47, 26, plain);
 }
 
+// ---- traces, marks and pulses -------------------------------------------------------
+
+// Counts at the trigger and before it; 3 s at 1024/s (3072 samples).
+TEST_F(Vx200Landscape, TracesPeaksVectorSumTimesAndPulses)
+{
+    common::Settings_Cache.Color = QStringLiteral("Y");
+    common::Settings_Cache.Units = QStringLiteral("MM");
+    fx::Vx200Event e = fx::numberedVx200Event(12);
+    e.recordSeconds = 3;
+    e.serial = "1234567/H";
+    e.units = "MM";
+    std::vector<int> r(3072, 0), t(3072, 0), v(3072, 0);
+    r[1024] = 96, t[1024] = 128;  // sample 1025: 1 ms after the trigger; 160 counts of vector sum
+    r[2000] = -96;                // an equal peak later: the first stays
+    v[100] = 20;                  // before the trigger: 0.0
+    e.samples = {r, t, v, {}};
+    std::vector<int> pulse(400, 0);
+    pulse[1] = 32, pulse[2] = 33, pulse[3] = -40;
+    e.pulse = {pulse, {}, {}, {}};
+    ASSERT_EQ(loadVx200(e), 0);
+    ASSERT_EQ(common::Event_Header.Gain_Setting, 2);
+    drawnLandscape();
+    const auto &page = sheet->page(0);
+
+    // One polyline per channel from the band top at x 5 to x 100.
+    int traces = 0;
+    for (const auto &p : page.polylines()) {
+        if (p.points.size() != 3072) continue;
+        EXPECT_NEAR(landX(p.from.x()), 5, 1e-3);
+        EXPECT_NEAR(landY(p.from.y()), 55 + 10 * traces, 1e-3);
+        EXPECT_NEAR(landX(p.points.back().x()), 100, 1e-3);
+        ++traces;
+    }
+    EXPECT_EQ(traces, 4);
+    EXPECT_TRUE(hasLine({100, 55, 100, 95}));
+
+    const LandscapeFont plain{10, false, false};
+    // 160 counts / 128 x gain 2 x 25.4 for the file in millimetres; two blanks before the unit.
+    expectText(QStringLiteral("Vector Sum: 63.5  mm/s"), 88, 26, plain);
+    expectText(QStringLiteral("0.0"), 98, 43.5, plain);   // V: before the trigger
+    expectText(QStringLiteral("1.0"), 50, 43.5, plain);   // R
+    expectText(QStringLiteral("1.0"), 74, 43.5, plain);   // T
+    expectText(QStringLiteral("0.0"), 177, 31.5, plain);  // A: flat
+
+    // The peak circles: R at sample 1025, V at 101, the flat air at its band's top left.
+    const double x1025 = 5 + 95.0 * 1025 / 3072;
+    std::vector<std::pair<double, double>> circles;
+    for (const auto &m : page.marks()) circles.push_back({landX(m.x), landY(m.y)});
+    ASSERT_EQ(circles.size(), 5u);  // the key beside the velocity row, then R, T, V, A
+    EXPECT_NEAR(circles[0].first, 11, 1e-3);
+    EXPECT_NEAR(circles[1].first, x1025, 1e-3);
+    EXPECT_NEAR(circles[3].first, 5 + 95.0 * 101 / 3072, 1e-3);
+    EXPECT_NEAR(circles[4].first, 5, 1e-3);
+    EXPECT_NEAR(circles[4].second, 85, 1e-3);
+
+    // The vector-sum triangle over the radial band at sample 1025, and the legend: lime green.
+    EXPECT_TRUE(hasLine({x1025 - 1, 54.5, x1025 + 1, 54.5}));
+    EXPECT_TRUE(hasLine({85, 26, 87, 26}));
+
+    // Pulses: 5 + 160 p / 1024, held at 10 from above only.
+    const double step = 15.0 / 400;
+    EXPECT_TRUE(hasLine({100, 55, 100 + step, 60}));
+    EXPECT_TRUE(hasLine({100 + step, 60, 100 + 2 * step, 65}));        // 32: 10
+    EXPECT_TRUE(hasLine({100 + 2 * step, 65, 100 + 3 * step, 65}));    // 33: held at 10
+    EXPECT_TRUE(hasLine({100 + 3 * step, 65, 100 + 4 * step, 53.75}));  // -40: not held
+    EXPECT_EQ(progress.bar, 75);
+}
+
+TEST_F(Vx200Landscape, NoSampleRateDrawsNoTracesButTheRestOfThePage)
+{
+    common::Event_Header.Sample_Rate = 0;
+    drawnLandscape();
+    for (const auto &p : sheet->page(0).polylines()) EXPECT_NE(p.points.size(), 3072u);
+    EXPECT_TRUE(text(QStringLiteral("Trigger >>> Peak")));
+    const auto sum = [&] {
+        for (const auto &t : sheet->page(0).texts())
+            if (t.text.startsWith(QStringLiteral("Vector Sum: "))) return true;
+        return false;
+    }();
+    EXPECT_TRUE(sum);
+}
+
 // ---- event information ------------------------------------------------------------
 
 TEST_F(Vx200Landscape, InformationBlockTextsFontsAndPlaces)
