@@ -40,4 +40,9 @@ RunResult Print_Landscape_VX200(ReportModule &module)
     return printed(module, drawVx200Landscape, PageOrientation::Landscape, PageVariant::Main);
 }
 
+RunResult Print_FFTWindow_Landscape_VX200(ReportModule &module)
+{
+    return printed(module, drawVx200Landscape, PageOrientation::Landscape, PageVariant::SpectrumWindow);
+}
+
 }  // namespace reports

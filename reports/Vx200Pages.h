@@ -16,5 +16,7 @@ RunResult Print_Portrait_VX200(ReportModule &module);
 // The portrait page as the spectrum window prints it.
 RunResult Print_FFTWindow_Portrait_VX200(ReportModule &module);
 RunResult Print_Landscape_VX200(ReportModule &module);
+// The landscape page as the spectrum window prints it.
+RunResult Print_FFTWindow_Landscape_VX200(ReportModule &module);
 
 }  // namespace reports

@@ -175,7 +175,7 @@ double timeAxisX(double t, double recordTime)
     return static_cast<float>(500 + (t * 9500) / recordTime);
 }
 
-void drawTimeAxis(ScaledPage &page, double recordTime)
+void drawSecondsTicks(ScaledPage &page, double recordTime)
 {
     if (!(recordTime > 0)) return;
     page.setScale(FineUnitsW, LandscapeUnitsH);
@@ -201,7 +201,7 @@ void drawTimeAxisAndHeadings(ScaledPage &page)
     const PageInputs &in = page.module().inputs();
     page.chooseColour(0);
     for (double y : {65.0, 75.0, 85.0}) page.line(5, y, 6, y);
-    drawTimeAxis(page, page.module().event().header().Record_Time);
+    drawSecondsTicks(page, page.module().event().header().Record_Time);
     const PageFont plain9{9, false, false}, bold9{9, true, false}, heading{14, true, false};
     drawRows(page, {textAt(5.3, 58, plain9, QStringLiteral("L")), textAt(5.3, 68, plain9, QStringLiteral("T")),
                     textAt(5.3, 78, plain9, QStringLiteral("V")), textAt(5.3, 88, plain9, QStringLiteral("A"))});

@@ -3,7 +3,12 @@
 // of the scaled-page family, 200 x 100 page units, its blocks drawn in
 // order: set-up, maker line, title and the frame of the header bands and
 // the seismic table; the table headings, the air table's and the trace
-// area's frames and the two scale legends; the event information block.
+// area's frames and the two scale legends; the time axis, channel letters,
+// the chart's frame and headings; the event information block; the peak
+// tables; the traces (TraceEngine with vx200LandscapeTraceLayout), peak
+// circles, vector sum, trigger-to-peak times and calibration pulses
+// (drawCalPulses with vx200LandscapePulsePlacement). The standards chart
+// and its points are not drawn yet.
 //
 // One page function serves the printed page, the spectrum window's page and
 // the preview: their differences are the values of LandscapeVx200Options,

@@ -737,16 +737,21 @@ TEST_F(Vx200Printing, EveryJobIsOnePortraitLetterPageWithItsHeaderWhereThePageUn
 
 TEST_F(Vx200Printing, OnlyPrintModePortraitExactlyChoosesThePortraitPage)
 {
-    // The landscape VX200 page prints nothing yet: only "Portrait" gives a job.
-    for (const auto& [mode, jobsWanted] : {std::pair{"Portrait", 1}, std::pair{"portrait", 0}, std::pair{"", 0},
-                                           std::pair{"Landscape", 0}}) {
+    // Every mode prints one job: "Portrait" exactly a portrait page, any other a landscape one.
+    const char* portrait = "612 x 792";
+    const char* landscape = "792 x 612";
+    for (const auto& [mode, size] : {std::pair{"Portrait", portrait}, std::pair{"portrait", landscape},
+                                     std::pair{"", landscape}, std::pair{"Landscape", landscape}}) {
         SCOPED_TRACE(mode);
         common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
         forgetJobs();
         ASSERT_TRUE(click(*w, 1, 2));
         const report::RunResult r = report::Print_This_VX200();
-        EXPECT_EQ(r.pages, jobsWanted);
-        EXPECT_EQ(printJobs().size(), jobsWanted);
+        EXPECT_EQ(r.pages, 1);
+        ASSERT_EQ(printJobs().size(), 1);
+        const QString info = poppler("pdfinfo", {job(printJobs().front())});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1 pts").arg(QLatin1String(size)))))
+            << info.toStdString();
     }
 }
 
