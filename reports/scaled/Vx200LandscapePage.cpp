@@ -1,6 +1,7 @@
 #include "reports/scaled/Vx200LandscapePage.h"
 
 #include "reports/Pages.h"
+#include "reports/StandardsChart.h"
 #include "reports/TraceEngine.h"
 #include "reports/scaled/PageFormats.h"
 #include "reports/scaled/TextRows.h"
@@ -194,25 +195,21 @@ void drawSecondsTicks(ScaledPage &page, double recordTime)
     page.setScale(LandscapeUnitsW, LandscapeUnitsH);
 }
 
-// The band ticks, the time axis, the channel letters, the chart's frame
-// and axis titles, the table headings and the heading of the lower half.
+// The band ticks, the time axis, the channel letters, the chart's frame,
+// the table headings and the heading of the lower half.
 void drawTimeAxisAndHeadings(ScaledPage &page)
 {
     const PageInputs &in = page.module().inputs();
     page.chooseColour(0);
     for (double y : {65.0, 75.0, 85.0}) page.line(5, y, 6, y);
     drawSecondsTicks(page, page.module().event().header().Record_Time);
-    const PageFont plain9{9, false, false}, bold9{9, true, false}, heading{14, true, false};
+    const PageFont plain9{9, false, false}, heading{14, true, false};
     drawRows(page, {textAt(5.3, 58, plain9, QStringLiteral("L")), textAt(5.3, 68, plain9, QStringLiteral("T")),
                     textAt(5.3, 78, plain9, QStringLiteral("V")), textAt(5.3, 88, plain9, QStringLiteral("A"))});
     page.box(125, 55, 195, 95);
     const QString pageHeading =
         in.caption(text::WaveformAnalysis) + QStringLiteral(" / ") + in.caption(text::FrequencyPlot);
     drawRows(page, {
-        textAt(118, 53, bold9,
-               in.caption(text::Velocity) + QStringLiteral(" (") + page.values().velocityUnit.trimmed() +
-                   QLatin1Char(')')),
-        textAt(153, 97, bold9, in.caption(text::Frequency) + QStringLiteral(" (Hz)")),
         textAt(45, 23, heading, in.caption(text::Seismic)),
         textAt(155, 23, heading, in.caption(text::Air)),
         textCentred(48, heading, pageHeading),
@@ -353,6 +350,22 @@ void drawTracesAndPulses(ScaledPage &page)
     page.progressStep(75, true);
 }
 
+// The standards chart in the frame of the time-axis block: the chosen
+// standard's title and curve (none, and message 1327 once, for a standard
+// that cannot be read), the axis titles, ticks, labels and the event's
+// letter marks with the progress at 80, 90 and 99.
+void drawChart(ScaledPage &page)
+{
+    page.chooseColour(0);
+    page.setPen(2);
+    print::PageDoc &doc = page.doc();
+    const bool window = page.options().variant == PageVariant::SpectrumWindow;
+    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), vx200LandscapeChartLayout(window));
+    chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
+    if (chart.drawFramesAndTitle(QString()))
+        chart.drawRest();
+}
+
 }  // namespace
 
 RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options)
@@ -369,6 +382,7 @@ RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPa
         drawInformation(page, o);
         drawPeakTables(page);
         drawTracesAndPulses(page);
+        drawChart(page);
     } catch (const std::exception &e) {
         return page.fail(QString::fromLocal8Bit(e.what()));
     }

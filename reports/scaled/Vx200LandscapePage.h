@@ -7,8 +7,9 @@
 // the chart's frame and headings; the event information block; the peak
 // tables; the traces (TraceEngine with vx200LandscapeTraceLayout), peak
 // circles, vector sum, trigger-to-peak times and calibration pulses
-// (drawCalPulses with vx200LandscapePulsePlacement). The standards chart
-// and its points are not drawn yet.
+// (drawCalPulses with vx200LandscapePulsePlacement); the standards chart
+// with the chosen standard's title and curve, its labels and the event's
+// letter marks (StandardsChart with vx200LandscapeChartLayout).
 //
 // One page function serves the printed page, the spectrum window's page and
 // the preview: their differences are the values of LandscapeVx200Options,

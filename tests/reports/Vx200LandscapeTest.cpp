@@ -121,9 +121,10 @@ TEST_F(Vx200Landscape, LandscapeSheetMakerLineTitleAndTheThirteenFrameShapes)
     const double boxes[][4] = {{55, 19, 145, 22}, {5, 28, 115, 46}, {5, 30.7, 115, 31},
                                {5, 34, 115, 37},  {5, 40, 115, 43}, {40, 28, 65, 46}};
     for (const auto &b : boxes) EXPECT_TRUE(hasBox(b[0], b[1], b[2], b[3])) << b[0] << "," << b[1];
-    // DrawWidth 2 everywhere but the dash-dot trigger line at second 1.
+    // DrawWidth 2 everywhere but the dash-dot trigger line at second 1 (the
+    // chart's curve and marks are 5 wide).
     int thin = 0;
-    for (const auto &l : sheet->page(0).lines()) thin += l.state.penWidth != 10;
+    for (const auto &l : sheet->page(0).lines()) thin += l.state.penWidth < 10;
     EXPECT_EQ(thin, 1);
 }
 
@@ -168,7 +169,8 @@ TEST_F(Vx200Landscape, TitleAndDateLineColoursFollowTheColourSetting)
         ASSERT_TRUE(date);
         EXPECT_EQ(date->state.fore, c.date);
         EXPECT_NEAR(landX(date->x), c.variant == PageVariant::Main ? 128 : 133, 0.01);
-        for (const auto &l : sheet->page(0).lines()) EXPECT_EQ(l.color, draw::Color(0));
+        for (const auto &l : sheet->page(0).lines())  // all but the chart's marks
+            if (l.state.penWidth <= 10) EXPECT_EQ(l.color, draw::Color(0));
     }
 }
 
@@ -302,6 +304,7 @@ TEST_F(Vx200Landscape, TimeAxisTicksLabelsAndTriggerLineByRecordTime)
 TEST_F(Vx200Landscape, BandTicksLettersChartFrameAndHeadings)
 {
     common::Settings_Cache.Units = QStringLiteral("MM");
+    ASSERT_EQ(loadVx200(fx::numberedVx200Event(12)), 0);
     drawnLandscape();
     for (double y : {65.0, 75.0, 85.0}) EXPECT_TRUE(hasLine({5, y, 6, y}));
     EXPECT_TRUE(hasBox(125, 55, 195, 95));
@@ -430,7 +433,7 @@ TEST_F(Vx200Landscape, TracesPeaksVectorSumTimesAndPulses)
     EXPECT_TRUE(hasLine({100 + step, 60, 100 + 2 * step, 65}));        // 32: 10
     EXPECT_TRUE(hasLine({100 + 2 * step, 65, 100 + 3 * step, 65}));    // 33: held at 10
     EXPECT_TRUE(hasLine({100 + 3 * step, 65, 100 + 4 * step, 53.75}));  // -40: not held
-    EXPECT_EQ(progress.bar, 75);
+    EXPECT_EQ(progress.bar, 99);  // after the chart's three channels
 }
 
 TEST_F(Vx200Landscape, NoSampleRateDrawsNoTracesButTheRestOfThePage)
@@ -445,6 +448,110 @@ TEST_F(Vx200Landscape, NoSampleRateDrawsNoTracesButTheRestOfThePage)
         return false;
     }();
     EXPECT_TRUE(sum);
+}
+
+// ---- standards chart and its points --------------------------------------------------
+
+TEST_F(Vx200Landscape, ChartTitleTicksLabelsAndCurveOfTheChosenStandard)
+{
+    // First of two equal keys; a key in another case never matches.
+    writeStandards(dbPath, {{1, "usbm ri 8507", "Lower case"}, {2, "USBM RI 8507", "USBM Appendix B"},
+                            {3, "USBM RI 8507", "Second"}},
+                   {{1, {{2, 1, 0.1}, {2, 10, 1}, {2, 100, 2}}}});
+    drawnLandscape();
+    expectText(QStringLiteral("USBM Appendix B"), 118, 51.5, {9, false, false});
+    EXPECT_FALSE(text(QStringLiteral("Second")));
+    expectText(QStringLiteral("Velocity (in/s)"), 118, 53, {9, true, false});
+    expectText(QStringLiteral("Frequency (Hz)"), 153, 97, {9, true, false});
+    // Frequency ticks on the top and bottom edges, velocity ticks on both sides.
+    for (const double x : {135.536, 141.699, 160.0, 170.536, 195.0}) {
+        EXPECT_TRUE(hasLine({x, 55.8, x, 55}) || hasLine({x, 55, x, 55.8})) << x;
+        EXPECT_TRUE(hasLine({x, 94.2, x, 95}) || hasLine({x, 95, x, 94.2})) << x;
+    }
+    auto nearLine = [this](double x1, double y, double x2) {
+        for (const LineSeg &l : lines())
+            if (std::abs(l.y1 - y) < 2e-3 && std::abs(l.y2 - y) < 2e-3 &&
+                ((std::abs(l.x1 - x1) < 1e-3 && std::abs(l.x2 - x2) < 1e-3) ||
+                 (std::abs(l.x1 - x2) < 1e-3 && std::abs(l.x2 - x1) < 1e-3)))
+                return true;
+        return false;
+    };
+    for (const double y : {90.986, 81.667, 68.333, 55.610}) {
+        EXPECT_TRUE(nearLine(194, y, 195)) << y;
+        EXPECT_TRUE(nearLine(125, y, 126)) << y;
+    }
+    for (const auto &[label, y] : {std::pair{" 10.00", 54.7}, std::pair{"  1.00", 67.7}, std::pair{"  0.10", 80.7},
+                                   std::pair{"  0.01", 94.0}})
+        expectText(QString::fromLatin1(label), 118, y, {10, false, false});
+    for (const auto &[number, x] : {std::pair{"1", 125.0}, std::pair{"10", 159.0}, std::pair{"100", 193.0}})
+        expectText(QString::fromLatin1(number), x, 95.5, {10, false, false});
+    // The curve: 1 Hz 0.1 in/s to 10 Hz 1 in/s to 100 Hz 2 in/s, 5 wide.
+    const double y01 = 95 - 40.0 / 3 * (std::log10(0.1) + 2), y1 = 95 - 40.0 / 3 * 2;
+    EXPECT_TRUE(hasLine({125, y01, 160, y1}));
+}
+
+TEST_F(Vx200Landscape, ChartLabelsByTheFileAndDisplayUnits)
+{
+    struct Case {
+        const char *units, *fileUnits;
+        std::array<const char *, 4> labels;
+    };
+    const Case cases[] = {{"IN", "IN", {" 10.00", "  1.00", "  0.10", "  0.01"}},
+                          {"MM", "IN", {"254.00", " 25.40", "  2.54", "  0.25"}},
+                          {"MM", "MM", {"254.00", " 25.40", "  2.54", "  0.25"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.units) + " / " + c.fileUnits);
+        common::Settings_Cache.Units = QString::fromLatin1(c.units);
+        fx::Vx200Event e = fx::numberedVx200Event(12);
+        e.units = c.fileUnits;
+        ASSERT_EQ(loadVx200(e), 0);
+        drawnLandscape();
+        const double ys[] = {54.7, 67.7, 80.7, 94.0};
+        for (int k = 0; k < 4; ++k) expectText(QString::fromLatin1(c.labels[std::size_t(k)]), 118, ys[k], {10, false, false});
+    }
+}
+
+TEST_F(Vx200Landscape, AMissingStandardShowsItsMessageOnceAndTheRestOfTheChart)
+{
+    common::Settings_Cache.FreqPlot = QStringLiteral("NO SUCH STANDARD");
+    testsupport::answerButton(ui::vbOK);
+    const reports::RunResult r = reports::Print_Landscape_VX200(*module);
+    EXPECT_TRUE(r.succeeded());
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, caption(1327));
+    testsupport::clearMessages();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const auto &page = *printer.jobs.back().pages.front().recording;
+    bool title = false, labels = false;
+    for (const auto &t : page.texts()) {
+        title |= t.text == QStringLiteral("USBM Appendix B");
+        labels |= t.text == QStringLiteral(" 10.00");
+    }
+    EXPECT_FALSE(title);
+    EXPECT_TRUE(labels);
+}
+
+TEST_F(Vx200Landscape, LetterMarksOfTheHalfCyclesInsideTheBox)
+{
+    // A radial half cycle of 8 samples at 1024/s (64 Hz) with a peak of 100
+    // counts at gain 1: 100 x 4/512 = 0.78 in/s.
+    fx::Vx200Event e = fx::numberedVx200Event(12);
+    e.recordSeconds = 3;
+    e.serial = "1234567";
+    std::vector<int> r(3072, 0);
+    for (int i = 0; i < 8; ++i) r[1100 + std::size_t(i)] = i == 4 ? 100 : 50;
+    e.samples = {r, {}, {}, {}};
+    ASSERT_EQ(loadVx200(e), 0);
+    common::Settings_Cache.Color = QStringLiteral("Y");
+    drawnLandscape();
+    const double x = 125 + 35 * std::log10(1024.0 / 16), y = 95 - 40.0 / 3 * (std::log10(100 * 4.0 / 512) + 2);
+    // The L: its upright and its foot, blue, 5 wide.
+    EXPECT_TRUE(hasLine({x - 0.3, y - 0.3, x - 0.3, y + 0.3}));
+    EXPECT_TRUE(hasLine({x - 0.3, y + 0.3, x + 0.3, y + 0.3}));
+    int blue = 0;
+    for (const auto &l : sheet->page(0).lines()) blue += l.color == draw::Color(16711680) && l.state.penWidth == 25;
+    for (const auto &p : sheet->page(0).polylines()) blue += p.color == draw::Color(16711680) && p.state.penWidth == 25;
+    EXPECT_GE(blue, 1);
 }
 
 // ---- event information ------------------------------------------------------------
