@@ -300,10 +300,11 @@ private:
 
     std::vector<QString> valueLabels() const
     {
-        if (layout_.valueLabels == ValueLabels::FileUnits) {
-            const PageEvent &event = module_.event();
+        const PageEvent &event = module_.event();
+        if (layout_.valueLabels == ValueLabels::FileUnits)
             return vx200ChartLabels(event.header().File_Units, event.units().Vel_Factor);
-        }
+        if (layout_.valueLabels == ValueLabels::InchFileUnits)
+            return vx200ChartLabels(QStringLiteral("IN"), event.units().Vel_Factor);
         return chartValueLabels(units_, sampleKind_, layout_.bottomLabelFromZero);
     }
 
@@ -659,7 +660,10 @@ ChartLayout makeVx200LandscapeLayout(bool spectrumWindow)
     l.standardsAccess = chart::StandardsAccess::ReadOnly;
     l.completeWithoutStandard = true;
     l.missingTitle = MissingStandardTitle::None;
-    l.uncoloured = spectrumWindow;
+    if (spectrumWindow) {
+        l.valueLabels = ValueLabels::InchFileUnits;
+        l.uncoloured = true;
+    }
     return l;
 }
 
