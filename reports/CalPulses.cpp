@@ -95,6 +95,20 @@ CalPulsePlacement vx200PortraitPulsePlacement(double W)
     return p;
 }
 
+CalPulsePlacement vx200LandscapePulsePlacement(double W)
+{
+    constexpr double UW = 200, UH = 100;
+    CalPulsePlacement p;
+    p.left = 100 / UW * W;
+    p.width = 15 / UW * W;
+    p.bandTop = {55 / UH, 65 / UH, 75 / UH, 85 / UH};
+    p.bandHeight = 10 / UH;
+    p.startOffset = 0;
+    p.points = 400;
+    p.countsPerBand = 1024.0 / 16;  // 16 times the traces' 10 per 1024 counts
+    return p;
+}
+
 void Draw_CalPulse_Portrait(ReportModule &module, double W, double H, const PulseRules &rules)
 {
     print::PageDoc &doc = *module.Report_Doc();

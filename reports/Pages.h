@@ -99,6 +99,9 @@ void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const Ca
 // The portrait VX200 page's placement on its 12000 x 14190 scale: x 10200
 // to 11800, 400 points, 600 + 18.75 v in the strips of the traces.
 CalPulsePlacement vx200PortraitPulsePlacement(double W);
+// The landscape VX200 page's placement on 200 x 100 page units: x 100 to
+// 115, 400 points, 5 + 160 p / 1024 in the bands of the traces.
+CalPulsePlacement vx200LandscapePulsePlacement(double W);
 
 void Draw_CalPulse_Portrait(ReportModule &module, double W, double H, const PulseRules &rules = {});
 void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X,

@@ -162,15 +162,20 @@ private:
         if (layout_.titleResetsItalic)
             doc_.setFontItalic(false);
         const QString title = titleText(marks);
+        if (title.isEmpty())
+            return;
         const double top = layout_.titleCentredOnY ? centredY(doc_, H_, layout_.titleY, title)
                                                    : y(layout_.titleY);
-        const double left = layout_.titleCentredOnWidth ? x(layout_.titleCx) - doc_.TextWidth(title) / 2.0
-                                                        : centredX(doc_, W_, layout_.titleCx, title);
+        const double left = layout_.titleLeft            ? x(*layout_.titleLeft)
+                            : layout_.titleCentredOnWidth ? x(layout_.titleCx) - doc_.TextWidth(title) / 2.0
+                                                          : centredX(doc_, W_, layout_.titleCx, title);
         doc_.AddTextAt(title, left, top);
     }
 
     QString titleText(const QString &marks) const
     {
+        if (!standard_->lookup.found() && layout_.missingTitle == MissingStandardTitle::None)
+            return {};
         if (!standard_->lookup.found() && layout_.missingTitle == MissingStandardTitle::PlotOnly)
             return caption(TextTitle) + marks;
         const QString standard = standardCaption();
@@ -295,10 +300,11 @@ private:
 
     std::vector<QString> valueLabels() const
     {
-        if (layout_.valueLabels == ValueLabels::FileUnits) {
-            const PageEvent &event = module_.event();
+        const PageEvent &event = module_.event();
+        if (layout_.valueLabels == ValueLabels::FileUnits)
             return vx200ChartLabels(event.header().File_Units, event.units().Vel_Factor);
-        }
+        if (layout_.valueLabels == ValueLabels::InchFileUnits)
+            return vx200ChartLabels(QStringLiteral("IN"), event.units().Vel_Factor);
         return chartValueLabels(units_, sampleKind_, layout_.bottomLabelFromZero);
     }
 
@@ -393,8 +399,11 @@ private:
             doc_.DrawMark(at.x(), at.y(), layout_.markRadiusOfW ? x(*layout_.markRadiusOfW) : layout_.markSize);
             return;
         }
-        for (const MarkStroke &s : chartLetterStrokes(channel))
-            doc_.DrawLine(at.x() + s.x1, at.y() + s.y1, at.x() + s.x2, at.y() + s.y2);
+        const double ux = layout_.letterUnit ? x(layout_.letterUnit->first) : 1;
+        const double uy = layout_.letterUnit ? y(layout_.letterUnit->second) : 1;
+        const auto strokes = layout_.letterStrokes ? layout_.letterStrokes : chartLetterStrokes;
+        for (const MarkStroke &s : strokes(channel))
+            doc_.DrawLine(at.x() + ux * s.x1, at.y() + uy * s.y1, at.x() + ux * s.x2, at.y() + uy * s.y2);
     }
 
     DominantHalfCycles drawMarks()
@@ -607,7 +616,79 @@ ChartLayout makeVx200PortraitLayout(bool spectrumWindow)
     return l;
 }
 
+// The landscape VX200 page's chart on 200 x 100 units.
+ChartLayout makeVx200LandscapeLayout(bool spectrumWindow)
+{
+    constexpr double UW = 200, UH = 100;
+    ChartLayout l;
+    l.boxes = {{125 / UW, 1203, 118 / UW}};  // "Velocity"
+    l.channels = {{chart::EventChannel::R, 0, PrintColour::First, 80},
+                  {chart::EventChannel::T, 0, PrintColour::Second, 90},
+                  {chart::EventChannel::V, 0, PrintColour::Third, 99}};
+    l.boxWidth = 70 / UW;
+    l.top = 55 / UH;
+    l.bottom = 95 / UH;
+    l.frame = FrameKind::None;
+    l.titleKind = TitleKind::StandardOnly;
+    l.titleLeft = 118 / UW;
+    l.titleY = 51.5 / UH;
+    l.titleFontSize = 9;
+    l.titleBold = false;
+    l.boxCaptionY = 53 / UH;
+    l.captionFontSize = 9;
+    l.captionUnitTrimmed = true;
+    l.frequencyText = 1199;
+    l.frequencyCaptionOffsetX = (153 - 125) / UW;
+    l.frequencyCaptionY = 97 / UH;
+    l.ticksOnAllEdges = true;
+    l.frequencyTickHeight = 0.8 / UH;
+    l.valueTickWidth = 1 / UW;
+    l.valueTickStarts = {0.01, 0.1, 1};
+    l.valueLabels = ValueLabels::FileUnits;
+    l.labelOffsetX = (125 - 118) / UW;
+    l.labelTops = std::array<double, 4>{54.7 / UH, 67.7 / UH, 80.7 / UH, 94 / UH};
+    l.numbersY = 95.5 / UH;
+    l.tenOffsetX = (159 - 125) / UW;
+    l.hundredOffsetX = (193 - 125) / UW;
+    l.curveWidth = 5;
+    l.amplitudesAsStored = true;
+    l.markSource = MarkSource::Vx200Scan;
+    l.markKind = MarkKind::Letter;
+    l.letterStrokes = vx200LetterStrokes;
+    l.letterUnit = std::pair{1 / UW, 1 / UH};
+    l.markWidth = 5;
+    l.standardsAccess = chart::StandardsAccess::ReadOnly;
+    l.completeWithoutStandard = true;
+    l.missingTitle = MissingStandardTitle::None;
+    if (spectrumWindow) {
+        l.valueLabels = ValueLabels::InchFileUnits;
+        l.uncoloured = true;
+    }
+    return l;
+}
+
 }  // namespace
+
+const ChartLayout &vx200LandscapeChartLayout(bool spectrumWindow)
+{
+    static const ChartLayout main = makeVx200LandscapeLayout(false);
+    static const ChartLayout window = makeVx200LandscapeLayout(true);
+    return spectrumWindow ? window : main;
+}
+
+const std::vector<MarkStroke> &vx200LetterStrokes(chart::EventChannel channel)
+{
+    static const std::vector<MarkStroke> l = {{-0.3, -0.3, -0.3, 0.3}, {-0.3, 0.3, 0.3, 0.3}};
+    static const std::vector<MarkStroke> t = {{0, -0.3, 0, 0.3}, {-0.3, -0.3, 0.3, -0.3}};
+    static const std::vector<MarkStroke> v = {{-0.3, -0.3, 0, 0.3}, {0, 0.3, 0.3, -0.3}};
+    static const std::vector<MarkStroke> none;
+    switch (channel) {
+    case chart::EventChannel::R: return l;
+    case chart::EventChannel::T: return t;
+    case chart::EventChannel::V: return v;
+    default: return none;
+    }
+}
 
 const ChartLayout &vx200PortraitChartLayout(bool spectrumWindow)
 {

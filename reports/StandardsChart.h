@@ -69,11 +69,12 @@ enum class CaptionForm { Parenthesised, Colon };
 
 // The title when no standard is drawn: the key named ("Standard not
 // found: " & FreqPlot), or the plot title alone.
-enum class MissingStandardTitle { NamesKey, PlotOnly };
+enum class MissingStandardTitle { NamesKey, PlotOnly, None };
 
 // The four value labels: the decade values of the Units setting
-// (chartValueLabels), or the VX200 file's (vx200ChartLabels).
-enum class ValueLabels { Decades, FileUnits };
+// (chartValueLabels), or the VX200 file's (vx200ChartLabels), or those of
+// a VX200 file in inches whatever its unit.
+enum class ValueLabels { Decades, FileUnits, InchFileUnits };
 
 // Where the marks come from: the event's half-cycle provider, or the VX200
 // scan of each channel's samples (chart::vx200ChannelPoints).
@@ -82,6 +83,11 @@ enum class MarkSource { HalfCycles, Vx200Scan };
 enum class TitleKind {
     PlotAndStandard,  // "Frequency vs. Amplitude Plot" & marks & " - " & BOMTITLE
     StandardOnly,     // BOMTITLE
+};
+
+// A line of a letter mark from its centre.
+struct MarkStroke {
+    double x1, y1, x2, y2;
 };
 
 struct ChartLayout {
@@ -144,6 +150,11 @@ struct ChartLayout {
 
     // Rules of the VX200 portrait page; the defaults are the other pages'.
     bool titleCentredOnWidth = false;      // titleCx x W less half the printed width, as measured
+    std::optional<double> titleLeft;       // the title's left edge (of W); none: centred on titleCx
+    // The letter marks' strokes (chartLetterStrokes: twips) and, when set,
+    // the fractions of W and H one stroke unit stands for.
+    const std::vector<MarkStroke> &(*letterStrokes)(chart::EventChannel) = nullptr;
+    std::optional<std::pair<double, double>> letterUnit;
     MissingStandardTitle missingTitle = MissingStandardTitle::NamesKey;
     CaptionForm captionForm = CaptionForm::Parenthesised;
     int frequencyText = 1217;              // the word of the frequency caption, then " (Hz)"
@@ -165,10 +176,16 @@ const ChartLayout &landscapeChartLayout();
 const ChartLayout &vx200PortraitChartLayout(bool spectrumWindow = false);
 
 // The lines of the letter mark of a channel at (0, 0), in twips: R, T, V.
-struct MarkStroke {
-    double x1, y1, x2, y2;
-};
 const std::vector<MarkStroke> &chartLetterStrokes(chart::EventChannel channel);
+// The letters L, T and V of the landscape VX200 chart in a square of 0.6
+// around (0, 0), in page units.
+const std::vector<MarkStroke> &vx200LetterStrokes(chart::EventChannel channel);
+// The landscape VX200 page's chart on 200 x 100 page units: the box (125,
+// 55) to (195, 95) that the page frames, the standard's title at (118,
+// 51.5), ticks on all edges, the file's labels and the letter marks of the
+// VX200 scan; the spectrum window's page without colours and its labels
+// those of a file in inches.
+const ChartLayout &vx200LandscapeChartLayout(bool spectrumWindow = false);
 
 // The title's marks: Mark_Text, or nothing when the analysis window shows a
 // filter whose type contains "A-Weighting" (exact case).

@@ -86,6 +86,30 @@ const TraceLayout &vx200PortraitTraceLayout(bool spectrumWindow)
     return spectrumWindow ? window : main;
 }
 
+const TraceLayout &vx200LandscapeTraceLayout()
+{
+    constexpr double UW = 200, UH = 100;
+    static const TraceLayout l = [] {
+        TraceLayout l;
+        l.traceLeft = 5 / UW;
+        l.traceRight = 100 / UW;
+        l.bandHeight = 10 / UH;
+        l.bandTop = {55 / UH, 65 / UH, 75 / UH, 85 / UH};
+        l.letters = {QStringLiteral("L"), QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("A")};
+        l.peakMarkRadiusOfW = 0.5 / UW;
+        l.vectorSumMarks = {
+            {{4 / UW, 54.5 / UH}, {6 / UW, 54.5 / UH}, {5 / UW, 56 / UH}, true},
+            {{85 / UW, 26 / UH}, {87 / UW, 26 / UH}, {86 / UW, 27.5 / UH}, false},
+        };
+        l.marksFollowCurrentPosition = false;
+        l.firstSegmentFromTop = true;
+        l.peaksBeforeTrigger = true;
+        l.vectorSumBeforeTrigger = true;
+        return l;
+    }();
+    return l;
+}
+
 const TraceLayout &portraitTraceLayout()
 {
     static const TraceLayout layout = [] {

@@ -1,32 +1,50 @@
 #include "reports/Vx200Pages.h"
 
 #include "reports/PreviewPages.h"
+#include "reports/scaled/Vx200LandscapePage.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 
 namespace reports {
 
 namespace {
 
+using PageFunction = RunResult (*)(print::PageDoc &, ReportModule &, ScaledPageOptions);
+
+RunResult portraitPage(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options)
+{
+    return drawVx200Portrait(doc, module, options);
+}
+
 // A printed page on the module's new document, which leaves the module once
 // the page has ended its job.
-RunResult printedPortrait(ReportModule &module, PageVariant variant)
+RunResult printed(ReportModule &module, PageFunction page, PageOrientation orientation, PageVariant variant)
 {
-    const RunResult r = drawVx200Portrait(module.newDocument(), module,
-                                          {PageOrientation::Portrait, PageDevice::Printer, variant});
+    const RunResult r = page(module.newDocument(), module, {orientation, PageDevice::Printer, variant});
     module.dropDocument();
     return r;
 }
 
 }  // namespace
 
-RunResult Print_Portrait_VX200(ReportModule &module) { return printedPortrait(module, PageVariant::Main); }
+RunResult Print_Portrait_VX200(ReportModule &module)
+{
+    return printed(module, portraitPage, PageOrientation::Portrait, PageVariant::Main);
+}
 
 RunResult Print_FFTWindow_Portrait_VX200(ReportModule &module)
 {
-    return printedPortrait(module, PageVariant::SpectrumWindow);
+    return printed(module, portraitPage, PageOrientation::Portrait, PageVariant::SpectrumWindow);
 }
 
-RunResult Print_Landscape_VX200(ReportModule &) { return {}; }
+RunResult Print_Landscape_VX200(ReportModule &module)
+{
+    return printed(module, drawVx200Landscape, PageOrientation::Landscape, PageVariant::Main);
+}
+
+RunResult Print_FFTWindow_Landscape_VX200(ReportModule &module)
+{
+    return printed(module, drawVx200Landscape, PageOrientation::Landscape, PageVariant::SpectrumWindow);
+}
 
 RunResult Preview_Portrait_VX200(ReportModule &module, print::PageDoc &doc)
 {

@@ -4,10 +4,8 @@
 // leaves the progress window shown for its caller to hide.
 //
 // The portrait page and its spectrum-window variant are drawn by
-// reports/scaled/Vx200PortraitPage.h on the module's new document. The
-// landscape page comes with the landscape VX200 reports; until then it draws
-// nothing and reports no page drawn and no failure, so that no caller claims
-// a printed order.
+// reports/scaled/Vx200PortraitPage.h, the landscape page by
+// reports/scaled/Vx200LandscapePage.h, on the module's new document.
 
 #include "reports/ReportModule.h"
 #include "reports/RunResult.h"
@@ -18,6 +16,8 @@ RunResult Print_Portrait_VX200(ReportModule &module);
 // The portrait page as the spectrum window prints it.
 RunResult Print_FFTWindow_Portrait_VX200(ReportModule &module);
 RunResult Print_Landscape_VX200(ReportModule &module);
+// The landscape page as the spectrum window prints it.
+RunResult Print_FFTWindow_Landscape_VX200(ReportModule &module);
 
 // The portrait page on the preview's document (see PreviewPages.h): the
 // printed page's texts and numbers with the preview's own maker line, frame

@@ -160,6 +160,14 @@ void ScaledPage::line(double x1, double y1, double x2, double y2)
 
 void ScaledPage::lineTo(double x2, double y2) { line(x_, y_, x2, y2); }
 
+void ScaledPage::box(double left, double top, double right, double bottom)
+{
+    line(left, top, right, top);
+    lineTo(right, bottom);
+    lineTo(left, bottom);
+    lineTo(left, top);
+}
+
 void ScaledPage::circle(double x, double y, double radius)
 {
     doc_.DrawMark(twipsX(x), twipsY(y), twipsX(radius));

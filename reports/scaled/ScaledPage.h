@@ -113,6 +113,9 @@ public:
     void setPen(int width, int style = 0);
     void line(double x1, double y1, double x2, double y2);  // position left at (x2, y2)
     void lineTo(double x2, double y2);                       // from the current position
+    // An outline box between two opposite corners: its top edge, then on
+    // round from the top-right corner.
+    void box(double left, double top, double right, double bottom);
     // A circle outline, its radius in units across, round on paper.
     void circle(double x, double y, double radius);
 

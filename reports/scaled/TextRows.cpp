@@ -32,4 +32,14 @@ void drawRows(ScaledPage &page, const std::vector<TextRow> &rows)
     }
 }
 
+TextRow textAt(double x, double y, const PageFont &font, const QString &text, RowColour colour)
+{
+    return {false, x, y, RowCentring::None, font, colour, [text] { return text; }};
+}
+
+TextRow textCentred(double y, const PageFont &font, const QString &text)
+{
+    return {false, 0, y, RowCentring::OnPage, font, RowColour::Black, [text] { return text; }};
+}
+
 }  // namespace reports

@@ -47,4 +47,9 @@ draw::Color rowColour(const PageValues &values, RowColour role);
 
 void drawRows(ScaledPage &page, const std::vector<TextRow> &rows);
 
+// A row of a fixed text with its left edge at (x, y).
+TextRow textAt(double x, double y, const PageFont &font, const QString &text, RowColour colour = RowColour::Black);
+// A row of a fixed text centred on the page at y.
+TextRow textCentred(double y, const PageFont &font, const QString &text);
+
 }  // namespace reports

@@ -1,5 +1,7 @@
 #include "reports/scaled/Vx200Model.h"
 
+#include <algorithm>
+
 #include "common/Peaks.h"
 #include "common/Units.h"
 
@@ -24,6 +26,13 @@ Vx200Model::Vx200Model(const PageEvent &event) : event_(event)
 double Vx200Model::countInPerS(double counts) const { return counts * InPerSPerCount * event_.header().Gain_Setting; }
 
 int Vx200Model::preTriggerSamples() const { return static_cast<int>(event_.header().Sample_Rate); }
+
+std::optional<double> Vx200Model::msAfterTrigger(int sample) const
+{
+    const double rate = event_.header().Sample_Rate;
+    if (!(rate > 0)) return std::nullopt;
+    return std::max(0.0, 1000 * (sample - rate) / rate);
+}
 
 int Vx200Model::recordSamples() const
 {

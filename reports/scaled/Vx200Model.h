@@ -7,6 +7,8 @@
 
 #include "reports/PageEvent.h"
 
+#include <optional>
+
 namespace reports {
 
 class Vx200Model {
@@ -21,6 +23,9 @@ public:
     double countInPerS(double counts) const;
     // The samples before the trigger: the first second.
     int preTriggerSamples() const;
+    // Milliseconds from the trigger, one second into the record, to
+    // `sample`; 0 for a sample at or before it; none without a sample rate.
+    std::optional<double> msAfterTrigger(int sample) const;
     // Samples of the record, Sample_Rate x Record_Time; 0 when either is not above 0.
     int recordSamples() const;
     // 25.4 for a file in "MM", else 1.

@@ -68,11 +68,6 @@ enum Heading {
 using C = RowColour;
 using R = RowCentring;
 
-TextRow at(double x, double y, const PageFont &font, const QString &text, RowColour colour = C::Black)
-{
-    return {false, x, y, R::None, font, colour, [text] { return text; }};
-}
-
 TextRow below(double x, const PageFont &font, const QString &text)
 {
     return {true, x, 0, R::None, font, C::Black, [text] { return text; }};
@@ -87,20 +82,20 @@ void drawEventInformation(ScaledPage &page)
     const PageFont &eventFont = page.options().previewLook ? Plain9 : Plain11;
     drawRows(page, {
         {false, 0, 6, R::OnPage, Telephone, C::Black, [&t] { return t.telephone; }},
-        at(2, 7, Large, t.details[0]),
-        at(2, 9, Large, t.details[1]),
-        at(2, 11, Plain10, t.details[2]),
-        at(32, 11, Plain10, t.details[3]),
-        at(2, 13, Plain10, t.details[4]),
-        at(62, 7, Large, t.eventLine, C::DarkRed),
-        at(62, 9, eventFont, t.graph),
+        textAt(2, 7, Large, t.details[0]),
+        textAt(2, 9, Large, t.details[1]),
+        textAt(2, 11, Plain10, t.details[2]),
+        textAt(32, 11, Plain10, t.details[3]),
+        textAt(2, 13, Plain10, t.details[4]),
+        textAt(62, 7, Large, t.eventLine, C::DarkRed),
+        textAt(62, 9, eventFont, t.graph),
         below(62, eventFont, t.lastCalibration),
         below(62, eventFont, t.sampleRate),
         below(62, eventFont, t.recordDuration),
     });
     page.chooseColour(0);
     page.line(1, 16, 99, 16);  // the frame's pen
-    drawRows(page, {at(8, 17, Bold10, in.caption(TextAmplitudes)), at(36, 17, Bold10, in.caption(TextTriggerToPeak))});
+    drawRows(page, {textAt(8, 17, Bold10, in.caption(TextAmplitudes)), textAt(36, 17, Bold10, in.caption(TextTriggerToPeak))});
 }
 
 // The peak lines at (6, 20 + 2k), each with its circle 1.3 left of the
@@ -120,7 +115,7 @@ void drawPeakValues(ScaledPage &page)
                           {t.air, C::Air, C::Black}};
     double y = 20;
     for (const Peak &p : peaks) {
-        drawRows(page, {at(6, y, Plain10, p.text, p.line)});
+        drawRows(page, {textAt(6, y, Plain10, p.text, p.line)});
         page.chooseColour(rowColour(page.values(), colouredMarkers ? p.marker : C::Black));
         page.circle(4.7, y + 0.7, 0.5);
         y += 2;
@@ -133,25 +128,16 @@ void drawScalesAndCharge(ScaledPage &page)
     const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options());
     const PageInputs &in = page.module().inputs();
     drawRows(page, {
-        at(57, 17, Bold10, in.caption(TextScalesTriggers)),
-        at(82, 17, Bold10, in.caption(TextChargeDistance)),
-        at(51, 20, Plain10, t.airScale),
-        at(79, 20, Plain10, t.charge),
-        at(79, 22, Plain10, t.distance),
-        at(79, 24, Plain10, t.scaledDistance),
-        at(51, 22, Plain10, t.seismicScale),
-        at(51, 24, Plain10, t.airTrigger),
-        at(51, 26, Plain10, t.seismicTrigger),
+        textAt(57, 17, Bold10, in.caption(TextScalesTriggers)),
+        textAt(82, 17, Bold10, in.caption(TextChargeDistance)),
+        textAt(51, 20, Plain10, t.airScale),
+        textAt(79, 20, Plain10, t.charge),
+        textAt(79, 22, Plain10, t.distance),
+        textAt(79, 24, Plain10, t.scaledDistance),
+        textAt(51, 22, Plain10, t.seismicScale),
+        textAt(51, 24, Plain10, t.airTrigger),
+        textAt(51, 26, Plain10, t.seismicTrigger),
     });
-}
-
-// A closed box: its top edge, then on from the current position.
-void box(ScaledPage &page, double left, double top, double right, double bottom)
-{
-    page.line(left, top, right, top);
-    page.lineTo(right, bottom);
-    page.lineTo(left, bottom);
-    page.lineTo(left, top);
 }
 
 // The information band's dividers, the rules at y 30 and 70, the three
@@ -162,12 +148,12 @@ void drawFrameAndTitles(ScaledPage &page)
     for (double x : {50.0, 35.0, 78.0}) page.line(x, 16, x, 30);
     page.line(1, 30, 99, 30);
     page.line(1, 70, 99, 70);
-    for (double left : {10.0, 40.0, 70.0}) box(page, left, 75, left + 20, 95);
+    for (double left : {10.0, 40.0, 70.0}) page.box(left, 75, left + 20, 95);
     const QString waveform = vx200WaveformTitle(page.module(), page.options().variant);
     // The preview's calibration title keeps a trailing blank.
     const QString calibration =
         page.module().inputs().caption(TextCalibration) + (page.options().previewLook ? QStringLiteral(" ") : QString());
-    drawRows(page, {at(32, 31, Title12, waveform), at(87, 31, Title12, calibration)});
+    drawRows(page, {textAt(32, 31, Title12, waveform), textAt(87, 31, Title12, calibration)});
 }
 
 // The three standards charts in the boxes of the frame: title, captions,
@@ -191,13 +177,12 @@ constexpr int TextVectorSum = 1061;
 constexpr double PeakTimeX = 4700;
 constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000};  // L, T, V, A, vector sum
 
-// Milliseconds from the trigger, one second of samples into the record, to
-// `sample`; 0 for a peak at or before it; "N/A" without a sample rate.
-QString peakTimeText(int sample, double sampleRate)
+// The time of a peak after the trigger; "N/A" without a sample rate.
+QString peakTimeText(const Vx200Model &model, int sample)
 {
-    if (!(sampleRate > 0)) return QStringLiteral("N/A");
-    const double ms = std::max(0.0, 1000 * (sample - sampleRate) / sampleRate);
-    return vb::Format(ms, QStringLiteral("####0.0")) + QStringLiteral(" ms");
+    const std::optional<double> ms = model.msAfterTrigger(sample);
+    if (!ms) return QStringLiteral("N/A");
+    return vb::Format(*ms, QStringLiteral("####0.0")) + QStringLiteral(" ms");
 }
 
 // The seconds axis, trigger line, letters and full-scale marks, then the
@@ -238,7 +223,6 @@ void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLay
 {
     print::PageDoc &doc = page.doc();
     const double W = doc.PrintWidth(), H = doc.PrintHeight();
-    const auto &h = page.module().event().header();
     const double n = model.recordSamples();
     page.chooseColour(0);
     drawPeakMarks(doc, W, H, l, r, n, false);
@@ -248,10 +232,10 @@ void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLay
     const PageInputs &in = page.module().inputs();
     const QString sum = in.caption(TextVectorSum) + QStringLiteral(": ")
                         + vb::Format(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) + page.values().velocityUnit;
-    drawRows(page, {at(725, 3950, Plain10, sum)});
+    drawRows(page, {textAt(725, 3950, Plain10, sum)});
     const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample, r.vsSample};
     for (int k = 0; k < 5; ++k)
-        drawRows(page, {at(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(samples[k], h.Sample_Rate))});
+        drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(model, samples[k]))});
 }
 
 void drawWaveformsAndEnd(ScaledPage &page)

@@ -735,18 +735,63 @@ TEST_F(Vx200Printing, EveryJobIsOnePortraitLetterPageWithItsHeaderWhereThePageUn
     EXPECT_GT(acme->y1, pageY(5));
 }
 
+TEST_F(Vx200Printing, ALandscapeJobIsOneSidewaysLetterPageWithItsTextsWhereThePageUnitsPutThem)
+{
+    common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
+    setMarks({2});
+    answerButton(ui::vbOK);
+    w->PDPSE->trigger();
+    ASSERT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
+    const QString pdf = job(QStringLiteral("Print-001.pdf"));
+    const QString info = poppler("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+792 x 612 pts"))) << info.toStdString();
+    const QString fonts = poppler("pdffonts", {pdf});
+    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif-Bold\\s.*yes"))) << fonts.toStdString();
+
+    // Word boxes in points; page units are 756 x 576 pt from (18, 18).
+    const QString boxes = poppler("pdftotext", {"-bbox", pdf, "-"});
+    auto word = [&boxes](const QString& text) -> std::optional<std::pair<double, double>> {
+        const QRegularExpression re(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
+                                                   "yMax=\"[\\d.]+\">%1</word>")
+                                        .arg(QRegularExpression::escape(text)));
+        const auto m = re.match(boxes);
+        if (!m.hasMatch()) return std::nullopt;
+        return std::pair{m.captured(1).toDouble(), m.captured(2).toDouble()};
+    };
+    auto pageX = [](double units) { return 18 + units * 3.78; };
+    auto pageY = [](double units) { return 18 + units * 5.76; };
+    struct Place {
+        const char* word;
+        double x, y;
+    };
+    for (const Place& p : {Place{"Vexal", 177, 1}, Place{"Channel", 17, 28.5}, Place{"Measurement", 129, 28.5},
+                           Place{"Seismic", 45, 23}, Place{"Record", 165, 16}}) {
+        SCOPED_TRACE(p.word);
+        const auto at = word(QString::fromLatin1(p.word));
+        ASSERT_TRUE(at) << boxes.toStdString();
+        EXPECT_NEAR(at->first, pageX(p.x), 2);
+        EXPECT_NEAR(at->second, pageY(p.y), 3);
+    }
+}
+
 TEST_F(Vx200Printing, OnlyPrintModePortraitExactlyChoosesThePortraitPage)
 {
-    // The landscape VX200 page prints nothing yet: only "Portrait" gives a job.
-    for (const auto& [mode, jobsWanted] : {std::pair{"Portrait", 1}, std::pair{"portrait", 0}, std::pair{"", 0},
-                                           std::pair{"Landscape", 0}}) {
+    // Every mode prints one job: "Portrait" exactly a portrait page, any other a landscape one.
+    const char* portrait = "612 x 792";
+    const char* landscape = "792 x 612";
+    for (const auto& [mode, size] : {std::pair{"Portrait", portrait}, std::pair{"portrait", landscape},
+                                     std::pair{"", landscape}, std::pair{"Landscape", landscape}}) {
         SCOPED_TRACE(mode);
         common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
         forgetJobs();
         ASSERT_TRUE(click(*w, 1, 2));
         const report::RunResult r = report::Print_This_VX200();
-        EXPECT_EQ(r.pages, jobsWanted);
-        EXPECT_EQ(printJobs().size(), jobsWanted);
+        EXPECT_EQ(r.pages, 1);
+        ASSERT_EQ(printJobs().size(), 1);
+        const QString info = poppler("pdfinfo", {job(printJobs().front())});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1 pts").arg(QLatin1String(size)))))
+            << info.toStdString();
     }
 }
 
