@@ -106,7 +106,7 @@ void drawTablesAndLegends(ScaledPage &page)
     page.box(5, 55, 115, 95);
 
     const PageEvent &event = page.module().event();
-    const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options().variant);
+    const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options());
     const std::optional<QString> air = airScaleText(AirScaleStyle::Blank, event.header().Air_Plot_Scale, psi);
     const PageFont legend{9, false, true};
     drawRows(page, {
@@ -131,7 +131,7 @@ void drawInformation(ScaledPage &page, const LandscapeVx200Options &o)
     const common::EventDetails &d = module.event().details();
     const common::UnitFactors &f = module.event().units();
     const Vx200InfoTexts info = vx200InfoTexts(module);
-    const Vx200ScaleTexts blast = vx200ScaleTexts(module, page.values(), page.options().variant);
+    const Vx200ScaleTexts blast = vx200ScaleTexts(module, page.values(), page.options());
     const QString colon = QStringLiteral(": ");
     // A distance of 0 gives a scaled distance of 0 here.
     NotGivenRules anyDistance;

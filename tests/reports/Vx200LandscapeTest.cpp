@@ -170,7 +170,9 @@ TEST_F(Vx200Landscape, TitleAndDateLineColoursFollowTheColourSetting)
         EXPECT_EQ(date->state.fore, c.date);
         EXPECT_NEAR(landX(date->x), c.variant == PageVariant::Main ? 128 : 133, 0.01);
         for (const auto &l : sheet->page(0).lines())  // all but the chart's marks
-            if (l.state.penWidth <= 10) EXPECT_EQ(l.color, draw::Color(0));
+            if (l.state.penWidth <= 10) {
+                EXPECT_EQ(l.color, draw::Color(0));
+            }
     }
 }
 
