@@ -4,7 +4,7 @@
 // PDF read back with poppler-utils), Abort before the finish, and a printer
 // that refuses the job.
 
-#include "tests/quillon/browse/BrowserWindowFixture.h"
+#include "tests/quillon/report/MarkedEventsBrowser.h"
 
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX200.h"
@@ -29,34 +29,8 @@ namespace {
 
 using namespace browsetest;
 
-class SummaryPrint : public BrowserWithoutCommandLine {
+class SummaryPrint : public reporttest::MarkedEventsBrowser {
 protected:
-    void SetUp() override
-    {
-        BrowserWithoutCommandLine::SetUp();
-        if (IsSkipped()) return;
-        jobs = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("jobs"));
-        QDir().mkpath(jobs);
-        reporttest::closePreviews();
-        testsupport::clearMessages();
-    }
-    void TearDown() override
-    {
-        reporttest::closePreviews();
-        print::PrinterSetup::setChoice(print::PrinterChoice::systemDefault());
-        BrowserWithoutCommandLine::TearDown();
-    }
-    // `count` waveform events, newest first in the grid, all marked.
-    void putMarked(int count)
-    {
-        for (int i = 1; i <= count; ++i) {
-            fx::WaveformSpec s = waveform(std::uint16_t(i), {21, 3, 10, 14, 30, std::uint8_t(59 - i)});
-            put(QStringLiteral("EV%1.VXZ").arg(i, 3, 10, QLatin1Char('0')), fx::makeWaveform(s));
-        }
-        KRPPresentVX300& w = open();
-        for (int r = 1; r <= common::Event_List_Count; ++r)
-            w.KRPDataDetail->setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
-    }
     static QStringList gridNames()
     {
         QStringList names;
@@ -72,9 +46,6 @@ protected:
         sl.Show();
         return sl;
     }
-    QStringList jobFiles() const { return QDir(jobs).entryList(QDir::Files); }
-
-    QString jobs;
 };
 
 TEST_F(SummaryPrint, PreviewShowsTheReportMaximisedWithItsCaptionThenTheWindowsUnload)

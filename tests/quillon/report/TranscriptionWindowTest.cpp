@@ -3,7 +3,7 @@
 // printer with "Print to File" (one job a page), the PDF prompt and its
 // answers, the preview window, and cancel pressed during a waveform strip.
 
-#include "tests/quillon/browse/BrowserWindowFixture.h"
+#include "tests/quillon/report/MarkedEventsBrowser.h"
 
 #include "quillon/browse/EventGrid.h"
 #include "quillon/report/KRPMultiUse.h"
@@ -23,38 +23,8 @@ namespace {
 
 using namespace browsetest;
 
-class TranscriptionWindow : public BrowserWithoutCommandLine {
+class TranscriptionWindow : public reporttest::MarkedEventsBrowser {
 protected:
-    void SetUp() override
-    {
-        BrowserWithoutCommandLine::SetUp();
-        if (IsSkipped()) return;
-        jobs = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("jobs"));
-        QDir().mkpath(jobs);
-        reporttest::closePreviews();
-        testsupport::clearMessages();
-    }
-    void TearDown() override
-    {
-        reporttest::closePreviews();
-        print::PrinterSetup::setChoice(print::PrinterChoice::systemDefault());
-        BrowserWithoutCommandLine::TearDown();
-    }
-    void putMarked(int count, std::uint32_t recordSeconds = 2)
-    {
-        for (int i = 1; i <= count; ++i) {
-            fx::WaveformSpec s = waveform(std::uint16_t(i), {21, 3, 10, 14, 30, std::uint8_t(59 - i)});
-            s.recordSeconds = recordSeconds;
-            put(QStringLiteral("EV%1.VXZ").arg(i, 3, 10, QLatin1Char('0')), fx::makeWaveform(s));
-        }
-        KRPPresentVX300 &w = open();
-        markAll(w);
-    }
-    static void markAll(KRPPresentVX300 &w)
-    {
-        for (int r = 1; r <= common::Event_List_Count; ++r)
-            w.KRPDataDetail->setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
-    }
     static QString marks()
     {
         QString all;
@@ -69,9 +39,6 @@ protected:
         m.setHeadText(7, QStringLiteral("Quarry Co"));
         return m;
     }
-    QStringList jobFiles() const { return QDir(jobs).entryList(QDir::Files); }
-
-    QString jobs;
 };
 
 TEST_F(TranscriptionWindow, PrinterRouteSendsEachFullPageAsAJobOfItsOwn)
