@@ -64,13 +64,15 @@ inline void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, const Pre
     unloadOnFocusLoss(w, picture);
 }
 
-// The page on the cleared picture, drawn through a document without margins
-// of its own; no page leaves the picture empty.
+// The page on the cleared picture, drawn through a document whose sheet is
+// the picture itself, its pens in pixels; no page leaves the picture empty.
 inline void drawPreviewPage(ui::PictureBox& picture, reports::PreviewPage page)
 {
     picture.Cls();
     if (!page) return;
     print::SurfaceDoc doc(picture);
+    doc.setSheetSize(picture.WidthTwips(), picture.HeightTwips());
+    doc.setTwipsPerPen(ui::TwipsPerPixelX());
     page(Report_Module(), doc);
     doc.CloseDocument();
 }
