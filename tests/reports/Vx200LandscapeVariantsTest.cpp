@@ -1,6 +1,7 @@
-// The landscape VX200 preview: the printed landscape page's drawing on the
-// preview's document. Its texts (text, place in page units, font) are the
-// printed page's but for the preview's named forms and places; its lines
+// The variants of the landscape VX200 page against the printed page: their
+// texts (text, place in page units, font) are the printed page's but for
+// their named forms and places. The spectrum window's page; and the
+// preview, drawn on a surface document as its window draws it, whose lines
 // are thin but for the traces, pulses and chart ticks.
 
 #include "tests/reports/Vx200PageFixture.h"
@@ -74,7 +75,7 @@ std::vector<std::string> mismatches(const std::vector<std::string> &printed, con
     return out;
 }
 
-class Vx200LandscapePreview : public Vx200Portrait {
+class Vx200LandscapeVariants : public Vx200Portrait {
 protected:
     std::vector<std::string> printedTexts()
     {
@@ -107,6 +108,55 @@ protected:
     std::unique_ptr<draw::RecordingSurface> surface;
 };
 
+// The spectrum window's page: the date line, the weight and the scaled
+// distance further right, the latter without its colon when not given, the
+// table's "Velocity (" and "Frequency (Hz)" fixed whatever the language,
+// and no displacement or acceleration rows; the seismic legend and the
+// chart labels of the printed page.
+TEST_F(Vx200LandscapeVariants, SpectrumWindowsPageIsThePrintedPageButForItsDifferences)
+{
+    struct Case {
+        common::Language language;
+        const char *weight;
+        std::vector<Kept> kept;
+    };
+    const std::vector<Case> cases = {
+        {common::Language::English, "125.5",
+         {{"13-Mar-21 at 10:24:36 Event # 12 @ 128.00,9.00 14 bold", "13-Mar-21 at 10:24:36 Event # 12 @ 133.00,9.00 14 bold"},
+          {"Wgt. Per Delay: 276.68 lb @ 82.00,20.00 10 italic", "Wgt. Per Delay: 276.68 lb @ 84.00,20.00 10 italic"},
+          {"Scaled Distance: 69.03 @ 114.00,20.00 10 italic", "Scaled Distance: 69.03 @ 118.00,20.00 10 italic"}}},
+        {common::Language::German, "0",
+         {{"13-Mar-21 um 10:24:36 Ereignis # 12 @ 128.00,9.00 14 bold",
+           "13-Mar-21 um 10:24:36 Ereignis # 12 @ 133.00,9.00 14 bold"},
+          {"Ladung pro Zündstufe: N/A @ 82.00,20.00 10 italic", "Ladung pro Zündstufe: N/A @ 84.00,20.00 10 italic"},
+          {"Skalierte Entfernung: N/A @ 114.00,20.00 10 italic", "Skalierte Entfernung N/A @ 118.00,20.00 10 italic"},
+          {"Geschwindigkeit (mm/s) @ 14.00,31.50 10 bold", "Velocity (mm/s) @ 14.00,31.50 10 bold"},
+          {"Frequenz (Hz) @ 14.00,34.50 10 bold", "Frequency (Hz) @ 14.00,34.50 10 bold"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.weight);
+        setLanguage(c.language);
+        common::Settings_Cache.Units = c.language == common::Language::English ? QStringLiteral("IN") : QStringLiteral("MM");
+        const std::string unit = c.language == common::Language::English ? "in" : "mm";
+        fx::Vx200Event e = fx::numberedVx200Event(12);
+        e.weight = c.weight;
+        e.units = "MM";  // the file's unit: the legend and labels keep its factor
+        ASSERT_EQ(loadVx200(e), 0);
+        const std::vector<std::string> printedList = printedTexts();
+        printer.jobs.clear();
+        ASSERT_EQ(reports::Print_FFTWindow_Landscape_VX200(*module).pages, 1);
+        std::vector<Kept> kept = c.kept;
+        kept.push_back({"Displacement ( " + unit + ") @ 14.00,37.50 10", ""});
+        kept.push_back({"Acceleration (g) @ 14.00,40.50 10", ""});
+        for (const char *x : {"50.00", "74.00", "98.00"}) {
+            kept.push_back({std::string("0.0000 @ ") + x + ",37.50 10", ""});
+            kept.push_back({std::string("0.000 @ ") + x + ",40.50 10", ""});
+        }
+        EXPECT_EQ(mismatches(withKept(printedList, kept), entries(printed(), SidewaysW, SidewaysH)),
+                  std::vector<std::string>{});
+    }
+}
+
 // The kept differences of the fixture's event in every unit: the maker
 // line, the table headings, the record facts, the rows of displacement and
 // acceleration, and the trigger-to-peak time of the air peak, which comes
@@ -131,7 +181,7 @@ std::vector<Kept> everyEvent(const std::string &unit)
     return k;
 }
 
-TEST_F(Vx200LandscapePreview, TextsAreThePrintedPagesButForTheKeptDifferences)
+TEST_F(Vx200LandscapeVariants, TextsAreThePrintedPagesButForTheKeptDifferences)
 {
     struct Case {
         const char *name, *units, *printVs, *weight;
@@ -168,7 +218,7 @@ TEST_F(Vx200LandscapePreview, TextsAreThePrintedPagesButForTheKeptDifferences)
 
 // Lines 1 step wide but for the traces, the pulses and the chart's ticks;
 // the traces and pulses upright strokes; the trigger line dash-dot-dot.
-TEST_F(Vx200LandscapePreview, ThinLinesButTheTracesPulsesAndChartTicks)
+TEST_F(Vx200LandscapeVariants, ThinLinesButTheTracesPulsesAndChartTicks)
 {
     const draw::RecordingSurface &page = previewed();
     auto unitsOf = [this](double x, double y) { return QPointF(x * 200 / sheetW, y * 100 / sheetH); };
@@ -198,7 +248,7 @@ TEST_F(Vx200LandscapePreview, ThinLinesButTheTracesPulsesAndChartTicks)
 
 // The progress window shows text 1364 and "....." while the page is drawn,
 // never lets window events run, and is hidden at the end.
-TEST_F(Vx200LandscapePreview, ProgressLabelInTheUsersLanguageHiddenAtTheEnd)
+TEST_F(Vx200LandscapeVariants, ProgressLabelInTheUsersLanguageHiddenAtTheEnd)
 {
     for (const auto &[lang, label] :
          {std::pair{common::Language::English, QStringLiteral("Preparing landscape preview.....")},
