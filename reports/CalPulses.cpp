@@ -68,8 +68,8 @@ void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const Ca
     int last = p.points > 0 ? p.points : n - 2;
     for (const auto &points : arrays) last = std::min(last, static_cast<int>(points.size()) - 1);
     for (int i = 1; i <= last; ++i) {
-        const double x1 = p.left + (i - 1) * p.width / n;
         const double x2 = p.left + i * p.width / n;
+        const double x1 = p.verticalStrokes ? x2 : p.left + (i - 1) * p.width / n;
         for (int c = 0; c < PulseChannels; ++c) {
             if (!shown[c]) continue;
             const double o = countScale ? std::min(band / 2 + arrays[c][i] * band / p.countsPerBand, band)

@@ -91,6 +91,7 @@ struct CalPulsePlacement {
     // held at the band's bottom edge only; 0: the event's span rule, held
     // inside the band.
     double countsPerBand = 0;
+    bool verticalStrokes = false;  // each point an upright stroke at its own x
 };
 // The pulses of the event in memory on `doc` at `placement`, never past the
 // pulse arrays.

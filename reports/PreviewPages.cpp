@@ -8,7 +8,13 @@ namespace reports {
 
 namespace {
 constexpr int TextPreparingPortraitPreview = 1365;
+constexpr int TextPreparingLandscapePreview = 1364;
+
+QString previewLabel(const ReportModule &module, int text)
+{
+    return module.inputs().caption(text) + QStringLiteral(".....");
 }
+}  // namespace
 
 PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit)
 {
@@ -22,18 +28,36 @@ RunResult Preview_Portrait_VX300(ReportModule &, print::PageDoc &) { return {}; 
 
 RunResult Preview_BarPortrait_VX300(ReportModule &, print::PageDoc &) { return {}; }
 
-PreviewPage portraitPreviewPage(const QString &vxType, const QString &eventType)
+RunResult Preview_Landscape_VX300(ReportModule &, print::PageDoc &) { return {}; }
+
+RunResult Preview_BarLandscape_VX300(ReportModule &, print::PageDoc &) { return {}; }
+
+PreviewPage previewPageFor(const PreviewPageSet &pages, const QString &vxType, const QString &eventType)
 {
-    if (vxType == QLatin1String("VX200")) return &Preview_Portrait_VX200;
+    if (vxType == QLatin1String("VX200")) return pages.vx200;
     if (vxType != QLatin1String("VX300")) return nullptr;
-    if (eventType == QLatin1String("0A") || eventType == QLatin1String("0D")) return &Preview_Portrait_VX300;
-    if (eventType == QLatin1String("0B")) return &Preview_BarPortrait_VX300;
+    if (eventType == QLatin1String("0A") || eventType == QLatin1String("0D")) return pages.vx300Waveform;
+    if (eventType == QLatin1String("0B")) return pages.vx300Bar;
     return nullptr;
 }
 
-QString portraitPreviewLabel(const ReportModule &module)
+PreviewPage portraitPreviewPage(const QString &vxType, const QString &eventType)
 {
-    return module.inputs().caption(TextPreparingPortraitPreview) + QStringLiteral(".....");
+    return previewPageFor({&Preview_Portrait_VX200, &Preview_Portrait_VX300, &Preview_BarPortrait_VX300}, vxType,
+                          eventType);
+}
+
+PreviewPage landscapePreviewPage(const QString &vxType, const QString &eventType)
+{
+    return previewPageFor({&Preview_Landscape_VX200, &Preview_Landscape_VX300, &Preview_BarLandscape_VX300}, vxType,
+                          eventType);
+}
+
+QString portraitPreviewLabel(const ReportModule &module) { return previewLabel(module, TextPreparingPortraitPreview); }
+
+QString landscapePreviewLabel(const ReportModule &module)
+{
+    return previewLabel(module, TextPreparingLandscapePreview);
 }
 
 }  // namespace reports

@@ -29,12 +29,25 @@ using PreviewPage = RunResult (*)(ReportModule &module, print::PageDoc &doc);
 RunResult Preview_Portrait_VX300(ReportModule &module, print::PageDoc &doc);
 RunResult Preview_BarPortrait_VX300(ReportModule &module, print::PageDoc &doc);
 
-// The portrait preview's page for the instrument model (VXType) and the
-// event type: "VX200" whatever the type; "VX300" with "0A" or "0D" the
-// waveform page, with "0B" the bar-graph page; null for anything else.
-PreviewPage portraitPreviewPage(const QString &vxType, const QString &eventType);
+// The VX300 landscape pages of a waveform and a bar-graph event. They draw
+// nothing yet.
+RunResult Preview_Landscape_VX300(ReportModule &module, print::PageDoc &doc);
+RunResult Preview_BarLandscape_VX300(ReportModule &module, print::PageDoc &doc);
 
-// The progress label of the waveform previews: text 1365 and ".....".
+// The pages of one preview window.
+struct PreviewPageSet {
+    PreviewPage vx200, vx300Waveform, vx300Bar;
+};
+// A preview window's page for the instrument model (VXType) and the event
+// type, compared exactly: "VX200" whatever the type; "VX300" with "0A" or
+// "0D" the waveform page, with "0B" the bar-graph page; null for anything else.
+PreviewPage previewPageFor(const PreviewPageSet &pages, const QString &vxType, const QString &eventType);
+PreviewPage portraitPreviewPage(const QString &vxType, const QString &eventType);
+PreviewPage landscapePreviewPage(const QString &vxType, const QString &eventType);
+
+// The progress labels of the waveform previews: text 1365 (portrait) or
+// 1364 (landscape) and ".....".
 QString portraitPreviewLabel(const ReportModule &module);
+QString landscapePreviewLabel(const ReportModule &module);
 
 }  // namespace reports

@@ -303,8 +303,6 @@ private:
         const PageEvent &event = module_.event();
         if (layout_.valueLabels == ValueLabels::FileUnits)
             return vx200ChartLabels(event.header().File_Units, event.units().Vel_Factor);
-        if (layout_.valueLabels == ValueLabels::InchFileUnits)
-            return vx200ChartLabels(QStringLiteral("IN"), event.units().Vel_Factor);
         return chartValueLabels(units_, sampleKind_, layout_.bottomLabelFromZero);
     }
 
@@ -660,10 +658,7 @@ ChartLayout makeVx200LandscapeLayout(bool spectrumWindow)
     l.standardsAccess = chart::StandardsAccess::ReadOnly;
     l.completeWithoutStandard = true;
     l.missingTitle = MissingStandardTitle::None;
-    if (spectrumWindow) {
-        l.valueLabels = ValueLabels::InchFileUnits;
-        l.uncoloured = true;
-    }
+    l.uncoloured = spectrumWindow;
     return l;
 }
 

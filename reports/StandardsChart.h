@@ -72,9 +72,8 @@ enum class CaptionForm { Parenthesised, Colon };
 enum class MissingStandardTitle { NamesKey, PlotOnly, None };
 
 // The four value labels: the decade values of the Units setting
-// (chartValueLabels), or the VX200 file's (vx200ChartLabels), or those of
-// a VX200 file in inches whatever its unit.
-enum class ValueLabels { Decades, FileUnits, InchFileUnits };
+// (chartValueLabels), or the VX200 file's (vx200ChartLabels).
+enum class ValueLabels { Decades, FileUnits };
 
 // Where the marks come from: the event's half-cycle provider, or the VX200
 // scan of each channel's samples (chart::vx200ChannelPoints).
@@ -183,8 +182,7 @@ const std::vector<MarkStroke> &vx200LetterStrokes(chart::EventChannel channel);
 // The landscape VX200 page's chart on 200 x 100 page units: the box (125,
 // 55) to (195, 95) that the page frames, the standard's title at (118,
 // 51.5), ticks on all edges, the file's labels and the letter marks of the
-// VX200 scan; the spectrum window's page without colours and its labels
-// those of a file in inches.
+// VX200 scan; the spectrum window's page without colours.
 const ChartLayout &vx200LandscapeChartLayout(bool spectrumWindow = false);
 
 // The title's marks: Mark_Text, or nothing when the analysis window shows a

@@ -86,10 +86,10 @@ const TraceLayout &vx200PortraitTraceLayout(bool spectrumWindow)
     return spectrumWindow ? window : main;
 }
 
-const TraceLayout &vx200LandscapeTraceLayout()
+const TraceLayout &vx200LandscapeTraceLayout(bool verticalStrokes)
 {
     constexpr double UW = 200, UH = 100;
-    static const TraceLayout l = [] {
+    static const auto make = [](bool strokes) {
         TraceLayout l;
         l.traceLeft = 5 / UW;
         l.traceRight = 100 / UW;
@@ -105,9 +105,12 @@ const TraceLayout &vx200LandscapeTraceLayout()
         l.firstSegmentFromTop = true;
         l.peaksBeforeTrigger = true;
         l.vectorSumBeforeTrigger = true;
+        l.verticalStrokes = strokes;
         return l;
-    }();
-    return l;
+    };
+    static const TraceLayout polyline = make(false);
+    static const TraceLayout strokes = make(true);
+    return verticalStrokes ? strokes : polyline;
 }
 
 const TraceLayout &portraitTraceLayout()

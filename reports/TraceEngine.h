@@ -131,8 +131,9 @@ const TraceLayout &landscapeTraceLayout();
 const TraceLayout &vx200PortraitTraceLayout(bool spectrumWindow = false);
 // The landscape VX200 page's layout on 200 x 100 page units: bands 10 high
 // from 55, traces 5 to 100, peaks and vector sum over the whole record, the
-// vector-sum triangle over the radial band and its legend at (85, 26).
-const TraceLayout &vx200LandscapeTraceLayout();
+// vector-sum triangle over the radial band and its legend at (85, 26); the
+// preview draws vertical strokes.
+const TraceLayout &vx200LandscapeTraceLayout(bool verticalStrokes = false);
 
 // Pure rules of the time axis --------------------------------------------
 

@@ -8,18 +8,13 @@ namespace reports {
 
 namespace {
 
-using PageFunction = RunResult (*)(print::PageDoc &, ReportModule &, ScaledPageOptions);
-
-RunResult portraitPage(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options)
-{
-    return drawVx200Portrait(doc, module, options);
-}
+using PageFunction = RunResult (*)(print::PageDoc &, ReportModule &, ScaledPageOptions, const QString &);
 
 // A printed page on the module's new document, which leaves the module once
 // the page has ended its job.
 RunResult printed(ReportModule &module, PageFunction page, PageOrientation orientation, PageVariant variant)
 {
-    const RunResult r = page(module.newDocument(), module, {orientation, PageDevice::Printer, variant});
+    const RunResult r = page(module.newDocument(), module, {orientation, PageDevice::Printer, variant}, {});
     module.dropDocument();
     return r;
 }
@@ -28,12 +23,12 @@ RunResult printed(ReportModule &module, PageFunction page, PageOrientation orien
 
 RunResult Print_Portrait_VX200(ReportModule &module)
 {
-    return printed(module, portraitPage, PageOrientation::Portrait, PageVariant::Main);
+    return printed(module, drawVx200Portrait, PageOrientation::Portrait, PageVariant::Main);
 }
 
 RunResult Print_FFTWindow_Portrait_VX200(ReportModule &module)
 {
-    return printed(module, portraitPage, PageOrientation::Portrait, PageVariant::SpectrumWindow);
+    return printed(module, drawVx200Portrait, PageOrientation::Portrait, PageVariant::SpectrumWindow);
 }
 
 RunResult Print_Landscape_VX200(ReportModule &module)
@@ -50,6 +45,12 @@ RunResult Preview_Portrait_VX200(ReportModule &module, print::PageDoc &doc)
 {
     return drawVx200Portrait(doc, module, {PageOrientation::Portrait, PageDevice::Preview, PageVariant::Main, true},
                              portraitPreviewLabel(module));
+}
+
+RunResult Preview_Landscape_VX200(ReportModule &module, print::PageDoc &doc)
+{
+    return drawVx200Landscape(doc, module, {PageOrientation::Landscape, PageDevice::Preview, PageVariant::Main, true},
+                              landscapePreviewLabel(module));
 }
 
 }  // namespace reports

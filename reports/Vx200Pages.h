@@ -24,4 +24,9 @@ RunResult Print_FFTWindow_Landscape_VX200(ReportModule &module);
 // width, markers and progress label.
 RunResult Preview_Portrait_VX200(ReportModule &module, print::PageDoc &doc);
 
+// The landscape page on the preview's document: the printed page's texts
+// and numbers with the preview's thin lines, places, forms and progress
+// label (LandscapeVx200Options).
+RunResult Preview_Landscape_VX200(ReportModule &module, print::PageDoc &doc);
+
 }  // namespace reports

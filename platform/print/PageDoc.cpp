@@ -14,7 +14,6 @@ namespace {
 
 constexpr double TwipsPerInch = 1440;
 constexpr double TwipsPerCm = TwipsPerInch / 2.54;
-constexpr double TwipsPerPen = 5;  // DrawWidth 1
 
 // Sheets in whole twips, portrait.
 constexpr double LetterWidth = 12240, LetterHeight = 15840;  // 8.5 x 11 in
@@ -115,13 +114,23 @@ void PageDoc::reshapeNewestPage() {
 
 void PageDoc::reshapePage(double, double, double, double, double, double) {}
 
+void PageDoc::setSheetSize(double widthTwips, double heightTwips) {
+    ownSheet_[0] = widthTwips;
+    ownSheet_[1] = heightTwips;
+    reshapeNewestPage();
+}
+
 double PageDoc::sheetWidth() const {
+    if (ownSheet_[0] > 0 && ownSheet_[1] > 0)
+        return ownSheet_[0];
     const bool a4 = paperSize_ == PaperA4;
     const double w = a4 ? A4Width : LetterWidth, h = a4 ? A4Height : LetterHeight;
     return orientation_ == OrientationLandscape ? h : w;
 }
 
 double PageDoc::sheetHeight() const {
+    if (ownSheet_[0] > 0 && ownSheet_[1] > 0)
+        return ownSheet_[1];
     const bool a4 = paperSize_ == PaperA4;
     const double w = a4 ? A4Width : LetterWidth, h = a4 ? A4Height : LetterHeight;
     return orientation_ == OrientationLandscape ? w : h;
@@ -244,7 +253,7 @@ draw::Surface &PageDoc::surfaceInForce() {
     st.fore = lineColor_;
     st.text = foreColor_;
     st.drawStyle = surfaceStyle(drawStyle_);
-    st.penWidth = std::max(1, drawWidth_) * TwipsPerPen;
+    st.penWidth = std::max(1, drawWidth_) * twipsPerPen_;
     st.fill = fillColor_;
     st.fillStyle = fillStyle_ == 0 ? draw::vbFSSolid : draw::vbFSTransparent;
     if (pages_ == 0)

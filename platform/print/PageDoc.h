@@ -35,7 +35,7 @@
 //   2 the rectangle filled with FillColor when FillStyle is 0, its outline
 //   always stroked in LineColor, so a zero-width tick stays visible.
 // - DrawStyle 0 solid, 1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot.
-//   DrawWidth n is a pen of n x 5 twips.
+//   DrawWidth n is a pen of n x 5 twips (on a screen: n pixels, setTwipsPerPen).
 // - DrawMark(x, y, size) is a circle outline of radius `size` twips in LineColor
 //   and the pen width (also named DrawCircle and PointMark).
 // - Colours are 0x00BBGGRR numbers (platform/draw/Color.h).
@@ -110,6 +110,11 @@ public:
     void setPaperSize(int v);
     int Orientation() const { return orientation_; }
     void setOrientation(int v);
+    // A sheet of its own size in place of the paper, whatever the paper and
+    // orientation: a preview's picture. 0 x 0: the paper again.
+    void setSheetSize(double widthTwips, double heightTwips);
+    // The twips of one DrawWidth step: 5 on paper, one pixel's on a screen.
+    void setTwipsPerPen(double twips) { twipsPerPen_ = twips; }
 
     // Sizes, whole twips ---------------------------------------------------
     long PrintWidth() const;
@@ -199,6 +204,8 @@ private:
     int pageSize_ = 1;
     int paperSize_ = PaperLetter;
     int orientation_ = OrientationPortrait;
+    double ownSheet_[2] = {0, 0};  // width, height; 0: the paper's
+    double twipsPerPen_ = 5;
     double firstMargins_[4] = {0, 0, 0, 0};  // left, top, right, bottom
     double margins_[4] = {0, 0, 0, 0};       // the newest page's
     PreviewProperties preview_;

@@ -314,7 +314,7 @@ void KRPFFT::fourierPage(bool preview)
     module.inputs().progress->resetAbort();
     const bool portrait = common::Settings_Cache.Print_Mode == QLatin1String("Portrait");
     const auto result =
-        portrait ? reports::Print_FFTWindow_Portrait_VX200(module) : reports::Print_Landscape_VX200(module);
+        portrait ? reports::Print_FFTWindow_Portrait_VX200(module) : reports::Print_FFTWindow_Landscape_VX200(module);
     module.inputs().progress->hide();
     if (!preview && result.succeeded() && Forms::KRPProgressBar().Command1->text() == LoadResString(1214))
         ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347));

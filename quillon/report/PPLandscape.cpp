@@ -2,4 +2,19 @@
 
 #include "quillon/report/ui/PreviewPicture.h"
 
-void PPLandscape::buildControls() { report::buildPreview(*this, Picture1, 800, 600); }
+#include "common/SettingsCache.h"
+
+void PPLandscape::buildControls()
+{
+    report::buildPreview(*this, Picture1,
+                         {QStringLiteral("Quillon - Landscape Preview"), 14340, 9585, {120, 120, 14055, 9375}});
+}
+
+// The progress window the page shows starts with an unpressed Abort button.
+void PPLandscape::Form_Load()
+{
+    reports::ReportModule& module = report::Report_Module();
+    module.inputs().progress->resetAbort();
+    report::drawPreviewPage(*Picture1, reports::landscapePreviewPage(common::Settings_Cache.VXType,
+                                                                     module.event().header().Event_Type));
+}

@@ -1,7 +1,11 @@
 #pragma once
 // PPLandscape: the on-screen landscape preview of the event in memory, shown
-// modeless; it closes when its picture loses the focus. The VX200 report
-// pages draw into it once they come; until then the picture stays empty.
+// modeless. On loading it sets the progress window's Abort caption back and
+// draws the page that reports::landscapePreviewPage chooses for the
+// instrument model and the event type on its picture, 200 x 100 page units
+// over the whole picture (no page for another model: the picture stays
+// empty). It unloads when its picture loses the focus; a second Show only
+// raises it.
 
 #include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"
@@ -14,6 +18,8 @@ public:
     PPLandscape() : Form(QStringLiteral("PPLandscape")) {}
 
     QPointer<ui::PictureBox> Picture1;
+
+    void Form_Load() override;
 
 protected:
     void buildControls() override;

@@ -43,6 +43,11 @@ reports::SilentProgress &noProgress()
 
 }  // namespace
 
+void tellStandardUnreadable(const reports::PageInputs &in, const chart::StandardLookup &)
+{
+    ui::MsgBox(in.caption(TextStandardFault), ui::vbOKOnly);
+}
+
 struct PrintDriver::Run {
     RunResult result;
     QString failedPdf;  // the PDF that could not be written; empty when the printer failed
@@ -53,9 +58,7 @@ PrintDriver::PrintDriver(reports::ReportModule &module, EventSource &source, Pag
 {
     // A page whose standard cannot be read ends its chart after the frames;
     // the driver tells the user while the page is drawn.
-    module_.inputs().standardUnreadable = [](const reports::PageInputs &in, const chart::StandardLookup &) {
-        ui::MsgBox(in.caption(TextStandardFault), ui::vbOKOnly);
-    };
+    module_.inputs().standardUnreadable = tellStandardUnreadable;
 }
 
 static reports::ProgressSink &progressOf(reports::ReportModule &module)

@@ -70,6 +70,10 @@ struct PageRoutines {
     static PageRoutines reportPages();
 };
 
+// A page's standard that cannot be read: message 1327 while the page is
+// drawn (the program's inputs and every driver's module take it).
+void tellStandardUnreadable(const reports::PageInputs &in, const chart::StandardLookup &why);
+
 class PrintDriver {
 public:
     PrintDriver(reports::ReportModule &module, EventSource &source,

@@ -73,9 +73,11 @@ std::optional<QString> airScaleText(AirScaleStyle style, double airPlotScale, bo
         QString figure = QString::fromLatin1(inches ? r.psi : r.kpa);
         const double zeroedKpaRow = style == AirScaleStyle::Colon ? 16 : style == AirScaleStyle::Preview ? 8 : 0;
         if (!inches && r.scale == zeroedKpaRow) figure.prepend(QLatin1Char('0'));
-        const bool colon = style == AirScaleStyle::Colon || (style == AirScaleStyle::Preview && inches);
+        const bool colon = style == AirScaleStyle::Colon || style == AirScaleStyle::ColonSpaced ||
+                           (style == AirScaleStyle::Preview && inches);
+        const bool spaced = style == AirScaleStyle::Preview || style == AirScaleStyle::ColonSpaced;
         const QString lead = colon ? QStringLiteral(": ") : QStringLiteral(" ");
-        const QString slash = style == AirScaleStyle::Preview ? QStringLiteral("  / ") : QStringLiteral("/");
+        const QString slash = spaced ? QStringLiteral("  / ") : QStringLiteral("/");
         return lead + figure + (inches ? QStringLiteral(" psi") : QStringLiteral(" kPa")) + slash;
     }
     return std::nullopt;

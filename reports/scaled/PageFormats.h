@@ -37,10 +37,11 @@ int eventNumber(const QString &eventNumberText);
 //   Blank  " .00115 psi/"   (the spectrum window's page; no leading 0)
 //   Preview ": .00115 psi  / ", in kPa without the colon " .00794 kPa  / "
 //          (the on-screen preview; 8 in kPa " 0.03177 kPa  / ")
+//   ColonSpaced ": .00115 psi  / ", ": .00794 kPa  / " (the landscape preview)
 // The psi figure is 0.036864 psi / scale to five decimals, the kPa figure
 // the same pressure in kPa (common::KpaPerPsi) to five decimals.
 // None for a scale outside the six values.
-enum class AirScaleStyle { Colon, Blank, Preview };
+enum class AirScaleStyle { Colon, Blank, Preview, ColonSpaced };
 std::optional<QString> airScaleText(AirScaleStyle style, double airPlotScale, bool inches);
 
 // When a charge, distance or scaled distance is "N/A".

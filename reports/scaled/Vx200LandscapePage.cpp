@@ -18,7 +18,30 @@ namespace reports {
 LandscapeVx200Options landscapeVx200Options(const ScaledPageOptions &options)
 {
     LandscapeVx200Options o;
-    if (options.variant == PageVariant::SpectrumWindow) o.dateLineX = 133;
+    if (options.variant == PageVariant::SpectrumWindow) {
+        o.dateLineX = 133;
+        o.chargeX = 84;
+        o.scaledDistanceX = 118;
+        o.scaledNotGiven = QStringLiteral(" N/A");
+        o.fixedTableLabels = true;
+        o.displacementRows = false;
+    }
+    if (options.previewLook) {
+        o.previewSheet = true;
+        o.linePen = 1;
+        o.markPen = 1;
+        o.triggerLineStyle = 4;
+        o.makerX = 167;
+        o.seismicHeadingX = 54;
+        o.airHeadingX = 159;
+        o.airScale = AirScaleStyle::ColonSpaced;
+        o.factsX = 160;
+        o.displacementRows = false;
+        o.seismicTriggerPattern = QStringLiteral("###.###");
+        o.verticalStrokes = true;
+        o.clampedTimes = false;
+        o.vectorSumOnlyWithPrintVs = true;
+    }
     return o;
 }
 
@@ -26,15 +49,16 @@ namespace {
 
 constexpr double LandscapeUnitsW = 200, LandscapeUnitsH = 100;
 
-// The landscape shell: maker line at (177, 1), title at y 3, frame (1, 5)
-// to (199, 99) in the page pen of width 2.
-const ShellLayout LandscapeShell = [] {
+// The landscape shell: maker line at (makerX, 1), title at y 3, frame (1, 5)
+// to (199, 99) in the page's line pen.
+ShellLayout landscapeShell(const LandscapeVx200Options &o)
+{
     ShellLayout l;
-    l.makerX = 177;
+    l.makerX = o.makerX;
     l.frameRight = 199;
-    l.frameWidth = 2;
+    l.frameWidth = o.linePen;
     return l;
-}();
+}
 
 // The page's texts by their numbers.
 namespace text {
@@ -51,22 +75,24 @@ enum {
 using C = RowColour;
 
 // Set-up: the sheet in landscape (whatever the job before it), the page
-// units and the page pen.
-void setUpLandscapePage(ScaledPage &page)
+// units and the page pen. The preview's sheet is the whole picture as it is.
+void setUpLandscapePage(ScaledPage &page, const LandscapeVx200Options &o)
 {
     print::PageDoc &doc = page.doc();
-    doc.AddFirstPage(Vx200PageMargin, Vx200PageMargin, Vx200PageMargin, Vx200PageMargin);
-    doc.setOrientation(print::OrientationLandscape);
+    const QString margin = o.previewSheet ? QStringLiteral("0 in") : Vx200PageMargin;
+    doc.AddFirstPage(margin, margin, margin, margin);
+    if (!o.previewSheet) doc.setOrientation(print::OrientationLandscape);
     page.setScale(LandscapeUnitsW, LandscapeUnitsH);
-    page.setPen(2);
+    page.setPen(o.linePen);
 }
 
 // The header bands' rules, the blast line's box and the seismic table's
 // outline, rules and columns, after the shell's three frame edges.
-void drawHeaderAndFrame(ScaledPage &page)
+void drawHeaderAndFrame(ScaledPage &page, const LandscapeVx200Options &o)
 {
-    drawMakerLine(page, LandscapeShell);
-    drawTitleAndFrame(page, LandscapeShell);
+    const ShellLayout shell = landscapeShell(o);
+    drawMakerLine(page, shell);
+    drawTitleAndFrame(page, shell);
     for (double y : {12.0, 15.0, 22.0}) page.line(1, y, 199, y);
     page.box(55, 19, 145, 22);
     page.box(5, 28, 115, 46);
@@ -79,7 +105,7 @@ void drawHeaderAndFrame(ScaledPage &page)
 
 // The table headings, the air table's frame, the trace area's frame and
 // the seismic and air scale legends.
-void drawTablesAndLegends(ScaledPage &page)
+void drawTablesAndLegends(ScaledPage &page, const LandscapeVx200Options &o)
 {
     const PageInputs &in = page.module().inputs();
     const bool psi = in.settings->Units == QLatin1String("IN");
@@ -107,7 +133,7 @@ void drawTablesAndLegends(ScaledPage &page)
 
     const PageEvent &event = page.module().event();
     const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options());
-    const std::optional<QString> air = airScaleText(AirScaleStyle::Blank, event.header().Air_Plot_Scale, psi);
+    const std::optional<QString> air = airScaleText(o.airScale, event.header().Air_Plot_Scale, psi);
     const PageFont legend{9, false, true};
     drawRows(page, {
         textAt(15, 53, legend, t.seismicScale),
@@ -153,14 +179,15 @@ void drawInformation(ScaledPage &page, const LandscapeVx200Options &o)
         textAt(2, 16, detail, info.details[4]),
         textCentred(9.7, unit, in.caption(text::UnitNumber) + colon + h.Serial_Text),
         textAt(o.dateLineX, 9, date, dateLine, C::DarkRed),
-        textAt(165, 16, facts,
+        textAt(o.factsX, 16, facts,
            in.caption(text::RecordDuration) + colon + patternNumber(h.Record_Time, QStringLiteral("#0.0")) +
                QStringLiteral(" sec")),
-        textAt(165, 18, facts, in.caption(text::SampleRate) + colon + shortestNumber(h.Sample_Rate) + QStringLiteral("/sec")),
-        textAt(165, 20, facts, in.caption(text::LastCalibration) + colon + h.Cal_Date),
-        textAt(82, 20, facts, blast.charge),
+        textAt(o.factsX, 18, facts, in.caption(text::SampleRate) + colon + shortestNumber(h.Sample_Rate) + QStringLiteral("/sec")),
+        textAt(o.factsX, 20, facts, in.caption(text::LastCalibration) + colon + h.Cal_Date),
+        textAt(o.chargeX, 20, facts, blast.charge),
         textAt(58, 20, facts, blast.distance),
-        textAt(114, 20, facts, in.caption(text::ScaledDistance) + colon + scaled.value_or(QStringLiteral("N/A"))),
+        textAt(o.scaledDistanceX, 20, facts,
+               in.caption(text::ScaledDistance) + (scaled ? colon + *scaled : o.scaledNotGiven)),
     });
     page.chooseColour(0);
 }
@@ -176,7 +203,7 @@ double timeAxisX(double t, double recordTime)
     return static_cast<float>(500 + (t * 9500) / recordTime);
 }
 
-void drawSecondsTicks(ScaledPage &page, double recordTime)
+void drawSecondsTicks(ScaledPage &page, double recordTime, const LandscapeVx200Options &o)
 {
     if (!(recordTime > 0)) return;
     page.setScale(FineUnitsW, LandscapeUnitsH);
@@ -188,21 +215,21 @@ void drawSecondsTicks(ScaledPage &page, double recordTime)
             drawRows(page, {textAt(x - 200, 95.1, label, patternNumber(t - 1, QStringLiteral("##.00")) + QLatin1Char('s'),
                                    C::Current)});
     }
-    page.setPen(1, 3);
+    page.setPen(1, o.triggerLineStyle);
     const double trigger = timeAxisX(1, recordTime);
     page.line(trigger, 55, trigger, 95);
-    page.setPen(2);
+    page.setPen(o.linePen);
     page.setScale(LandscapeUnitsW, LandscapeUnitsH);
 }
 
 // The band ticks, the time axis, the channel letters, the chart's frame,
 // the table headings and the heading of the lower half.
-void drawTimeAxisAndHeadings(ScaledPage &page)
+void drawTimeAxisAndHeadings(ScaledPage &page, const LandscapeVx200Options &o)
 {
     const PageInputs &in = page.module().inputs();
     page.chooseColour(0);
     for (double y : {65.0, 75.0, 85.0}) page.line(5, y, 6, y);
-    drawSecondsTicks(page, page.module().event().header().Record_Time);
+    drawSecondsTicks(page, page.module().event().header().Record_Time, o);
     const PageFont plain9{9, false, false}, heading{14, true, false};
     drawRows(page, {textAt(5.3, 58, plain9, QStringLiteral("L")), textAt(5.3, 68, plain9, QStringLiteral("T")),
                     textAt(5.3, 78, plain9, QStringLiteral("V")), textAt(5.3, 88, plain9, QStringLiteral("A"))});
@@ -210,8 +237,8 @@ void drawTimeAxisAndHeadings(ScaledPage &page)
     const QString pageHeading =
         in.caption(text::WaveformAnalysis) + QStringLiteral(" / ") + in.caption(text::FrequencyPlot);
     drawRows(page, {
-        textAt(45, 23, heading, in.caption(text::Seismic)),
-        textAt(155, 23, heading, in.caption(text::Air)),
+        textAt(o.seismicHeadingX, 23, heading, in.caption(text::Seismic)),
+        textAt(o.airHeadingX, 23, heading, in.caption(text::Air)),
         textCentred(48, heading, pageHeading),
     });
     const double w = page.textWidth(pageHeading), c = page.scaleWidth() / 2;
@@ -229,7 +256,7 @@ QString storedNumber(const QString &stored, const QString &pattern)
 // The peak tables' values: velocities in the channel colours, frequencies,
 // displacements in the display unit, accelerations, the gains, triggers and
 // the air values.
-void drawPeakTables(ScaledPage &page)
+void drawPeakTables(ScaledPage &page, const LandscapeVx200Options &o)
 {
     ReportModule &module = page.module();
     const PageInputs &in = module.inputs();
@@ -239,11 +266,12 @@ void drawPeakTables(ScaledPage &page)
     const QString unit = page.values().velocityUnit;
     const QString colon = QStringLiteral(": ");
     const PageFont bold{10, true, false}, plain{10, false, false};
-    drawRows(page, {textAt(14, 31.5, bold, in.caption(text::Velocity) + QStringLiteral(" (") + unit.trimmed() +
-                                               QLatin1Char(')'))});
-    page.setPen(5);
+    const QString velocity = o.fixedTableLabels ? QStringLiteral("Velocity") : in.caption(text::Velocity);
+    const QString frequency = o.fixedTableLabels ? QStringLiteral("Frequency") : in.caption(text::Frequency);
+    drawRows(page, {textAt(14, 31.5, bold, velocity + QStringLiteral(" (") + unit.trimmed() + QLatin1Char(')'))});
+    page.setPen(o.markPen);
     page.circle(11, 32.5, 0.5);
-    page.setPen(2);
+    page.setPen(o.linePen);
 
     struct Channel {
         double x;
@@ -258,24 +286,26 @@ void drawPeakTables(ScaledPage &page)
     std::vector<TextRow> rows;
     for (const Channel &c : channels)
         rows.push_back(textAt(c.x, 31.5, bold, computedNumber(c.peak * velFactor, QStringLiteral("0.00")), c.colour));
-    rows.push_back(textAt(14, 34.5, bold, in.caption(text::Frequency) + QStringLiteral(" (Hz)")));
+    rows.push_back(textAt(14, 34.5, bold, frequency + QStringLiteral(" (Hz)")));
     for (const Channel &c : channels)
         rows.push_back(textAt(c.x, 34.5, bold, heldFrequency(c.hz, c.recordedHz, QStringLiteral("0.00"))));
-    QString displacementUnit = unit;
-    rows.push_back(textAt(14, 37.5, plain,
-                          QStringLiteral("Displacement (") + displacementUnit.replace(QStringLiteral("/s"), QStringLiteral(")"))));
-    for (const Channel &c : channels)  // the file's length unit in the display unit
-        rows.push_back(textAt(c.x, 37.5, plain, computedNumber(c.disp * velFactor, QStringLiteral("#0.#000"))));
-    rows.push_back(textAt(14, 40.5, plain, QStringLiteral("Acceleration (g)")));
-    for (const Channel &c : channels)
-        rows.push_back(textAt(c.x, 40.5, plain, computedNumber(c.accel, QStringLiteral("#0.#00"))));
+    if (o.displacementRows) {
+        QString displacementUnit = unit;
+        rows.push_back(textAt(14, 37.5, plain, QStringLiteral("Displacement (") +
+                                                   displacementUnit.replace(QStringLiteral("/s"), QStringLiteral(")"))));
+        for (const Channel &c : channels)  // the file's length unit in the display unit
+            rows.push_back(textAt(c.x, 37.5, plain, computedNumber(c.disp * velFactor, QStringLiteral("#0.#000"))));
+        rows.push_back(textAt(14, 40.5, plain, QStringLiteral("Acceleration (g)")));
+        for (const Channel &c : channels)
+            rows.push_back(textAt(c.x, 40.5, plain, computedNumber(c.accel, QStringLiteral("#0.#00"))));
+    }
     const QString gain = in.caption(text::Gain) + colon + shortestNumber(h.Gain_Setting);
     rows.insert(rows.end(), {
         textAt(8, 43.5, plain, in.caption(text::TriggerToPeak)),
         textAt(8, 26, plain, gain),
         textAt(47, 26, plain,
                in.caption(text::Trigger) + colon +
-                   computedNumber(h.Seismic_Trigger * velFactor, QStringLiteral("###.#0")) + QLatin1Char(' ') + unit),
+                   computedNumber(h.Seismic_Trigger * velFactor, o.seismicTriggerPattern) + QLatin1Char(' ') + unit),
         textAt(135, 26, plain, gain),
         textAt(165, 26, plain, in.caption(text::Trigger) + colon + h.Air_Trigger + QStringLiteral(" dBL")),
         textAt(153, 37.5, plain, heldFrequency(p.Air_Freq, p.Air_Freq_Text, QStringLiteral("###.0")) + QStringLiteral(" Hz")),
@@ -291,14 +321,14 @@ void drawPeakTables(ScaledPage &page)
 // peak circles, the vector-sum marks, the border of the pulse strip, the
 // trigger-to-peak times and the vector sum, then the calibration pulses and
 // the progress at 75.
-void drawTracesAndPulses(ScaledPage &page)
+void drawTracesAndPulses(ScaledPage &page, const LandscapeVx200Options &o)
 {
     ReportModule &module = page.module();
     print::PageDoc &doc = page.doc();
     const double W = doc.PrintWidth(), H = doc.PrintHeight();
     const PageEvent &event = module.event();
     const Vx200Model model(event);
-    const TraceLayout &l = vx200LandscapeTraceLayout();
+    const TraceLayout &l = vx200LandscapeTraceLayout(o.verticalStrokes);
     const PageValues &v = page.values();
     page.chooseColour(0);
     page.setPen(2);
@@ -320,33 +350,39 @@ void drawTracesAndPulses(ScaledPage &page)
     const TraceResult r = drawTraces(doc, W, H, l, in, pump);
 
     page.chooseColour(0);
-    page.setPen(5);
+    page.setPen(o.markPen);
     drawPeakMarks(doc, W, H, l, r, n, false);
     page.chooseColour(rowColour(v, C::LimeGreen));
     drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
     page.chooseColour(0);
-    page.setPen(2);
+    page.setPen(o.linePen);
     if (n > 0) page.line(100, 55, 100, 95);
 
     const PageFont plain{10, false, false};
-    auto time = [&model](int sample) {
-        const std::optional<double> ms = model.msAfterTrigger(sample);
+    auto time = [&model, &o](int sample) {
+        const std::optional<double> ms = model.msAfterTrigger(sample, o.clampedTimes);
         return ms ? vb::Format(*ms, QStringLiteral("####0.0")) : QStringLiteral("N/A");
     };
     const PageInputs &texts = module.inputs();
+    const bool vectorSumLine =
+        !o.vectorSumOnlyWithPrintVs || texts.settings->Print_VS == QLatin1String("Y");
     drawRows(page, {
         textAt(177, 31.5, plain, time(r.peak[AirChannel].sample)),
         textAt(50, 43.5, plain, time(r.peak[0].sample)),
         textAt(74, 43.5, plain, time(r.peak[1].sample)),
         textAt(98, 43.5, plain, time(r.peak[2].sample)),
         textAt(88, 26, plain,
-               texts.caption(text::VectorSum) + QStringLiteral(": ") +
-                   computedNumber(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) + QLatin1Char(' ') +
-                   v.velocityUnit),
+               vectorSumLine ? texts.caption(text::VectorSum) + QStringLiteral(": ") +
+                                   computedNumber(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) +
+                                   QLatin1Char(' ') + v.velocityUnit
+                             : QString()),
     });
+    page.setPen(2);
     PulseRules allFour;
     allFour.airFollowsGraphs = false;
-    drawCalPulses(module, doc, H, vx200LandscapePulsePlacement(W), allFour);
+    CalPulsePlacement pulses = vx200LandscapePulsePlacement(W);
+    pulses.verticalStrokes = o.verticalStrokes;
+    drawCalPulses(module, doc, H, pulses, allFour);
     page.progressStep(75, true);
 }
 
@@ -354,13 +390,16 @@ void drawTracesAndPulses(ScaledPage &page)
 // standard's title and curve (none, and message 1327 once, for a standard
 // that cannot be read), the axis titles, ticks, labels and the event's
 // letter marks with the progress at 80, 90 and 99.
-void drawChart(ScaledPage &page)
+void drawChart(ScaledPage &page, const LandscapeVx200Options &o)
 {
     page.chooseColour(0);
     page.setPen(2);
     print::PageDoc &doc = page.doc();
     const bool window = page.options().variant == PageVariant::SpectrumWindow;
-    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), vx200LandscapeChartLayout(window));
+    ChartLayout layout = vx200LandscapeChartLayout(window);
+    layout.curveWidth = o.markPen;
+    layout.markWidth = o.markPen;
+    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), layout);
     chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
     if (chart.drawFramesAndTitle(QString()))
         chart.drawRest();
@@ -368,21 +407,22 @@ void drawChart(ScaledPage &page)
 
 }  // namespace
 
-RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options)
+RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options,
+                             const QString &progressLabel)
 {
     options.orientation = PageOrientation::Landscape;
     const LandscapeVx200Options o = landscapeVx200Options(options);
     ScaledPage page(doc, module, options);
-    page.begin(printingLabel(module));
+    page.begin(progressLabel.isEmpty() ? printingLabel(module) : progressLabel);
     try {
-        setUpLandscapePage(page);
-        drawHeaderAndFrame(page);
-        drawTablesAndLegends(page);
-        drawTimeAxisAndHeadings(page);
+        setUpLandscapePage(page, o);
+        drawHeaderAndFrame(page, o);
+        drawTablesAndLegends(page, o);
+        drawTimeAxisAndHeadings(page, o);
         drawInformation(page, o);
-        drawPeakTables(page);
-        drawTracesAndPulses(page);
-        drawChart(page);
+        drawPeakTables(page, o);
+        drawTracesAndPulses(page, o);
+        drawChart(page, o);
     } catch (const std::exception &e) {
         return page.fail(QString::fromLocal8Bit(e.what()));
     }

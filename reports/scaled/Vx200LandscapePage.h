@@ -15,25 +15,54 @@
 // the preview: their differences are the values of LandscapeVx200Options,
 // read from one place, never separate code.
 //
+// The preview draws with thin lines, its own air legend literals, places
+// and forms (LandscapeVx200Options), and otherwise the printed page's texts
+// and numbers: the chosen standard, the seismic legend, the not-given
+// rules, the chart labels and the vector sum computed from the samples.
+//
 // On the printer the page starts the module's document with 0.25 in margins
 // in landscape and ends its job itself (ScaledPage::end); on a preview it
 // draws on the caller's document and leaves it to the caller. A failure
 // while drawing closes the printer's document unprinted and is reported in
 // the result, so no job is left open.
 
+#include "reports/scaled/PageFormats.h"
 #include "reports/scaled/ScaledPage.h"
 
 namespace reports {
 
 // The differences between the printed page, the spectrum window's page and
-// the preview.
+// the preview (the printed page's values are the defaults).
 struct LandscapeVx200Options {
-    double dateLineX = 128;  // the date line's left edge
+    // Sheet: the preview's has no margins and keeps the surface's orientation.
+    bool previewSheet = false;
+    // Pens in DrawWidth steps: the ordinary lines, and the key circle, the
+    // peak circles, the vector-sum marks, the limit curve and the chart's
+    // letter marks. The traces, pulses and chart ticks are 2 on every page.
+    int linePen = 2, markPen = 5;
+    int triggerLineStyle = 3;  // dash-dot; the preview's dash-dot-dot is 4
+    double makerX = 177;
+    double seismicHeadingX = 45, airHeadingX = 155;
+    AirScaleStyle airScale = AirScaleStyle::Blank;
+    double dateLineX = 128;         // the date line's left edge
+    double factsX = 165;            // record duration, sample rate, last calibration
+    double chargeX = 82;            // the weight per delay
+    double scaledDistanceX = 114;
+    QString scaledNotGiven = QStringLiteral(": N/A");  // after text 1189
+    // "Velocity (" and "Frequency (Hz)" as fixed texts, not texts 1203 and 1199.
+    bool fixedTableLabels = false;
+    bool displacementRows = true;   // the displacement and acceleration rows
+    QString seismicTriggerPattern = QStringLiteral("###.#0");
+    bool verticalStrokes = false;   // traces and pulses as upright strokes at each sample's x
+    bool clampedTimes = true;       // a peak before the trigger prints 0.0
+    bool vectorSumOnlyWithPrintVs = false;  // the "Vector Sum" line only when Print_VS is "Y"
 };
 
 LandscapeVx200Options landscapeVx200Options(const ScaledPageOptions &options);
 
 // Draws the page on `doc` (the module's new document on the printer).
-RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options);
+// `progressLabel` empty: text 1074, " ---> " and Current_File.
+RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options,
+                             const QString &progressLabel = {});
 
 }  // namespace reports

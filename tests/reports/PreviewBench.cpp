@@ -44,17 +44,6 @@ vx200files::EtcEvent tenSecondEvent()
     return e;
 }
 
-// Notes the first paint of any widget named Picture1.
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("Picture1")) painted = true;
-        return false;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -72,16 +61,8 @@ int main(int argc, char **argv)
 
     std::vector<double> showToPaint;
     for (int k = 0; k < Rounds; ++k) {
-        FirstPaint paint;
-        app.installEventFilter(&paint);
-        showToPaint.push_back(seconds([&paint] {
-            Forms::PPPortrait().Show(ui::vbModeless);
-            QElapsedTimer limit;
-            limit.start();
-            while (!paint.painted && limit.elapsed() < 5000) QApplication::processEvents();
-        }));
-        app.removeEventFilter(&paint);
-        if (!paint.painted) std::printf("  the picture did not paint within 5 s\n");
+        showToPaint.push_back(
+            secondsToFirstPaint([] { Forms::PPPortrait().Show(ui::vbModeless); }, QStringLiteral("Picture1")));
         Forms::PPPortrait().Unload();
     }
 

@@ -511,9 +511,9 @@ TEST_F(Vx200Landscape, ChartLabelsByTheFileAndDisplayUnits)
         const double ys[] = {54.7, 67.7, 80.7, 94.0};
         for (int k = 0; k < 4; ++k) expectText(QString::fromLatin1(c.labels[std::size_t(k)]), 118, ys[k], {10, false, false});
     }
-    // The spectrum window's page labels a file in millimetres as one in inches.
+    // The spectrum window's page labels a file in millimetres as the printed page does.
     drawnLandscape(PageVariant::SpectrumWindow);
-    expectText(QStringLiteral(" 10.00"), 118, 54.7, {10, false, false});
+    expectText(QStringLiteral("254.00"), 118, 54.7, {10, false, false});
 }
 
 TEST_F(Vx200Landscape, AMissingStandardShowsItsMessageOnceAndTheRestOfTheChart)

@@ -1,11 +1,17 @@
 // Speed of the VX200 report pages: fifty generated events (.VXB, .ETB and
 // .ETC in turn) listed in the VX200 browser and printed with Print_All_VX200
 // to "Print to File", reading included; one Print-NNN.pdf per event. Then
-// the largest .ETC event (4 x 920000 samples) alone, the same way. The
-// figures are printed beside their targets. Run by hand; never a test.
+// the largest .ETC event (4 x 920000 samples) alone, the same way. Last the
+// landscape preview window: the time from its Show until its picture first
+// paints, for a 3 s event and for the largest (the preview never yields, so
+// this is the time the program is busy). The figures are printed beside
+// their targets. Run by hand; never a test.
 
 #include "quillon/browse/KRPPresentVX200.h"
+#include "quillon/report/PPLandscape.h"
 #include "quillon/report/PrintVX200.h"
+
+#include "common/Vx200Reader.h"
 
 #include "platform/print/ui/PrinterSetup.h"
 
@@ -15,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cmath>
 #include <cstdio>
 
 using namespace browsebench;
@@ -24,6 +31,7 @@ namespace {
 constexpr int Events = 50;
 constexpr double TargetPerPage = 0.25;  // seconds
 constexpr double TargetLargest = 10;    // seconds
+constexpr double TargetPreviewShort = 0.3, TargetPreviewLargest = 1.5;  // seconds
 
 // 920000 samples on each channel: 64 Hz half cycles of 300 counts.
 vx200files::EtcEvent largestEvent()
@@ -37,6 +45,33 @@ vx200files::EtcEvent largestEvent()
         for (int i = 0; i < Samples; ++i) channel[std::size_t(i)] = (i / 8) % 2 ? 300 : -300;
     }
     return e;
+}
+
+// 3 s at 1024 samples/s: 300-count sine waves.
+vx200files::EtcEvent threeSecondEvent()
+{
+    vx200files::EtcEvent e;
+    e.sampleRate = 1024;
+    e.recordSeconds = 3;
+    for (auto &channel : e.samples) {
+        channel.resize(std::size_t(e.sampleRate * e.recordSeconds));
+        for (std::size_t i = 0; i < channel.size(); ++i) channel[i] = int(300 * std::sin(double(i) * 0.05));
+    }
+    return e;
+}
+
+// The event read into memory, then the landscape preview's Show to its first paint.
+double previewOpening(const QString &file, const vx200files::EtcEvent &event)
+{
+    vx200files::writeBytes(file, vx200files::etcRecord(event));
+    common::Current_File = file;
+    common::Summary_Only = QStringLiteral("No");
+    if (common::Read_VX200_Event() != 0) std::printf("  %s could not be read\n", qPrintable(file));
+    common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
+    const double s =
+        secondsToFirstPaint([] { Forms::PPLandscape().Show(ui::vbModeless); }, QStringLiteral("Picture1"));
+    Forms::PPLandscape().Unload();
+    return s;
 }
 
 }  // namespace
@@ -76,6 +111,12 @@ int main(int argc, char** argv)
     const double t = seconds([&big] { big = report::Print_All_VX200(); });
     std::printf("the largest .ETC event (4 x 920000 samples) to file: %d page\n", big.pages);
     reportTime("largest event, reading included", t, TargetLargest);
+
+    std::printf("the landscape preview window, Show until its picture's first paint:\n");
+    reportTime("3 s at 1024/s", previewOpening(Paths::join(largest, QStringLiteral("EVENT3.ETC")), threeSecondEvent()),
+               TargetPreviewShort);
+    reportTime("the largest event", previewOpening(Paths::join(largest, QStringLiteral("EVENT1.ETC")), largestEvent()),
+               TargetPreviewLargest);
     ui::Forms::unloadAll();
     return result.pages == Events && big.pages == 1 ? 0 : 1;
 }

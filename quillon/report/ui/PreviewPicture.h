@@ -1,29 +1,27 @@
 #pragma once
-// The picture of the landscape and portrait previews: it fills the window and
-// closes it when it loses the focus.
+// The landscape and portrait preview windows: one builder for the window and
+// its picture, and the drawing of the chosen page on the picture while the
+// window loads. The window unloads when its picture loses the focus.
 
+#include "quillon/report/ui/MultiUsePictures.h"
+#include "quillon/report/ui/ReportWindows.h"
+
+#include "reports/PreviewPages.h"
+
+#include "platform/draw/ColorNumbers.h"
+#include "platform/print/SurfaceDoc.h"
+#include "platform/ui/DesignPlace.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MouseRelay.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Twips.h"
 
 #include <QPointer>
+#include <QString>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace report {
-
-template <class Window>
-inline void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, int width, int height)
-{
-    w.setCaption(QStringLiteral("Quillon - Print Preview"));
-    picture = ui::makeControl<ui::PictureBox>(&w, QStringLiteral("Picture1"));
-    auto* layout = new QVBoxLayout(&w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(picture);
-    picture->setFocusPolicy(Qt::StrongFocus);
-    ui::onMouseEvent(picture, QEvent::FocusOut, [&w] { w.Hide(); });  // any event type relays
-    w.resize(width, height);
-}
 
 // The window unloads when its picture loses the focus, once the focus
 // event has returned (the picture is not destroyed inside its own event),
@@ -40,6 +38,43 @@ inline void unloadOnFocusLoss(Window& w, ui::PictureBox* picture)
             if (lost && !lost->hasFocus()) w.Unload();
         });
     });
+}
+
+// A preview window's caption, client area (twips) and picture place.
+struct PreviewWindowLayout {
+    QString caption;
+    int clientWidth = 0, clientHeight = 0;
+    ui::design::Twips picture;
+};
+
+// The window centred on the screen with the preview icon, and its one
+// picture `Picture1` at its fixed place (the window's size does not move
+// it) in the system's window colours, its drawing kept (AutoRedraw).
+template <class Window>
+inline void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, const PreviewWindowLayout& layout)
+{
+    w.setCaption(layout.caption);
+    w.setWindowIcon(scribePicture(ScribePicture::Preview));
+    w.resize(ui::toPixelsX(layout.clientWidth), ui::toPixelsY(layout.clientHeight));
+    w.Move((ui::Screen::Width() - w.Width()) / 2, (ui::Screen::Height() - w.Height()) / 2);
+    picture = ui::design::control<ui::PictureBox>(&w, QStringLiteral("Picture1"), layout.picture);
+    picture->setBackColor(draw::vbWindowBackground);
+    picture->setForeColor(draw::vbWindowText);
+    picture->setAutoRedraw(true);
+    unloadOnFocusLoss(w, picture);
+}
+
+// The page on the cleared picture, drawn through a document whose sheet is
+// the picture itself, its pens in pixels; no page leaves the picture empty.
+inline void drawPreviewPage(ui::PictureBox& picture, reports::PreviewPage page)
+{
+    picture.Cls();
+    if (!page) return;
+    print::SurfaceDoc doc(picture);
+    doc.setSheetSize(picture.WidthTwips(), picture.HeightTwips());
+    doc.setTwipsPerPen(ui::TwipsPerPixelX());
+    page(Report_Module(), doc);
+    doc.CloseDocument();
 }
 
 }  // namespace report

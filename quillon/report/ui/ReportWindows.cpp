@@ -9,6 +9,7 @@
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/report/PrintDriver.h"
 #include "chart/StandardsDb.h"
 #include "quillon/startup/KRPProgressBar.h"
 
@@ -144,6 +145,7 @@ reports::PageInputs quillonInputs()
     in.progress = &progress;
     in.program = programLines();
     in.standardsDbPath = chart::standardsDbPath();
+    in.standardUnreadable = tellStandardUnreadable;  // the previews too
     in.vx200Folder = [] {
         const auto *vx200 = ui::formIfLoaded<KRPPresentVX200>();
         return vx200 && vx200->lstfolders ? vx200->lstfolders->Path() : QString();

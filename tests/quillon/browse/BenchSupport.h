@@ -52,6 +52,32 @@ inline void reportTime(const char* what, double s, double target)
 // Lets the window paint what the handlers drew.
 inline void paintNow() { QApplication::processEvents(); }
 
+// Seconds from `show` until the first paint of a widget named `widget` has
+// run (at most 5 s; a note when it never came).
+inline double secondsToFirstPaint(const std::function<void()>& show, const QString& widget)
+{
+    struct FirstPaint : QObject {
+        QString name;
+        bool painted = false;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->objectName() == name) painted = true;
+            return false;
+        }
+    } paint;
+    paint.name = widget;
+    qApp->installEventFilter(&paint);
+    const double s = seconds([&] {
+        show();
+        QElapsedTimer limit;
+        limit.start();
+        while (!paint.painted && limit.elapsed() < 5000) QApplication::processEvents();
+    });
+    qApp->removeEventFilter(&paint);
+    if (!paint.painted) std::printf("  %s did not paint within 5 s\n", qPrintable(widget));
+    return s;
+}
+
 inline void write(const QString& folder, const QString& name, const fx::Event& e, fx::Kind kind)
 {
     fx::writeFile(Paths::join(folder, name).toStdString(), fx::encode(e, kind));

@@ -10,8 +10,10 @@
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/report/KRPMultiUse.h"
 #include "quillon/report/PrintVX200.h"
+#include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPChangeAmp.h"
 
+#include "chart/StandardsDb.h"
 #include "common/LinkBuffers.h"
 #include "common/Vx200Reader.h"
 #include "platform/print/ui/PreviewWindow.h"
@@ -412,6 +414,10 @@ protected:
     {
         PopupMenu::SetUp();
         if (IsSkipped()) return;
+        // The pages find the shipped standards, so no standard's message comes.
+        ASSERT_TRUE(chart::ensureStandardsDb());
+        report::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
+        common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
         for (int n = 1; n <= 3; ++n) putVx200(QStringLiteral("EVENT%1.ETB").arg(n), n);
         putBytes(QStringLiteral("EVENT4.ETC"), "not a binary record");  // cannot be read
         w = &vx200Browser();

@@ -1,6 +1,7 @@
 // The portrait preview window: its caption and geometry, the page it draws
 // for the instrument model, and its closing when the picture loses the focus.
 #include "quillon/report/PPPortrait.h"
+#include "tests/quillon/report/PreviewWindowFixture.h"
 #include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 
@@ -21,36 +22,13 @@
 
 namespace {
 
-namespace fx = vxfile::fixture;
-
-class PortraitPreviewWindow : public ::testing::Test {
+class PortraitPreviewWindow : public previewtest::PreviewWindowFixture {
 protected:
     void TearDown() override
     {
         if (auto *w = ui::formIfLoaded<PPPortrait>()) w->Unload();
+        PreviewWindowFixture::TearDown();
     }
-    void loadVx200Event()
-    {
-        const QString path = dir.path() + QStringLiteral("/EVENT12.ETB");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::fromStdString(fx::vx200Text(fx::numberedVx200Event(12))));
-        f.close();
-        common::Current_File = path;
-        common::Summary_Only = QStringLiteral("No");
-        ASSERT_EQ(common::Read_VX200_Event(), 0);
-    }
-    // Pixels of the picture that are neither its back colour nor near it.
-    static int inkPixels(const QImage &image)
-    {
-        const QRgb back = image.pixel(0, 0);
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != back) ++n;
-        return n;
-    }
-    QTemporaryDir dir;
 };
 
 TEST_F(PortraitPreviewWindow, CaptionGeometryAndAnEmptyPictureForAnotherModel)

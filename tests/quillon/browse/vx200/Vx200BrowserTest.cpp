@@ -528,6 +528,10 @@ protected:
     {
         Vx200Browser::SetUp();
         if (IsSkipped()) return;
+        // The pages find the shipped standards, so no standard's message comes.
+        ASSERT_TRUE(chart::ensureStandardsDb());
+        report::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
+        common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
         vx200files::writeEveryKind(folder);
         w = &open();
         ASSERT_EQ(common::Event_List_Count, 5);
