@@ -33,9 +33,9 @@ ShellLayout portraitShell(const ScaledPage &page)
 
 constexpr double PortraitUnits = 100;
 
-// Set-up: the sheet, the page units and the page font. The preview's sheet
-// has no margin, so the page units span the whole picture.
-void setUpPage(ScaledPage &page)
+}  // namespace
+
+void setUpPortraitSheet(ScaledPage &page)
 {
     print::PageDoc &doc = page.doc();
     const QString margin = page.options().previewLook ? QStringLiteral("0 in") : Vx200PageMargin;
@@ -44,12 +44,14 @@ void setUpPage(ScaledPage &page)
     page.setScale(PortraitUnits, PortraitUnits);
 }
 
-void drawHeader(ScaledPage &page)
+void drawPortraitHeader(ScaledPage &page)
 {
     const ShellLayout shell = portraitShell(page);
     drawMakerLine(page, shell);
     drawTitleAndFrame(page, shell);
 }
+
+namespace {
 
 // Fonts of the information band. Every row sets its own, so no style of a
 // row before it (the telephone line's italic) stays in force.
@@ -140,9 +142,9 @@ void drawScalesAndCharge(ScaledPage &page)
     });
 }
 
-// The information band's dividers, the rules at y 30 and 70, the three
-// chart boxes, and the titles of the waveform band.
-void drawFrameAndTitles(ScaledPage &page)
+}  // namespace
+
+void drawPortraitRulesAndTitles(ScaledPage &page)
 {
     page.chooseColour(0);
     for (double x : {50.0, 35.0, 78.0}) page.line(x, 16, x, 30);
@@ -155,6 +157,8 @@ void drawFrameAndTitles(ScaledPage &page)
         page.module().inputs().caption(TextCalibration) + (page.options().previewLook ? QStringLiteral(" ") : QString());
     drawRows(page, {textAt(32, 31, Title12, waveform), textAt(87, 31, Title12, calibration)});
 }
+
+namespace {
 
 // The three standards charts in the boxes of the frame: title, captions,
 // ticks at the frame's pen, the chosen standard's curves and the event's
@@ -259,12 +263,12 @@ RunResult drawVx200Portrait(print::PageDoc &doc, ReportModule &module, ScaledPag
     ScaledPage page(doc, module, options);
     page.begin(progressLabel.isEmpty() ? printingLabel(module) : progressLabel);
     try {
-        setUpPage(page);
-        drawHeader(page);
+        setUpPortraitSheet(page);
+        drawPortraitHeader(page);
         drawEventInformation(page);
         drawPeakValues(page);
         drawScalesAndCharge(page);
-        drawFrameAndTitles(page);
+        drawPortraitRulesAndTitles(page);
         drawCharts(page);
         drawWaveformsAndEnd(page);
     } catch (const std::exception &e) {
