@@ -27,11 +27,12 @@ double Vx200Model::countInPerS(double counts) const { return counts * InPerSPerC
 
 int Vx200Model::preTriggerSamples() const { return static_cast<int>(event_.header().Sample_Rate); }
 
-std::optional<double> Vx200Model::msAfterTrigger(int sample) const
+std::optional<double> Vx200Model::msAfterTrigger(int sample, bool clampNegative) const
 {
     const double rate = event_.header().Sample_Rate;
     if (!(rate > 0)) return std::nullopt;
-    return std::max(0.0, 1000 * (sample - rate) / rate);
+    const double ms = 1000 * (sample - rate) / rate;
+    return clampNegative ? std::max(0.0, ms) : ms;
 }
 
 int Vx200Model::recordSamples() const

@@ -24,8 +24,9 @@ public:
     // The samples before the trigger: the first second.
     int preTriggerSamples() const;
     // Milliseconds from the trigger, one second into the record, to
-    // `sample`; 0 for a sample at or before it; none without a sample rate.
-    std::optional<double> msAfterTrigger(int sample) const;
+    // `sample`; with clampNegative 0 for a sample before it; none without a
+    // sample rate.
+    std::optional<double> msAfterTrigger(int sample, bool clampNegative = true) const;
     // Samples of the record, Sample_Rate x Record_Time; 0 when either is not above 0.
     int recordSamples() const;
     // 25.4 for a file in "MM", else 1.

@@ -169,7 +169,8 @@ void drawCharts(ScaledPage &page)
     page.setPen(3);
     print::PageDoc &doc = page.doc();
     const bool window = page.options().variant == PageVariant::SpectrumWindow;
-    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), vx200PortraitChartLayout(window));
+    const ChartLayout &layout = page.options().previewLook ? vx200PreviewChartLayout() : vx200PortraitChartLayout(window);
+    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), layout);
     chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
     if (chart.drawFramesAndTitle(QString()))
         chart.drawRest();
@@ -181,10 +182,11 @@ constexpr int TextVectorSum = 1061;
 constexpr double PeakTimeX = 4700;
 constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000};  // L, T, V, A, vector sum
 
-// The time of a peak after the trigger; "N/A" without a sample rate.
-QString peakTimeText(const Vx200Model &model, int sample)
+// The time of a peak after the trigger (the printed page's held at 0, the
+// preview's negative before it); "N/A" without a sample rate.
+QString peakTimeText(const Vx200Model &model, int sample, bool clampNegative)
 {
-    const std::optional<double> ms = model.msAfterTrigger(sample);
+    const std::optional<double> ms = model.msAfterTrigger(sample, clampNegative);
     if (!ms) return QStringLiteral("N/A");
     return vb::Format(*ms, QStringLiteral("####0.0")) + QStringLiteral(" ms");
 }
@@ -230,28 +232,44 @@ void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLay
     const double n = model.recordSamples();
     page.chooseColour(0);
     drawPeakMarks(doc, W, H, l, r, n, false);
-    page.chooseColour(page.values().colourOn ? draw::Color(draw::LimeGreen) : 0);
-    drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
+    const bool preview = page.options().previewLook;
+    const draw::Color byFlag = page.values().colourOn ? draw::Color(draw::LimeGreen) : 0;
+    if (!preview) {
+        page.chooseColour(byFlag);
+        drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
+    } else if (n > 0) {
+        // The preview's mark on the traces is always lime green, its legend by the colour flag.
+        const double xv = vectorSumX(l, W, r.vsSample, n);
+        page.chooseColour(draw::LimeGreen);
+        drawMarkTriangle(doc, W, H, l.vectorSumMarks.at(0), xv, l.marksFollowCurrentPosition);
+        page.chooseColour(byFlag);
+        drawMarkTriangle(doc, W, H, l.vectorSumMarks.at(1), xv, l.marksFollowCurrentPosition);
+    }
     page.chooseColour(0);
     const PageInputs &in = page.module().inputs();
     const QString sum = in.caption(TextVectorSum) + QStringLiteral(": ")
                         + vb::Format(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) + page.values().velocityUnit;
-    drawRows(page, {textAt(725, 3950, Plain10, sum)});
+    if (!preview || in.settings->Print_VS == QLatin1String("Y"))
+        drawRows(page, {textAt(725, 3950, Plain10, sum)});
     const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample, r.vsSample};
     for (int k = 0; k < 5; ++k)
-        drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(model, samples[k]))});
+        drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(model, samples[k], !preview))});
 }
 
 void drawWaveformsAndEnd(ScaledPage &page)
 {
     const Vx200Model model(page.module().event());
-    const TraceLayout &l = vx200PortraitTraceLayout(page.options().variant == PageVariant::SpectrumWindow);
+    const TraceLayout &l = page.options().previewLook
+                               ? vx200PreviewTraceLayout()
+                               : vx200PortraitTraceLayout(page.options().variant == PageVariant::SpectrumWindow);
     const TraceResult r = drawTraceBand(page, model, l);
     drawPeaksAndTimes(page, model, l, r);
     print::PageDoc &doc = page.doc();
     PulseRules allFour;
     allFour.airFollowsGraphs = false;
-    drawCalPulses(page.module(), doc, doc.PrintHeight(), vx200PortraitPulsePlacement(doc.PrintWidth()), allFour);
+    CalPulsePlacement placement = vx200PortraitPulsePlacement(doc.PrintWidth());
+    placement.verticalStrokes = page.options().previewLook;
+    drawCalPulses(page.module(), doc, doc.PrintHeight(), placement, allFour);
 }
 
 }  // namespace
