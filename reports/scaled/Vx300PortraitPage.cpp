@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace reports {
 
@@ -237,7 +238,10 @@ TraceResult drawTraceBand(Vx300Page &p, const TraceLayout &l, int n)
     TraceInput in;
     in.channel = {p.event.samples(chart::EventChannel::R), p.event.samples(chart::EventChannel::T),
                   p.event.samples(chart::EventChannel::V), p.event.samples(chart::EventChannel::A)};
-    in.amplification = {h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Air_Plot_Scale};
+    // A plot scale of 0 scales nothing: its channels' traces and circles are not drawn.
+    auto magnification = [](double scale) { return scale > 0 ? scale : std::numeric_limits<double>::quiet_NaN(); };
+    const double seismic = magnification(h.Seismic_Plot_Scale);
+    in.amplification = {seismic, seismic, seismic, magnification(h.Air_Plot_Scale)};
     const PageValues &v = page.values();
     in.colour = {v.blue, v.red, v.green, 0};
     in.useColour = true;

@@ -656,10 +656,18 @@ TEST_F(Vx300PreviewTraces, TracesUnclippedCalibrationHeldInTheBand)
         EXPECT_FALSE(tx(p.x1) > 10150 && tx(p.x2) > 10150 && ty(p.y1) > 4700 && ty(p.y1) < 9500);
 }
 
-// Zero gain, rate or record time: the values left out, nothing "inf".
+// Zero gain, rate or plot scale: the values left out, nothing "inf".
 TEST_F(Vx300PreviewTraces, ZeroValuesLeaveElementsOut)
 {
     drawn({});
+    common::Event_Header.Seismic_Plot_Scale = 0;
+    redrawn();
+    EXPECT_EQ(textOf(QStringLiteral("Seismic Scale")), QStringLiteral("Seismic Scale:  in/s/div."));
+    for (const Piece &p : piecesOf(sheet->page(0)))  // no radial, transverse or vertical trace
+        EXPECT_FALSE(tx(p.x1) > 125 && tx(p.x2) < 10125 && ty(p.y1) > 4700 && ty(p.y2) < 8300 && p.y1 != p.y2 && p.x1 != p.x2);
+    int circles = 0;
+    for (const auto &m : sheet->page(0).marks()) circles += ty(m.y) > 4300 && ty(m.y) < 9600;
+    EXPECT_EQ(circles, 1);  // the air channel's
     common::Event_Header.Gain_Setting = 0;
     common::Event_Header.Sample_Rate = 0;
     redrawn();
