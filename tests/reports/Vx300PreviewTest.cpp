@@ -656,6 +656,39 @@ TEST_F(Vx300PreviewTraces, TracesUnclippedCalibrationHeldInTheBand)
         EXPECT_FALSE(tx(p.x1) > 10150 && tx(p.x2) > 10150 && ty(p.y1) > 4700 && ty(p.y1) < 9500);
 }
 
+// The calibration graphs: point i at 10200 + 1600 i / P, y = 600 + c / 2 in
+// the band, c of the seismic and the air rule; points 1 to P - 2.
+TEST_F(Vx300PreviewTraces, CalibrationPulsesByTheSeismicAndAirRules)
+{
+    drawn({});
+    auto &d = common::Channel_Data;
+    for (int i = 1; i <= common::MaxPulsePoints; ++i) {
+        d.Preview_R[i] = 10;
+        d.Preview_A[i] = -40;
+    }
+    redrawn();
+    const auto &h = common::Event_Header;
+    const double P = h.Cal_Point_Count;
+    const double seismic = 1200 * (10 * 0.78125 * h.Sample_Kind / (h.Gain_Setting / 2) / 4096) / 25;
+    const double air = 1200 * (506.0 / 4096) * (-40 * 0.78125) / 25;
+    struct Band {
+        double top, y;
+    };
+    for (const Band &b : {Band{4700, 600 + seismic / 2}, Band{8300, 600 + air / 2}}) {
+        SCOPED_TRACE(b.top);
+        std::vector<Piece> graph;
+        for (const Piece &p : piecesOf(sheet->page(0)))
+            if (tx(p.x1) >= 10200 - 1e-6 && ty(p.y1) > b.top && ty(p.y1) < b.top + 1200 && ty(p.y2) > b.top && ty(p.y2) < b.top + 1200)
+                graph.push_back(p);
+        ASSERT_EQ(graph.size(), std::size_t(P - 2));
+        EXPECT_NEAR(ty(graph[0].y1), b.top + 600, 1e-6);  // from the zero line
+        for (std::size_t k = 0; k < graph.size(); ++k) {
+            EXPECT_NEAR(tx(graph[k].x2), 10200 + 1600 * (k + 1) / P, 1e-6);
+            EXPECT_NEAR(ty(graph[k].y2), b.top + b.y, 1e-6);
+        }
+    }
+}
+
 // Zero gain, rate or plot scale: the values left out, nothing "inf".
 TEST_F(Vx300PreviewTraces, ZeroValuesLeaveElementsOut)
 {
