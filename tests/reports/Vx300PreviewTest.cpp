@@ -661,6 +661,9 @@ TEST_F(Vx300PreviewTraces, TracesUnclippedCalibrationHeldInTheBand)
 TEST_F(Vx300PreviewTraces, CalibrationPulsesByTheSeismicAndAirRules)
 {
     drawn({});
+    // The span counts 4096 whatever the converter, and the gain unrounded.
+    common::Event_Header.ADC_Counts = 65536;
+    common::Event_Header.Gain_Setting = 3;
     auto &d = common::Channel_Data;
     for (int i = 1; i <= common::MaxPulsePoints; ++i) {
         d.Preview_R[i] = 10;
