@@ -278,6 +278,15 @@ TEST_F(Vx300Preview, EventBlockTriggersHeadingAndNumbers)
     redrawn();
     EXPECT_TRUE(drawnText(QStringLiteral("Filtered Amp. / Freq.")).has_value());
     EXPECT_FALSE(drawnText(QStringLiteral("Amplitudes / Frequencies")).has_value());
+    // A second language: the table's texts.
+    setLanguage(common::Language::German);
+    module = std::make_unique<reports::ReportModule>(inputs());
+    module->inputs().standardsDbPath = dbPath;
+    redrawn();
+    EXPECT_TRUE(drawnText(caption(1466)).has_value());
+    EXPECT_EQ(textOf(caption(1050)), caption(1050) + QStringLiteral(":1024/sec"));
+    EXPECT_TRUE(drawnText(caption(1198) + QStringLiteral(" - USBM Appendix B")).has_value());
+    EXPECT_NE(caption(1050), QStringLiteral("Sample Rate"));
 }
 
 TEST_F(Vx300Preview, ColoursOnlyWithColourOn)
@@ -657,37 +666,45 @@ TEST_F(Vx300PreviewTraces, TracesUnclippedCalibrationHeldInTheBand)
 }
 
 // The calibration graphs: point i at 10200 + 1600 i / P, y = 600 + c / 2 in
-// the band, c of the seismic and the air rule; points 1 to P - 2.
+// the band, c of the seismic rule (kind / q, q 100 for acceleration) and
+// of the air rule; points 1 to P - 2.
 TEST_F(Vx300PreviewTraces, CalibrationPulsesByTheSeismicAndAirRules)
 {
-    drawn({});
-    // The span counts 4096 whatever the converter, and the gain unrounded.
-    common::Event_Header.ADC_Counts = 65536;
-    common::Event_Header.Gain_Setting = 3;
-    auto &d = common::Channel_Data;
-    for (int i = 1; i <= common::MaxPulsePoints; ++i) {
-        d.Preview_R[i] = 10;
-        d.Preview_A[i] = -40;
-    }
-    redrawn();
-    const auto &h = common::Event_Header;
-    const double P = h.Cal_Point_Count;
-    const double seismic = 1200 * (10 * 0.78125 * h.Sample_Kind / (h.Gain_Setting / 2) / 4096) / 25;
-    const double air = 1200 * (506.0 / 4096) * (-40 * 0.78125) / 25;
-    struct Band {
-        double top, y;
-    };
-    for (const Band &b : {Band{4700, 600 + seismic / 2}, Band{8300, 600 + air / 2}}) {
-        SCOPED_TRACE(b.top);
-        std::vector<Piece> graph;
-        for (const Piece &p : piecesOf(sheet->page(0)))
-            if (tx(p.x1) >= 10200 - 1e-6 && ty(p.y1) > b.top && ty(p.y1) < b.top + 1200 && ty(p.y2) > b.top && ty(p.y2) < b.top + 1200)
-                graph.push_back(p);
-        ASSERT_EQ(graph.size(), std::size_t(P - 2));
-        EXPECT_NEAR(ty(graph[0].y1), b.top + 600, 1e-6);  // from the zero line
-        for (std::size_t k = 0; k < graph.size(); ++k) {
-            EXPECT_NEAR(tx(graph[k].x2), 10200 + 1600 * (k + 1) / P, 1e-6);
-            EXPECT_NEAR(ty(graph[k].y2), b.top + b.y, 1e-6);
+    for (const int kind : {1000, 51200}) {
+        SCOPED_TRACE(kind);
+        fx::WaveformSpec spec;
+        spec.sampleKind = kind;
+        drawn(spec);
+        // The span counts 4096 whatever the converter, and the gain unrounded.
+        common::Event_Header.ADC_Counts = 65536;
+        common::Event_Header.Gain_Setting = 3;
+        auto &d = common::Channel_Data;
+        for (int i = 1; i <= common::MaxPulsePoints; ++i) {
+            d.Preview_R[i] = 10;
+            d.Preview_A[i] = -40;
+        }
+        redrawn();
+        const auto &h = common::Event_Header;
+        const double P = h.Cal_Point_Count, q = kind == 51200 ? 100 : 1;
+        const double seismic = 1200 * (d.Preview_R[1] * 0.78125 * (h.Sample_Kind / q) / (h.Gain_Setting / 2) / 4096) / 25;
+        const double air = 1200 * (506.0 / 4096) * (-40 * 0.78125) / 25;
+        struct Band {
+            double top, y;
+        };
+        for (const Band &b : {Band{4700, 600 + seismic / 2}, Band{8300, 600 + air / 2}}) {
+            SCOPED_TRACE(b.top);
+            ASSERT_GT(b.y, 0);
+            ASSERT_LT(b.y, 1200);
+            std::vector<Piece> graph;
+            for (const Piece &p : piecesOf(sheet->page(0)))
+                if (tx(p.x1) >= 10200 - 1e-6 && ty(p.y1) > b.top && ty(p.y1) < b.top + 1200 && ty(p.y2) > b.top && ty(p.y2) < b.top + 1200)
+                    graph.push_back(p);
+            ASSERT_EQ(graph.size(), std::size_t(P - 2));
+            EXPECT_NEAR(ty(graph[0].y1), b.top + 600, 1e-6);  // from the zero line
+            for (std::size_t k = 0; k < graph.size(); ++k) {
+                EXPECT_NEAR(tx(graph[k].x2), 10200 + 1600 * (k + 1) / P, 1e-6);
+                EXPECT_NEAR(ty(graph[k].y2), b.top + b.y, 1e-6);
+            }
         }
     }
 }
