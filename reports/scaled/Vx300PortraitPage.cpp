@@ -27,7 +27,7 @@ namespace vx300portrait {
 
 enum Text {
     TextTelephone = 1091, TextCompany = 1090, TextLocation = 1137, TextOperator = 1138, TextNotes = 1139,
-    TextAt = 1216, TextEventNumber = 1042, TextGraph = 1070, TextLastCalibration = 1053,
+    TextGraph = 1070, TextLastCalibration = 1053,
     TextRecordDuration = 1059, TextSampleRate = 1050, TextCharge = 1129, TextDistance = 1188,
     TextScaledDistance = 1189, TextAmplitudes = 1190, TextFilteredAmplitudes = 1466,
     TextTriggerToPeak = 1191, TextRadial = 1192, TextTransverse = 1193, TextVertical = 1194, TextAir = 1086,
@@ -94,8 +94,7 @@ QString valueOr(const std::optional<double> &v, const QString &pattern)
 std::vector<TextRow> eventRows(const Vx300Page &p)
 {
     const common::EventHeader &h = p.event.header();
-    const QString eventLine = h.Event_Date + p.caption(TextAt) + h.Event_Time + QLatin1Char(' ') +
-                              p.caption(TextEventNumber) + QLatin1Char(' ') + QString::number(eventNumber(h.Event_Number));
+    const QString eventLine = eventLineText(p.page.module(), h.Event_Date);
     const std::optional<double> duration = p.model.recordDuration();
     const QString durationText = duration ? shortestNumber(*duration, true) : QString();
     return {
