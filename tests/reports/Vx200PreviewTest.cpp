@@ -125,10 +125,13 @@ TEST_F(Vx200Preview, PreviewLookMakerFrameAndMarkers)
     for (const auto &t : page.texts())
         if (std::abs(t.x * 100 / W - 75) < 0.01 && t.state.font.italic) maker = true;
     EXPECT_TRUE(maker);
-    for (const auto &c : page.circles())
+    int markers = 0;
+    for (const auto &c : page.marks())
         if (c.y * 100 / previewSheet->PrintHeight() < 30) {
             EXPECT_EQ(c.color, 0u);  // the four peak markers
+            ++markers;
         }
+    EXPECT_EQ(markers, 4);
     EXPECT_EQ(page.lines().front().state.penWidth, 5);  // the frame, 1 step
     for (const auto &t : page.texts())
         if (t.text.startsWith(QStringLiteral("Graph: ")) || t.text.startsWith(QStringLiteral("Record Duration: "))) {

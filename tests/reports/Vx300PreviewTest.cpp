@@ -709,6 +709,26 @@ TEST_F(Vx300PreviewTraces, CalibrationPulsesByTheSeismicAndAirRules)
     }
 }
 
+// A record and a pulse count longer than the arrays: the traces end at the
+// arrays' last sample, at the right end, and the pulses at the arrays' last
+// point.
+TEST_F(Vx300PreviewTraces, RecordsLongerThanTheArraysStayInsideThem)
+{
+    drawn({});
+    common::Event_Header.Record_Time = 1000;  // 1024000 samples at 1024/s
+    common::Event_Header.Cal_Point_Count = 500;
+    for (int i = 1; i <= common::MaxPulsePoints; ++i) common::Channel_Data.Preview_R[i] = 0;  // on the zero line
+    redrawn();
+    double right = 0;
+    int pulses = 0;
+    for (const Piece &p : piecesOf(sheet->page(0))) {
+        if (tx(p.x2) < 10150) right = std::max(right, tx(p.x2));
+        if (tx(p.x1) >= 10200 - 1e-6 && std::abs(ty(p.y2) - 5300) < 1e-6) ++pulses;
+    }
+    EXPECT_NEAR(right, 10125, 1e-6);
+    EXPECT_EQ(pulses, common::MaxPulsePoints);
+}
+
 // Zero gain, rate or plot scale: the values left out, nothing "inf".
 TEST_F(Vx300PreviewTraces, ZeroValuesLeaveElementsOut)
 {
