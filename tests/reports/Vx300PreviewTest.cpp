@@ -444,7 +444,7 @@ TEST_F(Vx300PreviewChart, AccelerationPointsAtTheirLabelsInEitherUnits)
 TEST_F(Vx300PreviewChart, CurveAsStoredAndElevenLowTicks)
 {
     writeStandards(dbPath, {{1, "USBM RI 8507", "USBM Appendix B"}, {2, "Other", "Other"}},
-                   {{1, {{1, 1, 0.1}, {1, 10, 1}, {2, 20, 5}, {1, 50, 2}, {1, 150, 3}}}});
+                   {{1, {{1, 1, 0.1}, {1, 10, 1}, {2, 20, 5}, {1, 50, 2}, {1, 150, 3}}}, {2, {{1, 2, 0.02}, {1, 4, 0.04}}}});
     common::Settings_Cache.Units = QStringLiteral("MM");
     drawn({});
     std::vector<Piece> curve, lowTicks;
@@ -453,9 +453,13 @@ TEST_F(Vx300PreviewChart, CurveAsStoredAndElevenLowTicks)
         if (x1 >= 10 && x1 <= 30 && y1 >= 75 && y1 <= 95 && std::abs(x2 - x1) > 0.5 && std::abs(y2 - y1) > 0.5) curve.push_back(p);
         if (std::abs(x1 - 10) < 1e-9 && std::abs(x2 - 10.4) < 1e-9 && y1 > chartY(0.115)) lowTicks.push_back(p);
     }
-    ASSERT_EQ(curve.size(), 1u);  // 1-10 Hz; 10-50 broken, 50-150 above 100 Hz
+    // 1-10 Hz and the second table's 2-4 Hz; 10-50 broken, 50-150 above
+    // 100 Hz, nothing from one table to the next.
+    ASSERT_EQ(curve.size(), 2u);
     EXPECT_NEAR(pageY(curve[0].y1), chartY(0.1), 1e-6);
     EXPECT_NEAR(pageY(curve[0].y2), chartY(1), 1e-6);
+    EXPECT_NEAR(pageX(curve[1].x1), chartX(10, 2), 1e-6);
+    EXPECT_NEAR(pageY(curve[1].y2), chartY(0.04), 1e-6);
     EXPECT_EQ(curve[0].state.penWidth, 5);  // one pen step
     // 0.01 to 0.11, and the 0.1 of the next decade.
     ASSERT_EQ(lowTicks.size(), 12u);
