@@ -47,11 +47,10 @@ void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const Ca
     const PageEvent &event = module.event();
     const auto &h = event.header();
     const double kindFactor = h.Sample_Kind == AccelerationKind ? 100 : 1;
-    const double seismicSpan = !rules.spansGiven ? h.Sample_Kind / kindFactor /
-                                                       gainFactor(event.instrumentCode(), h.Gain_Setting, rules) / h.ADC_Counts
-                               : rules.seismicSpan ? *rules.seismicSpan
-                                                   : std::numeric_limits<double>::infinity();
-    const double airSpan = rules.spansGiven ? rules.airSpan : AirFullScale / h.ADC_Counts;
+    const double seismicSpan = !rules.spans ? h.Sample_Kind / kindFactor /
+                                                  gainFactor(event.instrumentCode(), h.Gain_Setting, rules) / h.ADC_Counts
+                               : rules.spans->seismic.value_or(std::numeric_limits<double>::infinity());
+    const double airSpan = rules.spans ? rules.spans->air : AirFullScale / h.ADC_Counts;
     const double band = p.bandHeight * H;
     const bool countScale = p.countsPerBand > 0;
     const bool airHidden = rules.airFollowsGraphs && module.inputs().settings->Graphs.left(1) == QLatin1String("S");

@@ -81,9 +81,11 @@ struct PulseRules {
     // The spans of a page's model in place of the event's rule (Sample_Kind
     // / q / gain divisor / ADC_Counts, 506 / ADC_Counts); a seismic span of
     // none leaves the seismic pulses undrawn.
-    bool spansGiven = false;
-    std::optional<double> seismicSpan;
-    double airSpan = 0;
+    struct Spans {
+        std::optional<double> seismic;
+        double air = 0;
+    };
+    std::optional<Spans> spans;
 };
 // Where and at what scale the pulses are drawn.
 struct CalPulsePlacement {

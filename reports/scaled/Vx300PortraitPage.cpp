@@ -291,9 +291,7 @@ void drawCalibration(Vx300Page &p)
     PulseRules rules;
     rules.roundedGain = false;
     rules.airFollowsGraphs = false;
-    rules.spansGiven = true;
-    rules.seismicSpan = p.model.calSeismicSpan();
-    rules.airSpan = Vx300Model::calAirSpan();
+    rules.spans = PulseRules::Spans{p.model.calSeismicSpan(), Vx300Model::calAirSpan()};
     drawCalPulses(p.page.module(), doc, doc.PrintHeight(), vx300PortraitPulsePlacement(doc.PrintWidth()), rules);
 }
 
