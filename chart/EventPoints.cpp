@@ -77,20 +77,16 @@ const common::ChannelArray &channelArray(EventChannel channel)
 
 }  // namespace
 
-common::PointList vx200HalfCycles(const std::int32_t *x, int last, int span)
+common::PointList scanHalfCycles(std::span<const std::int32_t> x, int first, int last)
 {
     common::PointList out(1);
-    int s = 1;
-    while (s <= last && x[s] != 0)
-        ++s;
-    if (s > last)
-        return out;
+    first = std::max(first, 1);
+    last = std::min<long long>(last, static_cast<long long>(x.size()) - 1);
     double peak = 0, length = 0;
-    std::int32_t current = x[s];
-    const int end = span > last - s ? last : s + span;
-    for (int i = s + 1; i <= end; ++i) {
+    std::int32_t current = 0;
+    for (int i = first; i <= last; ++i) {
         const std::int32_t previous = current;
-        current = x[i];
+        current = x[std::size_t(i)];
         switch (scanState(previous, current)) {
         case ScanState::InHalfCycle:
             length += 1;
@@ -105,6 +101,18 @@ common::PointList vx200HalfCycles(const std::int32_t *x, int last, int span)
         }
     }
     return out;
+}
+
+common::PointList vx200HalfCycles(const std::int32_t *x, int last, int span)
+{
+    int s = 1;
+    while (s <= last && x[s] != 0)
+        ++s;
+    if (s > last)
+        return common::PointList(1);
+    // Sample s is 0, as the scan takes the sample before its first.
+    const int end = span > last - s ? last : s + span;
+    return scanHalfCycles(std::span<const std::int32_t>(x, std::size_t(last) + 1), s + 1, end);
 }
 
 std::vector<EventPoint> vx200Points(const common::PointList &points, int count, double sampleRate,

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace chart {
@@ -58,6 +59,14 @@ std::vector<EventPoint> toEventPoints(const common::PointList &points, int count
 
 // topHalfCycles and toEventPoints on the event in memory.
 std::vector<EventPoint> eventPoints(EventChannel channel);
+
+// The three-state half-cycle scan of samples first..last of x (entry 0
+// unused, indices bounded by the span), the sample before `first` taken as
+// 0: each sample on the base line ("BL"), inside a half cycle ("FP") or at
+// a zero crossing ("SP"). A crossing closes the half cycle (peak, length)
+// and counts into the next one's length but not its peak; one still open
+// at the end is not listed. Entries 1..n, entry 0 unused.
+common::PointList scanHalfCycles(std::span<const std::int32_t> x, int first, int last);
 
 // The VX200 chart window's own scan of one channel, x[1..last] (x[0]
 // unused): from the first sample that is 0, span samples on (bounded by last),

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 namespace reports {
@@ -46,9 +47,10 @@ void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const Ca
     const PageEvent &event = module.event();
     const auto &h = event.header();
     const double kindFactor = h.Sample_Kind == AccelerationKind ? 100 : 1;
-    const double seismicSpan = h.Sample_Kind / kindFactor / gainFactor(event.instrumentCode(), h.Gain_Setting, rules) /
-                               h.ADC_Counts;
-    const double airSpan = AirFullScale / h.ADC_Counts;
+    const double seismicSpan = !rules.spans ? h.Sample_Kind / kindFactor /
+                                                  gainFactor(event.instrumentCode(), h.Gain_Setting, rules) / h.ADC_Counts
+                               : rules.spans->seismic.value_or(std::numeric_limits<double>::infinity());
+    const double airSpan = rules.spans ? rules.spans->air : AirFullScale / h.ADC_Counts;
     const double band = p.bandHeight * H;
     const bool countScale = p.countsPerBand > 0;
     const bool airHidden = rules.airFollowsGraphs && module.inputs().settings->Graphs.left(1) == QLatin1String("S");
@@ -75,7 +77,7 @@ void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const Ca
             const double o = countScale ? std::min(band / 2 + arrays[c][i] * band / p.countsPerBand, band)
                                         : std::clamp(band / 2 + arrays[c][i] * CountScale * span[c] * band / 2, 0.0, band);
             const double top = p.bandTop[c] * H;
-            doc.DrawLine(x1, top + previous[c], x2, top + o);
+            doc.DrawLine(p.verticalStrokes ? x2 : x1, top + previous[c], x2, top + o);
             previous[c] = o;
         }
     }
@@ -92,6 +94,15 @@ CalPulsePlacement vx200PortraitPulsePlacement(double W)
     p.startOffset = 0;
     p.points = 400;
     p.countsPerBand = 1024.0 / 16;  // 16 times the traces' 1200 per 1024 counts
+    return p;
+}
+
+CalPulsePlacement vx300PortraitPulsePlacement(double W)
+{
+    CalPulsePlacement p = vx200PortraitPulsePlacement(W);
+    p.startOffset = 0.5;
+    p.points = 0;
+    p.countsPerBand = 0;
     return p;
 }
 

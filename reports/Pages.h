@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace reports {
 
@@ -77,6 +78,14 @@ struct PulseRules {
     // where that gives 0), or unrounded always.
     bool roundedGain = true;
     bool airFollowsGraphs = true;  // "S" first in Graphs hides the air pulse
+    // The spans of a page's model in place of the event's rule (Sample_Kind
+    // / q / gain divisor / ADC_Counts, 506 / ADC_Counts); a seismic span of
+    // none leaves the seismic pulses undrawn.
+    struct Spans {
+        std::optional<double> seismic;
+        double air = 0;
+    };
+    std::optional<Spans> spans;
 };
 // Where and at what scale the pulses are drawn.
 struct CalPulsePlacement {
@@ -103,6 +112,9 @@ CalPulsePlacement vx200PortraitPulsePlacement(double W);
 // The landscape VX200 page's placement on 200 x 100 page units: x 100 to
 // 115, 400 points, 5 + 160 p / 1024 in the bands of the traces.
 CalPulsePlacement vx200LandscapePulsePlacement(double W);
+// The portrait VX300 preview's: x 10200 to 11800 on the same scale, points
+// 1 to Cal_Point_Count - 2, from the band's zero line, held in the band.
+CalPulsePlacement vx300PortraitPulsePlacement(double W);
 
 void Draw_CalPulse_Portrait(ReportModule &module, double W, double H, const PulseRules &rules = {});
 void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X,

@@ -1,6 +1,7 @@
 #include "reports/PreviewPages.h"
 
 #include "reports/Vx200Pages.h"
+#include "reports/scaled/Vx300PortraitPage.h"
 
 #include "common/Units.h"
 
@@ -24,7 +25,7 @@ PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit)
     return u;
 }
 
-RunResult Preview_Portrait_VX300(ReportModule &, print::PageDoc &) { return {}; }
+RunResult Preview_Portrait_VX300(ReportModule &module, print::PageDoc &doc) { return drawVx300Portrait(doc, module); }
 
 RunResult Preview_BarPortrait_VX300(ReportModule &, print::PageDoc &) { return {}; }
 

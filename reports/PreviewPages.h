@@ -25,7 +25,7 @@ PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit);
 using PreviewPage = RunResult (*)(ReportModule &module, print::PageDoc &doc);
 
 // The VX300 portrait pages of a waveform ("0A", "0D") and a bar-graph ("0B")
-// event. They draw nothing yet.
+// event; the bar-graph page draws nothing yet.
 RunResult Preview_Portrait_VX300(ReportModule &module, print::PageDoc &doc);
 RunResult Preview_BarPortrait_VX300(ReportModule &module, print::PageDoc &doc);
 

@@ -303,6 +303,8 @@ private:
         const PageEvent &event = module_.event();
         if (layout_.valueLabels == ValueLabels::FileUnits)
             return vx200ChartLabels(event.header().File_Units, event.units().Vel_Factor);
+        if (layout_.valueLabels == ValueLabels::Page)
+            return pageLabels_;
         return chartValueLabels(units_, sampleKind_, layout_.bottomLabelFromZero);
     }
 
@@ -409,9 +411,9 @@ private:
         DominantHalfCycles dominant;
         if (layout_.markWidth > 0)
             doc_.setDrawWidth(layout_.markWidth);
-        const chart::ValueScale scale = layout_.amplitudesAsStored
-            ? chart::ValueScale{1, layout_.amplitudeOffset}
-            : chart::eventScale(units_, sampleKind_, layout_.amplitudeOffset);
+        const chart::ValueScale scale = layout_.markSource == MarkSource::Page ? chart::ValueScale{}
+            : layout_.amplitudesAsStored ? chart::ValueScale{1, layout_.amplitudeOffset}
+                                         : chart::eventScale(units_, sampleKind_, layout_.amplitudeOffset);
         for (const ChartChannel &c : layout_.channels) {
             const bool coloured = !layout_.uncoloured && (colourFlag_ || !layout_.markColoursOnlyInColour);
             if (coloured)
@@ -434,6 +436,8 @@ private:
     std::vector<chart::EventPoint> channelPoints(chart::EventChannel channel, DominantHalfCycles &dominant) const
     {
         const PageEvent &event = module_.event();
+        if (layout_.markSource == MarkSource::Page)
+            return markPoints_ ? markPoints_(channel) : std::vector<chart::EventPoint>{};
         if (layout_.markSource == MarkSource::Vx200Scan) {
             const common::EventHeader &h = event.header();
             const std::span<const std::int32_t> x = event.samples(channel);
@@ -461,9 +465,13 @@ private:
 
 public:
     void setProgressStep(std::function<void(double)> step) { progressStep_ = std::move(step); }
+    void setMarkPoints(MarkPoints points) { markPoints_ = std::move(points); }
+    void setValueLabels(std::vector<QString> labels) { pageLabels_ = std::move(labels); }
 
 private:
     std::function<void(double)> progressStep_;
+    MarkPoints markPoints_;
+    std::vector<QString> pageLabels_;
 
     ReportModule &module_;
     print::PageDoc &doc_;
@@ -692,6 +700,35 @@ const ChartLayout &vx200PortraitChartLayout(bool spectrumWindow)
     return spectrumWindow ? window : main;
 }
 
+const ChartLayout &vx200PreviewChartLayout()
+{
+    static const ChartLayout layout = [] {
+        ChartLayout l = makeVx200PortraitLayout(false);
+        l.titleLeft = 0.22;
+        l.curveWidth = 1;
+        return l;
+    }();
+    return layout;
+}
+
+const ChartLayout &vx300PortraitChartLayout()
+{
+    static const ChartLayout layout = [] {
+        ChartLayout l = makeVx200PortraitLayout(false);
+        l.boxes.front().titleText = 1192;  // "Radial"
+        for (ChartChannel &c : l.channels)
+            c.progressAfterMarks.reset();
+        l.titleLeft = 0.22;
+        l.curveWidth = 1;
+        l.lowestPassEnd = 0.11;
+        l.valueLabels = ValueLabels::Page;
+        l.markSource = MarkSource::Page;
+        l.mgUnit = true;
+        return l;
+    }();
+    return layout;
+}
+
 
 const ChartLayout &portraitChartLayout()
 {
@@ -792,6 +829,18 @@ void StandardsChart::setProgressStep(std::function<void(double percent)> step)
 {
     if (drawing_)
         drawing_->setProgressStep(std::move(step));
+}
+
+void StandardsChart::setMarkPoints(MarkPoints points)
+{
+    if (drawing_)
+        drawing_->setMarkPoints(std::move(points));
+}
+
+void StandardsChart::setValueLabels(std::vector<QString> labels)
+{
+    if (drawing_)
+        drawing_->setValueLabels(std::move(labels));
 }
 
 DominantHalfCycles StandardsChart::drawRest()

@@ -72,12 +72,14 @@ enum class CaptionForm { Parenthesised, Colon };
 enum class MissingStandardTitle { NamesKey, PlotOnly, None };
 
 // The four value labels: the decade values of the Units setting
-// (chartValueLabels), or the VX200 file's (vx200ChartLabels).
-enum class ValueLabels { Decades, FileUnits };
+// (chartValueLabels), or the VX200 file's (vx200ChartLabels), or the texts
+// the page hands over (Page, StandardsChart::setValueLabels).
+enum class ValueLabels { Decades, FileUnits, Page };
 
 // Where the marks come from: the event's half-cycle provider, or the VX200
-// scan of each channel's samples (chart::vx200ChannelPoints).
-enum class MarkSource { HalfCycles, Vx200Scan };
+// scan of each channel's samples (chart::vx200ChannelPoints), or the
+// page's model (StandardsChart::setMarkPoints), already in chart values.
+enum class MarkSource { HalfCycles, Vx200Scan, Page };
 
 enum class TitleKind {
     PlotAndStandard,  // "Frequency vs. Amplitude Plot" & marks & " - " & BOMTITLE
@@ -173,6 +175,13 @@ const ChartLayout &landscapeChartLayout();
 // The portrait VX200 page's three charts on 100 x 100 page units; the
 // spectrum window's page differs only in its captions and colours.
 const ChartLayout &vx200PortraitChartLayout(bool spectrumWindow = false);
+// The portrait VX200 preview's charts: the printed page's with the title's
+// left edge at x 22 and the curves 1 pixel wide.
+const ChartLayout &vx200PreviewChartLayout();
+// The portrait VX300 preview's charts in the same three boxes: "Radial"
+// first, eleven ticks from 0.01 to 0.11, curves as stored 1 pixel wide,
+// the title at (22, 71), labels and points of the page's model.
+const ChartLayout &vx300PortraitChartLayout();
 
 // The lines of the letter mark of a channel at (0, 0), in twips: R, T, V.
 const std::vector<MarkStroke> &chartLetterStrokes(chart::EventChannel channel);
@@ -235,6 +244,12 @@ public:
     // The channels' progress steps go to `step` (a page's own, which may let
     // window events run) in place of the progress bar.
     void setProgressStep(std::function<void(double percent)> step);
+    // The points of a channel, for a layout whose marks come from the page.
+    using MarkPoints = std::function<std::vector<chart::EventPoint>(chart::EventChannel)>;
+    void setMarkPoints(MarkPoints points);
+    // The four value labels, top to bottom, for a layout whose labels come
+    // from the page.
+    void setValueLabels(std::vector<QString> labels);
 
 private:
     class Drawing;

@@ -86,6 +86,38 @@ const TraceLayout &vx200PortraitTraceLayout(bool spectrumWindow)
     return spectrumWindow ? window : main;
 }
 
+const TraceLayout &vx200PreviewTraceLayout()
+{
+    static const TraceLayout l = [] {
+        TraceLayout l = vx200PortraitTraceLayout(false);
+        l.verticalStrokes = true;
+        l.triggerLineStyle = 4;  // dash-dot-dot
+        return l;
+    }();
+    return l;
+}
+
+const TraceLayout &vx300PortraitTraceLayout()
+{
+    constexpr double UW = 12000, UH = 14190;
+    static const TraceLayout l = [] {
+        TraceLayout l = vx200PortraitTraceLayout(false);
+        l.letters = {QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("A")};
+        l.axisLineY = 0;
+        l.triggerLineTop = 4265 / UH;
+        l.triggerLineStyle = 4;  // dash-dot-dot
+        l.triggerLineWidth = 1;
+        l.widthAfterTriggerLine = 1;
+        l.triggerMark = QStringLiteral("T");
+        l.triggerMarkShiftW = -100 / UW;
+        l.firstSegmentFromTop = false;
+        l.peaksBeforeTrigger = true;
+        l.vectorSumBeforeTrigger = false;
+        return l;
+    }();
+    return l;
+}
+
 const TraceLayout &vx200LandscapeTraceLayout(bool verticalStrokes)
 {
     constexpr double UW = 200, UH = 100;
@@ -278,6 +310,26 @@ void drawSecondsAxis(print::PageDoc &doc, double W, double H, const TraceLayout 
     doc.setDrawStyle(l.triggerLineStyle);
     doc.DrawLine(x(1), l.triggerLineTop * H, x(1), l.triggerLineBottom * H);
     doc.setDrawWidth(l.widthAfterTriggerLine);
+    doc.setDrawStyle(0);
+}
+
+void drawTriggerTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &l, double recordTime,
+                         double preTriggerTime)
+{
+    if (!positive(recordTime) || recordTime > MaxAxisSeconds || !std::isfinite(preTriggerTime)) return;
+    const double left = l.traceLeft * W, width = l.traceWidth() * W;
+    auto x = [&](double t) { return left + width * (t + preTriggerTime) / recordTime; };
+    for (int t = 0; t + preTriggerTime <= recordTime; ++t) {
+        doc.DrawLine(x(t), l.wholeTickEnd * H, x(t), l.tickBase * H);
+        doc.AddTextAt(vb::Format(t, QStringLiteral("##.00")) + QLatin1Char('s'), x(t) + l.fullLabel.shiftW * W,
+                      l.fullLabel.y * H);
+    }
+    const double trigger = x(0);
+    if (!l.triggerMark.isEmpty()) doc.AddTextAt(l.triggerMark, trigger + l.triggerMarkShiftW * W, l.fullLabel.y * H);
+    if (l.triggerLineWidth > 0) doc.setDrawWidth(l.triggerLineWidth);
+    doc.setDrawStyle(l.triggerLineStyle);
+    doc.DrawLine(trigger, l.triggerLineTop * H, trigger, l.triggerLineBottom * H);
+    if (l.widthAfterTriggerLine > 0) doc.setDrawWidth(l.widthAfterTriggerLine);
     doc.setDrawStyle(0);
 }
 

@@ -116,6 +116,10 @@ struct TraceLayout {
     bool firstSegmentFromTop = false;      // the first segment starts at the band top, not its centre
     bool verticalStrokes = false;          // each segment at the sample's own x (the spectrum window's page)
     std::optional<double> peakMarkRadiusOfW{};// the peak circles' radius as a fraction of W; none: peakMarkSize
+    // The VX300 previews' trigger mark: its text at the trigger line moved
+    // by triggerMarkShiftW (of W), at the labels' top.
+    QString triggerMark;
+    double triggerMarkShiftW = 0;
 
     double traceWidth() const { return traceRight - traceLeft; }
 };
@@ -129,6 +133,14 @@ const TraceLayout &landscapeTraceLayout();
 // from 4700, traces 125 to 10125, the seconds axis at 9700; the spectrum
 // window's page draws vertical strokes.
 const TraceLayout &vx200PortraitTraceLayout(bool spectrumWindow = false);
+// The portrait VX200 preview's: the printed page's with vertical strokes and
+// a dash-dot-dot trigger line.
+const TraceLayout &vx200PreviewTraceLayout();
+// The portrait VX300 preview's on the same scale: the letters R, T, V, A,
+// the first segment from the band's zero line, the "T" mark and a
+// dash-dot-dot trigger line from 4265 to 9700, pen 1 throughout, peaks over
+// the whole record and the vector sum after the trigger.
+const TraceLayout &vx300PortraitTraceLayout();
 // The landscape VX200 page's layout on 200 x 100 page units: bands 10 high
 // from 55, traces 5 to 100, peaks and vector sum over the whole record, the
 // vector-sum triangle over the radial band and its legend at (85, 26); the
@@ -180,6 +192,14 @@ void drawZoomTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout
 // at second 1 in its style and width. Only the line without a positive
 // record time.
 void drawSecondsAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout, double recordTime);
+
+// The axis from the trigger: a tick at every whole second t after it while
+// the record lasts (t + preTriggerTime <= recordTime), labelled t in
+// "##.00" and "s" at the tick moved by the full label's shift; the trigger
+// mark and the trigger line in its style and width. Nothing without a
+// positive record time and a finite pre-trigger time.
+void drawTriggerTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout, double recordTime,
+                         double preTriggerTime);
 
 // The layout's channel letters.
 void drawChannelLetters(print::PageDoc &doc, double W, double H, const TraceLayout &layout);

@@ -1,5 +1,6 @@
 #include "reports/scaled/ScaledPage.h"
 
+#include "reports/scaled/PageFormats.h"
 #include "reports/scaled/TextRows.h"
 
 #include "reports/PageStart.h"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int TextPrinting = 1074;   // "Printing"
 constexpr int TextReport = 1187;     // "Report"
+constexpr int TextAt = 1216;         // " at "
+constexpr int TextEventNumber = 1042;  // "Event #"
 constexpr qint64 PumpIntervalMs = 50;
 
 }  // namespace
@@ -179,6 +182,14 @@ QString reportTitle(const ReportModule &module)
 {
     const PageInputs &in = module.inputs();
     return in.settings->Customer_Name + QStringLiteral(" - ") + in.caption(TextReport);
+}
+
+QString eventLineText(const ReportModule &module, const QString &date)
+{
+    const PageInputs &in = module.inputs();
+    const common::EventHeader &h = module.event().header();
+    return date + in.caption(TextAt) + h.Event_Time + QLatin1Char(' ') + in.caption(TextEventNumber) +
+           QLatin1Char(' ') + QString::number(eventNumber(h.Event_Number));
 }
 
 void drawMakerLine(ScaledPage &page, const ShellLayout &layout)

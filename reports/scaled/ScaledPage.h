@@ -152,4 +152,9 @@ void drawMakerLine(ScaledPage &page, const ShellLayout &layout);
 void drawTitleAndFrame(ScaledPage &page, const ShellLayout &layout);
 QString reportTitle(const ReportModule &module);
 
+// The event line of the family: `date`, text 1216 " at ", Event_Time, " ",
+// text 1042 "Event #", " " and the leading number of Event_Number
+// (eventNumber: "012-A" gives 12).
+QString eventLineText(const ReportModule &module, const QString &date);
+
 }  // namespace reports

@@ -14,7 +14,7 @@ namespace {
 
 enum Text {
     TextTelephone = 1091, TextCustomer = 1366, TextLocation = 1137, TextOperator = 1138,
-    TextCompany = 1090, TextNotes = 1139, TextAt = 1216, TextEventNumber = 1042, TextGraph = 1070,
+    TextCompany = 1090, TextNotes = 1139, TextGraph = 1070,
     TextLastCalibration = 1053, TextSampleRate = 1050, TextRecordDuration = 1059,
     TextLongitudinal = 1465, TextTransverse = 1193, TextVertical = 1194, TextAir = 1086,
     TextAirScale = 1219, TextDivision = 1225, TextSeismicScale = 1218, TextAirTrigger = 1052,
@@ -66,8 +66,7 @@ Vx200InfoTexts vx200InfoTexts(const ReportModule &module)
     for (int k = 0; k < 5 && k < pieces.size(); ++k)
         t.details[k] = labelled(module, shown[k].label, shown[k].trimmed ? pieces[k].trimmed() : pieces[k]);
     const PageInputs &in = module.inputs();
-    t.eventLine = h.Event_Date + in.caption(TextAt) + h.Event_Time + QLatin1Char(' ') + in.caption(TextEventNumber) +
-                  QLatin1Char(' ') + QString::number(eventNumber(h.Event_Number));
+    t.eventLine = eventLineText(module, h.Event_Date);
     t.graph = labelled(module, TextGraph, h.Serial_Text);
     t.lastCalibration = labelled(module, TextLastCalibration, h.Cal_Date);
     t.sampleRate = in.caption(TextSampleRate) + QLatin1Char(':') + shortestNumber(h.Sample_Rate) + QStringLiteral("/sec");

@@ -65,7 +65,7 @@ namespace text {
 enum {
     Channel = 1200, Longitudinal = 1465, Transverse = 1193, Vertical = 1194,
     Measurement = 1201, Value = 1202, TriggerToPeak = 1191, UnitNumber = 1204,
-    At = 1216, EventNumber = 1042, RecordDuration = 1059, SampleRate = 1050,
+    RecordDuration = 1059, SampleRate = 1050,
     LastCalibration = 1053, ScaledDistance = 1189, AirScale = 1219, Division = 1225,
     Velocity = 1203, Frequency = 1199, Seismic = 1085, Air = 1086, WaveformAnalysis = 1019,
     FrequencyPlot = 1020, Gain = 1310, Trigger = 1220, VectorSum = 1061,
@@ -164,9 +164,7 @@ void drawInformation(ScaledPage &page, const LandscapeVx200Options &o)
     anyDistance.zeroDistance = false;
     const std::optional<QString> scaled =
         scaledDistanceText(d.Blast_Distance, f.Dist_Factor, d.Charge_Weight, f.Weight_Factor, anyDistance);
-    const QString dateLine = cutDate(h.Event_Date) + in.caption(text::At) + h.Event_Time + QLatin1Char(' ') +
-                             in.caption(text::EventNumber) + QLatin1Char(' ') +
-                             QString::number(eventNumber(h.Event_Number));
+    const QString dateLine = eventLineText(module, cutDate(h.Event_Date));
 
     const PageFont telephone{8, false, true}, large{14, true, true}, detail{10, true, true};
     const PageFont unit{10, true, false}, date{14, true, false}, facts{10, false, true};

@@ -33,9 +33,9 @@ ShellLayout portraitShell(const ScaledPage &page)
 
 constexpr double PortraitUnits = 100;
 
-// Set-up: the sheet, the page units and the page font. The preview's sheet
-// has no margin, so the page units span the whole picture.
-void setUpPage(ScaledPage &page)
+}  // namespace
+
+void setUpPortraitSheet(ScaledPage &page)
 {
     print::PageDoc &doc = page.doc();
     const QString margin = page.options().previewLook ? QStringLiteral("0 in") : Vx200PageMargin;
@@ -44,12 +44,14 @@ void setUpPage(ScaledPage &page)
     page.setScale(PortraitUnits, PortraitUnits);
 }
 
-void drawHeader(ScaledPage &page)
+void drawPortraitHeader(ScaledPage &page)
 {
     const ShellLayout shell = portraitShell(page);
     drawMakerLine(page, shell);
     drawTitleAndFrame(page, shell);
 }
+
+namespace {
 
 // Fonts of the information band. Every row sets its own, so no style of a
 // row before it (the telephone line's italic) stays in force.
@@ -140,9 +142,9 @@ void drawScalesAndCharge(ScaledPage &page)
     });
 }
 
-// The information band's dividers, the rules at y 30 and 70, the three
-// chart boxes, and the titles of the waveform band.
-void drawFrameAndTitles(ScaledPage &page)
+}  // namespace
+
+void drawPortraitRulesAndTitles(ScaledPage &page)
 {
     page.chooseColour(0);
     for (double x : {50.0, 35.0, 78.0}) page.line(x, 16, x, 30);
@@ -156,6 +158,8 @@ void drawFrameAndTitles(ScaledPage &page)
     drawRows(page, {textAt(32, 31, Title12, waveform), textAt(87, 31, Title12, calibration)});
 }
 
+namespace {
+
 // The three standards charts in the boxes of the frame: title, captions,
 // ticks at the frame's pen, the chosen standard's curves and the event's
 // points, with the progress at 10, 20 and 30.
@@ -165,7 +169,8 @@ void drawCharts(ScaledPage &page)
     page.setPen(3);
     print::PageDoc &doc = page.doc();
     const bool window = page.options().variant == PageVariant::SpectrumWindow;
-    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), vx200PortraitChartLayout(window));
+    const ChartLayout &layout = page.options().previewLook ? vx200PreviewChartLayout() : vx200PortraitChartLayout(window);
+    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), layout);
     chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
     if (chart.drawFramesAndTitle(QString()))
         chart.drawRest();
@@ -177,10 +182,11 @@ constexpr int TextVectorSum = 1061;
 constexpr double PeakTimeX = 4700;
 constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000};  // L, T, V, A, vector sum
 
-// The time of a peak after the trigger; "N/A" without a sample rate.
-QString peakTimeText(const Vx200Model &model, int sample)
+// The time of a peak after the trigger (the printed page's held at 0, the
+// preview's negative before it); "N/A" without a sample rate.
+QString peakTimeText(const Vx200Model &model, int sample, bool clampNegative)
 {
-    const std::optional<double> ms = model.msAfterTrigger(sample);
+    const std::optional<double> ms = model.msAfterTrigger(sample, clampNegative);
     if (!ms) return QStringLiteral("N/A");
     return vb::Format(*ms, QStringLiteral("####0.0")) + QStringLiteral(" ms");
 }
@@ -226,28 +232,44 @@ void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLay
     const double n = model.recordSamples();
     page.chooseColour(0);
     drawPeakMarks(doc, W, H, l, r, n, false);
-    page.chooseColour(page.values().colourOn ? draw::Color(draw::LimeGreen) : 0);
-    drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
+    const bool preview = page.options().previewLook;
+    const draw::Color byFlag = page.values().colourOn ? draw::Color(draw::LimeGreen) : 0;
+    if (!preview) {
+        page.chooseColour(byFlag);
+        drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
+    } else if (n > 0) {
+        // The preview's mark on the traces is always lime green, its legend by the colour flag.
+        const double xv = vectorSumX(l, W, r.vsSample, n);
+        page.chooseColour(draw::LimeGreen);
+        drawMarkTriangle(doc, W, H, l.vectorSumMarks.at(0), xv, l.marksFollowCurrentPosition);
+        page.chooseColour(byFlag);
+        drawMarkTriangle(doc, W, H, l.vectorSumMarks.at(1), xv, l.marksFollowCurrentPosition);
+    }
     page.chooseColour(0);
     const PageInputs &in = page.module().inputs();
     const QString sum = in.caption(TextVectorSum) + QStringLiteral(": ")
                         + vb::Format(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) + page.values().velocityUnit;
-    drawRows(page, {textAt(725, 3950, Plain10, sum)});
+    if (!preview || in.settings->Print_VS == QLatin1String("Y"))
+        drawRows(page, {textAt(725, 3950, Plain10, sum)});
     const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample, r.vsSample};
     for (int k = 0; k < 5; ++k)
-        drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(model, samples[k]))});
+        drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(model, samples[k], !preview))});
 }
 
 void drawWaveformsAndEnd(ScaledPage &page)
 {
     const Vx200Model model(page.module().event());
-    const TraceLayout &l = vx200PortraitTraceLayout(page.options().variant == PageVariant::SpectrumWindow);
+    const TraceLayout &l = page.options().previewLook
+                               ? vx200PreviewTraceLayout()
+                               : vx200PortraitTraceLayout(page.options().variant == PageVariant::SpectrumWindow);
     const TraceResult r = drawTraceBand(page, model, l);
     drawPeaksAndTimes(page, model, l, r);
     print::PageDoc &doc = page.doc();
     PulseRules allFour;
     allFour.airFollowsGraphs = false;
-    drawCalPulses(page.module(), doc, doc.PrintHeight(), vx200PortraitPulsePlacement(doc.PrintWidth()), allFour);
+    CalPulsePlacement placement = vx200PortraitPulsePlacement(doc.PrintWidth());
+    placement.verticalStrokes = page.options().previewLook;
+    drawCalPulses(page.module(), doc, doc.PrintHeight(), placement, allFour);
 }
 
 }  // namespace
@@ -259,12 +281,12 @@ RunResult drawVx200Portrait(print::PageDoc &doc, ReportModule &module, ScaledPag
     ScaledPage page(doc, module, options);
     page.begin(progressLabel.isEmpty() ? printingLabel(module) : progressLabel);
     try {
-        setUpPage(page);
-        drawHeader(page);
+        setUpPortraitSheet(page);
+        drawPortraitHeader(page);
         drawEventInformation(page);
         drawPeakValues(page);
         drawScalesAndCharge(page);
-        drawFrameAndTitles(page);
+        drawPortraitRulesAndTitles(page);
         drawCharts(page);
         drawWaveformsAndEnd(page);
     } catch (const std::exception &e) {

@@ -28,4 +28,16 @@ inline const QString Vx200PageMargin = QStringLiteral("0.25 in");
 RunResult drawVx200Portrait(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options,
                             const QString &progressLabel = {});
 
+// The shapes the portrait pages of the family share (the VX300 preview too):
+// - the sheet (no margin on the preview, so the page units span the
+//   picture), portrait, 100 x 100 units;
+// - the maker line, the title and the frame (the preview's maker at x 75,
+//   its frame 1 wide);
+// - the information band's dividers at x 50, 35 and 78, the rules at y 30
+//   and 70, the three chart boxes (10, 40, 70 to + 20, 75 to 95) and the
+//   titles of the waveform band at y 31.
+void setUpPortraitSheet(ScaledPage &page);
+void drawPortraitHeader(ScaledPage &page);
+void drawPortraitRulesAndTitles(ScaledPage &page);
+
 }  // namespace reports

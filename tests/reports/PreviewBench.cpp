@@ -1,20 +1,25 @@
-// Speed of the portrait preview of a VX200 event of 10 s at 1024 samples/s:
-// the time from Show of the preview window until its picture first paints,
-// and the page function alone on the picture against replaying its
-// recording there. The figures are printed beside their targets. Run by
-// hand; never a test.
+// Speed of the portrait preview of a VX200 event and of a VX300 waveform
+// event (256 samples before the trigger) of 10 s at 1024 samples/s: the time
+// from Show of the preview window until its picture first paints, and the
+// page function alone on the picture against replaying its recording there;
+// then the Show-to-paint time of the largest VX300 event (4 x 920000
+// samples). The figures are printed beside their targets. Run by hand;
+// never a test.
 
 #include "quillon/report/PPPortrait.h"
 #include "quillon/report/ui/ReportWindows.h"
 
+#include "reports/PreviewPages.h"
 #include "reports/Vx200Pages.h"
 
 #include "common/Vx200Reader.h"
+#include "common/Vx300Reader.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/SurfaceDoc.h"
 
 #include "tests/quillon/browse/BenchSupport.h"
 #include "tests/support/Vx200Files.h"
+#include "vxfile/fixture/Fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +34,7 @@ namespace {
 
 constexpr double TargetShowToPaint = 0.3;  // seconds
 constexpr double TargetPageOverReplay = 1.3;
+constexpr double TargetLargestShowToPaint = 1.5;  // seconds
 constexpr int Rounds = 5;
 
 vx200files::EtcEvent tenSecondEvent()
@@ -42,6 +48,67 @@ vx200files::EtcEvent tenSecondEvent()
         for (int i = 0; i < samples; ++i) channel[std::size_t(i)] = int(300 * std::sin(i * 0.05));
     }
     return e;
+}
+
+// Show until the first paint of the picture, the median of `rounds`.
+double showToPaint(int rounds)
+{
+    std::vector<double> times;
+    for (int k = 0; k < rounds; ++k) {
+        times.push_back(
+            secondsToFirstPaint([] { Forms::PPPortrait().Show(ui::vbModeless); }, QStringLiteral("Picture1")));
+        Forms::PPPortrait().Unload();
+    }
+    return median(times);
+}
+
+// The Show-to-paint time, and the page function on the picture against the
+// replay of its recording.
+void measure(const char *title, reports::PreviewPage pageFunction)
+{
+    const double show = showToPaint(Rounds);
+    PPPortrait &w = Forms::PPPortrait();
+    w.Show(ui::vbModeless);
+    reports::ReportModule &module = report::Report_Module();
+    std::vector<double> page, replay;
+    draw::RecordingSurface recording(w.Picture1->WidthTwips(), w.Picture1->HeightTwips());
+    {
+        print::SurfaceDoc doc(recording);
+        pageFunction(module, doc);
+        doc.CloseDocument();
+    }
+    for (int k = 0; k < Rounds; ++k) {
+        page.push_back(seconds([&] {
+            w.Picture1->Cls();
+            print::SurfaceDoc doc(*w.Picture1);
+            pageFunction(module, doc);
+            doc.CloseDocument();
+        }));
+        replay.push_back(seconds([&] {
+            w.Picture1->Cls();
+            recording.replay(*w.Picture1);
+        }));
+    }
+    const double pageS = median(page), replayS = median(replay);
+    std::printf("%s, median of %d:\n", title, Rounds);
+    reportTime("Show until the picture's first paint", show, TargetShowToPaint);
+    reportTime("page function on the picture", pageS, 0);
+    reportTime("replay of its recording on the picture", replayS, 0);
+    const double ratio = replayS > 0 ? pageS / replayS : 0;
+    std::printf("  %-52s %8.2f     target < %.2f    %s\n", "page / replay", ratio, TargetPageOverReplay,
+                ratio < TargetPageOverReplay ? "ok" : "SLOW");
+    Forms::PPPortrait().Unload();
+}
+
+// A VX300 waveform event of the fixture builder read into memory.
+bool readVx300(const QString &folder, const vxfile::fixture::WaveformSpec &spec)
+{
+    namespace fx = vxfile::fixture;
+    const QString file = Paths::join(folder, QStringLiteral("EV000001.VXZ"));
+    if (!fx::writeFile(file.toStdString(), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz))) return false;
+    common::Current_File = file;
+    common::Summary_Only = QStringLiteral("No");
+    return common::Read_VX300_Event() == common::ReadOk;
 }
 
 }  // namespace
@@ -58,44 +125,22 @@ int main(int argc, char **argv)
     common::Current_File = file;
     common::Summary_Only = QStringLiteral("No");
     if (common::Read_VX200_Event() != 0) return 1;
+    measure("VX200 portrait preview, 10 s at 1024/s", &reports::Preview_Portrait_VX200);
 
-    std::vector<double> showToPaint;
-    for (int k = 0; k < Rounds; ++k) {
-        showToPaint.push_back(
-            secondsToFirstPaint([] { Forms::PPPortrait().Show(ui::vbModeless); }, QStringLiteral("Picture1")));
-        Forms::PPPortrait().Unload();
-    }
+    prepareBench("VX300");
+    vxfile::fixture::WaveformSpec spec;
+    spec.recordSeconds = 10;
+    spec.extraSamples = 256;
+    if (!readVx300(folder, spec)) return 1;
+    measure("VX300 portrait waveform preview, 10 s at 1024/s, 256 before the trigger",
+            &reports::Preview_Portrait_VX300);
 
-    PPPortrait &w = Forms::PPPortrait();
-    w.Show(ui::vbModeless);
-    reports::ReportModule &module = report::Report_Module();
-    std::vector<double> page, replay;
-    draw::RecordingSurface recording(w.Picture1->WidthTwips(), w.Picture1->HeightTwips());
-    {
-        print::SurfaceDoc doc(recording);
-        reports::Preview_Portrait_VX200(module, doc);
-        doc.CloseDocument();
-    }
-    for (int k = 0; k < Rounds; ++k) {
-        page.push_back(seconds([&] {
-            w.Picture1->Cls();
-            print::SurfaceDoc doc(*w.Picture1);
-            reports::Preview_Portrait_VX200(module, doc);
-            doc.CloseDocument();
-        }));
-        replay.push_back(seconds([&] {
-            w.Picture1->Cls();
-            recording.replay(*w.Picture1);
-        }));
-    }
-    const double pageS = median(page), replayS = median(replay);
-    std::printf("VX200 portrait preview, 10 s at 1024/s, median of %d:\n", Rounds);
-    reportTime("Show until the picture's first paint", median(showToPaint), TargetShowToPaint);
-    reportTime("page function on the picture", pageS, 0);
-    reportTime("replay of its recording on the picture", replayS, 0);
-    const double ratio = replayS > 0 ? pageS / replayS : 0;
-    std::printf("  %-52s %8.2f     target < %.2f    %s\n", "page / replay", ratio, TargetPageOverReplay,
-                ratio < TargetPageOverReplay ? "ok" : "SLOW");
+    spec.sampleRate = 1000;  // 920 s at 1000/s: the arrays' 920000 samples
+    spec.recordSeconds = 920;
+    spec.extraSamples = 0;
+    if (!readVx300(folder, spec)) return 1;
+    std::printf("VX300 portrait waveform preview, 4 x 920000 samples:\n");
+    reportTime("Show until the picture's first paint", showToPaint(1), TargetLargestShowToPaint);
     ui::Forms::unloadAll();
     return 0;
 }

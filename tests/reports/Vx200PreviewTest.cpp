@@ -21,6 +21,21 @@ std::vector<QString> textsOf(const draw::RecordingSurface &page)
     return out;
 }
 
+// Every straight piece of a page, lines and polylines alike, in twips with
+// their colour and state.
+std::vector<draw::LineOp> piecesOf(const draw::RecordingSurface &page)
+{
+    std::vector<draw::LineOp> out = page.lines();
+    for (const auto &p : page.polylines()) {
+        QPointF from = p.from;
+        for (const QPointF &to : p.points) {
+            out.push_back({from.x(), from.y(), to.x(), to.y(), p.color, p.state, p.scale});
+            from = to;
+        }
+    }
+    return out;
+}
+
 class Vx200Preview : public Vx200Portrait {
 protected:
     // The preview drawn on a document without destinations, as the window does.
@@ -48,7 +63,9 @@ std::vector<TextPair> differences(const std::vector<QString> &printed, const std
 }
 
 // Every difference is one of the preview's kept forms: the air-scale row, the
-// seismic trigger in its shortest form and the calibration title's blank.
+// seismic trigger in its shortest form, the calibration title's blank and
+// the trigger-to-peak times of peaks before the trigger, negative where the
+// printed page holds them at 0.
 TEST_F(Vx200Preview, TextsAreThePrintedPagesButForTheKeptForms)
 {
     struct Case {
@@ -59,11 +76,13 @@ TEST_F(Vx200Preview, TextsAreThePrintedPagesButForTheKeptForms)
         {"IN",
          {{"Air Scale: .00230 psi/div.", "Air Scale: .00230 psi  / div."},
           {"Seismic Trigger: .02 in/s", "Seismic Trigger: 0.02 in/s"},
-          {"Calibration", "Calibration "}}},
+          {"Calibration", "Calibration "},
+          {"0.0 ms", "-19.5 ms"}, {"0.0 ms", "-15.6 ms"}, {"0.0 ms", "-19.5 ms"}}},
         {"MM",
          {{"Air Scale: 0.01589 kPa/div.", "Air Scale .01589 kPa  / div."},
           {"Seismic Trigger: .02 mm/s", "Seismic Trigger: 0.02 mm/s"},
-          {"Calibration", "Calibration "}}},
+          {"Calibration", "Calibration "},
+          {"0.0 ms", "-19.5 ms"}, {"0.0 ms", "-15.6 ms"}, {"0.0 ms", "-19.5 ms"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.units);
@@ -106,10 +125,13 @@ TEST_F(Vx200Preview, PreviewLookMakerFrameAndMarkers)
     for (const auto &t : page.texts())
         if (std::abs(t.x * 100 / W - 75) < 0.01 && t.state.font.italic) maker = true;
     EXPECT_TRUE(maker);
-    for (const auto &c : page.circles())
+    int markers = 0;
+    for (const auto &c : page.marks())
         if (c.y * 100 / previewSheet->PrintHeight() < 30) {
             EXPECT_EQ(c.color, 0u);  // the four peak markers
+            ++markers;
         }
+    EXPECT_EQ(markers, 4);
     EXPECT_EQ(page.lines().front().state.penWidth, 5);  // the frame, 1 step
     for (const auto &t : page.texts())
         if (t.text.startsWith(QStringLiteral("Graph: ")) || t.text.startsWith(QStringLiteral("Record Duration: "))) {
@@ -136,6 +158,103 @@ TEST_F(Vx200Preview, ProgressLabelInTheUsersLanguageHiddenAtTheEnd)
     reports::Preview_BarPortrait_VX300(*module, doc);
     EXPECT_TRUE(progress.label.isEmpty());
     EXPECT_FALSE(progress.visible);
+}
+
+// The preview's own chart and traces on the printed page's engines: the
+// title at x 22, the curve one pen step, the traces and the calibration in
+// vertical strokes, the trigger line dash-dot-dot, the trace's vector-sum
+// mark lime green whatever the colour flag and its legend by it, times
+// before the trigger negative (a flat channel -1000.0 ms), and no vector-sum
+// line unless Print_VS is "Y".
+TEST_F(Vx200Preview, ChartAndTracesInThePreviewsOwnLook)
+{
+    common::Settings_Cache.Color = QStringLiteral("N");
+    common::Settings_Cache.Print_VS = QStringLiteral("N");
+    for (int i = 1; i <= common::MaxSamples; ++i) common::Channel_Data.Channel_T[i] = 0;
+    const draw::RecordingSurface &page = previewed();
+    const double W = previewSheet->PrintWidth(), H = previewSheet->PrintHeight();
+    auto px = [&](double t) { return t * 100 / W; };
+    auto tx = [&](double t) { return t * 12000 / W; };
+    auto ty = [&](double t) { return t * 14190 / H; };
+
+    bool title = false;
+    for (const auto &t : page.texts())
+        if (t.text.startsWith(QStringLiteral("Frequency vs. Amplitude Plot"))) {
+            EXPECT_NEAR(px(t.x), 22, 1e-6);
+            title = true;
+        }
+    EXPECT_TRUE(title);
+    EXPECT_FALSE(std::any_of(page.texts().begin(), page.texts().end(),
+                             [](const draw::TextOp &t) { return t.text.startsWith(QStringLiteral("Vector Sum")); }));
+    int flat = 0;
+    for (const auto &t : page.texts())
+        if (std::abs(tx(t.x) - 4700) < 1e-6 && std::abs(ty(t.y) - 3100) < 1e-6) {
+            EXPECT_EQ(t.text, QStringLiteral("-1000.0 ms"));
+            ++flat;
+        }
+    EXPECT_EQ(flat, 1);
+
+    const double rt = common::Event_Header.Record_Time;
+    int curve = 0, traces = 0, pulses = 0, trigger = 0, mark = 0, legend = 0;
+    for (const auto &l : piecesOf(page)) {
+        const double x1 = tx(l.x1), y1 = ty(l.y1), x2 = tx(l.x2), y2 = ty(l.y2);
+        if (px(l.x1) > 10 - 1e-9 && px(l.x2) < 30 + 1e-9 && l.y1 * 100 / H > 75 && l.y1 * 100 / H < 95 && std::abs(x2 - x1) > 1 && std::abs(y2 - y1) > 1) {
+            EXPECT_EQ(l.state.penWidth, 5);  // the curve, one pen step
+            ++curve;
+        }
+        if (l.state.drawStyle == 4) {
+            EXPECT_NEAR(x1, 125 + 10000 / rt, 1e-6);
+            ++trigger;
+        }
+        if (x1 > 125 && x1 <= 10125 && y1 >= 4700 && y1 <= 9500 && l.state.penWidth == 10 && l.state.drawStyle == 0) {
+            EXPECT_NEAR(x1, x2, 1e-9);
+            ++traces;
+        }
+        if (x1 > 10200 && x1 <= 11800 && y1 >= 4700 && y1 <= 9500) {
+            EXPECT_NEAR(x1, x2, 1e-9);
+            ++pulses;
+        }
+        if (std::abs(y1 - 4250) < 1e-6 && std::abs(y2 - 4250) < 1e-6) {
+            EXPECT_EQ(l.color, draw::Color(draw::LimeGreen));
+            ++mark;
+        }
+        if (std::abs(x1 - 500) < 1e-6 && std::abs(y1 - 4050) < 1e-6) {
+            EXPECT_EQ(l.color, 0u);
+            ++legend;
+        }
+    }
+    EXPECT_GT(curve, 0);
+    EXPECT_EQ(trigger, 1);
+    EXPECT_GT(traces, 1000);
+    EXPECT_GT(pulses, 100);
+    EXPECT_EQ(mark, 1);
+    EXPECT_EQ(legend, 1);
+}
+
+// The portrait VX300 preview's dividers, rules and chart squares are the
+// portrait VX200 page's, line for line.
+TEST_F(Vx200Preview, Vx300PageSharesTheDividersRulesAndSquares)
+{
+    auto shapes = [](const draw::RecordingSurface &page, double W, double H) {
+        std::vector<std::array<double, 4>> out;
+        for (const auto &l : piecesOf(page)) {
+            const std::array<double, 4> s = {l.x1 * 100 / W, l.y1 * 100 / H, l.x2 * 100 / W, l.y2 * 100 / H};
+            const bool divider = s[1] > 15.9 && s[3] < 30.1 && s[0] == s[2];
+            const bool rule = (std::abs(s[1] - 30) < 1e-9 || std::abs(s[1] - 70) < 1e-9) && s[1] == s[3];
+            const bool square = s[1] >= 75 - 1e-9 && s[3] <= 95 + 1e-9 && (s[0] == s[2] || s[1] == s[3]) &&
+                                (std::abs(s[0] - s[2]) > 19 || std::abs(s[1] - s[3]) > 19);
+            if (divider || rule || square) out.push_back(s);
+        }
+        return out;
+    };
+    const draw::RecordingSurface &vx200 = previewed();
+    const auto expected = shapes(vx200, previewSheet->PrintWidth(), previewSheet->PrintHeight());
+    EXPECT_EQ(expected.size(), 3u + 2u + 12u);
+    common::Settings_Cache.VXType = QStringLiteral("VX300");
+    ASSERT_EQ(loadEvent(fx::makeWaveform({})), 0);
+    print::PrintPreview5 doc;
+    EXPECT_EQ(reports::Preview_Portrait_VX300(*module, doc).pages, 1);
+    EXPECT_EQ(shapes(doc.page(0), doc.PrintWidth(), doc.PrintHeight()), expected);
 }
 
 TEST(PortraitPreviewDispatch, ModelAndEventTypeChooseThePage)

@@ -7,12 +7,15 @@
 
 #include "common/SettingsCache.h"
 #include "common/Vx200Reader.h"
+#include "common/Vx300Reader.h"
 #include "common/EventRecord.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/QtTestSupport.h"
+#include "vxfile/fixture/Fixture.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -28,6 +31,17 @@ protected:
     {
         if (auto *w = ui::formIfLoaded<PPPortrait>()) w->Unload();
         PreviewWindowFixture::TearDown();
+    }
+    // A VX300 waveform event of the fixture builder, read as the browser reads it.
+    void loadVx300Event()
+    {
+        qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
+        QDir().mkpath(dir.path() + QStringLiteral("/QUILLON.TMP"));
+        const QString path = dir.path() + QStringLiteral("/EV000001.VXZ");
+        ASSERT_TRUE(fx::writeFile(path.toStdString(), fx::encode(fx::makeWaveform({}), fx::Kind::Vxz)));
+        common::Current_File = path;
+        common::Summary_Only = QStringLiteral("No");
+        ASSERT_EQ(common::Read_VX300_Event(), 0);
     }
 };
 
@@ -65,7 +79,8 @@ TEST_F(PortraitPreviewWindow, Vx200EventDrawsThePageWithTheProgressHiddenAfter)
 }
 
 // Colour on: the title (the top 5 % of the picture) is dark blue; colour
-// off: no pixel of the picture is coloured.
+// off: no pixel of the picture is coloured but the vector-sum mark on the
+// traces, lime green whatever the colour flag (y 4250 to 4350 of 14190).
 TEST_F(PortraitPreviewWindow, GrabShowsTheTitleDarkBlueOnlyWithColourOn)
 {
     common::Settings_Cache.VXType = QStringLiteral("VX200");
@@ -81,7 +96,9 @@ TEST_F(PortraitPreviewWindow, GrabShowsTheTitleDarkBlueOnlyWithColourOn)
         for (int y = 0; y < grab.height(); ++y)
             for (int x = 0; x < grab.width(); ++x) {
                 const QRgb p = grab.pixel(x, y);
-                if (coloured(p)) ++colouredPixels;
+                const bool mark = y >= grab.height() * 4200 / 14190 && y <= grab.height() * 4400 / 14190 &&
+                                  qGreen(p) > qRed(p) && qGreen(p) > qBlue(p);
+                if (coloured(p) && !mark) ++colouredPixels;
                 if (y < grab.height() / 20 && qBlue(p) > 100 && qRed(p) < 60 && qGreen(p) < 60) ++darkBlueTitle;
             }
         if (colour[0] == 'Y') EXPECT_GT(darkBlueTitle, 50);
@@ -132,6 +149,53 @@ TEST_F(PortraitPreviewWindow, AWindowShownAgainAfterUnloadingStays)
     w.Show(ui::vbModeless);
     EXPECT_EQ(w.Picture1, picture);
     EXPECT_GT(inkPixels(w.Picture1->image()), 1000);
+}
+
+// A VX300 waveform event: the progress window shown with its label and
+// hidden after; colour on, the title dark blue, the radial trace blue in its
+// band and the vertical green in its band; colour off, nothing coloured.
+TEST_F(PortraitPreviewWindow, Vx300EventDrawsItsWaveformPageInItsColours)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX300");
+    loadVx300Event();
+    auto coloured = [](QRgb p) { return qRed(p) != qGreen(p) || qGreen(p) != qBlue(p); };
+    for (const char *colour : {"Y", "N"}) {
+        SCOPED_TRACE(colour);
+        common::Settings_Cache.Color = QString::fromLatin1(colour);
+        PPPortrait &w = Forms::PPPortrait();
+        w.Show(ui::vbModeless);
+        KRPProgressBar *progress = ui::formIfLoaded<KRPProgressBar>();
+        ASSERT_TRUE(progress);
+        EXPECT_EQ(progress->PGText->text(), QStringLiteral("Preparing portrait preview....."));
+        EXPECT_FALSE(progress->isVisible());
+        const QImage grab = w.Picture1->grab().toImage();
+        const int h = grab.height();
+        // The bands on the trace scale: radial 4700 to 5900, vertical 7100 to 8300 of 14190.
+        auto inBand = [h](int y, double top) { return y > h * top / 14190 && y < h * (top + 1200) / 14190; };
+        int darkBlueTitle = 0, colouredPixels = 0, blueInRadial = 0, greenInVertical = 0, blueOutside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < grab.width() * 10125 / 12000; ++x) {
+                const QRgb p = grab.pixel(x, y);
+                if (coloured(p)) ++colouredPixels;
+                const bool blue = qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100;
+                const bool green = qGreen(p) > 100 && qRed(p) < 80 && qBlue(p) < 80;
+                if (y < h / 20 && qBlue(p) > 100 && qRed(p) < 60 && qGreen(p) < 60) ++darkBlueTitle;
+                if (blue && inBand(y, 4700)) ++blueInRadial;
+                if (blue && y > h * 0.3 && y < h * 0.7 && !inBand(y, 4700)) ++blueOutside;
+                if (green && inBand(y, 7100)) ++greenInVertical;
+            }
+        if (colour[0] == 'Y') {
+            EXPECT_GT(darkBlueTitle, 50);
+            EXPECT_GT(blueInRadial, 50);
+            EXPECT_GT(greenInVertical, 50);
+            EXPECT_EQ(blueOutside, 0);
+        } else {
+            EXPECT_EQ(colouredPixels, 0);
+        }
+        if (qEnvironmentVariableIsSet("PREVIEW_GRAB"))
+            grab.save(qEnvironmentVariable("PREVIEW_GRAB") + QString::fromLatin1(colour) + QStringLiteral(".png"));
+        w.Unload();
+    }
 }
 
 }  // namespace

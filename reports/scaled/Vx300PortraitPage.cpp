@@ -1,0 +1,329 @@
+#include "reports/scaled/Vx300PortraitPage.h"
+
+#include "reports/PageGeometry.h"
+#include "reports/Pages.h"
+#include "reports/PreviewPages.h"
+#include "reports/StandardsChart.h"
+#include "reports/TraceEngine.h"
+#include "reports/scaled/PageFormats.h"
+#include "reports/scaled/TextRows.h"
+#include "reports/scaled/Vx200PortraitPage.h"
+#include "reports/scaled/Vx300Model.h"
+
+#include "common/SettingsCache.h"
+#include "common/Units.h"
+#include "platform/vb/Format.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <exception>
+#include <limits>
+
+namespace reports {
+
+// The page's own names (a named namespace: the library builds as one unit).
+namespace vx300portrait {
+
+enum Text {
+    TextTelephone = 1091, TextCompany = 1090, TextLocation = 1137, TextOperator = 1138, TextNotes = 1139,
+    TextGraph = 1070, TextLastCalibration = 1053,
+    TextRecordDuration = 1059, TextSampleRate = 1050, TextCharge = 1129, TextDistance = 1188,
+    TextScaledDistance = 1189, TextAmplitudes = 1190, TextFilteredAmplitudes = 1466,
+    TextTriggerToPeak = 1191, TextRadial = 1192, TextTransverse = 1193, TextVertical = 1194, TextAir = 1086,
+    TextScalesTriggers = 1195, TextChargeDistance = 1196, TextAirScale = 1219, TextDivision = 1225,
+    TextSeismicScale = 1218, TextAirTrigger = 1052, TextSeismicTrigger = 1051, TextVectorSum = 1061,
+};
+
+const QString Colon = QStringLiteral(": ");
+
+const PageFont Telephone{8, false, true};
+const PageFont Large{12, true, false};
+const PageFont Notes{9, true, false};
+const PageFont Plain10{10, false, false};
+const PageFont Bold10{10, true, false};
+
+using C = RowColour;
+
+// What the page's blocks read: the module, its event, the unit texts and
+// the model.
+struct Vx300Page {
+    ScaledPage &page;
+    const PageEvent &event;
+    PreviewUnits units;
+    Vx300Model model;
+
+    QString caption(int number) const { return page.module().inputs().caption(number); }
+    QString labelled(int number, const QString &value) const { return caption(number) + Colon + value; }
+    const common::SettingsCache &settings() const { return *page.module().inputs().settings; }
+    double velFactor() const { return event.units().Vel_Factor; }
+    bool inches() const { return velFactor() == 1; }
+};
+
+TextRow nextLine(double x, const PageFont &font, const QString &text)
+{
+    return {true, x, 0, RowCentring::None, font, C::Black, [text] { return text; }};
+}
+
+// Details_Text split at CR LF: Company, Location and Operator at 12 pt,
+// Notes and two more lines at 9 pt, each at x 2 from y 7 down.
+std::vector<TextRow> detailRows(const Vx300Page &p)
+{
+    const QString text = p.event.details().Details_Text;
+    const QStringList lines = text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
+    struct Line {
+        int label;  // 0: the line alone
+        const PageFont &font;
+    };
+    const Line shown[] = {{TextCompany, Large}, {TextLocation, Large}, {TextOperator, Large},
+                          {TextNotes, Notes},   {0, Notes},            {0, Notes}};
+    std::vector<TextRow> rows;
+    for (int k = 0; k < 6 && k < lines.size(); ++k) {
+        const QString t = shown[k].label ? p.labelled(shown[k].label, lines[k]) : lines[k];
+        rows.push_back(k == 0 ? textAt(2, 7, shown[k].font, t) : nextLine(2, shown[k].font, t));
+    }
+    return rows;
+}
+
+// A value of the model in a pattern, or nothing when it has none.
+QString valueOr(const std::optional<double> &v, const QString &pattern)
+{
+    return v ? computedNumber(*v, pattern) : QString();
+}
+
+std::vector<TextRow> eventRows(const Vx300Page &p)
+{
+    const common::EventHeader &h = p.event.header();
+    const QString eventLine = eventLineText(p.page.module(), h.Event_Date);
+    const std::optional<double> duration = p.model.recordDuration();
+    const QString durationText = duration ? shortestNumber(*duration, true) : QString();
+    return {
+        textAt(62, 7, Large, eventLine, C::DarkRed),
+        textAt(62, 9, Plain10, p.labelled(TextGraph, h.Serial_Text)),
+        nextLine(62, Plain10, p.labelled(TextLastCalibration, h.Cal_Date)),
+        nextLine(62, Plain10, p.labelled(TextRecordDuration, durationText + QStringLiteral(" sec"))),
+        nextLine(62, Plain10, p.caption(TextSampleRate) + QLatin1Char(':') + shortestNumber(h.Sample_Rate) + QStringLiteral("/sec")),
+    };
+}
+
+double numberOf(const QString &text) { return text.trimmed().toDouble(); }
+
+// The charge, distance and scaled distance at x 79: ": N" and " N" when not
+// given; lb and ft or kg and m by Vel_Factor; the scaled distance by Units.
+std::vector<TextRow> chargeRows(const Vx300Page &p)
+{
+    const double charge = numberOf(p.event.details().Charge_Weight);
+    const double distance = numberOf(p.event.details().Blast_Distance);
+    const QString pattern = QStringLiteral("0.0#");
+    const QString chargeText = charge == 0 ? p.caption(TextCharge) + QStringLiteral(": N")
+                               : p.inches() ? p.labelled(TextCharge, patternNumber(charge, pattern) + QStringLiteral(" lb"))
+                                            : p.labelled(TextCharge, patternNumber(charge * common::KgPerPound, pattern) + QStringLiteral(" kg"));
+    const QString distanceText = distance == 0 ? p.caption(TextDistance) + QStringLiteral(" N")
+                                 : p.inches() ? p.labelled(TextDistance, patternNumber(distance, pattern) + QStringLiteral(" ft"))
+                                              : p.labelled(TextDistance, patternNumber(distance * common::MetresPerFoot, pattern) + QStringLiteral(" m"));
+    QString scaled;
+    if (charge < 0) scaled = QStringLiteral("N/A");
+    else if (charge == 0) scaled = patternNumber(0, pattern);
+    else if (p.settings().Units == QLatin1String("IN")) scaled = computedNumber(distance / std::sqrt(charge), pattern);
+    else scaled = computedNumber(distance * common::MetresPerFoot / std::sqrt(charge * common::KgPerPound), pattern);
+    return {textAt(79, 20, Plain10, chargeText), textAt(79, 22, Plain10, distanceText),
+            textAt(79, 24, Plain10, p.labelled(TextScaledDistance, scaled))};
+}
+
+QString peakLine(const Vx300Page &p, int label, double peak, double hz)
+{
+    return p.labelled(label, computedNumber(p.velFactor() * peak, QStringLiteral("0.00")) + p.units.velocity +
+                                 QStringLiteral(" @ ") + shortestNumber(hz) + QStringLiteral(" Hz"));
+}
+
+// The four peak rows at (6, 20 + 2k), each with its black circle at (4.7,
+// row y + 0.7).
+void drawPeakRows(Vx300Page &p)
+{
+    const common::EventPeaks &pk = p.event.peaks();
+    const QString air = p.labelled(TextAir, pk.Air_dB + QStringLiteral(" dBL @ ") + shortestNumber(pk.Air_Freq) +
+                                                QStringLiteral("Hz / ") +
+                                                computedNumber(p.units.airFactor * pk.Air_Peak, QStringLiteral("##.#####")) +
+                                                p.units.air);
+    struct Row {
+        QString text;
+        RowColour colour;
+    };
+    const Row rows[] = {{peakLine(p, TextRadial, pk.Peak_R, pk.Freq_R), C::Longitudinal},
+                        {peakLine(p, TextTransverse, pk.Peak_T, pk.Freq_T), C::Transverse},
+                        {peakLine(p, TextVertical, pk.Peak_V, pk.Freq_V), C::Vertical},
+                        {air, C::Air}};
+    double y = 20;
+    for (const Row &r : rows) {
+        drawRows(p.page, {textAt(6, y, Plain10, r.text, r.colour)});
+        p.page.chooseColour(0);
+        p.page.circle(4.7, y + 0.7, 0.5);
+        y += 2;
+    }
+}
+
+std::vector<TextRow> scaleRows(const Vx300Page &p)
+{
+    const common::EventHeader &h = p.event.header();
+    const QString perDivision = QLatin1Char('/') + p.caption(TextDivision);
+    const std::optional<double> airPsi = Vx300Model::airScalePsi(h.Air_Plot_Scale);
+    const QString airScale = airPsi ? p.labelled(TextAirScale, patternNumber(p.units.airFactor * *airPsi, QStringLiteral("#.#####")) +
+                                                                   p.units.air + perDivision)
+                                    : QString();
+    const bool airOff = h.Air_Trigger.trimmed() == QLatin1String("N");
+    return {
+        textAt(51, 20, Plain10, airScale),
+        textAt(51, 22, Plain10, p.labelled(TextSeismicScale, valueOr(p.model.seismicScale(), QStringLiteral("0.0#")) +
+                                                                 p.units.velocity + perDivision)),
+        textAt(51, 24, Plain10, p.labelled(TextAirTrigger, h.Air_Trigger + (airOff ? QString() : QStringLiteral(" dBL")))),
+        textAt(51, 26, Plain10, p.labelled(TextSeismicTrigger, shortestNumber(p.velFactor() * h.Seismic_Trigger) + p.units.velocity)),
+    };
+}
+
+void drawTextBlocks(Vx300Page &p)
+{
+    ScaledPage &page = p.page;
+    page.setPen(1);
+    drawRows(page, {textCentred(6, Telephone, p.labelled(TextTelephone, p.settings().Customer_Phone))});
+    drawRows(page, detailRows(p));
+    drawRows(page, eventRows(p));
+    page.chooseColour(0);
+    page.line(1, 16, 99, 16);
+    drawRows(page, chargeRows(p));
+    const AnalysisView *analysis = page.module().inputs().analysis;
+    const bool filtered = analysis && analysis->filterModeShown();
+    drawRows(page, {textAt(8, 17, Bold10, p.caption(filtered ? TextFilteredAmplitudes : TextAmplitudes)),
+                    textAt(36, 17, Bold10, p.caption(TextTriggerToPeak))});
+    drawPeakRows(p);
+    drawRows(page, {textAt(57, 17, Bold10, p.caption(TextScalesTriggers)),
+                    textAt(83, 17, Bold10, p.caption(TextChargeDistance))});
+    drawRows(page, scaleRows(p));
+    drawPortraitRulesAndTitles(page);
+}
+
+void drawCharts(Vx300Page &p)
+{
+    ScaledPage &page = p.page;
+    page.chooseColour(0);
+    page.setPen(1);
+    print::PageDoc &doc = page.doc();
+    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), vx300PortraitChartLayout());
+    const Vx300Model &model = p.model;
+    chart.setMarkPoints([&model](chart::EventChannel channel) { return model.chartPoints(channel); });
+    std::vector<QString> labels;
+    for (double v : model.chartLabelValues()) labels.push_back(labelField(vb::Format(v, QStringLiteral("####0.00"))));
+    chart.setValueLabels(std::move(labels));
+    if (chart.drawFramesAndTitle(QString())) chart.drawRest();
+}
+
+constexpr double TraceUnitsW = 12000, TraceUnitsH = 14190;
+constexpr double PeakTimeX = 4700;
+constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000};  // R, T, V, A, vector sum
+
+TraceResult drawTraceBand(Vx300Page &p, const TraceLayout &l, int n)
+{
+    ScaledPage &page = p.page;
+    print::PageDoc &doc = page.doc();
+    const double W = doc.PrintWidth(), H = doc.PrintHeight();
+    const common::EventHeader &h = p.event.header();
+    page.setScale(TraceUnitsW, TraceUnitsH);
+    page.chooseColour(0);
+    page.setPen(1);
+    if (const std::optional<double> pre = p.model.preTriggerSeconds())
+        drawTriggerTimeAxis(doc, W, H, l, h.Record_Time, *pre);
+    drawChannelLetters(doc, W, H, l);
+    drawBandEdgeTicks(doc, W, H, l);
+
+    TraceInput in;
+    in.channel = {p.event.samples(chart::EventChannel::R), p.event.samples(chart::EventChannel::T),
+                  p.event.samples(chart::EventChannel::V), p.event.samples(chart::EventChannel::A)};
+    // A plot scale of 0 scales nothing: its channels' traces and circles are not drawn.
+    auto magnification = [](double scale) { return scale > 0 ? scale : std::numeric_limits<double>::quiet_NaN(); };
+    const double seismic = magnification(h.Seismic_Plot_Scale);
+    in.amplification = {seismic, seismic, seismic, magnification(h.Air_Plot_Scale)};
+    const PageValues &v = page.values();
+    in.colour = {v.blue, v.red, v.green, 0};
+    in.useColour = true;
+    in.fullScaleCount = Vx300Model::TraceCountRange;
+    in.printStart = 0;
+    in.printEnd = n;
+    in.extraSamples = h.Extra_Samples;
+    in.vectorSumPerCount = p.model.vectorSumPerCount();  // none: no vector sum
+    in.afterChannel = [&page](int c) { page.progressStep(30 + 70.0 * (c + 1) / TraceChannels); };
+    TracePump pump(nullptr);
+    return drawTraces(doc, W, H, l, in, pump);
+}
+
+// The peak circles and vector-sum triangles placed by the traces' N, the
+// vector-sum line, the five times, and the axis line with the right border.
+void drawPeaksAndTimes(Vx300Page &p, const TraceLayout &l, const TraceResult &r, int n)
+{
+    ScaledPage &page = p.page;
+    print::PageDoc &doc = page.doc();
+    const double W = doc.PrintWidth(), H = doc.PrintHeight();
+    const common::EventHeader &h = p.event.header();
+    page.chooseColour(0);
+    drawPeakMarks(doc, W, H, l, r, n, false);
+    page.chooseColour(page.values().colourOn ? draw::Color(draw::LimeGreen) : 0);
+    if (r.vsValid) drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
+    page.chooseColour(0);
+    if (p.settings().Print_VS == QLatin1String("Y")) {
+        const QString sum = p.labelled(TextVectorSum, computedNumber(p.velFactor() * p.event.peaks().Vector_Sum,
+                                                                     QStringLiteral("##0.0#"))) +
+                            QLatin1Char(' ') + p.units.velocity;
+        drawRows(page, {textAt(725, 4000, Plain10, sum)});
+    }
+    const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample, r.vsSample};
+    for (int k = 0; k < 5; ++k) {
+        const QString ms = triggerToSampleText(samples[k], h.Extra_Samples, h.Sample_Rate, false);
+        if (!ms.isEmpty()) drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, ms + QStringLiteral(" ms"))});
+    }
+    if (n > 0) {
+        const double end = page.unitsX(r.traceEndX);
+        page.line(125, 9700, end, 9700);
+        page.line(end, 4265, end, 9700);
+    }
+}
+
+void drawCalibration(Vx300Page &p)
+{
+    print::PageDoc &doc = p.page.doc();
+    PulseRules rules;
+    rules.roundedGain = false;
+    rules.airFollowsGraphs = false;
+    rules.spans = PulseRules::Spans{p.model.calSeismicSpan(), Vx300Model::calAirSpan()};
+    drawCalPulses(p.page.module(), doc, doc.PrintHeight(), vx300PortraitPulsePlacement(doc.PrintWidth()), rules);
+}
+
+void drawWaveforms(Vx300Page &p)
+{
+    const TraceLayout &l = vx300PortraitTraceLayout();
+    const int n = p.model.recordSamples();
+    const TraceResult r = drawTraceBand(p, l, n);
+    drawPeaksAndTimes(p, l, r, n);
+    drawCalibration(p);
+}
+
+}  // namespace vx300portrait
+
+RunResult drawVx300Portrait(print::PageDoc &doc, ReportModule &module)
+{
+    using namespace vx300portrait;
+    ScaledPage page(doc, module, {PageOrientation::Portrait, PageDevice::Preview, PageVariant::Main, true});
+    const PageEvent &event = module.event();
+    Vx300Page p{page, event, vx300PreviewUnits(event.units().Vel_Factor, event.velocityUnit()), Vx300Model(event)};
+    page.begin(portraitPreviewLabel(module));
+    try {
+        setUpPortraitSheet(page);
+        drawPortraitHeader(page);
+        drawTextBlocks(p);
+        drawCharts(p);
+        drawWaveforms(p);
+    } catch (const std::exception &e) {
+        return page.fail(QString::fromLocal8Bit(e.what()));
+    }
+    page.progressStep(100);
+    return page.end();
+}
+
+}  // namespace reports
