@@ -362,8 +362,16 @@ FileOutcome openSource(const std::string &from, Source &source)
     return {};
 }
 
+// A file its owner made read-only (no write bit at all, which holds for the
+// super-user too), or one this process may not write.
+bool readOnlyFile(const std::string &path, const struct stat &st)
+{
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 // What stands at the target: nothing, a regular file (replace decides), the
-// source itself, or something that is never replaced.
+// source itself, or something that is never replaced: a read-only file stays
+// as it is, as a folder, a device or a link does.
 FileOutcome checkTarget(const std::string &to, const Source &source, bool replace)
 {
     struct stat st {};
@@ -373,7 +381,9 @@ FileOutcome checkTarget(const std::string &to, const Source &source, bool replac
         return failed(FileFault::SameFile);
     if (!S_ISREG(st.st_mode))
         return failed(FileFault::AccessDenied);
-    return replace ? FileOutcome{} : failed(FileFault::Exists);
+    if (!replace)
+        return failed(FileFault::Exists);
+    return readOnlyFile(to, st) ? failed(FileFault::AccessDenied) : FileOutcome{};
 }
 
 bool readAll(int fd, char *buffer, std::size_t size, ssize_t &got)

@@ -48,7 +48,9 @@ struct FileOutcome {
     QString description() const { return faultDescription(fault); }
 };
 
-// Copies a file; an existing target is replaced only when overwrite is true.
+// Copies a file; an existing target is replaced only when overwrite is true,
+// and never when it is read-only (no write bit, or not writable by this
+// process): that is refused as AccessDenied and the file stays as it was.
 // The source is opened for reading only and never changed. The bytes go to a
 // temporary name beside the target, are synced, and only then renamed into
 // place: a failure leaves no partial file and an existing target as it was.

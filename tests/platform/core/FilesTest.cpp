@@ -201,6 +201,8 @@ TEST(CoreFiles, CopyAndMoveTellWhyTheyFailed)
     ASSERT_TRUE(writeBytes(d + "/b.vxz", "bbb"));
     ASSERT_TRUE(QDir().mkdir(d + "/sub"));
     ASSERT_EQ(::link((d + "/a.vxz").toUtf8().constData(), (d + "/hard.vxz").toUtf8().constData()), 0);
+    ASSERT_TRUE(writeBytes(d + "/ro.vxz", "kept"));
+    ASSERT_EQ(::chmod((d + "/ro.vxz").toUtf8().constData(), 0444), 0);
     const struct {
         const char *what;
         bool move;
@@ -212,6 +214,7 @@ TEST(CoreFiles, CopyAndMoveTellWhyTheyFailed)
         {"copy onto itself", false, d + "/a.vxz", d + "/./a.vxz", FileFault::SameFile},
         {"copy onto a hard link of itself", false, d + "/a.vxz", d + "/hard.vxz", FileFault::SameFile},
         {"copy onto a folder", false, d + "/a.vxz", d + "/sub", FileFault::AccessDenied},
+        {"copy onto a read-only file", false, d + "/a.vxz", d + "/ro.vxz", FileFault::AccessDenied},
         {"move onto a file", true, d + "/a.vxz", d + "/b.vxz", FileFault::Exists},
         {"move onto itself", true, d + "/a.vxz", d + "/sub/../a.vxz", FileFault::SameFile},
         {"move of a missing file", true, d + "/absent", d + "/q", FileFault::NotFound},
@@ -227,6 +230,7 @@ TEST(CoreFiles, CopyAndMoveTellWhyTheyFailed)
     EXPECT_EQ(copyFile(d + "/a.vxz", d + "/b.vxz", false).description(), QStringLiteral("File already exists"));
     EXPECT_EQ(readFile(d + "/a.vxz"), "aaa");
     EXPECT_EQ(readFile(d + "/b.vxz"), "bbb");
+    EXPECT_EQ(readFile(d + "/ro.vxz"), "kept");
     EXPECT_TRUE(listFiles(d, "*.part*").isEmpty());
 }
 

@@ -65,28 +65,34 @@ TEST_F(FileMaintenance, TheListGivesOneNamePerLineAndFailuresOneLineEach)
 
 // A copy replaces what the destination holds (after the window's Yes), keeps
 // every source, refuses names that are not one component and lists a missing
-// source; a read-only source is copied.
+// source; a read-only source is copied, a read-only destination is listed and
+// kept as it was.
 TEST_F(FileMaintenance, ACopyReplacesReadsOnlyAndListsWhatFailed)
 {
     const QByteArray one = putEvent(from, QStringLiteral("00001.VXZ"), 1);
     const QByteArray two = putEvent(from, QStringLiteral("00002.VXC"), 2);
+    const QByteArray three = putEvent(from, QStringLiteral("00003.VXZ"), 3);
     putEvent(to, QStringLiteral("00002.VXC"), 3);
+    const QByteArray kept = putEvent(to, QStringLiteral("00003.VXZ"), 5);
     ASSERT_TRUE(QFile::setPermissions(from + QStringLiteral("/00001.VXZ"), QFileDevice::ReadOwner));
+    ASSERT_TRUE(QFile::setPermissions(to + QStringLiteral("/00003.VXZ"), QFileDevice::ReadOwner));
     ASSERT_TRUE(testbytes::writeBytes(dir.filePath(QStringLiteral("secret.VXZ")), "outside"));
 
-    const auto failures = runFileJob(FileJob::Copy,
-                                     {"00001.VXZ", "00002.VXC", "absent.VXZ", "../secret.VXZ", "a/b.VXZ"}, from, to);
+    const auto failures = runFileJob(
+        FileJob::Copy, {"00001.VXZ", "00002.VXC", "00003.VXZ", "absent.VXZ", "../secret.VXZ", "a/b.VXZ"}, from, to);
 
-    ASSERT_EQ(failures.size(), 3u);
-    EXPECT_EQ(failures[0].name, QStringLiteral("absent.VXZ"));
-    EXPECT_EQ(failures[0].description, QStringLiteral("File not found"));
-    EXPECT_EQ(failures[1].description, QStringLiteral("Bad file name or number"));
-    EXPECT_EQ(failures[2].name, QStringLiteral("a/b.VXZ"));
+    ASSERT_EQ(failures.size(), 4u);
+    EXPECT_EQ(failureList(failures), QStringLiteral("Permission denied ----> 00003.VXZ\r\n"
+                                                    "File not found ----> absent.VXZ\r\n"
+                                                    "Bad file name or number ----> ../secret.VXZ\r\n"
+                                                    "Bad file name or number ----> a/b.VXZ\r\n"));
     EXPECT_EQ(bytesOf(to, QStringLiteral("00001.VXZ")), one);
     EXPECT_EQ(bytesOf(to, QStringLiteral("00002.VXC")), two);
+    EXPECT_EQ(bytesOf(to, QStringLiteral("00003.VXZ")), kept);
     EXPECT_EQ(bytesOf(from, QStringLiteral("00001.VXZ")), one);
     EXPECT_EQ(bytesOf(from, QStringLiteral("00002.VXC")), two);
-    EXPECT_EQ(entries(to), (QStringList{"00001.VXZ", "00002.VXC"}));
+    EXPECT_EQ(bytesOf(from, QStringLiteral("00003.VXZ")), three);
+    EXPECT_EQ(entries(to), (QStringList{"00001.VXZ", "00002.VXC", "00003.VXZ"}));
     EXPECT_EQ(entries(dir.path()), QStringList{"secret.VXZ"});
 }
 
