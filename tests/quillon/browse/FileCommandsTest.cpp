@@ -5,6 +5,7 @@
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/analysis/KRPModDetails.h"
+#include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/report/KRPMultiUse.h"
@@ -204,6 +205,28 @@ TEST_F(FileCommands, CopyListsTheMarkedFilesOrMarksTheCurrentRow)
     rightClick(w, 1, "mnumove");
     EXPECT_EQ(fileMaintText(), name(13) + QLatin1Char('\n') + name(14) + QLatin1Char('\n'));
     EXPECT_EQ(column(w, 0), QStringList({"", "X", "X"}));  // the current row is not added
+}
+
+// A move from the browser's own folder: the marked files go, the window
+// closes, and the browser lists its folder again without them.
+TEST_F(FileCommands, MovedFilesLeaveTheBrowsersGrid)
+{
+    KRPPresentVX300& w = open();
+    const QString to = folder + QStringLiteral("/Moved");
+    ASSERT_TRUE(QDir().mkdir(to));
+    mark(*w.KRPDataDetail, {1, 3});
+    w.mnucopy_Click();
+    KRPMultiUse& m = Forms::KRPMultiUse();
+    EXPECT_EQ(m.lstfolders[0]->Path(), folder);  // the source side starts at the browser's folder
+    ASSERT_TRUE(m.lstfolders[1]->setPath(to));
+    testsupport::answerButton(ui::vbYes);
+    m.Command1[1]->click();
+
+    EXPECT_FALSE(ui::formIfLoaded<KRPMultiUse>());
+    EXPECT_EQ(QDir(to).entryList(QDir::Files, QDir::Name), QStringList({name(12), name(14)}));
+    EXPECT_EQ(files(), QStringList{name(13)});
+    EXPECT_EQ(common::Event_List_Count, 1);
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, browse::ColFile), name(13));
 }
 
 // The popup over the VX200 browser works on that browser's grid, folder
