@@ -297,6 +297,29 @@ TEST(CoreFiles, AReadOnlySourceIsCopied)
     EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
+// A file of the user's that happens to carry a temporary name beside the
+// target is never taken for the copy's own: a copy and a move across file
+// systems stage under the next free name and leave it as it was.
+TEST(CoreFiles, ACopyNeverTakesAnotherFilesTemporaryName)
+{
+    auto dir = coretest::tempDir();
+    const QString d = dir->path();
+    ASSERT_TRUE(writeBytes(d + "/a.vxz", "alpha"));
+    ASSERT_TRUE(QDir().mkdir(d + "/to"));
+    for (const char *name : {"/to/a.vxz.part0", "/to/m.vxz.part0", "/to/m.vxz.part1"})
+        ASSERT_TRUE(writeBytes(d + name, "the user's"));
+    EXPECT_TRUE(copyFile(d + "/a.vxz", d + "/to/a.vxz"));
+    setCopyFaultsForTests({0, 0, true});
+    EXPECT_TRUE(moveFile(d + "/a.vxz", d + "/to/m.vxz"));
+    setCopyFaultsForTests({});
+    EXPECT_EQ(readFile(d + "/to/a.vxz"), "alpha");
+    EXPECT_EQ(readFile(d + "/to/m.vxz"), "alpha");
+    EXPECT_FALSE(fileExists(d + "/a.vxz"));
+    for (const char *name : {"/to/a.vxz.part0", "/to/m.vxz.part0", "/to/m.vxz.part1"})
+        EXPECT_EQ(readFile(d + name), "the user's") << name;
+    EXPECT_EQ(listFiles(d + "/to").size(), 5);
+}
+
 TEST(CoreFiles, CopyMoveAndDeleteReportFailure)
 {
     auto dir = coretest::tempDir();
