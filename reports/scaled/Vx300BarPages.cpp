@@ -46,6 +46,7 @@ QString drawPreviewBars(Vx300Page &p, const BarGeometry &geometry)
     const BarRange range = wholeEventBars(count);
     page.chooseColour(0);
     page.setPen(1);
+    doc.setFillStyle(0);  // filled
     drawBarRows(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), geometry, range, p.airShown(), false, false);
     return barCountLine(page.module(), range, count);
 }
