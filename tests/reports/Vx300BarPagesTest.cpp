@@ -352,6 +352,28 @@ TEST_F(Vx300BarPages, NoProgressWindow)
     EXPECT_EQ(progress.bar, -1);
 }
 
+// A gain, plot scale or converter count of 0: the scale values left out,
+// no seismic bars without a converter count, nothing "inf".
+TEST_F(Vx300BarPages, ZeroValuesLeaveTheirElementsOut)
+{
+    load(30);
+    auto &h = common::Event_Header;
+    h.Gain_Setting = 0;
+    h.ADC_Counts = 0;
+    h.Seismic_Plot_Scale = 0;
+    for (const Orientation &o : {Landscape, Portrait}) {
+        SCOPED_TRACE(o.name);
+        drawn(o);
+        EXPECT_TRUE(barsOf(false).empty());
+        EXPECT_EQ(barsOf(true).size(), 30u);
+        for (const auto &t : surface->texts()) {
+            EXPECT_FALSE(t.text.contains(QStringLiteral("inf"))) << t.text.toStdString();
+            EXPECT_FALSE(t.text.contains(QStringLiteral("nan"))) << t.text.toStdString();
+        }
+        EXPECT_EQ(landscape ? textAtOr(15, 53) : textAtOr(55, 25), QStringLiteral("Seismic Scale:  in/s/div."));
+    }
+}
+
 // A second language: the texts of the table.
 TEST_F(Vx300BarPages, TextsInTheUsersLanguage)
 {
