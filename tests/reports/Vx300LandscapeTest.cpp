@@ -410,6 +410,11 @@ protected:
         const auto &h = common::Event_Header;
         return counts / (h.ADC_Counts / 2.0) * (h.Sample_Kind / h.Gain_Setting) / 100 + 0.01;
     }
+    static int samples()
+    {
+        const auto &h = common::Event_Header;
+        return static_cast<int>(std::lround(h.Sample_Rate * h.Record_Time));
+    }
     static fx::WaveformSpec radialOnly(double counts, double hz)
     {
         fx::WaveformSpec spec;
@@ -434,6 +439,21 @@ TEST_F(Vx300LandscapeChart, HalfCyclesInOneChartWithoutFillers)
 
     drawn(radialOnly(1000, 102.4));
     EXPECT_TRUE(marks().empty());
+}
+
+// A VX400 event of a 16-bit converter (ADC_Counts 65536): a peak of 16000
+// counts at its place by the event's own half scale.
+TEST_F(Vx300LandscapeChart, SixteenBitPeaksByTheirHalfScale)
+{
+    fx::WaveformSpec spec = radialOnly(16000, 32);
+    spec.model = fx::Model::VX400;
+    drawn(spec);
+    ASSERT_EQ(common::Event_Header.ADC_Counts, 65536);
+    int peak = 0;
+    for (int i = 1; i <= samples(); ++i) peak = std::max(peak, int(common::Channel_Data.Channel_R[i]));
+    const std::vector<Mark> m = marks();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NEAR(m[0].y, chartY(chartValue(peak)), 1e-6);
 }
 
 // The same burst on radial and transverse: two marks at one place, the
