@@ -102,12 +102,13 @@ std::optional<BarRect> barRect(const BarGeometry &g, const BarGeometry::Half &ha
                                double H, double offset, int count, int ADC_Counts,
                                double plotScale)
 {
-    if (ADC_Counts <= 0) return {};
+    const double full = half.fullScaleCount > 0 ? half.fullScaleCount : ADC_Counts / 2.0;
+    if (!(full > 0)) return {};
     const double along = g.timeDown ? H : W;
     const double across = g.timeDown ? W : H;
     const double start = half.base * across;
     const double limit = half.limit * across;
-    double end = start + (count / (ADC_Counts / 2.0)) * (half.span * across) * plotScale;
+    double end = start + (count / full) * (half.span * across) * plotScale;
     if (!std::isfinite(end)) return {};
     end = half.span >= 0 ? std::clamp(end, start, limit) : std::clamp(end, limit, start);
     const double from = g.barFrom * along + offset;
@@ -349,7 +350,12 @@ void drawBar(print::PageDoc &doc, const std::optional<BarRect> &r, int flag)
 void drawBarRows(ReportModule &module, double W, double H, const BarGeometry &g, const BarRange &range,
                  bool airShown, bool redBars)
 {
-    print::PageDoc &doc = *module.Report_Doc();
+    drawBarRows(module, *module.Report_Doc(), W, H, g, range, airShown, redBars, true);
+}
+
+void drawBarRows(ReportModule &module, print::PageDoc &doc, double W, double H, const BarGeometry &g,
+                 const BarRange &range, bool airShown, bool redBars, bool progress)
+{
     const auto &h = module.event().header();
     for (const int i : rowStarts(range)) {
         const BarValues v = rowValues(range, i, module.event());
@@ -363,6 +369,7 @@ void drawBarRows(ReportModule &module, double W, double H, const BarGeometry &g,
                         g.air.flag);
             }
         }
+        if (!progress) continue;
         if (const auto percent = rowProgress(range, i)) module.inputs().progress->setBar(*percent);
     }
 }

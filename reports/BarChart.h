@@ -88,6 +88,8 @@ struct BarGeometry {
         double span = 0;    // length of a full-scale bar (across, signed)
         double limit = 0;   // longer bars are cut here (across)
         int flag = 2;       // DrawLine flag: 2 filled, 1 outline
+        // The count of a full-scale bar at magnification 1; 0: ADC_Counts / 2.
+        double fullScaleCount = 0;
     };
     Half seismic, air;
 };
@@ -104,6 +106,18 @@ inline constexpr BarGeometry PortraitBars{
 inline constexpr BarGeometry LandscapeBars{
     false, 0.03, 0.93, 0.03, 0.032, {0.75, -0.2, 0.55, 2}, {0.95, -0.2, 0.75, 2}};
 
+// The on-screen previews of a VX300 bar-graph event, at fractions of the
+// picture (100 x 100 and 200 x 100 page units). Portrait: time down from
+// y 30 over 67, bars 0.1 high, seismic from x 1 and air from x 51, each 48
+// long at full scale and cut at 49 and 99. Landscape: time across from x 5
+// over 177, bars 0.2 wide standing on y 75 (seismic) and 95 (air), 20 high
+// at full scale and cut at 55 and 75. A seismic bar's full scale is
+// ADC_Counts / 2, an air bar's 2048 counts.
+inline constexpr BarGeometry PreviewPortraitBars{
+    true, 0.30, 0.67, 0.30, 0.301, {0.01, 0.48, 0.49, 2}, {0.51, 0.48, 0.99, 2, 2048}};
+inline constexpr BarGeometry PreviewLandscapeBars{
+    false, 0.025, 0.885, 0.025, 0.026, {0.75, -0.2, 0.55, 2}, {0.95, -0.2, 0.75, 2, 2048}};
+
 // A bar's rectangle in document units.
 struct BarRect {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -114,8 +128,9 @@ struct BarRect {
 std::optional<double> rowOffset(const BarGeometry &g, const BarRange &range, double W, double H,
                                 int i);
 // The bar of `count` converter counts in one half, at the given row offset;
-// count / (ADC_Counts / 2) x span x plotScale long, cut at the half's limit
-// and never reaching back past its base. None when ADC_Counts is not above 0.
+// count / full x span x plotScale long (full: the half's fullScaleCount, or
+// ADC_Counts / 2), cut at the half's limit and never reaching back past its
+// base. None when the full-scale count is not above 0.
 std::optional<BarRect> barRect(const BarGeometry &g, const BarGeometry::Half &half, double W,
                                double H, double offset, int count, int ADC_Counts,
                                double plotScale);
@@ -188,6 +203,9 @@ double peakAccelerationG(const common::EventPeaks &p);
 // progress bar after each row.
 void drawBarRows(ReportModule &module, double W, double H, const BarGeometry &g, const BarRange &range,
                  bool airShown, bool redBars);
+// The same on `doc`, the progress bar left alone when not `progress`.
+void drawBarRows(ReportModule &module, print::PageDoc &doc, double W, double H, const BarGeometry &g,
+                 const BarRange &range, bool airShown, bool redBars, bool progress);
 
 // The portrait chart below the summary band (0.28 H to 0.99 H) and its bar
 // count line in the band: frame, titles, scale and time labels, ticks and

@@ -120,6 +120,15 @@ CalPulsePlacement vx200LandscapePulsePlacement(double W)
     return p;
 }
 
+CalPulsePlacement vx300LandscapePulsePlacement(double W)
+{
+    CalPulsePlacement p = vx200LandscapePulsePlacement(W);
+    p.startOffset = 0.5;
+    p.points = 0;
+    p.countsPerBand = 0;
+    return p;
+}
+
 void Draw_CalPulse_Portrait(ReportModule &module, double W, double H, const PulseRules &rules)
 {
     print::PageDoc &doc = *module.Report_Doc();

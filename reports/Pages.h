@@ -115,6 +115,9 @@ CalPulsePlacement vx200LandscapePulsePlacement(double W);
 // The portrait VX300 preview's: x 10200 to 11800 on the same scale, points
 // 1 to Cal_Point_Count - 2, from the band's zero line, held in the band.
 CalPulsePlacement vx300PortraitPulsePlacement(double W);
+// The landscape VX300 preview's: x 100 to 115 in the bands of the traces,
+// points 1 to Cal_Point_Count - 2, from the band's zero line, held in the band.
+CalPulsePlacement vx300LandscapePulsePlacement(double W);
 
 void Draw_CalPulse_Portrait(ReportModule &module, double W, double H, const PulseRules &rules = {});
 void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X,

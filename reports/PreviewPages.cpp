@@ -1,6 +1,8 @@
 #include "reports/PreviewPages.h"
 
 #include "reports/Vx200Pages.h"
+#include "reports/scaled/Vx300BarPages.h"
+#include "reports/scaled/Vx300LandscapePage.h"
 #include "reports/scaled/Vx300PortraitPage.h"
 
 #include "common/Units.h"
@@ -27,11 +29,17 @@ PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit)
 
 RunResult Preview_Portrait_VX300(ReportModule &module, print::PageDoc &doc) { return drawVx300Portrait(doc, module); }
 
-RunResult Preview_BarPortrait_VX300(ReportModule &, print::PageDoc &) { return {}; }
+RunResult Preview_BarPortrait_VX300(ReportModule &module, print::PageDoc &doc)
+{
+    return drawVx300BarPortrait(doc, module);
+}
 
-RunResult Preview_Landscape_VX300(ReportModule &, print::PageDoc &) { return {}; }
+RunResult Preview_Landscape_VX300(ReportModule &module, print::PageDoc &doc) { return drawVx300Landscape(doc, module); }
 
-RunResult Preview_BarLandscape_VX300(ReportModule &, print::PageDoc &) { return {}; }
+RunResult Preview_BarLandscape_VX300(ReportModule &module, print::PageDoc &doc)
+{
+    return drawVx300BarLandscape(doc, module);
+}
 
 PreviewPage previewPageFor(const PreviewPageSet &pages, const QString &vxType, const QString &eventType)
 {

@@ -25,12 +25,12 @@ PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit);
 using PreviewPage = RunResult (*)(ReportModule &module, print::PageDoc &doc);
 
 // The VX300 portrait pages of a waveform ("0A", "0D") and a bar-graph ("0B")
-// event; the bar-graph page draws nothing yet.
+// event (reports/scaled/Vx300PortraitPage.h, Vx300BarPages.h).
 RunResult Preview_Portrait_VX300(ReportModule &module, print::PageDoc &doc);
 RunResult Preview_BarPortrait_VX300(ReportModule &module, print::PageDoc &doc);
 
-// The VX300 landscape pages of a waveform and a bar-graph event. They draw
-// nothing yet.
+// The VX300 landscape pages of a waveform and a bar-graph event
+// (reports/scaled/Vx300LandscapePage.h, Vx300BarPages.h).
 RunResult Preview_Landscape_VX300(ReportModule &module, print::PageDoc &doc);
 RunResult Preview_BarLandscape_VX300(ReportModule &module, print::PageDoc &doc);
 

@@ -83,9 +83,10 @@ public:
     bool visible = false;
     bool aborted = false;
     int pumps = 0;
+    int shows = 0;
     std::function<void()> onPump;  // tests: press Abort from inside a page
 
-    void show() override { visible = true; }
+    void show() override { visible = true; ++shows; }
     void hide() override { visible = false; }
     void setLabel(const QString &text) override { label = text; }
     void setBar(double percent) override { bar = percent; }

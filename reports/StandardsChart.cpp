@@ -730,6 +730,39 @@ const ChartLayout &vx300PortraitChartLayout()
 }
 
 
+namespace vx300landscapechart {
+
+// The mark of every channel: the left and bottom sides of a 0.6 square.
+const std::vector<MarkStroke> &cornerStrokes(chart::EventChannel)
+{
+    return vx200LetterStrokes(chart::EventChannel::R);
+}
+
+}  // namespace vx300landscapechart
+
+const ChartLayout &vx300LandscapeChartLayout()
+{
+    constexpr double UW = 200, UH = 100;
+    static const ChartLayout layout = [] {
+        ChartLayout l = makeVx200LandscapeLayout(false);
+        for (ChartChannel &c : l.channels)
+            c.progressAfterMarks.reset();
+        l.frame = FrameKind::Rectangle;
+        l.titleLeft = 150 / UW;
+        l.titleY = 53 / UH;
+        l.lowestPassEnd = 0.11;
+        l.amplitudeOffset = 0.01;  // the curve; the page's points carry their own
+        l.curveWidth = 2;
+        l.markWidth = 2;
+        l.valueLabels = ValueLabels::Page;
+        l.markSource = MarkSource::Page;
+        l.letterStrokes = vx300landscapechart::cornerStrokes;
+        l.mgUnit = true;
+        return l;
+    }();
+    return layout;
+}
+
 const ChartLayout &portraitChartLayout()
 {
     static const ChartLayout layout = makePortraitLayout();

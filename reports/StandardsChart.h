@@ -193,6 +193,12 @@ const std::vector<MarkStroke> &vx200LetterStrokes(chart::EventChannel channel);
 // 51.5), ticks on all edges, the file's labels and the letter marks of the
 // VX200 scan; the spectrum window's page without colours.
 const ChartLayout &vx200LandscapeChartLayout(bool spectrumWindow = false);
+// The landscape VX300 preview's chart in the same box: framed as a
+// rectangle, the standard's title at (150, 53), eleven ticks from 0.01 to
+// 0.11, the curve at its stored amplitude + 0.01 two pixels wide, the
+// labels and points of the page's model, every channel's point the left and
+// bottom sides of a 0.6 square in its colour, two pixels wide.
+const ChartLayout &vx300LandscapeChartLayout();
 
 // The title's marks: Mark_Text, or nothing when the analysis window shows a
 // filter whose type contains "A-Weighting" (exact case).

@@ -145,6 +145,30 @@ const TraceLayout &vx200LandscapeTraceLayout(bool verticalStrokes)
     return verticalStrokes ? strokes : polyline;
 }
 
+const TraceLayout &vx300LandscapeTraceLayout()
+{
+    constexpr double UW = 200, UH = 100;
+    static const TraceLayout l = [] {
+        TraceLayout l = vx200LandscapeTraceLayout(false);
+        l.letters = {QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("A")};
+        l.letter = {{{5.3 / UW, 58 / UH}, {5.3 / UW, 68 / UH}, {5.3 / UW, 78 / UH}, {5.3 / UW, 88 / UH}}};
+        l.tickBase = 95 / UH;
+        l.wholeTickEnd = 94 / UH;
+        l.fullLabel.shiftW = -2 / UW;
+        l.fullLabel.y = 95.1 / UH;
+        l.triggerMark = QStringLiteral("T");
+        l.triggerMarkShiftW = -0.95 / UW;
+        l.triggerLineTop = 55 / UH;
+        l.triggerLineBottom = 95 / UH;
+        l.triggerLineStyle = 4;  // dash-dot-dot
+        l.triggerLineWidth = 1;
+        l.widthAfterTriggerLine = 1;
+        l.firstSegmentFromTop = false;
+        return l;
+    }();
+    return l;
+}
+
 const TraceLayout &portraitTraceLayout()
 {
     static const TraceLayout layout = [] {

@@ -146,6 +146,13 @@ const TraceLayout &vx300PortraitTraceLayout();
 // vector-sum triangle over the radial band and its legend at (85, 26); the
 // preview draws vertical strokes.
 const TraceLayout &vx200LandscapeTraceLayout(bool verticalStrokes = false);
+// The landscape VX300 preview's on the same units: the letters R, T, V, A
+// at x 5.3, the first segment from the band's zero line, the time axis from
+// the trigger (ticks 94 to 95, labels 2 left of the tick at 95.1, the "T"
+// mark 0.95 left of the dash-dot-dot trigger line from 55 to 95), pen 1;
+// peaks and the vector sum over the whole record, the vector-sum triangle
+// and its legend as the VX200 page's.
+const TraceLayout &vx300LandscapeTraceLayout();
 
 // Pure rules of the time axis --------------------------------------------
 

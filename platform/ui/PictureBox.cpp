@@ -31,8 +31,14 @@ struct PictureBox::Impl {
     // hidden (Qt tells a hidden widget of its new size only when it is shown,
     // which would clear what was drawn in between). A new size gives a new
     // image cleared to the back colour; the same size keeps the drawing.
+    //
+    // Within one drawing pass (a dirty area posted and the event loop not
+    // yet back, so no screen change can have arrived) the pixel ratio is the
+    // one read at the pass's first primitive: reading it is dearer than
+    // drawing a short line.
     void fit(const PictureBox& box) {
-        const double ratio = box.devicePixelRatioF() > 0 ? box.devicePixelRatioF() : 1;
+        const double ratio =
+            flushPosted && !surface.image().isNull() ? dpr : box.devicePixelRatioF() > 0 ? box.devicePixelRatioF() : 1;
         const QSize pixels(int(std::ceil(box.width() * ratio)), int(std::ceil(box.height() * ratio)));
         if (pixels == surface.image().size() && ratio == dpr && !surface.image().isNull())
             return;

@@ -49,17 +49,6 @@ namespace {
 
 constexpr double LandscapeUnitsW = 200, LandscapeUnitsH = 100;
 
-// The landscape shell: maker line at (makerX, 1), title at y 3, frame (1, 5)
-// to (199, 99) in the page's line pen.
-ShellLayout landscapeShell(const LandscapeVx200Options &o)
-{
-    ShellLayout l;
-    l.makerX = o.makerX;
-    l.frameRight = 199;
-    l.frameWidth = o.linePen;
-    return l;
-}
-
 // The page's texts by their numbers.
 namespace text {
 enum {
@@ -74,71 +63,22 @@ enum {
 
 using C = RowColour;
 
-// Set-up: the sheet in landscape (whatever the job before it), the page
-// units and the page pen. The preview's sheet is the whole picture as it is.
-void setUpLandscapePage(ScaledPage &page, const LandscapeVx200Options &o)
-{
-    print::PageDoc &doc = page.doc();
-    const QString margin = o.previewSheet ? QStringLiteral("0 in") : Vx200PageMargin;
-    doc.AddFirstPage(margin, margin, margin, margin);
-    if (!o.previewSheet) doc.setOrientation(print::OrientationLandscape);
-    page.setScale(LandscapeUnitsW, LandscapeUnitsH);
-    page.setPen(o.linePen);
-}
-
-// The header bands' rules, the blast line's box and the seismic table's
-// outline, rules and columns, after the shell's three frame edges.
-void drawHeaderAndFrame(ScaledPage &page, const LandscapeVx200Options &o)
-{
-    const ShellLayout shell = landscapeShell(o);
-    drawMakerLine(page, shell);
-    drawTitleAndFrame(page, shell);
-    for (double y : {12.0, 15.0, 22.0}) page.line(1, y, 199, y);
-    page.box(55, 19, 145, 22);
-    page.box(5, 28, 115, 46);
-    page.box(5, 30.7, 115, 31);
-    page.box(5, 34, 115, 37);
-    page.box(5, 40, 115, 43);
-    page.box(40, 28, 65, 46);
-    page.line(90, 28, 90, 46);
-}
-
 // The table headings, the air table's frame, the trace area's frame and
 // the seismic and air scale legends.
 void drawTablesAndLegends(ScaledPage &page, const LandscapeVx200Options &o)
 {
     const PageInputs &in = page.module().inputs();
     const bool psi = in.settings->Units == QLatin1String("IN");
-    const PageFont bold{11, true, false}, plain{11, false, false};
-    drawRows(page, {
-        textAt(17, 28.5, bold, in.caption(text::Channel)),
-        textAt(45, 28.5, bold, in.caption(text::Longitudinal)),
-        textAt(70, 28.5, bold, in.caption(text::Transverse)),
-        textAt(97, 28.5, bold, in.caption(text::Vertical)),
-        textAt(129, 28.5, bold, in.caption(text::Measurement)),
-        textAt(154, 28.5, bold, in.caption(text::Value)),
-        textAt(135, 34.5, bold, QStringLiteral("dBL")),
-        textAt(166, 28.5, plain, in.caption(text::TriggerToPeak)),
-        textAt(135, 31.5, plain, psi ? QStringLiteral("psi") : QStringLiteral("kPa")),
-        textAt(135, 37.5, plain, QStringLiteral("Hz")),
-    });
-    page.chooseColour(0);
-    page.box(125, 28, 195, 46);
-    page.box(125, 30.7, 195, 31);
-    page.box(125, 34, 195, 37);
-    page.box(125, 40, 195, 43);
-    page.box(150, 28, 165, 46);
-    page.line(180, 34, 180, 46);
+    drawRows(page, landscapeTableHeadings(in, {in.caption(text::Longitudinal),
+                                               psi ? QStringLiteral("psi") : QStringLiteral("kPa"), true, true}));
+    drawLandscapeAirTable(page);
     page.box(5, 55, 115, 95);
 
     const PageEvent &event = page.module().event();
     const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options());
     const std::optional<QString> air = airScaleText(o.airScale, event.header().Air_Plot_Scale, psi);
-    const PageFont legend{9, false, true};
-    drawRows(page, {
-        textAt(15, 53, legend, t.seismicScale),
-        textAt(77, 53, legend, air ? in.caption(text::AirScale) + *air + in.caption(text::Division) : QString()),
-    });
+    drawRows(page, landscapeScaleLegends(t.seismicScale,
+                                         air ? in.caption(text::AirScale) + *air + in.caption(text::Division) : QString()));
 }
 
 // The stored date ddMMMyy as dd-MMM-yy; a shorter date cut as far as it reaches.
@@ -226,7 +166,7 @@ void drawTimeAxisAndHeadings(ScaledPage &page, const LandscapeVx200Options &o)
 {
     const PageInputs &in = page.module().inputs();
     page.chooseColour(0);
-    for (double y : {65.0, 75.0, 85.0}) page.line(5, y, 6, y);
+    drawLandscapeBandTicks(page);
     drawSecondsTicks(page, page.module().event().header().Record_Time, o);
     const PageFont plain9{9, false, false}, heading{14, true, false};
     drawRows(page, {textAt(5.3, 58, plain9, QStringLiteral("L")), textAt(5.3, 68, plain9, QStringLiteral("T")),
@@ -405,6 +345,84 @@ void drawChart(ScaledPage &page, const LandscapeVx200Options &o)
 
 }  // namespace
 
+ShellLayout landscapeShell(const LandscapeVx200Options &o)
+{
+    ShellLayout l;
+    l.makerX = o.makerX;
+    l.frameRight = 199;
+    l.frameWidth = o.linePen;
+    return l;
+}
+
+void setUpLandscapePage(ScaledPage &page, const LandscapeVx200Options &o)
+{
+    print::PageDoc &doc = page.doc();
+    const QString margin = o.previewSheet ? QStringLiteral("0 in") : Vx200PageMargin;
+    doc.AddFirstPage(margin, margin, margin, margin);
+    if (!o.previewSheet) doc.setOrientation(print::OrientationLandscape);
+    page.setScale(LandscapeUnitsW, LandscapeUnitsH);
+    page.setPen(o.linePen);
+}
+
+void drawLandscapeHeaderAndFrame(ScaledPage &page, const ShellLayout &shell)
+{
+    drawMakerLine(page, shell);
+    drawTitleAndFrame(page, shell);
+    for (double y : {12.0, 15.0, 22.0}) page.line(1, y, 199, y);
+    page.box(55, 19, 145, 22);
+    page.box(5, 28, 115, 46);
+    page.box(5, 30.7, 115, 31);
+    page.box(5, 34, 115, 37);
+    page.box(5, 40, 115, 43);
+    page.box(40, 28, 65, 46);
+    page.line(90, 28, 90, 46);
+}
+
+std::vector<TextRow> landscapeTableHeadings(const PageInputs &in, const LandscapeHeadings &h)
+{
+    const PageFont bold{11, true, false}, plain{11, false, false};
+    std::vector<TextRow> rows = {
+        textAt(17, 28.5, bold, in.caption(text::Channel)),
+        textAt(45, 28.5, bold, h.radial),
+        textAt(70, 28.5, bold, in.caption(text::Transverse)),
+        textAt(97, 28.5, bold, in.caption(text::Vertical)),
+    };
+    if (!h.airShown) return rows;
+    rows.insert(rows.end(), {
+        textAt(129, 28.5, bold, in.caption(text::Measurement)),
+        textAt(154, 28.5, bold, in.caption(text::Value)),
+        textAt(135, 34.5, bold, QStringLiteral("dBL")),
+    });
+    if (h.triggerColumn) rows.push_back(textAt(166, 28.5, plain, in.caption(text::TriggerToPeak)));
+    rows.insert(rows.end(), {
+        textAt(135, 31.5, plain, h.airUnit),
+        textAt(135, 37.5, plain, QStringLiteral("Hz")),
+    });
+    return rows;
+}
+
+void drawLandscapeAirTable(ScaledPage &page)
+{
+    page.chooseColour(0);
+    page.box(125, 28, 195, 46);
+    page.box(125, 30.7, 195, 31);
+    page.box(125, 34, 195, 37);
+    page.box(125, 40, 195, 43);
+    page.box(150, 28, 165, 46);
+    page.line(180, 34, 180, 46);
+}
+
+std::vector<TextRow> landscapeScaleLegends(const QString &seismic, const QString &air)
+{
+    const PageFont legend{9, false, true};
+    return {textAt(15, 53, legend, seismic), textAt(77, 53, legend, air)};
+}
+
+void drawLandscapeBandTicks(ScaledPage &page)
+{
+    for (double y : {65.0, 75.0, 85.0}) page.line(5, y, 6, y);
+}
+
 RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options,
                              const QString &progressLabel)
 {
@@ -414,7 +432,7 @@ RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPa
     page.begin(progressLabel.isEmpty() ? printingLabel(module) : progressLabel);
     try {
         setUpLandscapePage(page, o);
-        drawHeaderAndFrame(page, o);
+        drawLandscapeHeaderAndFrame(page, landscapeShell(o));
         drawTablesAndLegends(page, o);
         drawTimeAxisAndHeadings(page, o);
         drawInformation(page, o);

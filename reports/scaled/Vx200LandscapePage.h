@@ -28,6 +28,9 @@
 
 #include "reports/scaled/PageFormats.h"
 #include "reports/scaled/ScaledPage.h"
+#include "reports/scaled/TextRows.h"
+
+#include <vector>
 
 namespace reports {
 
@@ -64,5 +67,34 @@ LandscapeVx200Options landscapeVx200Options(const ScaledPageOptions &options);
 // `progressLabel` empty: text 1074, " ---> " and Current_File.
 RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options,
                              const QString &progressLabel = {});
+
+// The shapes the landscape pages of the family share (the VX300 previews
+// too), in their drawing order:
+// - the sheet (no margin and the surface's orientation on a preview),
+//   200 x 100 units, the page's line pen;
+// - the maker line, the title and the frame broken under it, the rules of
+//   the header bands at y 12, 15 and 22, the blast line's box (55, 19) to
+//   (145, 22) and the seismic table: outline (5, 28) to (115, 46), the
+//   double rule at 30.7, rows at 34, 37, 40 and 43, columns at 40, 65, 90;
+// - the table headings (the radial heading and air unit of the page; the
+//   air headings only when the air is shown, the trigger-to-peak heading
+//   of the waveform pages);
+// - the air table (125, 28) to (195, 46) with its rules, its columns at
+//   150 and 165 and the split at 180 from y 34;
+// - the two scale legends at (15, 53) and (77, 53), 9 pt italic;
+// - the three band ticks at y 65, 75 and 85 on the left edge (x 5 to 6).
+ShellLayout landscapeShell(const LandscapeVx200Options &o);
+void setUpLandscapePage(ScaledPage &page, const LandscapeVx200Options &o);
+void drawLandscapeHeaderAndFrame(ScaledPage &page, const ShellLayout &shell);
+struct LandscapeHeadings {
+    QString radial;        // the heading of the radial column
+    QString airUnit;       // the air table's unit row
+    bool airShown = true;  // the air table's headings
+    bool triggerColumn = true;  // text 1191 over the air table's last column
+};
+std::vector<TextRow> landscapeTableHeadings(const PageInputs &in, const LandscapeHeadings &headings);
+void drawLandscapeAirTable(ScaledPage &page);
+std::vector<TextRow> landscapeScaleLegends(const QString &seismic, const QString &air);
+void drawLandscapeBandTicks(ScaledPage &page);
 
 }  // namespace reports

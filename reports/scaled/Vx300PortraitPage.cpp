@@ -9,6 +9,7 @@
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 #include "reports/scaled/Vx300Model.h"
+#include "reports/scaled/Vx300Texts.h"
 
 #include "common/SettingsCache.h"
 #include "common/Units.h"
@@ -39,57 +40,10 @@ const QString Colon = QStringLiteral(": ");
 
 const PageFont Telephone{8, false, true};
 const PageFont Large{12, true, false};
-const PageFont Notes{9, true, false};
 const PageFont Plain10{10, false, false};
 const PageFont Bold10{10, true, false};
 
 using C = RowColour;
-
-// What the page's blocks read: the module, its event, the unit texts and
-// the model.
-struct Vx300Page {
-    ScaledPage &page;
-    const PageEvent &event;
-    PreviewUnits units;
-    Vx300Model model;
-
-    QString caption(int number) const { return page.module().inputs().caption(number); }
-    QString labelled(int number, const QString &value) const { return caption(number) + Colon + value; }
-    const common::SettingsCache &settings() const { return *page.module().inputs().settings; }
-    double velFactor() const { return event.units().Vel_Factor; }
-    bool inches() const { return velFactor() == 1; }
-};
-
-TextRow nextLine(double x, const PageFont &font, const QString &text)
-{
-    return {true, x, 0, RowCentring::None, font, C::Black, [text] { return text; }};
-}
-
-// Details_Text split at CR LF: Company, Location and Operator at 12 pt,
-// Notes and two more lines at 9 pt, each at x 2 from y 7 down.
-std::vector<TextRow> detailRows(const Vx300Page &p)
-{
-    const QString text = p.event.details().Details_Text;
-    const QStringList lines = text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
-    struct Line {
-        int label;  // 0: the line alone
-        const PageFont &font;
-    };
-    const Line shown[] = {{TextCompany, Large}, {TextLocation, Large}, {TextOperator, Large},
-                          {TextNotes, Notes},   {0, Notes},            {0, Notes}};
-    std::vector<TextRow> rows;
-    for (int k = 0; k < 6 && k < lines.size(); ++k) {
-        const QString t = shown[k].label ? p.labelled(shown[k].label, lines[k]) : lines[k];
-        rows.push_back(k == 0 ? textAt(2, 7, shown[k].font, t) : nextLine(2, shown[k].font, t));
-    }
-    return rows;
-}
-
-// A value of the model in a pattern, or nothing when it has none.
-QString valueOr(const std::optional<double> &v, const QString &pattern)
-{
-    return v ? computedNumber(*v, pattern) : QString();
-}
 
 std::vector<TextRow> eventRows(const Vx300Page &p)
 {
@@ -100,40 +54,17 @@ std::vector<TextRow> eventRows(const Vx300Page &p)
     return {
         textAt(62, 7, Large, eventLine, C::DarkRed),
         textAt(62, 9, Plain10, p.labelled(TextGraph, h.Serial_Text)),
-        nextLine(62, Plain10, p.labelled(TextLastCalibration, h.Cal_Date)),
-        nextLine(62, Plain10, p.labelled(TextRecordDuration, durationText + QStringLiteral(" sec"))),
-        nextLine(62, Plain10, p.caption(TextSampleRate) + QLatin1Char(':') + shortestNumber(h.Sample_Rate) + QStringLiteral("/sec")),
+        nextLineAt(62, Plain10, p.labelled(TextLastCalibration, h.Cal_Date)),
+        nextLineAt(62, Plain10, p.labelled(TextRecordDuration, durationText + QStringLiteral(" sec"))),
+        nextLineAt(62, Plain10, p.caption(TextSampleRate) + QLatin1Char(':') + shortestNumber(h.Sample_Rate) + QStringLiteral("/sec")),
     };
 }
 
-double numberOf(const QString &text) { return text.trimmed().toDouble(); }
-
-// The charge, distance and scaled distance at x 79: ": N" and " N" when not
-// given; lb and ft or kg and m by Vel_Factor; the scaled distance by Units.
+// The charge, distance and scaled distance at x 79.
 std::vector<TextRow> chargeRows(const Vx300Page &p)
 {
-    const double charge = numberOf(p.event.details().Charge_Weight);
-    const double distance = numberOf(p.event.details().Blast_Distance);
-    const QString pattern = QStringLiteral("0.0#");
-    const QString chargeText = charge == 0 ? p.caption(TextCharge) + QStringLiteral(": N")
-                               : p.inches() ? p.labelled(TextCharge, patternNumber(charge, pattern) + QStringLiteral(" lb"))
-                                            : p.labelled(TextCharge, patternNumber(charge * common::KgPerPound, pattern) + QStringLiteral(" kg"));
-    const QString distanceText = distance == 0 ? p.caption(TextDistance) + QStringLiteral(" N")
-                                 : p.inches() ? p.labelled(TextDistance, patternNumber(distance, pattern) + QStringLiteral(" ft"))
-                                              : p.labelled(TextDistance, patternNumber(distance * common::MetresPerFoot, pattern) + QStringLiteral(" m"));
-    QString scaled;
-    if (charge < 0) scaled = QStringLiteral("N/A");
-    else if (charge == 0) scaled = patternNumber(0, pattern);
-    else if (p.settings().Units == QLatin1String("IN")) scaled = computedNumber(distance / std::sqrt(charge), pattern);
-    else scaled = computedNumber(distance * common::MetresPerFoot / std::sqrt(charge * common::KgPerPound), pattern);
-    return {textAt(79, 20, Plain10, chargeText), textAt(79, 22, Plain10, distanceText),
-            textAt(79, 24, Plain10, p.labelled(TextScaledDistance, scaled))};
-}
-
-QString peakLine(const Vx300Page &p, int label, double peak, double hz)
-{
-    return p.labelled(label, computedNumber(p.velFactor() * peak, QStringLiteral("0.00")) + p.units.velocity +
-                                 QStringLiteral(" @ ") + shortestNumber(hz) + QStringLiteral(" Hz"));
+    return {textAt(79, 20, Plain10, p.weight()), textAt(79, 22, Plain10, p.distance(QStringLiteral(" N"))),
+            textAt(79, 24, Plain10, p.scaledDistance())};
 }
 
 // The four peak rows at (6, 20 + 2k), each with its black circle at (4.7,
@@ -141,17 +72,14 @@ QString peakLine(const Vx300Page &p, int label, double peak, double hz)
 void drawPeakRows(Vx300Page &p)
 {
     const common::EventPeaks &pk = p.event.peaks();
-    const QString air = p.labelled(TextAir, pk.Air_dB + QStringLiteral(" dBL @ ") + shortestNumber(pk.Air_Freq) +
-                                                QStringLiteral("Hz / ") +
-                                                computedNumber(p.units.airFactor * pk.Air_Peak, QStringLiteral("##.#####")) +
-                                                p.units.air);
+    const QString air = p.airPeakLine();
     struct Row {
         QString text;
         RowColour colour;
     };
-    const Row rows[] = {{peakLine(p, TextRadial, pk.Peak_R, pk.Freq_R), C::Longitudinal},
-                        {peakLine(p, TextTransverse, pk.Peak_T, pk.Freq_T), C::Transverse},
-                        {peakLine(p, TextVertical, pk.Peak_V, pk.Freq_V), C::Vertical},
+    const Row rows[] = {{p.peakLine(TextRadial, pk.Peak_R, pk.Freq_R), C::Longitudinal},
+                        {p.peakLine(TextTransverse, pk.Peak_T, pk.Freq_T), C::Transverse},
+                        {p.peakLine(TextVertical, pk.Peak_V, pk.Freq_V), C::Vertical},
                         {air, C::Air}};
     double y = 20;
     for (const Row &r : rows) {
@@ -165,16 +93,10 @@ void drawPeakRows(Vx300Page &p)
 std::vector<TextRow> scaleRows(const Vx300Page &p)
 {
     const common::EventHeader &h = p.event.header();
-    const QString perDivision = QLatin1Char('/') + p.caption(TextDivision);
-    const std::optional<double> airPsi = Vx300Model::airScalePsi(h.Air_Plot_Scale);
-    const QString airScale = airPsi ? p.labelled(TextAirScale, patternNumber(p.units.airFactor * *airPsi, QStringLiteral("#.#####")) +
-                                                                   p.units.air + perDivision)
-                                    : QString();
     const bool airOff = h.Air_Trigger.trimmed() == QLatin1String("N");
     return {
-        textAt(51, 20, Plain10, airScale),
-        textAt(51, 22, Plain10, p.labelled(TextSeismicScale, valueOr(p.model.seismicScale(), QStringLiteral("0.0#")) +
-                                                                 p.units.velocity + perDivision)),
+        textAt(51, 20, Plain10, p.airScale()),
+        textAt(51, 22, Plain10, p.seismicScale()),
         textAt(51, 24, Plain10, p.labelled(TextAirTrigger, h.Air_Trigger + (airOff ? QString() : QStringLiteral(" dBL")))),
         textAt(51, 26, Plain10, p.labelled(TextSeismicTrigger, shortestNumber(p.velFactor() * h.Seismic_Trigger) + p.units.velocity)),
     };
@@ -184,8 +106,8 @@ void drawTextBlocks(Vx300Page &p)
 {
     ScaledPage &page = p.page;
     page.setPen(1);
-    drawRows(page, {textCentred(6, Telephone, p.labelled(TextTelephone, p.settings().Customer_Phone))});
-    drawRows(page, detailRows(p));
+    drawRows(page, {textCentred(6, Telephone, p.telephone())});
+    drawRows(page, portraitDetailRows(p));
     drawRows(page, eventRows(p));
     page.chooseColour(0);
     page.line(1, 16, 99, 16);
@@ -268,9 +190,7 @@ void drawPeaksAndTimes(Vx300Page &p, const TraceLayout &l, const TraceResult &r,
     if (r.vsValid) drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
     page.chooseColour(0);
     if (p.settings().Print_VS == QLatin1String("Y")) {
-        const QString sum = p.labelled(TextVectorSum, computedNumber(p.velFactor() * p.event.peaks().Vector_Sum,
-                                                                     QStringLiteral("##0.0#"))) +
-                            QLatin1Char(' ') + p.units.velocity;
+        const QString sum = p.vectorSum(QStringLiteral("##0.0#"));
         drawRows(page, {textAt(725, 4000, Plain10, sum)});
     }
     const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample, r.vsSample};
@@ -310,8 +230,7 @@ RunResult drawVx300Portrait(print::PageDoc &doc, ReportModule &module)
 {
     using namespace vx300portrait;
     ScaledPage page(doc, module, {PageOrientation::Portrait, PageDevice::Preview, PageVariant::Main, true});
-    const PageEvent &event = module.event();
-    Vx300Page p{page, event, vx300PreviewUnits(event.units().Vel_Factor, event.velocityUnit()), Vx300Model(event)};
+    Vx300Page p(page);
     page.begin(portraitPreviewLabel(module));
     try {
         setUpPortraitSheet(page);

@@ -1,11 +1,13 @@
-// Speed of the portrait preview of a VX200 event and of a VX300 waveform
-// event (256 samples before the trigger) of 10 s at 1024 samples/s: the time
-// from Show of the preview window until its picture first paints, and the
-// page function alone on the picture against replaying its recording there;
-// then the Show-to-paint time of the largest VX300 event (4 x 920000
-// samples). The figures are printed beside their targets. Run by hand;
-// never a test.
+// Speed of the previews: the portrait preview of a VX200 event, and the
+// portrait and landscape previews of a VX300 waveform event (256 samples
+// before the trigger) of 10 s at 1024 samples/s: the time from Show of the
+// preview window until its picture first paints, and the page function alone
+// on the picture against replaying its recording there; the Show-to-paint
+// time of the largest VX300 event (4 x 920000 samples) in either window;
+// and both VX300 bar-graph previews of 2000 intervals. The figures are
+// printed beside their targets. Run by hand; never a test.
 
+#include "quillon/report/PPLandscape.h"
 #include "quillon/report/PPPortrait.h"
 #include "quillon/report/ui/ReportWindows.h"
 
@@ -35,6 +37,7 @@ namespace {
 constexpr double TargetShowToPaint = 0.3;  // seconds
 constexpr double TargetPageOverReplay = 1.3;
 constexpr double TargetLargestShowToPaint = 1.5;  // seconds
+constexpr double TargetBarShowToPaint = 0.1;      // seconds
 constexpr int Rounds = 5;
 
 vx200files::EtcEvent tenSecondEvent()
@@ -51,23 +54,25 @@ vx200files::EtcEvent tenSecondEvent()
 }
 
 // Show until the first paint of the picture, the median of `rounds`.
+template <class Window>
 double showToPaint(int rounds)
 {
     std::vector<double> times;
     for (int k = 0; k < rounds; ++k) {
         times.push_back(
-            secondsToFirstPaint([] { Forms::PPPortrait().Show(ui::vbModeless); }, QStringLiteral("Picture1")));
-        Forms::PPPortrait().Unload();
+            secondsToFirstPaint([] { ui::form<Window>().Show(ui::vbModeless); }, QStringLiteral("Picture1")));
+        ui::form<Window>().Unload();
     }
     return median(times);
 }
 
 // The Show-to-paint time, and the page function on the picture against the
 // replay of its recording.
+template <class Window>
 void measure(const char *title, reports::PreviewPage pageFunction)
 {
-    const double show = showToPaint(Rounds);
-    PPPortrait &w = Forms::PPPortrait();
+    const double show = showToPaint<Window>(Rounds);
+    Window &w = ui::form<Window>();
     w.Show(ui::vbModeless);
     reports::ReportModule &module = report::Report_Module();
     std::vector<double> page, replay;
@@ -97,7 +102,7 @@ void measure(const char *title, reports::PreviewPage pageFunction)
     const double ratio = replayS > 0 ? pageS / replayS : 0;
     std::printf("  %-52s %8.2f     target < %.2f    %s\n", "page / replay", ratio, TargetPageOverReplay,
                 ratio < TargetPageOverReplay ? "ok" : "SLOW");
-    Forms::PPPortrait().Unload();
+    w.Unload();
 }
 
 // A VX300 waveform event of the fixture builder read into memory.
@@ -106,6 +111,19 @@ bool readVx300(const QString &folder, const vxfile::fixture::WaveformSpec &spec)
     namespace fx = vxfile::fixture;
     const QString file = Paths::join(folder, QStringLiteral("EV000001.VXZ"));
     if (!fx::writeFile(file.toStdString(), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz))) return false;
+    common::Current_File = file;
+    common::Summary_Only = QStringLiteral("No");
+    return common::Read_VX300_Event() == common::ReadOk;
+}
+
+// A VX300 bar-graph event of `intervals` intervals read into memory.
+bool readVx300Bars(const QString &folder, int intervals)
+{
+    namespace fx = vxfile::fixture;
+    fx::BarSpec spec;
+    spec.blocks = {{intervals}};
+    const QString file = Paths::join(folder, QStringLiteral("EV000002.VXZ"));
+    if (!fx::writeFile(file.toStdString(), fx::encode(fx::makeBarGraph(spec), fx::Kind::Vxz))) return false;
     common::Current_File = file;
     common::Summary_Only = QStringLiteral("No");
     return common::Read_VX300_Event() == common::ReadOk;
@@ -125,22 +143,31 @@ int main(int argc, char **argv)
     common::Current_File = file;
     common::Summary_Only = QStringLiteral("No");
     if (common::Read_VX200_Event() != 0) return 1;
-    measure("VX200 portrait preview, 10 s at 1024/s", &reports::Preview_Portrait_VX200);
+    measure<PPPortrait>("VX200 portrait preview, 10 s at 1024/s", &reports::Preview_Portrait_VX200);
 
     prepareBench("VX300");
     vxfile::fixture::WaveformSpec spec;
     spec.recordSeconds = 10;
     spec.extraSamples = 256;
     if (!readVx300(folder, spec)) return 1;
-    measure("VX300 portrait waveform preview, 10 s at 1024/s, 256 before the trigger",
-            &reports::Preview_Portrait_VX300);
+    measure<PPPortrait>("VX300 portrait waveform preview, 10 s at 1024/s, 256 before the trigger",
+                        &reports::Preview_Portrait_VX300);
+    measure<PPLandscape>("VX300 landscape waveform preview, 10 s at 1024/s, 256 before the trigger",
+                         &reports::Preview_Landscape_VX300);
 
     spec.sampleRate = 1000;  // 920 s at 1000/s: the arrays' 920000 samples
     spec.recordSeconds = 920;
     spec.extraSamples = 0;
     if (!readVx300(folder, spec)) return 1;
     std::printf("VX300 portrait waveform preview, 4 x 920000 samples:\n");
-    reportTime("Show until the picture's first paint", showToPaint(1), TargetLargestShowToPaint);
+    reportTime("Show until the picture's first paint", showToPaint<PPPortrait>(1), TargetLargestShowToPaint);
+    std::printf("VX300 landscape waveform preview, 4 x 920000 samples:\n");
+    reportTime("Show until the picture's first paint", showToPaint<PPLandscape>(1), TargetLargestShowToPaint);
+
+    if (!readVx300Bars(folder, 2000)) return 1;
+    std::printf("VX300 bar-graph previews, 2000 intervals, median of %d:\n", Rounds);
+    reportTime("portrait: Show until the picture's first paint", showToPaint<PPPortrait>(Rounds), TargetBarShowToPaint);
+    reportTime("landscape: Show until the picture's first paint", showToPaint<PPLandscape>(Rounds), TargetBarShowToPaint);
     ui::Forms::unloadAll();
     return 0;
 }

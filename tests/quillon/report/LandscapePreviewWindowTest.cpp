@@ -8,6 +8,7 @@
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
+#include "vxfile/fixture/Fixture.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/ui/Twips.h"
@@ -65,16 +66,16 @@ TEST_F(LandscapePreviewWindow, CaptionGeometryAndAFixedPicture)
     expectPlace();
 }
 
-// Only the VX200 page draws today; the VX300 entries and anything that
-// matches no page leave the picture empty.
+// The VX200 page whatever the event type, the VX300 pages for "0A", "0D"
+// and "0B"; anything that matches no page leaves the picture empty.
 TEST_F(LandscapePreviewWindow, ModelAndEventTypeChooseThePage)
 {
     struct Case {
         const char *model, *type;
         bool drawn;
     };
-    const Case cases[] = {{"VX200", "0B", true},  {"VX300", "0A", false}, {"VX300", "0D", false},
-                          {"VX300", "0B", false}, {"VX300", "0C", false}, {"VX300", "", false},
+    const Case cases[] = {{"VX200", "0B", true},  {"VX300", "0A", true},  {"VX300", "0D", true},
+                          {"VX300", "0B", true},  {"VX300", "0C", false}, {"VX300", "", false},
                           {"VX400", "0A", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + c.type);
@@ -223,6 +224,99 @@ TEST_F(LandscapePreviewWindow, GrabShowsThePageInItsColours)
     EXPECT_EQ(page.countOutside({{4, 54.5, 115, 65.5}, table, chart}, blue), 0);
     EXPECT_EQ(page.countOutside({{4, 64.5, 115, 75.5}, table, chart}, red), 0);
     EXPECT_EQ(page.countOutside({{4, 74.5, 115, 85.5}, table, chart}, forest), 0);
+}
+
+// A VX300 waveform event: the progress window shown with text 1364 while
+// the page draws and hidden after; with colour on the radial, transverse
+// and vertical colours only in their bands, the table values, the legend
+// line and the chart; with colour off nothing coloured.
+TEST_F(LandscapePreviewWindow, Vx300WaveformPageInItsColours)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX300");
+    loadVx300Event(fx::makeWaveform({}));
+    for (const char *colour : {"Y", "N"}) {
+        SCOPED_TRACE(colour);
+        common::Settings_Cache.Color = QString::fromLatin1(colour);
+        PPLandscape &w = Forms::PPLandscape();
+        w.Show(ui::vbModeless);
+        KRPProgressBar *progress = ui::formIfLoaded<KRPProgressBar>();
+        ASSERT_TRUE(progress);
+        EXPECT_EQ(progress->PGText->text(), QStringLiteral("Preparing landscape preview....."));
+        EXPECT_FALSE(progress->isVisible());
+        const QImage image = w.Picture1->grab().toImage();
+        const GrabbedPage page(image);
+        if (qEnvironmentVariableIsSet("PREVIEW_GRAB"))
+            image.save(qEnvironmentVariable("PREVIEW_GRAB") + QStringLiteral("wave") + QString::fromLatin1(colour) +
+                       QStringLiteral(".png"));
+        const QRgb blue = qRgb(0, 0, 255), red = qRgb(255, 0, 0), forest = qRgb(34, 139, 34);
+        const Region chart{124, 54, 196, 96}, table{40, 30, 125, 34};
+        const Region bands[] = {{6, 55, 99, 65}, {6, 65, 99, 75}, {6, 75, 99, 85}};
+        if (colour[0] == 'Y') {
+            EXPECT_GT(page.count(bands[0], blue), 20);
+            EXPECT_GT(page.count(bands[1], red), 10);
+            EXPECT_GT(page.count(bands[2], forest), 20);
+            EXPECT_GT(page.count(chart, blue), 3);
+            EXPECT_EQ(page.countOutside({{4, 54.5, 115, 65.5}, table, chart}, blue), 0);
+            EXPECT_EQ(page.countOutside({{4, 64.5, 115, 75.5}, table, chart}, red), 0);
+            EXPECT_EQ(page.countOutside({{4, 74.5, 115, 85.5}, table, chart}, forest), 0);
+        } else {
+            int coloured = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    coloured += qRed(p) != qGreen(p) || qGreen(p) != qBlue(p);
+                }
+            EXPECT_EQ(coloured, 0);
+        }
+        w.Unload();
+    }
+}
+
+// A VX300 bar-graph event: the progress window never shown and hidden after
+// the page; the bars black in their bands, a bar above its band cut at the
+// band's top, the air band empty while the air is not shown.
+TEST_F(LandscapePreviewWindow, Vx300BarPageBlackBarsInTheirBands)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX300");
+    loadVx300Event(fx::makeBarGraph({}));
+    ASSERT_EQ(common::Event_Header.Event_Type, QStringLiteral("0B"));
+    for (const char *graphs : {"NSN", "NNN"}) {
+        SCOPED_TRACE(graphs);
+        common::Settings_Cache.Graphs = QString::fromLatin1(graphs);
+        // The first interval above the seismic band at any scale.
+        common::Channel_Data.Channel_R[1] = 40 * common::Event_Header.ADC_Counts;
+        KRPProgressBar &progress = Forms::KRPProgressBar();
+        progress.Show(ui::vbModeless);
+        bool shown = false;
+        struct ShowWatch : QObject {
+            bool *shown = nullptr;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show) *shown = true;
+                return false;
+            }
+        } watch;
+        watch.shown = &shown;
+        progress.Hide();
+        progress.installEventFilter(&watch);
+        PPLandscape &w = Forms::PPLandscape();
+        w.Show(ui::vbModeless);
+        progress.removeEventFilter(&watch);
+        EXPECT_FALSE(shown);
+        EXPECT_FALSE(progress.isVisible());
+        const QImage image = w.Picture1->grab().toImage();
+        if (qEnvironmentVariableIsSet("PREVIEW_GRAB"))
+            image.save(qEnvironmentVariable("PREVIEW_GRAB") + QStringLiteral("bar") + QString::fromLatin1(graphs) +
+                       QStringLiteral(".png"));
+        const GrabbedPage page(image);
+        const QRgb black = qRgb(0, 0, 0);
+        // The cut bar reaches the band's top; the seismic bars between the
+        // band's top and its base, clear of the rules and the guide line.
+        EXPECT_GT(page.count({5.5, 55.5, 181, 64.5}, black), 10);
+        if (graphs[1] == 'S') EXPECT_GT(page.count({5.5, 86, 181, 94.5}, black), 10);
+        else EXPECT_EQ(page.count({5.5, 86, 181, 94.5}, black), 0);
+        w.Unload();
+    }
 }
 
 }  // namespace

@@ -32,17 +32,6 @@ protected:
         if (auto *w = ui::formIfLoaded<PPPortrait>()) w->Unload();
         PreviewWindowFixture::TearDown();
     }
-    // A VX300 waveform event of the fixture builder, read as the browser reads it.
-    void loadVx300Event()
-    {
-        qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
-        QDir().mkpath(dir.path() + QStringLiteral("/QUILLON.TMP"));
-        const QString path = dir.path() + QStringLiteral("/EV000001.VXZ");
-        ASSERT_TRUE(fx::writeFile(path.toStdString(), fx::encode(fx::makeWaveform({}), fx::Kind::Vxz)));
-        common::Current_File = path;
-        common::Summary_Only = QStringLiteral("No");
-        ASSERT_EQ(common::Read_VX300_Event(), 0);
-    }
 };
 
 TEST_F(PortraitPreviewWindow, CaptionGeometryAndAnEmptyPictureForAnotherModel)
@@ -157,7 +146,7 @@ TEST_F(PortraitPreviewWindow, AWindowShownAgainAfterUnloadingStays)
 TEST_F(PortraitPreviewWindow, Vx300EventDrawsItsWaveformPageInItsColours)
 {
     common::Settings_Cache.VXType = QStringLiteral("VX300");
-    loadVx300Event();
+    loadVx300Event(fx::makeWaveform({}));
     auto coloured = [](QRgb p) { return qRed(p) != qGreen(p) || qGreen(p) != qBlue(p); };
     for (const char *colour : {"Y", "N"}) {
         SCOPED_TRACE(colour);
@@ -194,6 +183,57 @@ TEST_F(PortraitPreviewWindow, Vx300EventDrawsItsWaveformPageInItsColours)
         }
         if (qEnvironmentVariableIsSet("PREVIEW_GRAB"))
             grab.save(qEnvironmentVariable("PREVIEW_GRAB") + QString::fromLatin1(colour) + QStringLiteral(".png"));
+        w.Unload();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A VX300 bar-graph event: the page drawn without the progress window, its
+// bars black in their columns (the air column only with the air shown).
+TEST_F(PortraitPreviewWindow, Vx300BarEventDrawsItsBarPageWithoutTheProgressWindow)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX300");
+    common::Settings_Cache.Color = QStringLiteral("Y");
+    loadVx300Event(fx::makeBarGraph({}));
+    ASSERT_EQ(common::Event_Header.Event_Type, QStringLiteral("0B"));
+    for (const char *graphs : {"NSN", "NNN"}) {
+        SCOPED_TRACE(graphs);
+        common::Settings_Cache.Graphs = QString::fromLatin1(graphs);
+        if (auto *progress = ui::formIfLoaded<KRPProgressBar>()) progress->Hide();
+        bool shown = false;
+        struct ShowWatch : QObject {
+            bool *shown = nullptr;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show) *shown = true;
+                return false;
+            }
+        } watch;
+        watch.shown = &shown;
+        KRPProgressBar &progress = Forms::KRPProgressBar();
+        progress.installEventFilter(&watch);
+        PPPortrait &w = Forms::PPPortrait();
+        w.Show(ui::vbModeless);
+        progress.removeEventFilter(&watch);
+        EXPECT_FALSE(shown);
+        const QImage grab = w.Picture1->grab().toImage();
+        // Bars between y 30 and 97: seismic from x 1 to 49, air from 51 to 99.
+        auto blackIn = [&grab](double x1, double x2) {
+            int n = 0;
+            for (int y = int(grab.height() * 0.305); y < int(grab.height() * 0.965); ++y)
+                for (int x = int(grab.width() * x1 / 100); x < int(grab.width() * x2 / 100); ++x)
+                    n += qGray(grab.pixel(x, y)) < 60;
+            return n;
+        };
+        EXPECT_GT(blackIn(1.5, 24), 100);
+        if (graphs[1] == 'S') EXPECT_GT(blackIn(51.5, 74), 20);
+        else EXPECT_EQ(blackIn(51.5, 74), 0);
+        if (qEnvironmentVariableIsSet("PREVIEW_GRAB"))
+            grab.save(qEnvironmentVariable("PREVIEW_GRAB") + QStringLiteral("portraitbar") + QString::fromLatin1(graphs) +
+                      QStringLiteral(".png"));
         w.Unload();
     }
 }

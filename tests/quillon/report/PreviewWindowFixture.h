@@ -7,9 +7,12 @@
 
 #include "common/SettingsCache.h"
 #include "common/Vx200Reader.h"
+#include "common/Vx300Reader.h"
+#include "vxfile/fixture/Fixture.h"
 #include "tests/reports/StandardsFile.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -43,6 +46,17 @@ protected:
         common::Current_File = path;
         common::Summary_Only = QStringLiteral("No");
         ASSERT_EQ(common::Read_VX200_Event(), 0);
+    }
+    // A VX300 event of the fixture builder, read as the browser reads it.
+    void loadVx300Event(const fx::Event &event)
+    {
+        qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
+        QDir().mkpath(dir.path() + QStringLiteral("/QUILLON.TMP"));
+        const QString path = dir.path() + QStringLiteral("/EV000001.VXZ");
+        ASSERT_TRUE(fx::writeFile(path.toStdString(), fx::encode(event, fx::Kind::Vxz)));
+        common::Current_File = path;
+        common::Summary_Only = QStringLiteral("No");
+        ASSERT_EQ(common::Read_VX300_Event(), 0);
     }
     // Pixels of the image that are not its back colour.
     static int inkPixels(const QImage &image)
