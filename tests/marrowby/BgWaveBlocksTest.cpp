@@ -337,6 +337,11 @@ TEST_F(WaveBlocks, PortraitSummaryEdgeCases)
          },
          {"Record Duration: 0 sec", "Sample Rate: 0/sec", "Seismic Scale: 0 in/s/div."}, {}},
         {"plot scale 0", [] { Event_Record.Plot_Scale_1 = 0; }, {"Seismic Scale: 0 in/s/div."}, {}},
+        // 3 s after 256 samples at 1000/s: 3.256 in single precision less 0.256
+        {"record duration in seven digits", [] { pagetest::setWaveformScales(Event_Record, 1000, 3, 256); },
+         {"Record Duration: 3 sec"}, {"Record Duration: 3.00000004196167 sec"}},
+        {"record duration of a fraction", [] { pagetest::setWaveformScales(Event_Record, 1000, 2.5, 125); },
+         {"Record Duration: 2.5 sec"}, {}},
         {"colour N", [] { Settings_Cache.Color = QStringLiteral("N"); }, {}, {}},
     };
     for (const auto &c : cases) {
