@@ -7,10 +7,12 @@
 #include "tests/marrowby/PageFixture.h"
 #include "tests/marrowby/WaveRecord.h"
 #include "tests/reports/StandardsFile.h"
+#include "tests/reports/TraceSegments.h"
 
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/WavePages.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/vb/Format.h"
 
@@ -383,6 +385,95 @@ TEST_F(WavePages, TheStandardsDatabaseIsNeverChanged)
     platform::db::Database db;
     ASSERT_TRUE(db.openReadOnly(dbPath));
     EXPECT_EQ(db.tableNames(), QStringList{QStringLiteral("BOMTITLES")});
+}
+
+TEST_F(WavePages, LandscapeLettersKeepTheLineColourAndPairsWithoutAValueDrawNone)
+{
+    // the letter strokes inside the chart's frame, by colour
+    const auto chartStrokes = [this](draw::Color colour) {
+        int n = 0;
+        for (const auto &l : reporttest::drawnSegments(page()))
+            n += l.color == colour && std::min(l.x1, l.x2) >= 0.6 * W - 40 && std::max(l.x1, l.x2) <= 0.97 * W + 40 &&
+                 std::min(l.y1, l.y2) >= 0.55 * H - 40 && std::max(l.y1, l.y2) <= 0.95 * H + 40 &&
+                 std::hypot(l.x2 - l.x1, l.y2 - l.y1) <= 70;
+        return n;
+    };
+    drawLandscape();
+    const double x = landscapeX(100), y = landscapeY(amplitude(1000));
+    EXPECT_GT(chartStrokes(Blue), 0);
+    EXPECT_GT(chartStrokes(Green), 0);
+    module().dropDocument();
+
+    // colour off: the letters in the colour the traces left, black
+    Settings_Cache.Color = QStringLiteral("N");
+    drawLandscape();
+    EXPECT_EQ(segmentsBetween(x - 10, y - 30, x - 10, y + 30), 1);
+    EXPECT_EQ(chartStrokes(Blue) + chartStrokes(Green), 0);
+    module().dropDocument();
+
+    // a gain of 0: no amplitude, no mark, and the page whole
+    Settings_Cache.Color = QStringLiteral("Y");
+    Event_Record.Gain_Setting = 0;
+    for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape);
+        landscape ? drawLandscape() : drawPortrait();
+        EXPECT_TRUE(reporttest::allFinite(page()));
+        if (landscape) {
+            EXPECT_EQ(chartStrokes(Blue) + chartStrokes(Green), 0);
+            EXPECT_TRUE(findText(QStringLiteral("Waveform Analysis / Frequency Plot")));
+        } else {
+            EXPECT_TRUE(marksIn(0.1 * W, 0.9 * W).empty());
+            EXPECT_EQ(countText(QStringLiteral("Frequency (Hz)")), 3);
+        }
+        module().dropDocument();
+    }
+}
+
+// A clock whose steady counter moves 20 ms on at every reading.
+class SteppingClock : public platform::clock::Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2024, 1, 1), QTime(12, 0)); }
+    qint64 steadyMs() const override { return steady_ += 20; }
+    void idle() override { steady_ += 20; }
+    qint64 reading() const { return steady_; }
+
+private:
+    mutable qint64 steady_ = 0;
+};
+
+TEST_F(WavePages, TheLandscapeLookupPumpsBetweenRowsAtMostEvery50Ms)
+{
+    // the key after `before` other rows of BOMTITLES
+    const auto pumpTimes = [this](int before, bool landscape) {
+        reporttest::writeStandards(dbPath, {}, {{1, UsbmLine}});
+        {
+            platform::db::Database db;
+            EXPECT_TRUE(db.open(dbPath));
+            platform::db::Transaction rows(db);
+            for (int i = 0; i < before; ++i)
+                EXPECT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)",
+                                       {100 + i, QStringLiteral("OTHER %1").arg(i), QStringLiteral("Other")}));
+            EXPECT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)", {1, "USBM RI 8507", "Appendix B"}));
+            EXPECT_TRUE(rows.commit());
+        }
+        SteppingClock clock;
+        platform::clock::ScopedClock installed(clock);
+        std::vector<qint64> times;
+        service = std::make_unique<ServiceReports>(window, [&] { times.push_back(clock.reading()); });
+        module().inputs().standardsDbPath = dbPath;
+        landscape ? drawLandscape() : drawPortrait();
+        EXPECT_TRUE(findText(landscape ? QStringLiteral("Appendix B OSMRE (CFR 30)")
+                                       : QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)")));
+        module().dropDocument();
+        return times;
+    };
+    const std::vector<qint64> few = pumpTimes(0, true), many = pumpTimes(300, true);
+    // about one pump for every three rows read at 20 ms a row, never two within 50 ms
+    EXPECT_GE(many.size(), few.size() + 300 / 4);
+    EXPECT_LE(many.size(), few.size() + 300 / 2);
+    for (std::size_t i = 1; i < many.size(); ++i) EXPECT_GE(many[i] - many[i - 1], 50) << i;
+    // the portrait lookup does not pump
+    EXPECT_EQ(pumpTimes(300, false).size(), pumpTimes(0, false).size());
 }
 
 // Through the dispatch and the real writer, read back with poppler.
