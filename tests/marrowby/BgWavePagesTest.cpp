@@ -2,8 +2,10 @@
 // and lines, curves and marks at k x a + 0.01 against closed forms, the
 // value labels, the Indian classes, the 60 largest half cycles, acceleration
 // events, a standard that cannot be found or read (a whole page, a note and
-// a log line, the database never created or changed), the dispatch of "0A"
-// and "0D", and the PDFs through the real writer read back with poppler.
+// a log line, the database never created or changed), the landscape letters
+// with colour off and pairs without a value, the landscape lookup's pump,
+// the dispatch of "0A" and "0D", and the PDFs through the real writer read
+// back with poppler.
 #include "tests/marrowby/PageFixture.h"
 #include "tests/marrowby/WaveRecord.h"
 #include "tests/reports/StandardsFile.h"
