@@ -821,9 +821,12 @@ TEST_F(WaveBlocks, LandscapeTracesFrameScalesAndSearches)
         if (std::abs(op.x1 - xT) < 1e-9 && op.x1 == op.x2 && std::abs(op.y1 - 0.55 * H) < 1e-9) {
             trigger = true;
             EXPECT_EQ(op.state.drawStyle, 1);
-            EXPECT_EQ(op.state.drawWidth, 1);
+            EXPECT_DOUBLE_EQ(op.state.penWidth, 5);  // LineAttribute 1: five twips on paper
         }
-        if (std::abs(op.x1 - 0.5 * W) < 1e-9 && op.x2 == op.x1 && std::abs(op.y2 - 0.95 * H) < 1e-9) border = true;
+        if (std::abs(op.x1 - 0.5 * W) < 1e-9 && op.x2 == op.x1 && std::abs(op.y2 - 0.95 * H) < 1e-9) {
+            border = true;
+            EXPECT_DOUBLE_EQ(op.state.penWidth, 15);  // LineAttribute 3 again
+        }
     }
     EXPECT_TRUE(trigger);
     EXPECT_TRUE(border);

@@ -30,6 +30,7 @@ using namespace marrowby::pagetest;
 namespace {
 
 constexpr double PortraitBoxes[] = {0.1, 0.4, 0.7};  // radial, vertical, transverse
+constexpr double TwipsPerLineStep = 5;  // one LineWidth step on paper
 
 using Row = reporttest::StandardRow;
 const std::vector<Row> UsbmLine = {{1, 1, 0.1}, {1, 10, 1}, {1, 80, 2}, {1, 120, 3}};
@@ -225,8 +226,10 @@ TEST_F(WavePages, PortraitMarksAreTheLargestHalfCyclesInsideTheirBoxes)
         EXPECT_FALSE(hasMarkAt(portraitX(1, 50), portraitY(amplitude(190))));
         EXPECT_TRUE(marksIn(0.7 * W, 0.9 * W).empty());  // no transverse half cycles
         const bool on = Settings_Cache.Color == QLatin1String("Y");
-        for (const auto &m : radial)
+        for (const auto &m : radial) {
             EXPECT_EQ(m.state.fore, on ? Blue : 0);
+            EXPECT_DOUBLE_EQ(m.state.penWidth, 2 * TwipsPerLineStep);
+        }
         for (const auto &m : vertical)
             EXPECT_EQ(m.state.fore, on ? Green : 0);
         module().dropDocument();
