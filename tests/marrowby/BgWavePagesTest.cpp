@@ -470,6 +470,7 @@ TEST_F(WavePages, TheLandscapeLookupPumpsBetweenRowsAtMostEvery50Ms)
         EXPECT_TRUE(findText(landscape ? QStringLiteral("Appendix B OSMRE (CFR 30)")
                                        : QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)")));
         module().dropDocument();
+        service = std::make_unique<ServiceReports>(window, [this] { ++pumps; });  // no pump into this scope
         return times;
     };
     const std::vector<qint64> few = pumpTimes(0, true), many = pumpTimes(300, true);
