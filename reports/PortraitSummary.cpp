@@ -286,7 +286,10 @@ private:
         at(colon(1070) + h.Serial_Text, 0.65, 0.077);
         if (layout_.calibrationLineAlways || in_.userSwitch(QStringLiteral("ReportCD")))
             doc_.AddText(colon(1053) + h.Cal_Date);
-        doc_.AddText(colon(1059) + patterned(recordDuration(module_.event()), QString()) + QStringLiteral(" sec"));
+        auto duration = recordDuration(module_.event());
+        if (duration && layout_.recordDurationDigits > 0)
+            duration = QString::number(*duration, 'g', layout_.recordDurationDigits).toDouble();
+        doc_.AddText(colon(1059) + patterned(duration, QString()) + QStringLiteral(" sec"));
         doc_.AddText(colon(1050) + general(h.Sample_Rate) + QStringLiteral("/sec"));
     }
 

@@ -37,6 +37,10 @@ struct SummaryLayout {
     // An air plot scale past the table (128) halves its last entry, as the
     // trace is drawn; else no air scale line.
     bool airScaleBeyondTable = false;
+    // Significant digits of the record duration (7: a single's, so 3.256 s
+    // less 256 samples at 1000/s reads 3, not 3.00000004196167); 0: the
+    // general form of the difference, up to 15.
+    int recordDurationDigits = 0;
 
     // Landscape -----------------------------------------------------------
     // The displacement and acceleration rows always, or by ReportDA and the

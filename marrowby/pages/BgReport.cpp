@@ -90,6 +90,9 @@ print::Result Finish_Printout(reports::ReportModule &module, bool)
 {
     print::PageDoc *document = module.Report_Doc();
     if (!document) return print::Result::failed(QStringLiteral("No report page was started."));
+    // The window's events run once between the drawing and the write, so
+    // the two are not one stretch without a pump; the page is whole here.
+    if (module.inputs().progress) module.inputs().progress->pumpEvents();
     const QString path = PDFName;
     document->PdfFileName(path);
     return document->CloseDocument();

@@ -52,8 +52,8 @@ struct ReportResult {
 ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool newDocument, int remaining,
                               const PageProcedures &pages = servicePages());
 
-// Writes Report_Document as a PDF at the path PDFName holds, and closes it.
-// The flag plays no part.
+// Writes Report_Document as a PDF at the path PDFName holds, and closes it,
+// after letting the window's events run once. The flag plays no part.
 print::Result Finish_Printout(reports::ReportModule &module, bool flag);
 
 } // namespace marrowby

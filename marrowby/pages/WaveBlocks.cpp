@@ -131,6 +131,7 @@ reports::SummaryLayout serviceSummaryLayout()
     l.calibrationLineAlways = true;
     l.airValuePattern = QStringLiteral("###.#####");
     l.airScaleBeyondTable = true;
+    l.recordDurationDigits = 7;
     l.computedRowsAlways = true;
     l.accelerationPattern = QStringLiteral("0.0000");
     l.noDisplacementAtZeroHz = true;

@@ -21,6 +21,9 @@
 //   (mg / 1000) and no displacement.
 // - Zero divisors leave their element out or print "0"; nothing prints
 //   "inf" or "nan".
+// - The portrait record duration is rounded to seven significant digits, so
+//   a difference that single precision leaves inexact prints as 3, not as
+//   3.00000004196167.
 // - An air plot scale of 128 prints the next halving in portrait
 //   (0.07373 / 128 psi per division) and nothing in landscape.
 

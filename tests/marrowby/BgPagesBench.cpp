@@ -11,14 +11,19 @@
 //   least 4 events per second);
 // - one waveform event of 4 x 150000 samples in landscape (aim: under 2 s).
 // Aims for every run: at least 0.75 x the bare writer's events per second,
-// no gap between pumps above 100 ms. Run by hand; never a test.
+// no gap between pumps above 100 ms. Then the landscape traces and pulses
+// alone (Draw_Waves_Landscape on a page start) of the long event and of 50
+// events of 10 s: their drawing on the recording, their PDF, and the longest
+// gap between pumps while they draw. Run by hand; never a test.
 #include "tests/marrowby/WaveRecord.h"
 
 #include "marrowby/BackgroundEvent.h"
 #include "marrowby/Globals.h"
 #include "marrowby/ServiceView.h"
 #include "marrowby/pages/BgReport.h"
+#include "marrowby/pages/PageStarts.h"
 #include "marrowby/pages/ServiceReports.h"
+#include "marrowby/pages/WaveBlocks.h"
 
 #include "chart/StandardsDb.h"
 #include "platform/db/Database.h"
@@ -205,6 +210,42 @@ void compareRuns(const EventLoader &load, int count, const QString &folder, cons
     bareRun(load, count, mode, double(t.nsecsElapsed()) / 1e9);
 }
 
+// The landscape traces and pulses of each event on a page start, timed on
+// the recording and then as the page's PDF; the pumps timed while they draw.
+void blockRun(const EventLoader &load, int count, const char *what)
+{
+    NoWindow window;
+    PumpClock pumps;
+    ServiceReports service(window, [&pumps] { pumps.pump(); });
+    double drawSeconds = 0, pdfSeconds = 0, longestPdf = 0, longestGap = 0;
+    for (int i = 0; i < count; ++i) {
+        load(i);
+        service.event().refresh();
+        double W = 0, H = 0;
+        New_Landscape_Page(service.module(), W, H, true, true);
+        QElapsedTimer t;
+        t.start();
+        pumps.since.start();
+        pumps.longestNs = 0;
+        marrowby::Draw_Waves_Landscape(service.module(), W, H);
+        pumps.pump();
+        drawSeconds += double(t.nsecsElapsed()) / 1e9;
+        longestGap = std::max(longestGap, double(pumps.longestNs) / 1e6);
+        t.restart();
+        service.module().Report_Doc()->PdfFileName(PDFName);
+        if (!service.module().Report_Doc()->CloseDocument().ok) std::printf("  PDF not written\n");
+        const double pdf = double(t.nsecsElapsed()) / 1e9;
+        pdfSeconds += pdf;
+        longestPdf = std::max(longestPdf, pdf);
+    }
+    std::printf(" %s\n", what);
+    std::printf("  drawn on the recording, per event        %10.1f ms\n", 1000 * drawSeconds / count);
+    std::printf("  written as PDF, per event                %10.1f ms\n", 1000 * pdfSeconds / count);
+    std::printf("  longest PDF write (no pump inside)       %10.1f ms\n", 1000 * longestPdf);
+    std::printf("  longest gap between pumps while drawing  %10.1f ms   aim <= 100\n", longestGap);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -241,5 +282,9 @@ int main(int argc, char **argv)
         PDFName = dir.path() + QStringLiteral("/WWW/LONG.pdf");
     };
     compareRuns(longEvent, 1, dir.path(), "Landscape");
+
+    std::printf("Waveform blocks: the landscape traces and pulses alone\n");
+    blockRun(longEvent, 1, "one event of 4 x 150000 samples");
+    blockRun(waves, 50, "50 events of 10 s at 1024 samples/s");
     return 0;
 }

@@ -23,7 +23,10 @@
 #include "platform/vb/Format.h"
 #include "tests/reports/TraceSegments.h"
 #include "tests/support/CaseSandbox.h"
+#include "platform/fs/Paths.h"
+#include "vxfile/fixture/Fixture.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -337,6 +340,11 @@ TEST_F(WaveBlocks, PortraitSummaryEdgeCases)
          },
          {"Record Duration: 0 sec", "Sample Rate: 0/sec", "Seismic Scale: 0 in/s/div."}, {}},
         {"plot scale 0", [] { Event_Record.Plot_Scale_1 = 0; }, {"Seismic Scale: 0 in/s/div."}, {}},
+        // 3 s after 256 samples at 1000/s: 3.256 in single precision less 0.256
+        {"record duration in seven digits", [] { pagetest::setWaveformScales(Event_Record, 1000, 3, 256); },
+         {"Record Duration: 3 sec"}, {"Record Duration: 3.00000004196167 sec"}},
+        {"record duration of a fraction", [] { pagetest::setWaveformScales(Event_Record, 1000, 2.5, 125); },
+         {"Record Duration: 2.5 sec"}, {}},
         {"colour N", [] { Settings_Cache.Color = QStringLiteral("N"); }, {}, {}},
     };
     for (const auto &c : cases) {
@@ -523,6 +531,71 @@ TEST_F(WaveBlocks, ValuesAgainstClosedFormsWithTheExactConstants)
     ASSERT_GE(traces.size(), 1u);
     const double offset = traces[0].points[4].y() - 0.31 * H;
     EXPECT_NEAR(offset / (0.05 * H + 2 * 0.1 * H * 1234 / 4096), 1, 1e-9);
+}
+
+// An event of the fixture builder written as a file and read by the reader,
+// its printed values in closed form from the builder's counts: velocities,
+// displacement and acceleration in g, air dB from the pressure, the trace
+// offsets and the pulse values on the record's own converter scale (12 bits
+// on a VX300, 16 on a VX400).
+TEST_F(WaveBlocks, EventsReadFromTheirFilesPrintTheirCountsInClosedForm)
+{
+    namespace fx = vxfile::fixture;
+    QDir().mkpath(platform::fs::Paths::workFolder());
+    for (const fx::Model model : {fx::Model::VX300, fx::Model::VX400}) {
+        SCOPED_TRACE(model == fx::Model::VX300 ? "VX300" : "VX400");
+        fx::WaveformSpec spec;
+        spec.model = model;
+        const fx::Event ev = fx::makeWaveform(spec);
+        const fx::Expected &x = ev.expected;
+        Current_File = dir.path() + QStringLiteral("/E.VXZ");
+        ASSERT_TRUE(fx::writeFile(Current_File.toStdString(), fx::encode(ev, fx::Kind::Vxz)));
+        Summary_Only = QStringLiteral("No");
+        Read_VX300_Event();
+        const BackgroundEvent &e = Event_Record;
+        ASSERT_EQ(e.Sample_Count, 2048);
+
+        const double half = std::ldexp(1.0, x.bits - 1);
+        const double perCount = 1000.0 / 4 / 100 / half;  // in/s per count at high gain
+        const double radial = x.peakR * perCount, f = x.freqR / 10.0;
+        const double psi = x.peakA * 0.00003625;
+        const long db = std::lround(20 * std::log10(psi * 6894.757293168361 / 20e-6));
+        const double inPerS2 = 9.80665 / 0.0254;
+
+        summaryPortrait();
+        const auto velocity = expectText("Radial: " + vb::Format(radial, "0.000") + " in/s @ " + QString::number(f) +
+                                         " Hz");
+        EXPECT_NEAR(velocity.y, 0.18 * H, 1e-9);
+        EXPECT_TRUE(findText(QStringLiteral("Air: %1 dBL @ %2Hz / ").arg(db).arg(x.freqA / 10.0) +
+                             vb::Format(psi, "###.#####") + " psi"));
+
+        summaryLandscape();
+        EXPECT_TRUE(findText(vb::Format(radial, "0.000")));
+        EXPECT_TRUE(findText(vb::Format(radial / (2 * Pi * f), "0.0000")));
+        EXPECT_TRUE(findText(vb::Format(2 * Pi * f * radial / inPerS2, "0.0000")));
+
+        // the largest radial count in its band, and the first radial pulse point
+        wavesPortrait();
+        const auto traces = polylines();
+        ASSERT_GE(traces.size(), 4u);
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < x.r.size(); ++i)
+            if (std::abs(x.r[i]) > std::abs(x.r[at])) at = i;
+        const double band = 0.1 * H;
+        const double offset = band / 2 + e.Plot_Scale_1 * band * x.r[at] / (2 * half);
+        EXPECT_NEAR((traces[0].points[at].y() - 0.31 * H) / offset, 1, 1e-9);
+        std::size_t p = 0;
+        for (std::size_t i = 0; i < x.calR.size(); ++i)
+            if (std::abs(x.calR[i]) > std::abs(x.calR[p])) p = i;
+        ASSERT_NE(x.calR[p], 0);
+        const double v = x.calR[p] * 0.78125 * 1000 / (4.0 / 2) / (2 * half) / 25;
+        const double pulse = std::clamp(band / 2 + v * band / 2, 0.0, band);
+        const double xp = 0.835 * W + double(p + 1) * 0.15 * W / e.Cal_Pulse_Count;
+        bool found = false;
+        for (const auto &s : segments())
+            found |= std::abs(s.x2 - xp) < 1e-6 && std::abs(s.y2 - (0.31 * H + pulse)) < 1e-9;
+        EXPECT_TRUE(found) << "the largest radial pulse point, " << x.calR[p] << " counts";
+    }
 }
 
 // ---- traces ----------------------------------------------------------------
@@ -748,9 +821,12 @@ TEST_F(WaveBlocks, LandscapeTracesFrameScalesAndSearches)
         if (std::abs(op.x1 - xT) < 1e-9 && op.x1 == op.x2 && std::abs(op.y1 - 0.55 * H) < 1e-9) {
             trigger = true;
             EXPECT_EQ(op.state.drawStyle, 1);
-            EXPECT_EQ(op.state.drawWidth, 1);
+            EXPECT_DOUBLE_EQ(op.state.penWidth, 5);  // LineAttribute 1: five twips on paper
         }
-        if (std::abs(op.x1 - 0.5 * W) < 1e-9 && op.x2 == op.x1 && std::abs(op.y2 - 0.95 * H) < 1e-9) border = true;
+        if (std::abs(op.x1 - 0.5 * W) < 1e-9 && op.x2 == op.x1 && std::abs(op.y2 - 0.95 * H) < 1e-9) {
+            border = true;
+            EXPECT_DOUBLE_EQ(op.state.penWidth, 15);  // LineAttribute 3 again
+        }
     }
     EXPECT_TRUE(trigger);
     EXPECT_TRUE(border);

@@ -2,19 +2,27 @@
 // and lines, curves and marks at k x a + 0.01 against closed forms, the
 // value labels, the Indian classes, the 60 largest half cycles, acceleration
 // events, a standard that cannot be found or read (a whole page, a note and
-// a log line, the database never created or changed), the dispatch of "0A"
-// and "0D", and the PDFs through the real writer read back with poppler.
+// a log line, the database never created or changed), the landscape letters
+// with colour off and pairs without a value, the landscape lookup's pump,
+// the dispatch of "0A" and "0D", and the PDFs through the real writer read
+// back with poppler.
 #include "tests/marrowby/PageFixture.h"
 #include "tests/marrowby/WaveRecord.h"
 #include "tests/reports/StandardsFile.h"
+#include "tests/reports/TraceSegments.h"
 
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/WavePages.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/vb/Format.h"
 
 #include <QCryptographicHash>
 #include <QImage>
+#include <QRegularExpression>
+
+#include <numbers>
 
 using namespace marrowby;
 using namespace marrowby::pagetest;
@@ -22,6 +30,7 @@ using namespace marrowby::pagetest;
 namespace {
 
 constexpr double PortraitBoxes[] = {0.1, 0.4, 0.7};  // radial, vertical, transverse
+constexpr double TwipsPerLineStep = 5;  // one LineWidth step on paper
 
 using Row = reporttest::StandardRow;
 const std::vector<Row> UsbmLine = {{1, 1, 0.1}, {1, 10, 1}, {1, 80, 2}, {1, 120, 3}};
@@ -217,8 +226,10 @@ TEST_F(WavePages, PortraitMarksAreTheLargestHalfCyclesInsideTheirBoxes)
         EXPECT_FALSE(hasMarkAt(portraitX(1, 50), portraitY(amplitude(190))));
         EXPECT_TRUE(marksIn(0.7 * W, 0.9 * W).empty());  // no transverse half cycles
         const bool on = Settings_Cache.Color == QLatin1String("Y");
-        for (const auto &m : radial)
+        for (const auto &m : radial) {
             EXPECT_EQ(m.state.fore, on ? Blue : 0);
+            EXPECT_DOUBLE_EQ(m.state.penWidth, 2 * TwipsPerLineStep);
+        }
         for (const auto &m : vertical)
             EXPECT_EQ(m.state.fore, on ? Green : 0);
         module().dropDocument();
@@ -381,6 +392,96 @@ TEST_F(WavePages, TheStandardsDatabaseIsNeverChanged)
     EXPECT_EQ(db.tableNames(), QStringList{QStringLiteral("BOMTITLES")});
 }
 
+TEST_F(WavePages, LandscapeLettersKeepTheLineColourAndPairsWithoutAValueDrawNone)
+{
+    // the letter strokes inside the chart's frame, by colour
+    const auto chartStrokes = [this](draw::Color colour) {
+        int n = 0;
+        for (const auto &l : reporttest::drawnSegments(page()))
+            n += l.color == colour && std::min(l.x1, l.x2) >= 0.6 * W - 40 && std::max(l.x1, l.x2) <= 0.97 * W + 40 &&
+                 std::min(l.y1, l.y2) >= 0.55 * H - 40 && std::max(l.y1, l.y2) <= 0.95 * H + 40 &&
+                 std::hypot(l.x2 - l.x1, l.y2 - l.y1) <= 70;
+        return n;
+    };
+    drawLandscape();
+    const double x = landscapeX(100), y = landscapeY(amplitude(1000));
+    EXPECT_GT(chartStrokes(Blue), 0);
+    EXPECT_GT(chartStrokes(Green), 0);
+    module().dropDocument();
+
+    // colour off: the letters in the colour the traces left, black
+    Settings_Cache.Color = QStringLiteral("N");
+    drawLandscape();
+    EXPECT_EQ(segmentsBetween(x - 10, y - 30, x - 10, y + 30), 1);
+    EXPECT_EQ(chartStrokes(Blue) + chartStrokes(Green), 0);
+    module().dropDocument();
+
+    // a gain of 0: no amplitude, no mark, and the page whole
+    Settings_Cache.Color = QStringLiteral("Y");
+    Event_Record.Gain_Setting = 0;
+    for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape);
+        landscape ? drawLandscape() : drawPortrait();
+        EXPECT_TRUE(reporttest::allFinite(page()));
+        if (landscape) {
+            EXPECT_EQ(chartStrokes(Blue) + chartStrokes(Green), 0);
+            EXPECT_TRUE(findText(QStringLiteral("Waveform Analysis / Frequency Plot")));
+        } else {
+            EXPECT_TRUE(marksIn(0.1 * W, 0.9 * W).empty());
+            EXPECT_EQ(countText(QStringLiteral("Frequency (Hz)")), 3);
+        }
+        module().dropDocument();
+    }
+}
+
+// A clock whose steady counter moves 20 ms on at every reading.
+class SteppingClock : public platform::clock::Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2024, 1, 1), QTime(12, 0)); }
+    qint64 steadyMs() const override { return steady_ += 20; }
+    void idle() override { steady_ += 20; }
+    qint64 reading() const { return steady_; }
+
+private:
+    mutable qint64 steady_ = 0;
+};
+
+TEST_F(WavePages, TheLandscapeLookupPumpsBetweenRowsAtMostEvery50Ms)
+{
+    // the key after `before` other rows of BOMTITLES
+    const auto pumpTimes = [this](int before, bool landscape) {
+        reporttest::writeStandards(dbPath, {}, {{1, UsbmLine}});
+        {
+            platform::db::Database db;
+            EXPECT_TRUE(db.open(dbPath));
+            platform::db::Transaction rows(db);
+            for (int i = 0; i < before; ++i)
+                EXPECT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)",
+                                       {100 + i, QStringLiteral("OTHER %1").arg(i), QStringLiteral("Other")}));
+            EXPECT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)", {1, "USBM RI 8507", "Appendix B"}));
+            EXPECT_TRUE(rows.commit());
+        }
+        SteppingClock clock;
+        platform::clock::ScopedClock installed(clock);
+        std::vector<qint64> times;
+        service = std::make_unique<ServiceReports>(window, [&] { times.push_back(clock.reading()); });
+        module().inputs().standardsDbPath = dbPath;
+        landscape ? drawLandscape() : drawPortrait();
+        EXPECT_TRUE(findText(landscape ? QStringLiteral("Appendix B OSMRE (CFR 30)")
+                                       : QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)")));
+        module().dropDocument();
+        service = std::make_unique<ServiceReports>(window, [this] { ++pumps; });  // no pump into this scope
+        return times;
+    };
+    const std::vector<qint64> few = pumpTimes(0, true), many = pumpTimes(300, true);
+    // about one pump for every three rows read at 20 ms a row, never two within 50 ms
+    EXPECT_GE(many.size(), few.size() + 300 / 4);
+    EXPECT_LE(many.size(), few.size() + 300 / 2);
+    for (std::size_t i = 1; i < many.size(); ++i) EXPECT_GE(many[i] - many[i - 1], 50) << i;
+    // the portrait lookup does not pump
+    EXPECT_EQ(pumpTimes(300, false).size(), pumpTimes(0, false).size());
+}
+
 // Through the dispatch and the real writer, read back with poppler.
 class WavePdf : public WavePages {
 protected:
@@ -476,5 +577,178 @@ TEST_F(WavePdf, ChartsSpeakFrenchAndItalianAndOtherwiseEnglish)
         QFile::remove(PDFName);
         ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
         expectInOrder(pdfText({QStringLiteral("-raw")}), c.texts);
+    }
+}
+
+namespace {
+
+// A word of pdftotext -bbox, in points.
+struct PdfWord {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+std::vector<PdfWord> pdfWords(const QString &bbox)
+{
+    std::vector<PdfWord> words;
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
+    }
+    return words;
+}
+
+// The first word of the first run of words that spells `phrase`.
+std::optional<PdfWord> findPhrase(const std::vector<PdfWord> &words, const QString &phrase)
+{
+    const QStringList parts = phrase.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (std::size_t i = 0; i + parts.size() <= words.size(); ++i) {
+        bool all = true;
+        for (qsizetype k = 0; k < parts.size() && all; ++k)
+            all = words[i + std::size_t(k)].text == parts[k].toHtmlEscaped();
+        if (all) return words[i];
+    }
+    return std::nullopt;
+}
+
+// A rectangle of the page as fractions of W and H.
+struct Area {
+    double x1, y1, x2, y2;
+};
+
+} // namespace
+
+// The whole waveform page through the real writer: every text of the page
+// start, the summary, the traces and the chart in drawing order; the texts
+// where they were drawn, (28.35 + x / 20, 28.35 + y / 20) points; and the
+// channel colours only where their channel is drawn.
+TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
+{
+    BackgroundEvent &e = Event_Record;
+    e.Freq_R = 10.0, e.Freq_T = 16.0, e.Freq_V = 30.0;
+    e.Air_Peak = 0.00222, e.Air_dB = QStringLiteral("118"), e.Air_Freq = 12.5;
+    e.Seismic_Trigger = 0.02, e.Air_Trigger = 120.0;
+    e.Blast_Distance = QStringLiteral("400"), e.Charge_Weight = QStringLiteral("100");
+    const double g = 9.80665 / 0.0254;
+    constexpr double Pi = std::numbers::pi;
+    const auto fmt = [](double v, const char *p) { return vb::Format(v, QString::fromLatin1(p)); };
+    const QString file = Current_File;
+    const QStringList pageStart = {"Created by Marrowby", "Vexal Dizudivizede, Inc."};
+    struct ImperialUnits {
+        ImperialUnits() { Units = QStringLiteral("IN"); }
+        ~ImperialUnits() { Units.clear(); }
+    } imperial;  // the scaled distance follows the service's Units
+    const QStringList chart = {"0.10", "1.00", "10.00", "0.00"};
+
+    const struct Case {
+        bool landscape;
+        QStringList texts;
+        QStringList placed;  // texts whose first word is checked against where it was drawn
+        std::vector<Area> blue, red;
+    } cases[] = {
+        {false,
+         QStringList{"Report"} + pageStart +
+             QStringList{"Telephone: 555-0100", "File: " + file, "Company: Tremlog Test Co", "Location: North Quarry", "Operator: J. Smith",
+                         "Notes: Synthetic event", "10-Mar-21 at 14:30:05 Event # 12", "Graph: 3456",
+                         "Last Calibration: 01Feb21", "Record Duration: 0.7 sec", "Sample Rate: 1000/sec",
+                         "Amplitudes / Frequencies", "Trigger >>> Peak", "Scales / Triggers", "Charge / Distance",
+                         "Wgt. Per Delay: 100 lb", "Distance: 400 ft", "Scaled Distance: 40.0",
+                         "Radial: 1.200 in/s @ 10 Hz", "Transverse: 0.500 in/s @ 16 Hz",
+                         "Vertical: 0.800 in/s @ 30 Hz", "Air: 118 dBL @ 12.5Hz / .00222 psi",
+                         "Air Scale: .00922 psi/div.", "Seismic Scale: 1.25 in/s/div.", "Air Trigger (dBL): 120 dBL",
+                         "Seismic Trigger: .02 in/s", "Waveform Analysis", "0s", "Vector Sum: 1.5 @", "ms",
+                         "Calibration", "Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)", "Radial ( in/s)",
+                         "Vertical ( in/s)", "Transverse ( in/s)", "Frequency (Hz)", "Frequency (Hz)",
+                         "Frequency (Hz)"} +
+             chart + QStringList{"1 10 100 1 10 100 1 10 100"},
+         {"Graph: 3456", "Wgt. Per Delay:", "Radial: 1.200", "Air Scale:", "Seismic Trigger:", "Waveform Analysis",
+          "Vector Sum:", "Calibration", "Frequency vs. Amplitude", "Transverse ( in/s)"},
+         // the radial band, the radial summary line, the radial chart box
+         {{0.0, 0.31, 0.83, 0.41}, {0.05, 0.18, 0.33, 0.2}, {0.1, 0.78, 0.3, 0.96}},
+         {{0.0, 0.41, 0.83, 0.51}, {0.05, 0.2, 0.33, 0.22}, {0.7, 0.78, 0.9, 0.96}}},
+        {true,
+         pageStart + QStringList{"Report", "Channel Radial Transverse Vertical Measurement Value dBL Hz psi",
+                                 "Telephone: 555-0100", "Company: Tremlog Test Co", "Location: North Quarry", "Operator: J. Smith",
+                                 "Notes: Synthetic event", "Unit #: 3456", "10-Mar-21 at 14:30:05 Event # 12",
+                                 "Seismic", "Air", "Sample Rate: 1000/sec", "Last Calibration: 01Feb21",
+                                 "Distance: 400 ft", "Wgt. Per Delay: 100 lb", "Scaled Distance: 40.0",
+                                 "Velocity (in/s)", "1.200", "0.500", "0.800", "Frequency (Hz)", "10.00", "16.00",
+                                 "30.00", "Displacement (in)", fmt(1.2 / (20 * Pi), "0.0000"),
+                                 fmt(0.5 / (32 * Pi), "0.0000"), fmt(0.8 / (60 * Pi), "0.0000"),
+                                 "Acceleration (g's)", fmt(20 * Pi * 1.2 / g, "0.0000"),
+                                 fmt(32 * Pi * 0.5 / g, "0.0000"), fmt(60 * Pi * 0.8 / g, "0.0000"),
+                                 "Trigger >>> Peak", "Trigger >>> Peak", "Gain: 2", "Trigger: .02 in/s", "Gain: 1",
+                                 "Trigger: 120 dBL", ".00222", "12.5", "118", "R", "T", "V", "A",
+                                 "Seismic Scale: 1.25 in/s/div.", "Air Scale: .00922 psi/div.",
+                                 "Record Duration: 0.7 sec", "0s", "Vector Sum: 1.5 in/s @",
+                                 "Appendix B OSMRE (CFR 30)", "Waveform Analysis / Frequency Plot"} +
+             chart + QStringList{"Velocity (in/s)", "Frequency (Hz)", "1 10 100"},
+         {"Distance: 400 ft", "Unit #: 3456", "Gain: 2", "Trigger: 120 dBL", "Seismic Scale:", "Air Scale:",
+          "Record Duration:", "Vector Sum:", "Appendix B", "Waveform Analysis / Frequency Plot"},
+         // the radial band, the radial cells, the chart's frame
+         {{0.03, 0.55, 0.5, 0.65}, {0.22, 0.333, 0.33, 0.45}, {0.6, 0.55, 0.97, 0.95}},
+         {{0.03, 0.65, 0.5, 0.75}, {0.33, 0.333, 0.44, 0.45}, {0.6, 0.55, 0.97, 0.95}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.landscape ? "landscape" : "portrait");
+        c.landscape ? drawLandscape() : drawPortrait();
+        const std::vector<draw::TextOp> drawn = page().texts();
+        ASSERT_TRUE(Finish_Printout(module(), true).ok);
+        expectOnePage(PDFName, c.landscape ? QStringLiteral("792 x 612 pts") : QStringLiteral("612 x 792 pts"));
+        expectInOrder(pdfText({QStringLiteral("-raw")}).simplified(), c.texts);
+
+        const std::vector<PdfWord> words = pdfWords(pdfText({QStringLiteral("-bbox")}));
+        for (const QString &phrase : c.placed) {
+            SCOPED_TRACE(phrase.toStdString());
+            const auto op = std::find_if(drawn.begin(), drawn.end(),
+                                         [&](const draw::TextOp &t) { return t.text.startsWith(phrase); });
+            ASSERT_NE(op, drawn.end());
+            const auto word = findPhrase(words, phrase);
+            ASSERT_TRUE(word);
+            EXPECT_NEAR(word->xMin, 28.35 + op->x / 20, 2.0);
+            EXPECT_NEAR(word->yMin, 28.35 + op->y / 20, 2.0);
+        }
+
+        // at 72 dpi a pixel is a point: strong blue and red only in their channel's
+        // areas, and the blue title of the page start
+        const QImage image = renderAt72(PDFName, dir.path());
+        ASSERT_FALSE(image.isNull());
+        const auto title = findPhrase(words, QStringLiteral("Report"));
+        ASSERT_TRUE(title);
+        const auto inside = [&](int x, int y, const Area &a) {
+            return x >= int(28.35 + a.x1 * W / 20) - 2 && x <= int(28.35 + a.x2 * W / 20) + 2 &&
+                   y >= int(28.35 + a.y1 * H / 20) - 2 && y <= int(28.35 + a.y2 * H / 20) + 2;
+        };
+        const auto inTitle = [&](int x, int y) {
+            return x >= title->xMin - 1 && x <= title->xMax + 1 && y >= title->yMin - 1 && y <= title->yMax + 1;
+        };
+        int dark = 0, outside = 0;
+        QString firstOutside;
+        std::vector<int> blueIn(c.blue.size()), redIn(c.red.size());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                dark += qGray(p.rgb()) < 128;
+                const bool blue = p.blue() > 150 && p.red() < 100 && p.green() < 100;
+                const bool red = p.red() > 200 && p.green() < 80 && p.blue() < 80;
+                if ((!blue && !red) || (blue && inTitle(x, y))) continue;
+                const std::vector<Area> &areas = blue ? c.blue : c.red;
+                std::vector<int> &counts = blue ? blueIn : redIn;
+                bool found = false;
+                for (std::size_t k = 0; k < areas.size(); ++k)
+                    if (inside(x, y, areas[k])) {
+                        ++counts[k];
+                        found = true;
+                    }
+                if (!found && outside++ == 0)
+                    firstOutside = QStringLiteral("%1 at %2,%3").arg(blue ? "blue" : "red").arg(x).arg(y);
+            }
+        EXPECT_EQ(outside, 0) << firstOutside.toStdString();
+        EXPECT_GT(dark, 1000);
+        for (std::size_t k = 0; k < blueIn.size(); ++k) EXPECT_GT(blueIn[k], 0) << "blue area " << k;
+        EXPECT_GT(redIn[0] + redIn[1], 0);
     }
 }
