@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -61,16 +62,58 @@ const QImage& referenceDevice() {
     return image;
 }
 
+// Kerning is off, so on the Liberation families a text of Latin-1 letters
+// is exactly as wide as its characters' advances added up (checked pair by
+// pair in tests/platform/draw/TextTest.cpp). Such texts are measured from a
+// table of those advances, filled as characters are first met; any other
+// text, or another family, is laid out by the font machinery.
+bool tabledCharacter(char16_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF && c != 0xAD); }
+
+bool tabledFamily(const QString& family) {
+    return family == QLatin1String("Liberation Serif") || family == QLatin1String("Liberation Sans") ||
+           family == QLatin1String("Liberation Mono");
+}
+
+struct MeasuredFont {
+    std::unique_ptr<QFontMetricsF> metrics;
+    bool tabled = false;
+    std::array<double, 256> advance{};  // < 0: not measured yet
+};
+
 // The metrics of each font measured so far. A page uses a handful of fonts,
 // so a short list compared field by field beats building a text key for
 // every measurement.
-const QFontMetricsF& referenceMetrics(const Font& font) {
-    static std::vector<std::pair<Font, std::unique_ptr<QFontMetricsF>>> cache;
-    for (const auto& [known, metrics] : cache)
+MeasuredFont& measuredFont(const Font& font) {
+    static std::vector<std::pair<Font, std::unique_ptr<MeasuredFont>>> cache;
+    for (const auto& [known, measured] : cache)
         if (known == font)
-            return *metrics;
-    cache.emplace_back(font, std::make_unique<QFontMetricsF>(toQFont(font), &referenceDevice()));
+            return *measured;
+    auto measured = std::make_unique<MeasuredFont>();
+    const QFont qfont = toQFont(font);
+    measured->metrics = std::make_unique<QFontMetricsF>(qfont, &referenceDevice());
+    measured->tabled = tabledFamily(qfont.family()) && QFontDatabase::hasFamily(qfont.family());
+    measured->advance.fill(-1);
+    cache.emplace_back(font, std::move(measured));
     return *cache.back().second;
+}
+
+const QFontMetricsF& referenceMetrics(const Font& font) { return *measuredFont(font).metrics; }
+
+double measuredWidth(const Font& font, const QString& text) {
+    MeasuredFont& m = measuredFont(font);
+    if (!m.tabled)
+        return m.metrics->horizontalAdvance(text);
+    for (const QChar c : text)
+        if (!tabledCharacter(c.unicode()))
+            return m.metrics->horizontalAdvance(text);
+    double width = 0;
+    for (const QChar c : text) {
+        double& advance = m.advance[c.unicode()];
+        if (advance < 0)
+            advance = m.metrics->horizontalAdvance(c);
+        width += advance;
+    }
+    return width;
 }
 
 }  // namespace
@@ -102,7 +145,7 @@ bool referenceMetricsAvailable() {
 double textWidthTwips(const Font& font, const QString& text) {
     if (!referenceMetricsAvailable())
         return text.size() * FixedCharWidth * font.size * TwipsPerPoint;
-    return referenceMetrics(font).horizontalAdvance(text);
+    return measuredWidth(font, text);
 }
 
 double lineHeightTwips(const Font& font) {

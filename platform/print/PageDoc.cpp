@@ -198,16 +198,20 @@ struct CellFormat {
     double width = 0, space = 0;
 };
 
-// "l w;s" or "c w;s"; any other shape "l 0;0".
+// "l w;s" or "c w;s"; any other shape "l 0;0". Read in place: a report
+// passes a format for every cell of every row.
 CellFormat cellFormat(const QString &format) {
-    const QString f = format.trimmed();
+    const QStringView f = QStringView(format).trimmed();
     const QChar align = f.isEmpty() ? QChar() : f.front().toLower();
     if ((align != u'l' && align != u'c') || f.size() < 2 || !f.at(1).isSpace())
         return {};
-    const QStringList numbers = f.mid(2).split(u';');
+    const QStringView numbers = f.mid(2);
+    const qsizetype semicolon = numbers.indexOf(u';');
+    if (semicolon < 0 || numbers.indexOf(u';', semicolon + 1) >= 0)
+        return {};
     bool wOk = false, sOk = false;
-    const int w = numbers.value(0).trimmed().toInt(&wOk), sp = numbers.value(1).trimmed().toInt(&sOk);
-    if (numbers.size() != 2 || !wOk || !sOk || w < 0 || sp < 0)
+    const int w = numbers.left(semicolon).trimmed().toInt(&wOk), sp = numbers.mid(semicolon + 1).trimmed().toInt(&sOk);
+    if (!wOk || !sOk || w < 0 || sp < 0)
         return {};
     return {align == u'c', double(w), double(sp)};
 }

@@ -52,6 +52,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace draw {
 class Surface;
 struct Font;
@@ -183,6 +185,12 @@ public:
     QString pdfFileName() const { return pdfFileName_; }
     // With a PDF file name: writes the PDF. Without: drops the document.
     virtual Result CloseDocument() = 0;
+    // Runs after each page of a PDF that CloseDocument writes is drawn and
+    // again once it is written out (from the second page on), so a window
+    // can take its events while a long document is written. Returning true
+    // (or CloseDocument called again meanwhile) stops the writing: no file
+    // is written, an older one of that name is kept, the document is dropped.
+    void setPdfPump(std::function<bool()> pump) { pdfPump_ = std::move(pump); }
 
 protected:
     // The surface of the newest page, its scale set so that (0, 0) is the
@@ -198,6 +206,7 @@ protected:
                              double marginTop, double marginRight, double marginBottom);
     // For CloseDocument: the document is done; a next AddFirstPage starts anew.
     void forgetPages() { pages_ = 0; }
+    const std::function<bool()> &pdfPump() const { return pdfPump_; }
 
 private:
     int pages_ = 0;
@@ -221,6 +230,7 @@ private:
     int fillStyle_ = 1;  // 1: transparent, as a new document starts
     double curX_ = 0, curY_ = 0;
     QString pdfFileName_;
+    std::function<bool()> pdfPump_;
 
     double sheetWidth() const;   // twips, orientation applied
     double sheetHeight() const;

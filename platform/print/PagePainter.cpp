@@ -40,7 +40,7 @@ private:
 
 }  // namespace
 
-Result paintPages(const Pages &document, QPagedPaintDevice &device) {
+Result paintPages(const Pages &document, QPagedPaintDevice &device, const std::function<bool()> &stop) {
     if (document.pages.empty())
         return Result::failed(QStringLiteral("The document has no pages."));
     // The layout of a next page is set while the painter is active, before
@@ -48,13 +48,23 @@ Result paintPages(const Pages &document, QPagedPaintDevice &device) {
     if (!device.setPageLayout(layoutOf(document.pages.front(), document.paperSize)))
         return Result::failed(QStringLiteral("The device refused the page size."));
     PagedSurface surface(device);
+    const auto stopped = [&stop, &surface] {
+        if (!stop || !stop())
+            return false;
+        surface.end();
+        return true;
+    };
     for (size_t i = 0; i < document.pages.size(); ++i) {
         const Page &page = document.pages[i];
         if (i > 0)
             device.setPageLayout(layoutOf(page, document.paperSize));
-        if (!surface.startPage(page, i == 0))
+        if (!surface.startPage(page, i == 0))  // a PDF writes the page before out here
             return Result::failed(QStringLiteral("The device refused a page."));
+        if (i > 0 && stopped())
+            return Result::failed(QStringLiteral("The output was stopped."));
         page.recording->replay(surface);
+        if (stopped())
+            return Result::failed(QStringLiteral("The output was stopped."));
     }
     surface.end();
     return Result::success();

@@ -7,10 +7,15 @@
 
 #include "platform/print/PrintPreview5.h"
 
+#include <functional>
+
 class QPagedPaintDevice;
 
 namespace print {
 
-Result paintPages(const Pages &document, QPagedPaintDevice &device);
+// `stop`, when given, runs after each page is drawn and after the device has
+// taken the page before (a PDF compresses it then); true ends the painting
+// as failed.
+Result paintPages(const Pages &document, QPagedPaintDevice &device, const std::function<bool()> &stop = {});
 
 }  // namespace print

@@ -13,7 +13,7 @@ constexpr int PdfDpi = 1440;  // one device pixel is one twip
 
 }  // namespace
 
-Result writePdf(const Pages &document, const QString &path) {
+Result writePdf(const Pages &document, const QString &path, const std::function<bool()> &stop) {
     if (document.pages.empty())
         return Result::failed(QStringLiteral("The document has no pages."));
     QSaveFile file(path);
@@ -22,7 +22,7 @@ Result writePdf(const Pages &document, const QString &path) {
     {
         QPdfWriter writer(&file);
         writer.setResolution(PdfDpi);
-        const Result drawn = paintPages(document, writer);
+        const Result drawn = paintPages(document, writer, stop);
         if (!drawn.ok) {
             file.cancelWriting();
             return drawn;

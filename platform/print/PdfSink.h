@@ -4,12 +4,17 @@
 // is written under a temporary name in the target folder and renamed over the
 // target only when the whole file was written; on failure no file is left
 // and an older file of that name is kept. Qt Gui only: it runs with a
-// QGuiApplication and no widgets.
+// QGuiApplication and no widgets. A `stop` that answers true after a page
+// ends the writing as a failure, with no file left.
 
 #include "platform/print/PrintPreview5.h"
 
+#include <functional>
+
 namespace print {
 
-Result writePdf(const Pages &document, const QString &path);
+// `stop` runs after each page is drawn and after each is written out (see
+// paintPages); true ends the writing (failed, no file).
+Result writePdf(const Pages &document, const QString &path, const std::function<bool()> &stop = {});
 
 }  // namespace print

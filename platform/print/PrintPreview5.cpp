@@ -66,10 +66,20 @@ Result PrintPreview5::EndDocument(int destination, bool wait) {
 }
 
 Result PrintPreview5::CloseDocument() {
+    if (writing_) {  // from the PDF pump: the writing stops after its page
+        closeAsked_ = true;
+        return Result::success();
+    }
     Result result;
-    if (!pdfFileName().isEmpty())
-        result = pages_.empty() ? Result::failed(QStringLiteral("The document has no pages."))
-                                : writePdf(pages(), pdfFileName());
+    if (!pdfFileName().isEmpty() && pages_.empty()) {
+        result = Result::failed(QStringLiteral("The document has no pages."));
+    } else if (!pdfFileName().isEmpty()) {
+        writing_ = true;
+        closeAsked_ = false;
+        const std::function<bool()> &pump = pdfPump();
+        result = writePdf(pages(), pdfFileName(), [this, &pump] { return (pump && pump()) || closeAsked_; });
+        writing_ = false;
+    }
     pages_.clear();
     current_.reset();
     forgetPages();

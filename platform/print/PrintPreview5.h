@@ -5,7 +5,8 @@
 //   EndDocument(1)              the printer sink, one job (Destinations)
 //   EndDocument(2)              the preview window (Destinations)
 //   PdfFileName + CloseDocument the PDF sink (PdfSink.h), written under a
-//                               temporary name and renamed
+//                               temporary name and renamed; the pump
+//                               (setPdfPump) runs after each page
 //   CloseDocument alone         drops the document
 // The printer and the preview window need widgets: the program hands them in
 // as Destinations (platform/print/ui builds them). A document without them
@@ -69,6 +70,8 @@ private:
     Destinations *destinations_;
     std::vector<Page> pages_;
     std::shared_ptr<draw::RecordingSurface> current_;
+    bool writing_ = false;     // CloseDocument is writing the PDF
+    bool closeAsked_ = false;  // CloseDocument called again meanwhile
 };
 
 }  // namespace print

@@ -360,10 +360,17 @@ bool readMarkedRow(const ScribeJob &job, int row)
     return job.readEvent();
 }
 
+// A PDF is written page by page with a yield after each, so a long
+// document keeps the window answering and a cancel meanwhile drops it.
 print::Result finish(const ScribeJob &job, print::PageDoc &doc)
 {
     if (!job.pdfPath.isEmpty()) {
         doc.PdfFileName(job.pdfPath);
+        doc.setPdfPump([&job] {
+            if (job.hooks.yield)
+                job.hooks.yield();
+            return job.hooks.aborted && job.hooks.aborted();
+        });
         return doc.CloseDocument();
     }
     return doc.EndDocument(job.preview ? print::DestinationPreview : print::DestinationPrinter, true);
@@ -421,6 +428,11 @@ ScribeOutcome transcribeMarked(const ScribeJob &job, std::unique_ptr<print::Page
     }
     if (unsent) {
         out.result = finish(job, *document);
+        if (aborted()) {  // cancelled while the PDF was written: nothing was output
+            out.cancelled = true;
+            out.result = print::Result::success();
+            return out;
+        }
         ++out.documentsSent;
     }
     return out;

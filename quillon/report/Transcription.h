@@ -26,7 +26,9 @@
 //     folder only as one plain name component;
 //   - the waveform strip lets window events run and tests the cancel flag
 //     every 4096 samples or 50 ms, not after every sample; the page head
-//     yields once and stops when the flag was set meanwhile.
+//     yields once and stops when the flag was set meanwhile;
+//   - a PDF is written with a yield after each page; a cancel meanwhile
+//     stops it, so no file is written and an older one is kept.
 
 #include "quillon/browse/FileCommands.h"
 

@@ -6,6 +6,8 @@
 #include "platform/draw/TextMetrics.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,39 @@ TEST(TextMetrics, MeasuredAtTheReferenceResolution) {
         EXPECT_DOUBLE_EQ(s->TextWidth("12.5 s"), draw::textWidthTwips(font, "12.5 s"));
         EXPECT_DOUBLE_EQ(s->TextHeight(""), draw::lineHeightTwips(font));
     }
+}
+
+// A Latin-1 text on a Liberation family is measured from its characters'
+// advances; the sum must be the laid-out width exactly, for every pair of
+// such characters (a ligature or a kerning pair would show here), in every
+// style. A text with other characters is laid out whole.
+TEST(TextMetrics, CharacterAdvancesAddUpToTheLaidOutWidth) {
+    ASSERT_TRUE(draw::referenceMetricsAvailable());
+    QString characters;
+    for (char16_t c = 0x20; c <= 0xFF; ++c)
+        if (c < 0x7F || (c >= 0xA0 && c != 0xAD)) characters += QChar(c);
+    const QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(1440 / 0.0254));
+        i.setDotsPerMeterY(qRound(1440 / 0.0254));
+        return i;
+    }();
+    int differing = 0;
+    for (const char* name : {"Times New Roman", "Arial", "Courier New"})
+        for (int style = 0; style < 4; ++style) {
+            const draw::Font font{name, style == 0 ? 8.0 : 10.0, bool(style & 1), bool(style & 2)};
+            const QFontMetricsF laidOut(draw::toQFont(font), &device);
+            for (const QChar a : characters)
+                for (const QChar b : characters) {
+                    const QString text = QString(a) + b + a;
+                    if (draw::textWidthTwips(font, text) != laidOut.horizontalAdvance(text) && ++differing < 5)
+                        ADD_FAILURE() << name << " " << style << " [" << text.toStdString() << "]";
+                }
+        }
+    EXPECT_EQ(differing, 0);
+    const draw::Font serif{"Times New Roman", 10};
+    const QString other = QStringLiteral("\u0394t\t\u00ADx");
+    EXPECT_DOUBLE_EQ(draw::textWidthTwips(serif, other), QFontMetricsF(draw::toQFont(serif), &device).horizontalAdvance(other));
 }
 
 // The ink of drawn text lies in the box the metrics give, on the pixels of

@@ -328,6 +328,19 @@ TEST(DocumentText, TableLine) {
         EXPECT_EQ(t.y, 1000) << t.text.toStdString();
     EXPECT_EQ(doc.CurrentX(), 300);
     EXPECT_EQ(doc.CurrentY(), 1000 + doc.TextHeight("x"));
+
+    // Format shapes: where the cell after one starts (0: as "l 0;0").
+    const struct {
+        const char* format;
+        double next;
+    } shapes[] = {{" c 800 ; 700 ", 1500}, {"L 400;0", 400}, {"c 1;2;3", 0}, {"c 800", 0},
+                  {"c -5;0", 0},        {"c800;700", 0}, {"l 4x;0", 0},  {"", 0}};
+    for (const auto& shape : shapes) {
+        PrintPreview5 row;
+        firstPage(row);
+        row.AddTable({"A", "B"}, {shape.format, "l 0;0"});
+        EXPECT_NEAR(row.page(0).texts()[1].x, shape.next, 1e-9) << shape.format;
+    }
 }
 
 // Flow text starts a new line at the same x at each CR LF, CR or LF; a

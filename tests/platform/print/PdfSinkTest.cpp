@@ -263,4 +263,45 @@ TEST(PdfAtomicWrite, AnOlderFileIsReplacedOnlyOnSuccess) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});  // no temporary left
 }
 
+// The pump runs after each page is drawn and, from the second page on,
+// after the page before is written out: 5 times for 3 pages. True at its
+// second run, or a CloseDocument from inside it (a window's cancel), stops
+// the writing: no file, the older one kept whole, the document dropped.
+TEST(PdfAtomicWrite, ThePumpRunsAfterEachPageAndCanStopTheWriting) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    PrintPreview5 older;
+    ASSERT_TRUE(writeTo(oneWord(older, "Older"), path).ok);
+    auto threePages = [](PrintPreview5& doc) {
+        firstTimesPage(doc);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1) doc.AddPageTemplate();
+            doc.AddTextAt(QStringLiteral("Page %1").arg(page), 100, 100);
+        }
+    };
+    for (const bool fromInside : {false, true}) {
+        SCOPED_TRACE(fromInside);
+        PrintPreview5 doc;
+        threePages(doc);
+        int pumps = 0;
+        doc.setPdfPump([&] {
+            ++pumps;
+            if (fromInside && pumps == 2) EXPECT_TRUE(doc.CloseDocument().ok);
+            return !fromInside && pumps == 2;
+        });
+        EXPECT_FALSE(writeTo(doc, path).ok);
+        EXPECT_EQ(pumps, 2);
+        EXPECT_EQ(doc.pageCount(), 0);
+        EXPECT_EQ(textOf(path).simplified(), "Older");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});
+    }
+    PrintPreview5 doc;
+    threePages(doc);
+    int pumps = 0;
+    doc.setPdfPump([&] { return ++pumps > 5; });
+    ASSERT_TRUE(writeTo(doc, path).ok);
+    EXPECT_EQ(pumps, 5);
+    EXPECT_EQ(pdfcheck::info(path).pages, 3);
+}
+
 }  // namespace

@@ -7,8 +7,8 @@
 // waveform CSV of one event of 10 s (10240 rows) from the event in memory
 // (aim: under 100 ms); the transcription of 50 waveform events of 10 s at
 // 1024 samples/s to one PDF of 5 pages, reads included (aim: at most 0.15 s
-// an event, no gap between two yields to the window above 100 ms). Run by
-// hand; never a test.
+// an event, no gap between two yields to the window above 100 ms, while the
+// strips are drawn and while the PDF is written). Run by hand; never a test.
 
 #include "quillon/report/CsvSummary.h"
 #include "quillon/report/EventWriters.h"
@@ -101,7 +101,7 @@ int summaryReportPages(const QString& folder, const QStringList& names)
 }
 
 struct TranscriptionSpeed {
-    double ms = 0, longestGapMs = 0, finishMs = 0;
+    double ms = 0, longestGapMs = 0, longestWriteGapMs = 0;
     int pages = 0;
     bool ok = false;
 };
@@ -129,13 +129,15 @@ TranscriptionSpeed transcriptionSpeed(const QString& folder)
     job.pdfPath = Paths::join(sub, QStringLiteral("bench.PDF"));
     QElapsedTimer clock, gap;
     TranscriptionSpeed speed;
+    bool writing = false;  // the drawing ends where the progress bar is hidden; the finish writes the PDF
     job.hooks.yield = [&] {
-        speed.longestGapMs = std::max(speed.longestGapMs, gap.nsecsElapsed() / 1e6);
+        double &longest = writing ? speed.longestWriteGapMs : speed.longestGapMs;
+        longest = std::max(longest, gap.nsecsElapsed() / 1e6);
         gap.start();
     };
-    // The drawing ends where the progress bar is hidden; the finish writes the PDF.
     job.hooks.hideProgress = [&] {
         speed.longestGapMs = std::max(speed.longestGapMs, gap.nsecsElapsed() / 1e6);
+        writing = true;
         gap.start();
     };
     std::unique_ptr<print::PageDoc> document;
@@ -143,7 +145,7 @@ TranscriptionSpeed transcriptionSpeed(const QString& folder)
     gap.start();
     const report::ScribeOutcome out = report::transcribeMarked(job, document);
     speed.ms = clock.nsecsElapsed() / 1e6;
-    speed.finishMs = gap.nsecsElapsed() / 1e6;
+    speed.longestWriteGapMs = std::max(speed.longestWriteGapMs, gap.nsecsElapsed() / 1e6);
     speed.pages = (out.strips + report::StripsPerPage - 1) / report::StripsPerPage;
     speed.ok = out.result.ok && out.strips == 50 && QFile::exists(job.pdfPath);
     return speed;
@@ -218,7 +220,9 @@ int main(int argc, char** argv)
                 waveMs >= 0 && rows == 10240 ? "" : " FAILED");
     const TranscriptionSpeed scribe = transcriptionSpeed(folder);
     std::printf("transcription of 50 events of 10 s to a PDF of %d pages: %.1f ms, %.1f ms an event (aim at most "
-                "150), longest gap between yields while drawing %.1f ms (aim at most 100), PDF written in %.1f ms%s\n",
-                scribe.pages, scribe.ms, scribe.ms / 50, scribe.longestGapMs, scribe.finishMs, scribe.ok ? "" : " FAILED");
+                "150), longest gap between yields while drawing %.1f ms and while the PDF is written (two yields a "
+                "page) %.1f ms (aim at most 100 each)%s\n",
+                scribe.pages, scribe.ms, scribe.ms / 50, scribe.longestGapMs, scribe.longestWriteGapMs,
+                scribe.ok ? "" : " FAILED");
     return outcome.written() && waveMs >= 0 && scribe.ok ? 0 : 1;
 }

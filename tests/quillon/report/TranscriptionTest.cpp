@@ -246,6 +246,40 @@ TEST_F(Transcription, CancelInTheThirdChannelKeepsAnExistingPdf)
     EXPECT_EQ(f.readAll(), QByteArray("old report"));
 }
 
+// The PDF is written with a yield after each page: a cancel at the first of
+// them (the drawing done, the progress bar hidden) leaves no new file and the
+// old one whole, and no failure is told.
+TEST_F(Transcription, CancelWhileThePdfIsWrittenKeepsAnExistingPdf)
+{
+    putWaves(13);
+    const QString pdf = platform::fs::Paths::join(folder, "blast.PDF");
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old report");
+    }
+    report::ScribeJob j = job();
+    j.pdfPath = pdf;
+    bool drawn = false;
+    int yieldsWhileWritten = 0;
+    j.hooks.hideProgress = [&] { drawn = true; };
+    j.hooks.yield = [&] {
+        if (!drawn) return;
+        ++yieldsWhileWritten;
+        abortFlag = true;  // the window's cancel: the flag, then the document closed
+        document->CloseDocument();
+    };
+    const report::ScribeOutcome out = run(j);
+    EXPECT_TRUE(out.cancelled);
+    EXPECT_TRUE(out.result.ok);
+    EXPECT_EQ(out.documentsSent, 0);
+    EXPECT_EQ(yieldsWhileWritten, 1);
+    EXPECT_EQ(QDir(folder).entryList({"*.PDF", ".*"}, QDir::Files | QDir::Hidden), QStringList({"blast.PDF"}));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old report"));
+}
+
 // Twips of the printable area to pixels of a page rendered at 72 dpi.
 int px(double twips) { return int(std::lround((567 + twips) / 20)); }
 

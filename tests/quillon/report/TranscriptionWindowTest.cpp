@@ -16,6 +16,7 @@
 #include "tests/support/DialogCheck.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -119,6 +120,45 @@ TEST_F(TranscriptionWindow, CancelDuringAWaveformStripOutputsNothing)
     EXPECT_EQ(last, 60);
     EXPECT_TRUE(m.Scribe_Abort);
     EXPECT_TRUE(jobFiles().isEmpty());
+    EXPECT_TRUE(reporttest::shownPreviews().empty());
+    EXPECT_EQ(marks(), QString());
+    EXPECT_FALSE(m.isVisible());
+}
+
+// Cancel pressed while the PDF is written (queued when the progress bar is
+// hidden, so the writing's first yield runs it): no new file, the old one
+// whole, no message, every mark gone, the window closed.
+TEST_F(TranscriptionWindow, CancelWhileThePdfIsWrittenKeepsTheOldFile)
+{
+    putMarked(13);
+    const QString pdf = path(QStringLiteral("blast.PDF"));
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old report");
+    }
+    KRPMultiUse &m = transcription();
+    struct CancelWhenHidden : QObject {
+        KRPMultiUse *window;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Hide)
+                QMetaObject::invokeMethod(window->Command3[0], &QPushButton::click, Qt::QueuedConnection);
+            return false;
+        }
+    } cancel;
+    cancel.window = &m;
+    const QPointer<QProgressBar> bar = m.MUPB;
+    bar->installEventFilter(&cancel);
+    testsupport::answerText(QStringLiteral("blast"));
+    m.Command3[3]->click();
+    if (bar) bar->removeEventFilter(&cancel);
+    EXPECT_TRUE(m.Scribe_Abort);
+    EXPECT_EQ(QDir(folder).entryList({"*.PDF", ".*"}, QDir::Files | QDir::Hidden), QStringList({"blast.PDF"}));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old report"));
+    EXPECT_EQ(testsupport::messages().size(), 1u);  // the prompt alone
     EXPECT_TRUE(reporttest::shownPreviews().empty());
     EXPECT_EQ(marks(), QString());
     EXPECT_FALSE(m.isVisible());
