@@ -201,6 +201,9 @@ TraceResult drawTraceBand(ScaledPage &page, const Vx200Model &model, const Trace
     const PageEvent &event = page.module().event();
     const auto &h = event.header();
     page.setScale(TraceUnitsW, TraceUnitsH);
+    // The charts leave their last channel's colour in force; the axis, the
+    // trigger line, the letters and marks and the air trace are black.
+    page.chooseColour(0);
     page.setPen(2);
     drawSecondsAxis(doc, W, H, l, h.Record_Time);
     drawChannelLetters(doc, W, H, l);
