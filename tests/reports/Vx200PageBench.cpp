@@ -50,7 +50,7 @@ constexpr double TargetLargest = 10;    // seconds
 constexpr double TargetPreviewShort = 0.3, TargetPreviewLargest = 1.5;  // seconds
 constexpr double TargetPageOverWriter = 1.3;
 constexpr double TargetLongestGap = 0.1;  // seconds between two pumps
-constexpr int Rounds = 5;
+constexpr int Rounds = 11;
 
 // 920000 samples on each channel: 64 Hz half cycles of 300 counts.
 vx200files::EtcEvent largestEvent()
@@ -123,7 +123,12 @@ void pageAgainstWriter(const PrintedPage &p, const QString &folder)
     print::PrintPreview5 sheet;
     p.draw(sheet, module, {p.orientation, reports::PageDevice::Preview, reports::PageVariant::Main}, {});
     const print::Pages recorded = sheet.pages();
+    std::vector<double> drawn;
     for (int k = 0; k < Rounds; ++k) {
+        drawn.push_back(seconds([&] {
+            print::PrintPreview5 again;
+            p.draw(again, module, {p.orientation, reports::PageDevice::Preview, reports::PageVariant::Main}, {});
+        }));
         page.push_back(seconds([&] { p.print(module); }));
         module.inputs().progress->hide();
         bare.push_back(seconds([&] { writeBare(recorded.pages.front(), Paths::join(folder, QStringLiteral("bare.pdf"))); }));
@@ -131,6 +136,7 @@ void pageAgainstWriter(const PrintedPage &p, const QString &folder)
     const double pageS = median(page), bareS = median(bare);
     std::printf("the %s page of a 3 s event at 1024/s to file, median of %d:\n", p.name, Rounds);
     reportTime("the page through print to file", pageS, 0);
+    reportTime("  of which the page drawn on a recorded document", median(drawn), 0);
     reportTime("a bare QPdfWriter replaying its primitives", bareS, 0);
     const double ratio = bareS > 0 ? pageS / bareS : 0;
     std::printf("  %-52s %8.2f     target < %.2f    %s\n", "page / bare writer", ratio, TargetPageOverWriter,
