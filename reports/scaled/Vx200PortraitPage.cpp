@@ -171,6 +171,7 @@ void drawCharts(ScaledPage &page)
     const bool window = page.options().variant == PageVariant::SpectrumWindow;
     const ChartLayout &layout = page.options().previewLook ? vx200PreviewChartLayout() : vx200PortraitChartLayout(window);
     StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), layout);
+    chart.setUnitText(page.values().velocityUnit);
     chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
     if (chart.drawFramesAndTitle(QString()))
         chart.drawRest();
