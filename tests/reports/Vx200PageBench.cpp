@@ -16,6 +16,7 @@
 #include "quillon/report/PrintVX200.h"
 
 #include "quillon/report/ui/ReportWindows.h"
+#include "reports/PreviewPages.h"
 #include "reports/Vx200Pages.h"
 #include "reports/scaled/Vx200LandscapePage.h"
 #include "reports/scaled/Vx200PortraitPage.h"
@@ -25,6 +26,8 @@
 #include "platform/draw/PainterSurface.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
+#include "platform/print/SurfaceDoc.h"
+#include "platform/ui/Twips.h"
 #include "platform/print/ui/PrinterSetup.h"
 
 #include "tests/quillon/browse/BenchSupport.h"
@@ -178,6 +181,39 @@ double previewOpening(const QString &file, const vx200files::EtcEvent &event)
     return s;
 }
 
+// The event in memory: the landscape preview page drawn on the open
+// window's picture, against replaying its recording there (what the
+// picture itself costs).
+void previewAgainstReplay()
+{
+    PPLandscape &w = Forms::PPLandscape();
+    w.Show(ui::vbModeless);
+    reports::ReportModule &module = report::Report_Module();
+    draw::RecordingSurface recording(w.Picture1->WidthTwips(), w.Picture1->HeightTwips());
+    {
+        print::SurfaceDoc doc(recording);
+        doc.setSheetSize(w.Picture1->WidthTwips(), w.Picture1->HeightTwips());
+        doc.setTwipsPerPen(ui::TwipsPerPixelX());
+        reports::Preview_Landscape_VX200(module, doc);
+        doc.CloseDocument();
+    }
+    const double page = seconds([&] {
+        w.Picture1->Cls();
+        print::SurfaceDoc doc(*w.Picture1);
+        doc.setSheetSize(w.Picture1->WidthTwips(), w.Picture1->HeightTwips());
+        doc.setTwipsPerPen(ui::TwipsPerPixelX());
+        reports::Preview_Landscape_VX200(module, doc);
+        doc.CloseDocument();
+    });
+    const double replay = seconds([&] {
+        w.Picture1->Cls();
+        recording.replay(*w.Picture1);
+    });
+    reportTime("  of which the page drawn on the picture", page, 0);
+    reportTime("  a replay of its recording on the picture", replay, 0);
+    Forms::PPLandscape().Unload();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -231,6 +267,7 @@ int main(int argc, char** argv)
                TargetPreviewShort);
     reportTime("the largest event", previewOpening(Paths::join(largest, QStringLiteral("EVENT1.ETC")), largestEvent()),
                TargetPreviewLargest);
+    previewAgainstReplay();
     ui::Forms::unloadAll();
     return result.pages == Events && big.pages == 1 ? 0 : 1;
 }
