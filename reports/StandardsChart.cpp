@@ -467,6 +467,7 @@ public:
     void setProgressStep(std::function<void(double)> step) { progressStep_ = std::move(step); }
     void setMarkPoints(MarkPoints points) { markPoints_ = std::move(points); }
     void setValueLabels(std::vector<QString> labels) { pageLabels_ = std::move(labels); }
+    void setUnitText(QString unit) { unitText_ = std::move(unit); }
 
 private:
     std::function<void(double)> progressStep_;
@@ -874,6 +875,12 @@ void StandardsChart::setValueLabels(std::vector<QString> labels)
 {
     if (drawing_)
         drawing_->setValueLabels(std::move(labels));
+}
+
+void StandardsChart::setUnitText(QString unit)
+{
+    if (drawing_)
+        drawing_->setUnitText(std::move(unit));
 }
 
 DominantHalfCycles StandardsChart::drawRest()

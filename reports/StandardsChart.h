@@ -256,6 +256,9 @@ public:
     // The four value labels, top to bottom, for a layout whose labels come
     // from the page.
     void setValueLabels(std::vector<QString> labels);
+    // The unit the box captions name, with its leading blank (a page's own
+    // velocity unit), in place of the event's; before drawFramesAndTitle.
+    void setUnitText(QString unit);
 
 private:
     class Drawing;

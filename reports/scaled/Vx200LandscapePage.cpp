@@ -338,6 +338,7 @@ void drawChart(ScaledPage &page, const LandscapeVx200Options &o)
     layout.curveWidth = o.markPen;
     layout.markWidth = o.markPen;
     StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), layout);
+    chart.setUnitText(page.values().velocityUnit);
     chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
     if (chart.drawFramesAndTitle(QString()))
         chart.drawRest();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/EventRecord.h"
 #include "common/Peaks.h"
 #include "common/Units.h"
 
@@ -39,7 +40,8 @@ int Vx200Model::recordSamples() const
 {
     const auto &h = event_.header();
     if (!(h.Sample_Rate > 0) || !(h.Record_Time > 0)) return 0;
-    return static_cast<int>(std::lround(h.Sample_Rate * h.Record_Time));
+    const double n = std::round(h.Sample_Rate * h.Record_Time);
+    return n < common::MaxSamples ? static_cast<int>(n) : common::MaxSamples;
 }
 
 double Vx200Model::fileUnitFactor() const

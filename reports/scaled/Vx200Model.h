@@ -27,7 +27,8 @@ public:
     // `sample`; 0 for a sample at or before it (negative without `clamped`);
     // none without a sample rate.
     std::optional<double> msAfterTrigger(int sample, bool clamped = true) const;
-    // Samples of the record, Sample_Rate x Record_Time; 0 when either is not above 0.
+    // Samples of the record, Sample_Rate x Record_Time, at most the arrays'
+    // 920000; 0 when either is not above 0.
     int recordSamples() const;
     // 25.4 for a file in "MM", else 1.
     double fileUnitFactor() const;

@@ -171,6 +171,7 @@ void drawCharts(ScaledPage &page)
     const bool window = page.options().variant == PageVariant::SpectrumWindow;
     const ChartLayout &layout = page.options().previewLook ? vx200PreviewChartLayout() : vx200PortraitChartLayout(window);
     StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), layout);
+    chart.setUnitText(page.values().velocityUnit);
     chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
     if (chart.drawFramesAndTitle(QString()))
         chart.drawRest();
@@ -201,6 +202,9 @@ TraceResult drawTraceBand(ScaledPage &page, const Vx200Model &model, const Trace
     const PageEvent &event = page.module().event();
     const auto &h = event.header();
     page.setScale(TraceUnitsW, TraceUnitsH);
+    // The charts leave their last channel's colour in force; the axis, the
+    // trigger line, the letters and marks and the air trace are black.
+    page.chooseColour(0);
     page.setPen(2);
     drawSecondsAxis(doc, W, H, l, h.Record_Time);
     drawChannelLetters(doc, W, H, l);

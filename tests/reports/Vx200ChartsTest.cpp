@@ -127,17 +127,20 @@ TEST_F(Vx200Charts, TitleCaptionsAndTheGridOfExactly141Ticks)
     for (const char *n : {"1", "10", "100"}) EXPECT_EQ(drawnTexts(QString::fromLatin1(n)).size() >= 3, true);
 }
 
+// The labels by the file's unit and the velocity factor; the captions name
+// the page's velocity unit, in/s for Units "IN" exactly, else mm/s.
 TEST_F(Vx200Charts, LabelsFollowTheFileUnitsAndTheVelocityFactor)
 {
     struct Case {
         const char *fileUnits, *units;
         std::vector<QString> labels;
+        const char *caption;
     };
     const Case cases[] = {
-        {"IN", "IN", {" 10.00", "  1.00", "  0.10", "  0.01"}},
-        {"IN", "MM", {"254.00", " 25.40", "  2.54", "  0.25"}},
-        {"MM", "MM", {"254.00", " 25.40", "  2.54", "  0.25"}},
-        {"MM", "IN", {" 10.00", "  1.00", "  0.10", "  0.01"}},
+        {"IN", "IN", {" 10.00", "  1.00", "  0.10", "  0.01"}, "Longitudinal ( in/s)"},
+        {"IN", "MM", {"254.00", " 25.40", "  2.54", "  0.25"}, "Longitudinal ( mm/s)"},
+        {"MM", "MM", {"254.00", " 25.40", "  2.54", "  0.25"}, "Longitudinal ( mm/s)"},
+        {"MM", "IN", {" 10.00", "  1.00", "  0.10", "  0.01"}, "Longitudinal ( in/s)"},
     };
     const double tops[] = {74, 81, 88, 94};
     for (const Case &c : cases) {
@@ -156,6 +159,8 @@ TEST_F(Vx200Charts, LabelsFollowTheFileUnitsAndTheVelocityFactor)
                 for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(unitsX(at[k].x), ChartBoxes[k] - 4, 1e-6);
             }
         }
+        drawn();
+        EXPECT_TRUE(drawnText(QString::fromLatin1(c.caption))) << c.caption;
     }
 }
 

@@ -494,13 +494,16 @@ TEST_F(Vx200Landscape, ChartTitleTicksLabelsAndCurveOfTheChosenStandard)
 
 TEST_F(Vx200Landscape, ChartLabelsByTheFileAndDisplayUnits)
 {
+    // The axis title names the page's velocity unit whatever the file's.
     struct Case {
         const char *units, *fileUnits;
         std::array<const char *, 4> labels;
+        const char *title;
     };
-    const Case cases[] = {{"IN", "IN", {" 10.00", "  1.00", "  0.10", "  0.01"}},
-                          {"MM", "IN", {"254.00", " 25.40", "  2.54", "  0.25"}},
-                          {"MM", "MM", {"254.00", " 25.40", "  2.54", "  0.25"}}};
+    const Case cases[] = {{"IN", "IN", {" 10.00", "  1.00", "  0.10", "  0.01"}, "Velocity (in/s)"},
+                          {"MM", "IN", {"254.00", " 25.40", "  2.54", "  0.25"}, "Velocity (mm/s)"},
+                          {"IN", "MM", {" 10.00", "  1.00", "  0.10", "  0.01"}, "Velocity (in/s)"},
+                          {"MM", "MM", {"254.00", " 25.40", "  2.54", "  0.25"}, "Velocity (mm/s)"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.units) + " / " + c.fileUnits);
         common::Settings_Cache.Units = QString::fromLatin1(c.units);
@@ -510,6 +513,7 @@ TEST_F(Vx200Landscape, ChartLabelsByTheFileAndDisplayUnits)
         drawnLandscape();
         const double ys[] = {54.7, 67.7, 80.7, 94.0};
         for (int k = 0; k < 4; ++k) expectText(QString::fromLatin1(c.labels[std::size_t(k)]), 118, ys[k], {10, false, false});
+        expectText(QString::fromLatin1(c.title), 118, 53, {9, true, false});
     }
     // The spectrum window's page labels a file in millimetres as the printed page does.
     drawnLandscape(PageVariant::SpectrumWindow);

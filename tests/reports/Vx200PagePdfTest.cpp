@@ -1,7 +1,9 @@
 // The portrait VX200 page through the real writer: the page kept by the
 // recorded printer goes to "Print to File" in a temporary folder and is read
 // back with pdftotext -bbox; its block texts stand where the page units put
-// them, with the 18 pt margins of the Letter sheet.
+// them, with the 18 pt margins of the Letter sheet. The landscape page the
+// same way on the sideways sheet, and both rendered by pdftoppm to find
+// where their colours lie.
 
 #include "tests/reports/Vx200PageFixture.h"
 
@@ -12,6 +14,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -124,6 +127,106 @@ TEST_F(Vx200Portrait, PrintedToFileTheChartsAndTracesStandWhereTheirUnitsPutThem
     EXPECT_GT(red, 0);
     EXPECT_EQ(strayBlue, 0);
     EXPECT_EQ(strayRed, 0);
+}
+
+// The landscape page in colour with bursts on the radial, transverse and
+// vertical channels: the sideways sheet, its fonts, texts at their places
+// (18 + 3.78 x, 18 + 5.76 y) and its colours by region at 150 dpi.
+TEST_F(Vx200Portrait, PrintedToFileTheLandscapePageStandsWhereItsUnitsPutItInItsColours)
+{
+    common::Settings_Cache.Color = QStringLiteral("Y");
+    fx::Vx200Event e = fx::numberedVx200Event(12);
+    e.recordSeconds = 3;
+    std::vector<int> burst(3072, 0);
+    for (int i = 1100; i < 1160; ++i) burst[std::size_t(i)] = (i / 8) % 2 ? 30 : -30;  // 64 Hz half cycles
+    e.samples = {burst, burst, burst, {}};
+    ASSERT_EQ(loadVx200(e), 0);
+    ASSERT_TRUE(reports::Print_Landscape_VX200(*module).succeeded());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    QTemporaryDir folder;
+    ASSERT_TRUE(print::printPages(printer.jobs.front(), print::PrinterChoice::file(folder.path())).ok);
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("Print-001.pdf"));
+
+    const pdfcheck::Info info = pdfcheck::info(pdf);
+    EXPECT_NEAR(info.widthPt, 792, 0.5);
+    EXPECT_NEAR(info.heightPt, 612, 0.5);
+    EXPECT_EQ(info.pages, 1);
+    const auto fonts = pdfcheck::fonts(pdf);
+    EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const pdfcheck::Font &f) {
+        return f.name.contains(QLatin1String("LiberationSerif")) && f.embedded;
+    }));
+
+    auto pageX = [](double units) { return 18 + units * 3.78; };
+    auto pageY = [](double units) { return 18 + units * 5.76; };
+    struct Where {
+        const char *word;
+        double x, y;  // page units
+    };
+    const auto words = pdfcheck::words(pdf);
+    for (const Where &w : {Where{"Vexal", 177, 1}, Where{"Seismic", 45, 23}, Where{"Air", 155, 23},
+                           Where{"Channel", 17, 28.5}, Where{"Measurement", 129, 28.5}, Where{"Record", 165, 16},
+                           Where{"Distance:", 58, 20}, Where{"Velocity", 118, 53}, Where{"L", 5.3, 58},
+                           Where{"A", 5.3, 88}, Where{"Waveform", 100 - 0, 48}}) {
+        SCOPED_TRACE(w.word);
+        const bool centred = QByteArray(w.word) == "Waveform";
+        const auto it = std::find_if(words.begin(), words.end(), [&](const pdfcheck::Word &word) {
+            return word.text == QLatin1String(w.word) && (centred || std::abs(word.xMin - pageX(w.x)) < 2) &&
+                   std::abs(word.yMin - pageY(w.y)) < 2;
+        });
+        EXPECT_NE(it, words.end());
+    }
+
+    // Blue: the L band, its velocity cell and the chart; red and green alike
+    // for T and V (the lime vector-sum mark's edge on the frame at the L
+    // band's top reads as green); in the upper half, the title dark blue and
+    // the date line dark red (below, the traces' first strokes down the
+    // frame's edge blend to dark).
+    const QImage image = pdfcheck::render(pdf, 1, 150);
+    ASSERT_FALSE(image.isNull());
+    const double px = 150.0 / 72;
+    struct Area {
+        double x1, y1, x2, y2;  // page units
+    };
+    auto inside = [&](const std::vector<Area> &areas, int x, int y) {
+        for (const Area &a : areas)
+            if (x >= pageX(a.x1) * px - 3 && x <= pageX(a.x2) * px + 3 && y >= pageY(a.y1) * px - 3 &&
+                y <= pageY(a.y2) * px + 3)
+                return true;
+        return false;
+    };
+    const Area chart{125, 55, 195, 95};
+    struct Colour {
+        const char *name;
+        std::function<bool(const QColor &)> is;
+        std::vector<Area> allowed;
+        double below = 100;  // searched above this page y
+        int count = 0, stray = 0;
+    } colours[] = {
+        {"blue", [](const QColor &c) { return c.blue() > 200 && c.red() < 90 && c.green() < 90; },
+         {{4, 55, 100, 65}, {50, 31, 60, 34}, chart}},
+        {"red", [](const QColor &c) { return c.red() > 200 && c.green() < 90 && c.blue() < 90; },
+         {{4, 65, 100, 75}, {74, 31, 84, 34}, chart}},
+        {"green", [](const QColor &c) { return c.green() > 110 && c.green() < 170 && c.red() < 70 && c.blue() < 70; },
+         {{4, 75, 100, 85}, {98, 31, 108, 34}, {4, 54, 100, 56}, chart}},
+        {"dark blue", [](const QColor &c) { return c.blue() > 110 && c.blue() < 170 && c.red() < 40 && c.green() < 40; },
+         {{40, 2, 160, 7}}, 53},
+        {"dark red", [](const QColor &c) { return c.red() > 110 && c.red() < 170 && c.green() < 40 && c.blue() < 40; },
+         {{128, 8.5, 199, 12}}, 53},
+    };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            for (Colour &k : colours)
+                if (y < pageY(k.below) * px && k.is(c)) {
+                    ++k.count;
+                    k.stray += !inside(k.allowed, x, y);
+                }
+        }
+    for (const Colour &k : colours) {
+        SCOPED_TRACE(k.name);
+        EXPECT_GT(k.count, 20);
+        EXPECT_EQ(k.stray, 0);
+    }
 }
 
 }  // namespace

@@ -423,7 +423,9 @@ TEST_F(Vx200Portrait, RecordLengthsOfWholeAndHalfSecondsAndNone)
 {
     auto &h = common::Event_Header;
     for (const auto &[rate, seconds, samples] :
-         {std::tuple{1024.0, 2.0, 2048}, std::tuple{1024.0, 1.5, 1536}, std::tuple{0.0, 2.0, 0}, std::tuple{512.0, 0.0, 0}}) {
+         {std::tuple{1024.0, 2.0, 2048}, std::tuple{1024.0, 1.5, 1536}, std::tuple{0.0, 2.0, 0}, std::tuple{512.0, 0.0, 0},
+          // a header beyond the arrays (16-bit rate and time of a damaged record): the arrays' length
+          std::tuple{1000.0, 1000.0, common::MaxSamples}, std::tuple{65535.0, 65535.0, common::MaxSamples}}) {
         h.Sample_Rate = rate;
         h.Record_Time = seconds;
         const reports::Vx200Model model(module->event());

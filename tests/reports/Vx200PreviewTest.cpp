@@ -184,7 +184,8 @@ TEST_F(Vx200Preview, ChartAndTracesInThePreviewsOwnLook)
             title = true;
         }
     EXPECT_TRUE(title);
-    EXPECT_FALSE(std::any_of(page.texts().begin(), page.texts().end(),
+    const std::vector<draw::TextOp> texts = page.texts();  // a copy: begin and end of one vector
+    EXPECT_FALSE(std::any_of(texts.begin(), texts.end(),
                              [](const draw::TextOp &t) { return t.text.startsWith(QStringLiteral("Vector Sum")); }));
     int flat = 0;
     for (const auto &t : page.texts())

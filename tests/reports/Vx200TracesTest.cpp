@@ -84,8 +84,20 @@ protected:
 
 TEST_F(Vx200Traces, TheAxisOfA3SecondRecordAt1024PerSecond)
 {
-    ASSERT_EQ(load({std::vector<int>(3072, 0), {}, {}, {}}), 0);
-    const auto all = bandSegments(drawn());
+    // In colour, with a vertical burst whose chart points are drawn green
+    // just before the band: the axis, lines and marks are still black.
+    common::Settings_Cache.Color = QStringLiteral("Y");
+    std::vector<int> burst(3072, 0);
+    for (int i = 1100; i < 1160; ++i) burst[std::size_t(i)] = (i / 8) % 2 ? 30 : -30;
+    ASSERT_EQ(load({std::vector<int>(3072, 0), {}, burst, {}}), 0);
+    const draw::RecordingSurface &page = drawn();
+    const std::vector<draw::MarkOp> marks = page.marks();
+    ASSERT_TRUE(std::any_of(marks.begin(), marks.end(), [](const draw::MarkOp &m) { return m.color == Green; }));
+    for (const auto &l : page.lines())
+        if (l.state.penWidth <= 10 && bandY(l.y1) > 4200) EXPECT_EQ(l.color, 0) << bandX(l.x1) << " " << bandY(l.y1);
+    for (const auto &t : page.texts())  // the letters and the time labels
+        if (bandY(t.y) > 4700 && bandY(t.y) < 9800) EXPECT_EQ(textColour(t), 0) << t.text.toStdString();
+    const auto all = bandSegments(page);
     EXPECT_EQ(countSegments(all, 125, 9700, 10125, 9700), 1);  // the axis
     const double x1 = 125 + 10000.0 / 3, x2 = 125 + 20000.0 / 3;
     for (double x : {125.0, x1, x2}) EXPECT_EQ(countSegments(all, x, 9650, x, 9700), 1) << x;

@@ -784,8 +784,10 @@ TEST_F(Vx200Printing, OnlyPrintModePortraitExactlyChoosesThePortraitPage)
     // Every mode prints one job: "Portrait" exactly a portrait page, any other a landscape one.
     const char* portrait = "612 x 792";
     const char* landscape = "792 x 612";
+    // A portrait job after a landscape one is portrait again, and the other way round.
     for (const auto& [mode, size] : {std::pair{"Portrait", portrait}, std::pair{"portrait", landscape},
-                                     std::pair{"", landscape}, std::pair{"Landscape", landscape}}) {
+                                     std::pair{"", landscape}, std::pair{"Landscape", landscape},
+                                     std::pair{"Portrait", portrait}}) {
         SCOPED_TRACE(mode);
         common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
         forgetJobs();
@@ -820,8 +822,11 @@ TEST_F(Vx200Printing, AbortDuringTheSecondEventCancelsItsPageAndStopsThePrintKee
     const QString five = platform::fs::Paths::join(folder, QStringLiteral("Five"));
     vx200files::writeMany(five, 5);
     browse(five);
-    for (const char* name : {"PDPSE", "PDPAE", "Toolbar6"}) {
-        SCOPED_TRACE(name);
+    for (const auto& [mode, name] : {std::pair{"Portrait", "PDPSE"}, std::pair{"Portrait", "PDPAE"},
+                                     std::pair{"Portrait", "Toolbar6"}, std::pair{"Landscape", "PDPSE"},
+                                     std::pair{"Landscape", "PDPAE"}}) {
+        SCOPED_TRACE(std::string(mode) + " " + name);
+        common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
         setMarks({1, 3, 4});
         printed.clear();
         forgetJobs();
@@ -829,7 +834,9 @@ TEST_F(Vx200Printing, AbortDuringTheSecondEventCancelsItsPageAndStopsThePrintKee
         testsupport::clearMessages();
         item(name)->trigger();
         EXPECT_EQ(printed, QByteArray(name) == "PDPAE" ? names({1, 2}) : names({1, 3}));
-        EXPECT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
+        ASSERT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
+        EXPECT_TRUE(poppler("pdfinfo", {job("Print-001.pdf")})
+                        .contains(QRegularExpression(QByteArray(mode) == "Portrait" ? "612 x 792" : "792 x 612")));
         EXPECT_TRUE(messages().empty());
         EXPECT_EQ(marks(), marksOf({1, 3, 4}));
         EXPECT_FALSE(Forms::KRPProgressBar().Visible());
@@ -851,14 +858,21 @@ TEST_F(Vx200Printing, UnreadableFilesAreSkippedAndCountedInOneMessageAtTheEnd)
     ASSERT_EQ(common::Event_List_Count, 3);
     const QString unreadable = common::LoadResString(1501);
 
-    // two good files and an unreadable one, all marked: the good ones print
-    w->PDSelect->trigger();
-    answerButton(ui::vbOK);
-    answerButton(ui::vbOK);
-    w->PDPSE->trigger();
-    EXPECT_EQ(printJobs().size(), 2);
-    EXPECT_EQ(messageTexts(), QStringList({unreadable.arg(1), completedText()}));
-    EXPECT_EQ(marks(), marksOf({}));
+    // two good files and an unreadable one, all marked: the good ones print,
+    // on portrait and on landscape pages
+    for (const char* mode : {"Portrait", "Landscape"}) {
+        SCOPED_TRACE(mode);
+        common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
+        forgetJobs();
+        testsupport::clearMessages();
+        w->PDSelect->trigger();
+        answerButton(ui::vbOK);
+        answerButton(ui::vbOK);
+        w->PDPSE->trigger();
+        EXPECT_EQ(printJobs().size(), 2);
+        EXPECT_EQ(messageTexts(), QStringList({unreadable.arg(1), completedText()}));
+        EXPECT_EQ(marks(), marksOf({}));
+    }
 
     // only the unreadable file: its count and no "Print order completed"
     forgetJobs();
