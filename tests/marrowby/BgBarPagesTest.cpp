@@ -13,6 +13,7 @@
 #include "vxfile/fixture/Fixture.h"
 
 #include <QImage>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -555,6 +556,26 @@ TEST_F(BarPages, BarsTakeTheRecordsHalfScale)
 class BarPdf : public BarPages {
 protected:
     QString pdfText(const QStringList &options) { return poppler(QStringLiteral("pdftotext"), PDFName, options); }
+
+    // The top left corner, in points, of the first run of words that spells
+    // `phrase` in pdftotext's word boxes.
+    std::optional<QPointF> phraseAt(const QString &phrase)
+    {
+        static const QRegularExpression word(
+            QStringLiteral(R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="[-\d.]+" yMax="[-\d.]+">([^<]*)</word>)re"));
+        std::vector<std::pair<QString, QPointF>> words;
+        for (auto m = word.globalMatch(pdfText({QStringLiteral("-bbox")})); m.hasNext();) {
+            const auto w = m.next();
+            words.push_back({w.captured(3), {w.captured(1).toDouble(), w.captured(2).toDouble()}});
+        }
+        const QStringList parts = phrase.split(QLatin1Char(' '));
+        for (std::size_t i = 0; i + std::size_t(parts.size()) <= words.size(); ++i) {
+            bool all = true;
+            for (qsizetype k = 0; k < parts.size(); ++k) all = all && words[i + std::size_t(k)].first == parts[k];
+            if (all) return words[i].second;
+        }
+        return std::nullopt;
+    }
 };
 
 TEST_F(BarPdf, EachOrientationIsOneLetterPageWithItsTextsInOrder)
@@ -599,28 +620,20 @@ TEST_F(BarPdf, TextsLieWhereTheyWereDrawnAndTheBarsInTheirStrips)
 {
     Settings_Cache.Print_Mode = QStringLiteral("Landscape");
     ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
-    // "Seismic Scale:" of the footer: drawn at (0.10 W, 0.53 H) twips from
-    // the 1 cm margin; its word box in points
-    const QString bbox = pdfText({QStringLiteral("-bbox")});
-    const qsizetype word = bbox.indexOf(QStringLiteral(">Scale:<"));
-    ASSERT_GE(word, 0);
-    const qsizetype open = bbox.lastIndexOf(QStringLiteral("<word"), word);
-    const QString tag = bbox.mid(open, word - open);
-    auto attribute = [&tag](const QString &name) {
-        const qsizetype i = tag.indexOf(name + QStringLiteral("=\""));
-        return tag.mid(i + name.size() + 2, tag.indexOf(QLatin1Char('"'), i + name.size() + 2) - i - name.size() - 2)
-            .toDouble();
-    };
-    // the word before "Scale:" is "Seismic"; its box starts at the text's x
-    const qsizetype seismic = bbox.lastIndexOf(QStringLiteral("<word"), open - 1);
-    const QString seismicTag = bbox.mid(seismic, open - seismic);
-    const double xMin = [&] {
-        const qsizetype i = seismicTag.indexOf(QStringLiteral("xMin=\""));
-        return seismicTag.mid(i + 6, seismicTag.indexOf(QLatin1Char('"'), i + 6) - i - 6).toDouble();
-    }();
+    // texts drawn at (x W, y H) twips from the 1 cm margin: their word boxes in points
     const double W = 0.9 * (792 - 2 * 28.35) * 20, H = 0.95 * (612 - 2 * 28.35) * 20;
-    EXPECT_NEAR(xMin, 28.35 + 0.10 * W / 20, 2.0);
-    EXPECT_NEAR(attribute(QStringLiteral("yMin")), 28.35 + 0.53 * H / 20, 2.0);
+    const struct {
+        const char *phrase;
+        double x, y;
+    } placed[] = {{"Seismic Scale:", 0.10, 0.53}, {"Bar Samples total/shown:", 0.30, 0.53},
+                  {"Summary Interval", 0.60, 0.53}, {"Gain: 2", 0.05, 0.28}, {"Vector Sum:", 0.40, 0.28}};
+    for (const auto &p : placed) {
+        SCOPED_TRACE(p.phrase);
+        const auto at = phraseAt(QString::fromLatin1(p.phrase));
+        ASSERT_TRUE(at);
+        EXPECT_NEAR(at->x(), 28.35 + p.x * W / 20, 2.0);
+        EXPECT_NEAR(at->y(), 28.35 + p.y * H / 20, 2.0);
+    }
 
     // the page is not blank, and every dark pixel of the bars lies in its strip
     const QImage image = renderAt72(PDFName, dir.path());
@@ -638,15 +651,29 @@ TEST_F(BarPdf, TextsLieWhereTheyWereDrawnAndTheBarsInTheirStrips)
             }
 }
 
-TEST_F(BarPdf, PortraitBarsStayInTheirHalvesAndACutBarReachesItsEnd)
+TEST_F(BarPdf, PortraitTextsLieWhereDrawnAndBarsStayInTheirHalves)
 {
     Event_Record.Channel_R[3] = 1500;  // beyond full scale: drawn to 0.49 W
     Event_Record.Channel_A[4] = 4000;  // to 0.99 W
     Settings_Cache.Print_Mode = QStringLiteral("Portrait");
     ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+    const double W = 0.95 * (612 - 2 * 28.35) * 20, H = 0.9 * (792 - 2 * 28.35) * 20;
+    const struct {
+        const char *phrase;
+        double x, y;
+    } placed[] = {{"End Time:", 0.65, 0.077},      {"Radial:", 0.04, 0.18},
+                  {"Vector Sum:", 0.04, 0.26},     {"Seismic Scale:", 0.55, 0.255},
+                  {"Bar Samples total/shown:", 0.55, 0.18}};
+    for (const auto &p : placed) {
+        SCOPED_TRACE(p.phrase);
+        const auto at = phraseAt(QString::fromLatin1(p.phrase));
+        ASSERT_TRUE(at);
+        EXPECT_NEAR(at->x(), 28.35 + p.x * W / 20, 2.0);
+        EXPECT_NEAR(at->y(), 28.35 + p.y * H / 20, 2.0);
+    }
+
     const QImage image = renderAt72(PDFName, dir.path());
     ASSERT_FALSE(image.isNull());
-    const double W = 0.95 * (612 - 2 * 28.35) * 20, H = 0.9 * (792 - 2 * 28.35) * 20;
     auto px = [](double twips) { return int(28.35 + twips / 20); };
     // inside the strip between the halves no bar: white from below the start
     // time to above the end time
