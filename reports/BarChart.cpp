@@ -315,7 +315,9 @@ void drawPortraitScaleLabels(ReportModule &module, double W, double H, bool airS
         doc.AddTextAt(air.upper, 0.99 * W - doc.TextWidth(bracketed(air.upper)),
                       ownCentredY(doc, H, 0.29, air.upper));
     };
-    const auto lower = [&] { doc.AddTextAt(air.lower, 0.517 * W, ownCentredY(doc, H, 0.29, air.lower)); };
+    const auto lower = [&] {
+        doc.AddTextAt(air.lower, 0.517 * W, ownCentredY(doc, H, 0.29, air.lower));
+    };
     if (module.inputs().barPages.portraitLowerAirLabelFirst) {
         lower();
         upper();

@@ -75,7 +75,8 @@ public:
         peakTable();
         if (in_.userSwitch(QStringLiteral("ReportDA"))) displacementAndAcceleration();
         doc_.setForeColor(0);
-        if (!layout_.airCellsFrequencyFirst && airShown_) centre(caption(1044), AirLabelColumn, AccelerationRow);
+        if (!layout_.airCellsFrequencyFirst && airShown_)
+            centre(caption(1044), AirLabelColumn, AccelerationRow);
         gainAndVectorSum();
         if (airShown_) airColumn();
         scaleLabels();
@@ -111,7 +112,8 @@ private:
     // when `coloured`; `beforeLast` draws what goes between the second and
     // the third channel's text.
     template <class TextOf, class BeforeLast = void (*)()>
-    void tableRow(const QString &label, double cy, bool coloured, TextOf textOf, BeforeLast beforeLast = [] {})
+    void tableRow(const QString &label, double cy, bool coloured, TextOf textOf,
+                  BeforeLast beforeLast = [] {})
     {
         tableCell(label, 0, cy);
         const auto rows = channels();
@@ -182,9 +184,12 @@ private:
         doc_.setFontBold(false);
         // The air table's fixed "Time" label of the frequency-first layout
         // comes between the transverse and the vertical peak times.
-        tableRow(caption(1044), TimeRow, false, [](const Channel &c) { return c.peakTime; }, [this] {
-            if (layout_.airCellsFrequencyFirst) centre(QStringLiteral("Time"), AirLabelColumn, DisplacementRow);
-        });
+        tableRow(
+            caption(1044), TimeRow, false, [](const Channel &c) { return c.peakTime; },
+            [this] {
+                if (layout_.airCellsFrequencyFirst)
+                    centre(QStringLiteral("Time"), AirLabelColumn, DisplacementRow);
+            });
     }
 
     void displacementAndAcceleration()
