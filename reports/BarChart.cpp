@@ -312,9 +312,20 @@ void drawPortraitScaleLabels(ReportModule &module, double W, double H, bool airS
     if (!airShown) return;
     const AirScaleLabels air = chartAirLabels(module);
     if (air.upper.isEmpty()) return;
-    doc.AddTextAt(air.upper, 0.99 * W - doc.TextWidth(bracketed(air.upper)),
-                  ownCentredY(doc, H, 0.29, air.upper));
-    doc.AddTextAt(air.lower, 0.517 * W, ownCentredY(doc, H, 0.29, air.lower));
+    const auto upper = [&] {
+        doc.AddTextAt(air.upper, 0.99 * W - doc.TextWidth(bracketed(air.upper)),
+                      ownCentredY(doc, H, 0.29, air.upper));
+    };
+    const auto lower = [&] {
+        doc.AddTextAt(air.lower, 0.517 * W, ownCentredY(doc, H, 0.29, air.lower));
+    };
+    if (module.inputs().barPages.portraitLowerAirLabelFirst) {
+        lower();
+        upper();
+    } else {
+        upper();
+        lower();
+    }
 }
 
 void drawPortraitTimeLabels(print::PageDoc &doc, double W, double H, const TimeLabels &labels)

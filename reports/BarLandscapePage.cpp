@@ -75,9 +75,7 @@ public:
         peakTable();
         if (in_.userSwitch(QStringLiteral("ReportDA"))) displacementAndAcceleration();
         doc_.setForeColor(0);
-        if (layout_.airCellsFrequencyFirst)
-            centre(QStringLiteral("Time"), AirLabelColumn, DisplacementRow);
-        else if (airShown_)
+        if (!layout_.airCellsFrequencyFirst && airShown_)
             centre(caption(1044), AirLabelColumn, AccelerationRow);
         gainAndVectorSum();
         if (airShown_) airColumn();
@@ -111,13 +109,16 @@ private:
                  {p.Peak_V, p.Freq_V, p.Peak_Time_V}}};
     }
     // A row: its label, then each channel's text, in the channel colours
-    // when `coloured`.
-    template <class TextOf>
-    void tableRow(const QString &label, double cy, bool coloured, TextOf textOf)
+    // when `coloured`; `beforeLast` draws what goes between the second and
+    // the third channel's text.
+    template <class TextOf, class BeforeLast = void (*)()>
+    void tableRow(const QString &label, double cy, bool coloured, TextOf textOf,
+                  BeforeLast beforeLast = [] {})
     {
         tableCell(label, 0, cy);
         const auto rows = channels();
         for (int i = 0; i < 3; ++i) {
+            if (i == 2) beforeLast();
             if (coloured) doc_.setForeColor(colours_[i]);
             tableCell(textOf(rows[i]), i + 1, cy);
         }
@@ -181,7 +182,14 @@ private:
         tableRow(caption(1199) + QStringLiteral(" (Hz)"), FrequencyRow, false,
                  [](const Channel &c) { return vb::Format(c.frequency, QStringLiteral("0.00")); });
         doc_.setFontBold(false);
-        tableRow(caption(1044), TimeRow, false, [](const Channel &c) { return c.peakTime; });
+        // The air table's fixed "Time" label of the frequency-first layout
+        // comes between the transverse and the vertical peak times.
+        tableRow(
+            caption(1044), TimeRow, false, [](const Channel &c) { return c.peakTime; },
+            [this] {
+                if (layout_.airCellsFrequencyFirst)
+                    centre(QStringLiteral("Time"), AirLabelColumn, DisplacementRow);
+            });
     }
 
     void displacementAndAcceleration()

@@ -71,6 +71,8 @@ struct BarPageLayout {
     // The time axis' nine marks at k L / 8, rather than by adding eighths,
     // which a rounding may stop before the mark at the axis' end.
     bool ticksByMultiples = false;
+    // Portrait: the air labels drawn lower (left) first, then upper (right).
+    bool portraitLowerAirLabelFirst = false;
 };
 
 }  // namespace reports

@@ -16,6 +16,7 @@ reports::BarPageLayout serviceBarPages()
     layout.airCellsFrequencyFirst = true;
     layout.flowingInstrumentLines = true;
     layout.ticksByMultiples = true;
+    layout.portraitLowerAirLabelFirst = true;
     return layout;
 }
 

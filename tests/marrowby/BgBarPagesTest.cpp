@@ -9,9 +9,13 @@
 #include "marrowby/pages/BgReport.h"
 
 #include "common/Units.h"
+#include "reports/BarChart.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QImage>
+#include <QRegularExpression>
+
+#include <functional>
 
 using namespace marrowby;
 using namespace marrowby::pagetest;
@@ -120,8 +124,8 @@ TEST_F(BarPages, LandscapePageWritesItsTableInOrder)
         {"Time", 10, false, false, Place::Cell, 0.125, 0.405},
         {"08:20:00", 10, false, false, Place::Cell, 0.275, 0.405},
         {"08:21:00", 10, false, false, Place::Cell, 0.385, 0.405},
+        {"Time", 10, false, false, Place::Cell, 0.665, 0.435}, // the air table's, always English
         {"08:22:00", 10, false, false, Place::Cell, 0.495, 0.405},
-        {"Time", 10, false, false, Place::Cell, 0.665, 0.435},  // the air table's, always English
         {"Gain: 2", 10, false, false, Place::Fixed, 0.05, 0.28},
         {"Vector Sum: .50  in/s", 10, false, false, Place::Fixed, 0.40, 0.28},
         {"Gain: 1", 10, false, false, Place::Fixed, 0.65, 0.28},
@@ -275,27 +279,78 @@ TEST_F(BarPages, ValuesFollowUnitsDistanceIntervalsAndTimes)
     EXPECT_NEAR(kPa, 0.0848055147059708, 1e-9 * kPa);
     EXPECT_TRUE(findText(QStringLiteral(".08481")));
     const double fs = 1000.0 / 4 / 100 / 2 * 25.4;
+    const auto fsValue = reports::seismicFullScale(service->event().header(), Vel_Factor);
+    ASSERT_TRUE(fsValue);
+    EXPECT_NEAR(*fsValue, fs, 1e-9 * fs);
     EXPECT_TRUE(findText(QStringLiteral("31.75"))) << fs;  // FS "###.#0"
     EXPECT_TRUE(findText(QStringLiteral("Seismic Scale: 31.75 mm/s/div.")));
     EXPECT_TRUE(findText(QStringLiteral("Velocity (mm/s)")));
     EXPECT_TRUE(findText(QStringLiteral("Summary Interval (min): 10")));
     EXPECT_TRUE(findText(QStringLiteral("3.134")));  // 0.1234 x 25.4
 
+    // 1641 ft: 500.18 m by 0.3048 m per ft (0.305 would give 501)
+    e.Blast_Distance = QStringLiteral("1641");
+    drawLandscape();
+    EXPECT_TRUE(findText(QStringLiteral("Distance-Source: 500 m")));
+
     e.Velocity_Unit = QStringLiteral("MG");
     drawLandscape();
     EXPECT_TRUE(findText(QStringLiteral("Velocity (mg)")));
+
+    // "(min)" only for a whole multiple of 5; no distance is "N" in either unit
+    e.Blast_Distance = 0.0;
+    const struct {
+        double interval;
+        const char *line;
+    } intervals[] = {{15, "Summary Interval (min): 15"},
+                     {10, "Summary Interval (min): 10"},
+                     {2, "Summary Interval (hr): 2"},
+                     {24, "Summary Interval (hr): 24"}};
+    for (const auto &c : intervals) {
+        SCOPED_TRACE(c.interval);
+        e.Summary_Interval = c.interval;
+        drawLandscape();
+        EXPECT_EQ(footer(2), QString::fromLatin1(c.line));
+        EXPECT_TRUE(findText(QStringLiteral("Distance-Source: N")));
+    }
 }
 
-TEST_F(BarPages, ZeroDivisorsWriteNoInfinity)
+TEST_F(BarPages, ZeroDivisorsWriteNoInfinityAndThePageCompletes)
 {
-    Event_Record.Gain_Setting = 0;
-    Event_Record.Plot_Scale_1 = 0;
-    setBars(0);
-    drawLandscape();
-    drawPortrait();
-    for (const auto &t : page().texts()) {
-        EXPECT_FALSE(t.text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << t.text.toStdString();
-        EXPECT_FALSE(t.text.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << t.text.toStdString();
+    const struct {
+        const char *name;
+        int gain, plotScale, count;
+    } cases[] = {
+        {"gain 0", 0, 2, 10}, {"plot scale 0", 4, 0, 10}, {"both 0, no intervals", 0, 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Event_Record.Gain_Setting = c.gain;
+        Event_Record.Plot_Scale_1 = c.plotScale;
+        setBars(c.count);
+        for (const bool landscape : {true, false}) {
+            SCOPED_TRACE(landscape ? "landscape" : "portrait");
+            landscape ? drawLandscape() : drawPortrait();
+            for (const auto &t : page().texts()) {
+                EXPECT_FALSE(t.text.contains(QStringLiteral("inf"), Qt::CaseInsensitive))
+                    << t.text.toStdString();
+                EXPECT_FALSE(t.text.contains(QStringLiteral("nan"), Qt::CaseInsensitive))
+                    << t.text.toStdString();
+                EXPECT_TRUE(std::isfinite(t.x) && std::isfinite(t.y)) << t.text.toStdString();
+            }
+            for (const auto &b : page().boxes())
+                EXPECT_TRUE(std::isfinite(b.x1) && std::isfinite(b.y1) && std::isfinite(b.x2) &&
+                            std::isfinite(b.y2));
+            // the page is drawn to its last text, the bars of a plot scale of 0 on the baseline
+            const QString last = page().texts().back().text;
+            EXPECT_TRUE(last.startsWith(landscape ? QStringLiteral("Bar Interval")
+                                                  : QStringLiteral("Bar Samples")))
+                << last.toStdString();
+            EXPECT_EQ(bars(landscape).size(), std::size_t(c.count ? 20 : 0));
+            // the scale divides by both: it reads 0, and the full-scale label stays empty
+            EXPECT_TRUE(findText(landscape ? QStringLiteral("Seismic Scale: 0 in/s/div.")
+                                           : QStringLiteral("Seismic Scale: 0.0 in/s/div.")));
+            EXPECT_FALSE(findText(QStringLiteral("1.25")));
+        }
     }
 }
 
@@ -352,10 +407,206 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
     EXPECT_FALSE(doc().FontBold());
 }
 
+TEST_F(BarPages, PortraitSummaryLinesFollowTheirEdgeCases)
+{
+    // (what is set, the lines that must stand at their y, the starts of lines that must not be
+    // there)
+    struct Line {
+        QString text;
+        double x, y;
+    };
+    const struct {
+        const char *name;
+        std::function<void()> set;
+        std::vector<Line> shown;
+        QStringList absent;
+    } cases[] = {
+        {"past midnight",
+         [] {
+             Event_Record.Event_Time = QStringLiteral("23:00:00");
+             Event_Record.End_Date = QStringLiteral("11-Mar-21");
+             Event_Record.End_Time = QStringLiteral("01:30:00");
+         },
+         {{"End Time: 01:30:00 (02.50 hr)", 0.65, 0.077}},
+         {}},
+        {"past a month's end",
+         [] {
+             Event_Record.Event_Date = QStringLiteral("31-Mar-21");
+             Event_Record.Event_Time = QStringLiteral("22:00:00");
+             Event_Record.End_Date = QStringLiteral("01-Apr-21");
+             Event_Record.End_Time = QStringLiteral("01:00:00");
+         },
+         {{"End Time: 01:00:00 (03.00 hr)", 0.65, 0.077}},
+         {}},
+        {"summary interval 2",
+         [] { Event_Record.Summary_Interval = 2.0; },
+         {{"Summary Interval (hr): 2", 0.55, 0.195}},
+         {}},
+        {"summary interval 24",
+         [] { Event_Record.Summary_Interval = 24.0; },
+         {{"Summary Interval (hr): 24", 0.55, 0.195}},
+         {}},
+        {"summary interval 10",
+         [] { Event_Record.Summary_Interval = 10.0; },
+         {{"Summary Interval (min): 10", 0.55, 0.195}},
+         {}},
+        {"no air graph",
+         [] { Settings_Cache.Graphs = QStringLiteral("N"); },
+         {{"Vector Sum: .50  in/s", 0.04, 0.26}},
+         {"Air"}},
+        {"no vector sum",
+         [] { Settings_Cache.Print_VS = QStringLiteral("N"); },
+         {},
+         {"Vector Sum"}},
+        {"distance 0",
+         [] { Event_Record.Blast_Distance = 0.0; },
+         {{"Distance-Source: N", 0.55, 0.225}},
+         {}},
+        {"distance 0, metric",
+         [] {
+             Event_Record.Blast_Distance = 0.0;
+             Vel_Factor = 25.4;
+         },
+         {{"Distance-Source: N", 0.55, 0.225}},
+         {}},
+        {"distance 1000 ft, metric",
+         [] { Vel_Factor = 25.4; },
+         {{"Distance-Source: 305 m", 0.55, 0.225},
+          {"Seismic Scale: 31.75 mm/s/div.", 0.55, 0.255},
+          {"Air: 120 dBL @ 5.0Hz / .08481 kPa (08:30:00)", 0.04, 0.24}},
+         {}},
+        {"acceleration",
+         [] { Event_Record.Velocity_Unit = QStringLiteral("MG"); },
+         {{"Radial: 0.123 mg @ 12.0 Hz (08:20:00)", 0.04, 0.18}},
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Settings_Cache.Print_Mode = QStringLiteral("Portrait");
+        c.set();
+        drawPortrait();
+        for (const Line &l : c.shown) {
+            const auto t = findText(l.text);
+            ASSERT_TRUE(t) << l.text.toStdString();
+            EXPECT_NEAR(t->x, l.x * W, 1e-6);
+            EXPECT_NEAR(t->y, l.y * H, 1e-6);
+        }
+        for (const QString &start : c.absent)
+            for (const auto &t : page().texts())
+                EXPECT_FALSE(t.text.startsWith(start + QLatin1Char(':'))) << t.text.toStdString();
+        TearDown();
+    }
+}
+
+TEST_F(BarPages, PortraitTicksBarsAndTheirCut)
+{
+    Event_Record.Channel_R[3] = 1500; // x plot scale 2: beyond 0.49 W
+    Event_Record.Channel_A[4] = 4000; // beyond 0.99 W
+    drawPortrait();
+    // nine tick pairs down the time axis, long at odd counts, on each graph's right edge
+    std::vector<draw::LineOp> ticks;
+    for (const auto &l : page().lines())
+        if (l.y1 == l.y2 && l.y1 > 0.31 * H && l.y1 < 0.985 * H)
+            ticks.push_back(l);
+    ASSERT_EQ(ticks.size(), 18u);
+    for (int k = 0; k < 9; ++k) {
+        SCOPED_TRACE(k);
+        const bool isLong = k % 2 == 0;
+        const double y = 0.3128 * H + k * 0.665 * H / 8;
+        EXPECT_NEAR(ticks[2 * k].y1, y, 1e-6);
+        EXPECT_NEAR(ticks[2 * k].x1, 0.99 * W, 1e-6);
+        EXPECT_NEAR(ticks[2 * k].x2, (isLong ? 0.97 : 0.98) * W, 1e-6);
+        EXPECT_NEAR(ticks[2 * k + 1].x1, 0.49 * W, 1e-6);
+        EXPECT_NEAR(ticks[2 * k + 1].x2, (isLong ? 0.47 : 0.48) * W, 1e-6);
+    }
+    // a group beyond full scale is drawn to its graph's end
+    const auto b = bars(false);
+    ASSERT_EQ(b.size(), 20u);
+    EXPECT_NEAR(b[4].x2, 0.49 * W, 1e-6);
+    EXPECT_NEAR(b[7].x2, 0.99 * W, 1e-6);
+    EXPECT_NEAR(b[5].x2, 0.51 * W + 0.48 * W * 150 / 2048, 1e-6); // the air bar beside the cut one
+    EXPECT_EQ(window.bars, (std::vector<int>{0, 11, 22, 33, 44, 56, 67, 78, 89, 100}));
+
+    // counts: the last bar at the axis' end, the grouping and the count line
+    const struct {
+        int count;
+        std::size_t bars;
+        const char *line;
+    } counts[] = {{1, 1, "1/1"}, {174, 174, "174/174"}, {175, 88, "175/87"}, {0, 0, "0/0"}};
+    for (const auto &c : counts) {
+        SCOPED_TRACE(c.count);
+        setBars(c.count);
+        window.bars.clear();
+        drawPortrait();
+        EXPECT_EQ(bars(false).size(), 2 * c.bars);
+        EXPECT_TRUE(findText(QStringLiteral("Bar Samples total/shown: ") + QLatin1String(c.line)));
+        if (c.count == 1) {
+            EXPECT_NEAR(bars(false)[0].y1, 0.9778 * H, 1e-6);
+            EXPECT_NEAR(bars(false)[0].y2, 0.98 * H, 1e-6);
+            EXPECT_TRUE(window.bars.empty());
+        }
+    }
+
+    // without the air graph: no heading, labels or bars of it; its ticks stay
+    setBars(10);
+    Settings_Cache.Graphs = QStringLiteral("N");
+    drawPortrait();
+    for (const char *gone : {"Air", "92", "148"})
+        EXPECT_FALSE(findText(QString::fromLatin1(gone))) << gone;
+    EXPECT_EQ(bars(false).size(), 10u);
+    int airTicks = 0;
+    for (const auto &l : page().lines())
+        airTicks += l.y1 == l.y2 && l.y1 > 0.31 * H && l.y1 < 0.985 * H && l.x1 == 0.99 * W;
+    EXPECT_EQ(airTicks, 9);
+}
+
+TEST_F(BarPages, BarsTakeTheRecordsHalfScale)
+{
+    // a 14-bit converter: 8192 counts fill a graph at magnification 1
+    Event_Record.Half_Scale = 8192;
+    Event_Record.Plot_Scale_1 = 1;
+    setBars(1);
+    Event_Record.Channel_R[1] = 4096;
+    Event_Record.Channel_A[1] = 8192;
+    drawLandscape();
+    auto b = bars(true);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_NEAR(b[0].y2, 0.75 * H - 0.2 * H / 2, 1e-6);
+    EXPECT_NEAR(b[1].y2, 0.75 * H, 1e-6);
+    drawPortrait();
+    b = bars(false);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_NEAR(b[0].x2, 0.01 * W + 0.48 * W / 2, 1e-6);
+    EXPECT_NEAR(b[1].x2, 0.99 * W, 1e-6);
+}
+
 // Through the dispatch and the real writer, read back with poppler.
 class BarPdf : public BarPages {
 protected:
     QString pdfText(const QStringList &options) { return poppler(QStringLiteral("pdftotext"), PDFName, options); }
+
+    // The top left corner, in points, of the first run of words that spells
+    // `phrase` in pdftotext's word boxes.
+    std::optional<QPointF> phraseAt(const QString &phrase)
+    {
+        static const QRegularExpression word(QStringLiteral(
+            R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="[-\d.]+" yMax="[-\d.]+">([^<]*)</word>)re"));
+        std::vector<std::pair<QString, QPointF>> words;
+        for (auto m = word.globalMatch(pdfText({QStringLiteral("-bbox")})); m.hasNext();) {
+            const auto w = m.next();
+            words.push_back({w.captured(3), {w.captured(1).toDouble(), w.captured(2).toDouble()}});
+        }
+        const QStringList parts = phrase.split(QLatin1Char(' '));
+        for (std::size_t i = 0; i + std::size_t(parts.size()) <= words.size(); ++i) {
+            bool all = true;
+            for (qsizetype k = 0; k < parts.size(); ++k)
+                all = all && words[i + std::size_t(k)].first == parts[k];
+            if (all)
+                return words[i].second;
+        }
+        return std::nullopt;
+    }
 };
 
 TEST_F(BarPdf, EachOrientationIsOneLetterPageWithItsTextsInOrder)
@@ -365,16 +616,98 @@ TEST_F(BarPdf, EachOrientationIsOneLetterPageWithItsTextsInOrder)
         const char *size;
         QStringList texts;
     } cases[] = {
-        {"Landscape", "792 x 612 pts",
-         {"Created by Marrowby", "Report", "Distance-Source: 1000 ft", "Velocity (in/s)", "0.123", "Frequency (Hz)",
-          "12.00", "Gain: 2", "Vector Sum: .50", "Gain: 1", "5.0", "120", ".0123", "08:30:00", "1.25", "148",
-          "92", "08:15", "10:15", "<------ 02.00------>", "Seismic Scale: 1.25 in/s/div.",
-          "Bar Samples total/shown: 10/10", "Summary Interval (min): 15", "Bar Interval (sec): 5"}},
-        {"Portrait", "612 x 792 pts",
-         {"Report", "Created by Marrowby", "Amplitudes / Frequencies", "BarGraph", "End Time: 10:15:30 (02.00 hr)",
-          "Graph: 3456", "Last Calibration: 01Feb21", "Radial: 0.123 in/s @ 12.0 Hz (08:20:00)",
-          "Air: 120 dBL @ 5.0Hz / .0123 psi (08:30:00)", "Vector Sum: .50", "Seismic Scale: 1.25 in/s/div.",
-          "Seismic", "Air", "08:15:30", "10:15:30", "Bar Samples total/shown: 10/10"}},
+        {"Landscape",
+         "792 x 612 pts",
+         {"Created by Marrowby",
+          "Vexal Dizudivizede, Inc.",
+          "Report",
+          "Channel",
+          "Radial",
+          "Transverse",
+          "Vertical",
+          "Measurement",
+          "Value",
+          "dBL",
+          "Hz",
+          "psi",
+          "Telephone: 555-0100",
+          "Company: Tremlog Test Co",
+          "Location: North Quarry",
+          "Operator: J. Smith",
+          "Notes: Synthetic event",
+          "Unit #: 3456",
+          "10-Mar-21 at 08:15:30 Event # 12",
+          "Seismic",
+          "Air",
+          "Sample Rate: 1024/sec",
+          "Last Calibration: 01Feb21",
+          "Distance-Source: 1000 ft",
+          "Velocity (in/s)",
+          "0.123",
+          "0.200",
+          "0.300",
+          "Frequency (Hz)",
+          "12.00",
+          "8.50",
+          "20.00",
+          "Time",
+          "08:20:00",
+          "08:21:00",
+          "Time",
+          "08:22:00",
+          "Gain: 2",
+          "Vector Sum: .50 in/s",
+          "Gain: 1",
+          "5.0",
+          "120",
+          ".0123",
+          "08:30:00",
+          "1.25",
+          "148",
+          "92",
+          "08:15",
+          "10:15",
+          "<------ 02.00------>",
+          "Seismic Scale: 1.25 in/s/div.",
+          "Bar Samples total/shown: 10/10",
+          "Summary Interval (min): 15",
+          "Bar Interval (sec): 5"}},
+        {"Portrait",
+         "612 x 792 pts",
+         {"Report",
+          "Created by Marrowby",
+          "Vexal Dizudivizede, Inc.",
+          "Telephone: 555-0100",
+          "File: ",
+          "Company: Tremlog Test Co",
+          "Location: North Quarry",
+          "Operator: J. Smith",
+          "Notes: Synthetic event",
+          "10-Mar-21 at 08:15:30 Event # 12",
+          "Amplitudes / Frequencies",
+          "BarGraph",
+          "End Time: 10:15:30 (02.00 hr)",
+          "Graph: 3456",
+          "Last Calibration: 01Feb21",
+          "Radial: 0.123 in/s @ 12.0 Hz (08:20:00)",
+          "Transverse: 0.200 in/s @ 8.5 Hz (08:21:00)",
+          "Vertical: 0.300 in/s @ 20.0 Hz (08:22:00)",
+          "Air: 120 dBL @ 5.0Hz / .0123 psi (08:30:00)",
+          "Vector Sum: .50 in/s",
+          "Summary Interval (min): 15",
+          "Bar Interval (sec): 5",
+          "Distance-Source: 1000 ft",
+          "Sample Rate: 1024/sec",
+          "Seismic Scale: 1.25 in/s/div.",
+          "Seismic",
+          "Air",
+          "0",
+          "1.25",
+          "92",
+          "148",
+          "08:15:30",
+          "10:15:30",
+          "Bar Samples total/shown: 10/10"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
@@ -390,28 +723,23 @@ TEST_F(BarPdf, TextsLieWhereTheyWereDrawnAndTheBarsInTheirStrips)
 {
     Settings_Cache.Print_Mode = QStringLiteral("Landscape");
     ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
-    // "Seismic Scale:" of the footer: drawn at (0.10 W, 0.53 H) twips from
-    // the 1 cm margin; its word box in points
-    const QString bbox = pdfText({QStringLiteral("-bbox")});
-    const qsizetype word = bbox.indexOf(QStringLiteral(">Scale:<"));
-    ASSERT_GE(word, 0);
-    const qsizetype open = bbox.lastIndexOf(QStringLiteral("<word"), word);
-    const QString tag = bbox.mid(open, word - open);
-    auto attribute = [&tag](const QString &name) {
-        const qsizetype i = tag.indexOf(name + QStringLiteral("=\""));
-        return tag.mid(i + name.size() + 2, tag.indexOf(QLatin1Char('"'), i + name.size() + 2) - i - name.size() - 2)
-            .toDouble();
-    };
-    // the word before "Scale:" is "Seismic"; its box starts at the text's x
-    const qsizetype seismic = bbox.lastIndexOf(QStringLiteral("<word"), open - 1);
-    const QString seismicTag = bbox.mid(seismic, open - seismic);
-    const double xMin = [&] {
-        const qsizetype i = seismicTag.indexOf(QStringLiteral("xMin=\""));
-        return seismicTag.mid(i + 6, seismicTag.indexOf(QLatin1Char('"'), i + 6) - i - 6).toDouble();
-    }();
+    // texts drawn at (x W, y H) twips from the 1 cm margin: their word boxes in points
     const double W = 0.9 * (792 - 2 * 28.35) * 20, H = 0.95 * (612 - 2 * 28.35) * 20;
-    EXPECT_NEAR(xMin, 28.35 + 0.10 * W / 20, 2.0);
-    EXPECT_NEAR(attribute(QStringLiteral("yMin")), 28.35 + 0.53 * H / 20, 2.0);
+    const struct {
+        const char *phrase;
+        double x, y;
+    } placed[] = {{"Seismic Scale:", 0.10, 0.53},
+                  {"Bar Samples total/shown:", 0.30, 0.53},
+                  {"Summary Interval", 0.60, 0.53},
+                  {"Gain: 2", 0.05, 0.28},
+                  {"Vector Sum:", 0.40, 0.28}};
+    for (const auto &p : placed) {
+        SCOPED_TRACE(p.phrase);
+        const auto at = phraseAt(QString::fromLatin1(p.phrase));
+        ASSERT_TRUE(at);
+        EXPECT_NEAR(at->x(), 28.35 + p.x * W / 20, 2.0);
+        EXPECT_NEAR(at->y(), 28.35 + p.y * H / 20, 2.0);
+    }
 
     // the page is not blank, and every dark pixel of the bars lies in its strip
     const QImage image = renderAt72(PDFName, dir.path());
@@ -427,6 +755,88 @@ TEST_F(BarPdf, TextsLieWhereTheyWereDrawnAndTheBarsInTheirStrips)
             if (y < int(28.35 + 0.52 * H / 20)) {
                 EXPECT_GE(qGray(image.pixel(x, y)), 128) << x << "," << y;
             }
+}
+
+TEST_F(BarPdf, PortraitTextsLieWhereDrawnAndBarsStayInTheirHalves)
+{
+    Event_Record.Channel_R[3] = 1500; // beyond full scale: drawn to 0.49 W
+    Event_Record.Channel_A[4] = 4000; // to 0.99 W
+    Settings_Cache.Print_Mode = QStringLiteral("Portrait");
+    ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+    const double W = 0.95 * (612 - 2 * 28.35) * 20, H = 0.9 * (792 - 2 * 28.35) * 20;
+    const struct {
+        const char *phrase;
+        double x, y;
+    } placed[] = {{"End Time:", 0.65, 0.077},
+                  {"Radial:", 0.04, 0.18},
+                  {"Vector Sum:", 0.04, 0.26},
+                  {"Seismic Scale:", 0.55, 0.255},
+                  {"Bar Samples total/shown:", 0.55, 0.18}};
+    for (const auto &p : placed) {
+        SCOPED_TRACE(p.phrase);
+        const auto at = phraseAt(QString::fromLatin1(p.phrase));
+        ASSERT_TRUE(at);
+        EXPECT_NEAR(at->x(), 28.35 + p.x * W / 20, 2.0);
+        EXPECT_NEAR(at->y(), 28.35 + p.y * H / 20, 2.0);
+    }
+
+    const QImage image = renderAt72(PDFName, dir.path());
+    ASSERT_FALSE(image.isNull());
+    auto px = [](double twips) { return int(28.35 + twips / 20); };
+    // inside the strip between the halves no bar: white from below the start
+    // time to above the end time
+    for (int y = px(0.33 * H); y < px(0.96 * H); ++y)
+        for (int x = px(0.49 * W) + 2; x < px(0.51 * W) - 1; ++x)
+            EXPECT_GE(qGray(image.pixel(x, y)), 128) << x << "," << y;
+    // the cut bars run on to their graphs' ends, far past the ones beside them
+    const double q = 0.665 * H / 10;
+    auto darkRow = [&](double yTwips, double fromW, double toW) {
+        for (int y = px(yTwips) - 1; y <= px(yTwips) + 1; ++y) {
+            bool all = true;
+            for (int x = px(fromW * W); x < px(toW * W); ++x)
+                all = all && qGray(image.pixel(x, y)) < 160;
+            if (all)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(darkRow(0.3139 * H + 3 * q, 0.30, 0.46));
+    EXPECT_FALSE(darkRow(0.3139 * H + 2 * q, 0.30, 0.46));
+    EXPECT_TRUE(darkRow(0.3128 * H + 4 * q, 0.80, 0.96)); // the outline's upper edge
+    EXPECT_FALSE(darkRow(0.3128 * H + 5 * q, 0.80, 0.96));
+}
+
+TEST_F(BarPdf, FrenchAndItalianReportsAndEnglishOtherwise)
+{
+    const struct {
+        const char *locale, *mode;
+        QStringList texts;
+    } cases[] = {
+        {"fr_FR.UTF-8",
+         "Landscape",
+         {"Rapport", "Voie", "Radial", "Transversal", "Vertical", "Distance au tir: 1000 ft",
+          "Vitesse particulaire (in/s)", "Pseudo-Fréquence (Hz)", "Heure", "Résultante: .50 in/s",
+          "Echelle Sismique: 1.25 in/s/div.", "Barres totales/imprimées: 10/10"}},
+        {"it_IT.UTF-8",
+         "Portrait",
+         {"Rapporto", "Ampiezze / Frequenze", "Ora fine: 10:15:30 (02.00 hr)", "Strumento: 3456",
+          "Ultima calibrazione: 01Feb21", "Radiale: 0.123 in/s", "Trasversale: 0.200 in/s",
+          "Verticale: 0.300 in/s", "Acustico: 120 dBL", "Vettore somma: .50 in/s",
+          "Distanza-Volata: 1000 ft", "Scala Sismica: 1.25 in/s/div.", "Sismico", "Acustico",
+          "Barra Totale/Indicato: 10/10"}},
+        {"de_DE.UTF-8",
+         "Landscape",
+         {"Report", "Distance-Source: 1000 ft", "Velocity (in/s)", "Frequency (Hz)",
+          "Bar Samples total/shown: 10/10"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        common::setTableLanguage(common::languageOfLocale(QString::fromLatin1(c.locale)));
+        Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
+        QFile::remove(PDFName);
+        ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+        expectInOrder(pdfText({QStringLiteral("-raw")}), c.texts);
+    }
 }
 
 TEST_F(BarPdf, ReadBarEventBecomesItsReport)

@@ -11,7 +11,8 @@
 //   least 4 events per second);
 // - one waveform event of 4 x 150000 samples in landscape (aim: under 2 s).
 // Aims for every run: at least 0.75 x the bare writer's events per second,
-// no gap between pumps above 100 ms. Then the landscape traces and pulses
+// no gap between pumps above 100 ms. The two sides alternate round by round
+// after a first pair that warms both up. Then the landscape traces and pulses
 // alone (Draw_Waves_Landscape on a page start) of the long event and of 50
 // events of 10 s: their drawing on the recording, their PDF, and the longest
 // gap between pumps while they draw. Run by hand; never a test.
@@ -46,6 +47,7 @@
 #include <cstdio>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 using namespace marrowby;
 namespace fx = vxfile::fixture;
@@ -145,8 +147,15 @@ qint64 folderBytes(const QString &folder)
     return bytes;
 }
 
+// What one run of the service's pages measured.
+struct ServiceRound {
+    double seconds = 0, largest = 0;
+    int written = 0;
+    qint64 longestPumpGapNs = 0, bytesPerPage = 0;
+};
+
 // One PDF per event through the dispatch and the PDF sink.
-void serviceRun(const EventLoader &load, int count, const QString &folder, const char *mode)
+ServiceRound serviceRun(const EventLoader &load, int count, const QString &folder, const char *mode)
 {
     Settings_Cache.Print_Mode = QString::fromLatin1(mode);
     QDir(folder + QStringLiteral("/WWW")).removeRecursively();
@@ -154,32 +163,26 @@ void serviceRun(const EventLoader &load, int count, const QString &folder, const
     NoWindow window;
     PumpClock pumps;
     ServiceReports service(window, [&pumps] { pumps.pump(); });
+    ServiceRound round;
     QElapsedTimer t;
     t.start();
     pumps.since.start();
-    int written = 0;
-    double largest = 0;
     for (int i = 0; i < count; ++i) {
         load(i);
         QElapsedTimer page;
         page.start();
-        written += Print_This_VX300(service.module(), true, true, 0).outcome == ReportOutcome::Finished;
-        largest = std::max(largest, double(page.nsecsElapsed()) / 1e9);
+        round.written += Print_This_VX300(service.module(), true, true, 0).outcome == ReportOutcome::Finished;
+        round.largest = std::max(round.largest, double(page.nsecsElapsed()) / 1e9);
     }
-    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    round.seconds = double(t.nsecsElapsed()) / 1e9;
     pumps.pump();
-    std::printf(" %s, %d of %d PDFs\n", mode, written, count);
-    std::printf("  events per second (loading included)   %10.1f\n", count / seconds);
-    std::printf("  largest page                           %10.3f s      aim < 2\n", largest);
-    std::printf("  PDF bytes per page                     %10lld\n",
-                static_cast<long long>(folderBytes(folder + QStringLiteral("/WWW")) / std::max(1, written)));
-    std::printf("  longest gap between pumps              %10.3f ms\n", double(pumps.longestNs) / 1e6);
-    std::printf("  peak memory                            %10.0f MB\n", peakMegabytes());
-    std::fflush(stdout);
+    round.longestPumpGapNs = pumps.longestNs;
+    round.bytesPerPage = folderBytes(folder + QStringLiteral("/WWW")) / std::max(1, round.written);
+    return round;
 }
 
-// The same pages recorded, then replayed onto a bare writer and painter.
-void bareRun(const EventLoader &load, int count, const char *mode, double serviceSeconds)
+// The same pages recorded, then replayed onto a bare writer and painter: its seconds.
+double bareRun(const EventLoader &load, int count, const char *mode)
 {
     Settings_Cache.Print_Mode = QString::fromLatin1(mode);
     NoWindow window;
@@ -195,19 +198,44 @@ void bareRun(const EventLoader &load, int count, const char *mode, double servic
         writer.setResolution(1440);
         print::paintPages(doc->pages(), writer);
     }
-    const double seconds = double(t.nsecsElapsed()) / 1e9;
-    std::printf("  bare writer events per second          %10.1f\n", count / seconds);
-    std::printf("  service against the bare writer        %10.2f x    aim >= 0.75\n", seconds / serviceSeconds);
-    std::fflush(stdout);
+    return double(t.nsecsElapsed()) / 1e9;
 }
 
-// The service's run, then the bare writer's on the same events.
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The service's runs and the bare writer's on the same events, alternated
+// round by round so that both see the same load of the machine; the first
+// pair warms both up and is not counted. Medians of three rounds.
 void compareRuns(const EventLoader &load, int count, const QString &folder, const char *mode)
 {
-    QElapsedTimer t;
-    t.start();
+    constexpr int Rounds = 3;
+    std::vector<double> service, bare;
+    ServiceRound figures;  // the largest page and pump gap of all rounds
     serviceRun(load, count, folder, mode);
-    bareRun(load, count, mode, double(t.nsecsElapsed()) / 1e9);
+    bareRun(load, count, mode);
+    for (int r = 0; r < Rounds; ++r) {
+        const ServiceRound round = serviceRun(load, count, folder, mode);
+        service.push_back(round.seconds);
+        figures.written = round.written;
+        figures.bytesPerPage = round.bytesPerPage;
+        figures.largest = std::max(figures.largest, round.largest);
+        figures.longestPumpGapNs = std::max(figures.longestPumpGapNs, round.longestPumpGapNs);
+        bare.push_back(bareRun(load, count, mode));
+    }
+    const double serviceSeconds = median(service), bareSeconds = median(bare);
+    std::printf(" %s, %d of %d PDFs (median of %d rounds)\n", mode, figures.written, count, Rounds);
+    std::printf("  events per second (loading included)   %10.1f\n", count / serviceSeconds);
+    std::printf("  largest page                           %10.3f s      aim < 2\n", figures.largest);
+    std::printf("  PDF bytes per page                     %10lld\n", static_cast<long long>(figures.bytesPerPage));
+    std::printf("  longest gap between pumps              %10.3f ms\n", double(figures.longestPumpGapNs) / 1e6);
+    std::printf("  peak memory                            %10.0f MB\n", peakMegabytes());
+    std::printf("  bare writer events per second          %10.1f\n", count / bareSeconds);
+    std::printf("  service against the bare writer        %10.2f x    aim >= 0.75\n", bareSeconds / serviceSeconds);
+    std::fflush(stdout);
 }
 
 // The landscape traces and pulses of each event on a page start, timed on

@@ -137,12 +137,23 @@ TEST_F(ServicePages, PortraitStartDrawsTheHeaderWithTheFullPath)
 TEST_F(ServicePages, TitleColourUnitsAndFileLineFollowTheSettings)
 {
     saveStartupSetting(QStringLiteral("Company Name"), QStringLiteral("Acme Blasting"));
-    Settings_Cache.Color = QStringLiteral("X");
     Vel_Factor = 25.4;
     Event_Record.Event_Number = QStringLiteral("0012");
+    for (const char *colour : {"N", "X", ""}) { // only "Y" colours the title and the event line
+        SCOPED_TRACE(colour);
+        Settings_Cache.Color = QString::fromLatin1(colour);
+        startLandscape();
+        EXPECT_EQ(expectText(QStringLiteral("Acme Blasting - Report")).state.text.value_or(-1), 0);
+        EXPECT_EQ(
+            expectText(QStringLiteral("10-Mar-21 at 14:30:05 Event # 12")).state.text.value_or(-1),
+            0);
+        startPortrait();
+        EXPECT_EQ(expectText(QStringLiteral("Acme Blasting - Report")).state.text.value_or(-1), 0);
+        EXPECT_EQ(
+            expectText(QStringLiteral("10-Mar-21 at 14:30:05 Event # 12")).state.text.value_or(-1),
+            0);
+    }
     startLandscape();
-    EXPECT_EQ(expectText(QStringLiteral("Acme Blasting - Report")).state.text.value_or(-1), 0);
-    EXPECT_EQ(expectText(QStringLiteral("10-Mar-21 at 14:30:05 Event # 12")).state.text.value_or(-1), 0);
     EXPECT_TRUE(findText(QStringLiteral(" kPa")));
     // a longer title: the top frame stops at its measured width
     const double gap = width(bracketed(QStringLiteral("Acme Blasting - Report")), 20, true, false) / 2;
@@ -208,19 +219,23 @@ TEST_F(ServicePages, PageStartsSpeakFrenchAndItalianAndOtherwiseEnglish)
         QStringList landscape, portrait;
     } cases[] = {
         {"fr_FR.UTF-8",
-         {"Rapport", "Voie", "Mesure", "Valeur", "Unité #: 3456", "Sismique", "Surpression",
-          "Taux d'échantillonnage: 1024/sec", "Dernier calibrage: 01Feb21", "Situation: North Quarry",
+         {"Rapport", "Voie", "Radial", "Transversal", "Vertical", "Mesure", "Valeur",
+          "Unité #: 3456", "Sismique", "Surpression", "Taux d'échantillonnage: 1024/sec",
+          "Dernier calibrage: 01Feb21", "Situation: North Quarry",
           "10-Mar-21 à 14:30:05 Evénement # 12"},
-         {"Société: Tremlog Test Co", "Opérateur: J. Smith", "Notes: Synthetic event", "Téléphone: 555-0100"}},
+         {"Société: Tremlog Test Co", "Opérateur: J. Smith", "Notes: Synthetic event",
+          "Téléphone: 555-0100", QStringLiteral("Fichier: ") + Current_File}},
         {"it_IT.UTF-8",
-         {"Rapporto", "Canale", "Misura", "Valore", "Unità #: 3456", "Sismico", "Acustico",
-          "Frequenza di campionamento: 1024/sec", "Ultima calibrazione: 01Feb21", "Sito: North Quarry",
-          "10-Mar-21al14:30:05 Evento # 12"},
-         {"Azienda: Tremlog Test Co", "Operatore: J. Smith", "Note: Synthetic event", "Telefono: 555-0100"}},
+         {"Rapporto", "Canale", "Radiale", "Trasversale", "Verticale", "Misura", "Valore",
+          "Unità #: 3456", "Sismico", "Acustico", "Frequenza di campionamento: 1024/sec",
+          "Ultima calibrazione: 01Feb21", "Sito: North Quarry", "10-Mar-21al14:30:05 Evento # 12"},
+         {"Azienda: Tremlog Test Co", "Operatore: J. Smith", "Note: Synthetic event",
+          "Telefono: 555-0100", QStringLiteral("File: ") + Current_File}},
         {"de_DE.UTF-8",
          {"Report", "Channel", "Measurement", "Value", "Unit #: 3456", "Seismic", "Air",
           "Sample Rate: 1024/sec", "Last Calibration: 01Feb21", "Location: North Quarry"},
-         {"Company: Tremlog Test Co", "Operator: J. Smith", "Notes: Synthetic event", "Telephone: 555-0100"}},
+         {"Company: Tremlog Test Co", "Operator: J. Smith", "Notes: Synthetic event",
+          "Telephone: 555-0100"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
