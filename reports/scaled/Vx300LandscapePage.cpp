@@ -144,22 +144,9 @@ void drawWaveforms(Vx300Page &p, const TraceLayout &l)
     page.chooseColour(0);
     page.setPen(1);
 
-    TraceInput in;
-    in.channel = {p.event.samples(chart::EventChannel::R), p.event.samples(chart::EventChannel::T),
-                  p.event.samples(chart::EventChannel::V), p.event.samples(chart::EventChannel::A)};
-    // A plot scale of 0 scales nothing: its channels' traces and circles are not drawn.
-    auto magnification = [](double scale) { return scale > 0 ? scale : std::numeric_limits<double>::quiet_NaN(); };
-    const double seismic = magnification(h.Seismic_Plot_Scale);
-    in.amplification = {seismic, seismic, seismic, magnification(h.Air_Plot_Scale)};
     const PageValues &v = page.values();
-    in.colour = {v.blue, v.red, v.green, 0};
-    in.useColour = true;
-    in.fullScaleCount = Vx300Model::TraceCountRange;
     const int n = p.model.recordSamples();
-    in.printStart = 0;
-    in.printEnd = n;
-    in.extraSamples = h.Extra_Samples;
-    in.vectorSumPerCount = p.model.vectorSumPerCount();  // none: no vector sum
+    TraceInput in = p.traceInput(n);
     in.afterChannel = [&page](int c) { page.progressStep(70.0 * (c + 1) / TraceChannels); };
     TracePump pump(nullptr);
     const TraceResult r = drawTraces(doc, W, H, l, in, pump);

@@ -6,6 +6,7 @@
 #include "common/Units.h"
 
 #include <cmath>
+#include <limits>
 
 namespace reports {
 
@@ -171,6 +172,27 @@ std::vector<TextRow> landscapeDetailRows(const Vx300Page &p)
     if (lines.size() > 2) rows.push_back(textAt(107, 12.5, detail, p.labelled(vx300texts::TextOperator, lines[2])));
     rows.push_back(textAt(2, 16, {landscapeDetailSize(p), true, true}, p.labelled(vx300texts::TextNotes, p.notes())));
     return rows;
+}
+
+TraceInput Vx300Page::traceInput(int n) const
+{
+    const common::EventHeader &h = event.header();
+    TraceInput in;
+    in.channel = {event.samples(chart::EventChannel::R), event.samples(chart::EventChannel::T),
+                  event.samples(chart::EventChannel::V), event.samples(chart::EventChannel::A)};
+    // A plot scale of 0 scales nothing: its channels' traces and circles are not drawn.
+    auto magnification = [](double scale) { return scale > 0 ? scale : std::numeric_limits<double>::quiet_NaN(); };
+    const double seismic = magnification(h.Seismic_Plot_Scale);
+    in.amplification = {seismic, seismic, seismic, magnification(h.Air_Plot_Scale)};
+    const PageValues &v = page.values();
+    in.colour = {v.blue, v.red, v.green, 0};
+    in.useColour = true;
+    in.fullScaleCount = Vx300Model::TraceCountRange;
+    in.printStart = 0;
+    in.printEnd = n;
+    in.extraSamples = h.Extra_Samples;
+    in.vectorSumPerCount = model.vectorSumPerCount();  // none: no vector sum
+    return in;
 }
 
 }  // namespace reports

@@ -5,6 +5,7 @@
 // gain and span. Each page lays them out as its own TextRows tables.
 
 #include "reports/PreviewPages.h"
+#include "reports/TraceEngine.h"
 #include "reports/scaled/ScaledPage.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx300Model.h"
@@ -75,6 +76,10 @@ struct Vx300Page {
     // Text 1219 ": " the air scale in "#.#####", the unit, "/" and text
     // 1225; empty for a scale outside the table.
     QString airScale() const;
+
+    // The four channels' traces of the first n samples in the page's
+    // colours on the 12- or 16-bit count range, with no vector sum.
+    TraceInput traceInput(int n) const;
 
     // Hours from the start to the end of a bar-graph record in "00.00";
     // "N/A" when a stamp does not read.

@@ -94,9 +94,9 @@ TEST_F(Vx200Traces, TheAxisOfA3SecondRecordAt1024PerSecond)
     const std::vector<draw::MarkOp> marks = page.marks();
     ASSERT_TRUE(std::any_of(marks.begin(), marks.end(), [](const draw::MarkOp &m) { return m.color == Green; }));
     for (const auto &l : page.lines())
-        if (l.state.penWidth <= 10 && bandY(l.y1) > 4200) EXPECT_EQ(l.color, 0) << bandX(l.x1) << " " << bandY(l.y1);
+        if (l.state.penWidth <= 10 && bandY(l.y1) > 4200) { EXPECT_EQ(l.color, 0) << bandX(l.x1) << " " << bandY(l.y1); }
     for (const auto &t : page.texts())  // the letters and the time labels
-        if (bandY(t.y) > 4700 && bandY(t.y) < 9800) EXPECT_EQ(textColour(t), 0) << t.text.toStdString();
+        if (bandY(t.y) > 4700 && bandY(t.y) < 9800) { EXPECT_EQ(textColour(t), 0) << t.text.toStdString(); }
     const auto all = bandSegments(page);
     EXPECT_EQ(countSegments(all, 125, 9700, 10125, 9700), 1);  // the axis
     const double x1 = 125 + 10000.0 / 3, x2 = 125 + 20000.0 / 3;

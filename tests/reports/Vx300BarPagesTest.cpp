@@ -170,7 +170,7 @@ TEST_F(Vx300BarPages, GroupsPlacesAndTheCountLine)
                 EXPECT_NEAR(seismic[b].length, std::min(full, sMax / (h.ADC_Counts / 2.0) * full * h.Seismic_Plot_Scale), 1e-6);
                 EXPECT_NEAR(air[b].length, std::min(full, aMax / 2048.0 * full * h.Air_Plot_Scale), 1e-6);
             }
-            if (c.count == 1) EXPECT_NEAR(seismic[0].along, landscape ? 182 : 97, 1e-6);
+            if (c.count == 1) { EXPECT_NEAR(seismic[0].along, landscape ? 182 : 97, 1e-6); }
         }
     }
 }

@@ -204,7 +204,7 @@ TEST_F(Vx300Landscape, DetailsByLineNumberWithTheNotesJoined)
         ASSERT_TRUE(unit);
         EXPECT_EQ(unit->fontSize, c.size);
         EXPECT_FALSE(unit->state.font.italic);
-        if (const auto company = textAt(2, 7)) EXPECT_EQ(company->fontSize, 13);
+        if (const auto company = textAt(2, 7)) { EXPECT_EQ(company->fontSize, 13); }
     }
 }
 

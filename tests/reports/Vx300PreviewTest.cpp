@@ -185,7 +185,7 @@ TEST_F(Vx300Preview, DetailsLinesWithTheirSizesAndNoItalic)
             EXPECT_GT(pageY(shown[k].y), y);
             y = pageY(shown[k].y);
         }
-        if (!shown.empty()) EXPECT_NEAR(pageY(shown.front().y), 7, 1e-6);
+        if (!shown.empty()) { EXPECT_NEAR(pageY(shown.front().y), 7, 1e-6); }
         // With no details the next rows are not italic either.
         EXPECT_FALSE(drawnText(QStringLiteral("Graph: "))->state.font.italic);
     }
@@ -367,7 +367,7 @@ TEST_F(Vx300PreviewChart, HalfCyclesAtTheirRateAndPeakWithoutFillers)
     EXPECT_NEAR(radial[0].y, chartY(chartValue(1000)), 1e-6);
     EXPECT_EQ(radial[0].colour, Blue);
     for (const auto &c : sheet->page(0).marks())
-        if (pageY(c.y) > 70) EXPECT_NEAR(c.radiusTwips * 100 / sheet->PrintWidth(), 0.1, 1e-9);
+        if (pageY(c.y) > 70) { EXPECT_NEAR(c.radiusTwips * 100 / sheet->PrintWidth(), 0.1, 1e-9); }
     EXPECT_TRUE(chartCircles(40).empty());
     EXPECT_TRUE(chartCircles(70).empty());
 
