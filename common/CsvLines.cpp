@@ -1,7 +1,7 @@
 #include "common/CsvLines.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,9 +11,11 @@ QByteArray plainNumber(double value)
 {
     if (!std::isfinite(value))
         return {};
-    // 15 significant digits d.dddddddddddddde±x, then placed around the point.
+    // 15 significant digits d.dddddddddddddde±x (shortest-path formatting, the same
+    // digits as printf's %.14e at a fraction of its time), then placed around the point.
     char sci[32];
-    std::snprintf(sci, sizeof sci, "%.14e", value);
+    const std::to_chars_result r = std::to_chars(sci, sci + sizeof sci - 1, value, std::chars_format::scientific, 14);
+    *r.ptr = '\0';
     const bool negative = sci[0] == '-';
     const char *p = sci + (negative ? 1 : 0);
     char digits[16];
