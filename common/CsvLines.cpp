@@ -11,8 +11,8 @@ QByteArray plainNumber(double value)
 {
     if (!std::isfinite(value))
         return {};
-    // 15 significant digits d.dddddddddddddde±x (shortest-path formatting, the same
-    // digits as printf's %.14e at a fraction of its time), then placed around the point.
+    // 15 significant digits d.dddddddddddddde±x, correctly rounded (the digits of
+    // printf's %.14e in a fraction of its time), then placed around the point.
     char sci[32];
     const std::to_chars_result r = std::to_chars(sci, sci + sizeof sci - 1, value, std::chars_format::scientific, 14);
     *r.ptr = '\0';
