@@ -161,24 +161,45 @@ TEST_F(WebCase, RunnerReportsARefusedLoginAndAWrongPasswordWithoutShowingIt)
     EXPECT_TRUE(logText().contains(QStringLiteral("FTP mkdir \"\\A: FAILED: not connected")));
 }
 
+// TLS as the setting asks: "try" takes it when the server offers it (a server that
+// refuses plain logins proves it), "require" refuses a server without it.
 TEST_F(WebCase, RunnerUsesExplicitTlsWhenTheServerOffersIt)
 {
     QTemporaryDir certs;
     ASSERT_TRUE(testsupport::makeLoopbackCertificate(certs.path()));
-    FtpServerOptions options;
-    options.tlsCert = certs.filePath(QStringLiteral("cert.pem"));
-    options.tlsKey = certs.filePath(QStringLiteral("key.pem"));
-    FtpTestServer server(siteFolder, options);
-    ASSERT_TRUE(server.running());
-    const QString folder = platform::fs::Paths::programFolder();
-    writeText(folder + QStringLiteral("/s.ftp"), head(server) + "mkdir \"\\T\r\nbye\r\n");
-    writeText(folder + QStringLiteral("/s.bat"), "ftp -s:\"" + (folder + QStringLiteral("/s.ftp")).toUtf8() + "\"");
-    QProcess p;
-    p.start(QStringLiteral(FTP_RUNNER), {folder + QStringLiteral("/s.bat"), QStringLiteral("--tls"), QStringLiteral("require"),
-                                         QStringLiteral("--ca-file"), options.tlsCert});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << qPrintable(logText());
-    EXPECT_TRUE(QFileInfo(siteFolder + QStringLiteral("/T")).isDir());
+    const QString cert = certs.filePath(QStringLiteral("cert.pem"));
+    const struct {
+        const char *name;
+        bool offered;
+        const char *mode;
+        bool posted;
+    } cases[] = {
+        {"offered, tried", true, "try", true},
+        {"offered, required", true, "require", true},
+        {"not offered, tried", false, "try", true},
+        {"not offered, required", false, "require", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(siteFolder + QStringLiteral("/T")).removeRecursively();
+        FtpServerOptions options;
+        if (c.offered) {
+            options.tlsCert = cert;
+            options.tlsKey = certs.filePath(QStringLiteral("key.pem"));
+            options.tlsRequired = true;  // a plain login is refused
+        }
+        FtpTestServer server(siteFolder, options);
+        ASSERT_TRUE(server.running());
+        const QString folder = platform::fs::Paths::programFolder();
+        writeText(folder + QStringLiteral("/s.ftp"), head(server) + "mkdir \"\\T\r\nbye\r\n");
+        writeText(folder + QStringLiteral("/s.bat"), "ftp -s:\"" + (folder + QStringLiteral("/s.ftp")).toUtf8() + "\"");
+        QProcess p;
+        p.start(QStringLiteral(FTP_RUNNER), {folder + QStringLiteral("/s.bat"), QStringLiteral("--tls"),
+                                             QString::fromLatin1(c.mode), QStringLiteral("--ca-file"), cert});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode() == 0, c.posted) << qPrintable(logText());
+        EXPECT_EQ(QFileInfo(siteFolder + QStringLiteral("/T")).isDir(), c.posted);
+    }
 }
 
 // Two sweeps of one web location: the first makes the server's folders and sends the
