@@ -242,6 +242,8 @@ TEST_F(WebCase, TwoSweepsPublishTheFolderTheSummaryAndTheBlankedDatabase)
     EXPECT_EQ(treeOf(siteFolder), (QStringList{"ACME/SITES/NORTH/QLNSummary.CSV", "dunmere.mdb"}));
     EXPECT_EQ(fileBytes(server1 + QStringLiteral("/QLNSummary.CSV")), fileBytes(local + QStringLiteral("/WWW/QLNSummary.CSV")));
     EXPECT_EQ(web.postings, std::vector<bool>{true}) << qPrintable(logText());
+    EXPECT_EQ(web.statuses.mid(web.statuses.size() - 2),
+              (QStringList{"Folders remaining = 0", "Working - Posting to Web Server"}));
     EXPECT_FALSE(QFile::exists(ftpScriptPath()));
     EXPECT_EQ(fileBytes(ftpBatchPath()), "ftp -s:\"" + (Program_Folder + QStringLiteral("\\sendpdf.ftp")).toUtf8() + "\"\r\n");
     EXPECT_TRUE(logText().contains(QStringLiteral("Location not published, its customer code cannot name a server folder")));
