@@ -455,8 +455,11 @@ QString reportNameOf(const QString &eventFileName)
 
 bool isLeftoverTemporary(const QString &name)
 {
-    static const QRegularExpression temporary(QStringLiteral("\\.(pdf|csv)\\.(part\\d+|[A-Za-z0-9]{6})$"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    // A CSV's or a summary's temporary name ("X.CSV.part0"), a report's hidden one
+    // (".X.pdf.part0"), or the name its writer used on the way (".X.pdf.part0.Ab3dE9").
+    static const QRegularExpression temporary(
+        QStringLiteral("\\.(pdf|csv)\\.(part\\d+|[A-Za-z0-9]{6})$|^\\..*\\.pdf\\.part\\d+(\\.[A-Za-z0-9]{6})?$"),
+        QRegularExpression::CaseInsensitiveOption);
     return temporary.match(name).hasMatch();
 }
 

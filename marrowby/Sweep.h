@@ -50,7 +50,7 @@ QStringList eventFilesOf(const QStringList &listing);
 // The report name of an event file: the name without its last four characters,
 // upper-cased, and ".pdf" ("e1.vxz" gives "E1.pdf").
 QString reportNameOf(const QString &eventFileName);
-// Whether a name is a temporary file a stopped write left ("X.pdf.part0").
+// Whether a name is a temporary file a stopped write left ("X.CSV.part0", ".X.pdf.part0").
 bool isLeftoverTemporary(const QString &name);
 
 // The customer's code path on the web server: CustCode followed by GraphFolder without

@@ -212,6 +212,8 @@ TEST_F(SweepCase, ALeftoverTemporaryFileIsRemovedAndAnUnreadDatabaseKeepsTheList
     writeText(f + QStringLiteral("/WWW/1.pdf.part0"), "cut");
     writeText(f + QStringLiteral("/WWW/QLNSummary.CSV.part3"), "cut");
     writeText(f + QStringLiteral("/WWW/2.pdf.Ab3dE9"), "cut");
+    writeText(f + QStringLiteral("/WWW/.3.pdf.part0"), "cut");         // a report's hidden name
+    writeText(f + QStringLiteral("/WWW/.4.pdf.part0.x1Y2z3"), "cut");  // and its writer's
     writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
     sweep();
     EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"1.pdf", "QLNSummary.CSV"}));
@@ -325,6 +327,9 @@ TEST(SweepNames, EventFilesReportNamesAndWebPaths)
     EXPECT_EQ(ftpPathOf(QStringLiteral("ACME"), QStringLiteral("D:\\Sites\\North")), QStringLiteral("ACME\\Sites\\North"));
     EXPECT_TRUE(isLeftoverTemporary(QStringLiteral("A.pdf.part0")));
     EXPECT_TRUE(isLeftoverTemporary(QStringLiteral("A.CSV.x1Y2z3")));
+    EXPECT_TRUE(isLeftoverTemporary(QStringLiteral(".A.pdf.part0")));
+    EXPECT_TRUE(isLeftoverTemporary(QStringLiteral(".A.pdf.part0.x1Y2z3")));
+    EXPECT_EQ(hiddenReportName(QStringLiteral("/s/WWW/E1.pdf")), QStringLiteral("/s/WWW/.E1.pdf.part0"));
     EXPECT_FALSE(isLeftoverTemporary(QStringLiteral("A.pdf")));
     EXPECT_FALSE(isLeftoverTemporary(QStringLiteral("A.VXZ")));
 }
