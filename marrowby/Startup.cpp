@@ -134,6 +134,11 @@ ModeDisplay modeDisplay(const QString &siteCode)
     return {QStringLiteral("Web / Email Mode"), true};
 }
 
+QString postingFailedCaption(const QString &siteCode)
+{
+    return modeDisplay(siteCode).caption + QStringLiteral(" - posting failed");
+}
+
 bool smsFolderExists(const QString &smsPath)
 {
     return !smsPath.trimmed().isEmpty() && !Paths::resolveFolder(smsPath, /*create=*/false).isEmpty();

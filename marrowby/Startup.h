@@ -46,6 +46,8 @@ struct ModeDisplay {
     bool showSiteCode = false;
 };
 ModeDisplay modeDisplay(const QString &siteCode);
+// The mode label after a failed posting: "Web / Email Mode - posting failed".
+QString postingFailedCaption(const QString &siteCode);
 
 // The SMS label's caption when the SMS folder exists: "SMS", CR LF, "Path".
 inline const QString SmsLabelCaption = QStringLiteral("SMS\r\nPath");

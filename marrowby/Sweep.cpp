@@ -33,6 +33,7 @@ namespace {
 
 bool Running = false;
 bool StopRequested = false;
+SweepFigures Figures;
 
 // The web publishing of one sweep: the script and the share's drive.
 struct WebRun {
@@ -247,6 +248,7 @@ void LocationPass::sweepEvent(const QString &name, int &rowMode)
         Clear_Event_Data();  // recorded as getting no report: neither read again nor stamped
     } else {
         Read_VX300_Event(progressOf(view_));
+        ++Figures.events;
         if (reported) {
             const QString reportKey = reportName.toUpper();
             if (state_.hasUnsentAlarm(folder_, reportKey)) {
@@ -302,6 +304,7 @@ void LocationPass::decideAlarm(const EventKey &key, EventState &st, const QStrin
         return;
     // New, or its report was deleted by hand: decided again; a new alarm of a sent one
     // carries a new Message-ID.
+    const bool wasKnown = st.known;
     if (st.known && st.alarm)
         ++st.generation;
     st.known = true;
@@ -310,12 +313,18 @@ void LocationPass::decideAlarm(const EventKey &key, EventState &st, const QStrin
     st.state = st.alarm ? AlarmState::Pending : AlarmState::None;
     st.smsFile.clear();
     st.smsWritten = false;
-    record(key, st);
+    // An event never alarmed that gets no alarm now has nothing to keep: no record (and
+    // no commit) for it, as for every event the state file does not know.
+    if (st.alarm || wasKnown)
+        record(key, st);
 }
 
 bool LocationPass::makeReport(const QString &reportName)
 {
+    ++Figures.newEvents;
+    const platform::clock::Stopwatch watch;
     const ReportResult result = Print_This_VX300(module_, true, true, 0);
+    Figures.reportSeconds += watch.seconds();
     if (result.outcome != ReportOutcome::Finished || !QFileInfo::exists(PDFName))
         return false;  // the module logged why; the event stays new
     reports_->add(reportName);
@@ -446,8 +455,11 @@ QString reportNameOf(const QString &eventFileName)
 
 bool isLeftoverTemporary(const QString &name)
 {
-    static const QRegularExpression temporary(QStringLiteral("\\.(pdf|csv)\\.(part\\d+|[A-Za-z0-9]{6})$"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    // A CSV's or a summary's temporary name ("X.CSV.part0"), a report's hidden one
+    // (".X.pdf.part0"), or the name its writer used on the way (".X.pdf.part0.Ab3dE9").
+    static const QRegularExpression temporary(
+        QStringLiteral("\\.(pdf|csv)\\.(part\\d+|[A-Za-z0-9]{6})$|^\\..*\\.pdf\\.part\\d+(\\.[A-Za-z0-9]{6})?$"),
+        QRegularExpression::CaseInsensitiveOption);
     return temporary.match(name).hasMatch();
 }
 
@@ -471,6 +483,8 @@ void Remove_Orphaned_PDF(const QString &folder)
 
 bool sweepRunning() { return Running; }
 
+SweepFigures lastSweepFigures() { return Figures; }
+
 void requestSweepStop() { StopRequested = true; }
 
 bool lastSweepUnfinished()
@@ -485,6 +499,8 @@ void Serve_Files(ServiceView &view)
         return;
     Running = true;
     StopRequested = false;
+    Figures = {};
+    const platform::clock::Stopwatch watch;
     view.showProgressBar(true);
     std::unique_ptr<WebRun> web;
     if (!Site_Code.isEmpty()) {
@@ -521,6 +537,7 @@ void Serve_Files(ServiceView &view)
     view.showProgressBar(false);
     if (web)
         MWFunctions::Unmap_Sites_Drive(web->sitesDrive);
+    Figures.seconds = watch.seconds();
     Running = false;
 }
 

@@ -24,6 +24,17 @@ void Serve_Files(ServiceView &view);
 bool sweepRunning();
 // Ends the running sweep at its next step (the window is closing).
 void requestSweepStop();
+// What the last sweep did: the event files it read, the new ones among them, its
+// seconds, and the seconds of those spent making the reports (the rest is reading,
+// CSV files, stamps, the state file, listings and decisions).
+struct SweepFigures {
+    int events = 0;
+    int newEvents = 0;
+    double seconds = 0;
+    double reportSeconds = 0;
+};
+SweepFigures lastSweepFigures();
+
 // Whether the last sweep did not finish (closed, killed or crashed): the start-up then
 // sweeps at once.
 bool lastSweepUnfinished();
@@ -39,7 +50,7 @@ QStringList eventFilesOf(const QStringList &listing);
 // The report name of an event file: the name without its last four characters,
 // upper-cased, and ".pdf" ("e1.vxz" gives "E1.pdf").
 QString reportNameOf(const QString &eventFileName);
-// Whether a name is a temporary file a stopped write left ("X.pdf.part0").
+// Whether a name is a temporary file a stopped write left ("X.CSV.part0", ".X.pdf.part0").
 bool isLeftoverTemporary(const QString &name);
 
 // The customer's code path on the web server: CustCode followed by GraphFolder without

@@ -59,6 +59,8 @@ bool SweepState::open(const QString &path)
         error_ = QStringLiteral("%1: %2").arg(path, db_.lastError());
         return false;
     }
+    // A write-ahead log: each commit is one synced append, not a journal made and removed.
+    db_.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     for (const QString &statement : schema()) {
         if (!db_.execute(statement)) {
             error_ = QStringLiteral("%1: %2").arg(path, db_.lastError());

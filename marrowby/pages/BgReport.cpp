@@ -4,6 +4,13 @@
 #include "marrowby/pages/BarPages.h"
 #include "marrowby/pages/WavePages.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace marrowby {
@@ -93,9 +100,28 @@ print::Result Finish_Printout(reports::ReportModule &module, bool)
     // The window's events run once between the drawing and the write, so
     // the two are not one stretch without a pump; the page is whole here.
     if (module.inputs().progress) module.inputs().progress->pumpEvents();
+    // Written whole under a hidden name beside the report (".E1.pdf.part0"), then renamed
+    // into place: a listing of "WWW" never shows a report that is still being written.
     const QString path = PDFName;
-    document->PdfFileName(path);
-    return document->CloseDocument();
+    const QString hidden = hiddenReportName(path);
+    document->PdfFileName(hidden);
+    const print::Result written = document->CloseDocument();
+    if (!written.ok) {
+        QFile::remove(hidden);
+        return written;
+    }
+    if (std::rename(QFile::encodeName(hidden).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(hidden);
+        return print::Result::failed(why);
+    }
+    return written;
+}
+
+QString hiddenReportName(const QString &reportPath)
+{
+    const QFileInfo report(reportPath);
+    return report.dir().filePath(QLatin1Char('.') + report.fileName() + QStringLiteral(".part0"));
 }
 
 } // namespace marrowby

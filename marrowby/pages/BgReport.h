@@ -53,7 +53,10 @@ ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool 
                               const PageProcedures &pages = servicePages());
 
 // Writes Report_Document as a PDF at the path PDFName holds, and closes it,
-// after letting the window's events run once. The flag plays no part.
+// after letting the window's events run once: under the hidden name beside
+// it first, renamed into place once whole. The flag plays no part.
 print::Result Finish_Printout(reports::ReportModule &module, bool flag);
+// The hidden name a report is written under: ".E1.pdf.part0" beside "E1.pdf".
+QString hiddenReportName(const QString &reportPath);
 
 } // namespace marrowby

@@ -198,7 +198,7 @@ const reports::TraceLayout &serviceLandscapeTraces()
     return layout;
 }
 
-reports::PulseRules servicePulseRules() { return {false, false}; }
+reports::PulseRules servicePulseRules() { return {false, false, std::nullopt}; }
 
 void Draw_Summary_Portrait(reports::ReportModule &module, double W, double H)
 {

@@ -255,6 +255,9 @@ QHBoxLayout *BackFace::buildPeriodRow()
 {
     auto *row = new QHBoxLayout;
     cmdRunServe = ui::makeControl<QPushButton>(this, QStringLiteral("cmdRunServe"));
+    // Room for the countdown of the longest listed period (24 h 45 min).
+    cmdRunServe->setText(marrowby::sweepButtonCaption(24 * 60 + 45));
+    cmdRunServe->setMinimumWidth(cmdRunServe->sizeHint().width());
     cmdRunServe->setText(QStringLiteral("Run File Sweep"));
     cmbHours = periodBox(this, QStringLiteral("cmbHours"),
                          {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
@@ -281,8 +284,8 @@ QHBoxLayout *BackFace::buildIndicatorRow()
     auto *row = new QHBoxLayout;
     lblUrgent = boldLabel(this, QStringLiteral("lblUrgent"));
     lblUrgent->setAlignment(Qt::AlignCenter);
-    // Room for the longer mode caption with a margin on either side.
-    lblUrgent->setMinimumWidth(lblUrgent->fontMetrics().horizontalAdvance(marrowby::modeDisplay(QStringLiteral("x")).caption)
+    // Room for the longest mode caption (a failed posting's) with a margin on either side.
+    lblUrgent->setMinimumWidth(lblUrgent->fontMetrics().horizontalAdvance(marrowby::postingFailedCaption(QStringLiteral("x")))
                                + 2 * lblUrgent->fontMetrics().averageCharWidth());
     lblUrgent->setVisible(false);
     Label4 = ui::makeControl<QLabel>(this, QStringLiteral("Label4"));
@@ -345,7 +348,7 @@ void BackFace::enableSweepControls(bool on)
 void BackFace::showPostingOutcome(bool posted)
 {
     const marrowby::ModeDisplay mode = marrowby::modeDisplay(marrowby::Site_Code);
-    lblUrgent->setText(posted ? mode.caption : mode.caption + QStringLiteral(" - posting failed"));
+    lblUrgent->setText(posted ? mode.caption : marrowby::postingFailedCaption(marrowby::Site_Code));
     ui::setBackColor(lblUrgent, ui::ColorNumber(posted ? marrowby::ServiceColour::Green : marrowby::ServiceColour::Red));
 }
 

@@ -40,11 +40,25 @@ private:
     bool send(const ScriptCommand &command, QString &error);
     bool remove(const ScriptCommand &command, QString &error);
 
+    // After a failed cd the current folder is not the one the script meant: what names
+    // a file or folder relative to it fails until a cd or an absolute path succeeds.
+    bool placed(const QString &argument, QString &error) const;
+
     const ScriptRun &run_;
     FtpServer server_;
     std::unique_ptr<FtpClient> client_;
     QStringList folder_;
+    bool lost_ = false;
 };
+
+bool Runner::placed(const QString &argument, QString &error) const
+{
+    if (lost_ && !argument.startsWith(QLatin1Char('\\')) && !argument.startsWith(QLatin1Char('/'))) {
+        error = QStringLiteral("no current folder, the last cd failed");
+        return false;
+    }
+    return true;
+}
 
 bool Runner::connected(QString &error) const
 {
@@ -72,6 +86,7 @@ bool Runner::open(const ScriptCommand &command, QString &error)
     }
     client_.reset();
     folder_.clear();
+    lost_ = false;
     return true;
 }
 
@@ -146,22 +161,28 @@ bool Runner::execute(const ScriptCommand &command, QString &error)
             return false;
         if (command.words.size() != 1 || !remoteFolderOf(folder_, command.words[0], folder)) {
             error = QStringLiteral("bad remote folder");
+            lost_ = lost_ || command.verb == Verb::Cd;
             return false;
         }
+        if (!placed(command.words[0], error))
+            return false;
         QStringList names;
         const bool ok = command.verb == Verb::Mkdir ? client_->makeFolder(folder) : client_->listNames(folder, names);
         if (!ok) {
             error = client_->lastError();
+            lost_ = lost_ || command.verb == Verb::Cd;
             return false;
         }
-        if (command.verb == Verb::Cd)
+        if (command.verb == Verb::Cd) {
             folder_ = folder;
+            lost_ = false;
+        }
         return true;
     }
     case Verb::Send:
-        return connected(error) && send(command, error);
+        return connected(error) && placed(QString(), error) && send(command, error);
     case Verb::Delete:
-        return connected(error) && remove(command, error);
+        return connected(error) && placed(QString(), error) && remove(command, error);
     case Verb::Unknown:
         break;
     }

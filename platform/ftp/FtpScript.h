@@ -5,7 +5,9 @@
 // lines after it, binary, mkdir, cd, send, delete and bye; empty lines are skipped and
 // any other command fails. A double quote only groups and is dropped; one left open
 // runs to the end of the line. Remote paths take "\" or "/" as separator, a leading
-// one is the account's root; a ".." level is refused.
+// one is the account's root; a ".." level is refused. After a failed cd, send, delete
+// and a relative mkdir or cd fail until a cd succeeds, so nothing lands in (or is
+// deleted from) a folder the script did not mean.
 
 #include "platform/ftp/FtpClient.h"
 

@@ -182,6 +182,97 @@ TEST_F(AlarmSweep, TheEmailCarriesItsSenderRecipientsSubjectBodyAndTheReport)
     EXPECT_EQ(server->messages().size(), 1) << "not sent again";
 }
 
+// The plain text of a message as sent (its 7-bit text part).
+QByteArray textPartOf(const QByteArray &message)
+{
+    const QByteArray start = "Content-Transfer-Encoding: 7bit\r\n\r\n";
+    const qsizetype from = message.indexOf(start) + start.size();
+    const qsizetype end = message.indexOf("\r\n--", from);
+    return message.mid(from, end < 0 ? -1 : end - from);
+}
+
+// The texts of the event in memory as the alarms must carry them, built here from the
+// event's values: V(x) x Vel_Factor with three decimals, F(x) with two.
+struct ExpectedTexts {
+    QString unit = Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
+    static QString f(double x) { return QString::number(x, 'f', 2); }
+    QString v(double x) const { return QString::number(x * Vel_Factor, 'f', 3); }
+    QString peak(const char *label, double p, const HeldValue &fr) const
+    {
+        return QString::fromLatin1(label) + v(p) + unit + " @ " + f(fr.toNumber()) + " Hz";
+    }
+    QString shortText() const
+    {
+        const BackgroundEvent &e = Event_Record;
+        return QStringList{e.Event_Date + ' ' + e.Event_Time, "SN:" + e.Serial_Text, "E:" + e.Event_Number.toText(),
+                           peak("R:", e.Peak_R, e.Freq_R), peak("T:", e.Peak_T, e.Freq_T),
+                           peak("V:", e.Peak_V, e.Freq_V), "VS:" + v(e.Vector_Sum) + unit,
+                           "A:" + e.Air_dB.toText() + " dB @ " + f(e.Air_Freq.toNumber()) + " Hz"}
+            .join(QStringLiteral("\r\n"));
+    }
+    QString email(const QString &customer, const QString &pdf) const
+    {
+        const BackgroundEvent &e = Event_Record;
+        return QStringList{"Graph: " + e.Serial_Text,
+                           "To: " + customer,
+                           "Occurred at: " + e.Event_Date + ' ' + e.Event_Time,
+                           QString(),
+                           "Event Number: " + e.Event_Number.toText(),
+                           peak("Radial: ", e.Peak_R, e.Freq_R),
+                           peak("Transverse: ", e.Peak_T, e.Freq_T),
+                           peak("Vertical: ", e.Peak_V, e.Freq_V),
+                           "Vector Sum: " + v(e.Vector_Sum) + unit,
+                           "Air: " + e.Air_dB.toText() + " dB @ " + f(e.Air_Freq.toNumber()) + " Hz",
+                           "Sample Rate: " + QString::number(e.Sample_Rate),
+                           "Duration: " + QString::number(e.Record_Time) + "s",
+                           "Air Trigger: " + e.Air_Trigger.toText() + " dB",
+                           "Seismic Trigger: " + QString::number(e.Seismic_Trigger * Vel_Factor) + unit,
+                           "Battery: " + QString::number(e.Battery_Level) + " volts",
+                           QString(),
+                           "Attached: " + pdf}
+                   .join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\n");
+    }
+};
+
+// Both kinds of alarm of a millimetre customer, byte for byte: the e-mail's body, the
+// short text mailed and the one in its text-message file.
+TEST_F(AlarmSweep, TheTextsOfBothKindsArriveByteForByte)
+{
+    startServer();
+    Customer mm{QStringLiteral("MET"), QStringLiteral("Metric Quarry"), QString(), QStringLiteral("two@m.test")};
+    mm.units = QStringLiteral("MM");
+    const QString mail = makeFolder(QStringLiteral("Mail")), text = makeFolder(QStringLiteral("Text"));
+    writeDatabase({location(mail, mm.code, QStringLiteral("E"), QStringLiteral("0")),
+                   location(text, mm.code, QStringLiteral("S"), QStringLiteral("0"))},
+                  {mm});
+    writeWaveform(mail, QStringLiteral("12.VXZ"), 12);
+    writeWaveform(text, QStringLiteral("13.VXZ"), 13);
+    SMSPath = QStringLiteral("C:\\SMS\\");
+    smsFolder();
+    sweep();
+    ASSERT_EQ(server->messages().size(), 2);
+
+    Vel_Factor = 25.4;
+    Current_File = mail + QStringLiteral("/12.VXZ");
+    Summary_Only = QStringLiteral("Yes");
+    Read_VX300_Event();
+    const QByteArray email = server->messages()[0];
+    EXPECT_EQ(QString::fromUtf8(textPartOf(email)),
+              ExpectedTexts().email(QStringLiteral("Metric Quarry"), mail + QStringLiteral("/WWW/12.pdf")));
+    EXPECT_EQ(header(email, "Subject"), "Event Notification: " + Event_Record.Event_Date + " @ " + Event_Record.Event_Time)
+        << "no CR LF in the header";
+    EXPECT_TRUE(email.startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<TWO@M.TEST>\r\n\r\n"));
+
+    Current_File = text + QStringLiteral("/13.VXZ");
+    Read_VX300_Event();
+    const QString shortText = ExpectedTexts().shortText();
+    EXPECT_TRUE(shortText.contains(QStringLiteral(" mm/s @ ")));
+    EXPECT_EQ(QString::fromUtf8(textPartOf(server->messages()[1])), shortText + QStringLiteral("\r\n"))
+        << "the mail's text part ends its last line";
+    EXPECT_EQ(QString::fromUtf8(fileBytes(smsFolder() + QStringLiteral("/SMSFILE.TXT"))), shortText + QStringLiteral("\r\n"));
+}
+
 TEST_F(AlarmSweep, ThreeRefusalsDeleteTheReportAndTheNextSweepSendsItOnce)
 {
     testsupport::SmtpServerOptions o;

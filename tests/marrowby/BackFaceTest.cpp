@@ -2,6 +2,7 @@
 // start-up in a sandbox without databases, what the sweep's logic shows through it
 // (the status line, the hidden PDF path, the progress bar, the sweep controls and the
 // countdown), and the start-up with its settings and files.
+#include "marrowby/Alarms.h"
 #include "marrowby/Globals.h"
 #include "marrowby/Countdown.h"
 #include "marrowby/ServiceLog.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/VbTimer.h"
 
 #include "CallDatabase.h"
+#include "support/TextFit.h"
 
 #include <QDir>
 #include <QFile>
@@ -430,6 +432,44 @@ TEST_F(BackFaceStartUp, TheWindowKeepsCountingWhileAProgramRuns)
     EXPECT_TRUE(out.timedOut);
     EXPECT_GE(sweeps, 2) << "the countdown ran during the wait";
     EXPECT_EQ(w.ShellandWait("/nonexistent/program", {}, 0).started, false);
+}
+
+// The window as its user sees it, saved beside the test: counting down in e-mail mode
+// with the SMS folder found and the last alarm sent, and in web mode after a failed
+// posting. Every text is whole.
+TEST_F(BackFaceStartUp, Screenshots)
+{
+    using platform::fs::Paths;
+    const auto save = [](QWidget &w, const char *name) {
+        const std::vector<testsupport::TextCut> cuts = testsupport::textCuts(w);
+        EXPECT_TRUE(cuts.empty()) << name << ": " << testsupport::describe(cuts).toStdString();
+        const QString file = QDir(QStringLiteral(MARROWBY_SCREENSHOT_DIR)).filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
+    };
+    ASSERT_TRUE(QDir().mkpath(Paths::root() + "/SMS"));
+    platform::settings::SaveSetting(calldb::CallerSettingsApp, calldb::CallerSettingsSection, calldb::SmsPathKey,
+                                    "C:\\SMS\\");
+    storePeriod("0", "15");
+    marrowby::test::writeCallDatabase(marrowby::test::folderRows({"C:\\A", "C:\\B", "C:\\C"}));
+    BackFace &w = started();
+    pass(1);
+    passMinutes(3);
+    w.showAlarmOutcome(true, marrowby::EmailSentText);
+    ASSERT_EQ(w.cmdRunServe->text(), "Run File Sweep (12m)");
+    save(w, "marrowby-email-mode.png");
+    ui::Forms::unloadAll();
+
+    const QString share = Paths::root() + "/sites";
+    ASSERT_TRUE(QDir().mkpath(share + "/AB1"));
+    marrowby::saveStartupSetting("SitesShare", share);
+    marrowby::saveStartupSetting(marrowby::WebServicesKey, "6");
+    marrowby::saveStartupSetting(marrowby::SiteCodeKey, "AB1");
+    BackFace &web = started();
+    pass(1);
+    web.showPostingOutcome(false);
+    web.showAlarmOutcome(false, QStringLiteral("451 try later"));
+    ASSERT_EQ(web.lblUrgent->text(), "Web / Email Mode - posting failed");
+    save(web, "marrowby-web-mode-posting-failed.png");
 }
 
 TEST_F(BackFaceStartUp, ClosingTheWindowEndsTheRun)

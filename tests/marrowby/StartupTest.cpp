@@ -213,6 +213,8 @@ protected:
     QString share;
 };
 
+// WebServices 0, 6 and 7 x the share reachable or not x a site code stored or not (the
+// first with each answer to the question).
 TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
 {
     const struct {
@@ -220,16 +222,25 @@ TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
         const char *webServices, *siteCode;
         bool reachable;
         std::optional<int> answer;  // the question asked, with this answer
-        const char *runCode, *storedWebServices, *mode;
+        const char *typedCode;      // after a Yes: the site code typed and confirmed; null: cancelled
+        const char *runCode, *storedWebServices, *storedCode, *mode;
     } cases[] = {
-        {"not answered, share unreachable", "0", "", false, std::nullopt, "", "0", "Email Mode"},
-        {"not answered, No", "0", "", true, ui::vbNo, "", "7", "Email Mode"},
-        {"not answered, Yes, the site code cancelled: the program ends", "0", "", true, ui::vbYes, "", "6",
-         "Email Mode"},
-        {"No stored: nothing mapped", "7", "", true, std::nullopt, "", "7", "Email Mode"},
-        {"Yes with a site code", "6", "AB1", true, std::nullopt, "AB1", "6", "Web / Email Mode"},
-        {"Yes without a site code: asked again", "6", "", true, ui::vbNo, "", "7", "Email Mode"},
-        {"Yes with a site code, share unreachable", "6", "AB1", false, std::nullopt, "", "6", "Email Mode"},
+        {"0, unreachable", "0", "", false, std::nullopt, nullptr, "", "0", "", "Email Mode"},
+        {"0, unreachable, a code stored", "0", "AB1", false, std::nullopt, nullptr, "", "0", "AB1", "Email Mode"},
+        {"0, reachable, No", "0", "", true, ui::vbNo, nullptr, "", "7", "", "Email Mode"},
+        {"0, reachable, Yes, the site code cancelled: the program ends", "0", "", true, ui::vbYes, nullptr, "", "6",
+         "", "Email Mode"},
+        {"0, reachable, Yes and a site code", "0", "", true, ui::vbYes, "ab2", "AB2", "6", "AB2", "Web / Email Mode"},
+        {"0, reachable, a code stored: no question", "0", "AB1", true, std::nullopt, nullptr, "AB1", "0", "AB1",
+         "Web / Email Mode"},
+        {"6, unreachable", "6", "", false, std::nullopt, nullptr, "", "6", "", "Email Mode"},
+        {"6, unreachable, a code stored", "6", "AB1", false, std::nullopt, nullptr, "", "6", "AB1", "Email Mode"},
+        {"6, reachable, no code: asked again", "6", "", true, ui::vbNo, nullptr, "", "7", "", "Email Mode"},
+        {"6, reachable, a code stored", "6", "AB1", true, std::nullopt, nullptr, "AB1", "6", "AB1", "Web / Email Mode"},
+        {"7, unreachable", "7", "", false, std::nullopt, nullptr, "", "7", "", "Email Mode"},
+        {"7, unreachable, a code stored", "7", "AB1", false, std::nullopt, nullptr, "", "7", "AB1", "Email Mode"},
+        {"7, reachable: nothing mapped", "7", "", true, std::nullopt, nullptr, "", "7", "", "Email Mode"},
+        {"7, reachable, a code stored", "7", "AB1", true, std::nullopt, nullptr, "", "7", "AB1", "Email Mode"},
     };
     for (const auto &c : cases) {
         store(c.webServices, c.siteCode, c.reachable);
@@ -237,25 +248,34 @@ TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
         const bool siteCodeAsked = c.answer == ui::vbYes;
         if (c.answer)
             testsupport::answerButton(*c.answer);
-        if (siteCodeAsked)
+        if (siteCodeAsked && c.typedCode) {
+            testsupport::answerText(QString::fromLatin1(c.typedCode));
+            testsupport::answerButton(ui::vbYes);  // "You keyed: "
+        } else if (siteCodeAsked) {
             testsupport::answerCancel();
+        }
         readStartupSettings();
-        EXPECT_EQ(webSetup(), !siteCodeAsked) << c.name;
-        ASSERT_EQ(testsupport::messages().size(), size_t(c.answer ? 1 : 0) + (siteCodeAsked ? 1 : 0)) << c.name;
+        EXPECT_EQ(webSetup(), !siteCodeAsked || c.typedCode) << c.name;
+        const size_t dialogs = (c.answer ? 1 : 0) + (siteCodeAsked ? (c.typedCode ? 2 : 1) : 0);
+        ASSERT_EQ(testsupport::messages().size(), dialogs) << c.name;
         if (c.answer) {
             const ui::DialogRecord &m = testsupport::messages()[0];
             EXPECT_EQ(m.text, "Remote Web Server detected. Will this computer be running Web Services?");
             EXPECT_EQ(m.title, "New Marrowby Setup");
             EXPECT_EQ(ui::buttonSet(m.style), ui::vbYesNo);
         }
+        if (siteCodeAsked) {
+            EXPECT_EQ(testsupport::messages()[1].title, "New Marrowby Setup") << c.name << ": Get_Site_Code asks";
+        }
         EXPECT_EQ(Site_Code, c.runCode) << c.name;
         EXPECT_EQ(startupSetting(WebServicesKey), c.storedWebServices) << c.name;
-        EXPECT_EQ(startupSetting(SiteCodeKey), c.siteCode) << c.name << ": the stored code is kept";
+        EXPECT_EQ(startupSetting(SiteCodeKey), c.storedCode) << c.name;
         EXPECT_EQ(modeDisplay(Site_Code).caption, c.mode) << c.name;
-        EXPECT_EQ(modeDisplay(Site_Code).showSiteCode, !Site_Code.isEmpty());
+        EXPECT_EQ(modeDisplay(Site_Code).showSiteCode, !Site_Code.isEmpty()) << c.name << ": Label4";
         for (const char *l = platform::fs::ShareDriveLetters; *l; ++l)
             EXPECT_EQ(Paths::mappedFolder(QLatin1Char(*l)), QString()) << c.name << ": the drive is released";
     }
+    EXPECT_TRUE(QFileInfo(share + "/AB2").isDir()) << "the new site's folder made on the share";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "common/calldb/CallDb.h"
 #include "marrowby/BackgroundEvent.h"
+#include "marrowby/CsvFiles.h"
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/ServiceReports.h"
 #include "platform/clock/Clock.h"
@@ -59,6 +60,23 @@ TEST_F(SweepCase, OnlyTheNewEventGetsItsReportStampAndCsvAndEveryEventItsSummary
     EXPECT_EQ(view.countdown, std::vector<bool>{false});
     EXPECT_EQ(view.statuses.first(), QStringLiteral("Servicing Dunmere Folders = 1"));
     EXPECT_EQ(view.statuses.last(), QStringLiteral("Folders remaining = 0"));
+
+    // The whole file is the writer's own, event by event in listing order (the header
+    // with the first row only), with each event's report path.
+    const QByteArray swept = fileBytes(f + QStringLiteral("/WWW/QLNSummary.CSV"));
+    Summary_Csv.open(f);
+    int mode = 1;
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
+        Current_File = f + '/' + name + QStringLiteral(".VXZ");
+        PDFName = f + QStringLiteral("/WWW/") + name + QStringLiteral(".pdf");
+        Summary_Only = QStringLiteral("Yes");
+        Read_VX300_Event();
+        Write_Summary_Line(std::exchange(mode, 2));
+    }
+    Summary_Csv.close();
+    ASSERT_TRUE(Summary_Csv.commit());
+    EXPECT_EQ(swept, fileBytes(f + QStringLiteral("/WWW/QLNSummary.CSV")));
+    EXPECT_TRUE(swept.endsWith("\"end of data\"\r\n"));
 
     // The second sweep finds every report: nothing is made or stamped again.
     const QByteArray reportB = fileBytes(f + QStringLiteral("/WWW/B.pdf"));
@@ -119,14 +137,15 @@ TEST_F(SweepCase, OrphanedReportsAreDeletedWithTheirWaveformCsvWhenExportIsOn)
         writeText(f + QStringLiteral("/Waveform/x.csv"), "orphan's csv");
         writeText(bare + QStringLiteral("/WWW/Y.PDF"), "orphan");
         writeText(bare + QStringLiteral("/WWW/QLNSummary.CSV"), "old summary");
+        writeWaveform(f, QStringLiteral("N.VXZ"), 2);  // new: its CSV only with export on
         saveStartupSetting(QStringLiteral("Waveform"), exportOn ? QStringLiteral("1") : QStringLiteral("0"));
         writeDatabase({location(f), location(bare)}, {{QStringLiteral("ACME")}});
 
         sweep();
 
-        EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"K.pdf", "QLNSummary.CSV"}));
+        EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"K.pdf", "N.pdf", "QLNSummary.CSV"}));
         EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")),
-                  exportOn ? QStringList{} : QStringList{QStringLiteral("x.csv")});
+                  exportOn ? QStringList{QStringLiteral("N.CSV")} : QStringList{QStringLiteral("x.csv")});
         EXPECT_EQ(filesIn(bare + QStringLiteral("/WWW")), QStringList{}) << "no event file: no summary, no reports";
     }
 }
@@ -193,6 +212,8 @@ TEST_F(SweepCase, ALeftoverTemporaryFileIsRemovedAndAnUnreadDatabaseKeepsTheList
     writeText(f + QStringLiteral("/WWW/1.pdf.part0"), "cut");
     writeText(f + QStringLiteral("/WWW/QLNSummary.CSV.part3"), "cut");
     writeText(f + QStringLiteral("/WWW/2.pdf.Ab3dE9"), "cut");
+    writeText(f + QStringLiteral("/WWW/.3.pdf.part0"), "cut");         // a report's hidden name
+    writeText(f + QStringLiteral("/WWW/.4.pdf.part0.x1Y2z3"), "cut");  // and its writer's
     writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
     sweep();
     EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"1.pdf", "QLNSummary.CSV"}));
@@ -306,6 +327,9 @@ TEST(SweepNames, EventFilesReportNamesAndWebPaths)
     EXPECT_EQ(ftpPathOf(QStringLiteral("ACME"), QStringLiteral("D:\\Sites\\North")), QStringLiteral("ACME\\Sites\\North"));
     EXPECT_TRUE(isLeftoverTemporary(QStringLiteral("A.pdf.part0")));
     EXPECT_TRUE(isLeftoverTemporary(QStringLiteral("A.CSV.x1Y2z3")));
+    EXPECT_TRUE(isLeftoverTemporary(QStringLiteral(".A.pdf.part0")));
+    EXPECT_TRUE(isLeftoverTemporary(QStringLiteral(".A.pdf.part0.x1Y2z3")));
+    EXPECT_EQ(hiddenReportName(QStringLiteral("/s/WWW/E1.pdf")), QStringLiteral("/s/WWW/.E1.pdf.part0"));
     EXPECT_FALSE(isLeftoverTemporary(QStringLiteral("A.pdf")));
     EXPECT_FALSE(isLeftoverTemporary(QStringLiteral("A.VXZ")));
 }

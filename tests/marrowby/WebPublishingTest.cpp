@@ -10,6 +10,7 @@
 #include "support/FtpTestServer.h"
 #include "platform/dialogs/Dialogs.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -55,6 +56,56 @@ public:
     QByteArray head(const FtpTestServer &server, const QByteArray &password = "AB1")
     {
         return "prompt off\r\nopen " + server.address().toUtf8() + "\r\nAB1\r\n" + password + "\r\nbinary\r\n\r\n";
+    }
+    // Runs the runner through a wrapper that first keeps a copy of each script it is
+    // given, with the script's permissions, in the folder "captured".
+    QString captureScripts()
+    {
+        const QString captured = platform::fs::Paths::root() + QStringLiteral("/captured");
+        const QString wrapper = platform::fs::Paths::root() + QStringLiteral("/capture.sh");
+        QDir().mkpath(captured);
+        writeText(wrapper, "#!/bin/sh\n"
+                           "n=$(ls \"$CAPTURED\" | grep -c ftp)\n"
+                           "cp \"$(dirname \"$1\")/sendpdf.ftp\" \"$CAPTURED/$n.ftp\"\n"
+                           "stat -c %a \"$(dirname \"$1\")/sendpdf.ftp\" > \"$CAPTURED/$n.mode\"\n"
+                           "exec \"$RUNNER\" \"$@\"\n");
+        QFile::setPermissions(wrapper, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("CAPTURED", captured.toUtf8());
+        qputenv("RUNNER", FTP_RUNNER);
+        qputenv("MARROWBY_FTP_RUNNER", wrapper.toUtf8());
+        return captured;
+    }
+    // Every file below folder, with its path from there, in name order.
+    static QStringList treeOf(const QString &folder)
+    {
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(folder).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+    // The rows of every table of a database, each column but UnlockCode.
+    static QStringList rowsBesidesUnlockCodes(const QString &path)
+    {
+        platform::db::Database db;
+        EXPECT_TRUE(db.openReadOnly(path));
+        QStringList rows;
+        for (const QString &table : db.tableNames()) {
+            QStringList names, columns;
+            for (const QString &c : db.fieldNames(table))
+                if (c.compare(QStringLiteral("UnlockCode"), Qt::CaseInsensitive) != 0)
+                    names << c, columns << platform::db::quoteIdentifier(c);
+            auto rs = db.openSelect(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                        .arg(columns.join(QLatin1Char(',')), platform::db::quoteIdentifier(table)));
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                QStringList values;
+                for (const QString &name : names)
+                    values << rs.text(name);
+                rows << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
     }
 };
 
@@ -110,68 +161,148 @@ TEST_F(WebCase, RunnerReportsARefusedLoginAndAWrongPasswordWithoutShowingIt)
     EXPECT_TRUE(logText().contains(QStringLiteral("FTP mkdir \"\\A: FAILED: not connected")));
 }
 
+// TLS as the setting asks: "try" takes it when the server offers it (a server that
+// refuses plain logins proves it), "require" refuses a server without it.
 TEST_F(WebCase, RunnerUsesExplicitTlsWhenTheServerOffersIt)
 {
     QTemporaryDir certs;
     ASSERT_TRUE(testsupport::makeLoopbackCertificate(certs.path()));
-    FtpServerOptions options;
-    options.tlsCert = certs.filePath(QStringLiteral("cert.pem"));
-    options.tlsKey = certs.filePath(QStringLiteral("key.pem"));
-    FtpTestServer server(siteFolder, options);
-    ASSERT_TRUE(server.running());
-    const QString folder = platform::fs::Paths::programFolder();
-    writeText(folder + QStringLiteral("/s.ftp"), head(server) + "mkdir \"\\T\r\nbye\r\n");
-    writeText(folder + QStringLiteral("/s.bat"), "ftp -s:\"" + (folder + QStringLiteral("/s.ftp")).toUtf8() + "\"");
-    QProcess p;
-    p.start(QStringLiteral(FTP_RUNNER), {folder + QStringLiteral("/s.bat"), QStringLiteral("--tls"), QStringLiteral("require"),
-                                         QStringLiteral("--ca-file"), options.tlsCert});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << qPrintable(logText());
-    EXPECT_TRUE(QFileInfo(siteFolder + QStringLiteral("/T")).isDir());
+    const QString cert = certs.filePath(QStringLiteral("cert.pem"));
+    const struct {
+        const char *name;
+        bool offered;
+        const char *mode;
+        bool posted;
+    } cases[] = {
+        {"offered, tried", true, "try", true},
+        {"offered, required", true, "require", true},
+        {"not offered, tried", false, "try", true},
+        {"not offered, required", false, "require", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(siteFolder + QStringLiteral("/T")).removeRecursively();
+        FtpServerOptions options;
+        if (c.offered) {
+            options.tlsCert = cert;
+            options.tlsKey = certs.filePath(QStringLiteral("key.pem"));
+            options.tlsRequired = true;  // a plain login is refused
+        }
+        FtpTestServer server(siteFolder, options);
+        ASSERT_TRUE(server.running());
+        const QString folder = platform::fs::Paths::programFolder();
+        writeText(folder + QStringLiteral("/s.ftp"), head(server) + "mkdir \"\\T\r\nbye\r\n");
+        writeText(folder + QStringLiteral("/s.bat"), "ftp -s:\"" + (folder + QStringLiteral("/s.ftp")).toUtf8() + "\"");
+        QProcess p;
+        p.start(QStringLiteral(FTP_RUNNER), {folder + QStringLiteral("/s.bat"), QStringLiteral("--tls"),
+                                             QString::fromLatin1(c.mode), QStringLiteral("--ca-file"), cert});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode() == 0, c.posted) << qPrintable(logText());
+        EXPECT_EQ(QFileInfo(siteFolder + QStringLiteral("/T")).isDir(), c.posted);
+    }
 }
 
 // Two sweeps of one web location: the first makes the server's folders and sends the
 // summary, the second sends the reports; an orphan on the server goes under a name in
-// other letter case; the published call database has every unlock code blanked.
+// other letter case; the published call database has every unlock code blanked. The
+// scripts of both sweeps and the batch file byte for byte, and the server's tree after
+// each sweep.
 TEST_F(WebCase, TwoSweepsPublishTheFolderTheSummaryAndTheBlankedDatabase)
 {
     FtpTestServer server(siteFolder);
     ASSERT_TRUE(server.running());
     useServer(server);
+    const QString captured = captureScripts();
     const QString local = makeFolder(QStringLiteral("NORTH"));
     writeWaveform(local, QStringLiteral("E1.VXZ"), 1);
     writeDatabase({location(windowsFolder(QStringLiteral("NORTH")), QStringLiteral("ACME"), QStringLiteral("WE")),
-                   location(windowsFolder(QStringLiteral("BAD")), QStringLiteral("AC ME"), QStringLiteral("WE"))},
+                   location(windowsFolder(QStringLiteral("BAD")), QStringLiteral("AC ME"), QStringLiteral("WE")),
+                   location(windowsFolder(QStringLiteral("MAILONLY")), QStringLiteral("ACME"), QStringLiteral("E"))},
                   {Customer(QStringLiteral("ACME"))});
     {
         platform::db::Database db;
         ASSERT_TRUE(db.open(calldb::databasePath(), false));
         ASSERT_TRUE(db.execute(QStringLiteral("UPDATE \"Remote Tremlogs\" SET UnlockCode = '4711'")));
     }
+    const QByteArray head = this->head(server);
+    const QByteArray tail = "send \"" + (Program_Folder + QStringLiteral("\\dunmere.mdb")).toUtf8() + "\r\nbye\r\n";
+
     Serve_Files(web);
     const QString server1 = siteFolder + QStringLiteral("/ACME/SITES/NORTH");
-    EXPECT_EQ(filesIn(server1), QStringList{QStringLiteral("QLNSummary.CSV")});
+    EXPECT_EQ(fileBytes(captured + QStringLiteral("/0.ftp")),
+              head + "mkdir \"\\ACME\r\n"
+                     "mkdir \"\\ACME\\SITES\\\r\nmkdir \"\\ACME\\SITES\\NORTH\\\r\n"
+                     "cd \\\"ACME\\SITES\\NORTH\r\n"
+                     "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\n"
+                     "cd \\\r\n"  // the server folder could not be listed yet: nothing to sync
+                     "cd \\\r\n"  // BAD: not published
+                     "cd \\\r\n"  // MAILONLY: no web location
+                     + tail);
+    EXPECT_EQ(fileBytes(captured + QStringLiteral("/0.mode")), "600\n") << "owner-only while it exists";
+    EXPECT_EQ(treeOf(siteFolder), (QStringList{"ACME/SITES/NORTH/QLNSummary.CSV", "dunmere.mdb"}));
     EXPECT_EQ(fileBytes(server1 + QStringLiteral("/QLNSummary.CSV")), fileBytes(local + QStringLiteral("/WWW/QLNSummary.CSV")));
     EXPECT_EQ(web.postings, std::vector<bool>{true}) << qPrintable(logText());
+    EXPECT_EQ(web.statuses.mid(web.statuses.size() - 2),
+              (QStringList{"Folders remaining = 0", "Working - Posting to Web Server"}));
     EXPECT_FALSE(QFile::exists(ftpScriptPath()));
-    EXPECT_EQ(fileBytes(ftpBatchPath()), ftpBatchLine() + "\r\n");
+    EXPECT_EQ(fileBytes(ftpBatchPath()), "ftp -s:\"" + (Program_Folder + QStringLiteral("\\sendpdf.ftp")).toUtf8() + "\"\r\n");
     EXPECT_TRUE(logText().contains(QStringLiteral("Location not published, its customer code cannot name a server folder")));
 
     writeText(server1 + QStringLiteral("/gone.pdf"), "x");
     Serve_Files(web);
-    EXPECT_EQ(filesIn(server1), (QStringList{QStringLiteral("E1.pdf"), QStringLiteral("QLNSummary.CSV")}));
+    EXPECT_EQ(fileBytes(captured + QStringLiteral("/1.ftp")),
+              head + "mkdir \"\\ACME\r\n"
+                     "cd \\\"ACME\\SITES\\NORTH\r\n"
+                     "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\n"
+                     "send \"C:\\SITES\\NORTH\\WWW\\E1.pdf\r\n"
+                     "delete GONE.PDF\r\n"
+                     "cd \\\r\ncd \\\r\ncd \\\r\n"
+                     + tail);
+    EXPECT_EQ(treeOf(siteFolder), (QStringList{"ACME/SITES/NORTH/E1.pdf", "ACME/SITES/NORTH/QLNSummary.CSV", "dunmere.mdb"}));
+    EXPECT_EQ(fileBytes(server1 + QStringLiteral("/E1.pdf")), fileBytes(local + QStringLiteral("/WWW/E1.pdf")));
+    EXPECT_EQ(web.postings, (std::vector<bool>{true, true}));
     EXPECT_TRUE(logText().contains(QStringLiteral("FTP delete GONE.PDF: ok")));
-    EXPECT_TRUE(logText().contains(QStringLiteral("FTP cd \\\"ACME\\SITES\\NORTH: ok")));
 
-    platform::db::Database published, live;
+    platform::db::Database published;
     ASSERT_TRUE(published.openReadOnly(siteFolder + QStringLiteral("/dunmere.mdb")));
-    ASSERT_TRUE(live.openReadOnly(calldb::databasePath()));
     EXPECT_EQ(published.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE UnlockCode <> ''")).toInt(), 0);
-    EXPECT_EQ(published.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Remote Tremlogs\"")).toInt(), 2);
-    EXPECT_EQ(live.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE UnlockCode = '4711'")).toInt(), 2);
-    EXPECT_EQ(published.scalar(QStringLiteral("SELECT group_concat(GraphFolder || CustCode) FROM \"Remote Tremlogs\"")),
-              live.scalar(QStringLiteral("SELECT group_concat(GraphFolder || CustCode) FROM \"Remote Tremlogs\"")));
+    published.close();
+    const QStringList liveRows = rowsBesidesUnlockCodes(calldb::databasePath());
+    EXPECT_EQ(rowsBesidesUnlockCodes(siteFolder + QStringLiteral("/dunmere.mdb")), liveRows) << "every other field as live";
+    EXPECT_GE(liveRows.size(), 4);
+    platform::db::Database live;
+    ASSERT_TRUE(live.openReadOnly(calldb::databasePath()));
+    EXPECT_EQ(live.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE UnlockCode = '4711'")).toInt(), 3)
+        << "the live file keeps its codes";
     EXPECT_FALSE(logText().contains(QStringLiteral("4711")));
+    EXPECT_EQ(QDir(platform::fs::Paths::workFolder()).entryList({QStringLiteral("dunmere-publish-*")}, QDir::Files),
+              QStringList{}) << "the published copy is removed";
+}
+
+// A share that cannot be mapped in web mode: the sweep's own lines are written and run.
+TEST_F(WebCase, WithoutTheShareTheScriptHoldsOnlyTheSweepsOwnLines)
+{
+    FtpTestServer server(siteFolder);
+    ASSERT_TRUE(server.running());
+    useServer(server);
+    saveStartupSetting(MWFunctions::SitesShareKey, share + QStringLiteral("-unreachable"));
+    const QString captured = captureScripts();
+    const QString local = makeFolder(QStringLiteral("NORTH"));
+    writeWaveform(local, QStringLiteral("E1.VXZ"), 1);
+    writeText(local + QStringLiteral("/WWW/OLD.pdf"), "an orphan");
+    writeDatabase({location(windowsFolder(QStringLiteral("NORTH")), QStringLiteral("ACME"), QStringLiteral("WE"))},
+                  {Customer(QStringLiteral("ACME"))});
+    Serve_Files(web);
+    EXPECT_EQ(fileBytes(captured + QStringLiteral("/0.ftp")),
+              head(server) + "mkdir \"\\ACME\r\ncd \\\"ACME\\SITES\\NORTH\r\n"
+                             "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\ncd \\\r\n"
+                             "send \"" + (Program_Folder + QStringLiteral("\\dunmere.mdb")).toUtf8() + "\r\nbye\r\n");
+    EXPECT_EQ(web.postings, std::vector<bool>{false}) << "the cd into a folder never made fails";
+    EXPECT_TRUE(QFileInfo(siteFolder + QStringLiteral("/ACME")).isDir());
+    EXPECT_EQ(treeOf(siteFolder), QStringList{QStringLiteral("dunmere.mdb")})
+        << "after a failed cd nothing is sent into the wrong folder";
+    EXPECT_TRUE(logText().contains(QStringLiteral("FTP send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV: FAILED: no current "
+                                                  "folder, the last cd failed")));
 }
 
 TEST_F(WebCase, FailedRunsAreLoggedAndShownRed)
@@ -290,6 +421,7 @@ TEST_F(WebCase, SiteCodeSetUpChecksStoresAndPublishes)
     FtpTestServer server(share + QStringLiteral("/ZZ9"));
     ASSERT_TRUE(server.running());
     useServer(server);
+    const QString captured = captureScripts();
     writeDatabase({location(windowsFolder(QStringLiteral("NORTH")))});
     Site_Code.clear();
     QString drive;
@@ -319,17 +451,26 @@ TEST_F(WebCase, SiteCodeSetUpChecksStoresAndPublishes)
     EXPECT_TRUE(QFileInfo(siteFolder).isDir());
     EXPECT_TRUE(QFile::exists(share + QStringLiteral("/ZZ9/dunmere.mdb"))) << qPrintable(logText());
     EXPECT_TRUE(logText().contains(QStringLiteral("FTP binary: ok")));
+    // The set-up script: no empty line after "binary".
+    EXPECT_EQ(fileBytes(captured + QStringLiteral("/0.ftp")),
+              "prompt off\r\nopen " + server.address().toUtf8() + "\r\nAB1\r\nAB1\r\nbinary\r\nsend \"" +
+                  (Program_Folder + QStringLiteral("\\dunmere.mdb")).toUtf8() + "\r\nbye\r\n");
+    EXPECT_FALSE(QFile::exists(ftpScriptPath()));
 }
 
 TEST_F(WebCase, AnEmptySiteCodeOrCancelReleasesTheShare)
 {
-    for (const bool cancelAtConfirm : {false, true}) {
+    enum class Quit { CancelAtTheCode, EmptyCode, CancelAtConfirm };
+    for (const Quit quit : {Quit::CancelAtTheCode, Quit::EmptyCode, Quit::CancelAtConfirm}) {
+        SCOPED_TRACE(int(quit));
         QString drive;
         MWFunctions::Map_Sites_Drive(drive);
         ASSERT_FALSE(drive.isEmpty());
-        if (cancelAtConfirm) {
+        if (quit == Quit::CancelAtConfirm) {
             testsupport::answerText(QStringLiteral("AB2"));
             testsupport::answerButton(ui::vbCancel);
+        } else if (quit == Quit::EmptyCode) {
+            testsupport::answerText(QString());
         } else {
             testsupport::answerCancel();
         }

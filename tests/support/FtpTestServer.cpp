@@ -12,6 +12,7 @@ FtpTestServer::FtpTestServer(const QString &home, const FtpServerOptions &option
     if (options.refuseStor) args << QStringLiteral("--refuse-stor");
     if (options.stall) args << QStringLiteral("--stall");
     if (!options.tlsCert.isEmpty()) args << QStringLiteral("--tls") << options.tlsCert << options.tlsKey;
+    if (options.tlsRequired) args << QStringLiteral("--tls-required");
     port_ = server_.start(args);
 }
 

@@ -14,6 +14,7 @@ struct FtpServerOptions {
     QString user = QStringLiteral("AB1"), password = QStringLiteral("AB1");
     bool refuseLogin = false, refuseStor = false, stall = false;
     QString tlsCert, tlsKey;  // offer explicit TLS with these
+    bool tlsRequired = false; // and refuse a login or transfer without it
 };
 
 class FtpTestServer {

@@ -12,6 +12,7 @@ Options:
   --refuse-stor         refuse every STOR with 550
   --stall               answer nothing after the greeting's login (sleeps on each command)
   --tls CERT KEY        offer explicit TLS (AUTH TLS) with this certificate and key
+  --tls-required        with --tls: refuse a login or a transfer without TLS
 """
 import argparse
 import sys
@@ -36,6 +37,7 @@ def main():
     parser.add_argument("--refuse-stor", action="store_true")
     parser.add_argument("--stall", action="store_true")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    parser.add_argument("--tls-required", action="store_true")
     args = parser.parse_args()
 
     authorizer = RefusingAuthorizer() if args.refuse_login else DummyAuthorizer()
@@ -63,8 +65,8 @@ def main():
     if args.tls:
         Handler.certfile = args.tls[0]
         Handler.keyfile = args.tls[1]
-        Handler.tls_control_required = False
-        Handler.tls_data_required = False
+        Handler.tls_control_required = args.tls_required
+        Handler.tls_data_required = args.tls_required
     server = FTPServer(("127.0.0.1", 0), Handler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
     server.serve_forever()
