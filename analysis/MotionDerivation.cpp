@@ -18,7 +18,7 @@ constexpr int DeadBand = 3;                 // |count| below it enters as 0
 constexpr int ScaleLimit = 100000;
 constexpr double Vx200Counts = 1024;
 
-int wholeRecord(const MotionEvent &event)
+int motionWholeRecord(const MotionEvent &event)
 {
     const double n = std::nearbyint(event.sampleRate * event.recordTime);
     if (!std::isfinite(n) || n < 0) return 0;
@@ -69,7 +69,7 @@ double largestMagnitude(const std::vector<double> &v, std::size_t from, std::siz
 
 std::optional<MotionRange> motionRange(const MotionEvent &event, const AnalysisSelection &view)
 {
-    const int whole = wholeRecord(event);
+    const int whole = motionWholeRecord(event);
     MotionRange r{whole, 1, whole};
     if (!event.vx200) {
         const int zl = static_cast<int>(zoomSampleBound(view.zoomLPrint, event.validSamples));
