@@ -24,6 +24,9 @@ constexpr int Vx200PulsePoints = 400;
 constexpr int Vx200SampleKind = 2048;
 constexpr int AccelerationKind = 51200;
 constexpr double TwipsPerPixel = 15;
+// Longer records than the arrays can hold at 1/s draw no axis (a damaged
+// header would otherwise loop for ages).
+constexpr double MaxAxisSeconds = common::MaxSamples;
 
 double zeroLine(int row, double H) { return row * H / Rows - 0.05 * H; }
 
@@ -88,7 +91,7 @@ void drawTimeAxis(draw::Surface &s, double W, double H, const GraphInputs &in)
 {
     const double P = PlotFraction * W;
     const double T = in.recordTime;
-    if (!positive(T) || !positive(in.sampleRate)) return;
+    if (!positive(T) || !positive(in.sampleRate) || T > MaxAxisSeconds) return;
     const double p = in.extraSamples / in.sampleRate;
     const double y = 0.95 * H;
     const bool zoomed = !in.vx200 && in.view.zoomPrint == 1;
