@@ -119,15 +119,17 @@ TEST_F(GraphWindow, BlackVelocityAboveRedDerivedRowsBelow)
 
 TEST_F(GraphWindow, TakesTheBrowsersSizeButNeverShrinks)
 {
+    // The picture is laid out on the restored size: 0.99 x its outer width.
     KRPPresentVX300 &browser = Forms::KRPPresentVX300();
     browser.Move(0, 0, 30000, 20000);
     TestGraphics &w = open(QStringLiteral("Displacement"));
-    EXPECT_GE(w.WindowState() == ui::vbMaximized ? 30000 : w.Width(), 30000);
+    EXPECT_NEAR(w.picGraph->Width(), 0.99 * 30000, 30);
+    EXPECT_NEAR(w.picGraph->Height(), 0.92 * 20000, 30);
     ui::unload<TestGraphics>();
     browser.Move(0, 0, 3000, 2000);
-    TestGraphics &small = Forms::TestGraphics();
-    small.Load();
-    EXPECT_GT(small.Width(), 3000);
+    TestGraphics &small = open(QStringLiteral("Displacement"));
+    EXPECT_GT(small.picGraph->Width(), 0.99 * 12885 - 30);
+    EXPECT_GT(small.picGraph->Height(), 0.92 * 12555 - 30);
 }
 
 TEST_F(GraphWindow, ZoomBoxBelowOneIsSetToOne)
