@@ -96,11 +96,21 @@ DrawnRange drawnRange(const MotionRange &range, const AnalysisSelection &view)
 
 double motionCounts(const MotionEvent &event) { return event.vx200 ? Vx200Counts : event.adcCounts; }
 
+namespace {
+// x^18 by multiplication (the gains of a block take a million of them).
+double power18(double x)
+{
+    const double x2 = x * x, x6 = x2 * x2 * x2;
+    return x6 * x6 * x6;
+}
+static_assert(ButterworthExponent == 18);
+}  // namespace
+
 double displacementGain(double hz)
 {
     if (!(hz > 0)) return 0;
-    const double low = 1 / std::sqrt(1 + std::pow(hz / HighCornerHz, ButterworthExponent));
-    const double high = 1 / std::sqrt(1 + std::pow(LowCornerHz / hz, ButterworthExponent));
+    const double low = 1 / std::sqrt(1 + power18(hz / HighCornerHz));
+    const double high = 1 / std::sqrt(1 + power18(LowCornerHz / hz));
     return low * high;
 }
 

@@ -204,6 +204,15 @@ int main(int argc, char **argv)
     // The pages to PDF: the Fourier page needs four complex transforms, the
     // displacement page twelve real ones.
     common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
+    // The framework's blocks alone (page start, summary, the four velocity
+    // traces), the part both pages share with the waveform page.
+    pageToPdf("page start, summary and traces alone (landscape)",
+              [](reports::ReportModule &m, bool preview, bool first) {
+                  const auto size = reports::New_Landscape_Page(m, preview, first);
+                  reports::Draw_Summary_Landscape(m, size.Usable_Width, size.Usable_Height, false, false);
+                  reports::Draw_Waves_Landscape(m, size.Usable_Width, size.Usable_Height);
+              },
+              0);
     pageToPdf("Fourier page (landscape)", reports::Print_FFT_Landscape, bare);
     pageToPdf("displacement page (landscape)", reports::Print_Displacement_Landscape, twelve);
 
