@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <array>
+
 namespace analysiscore {
 namespace {
 
@@ -65,7 +67,23 @@ QString normalisedMagnitude(double value, double peak)
     return vb::FormatShown(peak > 0 ? value / peak : 0.0, QStringLiteral("#.0000"));
 }
 
-QByteArray spectrumCsvBytes(const QStringList &header, const Spectrum &spectrum)
+namespace {
+
+// The normalised magnitude texts of every channel, formatted once for the
+// result rows and the column files alike.
+using ColumnTexts = std::array<QStringList, 4>;
+ColumnTexts columnTexts(const Spectrum &spectrum)
+{
+    ColumnTexts texts;
+    for (std::size_t c = 0; c < texts.size(); ++c) {
+        const ChannelBand &band = spectrum.channels[c];
+        texts[c].reserve(qsizetype(band.magnitudes.size()));
+        for (double m : band.magnitudes) texts[c] << normalisedMagnitude(m, band.peak());
+    }
+    return texts;
+}
+
+QByteArray csvBytes(const QStringList &header, const Spectrum &spectrum, const ColumnTexts &texts)
 {
     common::CsvLines csv;
     csv.reserve(qsizetype(spectrum.M + 1) * 48 + 1024);
@@ -76,13 +94,24 @@ QByteArray spectrumCsvBytes(const QStringList &header, const Spectrum &spectrum)
     const QString frequencyPattern = QStringLiteral("###.00");
     for (int k = 0; k <= spectrum.M; ++k) {
         csv.text(vb::FormatShown(spectrum.frequencyOf(k), frequencyPattern));
-        for (int c : columnChannels) {
-            const ChannelBand &band = spectrum.channels[std::size_t(c)];
-            csv.text(normalisedMagnitude(band.magnitudes[std::size_t(k)], band.peak()));
-        }
+        for (int c : columnChannels) csv.text(texts[std::size_t(c)][k]);
         csv.end();
     }
     return csv.bytes();
+}
+
+QByteArray columnBytes(const QStringList &texts)
+{
+    common::CsvLines csv;
+    for (const QString &t : texts) csv.textLine(t);
+    return csv.bytes();
+}
+
+}  // namespace
+
+QByteArray spectrumCsvBytes(const QStringList &header, const Spectrum &spectrum)
+{
+    return csvBytes(header, spectrum, columnTexts(spectrum));
 }
 
 QString exportQuestion(const QString &text)
@@ -92,10 +121,7 @@ QString exportQuestion(const QString &text)
 
 QByteArray spectrumColumnBytes(const Spectrum &spectrum, int channel)
 {
-    common::CsvLines csv;
-    const ChannelBand &band = spectrum.channels[std::size_t(channel)];
-    for (double m : band.magnitudes) csv.textLine(normalisedMagnitude(m, band.peak()));
-    return csv.bytes();
+    return columnBytes(columnTexts(spectrum)[std::size_t(channel)]);
 }
 
 SpectrumCsvOutcome writeSpectrumCsv(const QString &resultPath, const QString &workFolder, const QStringList &header,
@@ -104,12 +130,13 @@ SpectrumCsvOutcome writeSpectrumCsv(const QString &resultPath, const QString &wo
     const auto step = [&](int pass) {
         if (progress) progress(25 * pass);
     };
+    const ColumnTexts texts = columnTexts(spectrum);
     for (int c = 0; c < 3; ++c) {
         const QString temp = QDir(workFolder).filePath(QStringLiteral("FFT%1.csv").arg(c + 1));
-        if (!platform::fs::writeFileAtomic(temp, spectrumColumnBytes(spectrum, c))) return {false, temp};
+        if (!platform::fs::writeFileAtomic(temp, columnBytes(texts[std::size_t(c)]))) return {false, temp};
         step(c + 1);
     }
-    if (!platform::fs::writeFileAtomic(resultPath, spectrumCsvBytes(header, spectrum))) return {false, resultPath};
+    if (!platform::fs::writeFileAtomic(resultPath, csvBytes(header, spectrum, texts))) return {false, resultPath};
     step(4);
     return {true, {}};
 }

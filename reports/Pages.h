@@ -133,4 +133,36 @@ void Print_BarPortrait_VX300(ReportModule &module, bool Preview, bool First_Page
 void Print_Landscape_VX300(ReportModule &module, bool Preview, bool First_Page);
 void Print_BarLandscape_VX300(ReportModule &module, bool Preview, bool First_Page);
 
+// The graph window's pages: page start, summary and trace block, then the
+// title with its marks, the derived traces of MotionDerivation in three
+// bands (DerivedTraceBands) with their labels; landscape also frames them,
+// fills the summary's displacement row and, under a seismic filter, prints
+// the filtered frequencies on the line the summary left free. Progress 70,
+// 80, 90 with events pumped after each channel. The caller finishes the
+// document.
+void Print_Displacement_Portrait(ReportModule &module, bool Preview, bool First_Page = true);
+void Print_Displacement_Landscape(ReportModule &module, bool Preview, bool First_Page = true);
+void Print_Acceleration_Portrait(ReportModule &module, bool Preview, bool First_Page = true);
+void Print_Acceleration_Landscape(ReportModule &module, bool Preview, bool First_Page = true);
+
+// The Fourier page of the spectrum window: page start and blocks, the four
+// graph frames, axis captions, title and band labels, then per channel the
+// spectrum core's rectangular band (never the Hann switch) and the graph
+// block. The band (LF, HF) is read once at the start. Progress 70 to 100.
+// The caller finishes the document.
+void Print_FFT_Portrait(ReportModule &module, bool Preview, bool First_Page = true);
+void Print_FFT_Landscape(ReportModule &module, bool Preview, bool First_Page = true);
+
+// The spectrum graph block of one channel (0 R, 1 T, 2 V, 3 A) of a
+// spectrum: its caption and curve, scaled to the band's largest value, in
+// the channel's print colour (the air channel black), by the geometry of
+// the page's orientation.
+struct SpectrumGraphLayout;
+void Draw_FFT(ReportModule &module, const SpectrumGraphLayout &layout, const analysiscore::Spectrum &spectrum,
+              int channel, double W, double H);
+void Draw_FFT_Landscape(ReportModule &module, const analysiscore::Spectrum &spectrum, int channel, double W,
+                        double H);
+void Draw_FFT_Portrait(ReportModule &module, const analysiscore::Spectrum &spectrum, int channel, double W,
+                       double H);
+
 }  // namespace reports

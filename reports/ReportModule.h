@@ -11,12 +11,17 @@
 #include "reports/PageEvent.h"
 #include "reports/PageStartLayout.h"
 #include "common/AnalysisState.h"
+#include "analysis/SpectrumCore.h"
 
 #include <QIcon>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+namespace fft {
+class FFTX;
+}
 
 namespace reports {
 
@@ -140,6 +145,13 @@ struct PageInputs {
     std::function<QString()> companyName;
     // The event file being reported (the page's file line).
     const QString *currentFile = &common::Current_File;
+    // The program's FFT component (Quillon: the spectrum window's FFTX1),
+    // touched by the pages that transform; empty: those pages draw their
+    // frames and texts without curves.
+    std::function<fft::FFTX &()> fftx;
+    // The spectrum window's band (its sliders LF and HF, in Hz), read once
+    // at the Fourier page's start; empty: the sliders' defaults 1 and 256.
+    std::function<analysiscore::BandLimits()> spectrumBand;
     // Where the pages note what they could not draw; empty: nowhere.
     std::function<void(const QString &line)> log;
 

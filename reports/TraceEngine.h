@@ -118,7 +118,7 @@ struct TraceLayout {
     std::optional<double> peakMarkRadiusOfW{};// the peak circles' radius as a fraction of W; none: peakMarkSize
     // The VX300 previews' trigger mark: its text at the trigger line moved
     // by triggerMarkShiftW (of W), at the labels' top.
-    QString triggerMark;
+    QString triggerMark{};
     double triggerMarkShiftW = 0;
 
     double traceWidth() const { return traceRight - traceLeft; }

@@ -7,6 +7,7 @@
 #include "quillon/report/CheckPrinter.h"
 #include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
+#include "reports/Pages.h"
 #include "reports/Vx200Pages.h"
 
 #include "analysis/SpectrumCsv.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr double SpectrumClientWidth = 8955, SpectrumClientHeight = 9240;
 const QString HanningOn = QStringLiteral("Hanning ON");
 const QString HanningOff = QStringLiteral("Hanning OFF");
-constexpr int TextFourierPageMissing = 1841;
 constexpr int TextTooFewSamples = 1840;
 constexpr int TextReplaceSpectrumCsv = 1900;
 constexpr int TextSpectrumCsvFailed = 1901;
@@ -301,21 +301,31 @@ void KRPFFT::FFTPrint_Click()
 
 void KRPFFT::FFTPreview_Click() { fourierPage(true); }
 
-// The Fourier page of a VX300 event is not built yet: the user is told. A
+// The Fourier page of a VX300 event in the orientation of Print Mode
+// (portrait only for exactly "Portrait"), finished by the print driver; a
 // VX200 event takes the spectrum-window variant of its page (the buttons are
-// hidden for VX200, so only a test comes here).
+// hidden for VX200, so only a test comes here). The closing message follows
+// a printed page only.
 void KRPFFT::fourierPage(bool preview)
 {
-    if (!common::vxTypeIs("VX200")) {
-        ui::MsgBox(LoadResString(TextFourierPageMissing), ui::vbInformation);
-        return;
-    }
     reports::ReportModule &module = report::Report_Module();
     module.inputs().progress->resetAbort();
     const bool portrait = common::Settings_Cache.Print_Mode == QLatin1String("Portrait");
-    const auto result =
-        portrait ? reports::Print_FFTWindow_Portrait_VX200(module) : reports::Print_FFTWindow_Landscape_VX200(module);
-    module.inputs().progress->hide();
+    reports::RunResult result;
+    if (common::vxTypeIs("VX200")) {
+        result = portrait ? reports::Print_FFTWindow_Portrait_VX200(module)
+                          : reports::Print_FFTWindow_Landscape_VX200(module);
+        module.inputs().progress->hide();
+    } else {
+        report::PrintDriver &driver = report::Print_Driver();
+        module.dropDocument();
+        driver.beginRun();
+        if (portrait)
+            reports::Print_FFT_Portrait(module, preview, true);
+        else
+            reports::Print_FFT_Landscape(module, preview, true);
+        result = driver.Finish_Printout(preview);
+    }
     if (!preview && result.succeeded() && Forms::KRPProgressBar().Command1->text() == LoadResString(1214))
         ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347));
 }

@@ -1,11 +1,25 @@
 #pragma once
-// TestGraphics: the displacement and acceleration graphs of the event
-// in memory, shown modeless in the mode PassVar; the graphs come with the
-// graph window.
+// TestGraphics: the graph window of the event in memory, shown modeless in
+// the mode PassVar ("Displacement" or "Acceleration"): the three seismic
+// channels as velocity above, their calibration pulses on the right, and
+// below them the same channels derived to displacement or acceleration
+// (MotionDerivation) with their peak labels. Its print and preview buttons
+// make the displacement or acceleration report page of the Print Mode.
+//
+// The picture is built at the first showing after each load (GraphDrawing.h, on a recording
+// replayed onto picGraph); resizing redraws nothing and the pointer reads
+// nothing out.
 
+#include "quillon/analysis/GraphDrawing.h"
+
+#include "platform/draw/RecordingSurface.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PictureBox.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <QString>
+#include <QToolButton>
 
 class TestGraphics : public ui::Form {
     Q_OBJECT
@@ -14,8 +28,31 @@ public:
 
     QString PassVar;  // "Displacement" or "Acceleration"
 
+    QPointer<ui::PictureBox> picGraph;
+    QPointer<QToolButton> cmdPrint, cmdPreview;
+    QPointer<QLabel> FilterMode;
+
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    void picGraph_MouseMove(int button, int shift, double x, double y);
+
+    // The picture as last built, in the order it was drawn.
+    const draw::RecordingSurface &picture() const { return picture_; }
+    // The inputs of the picture from the event in memory and the analysis
+    // window (reading a control loads it hidden).
+    static graphs::GraphInputs inputsInMemory();
+
 protected:
     void buildControls() override;
+    void Form_Activate() override;
+
+private:
+    bool built_ = false;
+    void build();
+    draw::RecordingSurface picture_;
+    void sizeAgainstBrowser();
+    void layOut();
+    void printPage(bool preview);
 };
 
 namespace Forms {

@@ -6,6 +6,7 @@
 #include "platform/print/ui/WidgetDestinations.h"
 #include "platform/ui/Form.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/analysis/KRPFFT.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
@@ -149,6 +150,13 @@ reports::PageInputs quillonInputs()
     in.vx200Folder = [] {
         const auto *vx200 = ui::formIfLoaded<KRPPresentVX200>();
         return vx200 && vx200->lstfolders ? vx200->lstfolders->Path() : QString();
+    };
+    // Touching the component creates the spectrum window, not shown.
+    in.fftx = []() -> fft::FFTX & { return Forms::KRPFFT().FFTX1; };
+    in.spectrumBand = [] {
+        auto &w = Forms::KRPFFT();
+        return w.SliderLF && w.SliderHF ? analysiscore::BandLimits{w.SliderLF->Value(), w.SliderHF->Value()}
+                                        : analysiscore::BandLimits{};
     };
     return in;
 }

@@ -4,19 +4,38 @@
 // whose plans are made beforehand, measured in the same run. Aim: at most
 // 1.5 x the bare transforms + 50 ms. Then the spectrum CSV export of the same
 // record with the sliders at 1 and 256 Hz (about 65 000 rows): aim under 1 s.
+// The displacement derivation of three channels (twelve transforms) beside
+// twelve bare FFTW transforms of the same kind (real input, measured plans):
+// aim at most 1.5 x. The graph window in acceleration mode, from Show until
+// its picture is complete: aim under 2 s on the largest record and under
+// 0.3 s on 10 s at 1024/s. The Fourier page and the landscape displacement
+// page to PDF beside a bare QPdfWriter painter replaying the same recorded
+// page plus the bare transforms the page needs: aim at most 1.25 x that sum.
 // Run by hand; never a test.
 
 #include "quillon/analysis/KRPFFT.h"
+#include "quillon/analysis/TestGraphics.h"
+#include "quillon/report/ui/ReportWindows.h"
 
 #include "tests/quillon/browse/BenchSupport.h"
 
+#include "analysis/MotionDerivation.h"
 #include "analysis/SpectrumCsv.h"
 #include "common/AnalysisState.h"
+#include "platform/draw/PainterSurface.h"
+#include "platform/print/PrintPreview5.h"
+#include "reports/MotionPages.h"
+#include "reports/Pages.h"
+
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <fftw3.h>
+
+#include <tuple>
 
 using namespace browsebench;
 
@@ -28,12 +47,12 @@ constexpr int Runs = 5;
 
 // The largest record of the fixture builder in memory: 224 s after the
 // trigger and 2496 before it make 920000 samples.
-void largestRecordInMemory()
+void recordInMemory(int rate, int seconds, int samples)
 {
     fx::WaveformSpec spec;
-    spec.sampleRate = Rate;
-    spec.recordSeconds = 224;
-    spec.extraSamples = Samples - Rate * 224;
+    spec.sampleRate = std::uint16_t(rate);
+    spec.recordSeconds = std::uint32_t(seconds);
+    spec.extraSamples = std::uint16_t(samples - rate * seconds);
     spec.radial = {600, 40, 1, 2000};
     spec.transverse = {400, 25, 2, 2000};
     spec.vertical = {1000, 60, 3, 4000};
@@ -43,11 +62,78 @@ void largestRecordInMemory()
     const std::vector<std::int32_t> *from[4] = {&e.r, &e.t, &e.v, &e.a};
     common::ChannelArray *to[4] = {&d.Channel_R, &d.Channel_T, &d.Channel_V, &d.Channel_A};
     for (int c = 0; c < 4; ++c)
-        for (int i = 1; i <= Samples; ++i) (*to[c])[i] = (*from[c])[std::size_t(i - 1)];
-    d.touch(Samples);
-    common::Event_Header.Sample_Rate = Rate;
-    common::Event_Header.Record_Time = double(Samples) / Rate;
+        for (int i = 1; i <= samples; ++i) (*to[c])[i] = (*from[c])[std::size_t(i - 1)];
+    d.touch(samples);
+    auto &h = common::Event_Header;
+    h.Sample_Rate = rate;
+    h.Record_Time = double(samples) / rate;
+    h.Sample_Count = samples;
+    h.Extra_Samples = 0;
+    h.ADC_Counts = 32768;
+    h.Event_Type = QStringLiteral("0A");
     common::Analysis_Zoomed = false;
+}
+
+void largestRecordInMemory() { recordInMemory(Rate, 224, Samples); }
+
+// Twelve real-input forward or inverse transforms of 2^20 with measured plans.
+double bareRealTransforms(int count)
+{
+    constexpr int N = 1 << 20;
+    double *real = fftw_alloc_real(N);
+    fftw_complex *spectrum = fftw_alloc_complex(N / 2 + 1);
+    fftw_plan forward = fftw_plan_dft_r2c_1d(N, real, spectrum, FFTW_MEASURE);
+    fftw_plan inverse = fftw_plan_dft_c2r_1d(N, spectrum, real, FFTW_MEASURE);
+    std::vector<double> times;
+    for (int r = 0; r < Runs; ++r) {
+        for (int i = 0; i < N; ++i) real[i] = i < Samples ? std::sin(i * 0.01) : 0;
+        times.push_back(seconds([&] {
+            for (int c = 0; c < count; ++c) fftw_execute(c % 2 ? inverse : forward);
+        }));
+    }
+    fftw_destroy_plan(forward);
+    fftw_destroy_plan(inverse);
+    fftw_free(real);
+    fftw_free(spectrum);
+    return median(times);
+}
+
+// A page to PDF (drawn and written) beside a bare QPdfWriter painter
+// replaying its recording.
+using PageRoutine = void (*)(reports::ReportModule &, bool, bool);
+void pageToPdf(const char *name, PageRoutine page, double bareTransforms)
+{
+    reports::ReportModule &module = report::Report_Module();
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath(QStringLiteral("page.pdf"));
+    std::vector<double> full, replay;
+    for (int r = 0; r < Runs; ++r) {
+        full.push_back(seconds([&] {
+            module.dropDocument();
+            page(module, true, true);
+            module.Report_Doc()->PdfFileName(pdf);
+            module.Report_Doc()->CloseDocument();
+        }));
+        module.dropDocument();
+        page(module, true, true);
+        auto *doc = dynamic_cast<print::PrintPreview5 *>(module.Report_Doc());
+        const draw::RecordingSurface &recorded = doc->page(0);
+        replay.push_back(seconds([&] {
+            QPdfWriter writer(pdf);
+            writer.setResolution(1440);
+            writer.setPageSize(QPageSize(QPageSize::Letter));
+            writer.setPageOrientation(doc->Orientation() == print::OrientationLandscape ? QPageLayout::Landscape
+                                                                                       : QPageLayout::Portrait);
+            draw::PainterSurface surface(&writer, recorded.WidthTwips(), recorded.HeightTwips());
+            recorded.replay(surface);
+        }));
+    }
+    module.dropDocument();
+    const double pageS = median(full), sum = median(replay) + bareTransforms;
+    std::printf("%s to PDF\n", name);
+    std::printf("  page drawn and written    %8.1f ms\n", pageS * 1e3);
+    std::printf("  bare replay + transforms  %8.1f ms (replay %.1f ms)\n", sum * 1e3, median(replay) * 1e3);
+    std::printf("  aim 1.25 x                %8.1f ms  %s\n", 1.25 * sum * 1e3, pageS <= 1.25 * sum ? "ok" : "SLOW");
 }
 
 double bareTransforms()
@@ -95,6 +181,57 @@ int main(int argc, char **argv)
         }));
     std::printf("spectrum CSV of %d rows  %8.1f ms  aim 1000 ms  %s\n", s.M + 1, median(times) * 1e3,
                 median(times) < 1 ? "ok" : "SLOW");
+
+    // The displacement derivation of R, T and V (two filters, four real
+    // transforms each) beside twelve bare real transforms.
+    analysiscore::MotionEvent event;
+    event.sampleRate = Rate;
+    event.recordTime = double(Samples) / Rate;
+    event.adcCounts = 32768;
+    event.validSamples = Samples;
+    const auto &d = common::Channel_Data;
+    event.channels = {d.Channel_R.data(), d.Channel_T.data(), d.Channel_V.data()};
+    analysiscore::deriveMotion(w.FFTX1, analysiscore::Motion::Displacement, event, {});  // plans made
+    times.clear();
+    for (int r = 0; r < Runs; ++r)
+        times.push_back(seconds([&] { analysiscore::deriveMotion(w.FFTX1, analysiscore::Motion::Displacement, event, {}); }));
+    const double derivation = median(times), twelve = bareRealTransforms(12);
+    std::printf("displacement of 3 x %d samples\n", Samples);
+    std::printf("  derivation              %8.1f ms\n", derivation * 1e3);
+    std::printf("  twelve bare transforms  %8.1f ms\n", twelve * 1e3);
+    std::printf("  aim 1.5 x               %8.1f ms  %s\n", 1.5 * twelve * 1e3, derivation <= 1.5 * twelve ? "ok" : "SLOW");
+
+    // The pages to PDF: the Fourier page needs four complex transforms, the
+    // displacement page twelve real ones.
+    common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
+    // The framework's blocks alone (page start, summary, the four velocity
+    // traces), the part both pages share with the waveform page.
+    pageToPdf("page start, summary and traces alone (landscape)",
+              [](reports::ReportModule &m, bool preview, bool first) {
+                  const auto size = reports::New_Landscape_Page(m, preview, first);
+                  reports::Draw_Summary_Landscape(m, size.Usable_Width, size.Usable_Height, false, false);
+                  reports::Draw_Waves_Landscape(m, size.Usable_Width, size.Usable_Height);
+              },
+              0);
+    pageToPdf("Fourier page (landscape)", reports::Print_FFT_Landscape, bare);
+    pageToPdf("displacement page (landscape)", reports::Print_Displacement_Landscape, twelve);
+
+    // The graph window in acceleration mode, from Show until its picture is done.
+    for (const auto &[rate, secs, samples, aim] : {std::tuple{Rate, 224, Samples, 2.0}, std::tuple{1024, 10, 10240, 0.3}}) {
+        recordInMemory(rate, secs, samples);
+        std::vector<double> opens;
+        for (int r = 0; r < 3; ++r) {
+            ui::unload<TestGraphics>();
+            TestGraphics &graphs = Forms::TestGraphics();
+            graphs.PassVar = QStringLiteral("Acceleration");
+            opens.push_back(seconds([&] {
+                graphs.Show(ui::vbModeless);
+                paintNow();
+            }));
+        }
+        std::printf("graph window, acceleration, %d samples at %d/s  %8.1f ms  aim %.0f ms  %s\n", samples, rate,
+                    median(opens) * 1e3, aim * 1e3, median(opens) < aim ? "ok" : "SLOW");
+    }
     ui::Forms::unloadAll();
     return 0;
 }

@@ -7,6 +7,9 @@
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/startup/KRPProgressBar.h"
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/report/ui/ReportWindows.h"
+#include "platform/print/ui/PrinterSetup.h"
 
 #include "common/AnalysisState.h"
 #include "common/SettingsCache.h"
@@ -17,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTest>
 
@@ -42,6 +47,7 @@ protected:
         ui::unload<KRPFFT>();
         ui::unload<KRPAnalyzeVX300>();
         ui::unload<KRPProgressBar>();
+        ui::unload<KRPPresentVX300>();
         common::setTableLanguage(common::Language::English);
         EventFolder::TearDown();
     }
@@ -193,14 +199,76 @@ TEST_F(SpectrumWindow, NoSelectionLeavesTheGridAndCaptionsWithoutFrequency)
     }
 }
 
-TEST_F(SpectrumWindow, PreviewOfAVx300EventSaysTheFourierPageIsNotBuilt)
+TEST_F(SpectrumWindow, PreviewWritesTheFourierPageOfThePrintModeToTheBrowsersPdf)
 {
-    KRPFFT &w = open();
-    testsupport::answerButton(ui::vbOK);
-    w.FFTPreview->click();
-    ASSERT_FALSE(testsupport::messages().empty());
-    EXPECT_EQ(testsupport::messages().back().text, common::LoadResString(1841));
-    EXPECT_TRUE(w.isLoaded());
+    KRPPresentVX300 &browser = Forms::KRPPresentVX300();
+    const QString pdf = dir.path() + QStringLiteral("/fourier.pdf");
+    browser.PDFName->setText(pdf);
+    for (const char *mode : {"Portrait", "Landscape", "Neither"}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(pdf);
+        common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
+        KRPFFT &w = open();
+        testsupport::clearMessages();
+        w.FFTPreview->click();
+        EXPECT_TRUE(testsupport::messages().empty());
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(info.waitForFinished());
+        const bool portrait = QLatin1String(mode) == QLatin1String("Portrait");
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                        .contains(portrait ? QStringLiteral("612 x 792") : QStringLiteral("792 x 612")));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished());
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(words.contains(portrait ? QStringLiteral("Fourier Analysis")
+                                            : QStringLiteral("Waveform Analysis / Fourier Analysis")));
+        EXPECT_TRUE(words.contains(QStringLiteral("(Radial / ")));
+        EXPECT_TRUE(w.isLoaded());
+    }
+    browser.PDFName->clear();
+}
+
+TEST_F(SpectrumWindow, PrintSaysCompletedUnlessAbortedOrWithoutAPrinter)
+{
+    const print::PrinterChoice before = print::PrinterSetup::choice();
+    const QString jobs = dir.path() + QStringLiteral("/Printed");
+    QDir().mkpath(jobs);
+    auto *progress = dynamic_cast<report::ProgressWindow *>(report::Report_Module().inputs().progress);
+    ASSERT_NE(progress, nullptr);
+    struct Case {
+        const char *name;
+        print::PrinterChoice printer;
+        bool abort;
+        std::vector<int> messages;  // text numbers shown
+    } cases[] = {
+        {"printed", print::PrinterChoice::file(jobs), false, {1317}},
+        {"aborted", print::PrinterChoice::file(jobs), true, {}},
+        {"no printer", print::PrinterChoice::named(QStringLiteral("No such printer")), false, {1322}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(print::PrinterSetup::setChoice(c.printer));
+        KRPFFT &w = open();
+        progress->onPump = [c] {
+            if (c.abort) Forms::KRPProgressBar().Command1->setText(QStringLiteral("Stopped"));
+        };
+        testsupport::clearMessages();
+        for (std::size_t i = 0; i < c.messages.size(); ++i) testsupport::answerButton(ui::vbOK);
+        w.FFTPrint->click();
+        std::vector<int> shown;
+        for (const auto &m : testsupport::messages())
+            for (int n : {1317, 1322})
+                if (m.text == common::LoadResString(n)) shown.push_back(n);
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_EQ(testsupport::messages().size(), c.messages.size());
+        ui::unload<KRPFFT>();
+    }
+    progress->onPump = nullptr;
+    Forms::KRPProgressBar().Command1->setText(common::LoadResString(1214));
+    print::PrinterSetup::setChoice(before);
 }
 
 namespace {

@@ -1,8 +1,8 @@
 # The analysis window's window-free rules: the details panel's texts and the
 # distance and charge edits, zoom levels and drags, the cursor readout and its
 # texts, the drawings on recording surfaces, the window's layout and the
-# event-details editor's rules and its writes into event files, and the
-# spectrum window's plots and captions.
+# event-details editor's rules and its writes into event files, the
+# spectrum window's plots and captions, and the graph window's picture.
 quillon_add_test(analysis_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AnalysisDetailsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ZoomStateTest.cpp
@@ -11,6 +11,7 @@ quillon_add_test(analysis_logic_test
           ${CMAKE_CURRENT_LIST_DIR}/AnalysisLayoutTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DetailsEditRulesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/SpectrumPlotTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/GraphDrawingTest.cpp
   LIBS quillon_logic vxfile_fixture)
 # The frequency-domain procedures, their transforms and gains, against the
 # reference tables in data/ (made once by data/gen_reference.py).
