@@ -28,10 +28,10 @@ const QString AppPathsKeys[] = {
 };
 
 // The texts of the main settings' failures: missing file, no table, no row, a field missing.
-constexpr int NoConfigFileText = 1600;
-constexpr int NoConfigTableText = 1601;
-constexpr int NoConfigRowText = 1602;
-constexpr int NoConfigFieldText = 1603;
+constexpr int NoConfigFileText = 1582;
+constexpr int NoConfigTableText = 1583;
+constexpr int NoConfigRowText = 1584;
+constexpr int NoConfigFieldText = 1585;
 
 // The text number of a failure and the field it names, if any.
 struct FailureText {

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int TextTitle = 1198;           // "Frequency vs. Amplitude Plot"
 constexpr int TextFrequency = 1217;       // "Frequency"
-constexpr int TextStandardNotFound = 1590;  // "Standard not found"
+constexpr int TextStandardNotFound = 1581;  // "Standard not found"
 
 // Lets window events run through the progress sink, at most every `ms`
 // milliseconds on the current clock; nothing when ms is 0.

@@ -33,9 +33,9 @@ namespace {
 constexpr double SpectrumClientWidth = 8955, SpectrumClientHeight = 9240;
 const QString HanningOn = QStringLiteral("Hanning ON");
 const QString HanningOff = QStringLiteral("Hanning OFF");
-constexpr int TextTooFewSamples = 1840;
-constexpr int TextReplaceSpectrumCsv = 1900;
-constexpr int TextSpectrumCsvFailed = 1901;
+constexpr int TextTooFewSamples = 1591;
+constexpr int TextReplaceSpectrumCsv = 1592;
+constexpr int TextSpectrumCsvFailed = 1593;
 
 // The button's picture: a small drawing of its own (a table, a page, a
 // printer), so the program needs no picture files.

@@ -27,7 +27,7 @@ namespace {
 using common::CsvLines;
 using common::LoadResString;
 
-constexpr int TextNotWritten = 1621;  // "The summary file %1 could not be written: %2"
+constexpr int TextNotWritten = 1587;  // "The summary file %1 could not be written: %2"
 
 // " (in/s)", " (mm/s)" or " mg" after a velocity heading.
 QString headingUnit()

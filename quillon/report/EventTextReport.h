@@ -22,7 +22,7 @@ namespace report {
 
 // "File could not be read": the unreadable event's text of the listing and
 // the summary report.
-inline constexpr int TextFileUnreadable = 1620;
+inline constexpr int TextFileUnreadable = 1586;
 
 // The velocity unit of the event in memory: "mg" for an acceleration event
 // (Sample_Kind 51200), else "in/s" when Vel_Factor is 1, "mm/s" otherwise.

@@ -6,7 +6,7 @@ namespace report {
 
 namespace {
 constexpr int BoxCut = 30, NotesCut = 100;
-constexpr int CodeRefusedText = 1641, DeleteQuestionText = 1640;
+constexpr int CodeRefusedText = 1589, DeleteQuestionText = 1588;
 } // namespace
 
 QStringList presetColumns()

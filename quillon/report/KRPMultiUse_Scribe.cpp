@@ -23,7 +23,7 @@ using common::LoadResString;
 namespace {
 
 constexpr int CancelButton = 0, PreviewButton = 1, PrintButton = 2, PdfButton = 3;
-constexpr int TranscriptionFailed = 1780;  // "The transcription could not be finished: %1"
+constexpr int TranscriptionFailed = 1590;  // "The transcription could not be finished: %1"
 
 QString browsedFolder()
 {

@@ -45,7 +45,7 @@ TEST(HeaderPresets, ModesAndCodes)
         EXPECT_EQ(receiverOf(QString::fromLatin1(c.mode)), c.receiver);
     }
     common::setTableLanguage(common::Language::German);
-    EXPECT_EQ(codeRefusal(QString(), {}), common::tableText(common::Language::German, 1641));
+    EXPECT_EQ(codeRefusal(QString(), {}), common::tableText(common::Language::German, 1589));
     EXPECT_FALSE(codeRefusal(QStringLiteral(" "), {}).isEmpty());
     EXPECT_FALSE(codeRefusal(QStringLiteral("PIT"), {QStringLiteral("PIT")}).isEmpty());
     EXPECT_TRUE(codeRefusal(QStringLiteral("PIT"), {QStringLiteral("pit2")}).isEmpty());

@@ -198,7 +198,7 @@ TEST_F(MultiUseWindow, CaptionsComeFromTheUsersLanguage)
     EXPECT_EQ(w.lblFields[8]->text(), fr(1136) + QLatin1Char(':'));
     EXPECT_EQ(w.lblFields[6]->text(), fr(1138) + QLatin1Char(':'));
     EXPECT_EQ(w.lblFields[3]->text(), fr(1139));
-    EXPECT_NE(fr(1640), common::tableText(common::Language::English, 1640));
+    EXPECT_NE(fr(1588), common::tableText(common::Language::English, 1588));
 }
 
 // ---- The header chooser ----------------------------------------------------
@@ -267,7 +267,7 @@ TEST_F(MultiUseWindow, RowsAreAddedEditedAndDeletedInTheFile)
         SCOPED_TRACE(code);
         testsupport::answerButton(ui::vbOK);
         EXPECT_FALSE(model->setData(cell(2, 0), QString::fromLatin1(code), Qt::EditRole));
-        EXPECT_EQ(testsupport::messages().back().text, LoadResString(1641));
+        EXPECT_EQ(testsupport::messages().back().text, LoadResString(1589));
     }
     testsupport::answerButton(ui::vbOK);
     EXPECT_FALSE(model->setData(cell(2, 1), QStringLiteral("No code yet"), Qt::EditRole));
@@ -278,7 +278,7 @@ TEST_F(MultiUseWindow, RowsAreAddedEditedAndDeletedInTheFile)
     w.Data1->setRow(0);
     testsupport::answerButton(ui::vbNo);
     QTest::keyClick(w.Data1, Qt::Key_Delete);
-    EXPECT_EQ(testsupport::messages().back().text, LoadResString(1640));
+    EXPECT_EQ(testsupport::messages().back().text, LoadResString(1588));
     EXPECT_EQ(storedCodes().size(), 2);
     testsupport::answerButton(ui::vbYes);
     QTest::keyClick(w.Data1, Qt::Key_Delete);

@@ -351,7 +351,7 @@ TEST_F(SummaryReport, AnUnreadableFileGetsARowNamingIt)
     common::setTableLanguage(common::Language::English);
     const double h = H(*doc);
     const auto texts = doc->page(0).texts();
-    const QString unreadable = common::tableText(common::Language::German, 1620);
+    const QString unreadable = common::tableText(common::Language::German, 1586);
     EXPECT_EQ(textsAtY(texts, 0.27 * h), QStringList({"BAD.VXZ", unreadable}));
     EXPECT_EQ(textsAtY(texts, 0.33 * h), QStringList({"../W.VXZ", unreadable}));
     EXPECT_TRUE(textsAtY(texts, 0.29 * h).isEmpty());
