@@ -160,7 +160,7 @@ TEST_F(Vx200Blocks, TelephoneAndInstrumentLinesStackByTheLineRule)
     drawn();
     EXPECT_TRUE(drawnText(QStringLiteral("Abtastrate:1024/sec")));
     EXPECT_TRUE(drawnText(QStringLiteral("Telefon: ")));
-    EXPECT_TRUE(drawnText(QStringLiteral("Ladung pro Zündstufe: ")));
+    EXPECT_TRUE(drawnText(QStringLiteral("Ladung/Zündstufe: ")));
     EXPECT_TRUE(drawnText(QStringLiteral("Skalierte Entfernung: ")));
     setLanguage(common::Language::English);
     drawn();

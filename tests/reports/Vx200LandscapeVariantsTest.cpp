@@ -128,7 +128,7 @@ TEST_F(Vx200LandscapeVariants, SpectrumWindowsPageIsThePrintedPageButForItsDiffe
         {common::Language::German, "0",
          {{"13-Mar-21 um 10:24:36 Ereignis # 12 @ 128.00,9.00 14 bold",
            "13-Mar-21 um 10:24:36 Ereignis # 12 @ 133.00,9.00 14 bold"},
-          {"Ladung pro Zündstufe: N/A @ 82.00,20.00 10 italic", "Ladung pro Zündstufe: N/A @ 84.00,20.00 10 italic"},
+          {"Ladung/Zündstufe: N/A @ 82.00,20.00 10 italic", "Ladung/Zündstufe: N/A @ 84.00,20.00 10 italic"},
           {"Skalierte Entfernung: N/A @ 114.00,20.00 10 italic", "Skalierte Entfernung N/A @ 118.00,20.00 10 italic"},
           {"Geschwindigkeit (mm/s) @ 14.00,31.50 10 bold", "Velocity (mm/s) @ 14.00,31.50 10 bold"},
           {"Frequenz (Hz) @ 14.00,34.50 10 bold", "Frequency (Hz) @ 14.00,34.50 10 bold"}}},
