@@ -60,8 +60,9 @@ TEST_F(ShareMapTest, TakesTheFirstLetterNeitherMappedNorADriveFolderOfTheRoot)
             Paths::mapDrive(m[0], dir->path());
         const QString drive = mapShare(share);
         EXPECT_EQ(drive, c.drive) << c.name;
-        if (!drive.isEmpty())
+        if (!drive.isEmpty()) {
             EXPECT_EQ(Paths::mappedFolder(drive[0]), share) << c.name;
+        }
         TearDown();
         for (const QString &f : c.driveFolders)
             QDir(Paths::join(Paths::root(), f)).removeRecursively();

@@ -286,7 +286,9 @@ TEST(PdfAtomicWrite, ThePumpRunsAfterEachPageAndCanStopTheWriting) {
         int pumps = 0;
         doc.setPdfPump([&] {
             ++pumps;
-            if (fromInside && pumps == 2) EXPECT_TRUE(doc.CloseDocument().ok);
+            if (fromInside && pumps == 2) {
+                EXPECT_TRUE(doc.CloseDocument().ok);
+            }
             return !fromInside && pumps == 2;
         });
         EXPECT_FALSE(writeTo(doc, path).ok);

@@ -249,7 +249,7 @@ TEST_F(EventCsv, HalfCycleFrequenciesOfSineSquareAndNoiseBeforeTheTrigger)
     // half cycles peak at 11, 31, ... and are 19 long, also after the large
     // first sample; the square wave's first is 19 long (it starts at sample
     // 1), every later one 20.
-    const auto expectedAt = [count](int channel, int i) -> QString {
+    const auto expectedAt = [=](int channel, int i) -> QString {
         const QString nineteen = QStringLiteral("26.95 (19)"), twenty = QStringLiteral("25.6 (20)");
         // The half cycle the record's end cuts (from sample 2301 on) counts
         // its samples to the end, at its largest sample so far.
