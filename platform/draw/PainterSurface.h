@@ -88,6 +88,20 @@ private:
     double strokeDevicePixels() const;  // the pen's width on the device
     void setRasterMode();
     bool mayMergeColumns() const;
+
+    // The upright strokes drawn one after another in one pixel column, in
+    // copy pen, solid, in one colour and pen width (one pixel or even), with
+    // nothing else drawn since: the device rows from the lowest end to the
+    // highest. A stroke that meets or overlaps them only draws the part
+    // beyond them.
+    struct ColumnRun {
+        bool active = false;
+        int x = 0, low = 0, high = 0, width = 0;
+        Color colour = 0;
+    };
+    ColumnRun run_;
+    bool mayMergeUprightStrokes() const;
+    void drawUprightStroke(int x, int y1, int y2, Color c);
 };
 
 }  // namespace draw
