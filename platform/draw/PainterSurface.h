@@ -13,9 +13,10 @@
 // Text is drawn in the text colour with a transparent background and may be
 // antialiased.
 //
-// Raster devices (images): each segment by a painter call of its own, dotted
-// lines set one pixel and leave the next, and invert and XOR act on the
-// pixels. Vector devices (PDF, printer): invert and XOR draw as copy pen
+// Raster devices (images): each segment by a painter call of its own (of
+// upright lines run on in one pixel column only what the run has not set),
+// dotted lines set one pixel and leave the next, and invert and XOR act on
+// the pixels. Vector devices (PDF, printer): invert and XOR draw as copy pen
 // (there are no pixels to combine with); a polyline is one path; dashes and
 // dots follow patterns in twips (dash 100 on 60 off, dot 20 on 40 off), so
 // broken lines show at every resolution.
