@@ -89,6 +89,7 @@ void PainterSurface::setSizeTwips(double widthTwips, double heightTwips) {
 bool PainterSurface::begin() { return painter() != nullptr; }
 
 void PainterSurface::end() {
+    run_.active = false;
     if (painter_.isActive())
         painter_.end();
 }
@@ -119,7 +120,10 @@ QPoint PainterSurface::toDevice(double x, double y) const {
 }
 
 QRect PainterSurface::deviceRect(double x1, double y1, double x2, double y2) const {
-    const QPoint a = toDevice(x1, y1), b = toDevice(x2, y2);
+    if (!device_)
+        return QRect(QPoint(0, 0), QPoint(0, 0));  // as toDevice: both corners at the origin
+    const DeviceMapping mapping = deviceMapping();
+    const QPoint a = mapping.map(x1, y1), b = mapping.map(x2, y2);
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
@@ -202,6 +206,7 @@ bool PainterSurface::mayMergeColumns() const {
 }
 
 void PainterSurface::drawCls() {
+    run_.active = false;
     QPainter* p = painter();
     if (!p)
         return;
@@ -210,13 +215,57 @@ void PainterSurface::drawCls() {
 }
 
 void PainterSurface::drawLine(double x1, double y1, double x2, double y2, Color c) {
-    const QPoint a = toDevice(x1, y1), b = toDevice(x2, y2);
+    if (!device_)
+        return;
+    const DeviceMapping mapping = deviceMapping();  // read once for both ends
+    const QPoint a = mapping.map(x1, y1), b = mapping.map(x2, y2);
     if (a == b || !painter())
         return;
+    if (a.x() == b.x() && mayMergeUprightStrokes()) {
+        drawUprightStroke(a.x(), a.y(), b.y(), c);
+        return;
+    }
+    run_.active = false;
     linePainter(c).drawLine(a, b);
 }
 
+// Without antialiasing an upright stroke with flat caps from row y1 to y2
+// sets the pen's columns at x and the rows from the lower end to the higher
+// one moved by amounts of the pen alone, whatever its direction: a pen of
+// one pixel is Qt's cosmetic line, one of an even width a rectangle whose
+// edges never pass through a pixel's centre (an odd width's do, and where
+// such a stroke is cut at the image's edge Qt may set one column more). A
+// test checks this for every pair of ends in and around an image. Two such
+// strokes whose ends overlap or meet therefore set together what one stroke
+// from the lowest end to the highest sets, and copy pen sets a pixel twice
+// as once: a stroke within the run draws nothing, one reaching beyond it
+// only the part beyond.
+bool PainterSurface::mayMergeUprightStrokes() const {
+    if (!keepsPixels() || DrawStyle() != vbSolid || DrawMode() != vbCopyPen)
+        return false;
+    const long width = std::lround(strokeDevicePixels());
+    return width == 1 || width % 2 == 0;
+}
+
+void PainterSurface::drawUprightStroke(int x, int y1, int y2, Color c) {
+    const int low = std::min(y1, y2), high = std::max(y1, y2);
+    const int width = int(std::lround(strokeDevicePixels()));
+    if (!run_.active || run_.x != x || run_.colour != c || run_.width != width || low > run_.high ||
+        high < run_.low) {
+        linePainter(c).drawLine(QPoint(x, y1), QPoint(x, y2));
+        run_ = {true, x, low, high, width, c};
+        return;
+    }
+    if (low < run_.low)
+        linePainter(c).drawLine(QPoint(x, low), QPoint(x, run_.low));
+    if (high > run_.high)
+        linePainter(c).drawLine(QPoint(x, run_.high), QPoint(x, high));
+    run_.low = std::min(run_.low, low);
+    run_.high = std::max(run_.high, high);
+}
+
 void PainterSurface::drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) {
+    run_.active = false;
     if (!painter())
         return;
     const DeviceMapping mapping = deviceMapping();
@@ -246,6 +295,7 @@ void PainterSurface::drawPolyline(QPointF from, const std::vector<QPointF>& poin
 }
 
 void PainterSurface::drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) {
+    run_.active = false;
     if (!painter())
         return;
     const QRect r = deviceRect(x1, y1, x2, y2);
@@ -297,6 +347,7 @@ void PainterSurface::drawBox(double x1, double y1, double x2, double y2, Color c
 }
 
 void PainterSurface::drawCircle(double x, double y, double radius, Color c) {
+    run_.active = false;
     if (!painter())
         return;
     const QPoint centre = toDevice(x, y);
@@ -309,6 +360,7 @@ void PainterSurface::drawCircle(double x, double y, double radius, Color c) {
 }
 
 void PainterSurface::drawPoint(double x, double y, Color c) {
+    run_.active = false;
     if (!painter())
         return;
     QPen pen(toQColor(c));
@@ -320,6 +372,7 @@ void PainterSurface::drawPoint(double x, double y, Color c) {
 }
 
 void PainterSurface::drawText(double x, double y, const QString& text) {
+    run_.active = false;
     if (text.isEmpty() || !painter())
         return;
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -13,9 +13,10 @@
 // Text is drawn in the text colour with a transparent background and may be
 // antialiased.
 //
-// Raster devices (images): each segment by a painter call of its own, dotted
-// lines set one pixel and leave the next, and invert and XOR act on the
-// pixels. Vector devices (PDF, printer): invert and XOR draw as copy pen
+// Raster devices (images): each segment by a painter call of its own (of
+// upright lines run on in one pixel column only what the run has not set),
+// dotted lines set one pixel and leave the next, and invert and XOR act on
+// the pixels. Vector devices (PDF, printer): invert and XOR draw as copy pen
 // (there are no pixels to combine with); a polyline is one path; dashes and
 // dots follow patterns in twips (dash 100 on 60 off, dot 20 on 40 off), so
 // broken lines show at every resolution.
@@ -88,6 +89,20 @@ private:
     double strokeDevicePixels() const;  // the pen's width on the device
     void setRasterMode();
     bool mayMergeColumns() const;
+
+    // The upright strokes drawn one after another in one pixel column, in
+    // copy pen, solid, in one colour and pen width (one pixel or even), with
+    // nothing else drawn since: the device rows from the lowest end to the
+    // highest. A stroke that meets or overlaps them only draws the part
+    // beyond them.
+    struct ColumnRun {
+        bool active = false;
+        int x = 0, low = 0, high = 0, width = 0;
+        Color colour = 0;
+    };
+    ColumnRun run_;
+    bool mayMergeUprightStrokes() const;
+    void drawUprightStroke(int x, int y1, int y2, Color c);
 };
 
 }  // namespace draw

@@ -1,6 +1,7 @@
 // The pixels of the image surface: invert and XOR drawn twice leave no
 // trace, dotted lines, exact boxes and circles, polylines equal to one line
-// per point (also where columns are merged), and replay of a record.
+// per point (also where columns are merged), upright strokes in one column
+// merged to the same pixels, and replay of a record.
 
 #include "platform/draw/ImageSurface.h"
 #include "platform/draw/RecordingSurface.h"
@@ -196,6 +197,112 @@ TEST(RasterPolyline, EqualsOneLineToPerPoint) {
             each.LineTo(p.x(), p.y(), Black);
         EXPECT_EQ(one.image(), each.image()) << c.name;
         EXPECT_EQ(one.CurrentX(), each.CurrentX());
+    }
+}
+
+// The rule the merge of upright strokes rests on, for the pens it merges
+// (one pixel, or an even number): without antialiasing a stroke from row y1
+// to y2 sets the same columns wherever it is and the rows from the lower end
+// to the higher one moved by fixed amounts, whatever its direction, with at
+// least one row for ends one apart (so strokes that meet leave no gap), cut
+// at the image's edges. Every pair of ends in and around a small image and
+// far beyond it, each stroke alone. (A pen of 5 pixels fails this: cut at
+// the image's edge, its stroke may set a sixth column.)
+TEST(RasterUprightStrokes, EachSetsItsColumnsAndTheRowsBetweenItsEnds) {
+    constexpr int Height = 12, X = 6;
+    std::vector<int> ends = {-40000, -5000, -100, Height + 100, Height + 5000, Height + 40000};
+    for (int y = -6; y < Height + 6; ++y)
+        ends.push_back(y);
+    for (int width : {1, 2, 4}) {
+        auto stroke = [width](int y1, int y2) {
+            ImageSurface s(QSize(14, Height), 1, 1);
+            s.Cls();
+            s.setDrawWidth(width);
+            s.Line(X, y1, X, y2, Black);
+            return inked(s.image(), 0xFFFFFF);
+        };
+        const auto reference = stroke(4, 7);
+        ASSERT_FALSE(reference.empty()) << width;
+        QRect box;
+        for (const QPoint& p : reference)
+            box |= QRect(p, QSize(1, 1));
+        const int lowShift = box.top() - 4, highShift = box.bottom() - 7;
+        ASSERT_GE(highShift - lowShift, -1) << width;
+        for (int y1 : ends)
+            for (int y2 : ends) {
+                if (y1 == y2)
+                    continue;
+                const QRect rows(QPoint(box.left(), std::min(y1, y2) + lowShift),
+                                 QPoint(box.right(), std::max(y1, y2) + highShift));
+                const QRect expected = rows & QRect(0, 0, 14, Height);
+                const auto got = stroke(y1, y2);
+                EXPECT_EQ(int(got.size()), expected.isEmpty() ? 0 : expected.width() * expected.height())
+                    << "width " << width << ", rows " << y1 << " to " << y2;
+                for (const QPoint& p : got)
+                    EXPECT_TRUE(expected.contains(p)) << "width " << width << ", rows " << y1 << " to " << y2;
+            }
+    }
+}
+
+// Upright strokes as the previews' traces draw them, many to a pixel column,
+// drawn once as they come (merged where the rule allows) and once with the
+// painter ended after each stroke (no merge: every stroke whole), over a
+// picture with something on it, also beyond the image's top and bottom.
+TEST(RasterUprightStrokes, MergedDrawTheSamePixelsAsEachStrokeWhole) {
+    // Chained: each from the previous stroke's end; Short: a few pixels
+    // either way of the sample, so a column's strokes leave gaps; Random: both
+    // ends anywhere.
+    enum class Ends { Chained, Short, Random };
+    struct Case {
+        const char* name;
+        Ends ends;
+        int width;
+        int mode = draw::vbCopyPen;
+        int style = draw::vbSolid;
+        int colourEvery = 0;  // the colour changes every n strokes; 0: never
+        int boxEvery = 0;     // a filled box across the traces every n strokes
+    };
+    const Case cases[] = {
+        {"a trace, one pixel", Ends::Chained, 1},
+        {"a trace, two pixels", Ends::Chained, 2},
+        {"a trace, four pixels", Ends::Chained, 4},
+        {"a trace, three pixels, never merged", Ends::Chained, 3},
+        {"short strokes, two pixels", Ends::Short, 2},
+        {"short strokes, one pixel", Ends::Short, 1},
+        {"strokes of random ends, two pixels", Ends::Random, 2},
+        {"two colours in turn", Ends::Chained, 2, draw::vbCopyPen, draw::vbSolid, 7},
+        {"a box across the strokes now and then", Ends::Chained, 2, draw::vbCopyPen, draw::vbSolid, 0, 997},
+        {"invert, never merged", Ends::Chained, 2, draw::vbInvert},
+        {"XOR, never merged", Ends::Random, 1, draw::vbXorPen},
+        {"dotted, never merged", Ends::Chained, 2, draw::vbCopyPen, draw::vbDot},
+    };
+    constexpr int N = 60000;
+    std::mt19937 gen(11);
+    std::normal_distribution<double> noise(0, 0.4);
+    std::vector<double> y(N + 1);
+    for (int i = 0; i <= N; ++i)
+        y[size_t(i)] = std::sin(i / 4000.0) * 1.3 + noise(gen);
+    for (const Case& c : cases) {
+        ImageSurface merged(QSize(300, 120)), each(QSize(300, 120));
+        for (ImageSurface* s : {&merged, &each}) {
+            drawTrace(*s);
+            s->Scale(0, 1.5, N, -1.5);
+            s->setDrawMode(c.mode);
+            s->setDrawStyle(c.style);
+            s->setDrawWidth(c.width);
+            for (int i = 1; i <= N; ++i) {
+                const double from = c.ends == Ends::Chained ? y[size_t(i - 1)]
+                                    : c.ends == Ends::Short ? y[size_t(i)] + 0.03 * (i % 7 - 3)
+                                                            : y[size_t((i * 7919) % N)];
+                const draw::Color colour = c.colourEvery && (i / c.colourEvery) % 2 ? Red : Black;
+                s->Line(i, from, i, y[size_t(i)], colour);
+                if (c.boxEvery && i % c.boxEvery == 0)
+                    s->Box(i - 600, 0.2, i + 600, -0.2, Blue, true);
+                if (s == &each)
+                    s->end();
+            }
+        }
+        EXPECT_EQ(merged.image(), each.image()) << c.name;
     }
 }
 
