@@ -44,11 +44,12 @@ void drawDerivedTrace(print::PageDoc &doc, double W, double H, const DerivedBand
     const double middle = layout.middle(channel) * H;
     const double band = layout.bandHeight * H;
     double yp = middle;
+    TraceLineRun run(doc);
     for (int i = a; i <= b; ++i) {
         const double y = middle + trace.offset(i, counts) * band;
-        doc.DrawLine(left + (i - 1 - a) * step, yp, left + (i - a) * step, y, 0);
+        run.add(left + (i - 1 - a) * step, yp, left + (i - a) * step, y);
         yp = y;
-        if (pump) pump->sample();
+        if (pump) run.sample(*pump);
     }
 }
 

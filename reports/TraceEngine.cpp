@@ -384,6 +384,12 @@ bool TracePump::sample()
     return due;
 }
 
+bool TracePump::mayPumpNext() const
+{
+    const int next = sinceLast_ + 1;
+    return next >= PumpSamples || next % ClockCheckSamples == 0;
+}
+
 void TracePump::pump()
 {
     sinceLast_ = 0;
@@ -392,6 +398,24 @@ void TracePump::pump()
 }
 
 // ---- traces ------------------------------------------------------------------
+
+void TraceLineRun::add(double x1, double y1, double x2, double y2)
+{
+    if (run_.size() >= MaxRun) flush();
+    run_.push_back({x1, y1, x2, y2});
+}
+
+bool TraceLineRun::sample(TracePump &pump)
+{
+    if (pump.mayPumpNext()) flush();
+    return pump.sample();
+}
+
+void TraceLineRun::flush()
+{
+    doc_.DrawLines(run_);
+    run_.clear();
+}
 
 namespace {
 
@@ -445,6 +469,7 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
         if (in.useColour) doc.setLineColor(in.colour[c]);
         const double top = l.bandTop[c] * H;
         double previous = l.firstSegmentFromTop ? 0 : middle;
+        TraceLineRun run(doc);
         for (int i = first; i <= last; ++i) {
             if (drawable) {
                 const double offset = middle + data[i] * scale;
@@ -452,16 +477,17 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
                 const double xCur = (i - in.printStart) * width / span;
                 const double xPrev = l.verticalStrokes ? xCur : l.firstSegmentAtLeft ? std::max(0.0, step) : step;
                 if (lines) {
-                    doc.DrawLine(left + xPrev, top + previous, left + xCur, top + offset);
+                    run.add(left + xPrev, top + previous, left + xCur, top + offset);
                     previous = offset;
                 }
                 r.traceEndX = left + xCur;
             }
-            if (pump.sample() && in.stopRequested && in.stopRequested()) {
+            if (run.sample(pump) && in.stopRequested && in.stopRequested()) {
                 r.stopped = true;
                 return r;
             }
         }
+        run.flush();
         if (in.afterChannel) in.afterChannel(c);
     }
     return r;

@@ -14,6 +14,7 @@
 
 #include "common/EventRecord.h"
 #include "common/TraceScan.h"
+#include "platform/draw/Surface.h"
 #include "platform/print/PageDoc.h"
 
 #include <QString>
@@ -222,12 +223,34 @@ public:
     static constexpr qint64 PumpMs = 50;
     explicit TracePump(ProgressSink *progress);
     bool sample();  // true when it let window events run
+    bool mayPumpNext() const;  // the next sample() may let window events run
 
 private:
     void pump();
     ProgressSink *progress_;
     int sinceLast_ = 0;
     qint64 lastMs_ = 0;
+};
+
+// The segments of a trace, handed to the document in runs
+// (PageDoc::DrawLines): the same page as one DrawLine per segment. A run is
+// handed over before the pump may let window events run, at flush() and at
+// the latest every MaxRun segments.
+class TraceLineRun {
+public:
+    static constexpr std::size_t MaxRun = 4096;
+    explicit TraceLineRun(print::PageDoc &doc) : doc_(doc) {}
+    ~TraceLineRun() { flush(); }
+    TraceLineRun(const TraceLineRun &) = delete;
+    TraceLineRun &operator=(const TraceLineRun &) = delete;
+    void add(double x1, double y1, double x2, double y2);
+    // pump.sample(), the run handed over first when it may pump.
+    bool sample(TracePump &pump);
+    void flush();
+
+private:
+    print::PageDoc &doc_;
+    std::vector<draw::LineSegment> run_;
 };
 
 struct TraceInput {
@@ -264,8 +287,8 @@ struct TraceResult {
     bool stopped = false;       // stopRequested answered true
 };
 
-// One DrawLine per sample per channel (the document merges them into one
-// polyline), and the peak of each channel and the largest vector sum within
+// One segment per sample per channel, handed over in runs (TraceLineRun;
+// the document merges them into one polyline), and the peak of each channel and the largest vector sum within
 // the printed samples, after the trigger unless the layout says otherwise
 // (common::scanTracePeaks).
 TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayout &layout,

@@ -63,14 +63,27 @@ void RecordingSurface::drawLine(double x1, double y1, double x2, double y2, Colo
     ops_.push_back(LineOp{x1, y1, x2, y2, c, state(), scaleInForce()});
 }
 
+// The segments as drawLine takes them one by one. After the first, the last
+// record is the one that segment made or extended, so it has this colour,
+// state and scale: only where it ends is left to compare.
+void RecordingSurface::drawLines(const std::vector<LineSegment>& segments, Color c) {
+    bool penKnown = false;
+    for (const LineSegment& s : segments) {
+        if (!(mergeLines_ && extendLast(s.x1, s.y1, s.x2, s.y2, c, penKnown)))
+            ops_.push_back(LineOp{s.x1, s.y1, s.x2, s.y2, c, state(), scaleInForce()});
+        penKnown = true;
+    }
+}
+
 // The last record, a line or polyline ending at (x1, y1) with this pen, takes
-// the segment as one more point.
-bool RecordingSurface::extendLast(double x1, double y1, double x2, double y2, Color c) {
+// the segment as one more point. penKnown: the caller knows the pen is the
+// last record's.
+bool RecordingSurface::extendLast(double x1, double y1, double x2, double y2, Color c, bool penKnown) {
     if (ops_.empty())
         return false;
     const QPointF start(x1, y1), end(x2, y2);
     auto samePen = [&](const auto& op) {
-        return op.color == c && op.state == state() && op.scale == scaleInForce();
+        return penKnown || (op.color == c && op.state == state() && op.scale == scaleInForce());
     };
     if (auto* poly = std::get_if<PolylineOp>(&ops_.back())) {
         if (poly->points.back() != start || !samePen(*poly))

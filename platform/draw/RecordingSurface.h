@@ -10,7 +10,8 @@
 // With mergeLines on, a Line that starts where the previous Line or
 // polyline ended, in the same colour, state and scale, extends it into one
 // polyline: the same drawing with far fewer records (a trace of a million
-// samples drawn one segment at a time stays one record).
+// samples drawn one segment at a time stays one record). A run of lines
+// (Lines) is recorded exactly as its segments one Line each.
 
 #include "platform/draw/Surface.h"
 
@@ -105,6 +106,7 @@ protected:
     void drawCls() override;
     void drawLine(double x1, double y1, double x2, double y2, Color c) override;
     void drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) override;
+    void drawLines(const std::vector<LineSegment>& segments, Color c) override;
     void drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) override;
     void drawCircle(double x, double y, double radius, Color c) override;
     void drawPoint(double x, double y, Color c) override;
@@ -116,7 +118,7 @@ private:
     double height_;
     bool mergeLines_ = false;
     std::vector<Op> ops_;
-    bool extendLast(double x1, double y1, double x2, double y2, Color c);
+    bool extendLast(double x1, double y1, double x2, double y2, Color c, bool penKnown = false);
     ScaleRect scaleInForce() const;
     template <class T>
     std::vector<T> opsOf() const;

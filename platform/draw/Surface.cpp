@@ -60,6 +60,19 @@ void Surface::Line(double x1, double y1, double x2, double y2, std::optional<Col
     curY_ = y2;
 }
 
+void Surface::Lines(const std::vector<LineSegment>& segments, std::optional<Color> c) {
+    if (segments.empty())
+        return;
+    drawLines(segments, c.value_or(state_.fore));
+    curX_ = segments.back().x2;
+    curY_ = segments.back().y2;
+}
+
+void Surface::drawLines(const std::vector<LineSegment>& segments, Color c) {
+    for (const LineSegment& s : segments)
+        drawLine(s.x1, s.y1, s.x2, s.y2, c);
+}
+
 void Surface::LineTo(double x, double y, std::optional<Color> c) { Line(curX_, curY_, x, y, c); }
 
 void Surface::Polyline(const std::vector<QPointF>& points, std::optional<Color> c) {

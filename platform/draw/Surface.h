@@ -64,6 +64,11 @@ struct State {
     bool operator==(const State&) const = default;
 };
 
+// One segment of a run of lines (Surface::Lines).
+struct LineSegment {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 class Surface {
 public:
     virtual ~Surface() = default;
@@ -95,6 +100,9 @@ public:
     void Cls();  // fills with BackColor, current position to the scale's origin
     void Line(double x1, double y1, double x2, double y2, std::optional<Color> c = {});
     void LineTo(double x, double y, std::optional<Color> c = {});
+    // Each segment in order exactly as Line(x1, y1, x2, y2, c): the same
+    // drawing and the same record, one call for a run of a trace.
+    void Lines(const std::vector<LineSegment>& segments, std::optional<Color> c = {});
     // Exactly one LineTo per point, from the current position.
     void Polyline(const std::vector<QPointF>& points, std::optional<Color> c = {});
     // A box outlined in c; filled: all of it in c. Not filled with FillStyle
@@ -159,6 +167,8 @@ protected:
     virtual void drawCls() = 0;
     virtual void drawLine(double x1, double y1, double x2, double y2, Color c) = 0;
     virtual void drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) = 0;
+    // By default one drawLine per segment.
+    virtual void drawLines(const std::vector<LineSegment>& segments, Color c);
     virtual void drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) = 0;
     virtual void drawCircle(double x, double y, double radius, Color c) = 0;
     virtual void drawPoint(double x, double y, Color c) = 0;

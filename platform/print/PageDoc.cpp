@@ -247,6 +247,14 @@ void PageDoc::DrawLine(double x1, double y1, double x2, double y2, int flag) {
     curY_ = y2;
 }
 
+void PageDoc::DrawLines(const std::vector<draw::LineSegment> &segments) {
+    if (segments.empty())
+        return;
+    surfaceInForce().Lines(segments);
+    curX_ = segments.back().x2;
+    curY_ = segments.back().y2;
+}
+
 void PageDoc::DrawMark(double x, double y, double size) { surfaceInForce().Mark(x, y, size); }
 
 // The page surface takes the document's state before every primitive, so the

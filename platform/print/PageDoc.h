@@ -53,10 +53,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace draw {
 class Surface;
 struct Font;
+struct LineSegment;
 }
 
 namespace print {
@@ -154,6 +156,9 @@ public:
 
     // Lines ------------------------------------------------------------------
     void DrawLine(double x1, double y1, double x2, double y2, int flag = 0);
+    // DrawLine (flag 0) for each segment in order, the state put on the
+    // surface once for the run: the same page as one DrawLine each.
+    void DrawLines(const std::vector<draw::LineSegment> &segments);
     void DrawMark(double x, double y, double size);
     // The same mark under the names other pages use: DrawCircle, and
     // PointMark, whose text result every caller discards.
