@@ -10,12 +10,15 @@
 #include "reports/Pages.h"
 
 #include "platform/fft/FFTX.h"
+#include "platform/print/SurfaceDoc.h"
 
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <functional>
+#include <tuple>
+#include <utility>
 
 namespace reporttest {
 namespace {
@@ -75,6 +78,40 @@ protected:
     }
     analysiscore::BandLimits band{1, 256};
 };
+
+// A recording surface that takes a run of lines one Line call per segment,
+// as the pages drew their traces before runs were handed over at once.
+class LineByLineRecording : public draw::RecordingSurface {
+protected:
+    void drawLines(const std::vector<draw::LineSegment> &segments, draw::Color c) override
+    {
+        for (const draw::LineSegment &s : segments) Line(s.x1, s.y1, s.x2, s.y2, c);
+    }
+};
+
+// Every field of a record, compared exactly (a point's == is fuzzy).
+auto fields(const draw::ClsOp &) { return std::tuple(); }
+auto fields(const draw::LineOp &o) { return std::tuple(o.x1, o.y1, o.x2, o.y2, o.color); }
+auto fields(const draw::PolylineOp &o)
+{
+    std::vector<std::pair<double, double>> points;
+    for (const QPointF &p : o.points) points.emplace_back(p.x(), p.y());
+    return std::tuple(o.from.x(), o.from.y(), points, o.color);
+}
+auto fields(const draw::BoxOp &o) { return std::tuple(o.x1, o.y1, o.x2, o.y2, o.color, o.filled); }
+auto fields(const draw::CircleOp &o) { return std::tuple(o.x, o.y, o.radius, o.color); }
+auto fields(const draw::PointOp &o) { return std::tuple(o.x, o.y, o.color); }
+auto fields(const draw::MarkOp &o) { return std::tuple(o.x, o.y, o.radiusTwips, o.color); }
+auto fields(const draw::TextOp &o) { return std::tuple(o.text, o.x, o.y, o.fontSize); }
+
+bool sameOp(const draw::Op &a, const draw::Op &b)
+{
+    if (a.index() != b.index()) return false;
+    return std::visit([&](const auto &x) {
+        const auto &y = std::get<std::decay_t<decltype(x)>>(b);
+        return fields(x) == fields(y) && x.state == y.state && x.scale == y.scale;
+    }, a);
+}
 
 QString run(const QString &program, const QStringList &args)
 {
@@ -285,6 +322,37 @@ TEST_F(MotionPages, NoTransformsDrawsFramesAndTextsWithoutCurves)
     EXPECT_EQ(segmentsWithin(0.6, 0.55, 0.89, 0.85), 0);
     draw(Kinds[4]);
     EXPECT_TRUE(has(QStringLiteral("(Radial / N/A)")));
+}
+
+// A record of 4 x 16640 samples: each page, its traces handed over in runs,
+// records exactly what one Line per segment records (operations, points,
+// states and scales), and its traces are long polylines.
+TEST_F(MotionPages, TraceRunsRecordTheSamePageAsOneLinePerSegment)
+{
+    fx::WaveformSpec spec;
+    spec.eventNumber = 12;
+    spec.sampleRate = 4096;
+    spec.recordSeconds = 4;
+    spec.extraSamples = 256;
+    ASSERT_EQ(loadEvent(fx::makeWaveform(spec)), common::ReadOk);
+    for (const PageKind &k : Kinds) {
+        SCOPED_TRACE(k.name);
+        common::Settings_Cache.Print_Mode = k.landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait");
+        draw::RecordingSurface runs;
+        LineByLineRecording lines;
+        for (draw::RecordingSurface *surface : {&runs, static_cast<draw::RecordingSurface *>(&lines)}) {
+            surface->setMergeLines(true);
+            reports::ReportModule m(module->inputs(), [surface] { return std::make_unique<print::SurfaceDoc>(*surface); });
+            k.page(m, true, true);
+        }
+        ASSERT_EQ(runs.ops().size(), lines.ops().size());
+        std::size_t longest = 0;
+        for (std::size_t i = 0; i < runs.ops().size(); ++i) {
+            ASSERT_TRUE(sameOp(runs.ops()[i], lines.ops()[i])) << "record " << i;
+            if (const auto *p = std::get_if<draw::PolylineOp>(&runs.ops()[i])) longest = std::max(longest, p->points.size());
+        }
+        EXPECT_GE(longest, 16640u);
+    }
 }
 
 TEST_F(MotionPages, ProgressAfterEachChannel)

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -394,6 +397,56 @@ TEST(DocumentRecording, ConnectedSegmentsMergeIntoPolylines) {
     EXPECT_EQ(polys[1].from, QPointF(41, 0));
     EXPECT_EQ(polys[1].points, (std::vector<QPointF>{{50, 5}, {60, 0}}));
     EXPECT_EQ(rec.lines().size(), 3u);  // the red one, the dashed one, the one after the text
+}
+
+// A run of segments (DrawLines) records what one DrawLine per segment
+// records: it extends the record before it only where that one ends at the
+// run's start with the same pen, and a gap or a vertical stroke inside the
+// run starts a record of its own.
+TEST(DocumentRecording, RunOfLinesRecordsAsOneDrawLineEach) {
+    using Run = std::vector<draw::LineSegment>;
+    const std::vector<std::pair<const char*, Run>> runs = {
+        {"continues the line before", {{30, 5, 40, 0}, {40, 0, 50, 5}}},
+        {"a gap inside", {{30, 5, 40, 0}, {41, 0, 50, 5}, {50, 5, 60, 0}}},
+        {"vertical strokes", {{30, 5, 30, 9}, {31, 9, 31, 2}, {32, 2, 32, 4}}},
+        {"starts elsewhere", {{0, 0, 5, 5}, {5, 5, 7, 1}}},
+        {"one segment", {{30, 5, 35, 1}}},
+        {"empty", {}},
+    };
+    for (const auto& [name, run] : runs) {
+        for (bool otherColour : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (otherColour ? ", another colour" : ""));
+            PrintPreview5 byRun, byLine;
+            for (PrintPreview5* doc : {&byRun, &byLine}) {
+                firstPage(*doc);
+                doc->DrawLine(20, 0, 30, 5);
+                if (otherColour) doc->setLineColor(draw::vbRed);
+            }
+            byRun.DrawLines(run);
+            for (const draw::LineSegment& l : run) byLine.DrawLine(l.x1, l.y1, l.x2, l.y2);
+            EXPECT_EQ(byRun.CurrentX(), byLine.CurrentX());
+            EXPECT_EQ(byRun.CurrentY(), byLine.CurrentY());
+            const auto &a = byRun.page(0), &b = byLine.page(0);
+            ASSERT_EQ(a.ops().size(), b.ops().size());
+            for (std::size_t i = 0; i < a.ops().size(); ++i)
+                EXPECT_EQ(a.ops()[i].index(), b.ops()[i].index()) << i;
+            const auto la = a.lines(), lb = b.lines();
+            ASSERT_EQ(la.size(), lb.size());
+            for (std::size_t i = 0; i < la.size(); ++i) {
+                EXPECT_TRUE(la[i].x1 == lb[i].x1 && la[i].y1 == lb[i].y1 && la[i].x2 == lb[i].x2 && la[i].y2 == lb[i].y2);
+                EXPECT_TRUE(la[i].color == lb[i].color && la[i].state == lb[i].state && la[i].scale == lb[i].scale);
+            }
+            const auto pa = a.polylines(), pb = b.polylines();
+            ASSERT_EQ(pa.size(), pb.size());
+            for (std::size_t i = 0; i < pa.size(); ++i) {
+                EXPECT_TRUE(pa[i].from.x() == pb[i].from.x() && pa[i].from.y() == pb[i].from.y());
+                ASSERT_EQ(pa[i].points.size(), pb[i].points.size());
+                for (std::size_t k = 0; k < pa[i].points.size(); ++k)
+                    EXPECT_TRUE(pa[i].points[k].x() == pb[i].points[k].x() && pa[i].points[k].y() == pb[i].points[k].y());
+                EXPECT_TRUE(pa[i].color == pb[i].color && pa[i].state == pb[i].state && pa[i].scale == pb[i].scale);
+            }
+        }
+    }
 }
 
 // The size of the largest page: four traces of 920000 samples drawn one
