@@ -5,6 +5,7 @@
 
 #include "reports/PageStyle.h"
 #include "reports/Pages.h"
+#include "reports/TraceEngine.h"
 
 #include "common/Misc.h"
 #include "platform/fft/FFTX.h"
@@ -171,7 +172,8 @@ void Draw_FFT(ReportModule &module, const SpectrumGraphLayout &layout, const ana
     const double top = H * layout.y0[c], bottom = H * (layout.y0[c] + layout.height);
     auto x = [&](int k) { return W * (layout.x0[c] + layout.width * k / count); };
     auto y = [&](int k) { return std::max(top, bottom - amp[std::size_t(k)] * s); };
-    for (int i = 1; i <= count; ++i) doc.DrawLine(x(i - 1), y(i - 1), x(i), y(i), 0);
+    TraceLineRun run(doc);
+    for (int i = 1; i <= count; ++i) run.add(x(i - 1), y(i - 1), x(i), y(i));
 }
 
 void Draw_FFT_Landscape(ReportModule &module, const analysiscore::Spectrum &spectrum, int channel, double W, double H)

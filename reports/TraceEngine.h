@@ -232,7 +232,7 @@ private:
     qint64 lastMs_ = 0;
 };
 
-// The segments of a trace, handed to the document in runs
+// The segments of a trace or curve, handed to the document in runs
 // (PageDoc::DrawLines): the same page as one DrawLine per segment. A run is
 // handed over before the pump may let window events run, at flush() and at
 // the latest every MaxRun segments.
