@@ -1,4 +1,4 @@
-# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT | GUI | NO_QT] [TIMEOUT <s>])
+# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT | WM | GUI | NO_QT] [TIMEOUT <s>])
 #
 # One GoogleTest executable, its cases registered with CTest one by one.
 # Every test case runs with the offscreen Qt platform and with its own
@@ -11,8 +11,16 @@
 # images, PDFs; it builds in the sanitizer build too); other tests get the
 # plain test main of tests/support, or with NO_QT, for a test that links
 # nothing of Qt (it builds in the sanitizer build too), GoogleTest's own.
+# WM is QT on a real X display with a window manager in place of the
+# offscreen platform (cmake/wm-session.sh: Xvfb and openbox, one per case), for
+# the tests of placement, frames, focus and real key events (xdotool).
 function(quillon_add_test name)
-  cmake_parse_arguments(T "QT;GUI;NO_QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;WM;GUI;NO_QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  set(platform_run env QT_QPA_PLATFORM=offscreen)
+  if(T_WM)
+    set(T_QT ON)
+    set(platform_run ${CMAKE_SOURCE_DIR}/cmake/wm-session.sh env)
+  endif()
   add_executable(${name} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_qt_main GTest::gtest GTest::gmock)
@@ -47,8 +55,8 @@ function(quillon_add_test name)
     set(leak_options LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt:print_suppressions=0)
   endif()
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QUILLON_TEST_SANDBOX=${sandbox} ${leak_options}
-    ${CMAKE_SOURCE_DIR}/cmake/test-sandbox.sh)
+    ${CMAKE_COMMAND} -E env QUILLON_TEST_SANDBOX=${sandbox} ${leak_options}
+    ${CMAKE_SOURCE_DIR}/cmake/test-sandbox.sh ${platform_run})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

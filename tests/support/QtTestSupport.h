@@ -35,4 +35,13 @@ T* findChild(QObject* root, const QString& name) {
     return root ? root->findChild<T*>(name) : nullptr;
 }
 
+// A test of the window-manager kind (quillon_add_test ... WM) runs on a real X
+// display with openbox (cmake/wm-session.sh): windows get frames and real
+// placement, and xdotool sends real key and pointer events.
+bool onWindowManager();
+
+// Runs xdotool with these arguments on the test's display, processing events
+// while it runs; false (and a test failure) when it cannot run or fails.
+bool xdotool(const QStringList& args);
+
 }  // namespace testsupport
