@@ -335,6 +335,44 @@ TEST_F(TerminalE2E, LinesGoOutWithTheirExactBytesAndTheLineEmpties)
     EXPECT_EQ(w.MSComm1->inputMode(), serial::InputMode::Text);
 }
 
+// A user configures the device from the window: a setting's line changes it,
+// its page shows the new value, and a value the device refuses changes
+// nothing.
+TEST_F(TerminalE2E, TypedSettingLinesConfigureTheDevice)
+{
+    start();
+    Form1& w = atMenu();
+    runFor(0.1);
+    const auto send = [&](const QString& line) {
+        const int before = w.receiveText().size();
+        w.Text2->setText(line);
+        QTest::keyClick(w.Text2, Qt::Key_Return);
+        runFor(0.2);
+        return w.receiveText().mid(before);
+    };
+    struct Case {
+        QString line;
+        QString answer;
+        std::string command, value;
+    };
+    const Case cases[] = {
+        {"ip 192.0.2.20", "IP address set to 192.0.2.20", "ip", "192.0.2.20"},
+        {"ip 300.1.2.3", "Invalid IP address: 300.1.2.3", "ip", "192.0.2.20"},
+        {"gw 192.0.2.254", "Gateway set to 192.0.2.254", "gw", "192.0.2.254"},
+        {"speed 9600", "Speed set to 9600", "speed", "9600"},
+        {"speed 9601", "Invalid Speed: 9601", "speed", "9600"},
+        {"format 7E1", "Format set to 7E1", "format", "7E1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_TRUE(send(c.line).contains(c.answer + QStringLiteral("\r\n\r\nSelect Option: ")));
+        EXPECT_EQ(console([&](IpConsole& d) { return d.setting(c.command); }), c.value);
+    }
+    EXPECT_TRUE(send(QStringLiteral("1")).contains(QStringLiteral("IP address    192.0.2.20\r\n")));
+    EXPECT_TRUE(send(QStringLiteral("2")).contains(QStringLiteral("Speed         9600\r\n")));
+    expectState(w, "gotmenu");
+}
+
 TEST_F(TerminalE2E, TheCarrierLostOrBackInGotMenu)
 {
     start();

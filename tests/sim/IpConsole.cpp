@@ -1,5 +1,7 @@
 #include "sim/IpConsole.h"
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
 
 namespace vxsim {
@@ -13,6 +15,7 @@ constexpr double SplitGapSeconds = 0.2;
 constexpr std::int64_t HangUpDelayMs = 500;
 constexpr std::size_t StreamLine = 78;  // characters of a streamed line before its CR LF
 constexpr const char* SplitAfter = "Select Op";
+constexpr const char* SelectPrompt = "\r\nSelect Option: ";
 
 Bytes bytesOf(const std::string& text)
 {
@@ -49,24 +52,78 @@ std::string streamText(std::size_t n)
 const char* const IpConsoleMenu =
     "\r\n"
     "==== IP DEVICE CONFIGURATION ====\r\n"
-    "  1    Network settings\r\n"
-    "  2    Serial port settings\r\n"
-    "  ver  Firmware version\r\n"
-    "  bye  End the session\r\n"
+    "  1             Network settings\r\n"
+    "  2             Serial port settings\r\n"
+    "  ip ADDRESS    Set the IP address\r\n"
+    "  mask ADDRESS  Set the subnet mask\r\n"
+    "  gw ADDRESS    Set the gateway\r\n"
+    "  speed BAUD    Set the serial speed\r\n"
+    "  format 8N1    Set data bits, parity and stop bits\r\n"
+    "  ver           Firmware version\r\n"
+    "  bye           End the session\r\n"
     "\r\n"
     "Select Option: ";
 
 std::vector<ConsoleCommand> IpConsoleScript::defaultCommands()
 {
     return {
-        {"1", true,
-         "\r\n\r\nNETWORK SETTINGS\r\n  IP address    192.0.2.10\r\n  Subnet mask   255.255.255.0\r\n"
-         "  Gateway       192.0.2.1\r\n\r\nSelect Option: ", false},
-        {"2", true, "\r\n\r\nSERIAL PORT SETTINGS\r\n  Speed         38400\r\n  Format        8N1\r\n\r\nSelect Option: ",
-         false},
         {"ver", false, "Firmware 4.2.1 (build 117)\r\n\r\nSelect Option: ", false},
         {"bye", false, "Goodbye\r\n", true},
     };
+}
+
+std::vector<ConsoleSetting> IpConsoleScript::defaultSettings()
+{
+    using Kind = ConsoleSetting::Kind;
+    return {
+        {"ip", "IP address", "192.0.2.10", Kind::Address, '1'},
+        {"mask", "Subnet mask", "255.255.255.0", Kind::Address, '1'},
+        {"gw", "Gateway", "192.0.2.1", Kind::Address, '1'},
+        {"speed", "Speed", "38400", Kind::Speed, '2'},
+        {"format", "Format", "8N1", Kind::Format, '2'},
+    };
+}
+
+namespace {
+
+bool validAddress(const std::string& value)
+{
+    int parts = 0;
+    std::size_t at = 0;
+    while (at <= value.size()) {
+        const std::size_t dot = std::min(value.find('.', at), value.size());
+        const std::string part = value.substr(at, dot - at);
+        if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit)
+            || std::stoi(part) > 255)
+            return false;
+        ++parts;
+        at = dot + 1;
+    }
+    return parts == 4;
+}
+
+bool validSpeed(const std::string& value)
+{
+    static const char* const speeds[] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
+    return std::find(std::begin(speeds), std::end(speeds), value) != std::end(speeds);
+}
+
+bool validFormat(const std::string& value)
+{
+    return value.size() == 3 && (value[0] == '7' || value[0] == '8')
+           && std::string("NEO").find(value[1]) != std::string::npos && (value[2] == '1' || value[2] == '2');
+}
+
+} // namespace
+
+bool validSetting(ConsoleSetting::Kind kind, const std::string& value)
+{
+    switch (kind) {
+    case ConsoleSetting::Kind::Address: return validAddress(value);
+    case ConsoleSetting::Kind::Speed: return validSpeed(value);
+    case ConsoleSetting::Kind::Format: return validFormat(value);
+    }
+    return false;
 }
 
 std::vector<Reply> IpConsole::receive(const std::uint8_t* data, std::size_t n, std::int64_t nowMs)
@@ -142,6 +199,8 @@ std::vector<Reply> IpConsole::typed(std::uint8_t b, bool alone, std::int64_t now
 {
     const std::string key(1, char(b));
     if (alone && b != '\r') {
+        const std::string page = pageText(char(b));
+        if (!page.empty()) return {replyOf(key + page)};
         const ConsoleCommand* c = find(key, true);
         return {replyOf(key + (c ? c->answer : std::string("\r\nInvalid option\r\n")))};
     }
@@ -159,7 +218,8 @@ std::vector<Reply> IpConsole::answerLine(const std::string& line, std::int64_t n
 {
     const ConsoleCommand* c = find(line, false);
     std::string answer = line + "\r\n";
-    if (c) answer += c->answer;
+    if (const auto changed = changeSetting(line)) answer += *changed;
+    else if (c) answer += c->answer;
     else if (!line.empty()) answer += "Unknown command: " + line + "\r\n";
     if (c && c->hangUp) dropAtMs_ = nowMs + HangUpDelayMs;
     return {replyOf(answer)};
@@ -182,6 +242,43 @@ std::vector<Reply> IpConsole::tick(std::int64_t nowMs)
     const std::size_t n = streamPending_;
     streamPending_ = 0;
     return {replyOf(streamText(n))};
+}
+
+// A page of settings: its title, then each setting's caption and value.
+std::string IpConsole::pageText(char page) const
+{
+    const char* title = page == '1' ? "NETWORK SETTINGS" : page == '2' ? "SERIAL PORT SETTINGS" : nullptr;
+    if (!title) return {};
+    std::string text = std::string("\r\n\r\n") + title + "\r\n";
+    for (const ConsoleSetting& s : script.settings) {
+        if (s.page != page) continue;
+        std::string caption = s.caption;
+        caption.resize(std::max<std::size_t>(caption.size() + 1, 14), ' ');
+        text += "  " + caption + s.value + "\r\n";
+    }
+    return text + SelectPrompt;
+}
+
+// The answer to a line of a setting's command and a value ("ip 192.0.2.20"),
+// none when the line names no setting.
+std::optional<std::string> IpConsole::changeSetting(const std::string& line)
+{
+    const std::size_t space = line.find(' ');
+    const std::string command = line.substr(0, space);
+    const auto s = std::find_if(script.settings.begin(), script.settings.end(),
+                                [&](const ConsoleSetting& c) { return c.command == command; });
+    if (s == script.settings.end() || space == std::string::npos) return std::nullopt;
+    const std::string value = line.substr(space + 1);
+    if (!validSetting(s->kind, value)) return "Invalid " + s->caption + ": " + value + "\r\n" + SelectPrompt;
+    s->value = value;
+    return s->caption + " set to " + value + "\r\n" + SelectPrompt;
+}
+
+std::string IpConsole::setting(const std::string& command) const
+{
+    for (const ConsoleSetting& s : script.settings)
+        if (s.command == command) return s.value;
+    return {};
 }
 
 bool IpConsole::carrier(std::int64_t nowMs) const

@@ -35,6 +35,21 @@ struct ConsoleCommand {
     bool hangUp = false;   // drops the carrier half a second after answering
 };
 
+// One setting of the device: its command, its caption on its page and its
+// value, checked by its kind before it changes.
+struct ConsoleSetting {
+    enum class Kind { Address, Speed, Format };
+    std::string command;  // "ip"
+    std::string caption;  // "IP address"
+    std::string value;    // "192.0.2.10"
+    Kind kind = Kind::Address;
+    char page = '1';      // '1' network, '2' serial port
+};
+
+// True when value is one a setting of this kind takes: four dotted numbers
+// 0-255, a standard line speed, or data bits, parity and stop bits ("8N1").
+bool validSetting(ConsoleSetting::Kind kind, const std::string& value);
+
 struct IpConsoleScript {
     enum class Call {
         Connect,                // "CONNECT" with the carrier
@@ -58,8 +73,10 @@ struct IpConsoleScript {
     Menu menu = Menu::Prompt;
     double menuSeconds = 0.5;
     std::vector<ConsoleCommand> commands = defaultCommands();
+    std::vector<ConsoleSetting> settings = defaultSettings();
 
     static std::vector<ConsoleCommand> defaultCommands();
+    static std::vector<ConsoleSetting> defaultSettings();
 };
 
 // The menu text the console sends (it ends in "Select Option: ").
@@ -104,6 +121,8 @@ public:
     std::vector<std::int64_t> dtrDrops() const;
     // Call strings taken, in order.
     const std::vector<std::string>& calls() const { return calls_; }
+    // The value of the setting with this command ("ip"), empty when none.
+    std::string setting(const std::string& command) const;
 
     IpConsoleScript script;
 
@@ -115,6 +134,8 @@ private:
     std::vector<Reply> typed(std::uint8_t b, bool alone, std::int64_t nowMs);
     std::vector<Reply> answerLine(const std::string& line, std::int64_t nowMs);
     const ConsoleCommand* find(const std::string& input, bool oneKey) const;
+    std::string pageText(char page) const;
+    std::optional<std::string> changeSetting(const std::string& line);
     void hangUp();
 
     State state_ = State::Idle;

@@ -23,10 +23,10 @@ namespace {
 
 namespace fx = vxfile::fixture;
 
-void readSeriesEvent(const QTemporaryDir& dir, int n)
+void readSeriesEvent(const QTemporaryDir& dir, int n, fx::Model model = fx::Model::VX300)
 {
     const QString file = dir.filePath(QStringLiteral("%1.VXZ").arg(n, 5, 10, QLatin1Char('0')));
-    fx::writeFile(file.toStdString(), fx::encode(vxsim::seriesEvent(fx::Model::VX300, n), fx::Kind::Vxz));
+    fx::writeFile(file.toStdString(), fx::encode(vxsim::seriesEvent(model, n), fx::Kind::Vxz));
     common::Current_File = file;
     common::Summary_Only = QStringLiteral("No");
     ASSERT_EQ(common::Read_VX300_Event(), 0) << n;
@@ -67,6 +67,29 @@ TEST(SimulatedSeries, TheBlastsMakeARegressionAndTheBarGraphsEndAfterTheyStart)
     ASSERT_TRUE(r.fit) << r.failedStep.toStdString();
     EXPECT_LT(r.fit->b, -1.0);
     EXPECT_LT(r.fit->r, -0.9);
+}
+
+// A simulated VX400 bar-graph event carries the counts of a 16-bit
+// instrument, so it reads the same motion as the VX300 event made from the
+// same series: peaks and air alike.
+TEST(SimulatedSeries, TheVx400BarGraphReadsTheMotionItWasMadeWith)
+{
+    QTemporaryDir dir;
+    qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
+    QDir().mkpath(dir.path() + QStringLiteral("/QUILLON.TMP"));
+    common::Settings_Cache.Units = QStringLiteral("IN");
+    common::Settings_Cache.Graphs = QStringLiteral("NNN");
+    readSeriesEvent(dir, 3, fx::Model::VX300);
+    ASSERT_EQ(common::Event_Header.Event_Type, QStringLiteral("0B"));
+    const common::EventPeaks vx300 = common::Event_Peaks;
+    readSeriesEvent(dir, 3, fx::Model::VX400);
+    ASSERT_EQ(common::Event_Header.Event_Type, QStringLiteral("0B"));
+    const common::EventPeaks& vx400 = common::Event_Peaks;
+    ASSERT_GT(vx300.Peak_Max, 0.5);
+    EXPECT_NEAR(vx400.Peak_R, vx300.Peak_R, 1e-3 * vx300.Peak_R);
+    EXPECT_NEAR(vx400.Peak_Max, vx300.Peak_Max, 1e-3 * vx300.Peak_Max);
+    EXPECT_NEAR(vx400.Vector_Sum, vx300.Vector_Sum, 1e-3 * vx300.Vector_Sum);
+    EXPECT_NEAR(vx400.Air_Peak, vx300.Air_Peak, 1e-3 * vx300.Air_Peak);
 }
 
 } // namespace
