@@ -470,10 +470,11 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
         const double top = l.bandTop[c] * H;
         double previous = l.firstSegmentFromTop ? 0 : middle;
         TraceLineRun run(doc);
+        // x of sample i - 1: the previous pass's xCur, the same expression.
+        double step = ((first - 1) - in.printStart) * width / span;
         for (int i = first; i <= last; ++i) {
             if (drawable) {
                 const double offset = middle + data[i] * scale;
-                const double step = ((i - 1) - in.printStart) * width / span;
                 const double xCur = (i - in.printStart) * width / span;
                 const double xPrev = l.verticalStrokes ? xCur : l.firstSegmentAtLeft ? std::max(0.0, step) : step;
                 if (lines) {
@@ -481,6 +482,7 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
                     previous = offset;
                 }
                 r.traceEndX = left + xCur;
+                step = xCur;
             }
             if (run.sample(pump) && in.stopRequested && in.stopRequested()) {
                 r.stopped = true;

@@ -15,9 +15,7 @@ namespace {
 
 // A coordinate that is a whole pixel in exact arithmetic stays that pixel
 // despite rounding noise in the scale's division.
-constexpr double PixelSlack = 1e-7;
 
-int pixelOf(double devicePosition) { return int(std::floor(devicePosition + PixelSlack)); }
 
 Qt::PenStyle penStyleFor(int drawStyle) {
     switch (drawStyle) {
@@ -104,14 +102,10 @@ double PainterSurface::devicePixelsPerUserX() const {
 }
 
 PainterSurface::DeviceMapping PainterSurface::deviceMapping() const {
-    return {ScaleLeft(), ScaleTop(), ScaleWidth(), ScaleHeight(), double(device_->width()), double(device_->height())};
+    const double w = ScaleWidth(), h = ScaleHeight();
+    return {ScaleLeft(), ScaleTop(), w != 0 ? device_->width() / w : 0, h != 0 ? device_->height() / h : 0};
 }
 
-QPoint PainterSurface::DeviceMapping::map(double x, double y) const {
-    const double dx = width != 0 ? (x - left) * deviceWidth / width : 0;
-    const double dy = height != 0 ? (y - top) * deviceHeight / height : 0;
-    return {pixelOf(dx), pixelOf(dy)};
-}
 
 QPoint PainterSurface::toDevice(double x, double y) const {
     if (!device_)
@@ -215,18 +209,45 @@ void PainterSurface::drawCls() {
 }
 
 void PainterSurface::drawLine(double x1, double y1, double x2, double y2, Color c) {
-    if (!device_)
+    if (!device_ || !painter())
         return;
-    const DeviceMapping mapping = deviceMapping();  // read once for both ends
-    const QPoint a = mapping.map(x1, y1), b = mapping.map(x2, y2);
-    if (a == b || !painter())
+    strokeSegment(linePainter(c), deviceMapping(), {x1, y1, x2, y2}, uprightMergeWidth(), c);
+}
+
+// A run of a trace: the mapping, the pen and the merge rule are read once
+// for the run, each segment then drawn exactly as drawLine draws it.
+void PainterSurface::drawLines(const std::vector<LineSegment>& segments, Color c) {
+    if (!device_ || !painter())
         return;
-    if (a.x() == b.x() && mayMergeUprightStrokes()) {
-        drawUprightStroke(a.x(), a.y(), b.y(), c);
+    const DeviceMapping mapping = deviceMapping();
+    const int upright = uprightMergeWidth();
+    QPainter& p = linePainter(c);
+    // A trace's segments mostly start where the one before ended: that end
+    // is mapped once.
+    const LineSegment* before = nullptr;
+    QPoint end;
+    for (const LineSegment& s : segments) {
+        const QPoint a = before && s.x1 == before->x2 && s.y1 == before->y2 ? end : mapping.map(s.x1, s.y1);
+        end = mapping.map(s.x2, s.y2);
+        before = &s;
+        strokeSegment(p, a, end, upright, c);
+    }
+}
+
+void PainterSurface::strokeSegment(QPainter& p, const DeviceMapping& mapping, const LineSegment& s,
+                                   int uprightWidth, Color c) {
+    strokeSegment(p, mapping.map(s.x1, s.y1), mapping.map(s.x2, s.y2), uprightWidth, c);
+}
+
+void PainterSurface::strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightWidth, Color c) {
+    if (a == b)
+        return;
+    if (a.x() == b.x() && uprightWidth > 0) {
+        drawUprightStroke(p, a.x(), a.y(), b.y(), uprightWidth, c);
         return;
     }
     run_.active = false;
-    linePainter(c).drawLine(a, b);
+    p.drawLine(a, b);
 }
 
 // Without antialiasing an upright stroke with flat caps from row y1 to y2
@@ -240,26 +261,25 @@ void PainterSurface::drawLine(double x1, double y1, double x2, double y2, Color 
 // from the lowest end to the highest sets, and copy pen sets a pixel twice
 // as once: a stroke within the run draws nothing, one reaching beyond it
 // only the part beyond.
-bool PainterSurface::mayMergeUprightStrokes() const {
+int PainterSurface::uprightMergeWidth() const {
     if (!keepsPixels() || DrawStyle() != vbSolid || DrawMode() != vbCopyPen)
-        return false;
-    const long width = std::lround(strokeDevicePixels());
-    return width == 1 || width % 2 == 0;
+        return 0;
+    const int width = int(std::lround(strokeDevicePixels()));
+    return width == 1 || width % 2 == 0 ? width : 0;
 }
 
-void PainterSurface::drawUprightStroke(int x, int y1, int y2, Color c) {
+void PainterSurface::drawUprightStroke(QPainter& p, int x, int y1, int y2, int width, Color c) {
     const int low = std::min(y1, y2), high = std::max(y1, y2);
-    const int width = int(std::lround(strokeDevicePixels()));
     if (!run_.active || run_.x != x || run_.colour != c || run_.width != width || low > run_.high ||
         high < run_.low) {
-        linePainter(c).drawLine(QPoint(x, y1), QPoint(x, y2));
+        p.drawLine(QPoint(x, y1), QPoint(x, y2));
         run_ = {true, x, low, high, width, c};
         return;
     }
     if (low < run_.low)
-        linePainter(c).drawLine(QPoint(x, low), QPoint(x, run_.low));
+        p.drawLine(QPoint(x, low), QPoint(x, run_.low));
     if (high > run_.high)
-        linePainter(c).drawLine(QPoint(x, run_.high), QPoint(x, high));
+        p.drawLine(QPoint(x, run_.high), QPoint(x, high));
     run_.low = std::min(run_.low, low);
     run_.high = std::max(run_.high, high);
 }

@@ -55,8 +55,18 @@ private:
     // The user-to-device mapping at one moment, read once for a run of
     // points (a device's size is a virtual call).
     struct DeviceMapping {
-        double left, top, width, height, deviceWidth, deviceHeight;
-        QPoint map(double x, double y) const;
+        double left, top, pixelsPerUnitX, pixelsPerUnitY;  // 0 for a scale of no width or height
+        QPoint map(double x, double y) const {
+            return {pixelOf((x - left) * pixelsPerUnitX), pixelOf((y - top) * pixelsPerUnitY)};
+        }
+        // The pixel that holds a device position: floor() with a slack for
+        // rounding, without the library call (this runs for every point of
+        // a trace).
+        static int pixelOf(double devicePosition) {
+            const double v = devicePosition + 1e-7;
+            const int i = int(v);
+            return i - (v < i ? 1 : 0);
+        }
     };
     DeviceMapping deviceMapping() const;
 
@@ -71,6 +81,7 @@ protected:
 
     void drawCls() override;
     void drawLine(double x1, double y1, double x2, double y2, Color c) override;
+    void drawLines(const std::vector<LineSegment>& segments, Color c) override;
     void drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) override;
     void drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) override;
     void drawCircle(double x, double y, double radius, Color c) override;
@@ -101,8 +112,11 @@ private:
         Color colour = 0;
     };
     ColumnRun run_;
-    bool mayMergeUprightStrokes() const;
-    void drawUprightStroke(int x, int y1, int y2, Color c);
+    int uprightMergeWidth() const;  // the pen's width in pixels when upright strokes merge, else 0
+    // One segment with the line pen already on p.
+    void strokeSegment(QPainter& p, const DeviceMapping& mapping, const LineSegment& s, int uprightWidth, Color c);
+    void strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightWidth, Color c);  // device pixels
+    void drawUprightStroke(QPainter& p, int x, int y1, int y2, int width, Color c);
 };
 
 }  // namespace draw

@@ -63,6 +63,7 @@ signals:
 protected:
     void drawCls() override;
     void drawLine(double x1, double y1, double x2, double y2, draw::Color c) override;
+    void drawLines(const std::vector<draw::LineSegment>& segments, draw::Color c) override;
     void drawPolyline(QPointF from, const std::vector<QPointF>& points, draw::Color c) override;
     void drawBox(double x1, double y1, double x2, double y2, draw::Color c, bool filled) override;
     void drawCircle(double x, double y, double radius, draw::Color c) override;

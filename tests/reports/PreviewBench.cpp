@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <cstdio>
@@ -37,6 +39,7 @@ namespace {
 constexpr double TargetShowToPaint = 0.3;  // seconds
 constexpr double TargetPageOverReplay = 1.3;
 constexpr double TargetLargestShowToPaint = 1.5;  // seconds
+constexpr double TargetLargestOverBare = 1.5;     // Show-to-paint over a bare polyline of the same points
 constexpr double TargetBarShowToPaint = 0.1;      // seconds
 constexpr int Rounds = 5;
 
@@ -129,6 +132,47 @@ bool readVx300Bars(const QString &folder, int intervals)
     return common::Read_VX300_Event() == common::ReadOk;
 }
 
+// The floor of the largest preview: the four channels of the event in memory
+// as bare QPainter polylines on a 1920 x 1080 image, one band each, no
+// mapping rules, bookkeeping or text. Median of `rounds`.
+double barePolylineSeconds(int samples, int rounds)
+{
+    const common::ChannelArray *channels[] = {&common::Channel_Data.Channel_R, &common::Channel_Data.Channel_T,
+                                              &common::Channel_Data.Channel_V, &common::Channel_Data.Channel_A};
+    std::vector<double> times;
+    std::vector<QPointF> points(static_cast<std::size_t>(samples));
+    for (int k = 0; k < rounds; ++k) {
+        QImage image(1920, 1080, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QElapsedTimer timer;
+        timer.start();
+        QPainter p(&image);
+        p.setPen(QPen(Qt::black, 0));
+        for (int c = 0; c < 4; ++c) {
+            const double middle = 135 + 270 * c, scale = 135.0 / 2048;
+            for (int i = 0; i < samples; ++i)
+                points[std::size_t(i)] = QPointF(1920.0 * i / samples, middle - (*channels[c])[i + 1] * scale);
+            p.drawPolyline(points.data(), samples);
+        }
+        p.end();
+        times.push_back(timer.nsecsElapsed() / 1e9);
+    }
+    return median(times);
+}
+
+// The largest event's Show-to-paint time in a window against the bare floor.
+template <class Window>
+void measureLargest(const char *title, double bare)
+{
+    std::printf("%s, 4 x 920000 samples:\n", title);
+    const double show = showToPaint<Window>(3);
+    reportTime("Show until the picture's first paint", show, TargetLargestShowToPaint);
+    reportTime("bare QPainter polylines of the same points", bare, 0);
+    const double ratio = bare > 0 ? show / bare : 0;
+    std::printf("  %-52s %8.2f     target < %.2f    %s\n", "Show-to-paint / bare polylines", ratio,
+                TargetLargestOverBare, ratio < TargetLargestOverBare ? "ok" : "SLOW");
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -159,10 +203,9 @@ int main(int argc, char **argv)
     spec.recordSeconds = 920;
     spec.extraSamples = 0;
     if (!readVx300(folder, spec)) return 1;
-    std::printf("VX300 portrait waveform preview, 4 x 920000 samples:\n");
-    reportTime("Show until the picture's first paint", showToPaint<PPPortrait>(1), TargetLargestShowToPaint);
-    std::printf("VX300 landscape waveform preview, 4 x 920000 samples:\n");
-    reportTime("Show until the picture's first paint", showToPaint<PPLandscape>(1), TargetLargestShowToPaint);
+    const double bare = barePolylineSeconds(920000, 3);
+    measureLargest<PPPortrait>("VX300 portrait waveform preview", bare);
+    measureLargest<PPLandscape>("VX300 landscape waveform preview", bare);
 
     if (!readVx300Bars(folder, 2000)) return 1;
     std::printf("VX300 bar-graph previews, 2000 intervals, median of %d:\n", Rounds);

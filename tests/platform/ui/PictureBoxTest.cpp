@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QToolTip>
 #include <QtTest/QTest>
 
@@ -95,6 +97,47 @@ TEST_F(PictureFixture, DrawingPaintsOnceWhenTheEventLoopRuns) {
     EXPECT_TRUE(counter.painted.contains(QRect(0, 25, 200, 50)));
     const QImage shown = pic->grab().toImage();
     EXPECT_EQ(shown.pixel(100, 50) & 0xFFFFFF, 0xFF0000u);  // red on the screen
+    pic->removeEventFilter(&counter);
+}
+
+// A run of a trace's segments sets the same pixels as its segments drawn one
+// by one (upright strokes merged, shared ends, flat stretches, a pen of two
+// pixels), and what it changed is painted.
+TEST_F(PictureFixture, ARunOfLinesDrawsAsItsSegmentsOneByOne) {
+    std::vector<draw::LineSegment> run;
+    double y = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const double next = std::sin(i * 0.37) * 0.8 * ((i / 300) % 2);  // noisy, then flat
+        run.push_back({i * 0.05, y, (i + 1) * 0.05, next});
+        y = next;
+    }
+    QImage oneByOne;
+    for (int width : {1, 2}) {
+        for (bool asRun : {false, true}) {
+            pic->Cls();
+            pic->Scale(0, 1, 100, -1);
+            pic->setDrawWidth(width);
+            if (asRun) {
+                pic->Lines(run, 0x00FF00);
+            } else {
+                for (const draw::LineSegment& l : run)
+                    pic->Line(l.x1, l.y1, l.x2, l.y2, 0x00FF00);
+            }
+            if (!asRun)
+                oneByOne = pic->image().copy();
+            else
+                EXPECT_EQ(pic->image(), oneByOne) << "pen of " << width;
+        }
+    }
+    PaintCounter counter;
+    pic->installEventFilter(&counter);
+    pic->Cls();
+    QCoreApplication::processEvents();
+    counter.painted = QRegion();
+    pic->Lines(run, 0x00FF00);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(counter.painted.contains(QRect(0, 5, 200, 90)));
     pic->removeEventFilter(&counter);
 }
 
