@@ -4,6 +4,8 @@
 #include "marrowby/pages/BarPages.h"
 #include "marrowby/pages/WavePages.h"
 
+#include "platform/posix/File.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,6 +117,7 @@ print::Result Finish_Printout(reports::ReportModule &module, bool)
         QFile::remove(hidden);
         return print::Result::failed(why);
     }
+    platform::posix::syncFolderOf(QFile::encodeName(path).toStdString());
     return written;
 }
 

@@ -1,42 +1,168 @@
 #include "platform/print/PdfSink.h"
 
+#include "platform/posix/File.h"
 #include "platform/print/PagePainter.h"
 
+#include <QFile>
+#include <QIODevice>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
 
 namespace print {
 
 namespace {
 
 constexpr int PdfDpi = 1440;  // one device pixel is one twip
+constexpr qsizetype WriteChunk = 64 * 1024;
+
+QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The device under the PDF writer: it counts every byte handed to it and
+// writes them to the file in chunks; the first short or failed write ends
+// the writing, and its reason is kept.
+class CheckedFile : public QIODevice {
+public:
+    explicit CheckedFile(int fd) : fd_(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    ~CheckedFile() override { QIODevice::close(); }
+
+    // Writes what is still held; false when a byte did not reach the file.
+    bool finish() { return flushChunk() && error_ == 0; }
+    qint64 handedOn() const { return handedOn_; }
+    qint64 written() const { return written_; }
+    int error() const { return error_; }
+
+    void close() override
+    {
+        flushChunk();
+        QIODevice::close();
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (error_ != 0)
+            return -1;
+        handedOn_ += size;
+        chunk_.append(data, size);
+        if (chunk_.size() >= WriteChunk && !flushChunk())
+            return -1;
+        return size;
+    }
+
+private:
+    bool flushChunk()
+    {
+        if (error_ != 0 || chunk_.isEmpty())
+            return error_ == 0;
+        errno = 0;
+        if (!platform::posix::writeAll(fd_, chunk_.constData(), size_t(chunk_.size()))) {
+            error_ = errno != 0 ? errno : EIO;  // a write of 0 bytes sets no errno
+            return false;
+        }
+        written_ += chunk_.size();
+        chunk_.clear();
+        return true;
+    }
+
+    int fd_;
+    QByteArray chunk_;
+    qint64 handedOn_ = 0, written_ = 0;
+    int error_ = 0;
+};
+
+// The file being written: a fresh name beside the target ("E1.pdf.Ab3dE9"),
+// removed again unless it was put in place.
+class StagedPdf {
+public:
+    explicit StagedPdf(const QString &path) : path_(QFile::encodeName(path).toStdString()) {}
+    ~StagedPdf()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!temp_.empty())
+            ::unlink(temp_.c_str());
+    }
+    StagedPdf(const StagedPdf &) = delete;
+    StagedPdf &operator=(const StagedPdf &) = delete;
+
+    bool open(QString &why)
+    {
+        if (!platform::posix::mayPutAt(path_.c_str())) {
+            why = QStringLiteral("Something other than a file has that name.");
+            return false;
+        }
+        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        while (fd_ < 0) {
+            std::string name = path_ + '.';
+            for (int i = 0; i < 6; ++i)
+                name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0)
+                temp_ = name;
+            else if (errno != EEXIST) {
+                why = reasonOf(errno);
+                return false;
+            }
+        }
+        return true;
+    }
+    int fd() const { return fd_; }
+
+    // Syncs the file, checks it holds exactly `size` bytes and renames it into place.
+    bool putInPlace(qint64 size, QString &why)
+    {
+        struct stat st {};
+        if (::fsync(fd_) != 0 || ::fstat(fd_, &st) != 0) {
+            why = reasonOf(errno);
+            return false;
+        }
+        if (st.st_size != size) {
+            why = QStringLiteral("The file holds %1 of its %2 bytes.").arg(qint64(st.st_size)).arg(size);
+            return false;
+        }
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        if (closed != 0 || ::rename(temp_.c_str(), path_.c_str()) != 0) {
+            why = reasonOf(errno);
+            return false;
+        }
+        temp_.clear();
+        platform::posix::syncFolderOf(path_);
+        return true;
+    }
+
+private:
+    std::string path_, temp_;
+    int fd_ = -1;
+};
 
 }  // namespace
 
 Result writePdf(const Pages &document, const QString &path, const std::function<bool()> &stop) {
     if (document.pages.empty())
         return Result::failed(QStringLiteral("The document has no pages."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Result::failed(file.errorString());
+    QString why;
+    StagedPdf staged(path);
+    if (!staged.open(why))
+        return Result::failed(why);
+    CheckedFile file(staged.fd());
     {
         QPdfWriter writer(&file);
         writer.setResolution(PdfDpi);
         const Result drawn = paintPages(document, writer, stop);
-        if (!drawn.ok) {
-            file.cancelWriting();
+        if (!drawn.ok)
             return drawn;
-        }
     }
-    // The last buffered bytes go out here; commit alone does not report a
-    // failed flush (a full disk would leave a cut file in place).
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    if (!file.finish())
+        return Result::failed(reasonOf(file.error()));
+    if (file.written() != file.handedOn())
+        return Result::failed(QStringLiteral("Not every byte of the document was written."));
+    if (!staged.putInPlace(file.written(), why))
         return Result::failed(why);
-    }
-    if (!file.commit())
-        return Result::failed(file.errorString());
     return Result::success();
 }
 

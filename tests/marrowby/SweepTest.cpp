@@ -13,6 +13,11 @@
 
 #include <QFileInfo>
 
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+
 namespace marrowby::test {
 namespace {
 
@@ -316,6 +321,65 @@ TEST_F(SweepCase, NoSecondSweepStartsInsideAReport)
     EXPECT_EQ(busy.statuses.count(QStringLiteral("Servicing Dunmere Folders = 1")), 1);
     EXPECT_EQ(busy.controls, (std::vector<bool>{false, true}));
     EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/1.pdf")));
+}
+
+// A disk that fills up, for this process: a write past the limit fails with EFBIG (the
+// signal it would raise ignored), as one on a full disk fails with ENOSPC.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// What pdfinfo says of a file; its exit code in code.
+QString pdfInfo(const QString &path, int &code)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    code = p.exitCode();
+    return QString::fromUtf8(p.readAll());
+}
+
+// A report cut by a full disk is no report: no file is left under its name or a hidden
+// one, each failed sweep logs why, and the first sweep with room makes it whole.
+TEST_F(SweepCase, AReportCutByAFullDiskLeavesNoFileAndIsMadeWhenThereIsRoom)
+{
+    const QString f = makeFolder(QStringLiteral("Full"));
+    writeWaveform(f, QStringLiteral("E5.VXZ"), 5);
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    {
+        const FileSizeLimit full(32 * 1024);
+        sweep();
+        sweep();
+    }
+    EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), QStringList{QStringLiteral("QLNSummary.CSV")});
+    const QString failure = QStringLiteral("Report of ") + f + QStringLiteral("/E5.VXZ not written: ") +
+                            QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_EQ(logText().count(failure), 2) << qPrintable(logText());
+
+    sweep();
+    int code = -1;
+    const QString info = pdfInfo(f + QStringLiteral("/WWW/E5.pdf"), code);
+    EXPECT_EQ(code, 0) << qPrintable(info);
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << qPrintable(info);
+    EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{QStringLiteral("E5.pdf"), QStringLiteral("QLNSummary.CSV")}));
 }
 
 TEST(SweepNames, EventFilesReportNamesAndWebPaths)

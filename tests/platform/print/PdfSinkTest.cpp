@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -256,7 +257,7 @@ TEST(PdfAtomicWrite, AnOlderFileIsReplacedOnlyOnSuccess) {
     std::signal(SIGXFSZ, previous);
 
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(r.error, QString::fromLocal8Bit(std::strerror(EFBIG))) << "the reason of the failed write";
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
