@@ -196,6 +196,13 @@ public:
     // (or CloseDocument called again meanwhile) stops the writing: no file
     // is written, an older one of that name is kept, the document is dropped.
     void setPdfPump(std::function<bool()> pump) { pdfPump_ = std::move(pump); }
+    // A long PDF written as it is drawn: with streaming on and the PDF file
+    // name set, each finished page goes to the file when the next one starts
+    // and is not kept (the pump runs then as above); CloseDocument writes the
+    // rest and puts the whole file in place, or, after the name was cleared,
+    // drops the file. Such a document keeps no pages for a preview or printer.
+    void setPdfStreaming(bool on) { pdfStreaming_ = on; }
+    bool pdfStreaming() const { return pdfStreaming_; }
 
 protected:
     // The surface of the newest page, its scale set so that (0, 0) is the
@@ -236,6 +243,7 @@ private:
     double curX_ = 0, curY_ = 0;
     QString pdfFileName_;
     std::function<bool()> pdfPump_;
+    bool pdfStreaming_ = false;
 
     double sheetWidth() const;   // twips, orientation applied
     double sheetHeight() const;

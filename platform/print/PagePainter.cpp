@@ -22,10 +22,12 @@ QPageLayout layoutOf(const Page &page, int paperSize) {
     return QPageLayout(size, orientation, margins, QPageLayout::Point);
 }
 
+}  // namespace
+
 // A painter surface that moves on to the device's next sheet.
-class PagedSurface : public draw::PainterSurface {
+class PageStream::Surface : public draw::PainterSurface {
 public:
-    explicit PagedSurface(QPagedPaintDevice &device) : PainterSurface(&device, 0, 0), device_(device) {}
+    explicit Surface(QPagedPaintDevice &device) : PainterSurface(&device, 0, 0), device_(device) {}
     bool startPage(const Page &page, bool first) {
         if (!first && !device_.newPage())
             return false;
@@ -38,36 +40,49 @@ private:
     QPagedPaintDevice &device_;
 };
 
-}  // namespace
+PageStream::PageStream(QPagedPaintDevice &device, int paperSize)
+    : device_(device), paperSize_(paperSize), surface_(std::make_unique<Surface>(device)) {}
+
+PageStream::~PageStream() { end(); }
+
+// The layout of a next page is set while the painter is active, before
+// newPage; the first one before the painter begins.
+Result PageStream::paint(const Page &page, const std::function<bool()> &stop) {
+    const bool first = painted_ == 0;
+    const bool laidOut = device_.setPageLayout(layoutOf(page, paperSize_));
+    if (first && !laidOut)
+        return Result::failed(QStringLiteral("The device refused the page size."));
+    if (!surface_->startPage(page, first))  // a PDF writes the page before out here
+        return Result::failed(QStringLiteral("The device refused a page."));
+    ++painted_;
+    const auto stopped = [&stop, this] {
+        if (!stop || !stop())
+            return false;
+        end();
+        return true;
+    };
+    if (!first && stopped())
+        return Result::failed(QStringLiteral("The output was stopped."));
+    page.recording->replay(*surface_);
+    if (stopped())
+        return Result::failed(QStringLiteral("The output was stopped."));
+    return Result::success();
+}
+
+void PageStream::end() { surface_->end(); }
 
 Result paintPages(const Pages &document, QPagedPaintDevice &device, const std::function<bool()> &stop) {
     if (document.pages.empty())
         return Result::failed(QStringLiteral("The document has no pages."));
-    // The layout of a next page is set while the painter is active, before
-    // newPage; the first one before the painter begins.
-    if (!device.setPageLayout(layoutOf(document.pages.front(), document.paperSize)))
-        return Result::failed(QStringLiteral("The device refused the page size."));
-    PagedSurface surface(device);
-    const auto stopped = [&stop, &surface] {
-        if (!stop || !stop())
-            return false;
-        surface.end();
-        return true;
-    };
-    for (size_t i = 0; i < document.pages.size(); ++i) {
-        const Page &page = document.pages[i];
-        if (i > 0)
-            device.setPageLayout(layoutOf(page, document.paperSize));
-        if (!surface.startPage(page, i == 0))  // a PDF writes the page before out here
-            return Result::failed(QStringLiteral("The device refused a page."));
-        if (i > 0 && stopped())
-            return Result::failed(QStringLiteral("The output was stopped."));
-        page.recording->replay(surface);
-        if (stopped())
-            return Result::failed(QStringLiteral("The output was stopped."));
+    PageStream stream(device, document.paperSize);
+    for (const Page &page : document.pages) {
+        const Result painted = stream.paint(page, stop);
+        if (!painted.ok)
+            return painted;
     }
-    surface.end();
+    stream.end();
     return Result::success();
 }
 
 }  // namespace print
+

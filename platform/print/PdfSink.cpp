@@ -142,28 +142,75 @@ private:
 
 }  // namespace
 
+struct PdfStream::Output {
+    explicit Output(const QString &path) : staged(path) {}
+    StagedPdf staged;
+    std::unique_ptr<CheckedFile> file;
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<PageStream> pages;
+};
+
+PdfStream::PdfStream(const QString &path, int paperSize) : path_(path), paperSize_(paperSize) {}
+
+PdfStream::~PdfStream() = default;  // unfinished: the staged file is removed
+
+Result PdfStream::add(const Page &page, const std::function<bool()> &stop) {
+    if (failed_)
+        return Result::failed(why_);
+    if (!out_) {
+        out_ = std::make_unique<Output>(path_);
+        QString why;
+        if (!out_->staged.open(why))
+            return fail(why);
+        out_->file = std::make_unique<CheckedFile>(out_->staged.fd());
+        out_->writer = std::make_unique<QPdfWriter>(out_->file.get());
+        out_->writer->setResolution(PdfDpi);
+        out_->pages = std::make_unique<PageStream>(*out_->writer, paperSize_);
+    }
+    const Result painted = out_->pages->paint(page, stop);
+    if (!painted.ok)
+        return fail(painted.error);
+    if (out_->file->error() != 0)
+        return fail(reasonOf(out_->file->error()));
+    return Result::success();
+}
+
+Result PdfStream::finish() {
+    if (failed_)
+        return Result::failed(why_);
+    if (!out_)
+        return fail(QStringLiteral("The document has no pages."));
+    out_->pages->end();
+    out_->writer.reset();  // the writer's last bytes go to the file here
+    CheckedFile &file = *out_->file;
+    if (!file.finish())
+        return fail(reasonOf(file.error()));
+    if (file.written() != file.handedOn())
+        return fail(QStringLiteral("Not every byte of the document was written."));
+    QString why;
+    if (!out_->staged.putInPlace(file.written(), why))
+        return fail(why);
+    out_.reset();
+    return Result::success();
+}
+
+Result PdfStream::fail(const QString &why) {
+    failed_ = true;
+    why_ = why;
+    out_.reset();
+    return Result::failed(why);
+}
+
 Result writePdf(const Pages &document, const QString &path, const std::function<bool()> &stop) {
     if (document.pages.empty())
         return Result::failed(QStringLiteral("The document has no pages."));
-    QString why;
-    StagedPdf staged(path);
-    if (!staged.open(why))
-        return Result::failed(why);
-    CheckedFile file(staged.fd());
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(PdfDpi);
-        const Result drawn = paintPages(document, writer, stop);
-        if (!drawn.ok)
-            return drawn;
+    PdfStream pdf(path, document.paperSize);
+    for (const Page &page : document.pages) {
+        const Result added = pdf.add(page, stop);
+        if (!added.ok)
+            return added;
     }
-    if (!file.finish())
-        return Result::failed(reasonOf(file.error()));
-    if (file.written() != file.handedOn())
-        return Result::failed(QStringLiteral("Not every byte of the document was written."));
-    if (!staged.putInPlace(file.written(), why))
-        return Result::failed(why);
-    return Result::success();
+    return pdf.finish();
 }
 
 }  // namespace print

@@ -10,11 +10,37 @@
 #include "platform/print/PrintPreview5.h"
 
 #include <functional>
+#include <memory>
 
 namespace print {
 
 // `stop` runs after each page is drawn and after each is written out (see
 // paintPages); true ends the writing (failed, no file).
 Result writePdf(const Pages &document, const QString &path, const std::function<bool()> &stop = {});
+
+// The same file written a page at a time, as a document finishes its pages:
+// each page goes out when it is added and need not be kept. finish() puts
+// the whole file in place; a stream destroyed unfinished, or one that failed,
+// leaves no file and an older file of that name as it was.
+class PdfStream {
+public:
+    PdfStream(const QString &path, int paperSize);
+    ~PdfStream();
+    PdfStream(const PdfStream &) = delete;
+    PdfStream &operator=(const PdfStream &) = delete;
+
+    Result add(const Page &page, const std::function<bool()> &stop = {});  // as writePdf's stop
+    Result finish();
+    const QString &path() const { return path_; }
+
+private:
+    struct Output;
+    Result fail(const QString &why);
+    QString path_;
+    int paperSize_;
+    std::unique_ptr<Output> out_;
+    bool failed_ = false;
+    QString why_;
+};
 
 }  // namespace print

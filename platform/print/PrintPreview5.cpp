@@ -11,6 +11,8 @@ PrintPreview5::~PrintPreview5() = default;
 
 void PrintPreview5::beginPage(double widthTwips, double heightTwips, double marginLeft,
                               double marginTop, double marginRight, double marginBottom) {
+    if (pdfStreaming() && !pdfFileName().isEmpty() && !pages_.empty())
+        streamFinishedPages();  // a failure stays with the stream; CloseDocument reports it
     current_ = std::make_shared<draw::RecordingSurface>();
     current_->setMergeLines(true);
     pages_.push_back(Page{});
@@ -65,21 +67,47 @@ Result PrintPreview5::EndDocument(int destination, bool wait) {
     return destination == DestinationPrinter ? destinations_->print(pages()) : destinations_->preview(pages());
 }
 
+// Runs a write with the pump and a nested CloseDocument as its stop.
+Result PrintPreview5::writeStopping(const std::function<Result(const std::function<bool()> &stop)> &write) {
+    writing_ = true;
+    closeAsked_ = false;
+    const std::function<bool()> &pump = pdfPump();
+    const Result result = write([this, &pump] { return (pump && pump()) || closeAsked_; });
+    writing_ = false;
+    return result;
+}
+
+Result PrintPreview5::streamFinishedPages() {
+    if (!stream_ || stream_->path() != pdfFileName())
+        stream_ = std::make_unique<PdfStream>(pdfFileName(), PaperSize());
+    Result result;
+    while (!pages_.empty() && result.ok) {
+        const Page page = pages_.front();
+        pages_.erase(pages_.begin());
+        result = writeStopping([&](const std::function<bool()> &stop) { return stream_->add(page, stop); });
+    }
+    pages_.clear();  // after a failure the rest has nowhere to go
+    return result;
+}
+
 Result PrintPreview5::CloseDocument() {
     if (writing_) {  // from the PDF pump: the writing stops after its page
         closeAsked_ = true;
         return Result::success();
     }
     Result result;
-    if (!pdfFileName().isEmpty() && pages_.empty()) {
+    if (stream_ && !pdfFileName().isEmpty() && pdfFileName() != stream_->path()) {
+        result = Result::failed(QStringLiteral("The PDF file name changed while the document was written."));
+    } else if (stream_ && pdfFileName() == stream_->path()) {
+        result = streamFinishedPages();
+        if (result.ok)
+            result = stream_->finish();
+    } else if (!pdfFileName().isEmpty() && pages_.empty()) {
         result = Result::failed(QStringLiteral("The document has no pages."));
     } else if (!pdfFileName().isEmpty()) {
-        writing_ = true;
-        closeAsked_ = false;
-        const std::function<bool()> &pump = pdfPump();
-        result = writePdf(pages(), pdfFileName(), [this, &pump] { return (pump && pump()) || closeAsked_; });
-        writing_ = false;
+        result = writeStopping([this](const std::function<bool()> &stop) { return writePdf(pages(), pdfFileName(), stop); });
     }
+    stream_.reset();  // unfinished: its file is removed
     pages_.clear();
     current_.reset();
     forgetPages();

@@ -8,6 +8,9 @@
 //                               temporary name and renamed; the pump
 //                               (setPdfPump) runs after each page
 //   CloseDocument alone         drops the document
+// With PDF streaming on (PageDoc::setPdfStreaming) and the PDF file name
+// set, finished pages go to the PDF sink's stream as the next page starts
+// and are dropped here; pages() then holds the pages not yet written.
 // The printer and the preview window need widgets: the program hands them in
 // as Destinations (platform/print/ui builds them). A document without them
 // answers EndDocument with a failure, so the PDF-only service needs none.
@@ -22,6 +25,8 @@ class RecordingSurface;
 }
 
 namespace print {
+
+class PdfStream;
 
 // One finished page: its sheet size, margins and recording.
 struct Page {
@@ -67,7 +72,11 @@ protected:
                      double marginRight, double marginBottom) override;
 
 private:
+    Result streamFinishedPages();  // every page but none being drawn
+    Result writeStopping(const std::function<Result(const std::function<bool()> &stop)> &write);
+
     Destinations *destinations_;
+    std::unique_ptr<PdfStream> stream_;
     std::vector<Page> pages_;
     std::shared_ptr<draw::RecordingSurface> current_;
     bool writing_ = false;     // CloseDocument is writing the PDF

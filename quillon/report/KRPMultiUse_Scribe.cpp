@@ -69,7 +69,7 @@ void KRPMultiUse::cancelTranscription()
 {
     Scribe_Abort = true;
     if (Scribe_Document)
-        Scribe_Document->CloseDocument();
+        report::dropScribeDocument(*Scribe_Document);
     for (int row = 1; row <= common::Event_List_Count; ++row)
         clearMark(row);
 }

@@ -360,23 +360,36 @@ bool readMarkedRow(const ScribeJob &job, int row)
     return job.readEvent();
 }
 
-// A PDF is written page by page with a yield after each, so a long
-// document keeps the window answering and a cancel meanwhile drops it.
+// A PDF is written as its pages are finished, with a yield after each, so
+// the memory of a long run does not grow with its events, the window keeps
+// answering, and a cancel meanwhile drops the file.
+void startPdf(const ScribeJob &job, print::PageDoc &doc)
+{
+    if (job.pdfPath.isEmpty())
+        return;
+    doc.PdfFileName(job.pdfPath);
+    doc.setPdfStreaming(true);
+    doc.setPdfPump([&job] {
+        if (job.hooks.yield)
+            job.hooks.yield();
+        return job.hooks.aborted && job.hooks.aborted();
+    });
+}
+
 print::Result finish(const ScribeJob &job, print::PageDoc &doc)
 {
-    if (!job.pdfPath.isEmpty()) {
-        doc.PdfFileName(job.pdfPath);
-        doc.setPdfPump([&job] {
-            if (job.hooks.yield)
-                job.hooks.yield();
-            return job.hooks.aborted && job.hooks.aborted();
-        });
+    if (!job.pdfPath.isEmpty())
         return doc.CloseDocument();
-    }
     return doc.EndDocument(job.preview ? print::DestinationPreview : print::DestinationPrinter, true);
 }
 
 }  // namespace
+
+void dropScribeDocument(print::PageDoc &doc)
+{
+    doc.PdfFileName(QString());
+    doc.CloseDocument();
+}
 
 ScribeOutcome transcribeMarked(const ScribeJob &job, std::unique_ptr<print::PageDoc> &document)
 {
@@ -394,8 +407,10 @@ ScribeOutcome transcribeMarked(const ScribeJob &job, std::unique_ptr<print::Page
         const bool strip = readMarkedRow(job, row) && hasStrip(common::Event_Header.Event_Type);
         if (strip && out.strips % StripsPerPage == 0) {
             const bool newDocument = out.strips == 0 || !job.preview;
-            if (newDocument)
+            if (newDocument) {
                 document = job.newDocument();
+                startPdf(job, *document);
+            }
             const std::optional<ScribeArea> started =
                 startScribePage(*document, newDocument, job.preview, job.head, job.scale, job.hooks);
             if (!started) {
@@ -423,7 +438,7 @@ ScribeOutcome transcribeMarked(const ScribeJob &job, std::unique_ptr<print::Page
         job.hooks.hideProgress();
     if (out.cancelled) {
         if (document && unsent)
-            document->CloseDocument();  // no PDF name is set before the finish: nothing is written
+            dropScribeDocument(*document);
         return out;
     }
     if (unsent) {

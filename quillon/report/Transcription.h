@@ -27,8 +27,10 @@
 //   - the waveform strip lets window events run and tests the cancel flag
 //     every 4096 samples or 50 ms, not after every sample; the page head
 //     yields once and stops when the flag was set meanwhile;
-//   - a PDF is written with a yield after each page; a cancel meanwhile
-//     stops it, so no file is written and an older one is kept.
+//   - a PDF is written page by page as the pages are finished, with a yield
+//     after each, so the run's memory does not grow with its events; a
+//     cancel meanwhile drops it, so no file is written and an older one is
+//     kept.
 
 #include "quillon/browse/FileCommands.h"
 
@@ -140,5 +142,9 @@ struct ScribeOutcome {
 // The run. `document` is the window's Scribe_Document: replaced at each
 // document start, and closed by the window's cancel while the run yields.
 ScribeOutcome transcribeMarked(const ScribeJob &job, std::unique_ptr<print::PageDoc> &document);
+
+// The cancel's end of a document: nothing is output, and a PDF being
+// written is removed (an older file of that name stays).
+void dropScribeDocument(print::PageDoc &doc);
 
 }  // namespace report

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <sys/resource.h>
 
@@ -305,6 +306,60 @@ TEST(PdfAtomicWrite, ThePumpRunsAfterEachPageAndCanStopTheWriting) {
     ASSERT_TRUE(writeTo(doc, path).ok);
     EXPECT_EQ(pumps, 5);
     EXPECT_EQ(pdfcheck::info(path).pages, 3);
+}
+
+// A streamed document keeps only the page being drawn: each finished page is
+// in the file's stream when the next starts. Finished, the file holds every
+// page; with its name cleared first, or cut by a full disk on a later page,
+// it leaves no file and the older one whole.
+TEST(PdfAtomicWrite, AStreamedDocumentKeepsOnePageAndIsWholeOrAbsent) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    PrintPreview5 older;
+    ASSERT_TRUE(writeTo(oneWord(older, "Older"), path).ok);
+    const auto streamed = [&](PrintPreview5& doc, int pages, const std::function<void(int page)>& before) {
+        doc.PdfFileName(path);
+        doc.setPdfStreaming(true);
+        firstTimesPage(doc);
+        for (int page = 1; page <= pages; ++page) {
+            if (before) before(page);
+            if (page > 1) doc.AddPageTemplate();
+            EXPECT_EQ(doc.pages().pages.size(), 1u) << "page " << page;
+            doc.AddTextAt(QStringLiteral("Page %1 %2").arg(page).arg(QString(400, QLatin1Char('x'))), 100, 100);
+        }
+    };
+    {
+        PrintPreview5 dropped;
+        streamed(dropped, 3, {});
+        dropped.PdfFileName(QString());
+        EXPECT_TRUE(dropped.CloseDocument().ok);
+        EXPECT_EQ(textOf(path).simplified(), "Older");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});
+    }
+    {
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        PrintPreview5 cut;
+        streamed(cut, 40, [&](int page) {
+            if (page != 20) return;
+            rlimit small = old;
+            small.rlim_cur = 4096;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        });
+        const print::Result r = cut.CloseDocument();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(textOf(path).simplified(), "Older");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});
+    }
+    PrintPreview5 whole;
+    streamed(whole, 30, {});
+    ASSERT_TRUE(whole.CloseDocument().ok);
+    EXPECT_EQ(pdfcheck::info(path).pages, 30);
+    EXPECT_TRUE(textOf(path).contains("Page 30 x"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 // (aim: under 100 ms); the transcription of 50 waveform events of 10 s at
 // 1024 samples/s to one PDF of 5 pages, reads included (aim: at most 0.15 s
 // an event, no gap between two yields to the window above 100 ms, while the
-// strips are drawn and while the PDF is written). Run by hand; never a test.
+// strips are drawn and while the PDF is written); and the transcription's
+// peak memory for 1000 events against 50 (aim: at most 1.2 times), each run
+// in a process of its own. Run by hand; never a test.
 
 #include "quillon/report/CsvSummary.h"
 #include "quillon/report/EventWriters.h"
@@ -24,7 +26,11 @@
 
 #include "tests/support/BenchOptions.h"
 
+#include <sys/resource.h>
+
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -151,6 +157,54 @@ TranscriptionSpeed transcriptionSpeed(const QString& folder)
     return speed;
 }
 
+constexpr double TargetScribeMemoryGrowth = 1.2;
+constexpr char ScribeMemoryVariable[] = "SUMMARY_BENCH_SCRIBE_MEMORY";
+
+// In a process of its own: `events` rows of one waveform event of 2 s, all
+// marked, transcribed into one PDF; prints the process's peak memory in kB.
+int scribeMemoryRun(const QString& folder, int events)
+{
+    fx::WaveformSpec s;
+    s.recordSeconds = 2;
+    const QString name = QStringLiteral("M.VXZ");
+    fx::writeFile(Paths::join(folder, name).toStdString(), fx::encode(fx::makeWaveform(s), fx::Kind::Vxz));
+    QStringList marks(events, QStringLiteral("X"));
+    report::ScribeJob job;
+    job.grid = {folder, events, [&marks](int r) { return marks[r - 1]; }, [&name](int) { return name; }};
+    job.clearMark = [&marks](int r) { marks[r - 1].clear(); };
+    job.readEvent = readInFull;
+    job.newDocument = [] { return std::make_unique<print::PrintPreview5>(); };
+    job.pdfPath = Paths::join(folder, QStringLiteral("memory.PDF"));
+    std::unique_ptr<print::PageDoc> document;
+    const report::ScribeOutcome out = report::transcribeMarked(job, document);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld\n", usage.ru_maxrss);
+    return out.result.ok && out.strips == events ? 0 : 1;
+}
+
+// The peak memory of a transcription of `events` events, in kB; -1 when the run failed.
+long scribeMemoryKb(int events)
+{
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ScribeMemoryVariable), QString::number(events));
+    run.setProcessEnvironment(env);
+    run.start(QCoreApplication::applicationFilePath(), {});
+    if (!run.waitForFinished(600000) || run.exitCode() != 0) return -1;
+    return QString::fromLatin1(run.readAllStandardOutput()).trimmed().toLong();
+}
+
+void reportScribeMemory()
+{
+    const long few = scribeMemoryKb(50), many = scribeMemoryKb(1000);
+    const double growth = few > 0 && many > 0 ? double(many) / double(few) : 0;
+    std::printf("transcription peak memory: 50 events %.1f MB, 1000 events %.1f MB, ratio %.2f (aim at most %.1f) "
+                "%s\n",
+                few / 1024.0, many / 1024.0, growth, TargetScribeMemoryGrowth,
+                growth > 0 && growth <= TargetScribeMemoryGrowth ? "ok" : "SLOW");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -168,6 +222,8 @@ int main(int argc, char** argv)
     const QString folder = Paths::join(Paths::root(), QStringLiteral("Events"));
     QDir().mkpath(folder);
     common::Settings_Cache.Units = QStringLiteral("IN");
+    if (qEnvironmentVariableIsSet(ScribeMemoryVariable))
+        return scribeMemoryRun(folder, qEnvironmentVariableIntValue(ScribeMemoryVariable));
     const QStringList names = writeEvents(folder, events);
 
     report::SummaryCsvJob job;
@@ -224,5 +280,6 @@ int main(int argc, char** argv)
                 "page) %.1f ms (aim at most 100 each)%s\n",
                 scribe.pages, scribe.ms, scribe.ms / 50, scribe.longestGapMs, scribe.longestWriteGapMs,
                 scribe.ok ? "" : " FAILED");
+    reportScribeMemory();
     return outcome.written() && waveMs >= 0 && scribe.ok ? 0 : 1;
 }
