@@ -126,7 +126,6 @@ reports::SummaryLayout serviceSummaryLayout()
     l.airAlways = true;
     l.channelLegendMarks = false;
     l.vxType = QStringLiteral("VX300");
-    l.units = &Units;
     l.progressStep = false;
     l.calibrationLineAlways = true;
     l.airValuePattern = QStringLiteral("###.#####");
