@@ -1,6 +1,7 @@
 // What a swept location's reports and summary carry of the location itself:
 // the customer's units on the standards chart (read back from the PDF with
-// poppler).
+// poppler), and the location's paths as it stores them in the summary and on
+// the page.
 #include "tests/marrowby/SweepFixture.h"
 
 #include "chart/StandardsDb.h"
@@ -132,6 +133,28 @@ TEST_F(LocationReports, TheChartIsInTheCustomersUnitsWhateverTheMainProgramsUnit
     const auto inTop = topOfRadialMarks(imperialPdf, scratch.path());
     ASSERT_TRUE(mmTop && inTop);
     EXPECT_NEAR(*mmTop - *inTop, -std::log10(0.254) * decade / 20, 3.0);
+}
+
+TEST_F(LocationReports, TheSummaryAndThePageNameTheFilesAsTheLocationStoresThem)
+{
+    // "D:\Site" lies on this computer under the sandbox's drive folders.
+    const QString local = platform::fs::Paths::fromWindows(QStringLiteral("D:\\Site"));
+    ASSERT_TRUE(QDir().mkpath(local));
+    writeWaveform(local, QStringLiteral("Quarry12.vxz"), 12);
+    writeDatabase({location(QStringLiteral("D:\\Site"))}, {{QStringLiteral("ACME")}});
+    sweep();
+
+    const QString summary = QString::fromUtf8(fileBytes(local + QStringLiteral("/WWW/QLNSummary.CSV")));
+    const QStringList rows = summary.split(QStringLiteral("\r\n"));
+    ASSERT_GE(rows.size(), 2) << summary.toStdString();
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("\"D:\\Site\\Quarry12.vxz\",12,"))) << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].endsWith(QStringLiteral(",\"D:\\Site\\WWW\\QUARRY12.pdf\""))) << rows[1].toStdString();
+
+    const QString page = poppler(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-raw"), local + QStringLiteral("/WWW/QUARRY12.pdf"), QStringLiteral("-")});
+    EXPECT_TRUE(page.contains(QStringLiteral("File: D:\\Site\\Quarry12.vxz"))) << page.toStdString();
+    EXPECT_FALSE(summary.contains(platform::fs::Paths::root()));
+    EXPECT_FALSE(page.contains(platform::fs::Paths::root()));
 }
 
 } // namespace
