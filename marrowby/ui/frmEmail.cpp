@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCursor>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -103,7 +105,10 @@ void frmEmail::buildControls()
     Label2->setAlignment(Qt::AlignCenter);
     ui::setBackColor(Label2, ui::vbApplicationWorkspace);
     setTabIndex(Label2, 28);
-    ui::onMouseEvent(Label2, QEvent::MouseMove, [this] { Label2_MouseMove(); });
+    ui::onMouseEvent(Label2, QEvent::MouseMove, [this] {
+        if (panelArmed_) Label2_MouseMove();
+    });
+    ui::onMouseEvent(Label2, QEvent::Leave, [this] { panelArmed_ = true; });
 
     buildPanel();
     setTabOrderByIndex();
@@ -199,6 +204,9 @@ void frmEmail::buildPanel()
         connect(Check3[i], &QCheckBox::clicked, this, [this, i, key = keys[i]] { saveCheck(Check3[i], key); });
     }
     Frame3->setVisible(false);
+    ui::onMouseEvent(Frame3, QEvent::MouseButtonPress, [this] { HidePanel(); });
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { HidePanel(); });
 }
 
 void frmEmail::setTabOrderByIndex()
@@ -356,5 +364,9 @@ void frmEmail::Label2_MouseMove()
 
 void frmEmail::HidePanel()
 {
-    if (Frame3) Frame3->setVisible(false);
+    if (!Frame3 || !Frame3->isVisible())
+        return;
+    if (Label2 && Label2->rect().contains(Label2->mapFromGlobal(QCursor::pos())))
+        panelArmed_ = false;
+    Frame3->setVisible(false);
 }

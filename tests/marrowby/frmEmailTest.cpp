@@ -282,6 +282,25 @@ TEST_F(MailWindow, PanelSlidesInOverNineteenStepsAndHidesAgain)
     w.panelStepShown = nullptr;
 }
 
+TEST_F(MailWindow, EscapeAndAClickBesideThePanelsBoxesHideIt)
+{
+    frmEmail &w = opened();
+    w.Text6->setText(QStringLiteral("ops@example.com"));  // leaving it is checked
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Label2_MouseMove();
+    ASSERT_TRUE(w.Frame3->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w.Frame3->isVisible());
+    EXPECT_TRUE(w.isVisible());
+
+    w.Label2_MouseMove();
+    QTest::mouseClick(w.Check3[1], Qt::LeftButton);  // a box takes its click, the panel stays
+    EXPECT_TRUE(w.Frame3->isVisible());
+    QTest::mouseClick(w.Frame3, Qt::LeftButton, {}, w.Frame3->mapFrom(&w, w.Label2->geometry().center()));
+    EXPECT_FALSE(w.Frame3->isVisible());
+}
+
 TEST_F(MailWindow, SetupOnBackFaceOpensItAndItsColourGoesBack)
 {
     BackFace &main = Forms::BackFace();
