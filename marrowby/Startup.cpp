@@ -6,10 +6,10 @@
 #include "marrowby/MWFunctions.h"
 #include "marrowby/MainConfig.h"
 #include "marrowby/ServiceLog.h"
+#include "marrowby/ServiceView.h"
 #include "marrowby/StartupSettings.h"
 #include "marrowby/WebPublishing.h"
 #include "marrowby/pages/ServiceReports.h"
-#include "marrowby/ServiceView.h"
 
 #include "common/Texts.h"
 #include "common/calldb/CallDb.h"

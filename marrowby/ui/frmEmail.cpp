@@ -14,12 +14,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCursor>
 #include <QShortcut>
 #include <QTimer>
 
@@ -195,6 +195,7 @@ void frmEmail::buildPanel()
 {
     Frame3 = frame(this, "Frame3", QStringLiteral("Additional Setup"), {120, 3000, 3855, 4335}, 27);
     Frame3->setFont(arial(8.25, true));
+    Frame3->setAutoFillBackground(true);  // opaque: what it covers is not drawn through it
     const std::array<QString, 2> captions{QStringLiteral("Export waveform data?"), QStringLiteral("Email/SMS - CAL events?")};
     const std::array<QString, 2> keys{QStringLiteral("Waveform"), QStringLiteral("NotifyCAL")};
     for (int i = 0; i < 2; ++i) {
