@@ -29,10 +29,10 @@ public:
     void open(const QString &locationFolder);
     bool isOpen() const { return open_; }
     // The header line when kind is 1 (unit labels from the event in memory),
-    // then the row of the event in memory for Current_File.
+    // then the row of the event in memory for Stored_File.
     void writeLine(int kind);
-    // The row of the event in memory, path in column 1 and PDFName in column
-    // 22; none for a type other than "0A", "0B" or "0D" (an unread file).
+    // The row of the event in memory, path in column 1 and Stored_PDFName in
+    // column 22; none for a type other than "0A", "0B" or "0D" (an unread file).
     void writeRow(const QString &path);
     // The two closing lines: " " and text 1438.
     void close();

@@ -3,6 +3,8 @@
 namespace marrowby {
 
 QString Current_File;
+QString Stored_File;
+QString Stored_PDFName;
 QString Summary_Only;
 QString Units;
 double Vel_Factor = 1;

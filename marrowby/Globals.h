@@ -15,6 +15,12 @@ inline const QString SettingsApp = QStringLiteral("Marrowby");
 
 // The event file being swept: the location folder followed by the file name.
 extern QString Current_File;
+// The event file and its report as the location stores them: its folder as
+// the call database holds it, then the name ("D:\Site\E1.vxz",
+// "D:\Site\WWW\E1.pdf"). What the summary's File Name and PDFName columns
+// and the page's file line show, never this computer's folders.
+extern QString Stored_File;
+extern QString Stored_PDFName;
 // "Yes" when the event's PDF report exists already (only its summary is
 // read), "No" otherwise.
 extern QString Summary_Only;

@@ -1,11 +1,15 @@
 #include "marrowby/Startup.h"
 
+#include "marrowby/Countdown.h"
 #include "marrowby/Globals.h"
+#include "marrowby/LocationList.h"
 #include "marrowby/MWFunctions.h"
 #include "marrowby/MainConfig.h"
 #include "marrowby/ServiceLog.h"
+#include "marrowby/ServiceView.h"
 #include "marrowby/StartupSettings.h"
 #include "marrowby/WebPublishing.h"
+#include "marrowby/pages/ServiceReports.h"
 
 #include "common/Texts.h"
 #include "common/calldb/CallDb.h"
@@ -16,6 +20,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <utility>
 
 namespace marrowby {
 namespace {
@@ -32,6 +38,9 @@ constexpr int NoConfigFileText = 1582;
 constexpr int NoConfigTableText = 1583;
 constexpr int NoConfigRowText = 1584;
 constexpr int NoConfigFieldText = 1585;
+// The missing call database and standards database.
+constexpr int NoCallDatabaseText = 1624;
+constexpr int NoStandardsDatabaseText = 1625;
 
 // The text number of a failure and the field it names, if any.
 struct FailureText {
@@ -158,6 +167,21 @@ QString readMainSettings()
     const QString file = Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("KRPCONFIG.mdb"));
     serviceLog(filled(common::tableText(common::Language::English, failure.number), file, failure.field));
     return filled(common::LoadResString(failure.number), file, failure.field);
+}
+
+StatusLine IdleStatus::line(int locationCount)
+{
+    const QString callDatabase = callDatabasePath();
+    if (!QFile::exists(callDatabase))
+        return {filled(common::LoadResString(NoCallDatabaseText), callDatabase, nullptr), ServiceColour::Yellow};
+    const QString standards = serviceStandardsDbPath();
+    if (!QFile::exists(standards)) {
+        if (!std::exchange(standardsLogged_, true))
+            serviceLog(filled(common::tableText(common::Language::English, NoStandardsDatabaseText), standards, nullptr));
+        return {filled(common::LoadResString(NoStandardsDatabaseText), standards, nullptr), ServiceColour::Yellow};
+    }
+    standardsLogged_ = false;  // logged again should it go
+    return {readyStatusText(locationCount), ServiceColour::Green};
 }
 
 QString libraryLogPath()

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace marrowby {
 
 class ServiceView;
@@ -61,6 +63,25 @@ inline const QString ReadingDatabaseText = QStringLiteral("Reading Dunmere Datab
 // on with Units "IN" and empty report settings, and gives the text for the status line;
 // "" when they were read.
 QString readMainSettings();
+
+// The status line between sweeps and its colour (ServiceColour).
+struct StatusLine {
+    QString text;
+    std::uint32_t colour = 0;
+};
+
+// What the status line says after each tick: in yellow, a file the sweeps read that is
+// missing, with where it was looked for: first the call database (text 1624, nothing to
+// sweep), then the standards database (text 1625, the reports have no limit curves);
+// otherwise "Ready - File Locations = n" in green. The missing standards database, which
+// the service only reads (Quillon makes it), goes into the service's log once per run.
+class IdleStatus {
+public:
+    StatusLine line(int locationCount);
+
+private:
+    bool standardsLogged_ = false;
+};
 
 // The library log "vantaMWdll.log" of the work folder: closed, deleted when it exists
 // and opened anew.

@@ -47,7 +47,7 @@ void SummaryCsv::writeLine(int kind)
         return;
     if (kind == 1)
         writeHeader();
-    writeRow(Current_File);
+    writeRow(Stored_File);
 }
 
 void SummaryCsv::writeRow(const QString &path)
@@ -79,7 +79,7 @@ void SummaryCsv::writeRow(const QString &path)
         lines_.text(e.End_Date).text(e.End_Time);
     else
         lines_.empty().empty();
-    lines_.text(PDFName).end();
+    lines_.text(Stored_PDFName).end();
 }
 
 void SummaryCsv::close()

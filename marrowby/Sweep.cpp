@@ -48,6 +48,13 @@ QString storedLocationFolder(const File_Location &location)
     return location.GraphFolder.endsWith(backslash) ? location.GraphFolder : location.GraphFolder + backslash;
 }
 
+// A file of the location's folder as the location stores it: "WWW\E1.pdf" ->
+// "D:\Site\WWW\E1.pdf".
+QString storedPathOf(const File_Location &location, const QString &relative)
+{
+    return storedLocationFolder(location) + relative;
+}
+
 bool waveformExportOn() { return startupSetting(QStringLiteral("Waveform"), QStringLiteral("0")).toInt() == 1; }
 
 // The ordinary files of one folder, in name order, looked up without regard to letter
@@ -223,7 +230,7 @@ bool LocationPass::sweepEvents(const QStringList &events)
     if (!Summary_Csv.commit())
         serviceLog(QStringLiteral("Summary not written"), SummaryCsv::pathFor(folder_));
     if (web_)
-        web_->script.writeSend(storedLocationFolder(location_) + QStringLiteral("WWW\\QLNSummary.CSV"));
+        web_->script.writeSend(storedPathOf(location_, QStringLiteral("WWW\\QLNSummary.CSV")));
     return true;
 }
 
@@ -237,6 +244,8 @@ void LocationPass::sweepEvent(const QString &name, int &rowMode)
 {
     Current_File = Paths::join(folder_, name);
     const QString reportName = reportNameOf(name);
+    Stored_File = storedPathOf(location_, name);
+    Stored_PDFName = storedPathOf(location_, QStringLiteral("WWW\\") + reportName);
     const bool reported = reports_->has(reportName);
     setPdfName(view_, reports_->pathOf(reportName));
     const QFileInfo file(Current_File);

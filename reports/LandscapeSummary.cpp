@@ -131,7 +131,7 @@ private:
         leftAt(caption(1188) + distanceText(module_.event()), 0.3);
         leftAt(caption(1129) + chargeWeightText(module_.event()), 0.43);
         leftAt(caption(1189) + QStringLiteral(": ") +
-                   vb::Format(scaledDistance(summaryDistanceUnits(in_, layout_), module_.event()),
+                   vb::Format(scaledDistance(in_.pageUnits(), module_.event()),
                               QStringLiteral("0.0")),
                0.58);
     }

@@ -103,11 +103,6 @@ QString summaryVxType(const PageInputs &in, const SummaryLayout &layout)
     return layout.vxType.isEmpty() ? in.settings->VXType : layout.vxType;
 }
 
-QString summaryDistanceUnits(const PageInputs &in, const SummaryLayout &layout)
-{
-    return layout.units ? *layout.units : in.settings->Units;
-}
-
 std::optional<double> seismicScale(const PageEvent &event, const QString &vxType)
 {
     const auto &h = event.header();
@@ -312,7 +307,7 @@ private:
         at(caption(1129) + chargeWeightText(module_.event()), 0.81, 0.18);
         at(caption(1188) + distanceText(module_.event()), 0.81, 0.20);
         at(colon(1189) +
-               vb::Format(scaledDistance(summaryDistanceUnits(in_, layout_), module_.event()), QStringLiteral("0.0")),
+               vb::Format(scaledDistance(in_.pageUnits(), module_.event()), QStringLiteral("0.0")),
            0.81, 0.22);
     }
 

@@ -145,6 +145,9 @@ struct PageInputs {
     std::function<QString()> companyName;
     // The event file being reported (the page's file line).
     const QString *currentFile = &common::Current_File;
+    // The units the page is in, "IN" or "MM" (the standards chart, the
+    // scaled distance); null: Units of the settings.
+    const QString *units = nullptr;
     // The program's FFT component (Quillon: the spectrum window's FFTX1),
     // touched by the pages that transform; empty: those pages draw their
     // frames and texts without curves.
@@ -158,6 +161,7 @@ struct PageInputs {
     // The per-user switch `key` is on: its text read as a number equals 1.
     bool userSwitch(const QString &key) const;
     QString caption(int number) const;  // text(number), or LoadResString
+    QString pageUnits() const { return units ? *units : settings->Units; }
 };
 
 // Makes the document of a new run or printer job.

@@ -76,7 +76,7 @@ public:
         : module_(module), doc_(doc), W_(W), H_(H), layout_(layout)
     {
         const auto &settings = *module.inputs().settings;
-        units_ = settings.Units;
+        units_ = module.inputs().pageUnits();
         key_ = settings.FreqPlot;
         sampleKind_ = module.event().header().Sample_Kind;
         unitText_ = unitText(module.event(), layout.mgUnit);

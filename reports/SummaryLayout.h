@@ -22,8 +22,6 @@ struct SummaryLayout {
     bool channelLegendMarks = true;
     // The model the scales and the gain follow; empty: VXType of the settings.
     QString vxType;
-    // The Units the scaled distance follows; null: Units of the settings.
-    const QString *units = nullptr;
     // The progress bar at 20 after the portrait block.
     bool progressStep = true;
 

@@ -48,10 +48,9 @@ double scaledDistance(const QString &units, const PageEvent &event = quillonPage
 // With `beyondTable` the scale 128 halves the last entry (0.07373 / 128).
 std::optional<double> airScaleStep(double airPlotScale, bool beyondTable = false);
 
-// The model a summary's scales and gain follow, and the Units its scaled
-// distance follows: the layout's, else the settings'.
+// The model a summary's scales and gain follow: the layout's, else the
+// settings'. Its scaled distance follows PageInputs::pageUnits.
 QString summaryVxType(const PageInputs &in, const SummaryLayout &layout);
-QString summaryDistanceUnits(const PageInputs &in, const SummaryLayout &layout);
 
 // Velocity per division of the seismic trace (Vel_Factor applied, divided
 // by 5.12 unless VXType is "VX300"); none for a zero gain or plot scale.

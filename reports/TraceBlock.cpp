@@ -87,12 +87,17 @@ TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W,
     return drawTraces(doc, W, H, l, in, pump);
 }
 
-QString vectorSumText(const PageInputs &in, double value, const QString &unit, double frequency,
+QString vectorSumText(const PageInputs &in, double value, const QString &unit, std::optional<double> frequency,
                       const QString &frequencyPattern)
 {
-    return in.caption(1061) + QStringLiteral(": ") +
-           vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) + unit +
-           QStringLiteral(" @ ") + vb::FormatShown(frequency, frequencyPattern) + QStringLiteral(" Hz");
+    QString line = in.caption(1061) + QStringLiteral(": ") +
+                   vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) + unit;
+    if (!frequency) {
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        return line;
+    }
+    return line + QStringLiteral(" @ ") + vb::FormatShown(*frequency, frequencyPattern) + QStringLiteral(" Hz");
 }
 
 double halfCycleFrequency(const PageEvent &event, int n)

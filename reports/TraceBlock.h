@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace reports {
 
@@ -63,7 +64,8 @@ TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W,
 
 // The vector-sum line: text 1061, ": ", the value in "##0.0#" (0 when it is
 // not finite), `unit`, " @ ", the frequency in `frequencyPattern` and " Hz".
-QString vectorSumText(const PageInputs &in, double value, const QString &unit, double frequency,
+// Without a frequency the line ends at the unit, its trailing blanks dropped.
+QString vectorSumText(const PageInputs &in, double value, const QString &unit, std::optional<double> frequency,
                       const QString &frequencyPattern);
 
 // Sample_Rate (single) / (2 n) of a half cycle of n samples; 0 for none.

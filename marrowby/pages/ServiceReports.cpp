@@ -49,7 +49,8 @@ reports::PageInputs ServiceReports::inputs(QIcon windowIcon, std::function<void(
     in.pageStart = servicePageStart();
     in.barPages = serviceBarPages();
     in.companyName = [] { return startupSetting(QStringLiteral("Company Name")); };
-    in.currentFile = &Current_File;
+    in.currentFile = &Stored_File;
+    in.units = &Units;  // the location's, set by the sweep
     in.log = std::move(log);
     return in;
 }

@@ -38,6 +38,16 @@ constexpr FractionPoint LandscapePeakTimes[TraceChannels] = {
 constexpr FractionPoint LandscapeVectorSumLine{0.35, 0.28};
 constexpr MarkTriangle LandscapeLegend{{0.33, 0.28}, {0.34, 0.28}, {0.335, 0.295}, false};
 
+// The frequency the vector-sum line shows: none when the vector sum has no
+// half cycle (a flat trace).
+std::optional<double> shownVectorSumFrequency(const reports::PageEvent &event)
+{
+    const int n = event.peakHalfCycle(4);  // output 4: the vector sum
+    if (n == 0)
+        return std::nullopt;
+    return reports::halfCycleFrequency(event, n);
+}
+
 double serviceAxisLimit(double recordTime, int) { return recordTime; }
 
 bool endsInHalf(double t, const char *pattern)
@@ -126,7 +136,6 @@ reports::SummaryLayout serviceSummaryLayout()
     l.airAlways = true;
     l.channelLegendMarks = false;
     l.vxType = QStringLiteral("VX300");
-    l.units = &Units;
     l.progressStep = false;
     l.calibrationLineAlways = true;
     l.airValuePattern = QStringLiteral("###.#####");
@@ -238,7 +247,7 @@ void Draw_Waves_Portrait(reports::ReportModule &module, double W, double H, QStr
 
     if (in.settings->Print_VS == QLatin1String("Y")) {
         const QString line = reports::vectorSumText(in, event.units().Vel_Factor * event.peaks().Vector_Sum,
-                                                    QStringLiteral(" "), reports::vectorSumFrequency(event),
+                                                    QStringLiteral(" "), shownVectorSumFrequency(event),
                                                     QStringLiteral("###.0"));
         doc.AddTextAt(line, reports::centredX(doc, W, PortraitVectorSumColumn, line), PortraitVectorSumRow * H);
         doc.setLineColor(colours.on ? reports::VectorSumGreen : 0);
@@ -315,7 +324,7 @@ void Draw_Waves_Landscape(reports::ReportModule &module, double W, double H)
 
     if (!vectorSum) return;
     doc.AddTextAt(reports::vectorSumText(in, event.units().Vel_Factor * event.peaks().Vector_Sum,
-                                         QStringLiteral(" ") + unit, reports::vectorSumFrequency(event),
+                                         QStringLiteral(" ") + unit, shownVectorSumFrequency(event),
                                          QStringLiteral("###.0")),
                   LandscapeVectorSumLine.x * W, LandscapeVectorSumLine.y * H);
     if (!colours.on) return;

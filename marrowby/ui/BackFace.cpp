@@ -242,7 +242,8 @@ void BackFace::Timer1_Timer()
         Timer1->setInterval(ImmediateTickMs);
     }
     Timer1->setEnabled(true);
-    showStatus(readyStatusText(Location_Count()), ServiceColour::Green);
+    const StatusLine status = idleStatus_.line(Location_Count());
+    showStatus(status.text, status.colour);
 }
 
 platform::shell::RunOutcome BackFace::ShellandWait(const QString &program, const QStringList &arguments,

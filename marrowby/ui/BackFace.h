@@ -9,6 +9,7 @@
 // its design state.
 
 #include "marrowby/ServiceView.h"
+#include "marrowby/Startup.h"
 #include "marrowby/Sweep.h"
 #include "platform/shell/RunAndWait.h"
 #include "platform/ui/Form.h"
@@ -94,6 +95,8 @@ private:
     QHBoxLayout *buildIndicatorRow();
     void showModeAndSms();
     void runSweep();
+
+    marrowby::IdleStatus idleStatus_;
 };
 
 namespace Forms {

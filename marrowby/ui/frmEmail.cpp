@@ -14,11 +14,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
@@ -103,7 +105,10 @@ void frmEmail::buildControls()
     Label2->setAlignment(Qt::AlignCenter);
     ui::setBackColor(Label2, ui::vbApplicationWorkspace);
     setTabIndex(Label2, 28);
-    ui::onMouseEvent(Label2, QEvent::MouseMove, [this] { Label2_MouseMove(); });
+    ui::onMouseEvent(Label2, QEvent::MouseMove, [this] {
+        if (panelArmed_) Label2_MouseMove();
+    });
+    ui::onMouseEvent(Label2, QEvent::Leave, [this] { panelArmed_ = true; });
 
     buildPanel();
     setTabOrderByIndex();
@@ -190,6 +195,7 @@ void frmEmail::buildPanel()
 {
     Frame3 = frame(this, "Frame3", QStringLiteral("Additional Setup"), {120, 3000, 3855, 4335}, 27);
     Frame3->setFont(arial(8.25, true));
+    Frame3->setAutoFillBackground(true);  // opaque: what it covers is not drawn through it
     const std::array<QString, 2> captions{QStringLiteral("Export waveform data?"), QStringLiteral("Email/SMS - CAL events?")};
     const std::array<QString, 2> keys{QStringLiteral("Waveform"), QStringLiteral("NotifyCAL")};
     for (int i = 0; i < 2; ++i) {
@@ -199,6 +205,9 @@ void frmEmail::buildPanel()
         connect(Check3[i], &QCheckBox::clicked, this, [this, i, key = keys[i]] { saveCheck(Check3[i], key); });
     }
     Frame3->setVisible(false);
+    ui::onMouseEvent(Frame3, QEvent::MouseButtonPress, [this] { HidePanel(); });
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { HidePanel(); });
 }
 
 void frmEmail::setTabOrderByIndex()
@@ -356,5 +365,9 @@ void frmEmail::Label2_MouseMove()
 
 void frmEmail::HidePanel()
 {
-    if (Frame3) Frame3->setVisible(false);
+    if (!Frame3 || !Frame3->isVisible())
+        return;
+    if (Label2 && Label2->rect().contains(Label2->mapFromGlobal(QCursor::pos())))
+        panelArmed_ = false;
+    Frame3->setVisible(false);
 }

@@ -48,6 +48,10 @@ public:
     // False when the address was refused (the focus stays in Text6).
     bool Text6_LostFocus();
     void Label2_MouseMove();
+    // Hides the panel: the pointer over Frame1, Frame2 or Test, Escape, or a
+    // click on the panel beside its check boxes (where "Add'tl Setup" lies
+    // under it). A panel hidden over "Add'tl Setup" slides in again only once
+    // the pointer has left the label and come back.
     void HidePanel();
 
 protected:
@@ -67,6 +71,7 @@ private:
     std::array<QObject *, 3> logonBoxes_{};
     QObject *text1Box_ = nullptr, *text6Box_ = nullptr;
     bool checkingAddress_ = false;
+    bool panelArmed_ = true;  // a move over Label2 slides the panel in
 };
 
 namespace Forms {

@@ -9,6 +9,7 @@
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
 
+#include "chart/StandardsDb.h"
 #include "common/Crc.h"
 #include "common/DownloadLog.h"
 #include "common/SettingsCache.h"
@@ -243,6 +244,11 @@ void KRPSplash::Form_Load()
     // 8. Configuration database and settings (may ask for the language).
     if (!Get_Defaults())
         return;
+    // The standards database beside it, from the shipped standards when there is none
+    // yet: the background service only reads it. Without it the charts say so.
+    QString standardsError;
+    if (!chart::ensureStandardsDb(&standardsError))
+        ui::MsgBox(standardsError, ui::vbExclamation, LoadResString(1263));
 
     // 9-13. Library log.
     libraryLogSteps();

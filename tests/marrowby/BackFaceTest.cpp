@@ -12,6 +12,8 @@
 #include "marrowby/ui/BackFace.h"
 #include "marrowby/ui/frmEmail.h"
 
+#include "chart/StandardsDb.h"
+#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
@@ -216,6 +218,7 @@ protected:
         using platform::fs::Paths;
         ASSERT_TRUE(QDir().mkpath(Paths::programFolder()));
         writeConfig();
+        ASSERT_TRUE(chart::ensureStandardsDb());  // as Quillon's first start leaves it
     }
     void TearDown() override { ui::Forms::unloadAll(); }
 
@@ -332,6 +335,7 @@ TEST_F(BackFaceStartUp, AStoredSiteCodeWithTheShareReachableShowsWebMode)
 TEST_F(BackFaceStartUp, FifteenMinutesCountDownToTheSweepAndStartAgain)
 {
     storePeriod("0", "15");
+    marrowby::test::writeCallDatabase({});
     BackFace &w = started();
     pass(1);
     passMinutes(15);
@@ -347,6 +351,43 @@ TEST_F(BackFaceStartUp, FifteenMinutesCountDownToTheSweepAndStartAgain)
     EXPECT_EQ(w.txtStatus->text(), "Ready - File Locations = 0");
     passMinutes(15);
     EXPECT_EQ(sweeps, 2);
+}
+
+TEST_F(BackFaceStartUp, TheStatusLineSaysWhichDatabaseIsMissingAndWhereItLooked)
+{
+    using platform::fs::Paths;
+    ASSERT_TRUE(QFile::remove(Paths::join(Paths::programFolder(), "KRPBOMI.mdb")));
+    const QString noCalls = "Call database not found: " + Paths::programFolder() +
+                            "/DUNMERE.mdb. There are no locations to sweep.";
+    const QString noStandards = "Standards database not found: " + Paths::programFolder() +
+                                "/KRPBOMI.mdb. Reports are drawn without limit curves.";
+    const auto yellow = ui::RGB(255, 255, 0), green = ui::RGB(0, 255, 0);
+
+    BackFace &w = started();
+    pass(1);
+    EXPECT_EQ(w.txtStatus->text(), noCalls) << "not Ready with nothing to sweep";
+    EXPECT_EQ(ui::backColor(w.txtStatus), yellow);
+
+    marrowby::test::writeCallDatabase(marrowby::test::folderRows({"C:\\A"}));
+    for (int minute = 0; minute < 3; ++minute) {
+        passMinutes(1);
+        EXPECT_EQ(w.txtStatus->text(), noStandards);
+        EXPECT_EQ(ui::backColor(w.txtStatus), yellow);
+    }
+    EXPECT_EQ(fileText(marrowby::serviceLogPath()).count(noStandards), 1) << "logged once";
+
+    ASSERT_TRUE(chart::ensureStandardsDb());
+    passMinutes(1);
+    EXPECT_EQ(w.txtStatus->text(), "Ready - File Locations = 0") << "the list is read at the next sweep";
+    EXPECT_EQ(ui::backColor(w.txtStatus), green);
+
+    // The window speaks the user's language; the log stays in English.
+    ASSERT_TRUE(QFile::remove(Paths::join(Paths::programFolder(), "KRPBOMI.mdb")));
+    common::setTableLanguage(common::Language::German);
+    passMinutes(1);
+    EXPECT_TRUE(w.txtStatus->text().startsWith("Normendatenbank nicht gefunden: ")) << w.txtStatus->text().toStdString();
+    EXPECT_EQ(fileText(marrowby::serviceLogPath()).count(noStandards), 2) << "again once it had come back";
+    common::setTableLanguage(common::Language::English);
 }
 
 TEST_F(BackFaceStartUp, APeriodOfZeroSweepsBackToBack)

@@ -733,7 +733,7 @@ TEST_F(WaveBlocks, PortraitTracesTriggerLineMarksAndTimes)
     EXPECT_TRUE(trigger);
 
     // the vector sum after the trigger: R at 20 loses to T at 24
-    const auto line = expectText(QStringLiteral("Vector Sum: 0.63  @ .0 Hz"));
+    const auto line = expectText(QStringLiteral("Vector Sum: 0.63"));
     EXPECT_NEAR(line.y, 0.26 * H, 1e-9);
     const auto green = segmentsIn(Lime);
     ASSERT_EQ(green.size(), 6u);
@@ -761,7 +761,7 @@ TEST_F(WaveBlocks, VectorSumTextAndMarksBySettings)
     Settings_Cache.Color = QStringLiteral("N");
     wavesPortrait();
     for (const auto &s : segments()) EXPECT_EQ(s.color, 0);
-    EXPECT_TRUE(findText(QStringLiteral("Vector Sum: 0.63  @ .0 Hz")));
+    EXPECT_TRUE(findText(QStringLiteral("Vector Sum: 0.63")));
 
     // Print_VS other than "Y": no text, marker or legend
     for (const char *vs : {"N", ""}) {
@@ -779,7 +779,7 @@ TEST_F(WaveBlocks, VectorSumTextAndMarksBySettings)
     // landscape: the unit in the text; with colour off the marker black and no legend
     SetUp();
     wavesLandscape();
-    const auto line = expectText(QStringLiteral("Vector Sum: 0.63  in/s @ .0 Hz"));
+    const auto line = expectText(QStringLiteral("Vector Sum: 0.63  in/s"));
     EXPECT_NEAR(line.x, 0.35 * W, 1e-9);
     EXPECT_NEAR(line.y, 0.28 * H, 1e-9);
     EXPECT_EQ(segmentsIn(Lime).size(), 6u);
@@ -875,7 +875,7 @@ TEST_F(WaveBlocks, LandscapeScaleAndDurationEdgeCases)
          "Air Scale: " + vb::Format(0.00922 * common::KpaPerPsi, "#.#####") + " kPa/div."},
         {"acceleration", [] { Event_Record.Velocity_Unit = QStringLiteral("MG"); }, "Seismic Scale: 1.25 mg/div."},
         {"acceleration vector sum", [] { Event_Record.Velocity_Unit = QStringLiteral("MG"); },
-         "Vector Sum: 0.63  mg @ .0 Hz"},
+         "Vector Sum: 0.63  mg"},
         {"3 s with 512 before at 1024/s", [] {
              Event_Record.Sample_Rate = 1024;
              Event_Record.Record_Time = 3;
@@ -891,6 +891,30 @@ TEST_F(WaveBlocks, LandscapeScaleAndDurationEdgeCases)
         wavesLandscape();
         EXPECT_TRUE(findText(c.text)) << c.text.toStdString();
         TearDown();
+    }
+}
+
+TEST_F(WaveBlocks, AFlatTraceShowsNoVectorSumFrequency)
+{
+    namespace fx = vxfile::fixture;
+    QDir().mkpath(platform::fs::Paths::workFolder());
+    fx::WaveformSpec spec;
+    spec.radial = spec.transverse = spec.vertical = {};  // every seismic channel stays at 0
+    Current_File = dir.path() + QStringLiteral("/FLAT.VXZ");
+    ASSERT_TRUE(fx::writeFile(Current_File.toStdString(), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
+    Summary_Only = QStringLiteral("No");
+    Read_VX300_Event();
+    for (bool portrait : {true, false}) {
+        SCOPED_TRACE(portrait);
+        portrait ? wavesPortrait() : wavesLandscape();
+        int lines = 0;
+        for (const auto &t : texts())
+            if (t.text.startsWith(QLatin1String("Vector Sum: "))) {
+                ++lines;
+                EXPECT_FALSE(t.text.contains(QLatin1Char('@'))) << t.text.toStdString();
+                EXPECT_FALSE(t.text.endsWith(QLatin1Char(' '))) << t.text.toStdString();
+            }
+        EXPECT_EQ(lines, 1);
     }
 }
 
@@ -1014,7 +1038,7 @@ TEST_F(WaveBlocks, FrenchTexts)
     wavesPortrait();
     EXPECT_TRUE(findText(QStringLiteral("Analyse de la forme d'onde")));
     EXPECT_TRUE(findText(QStringLiteral("Étalonnage")));
-    EXPECT_TRUE(findText(QStringLiteral("Résultante: 0.63  @ .0 Hz")));
+    EXPECT_TRUE(findText(QStringLiteral("Résultante: 0.63")));
     wavesLandscape();
     EXPECT_TRUE(findText(QStringLiteral("Durée d'enregistrement: 3.0 sec")));
     summaryLandscape();
@@ -1038,10 +1062,11 @@ TEST_F(WaveBlocks, BlocksReadBackFromThePdf)
             pagetest::poppler(QStringLiteral("pdftotext"), PDFName, {QStringLiteral("-layout")}).simplified();
         const QStringList phrases =
             portrait ? QStringList{"Graph: 3456", "Scaled Distance: 40.0", "Air Trigger (dBL): 120 dBL",
-                                   "Waveform Analysis", "Vector Sum: 0.63 @ .0 Hz", "Trigger >>> Peak", "Calibration"}
+                                   "Waveform Analysis", "Vector Sum: 0.63", "Trigger >>> Peak", "Calibration"}
                      : QStringList{"Velocity (in/s)", "Acceleration (g's)", "Seismic Scale: 1.25 in/s/div.",
-                                   "Record Duration: 3.0 sec", "Vector Sum: 0.63 in/s @ .0 Hz"};
+                                   "Record Duration: 3.0 sec", "Vector Sum: 0.63 in/s"};
         for (const QString &phrase : phrases) EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("@ .0 Hz"))) << "no half cycle, no frequency";
     }
 }
 

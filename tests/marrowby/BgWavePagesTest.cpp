@@ -51,6 +51,7 @@ public:
         e.Peak_R = 1.2, e.Peak_T = 0.5, e.Peak_V = 0.8, e.Peak_Max = 1.2;
         e.Vector_Sum = 1.5;
         Settings_Cache.Units = QStringLiteral("IN");
+        Units = QStringLiteral("IN");  // the location's, which the pages follow
         Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
         Settings_Cache.Graphs = QStringLiteral("SS");
         Settings_Cache.Print_VS = QStringLiteral("Y");
@@ -67,6 +68,12 @@ public:
         for (int i = 0; i < 70; ++i)
             many.push_back({100 + 10 * i, 10});
         halfCycles(e.Channel_V, many);
+    }
+
+    void TearDown() override
+    {
+        Units.clear();
+        ServicePages::TearDown();
     }
 
     static void halfCycles(SampleArray &channel, const std::vector<HalfCycle> &cycles)
@@ -95,7 +102,7 @@ public:
     }
 
     // The chart mappings in closed form, in twips.
-    double k() const { return Settings_Cache.Units == QLatin1String("MM") ? 0.254 : 1; }
+    double k() const { return Units == QLatin1String("MM") ? 0.254 : 1; }
     double portraitX(int box, double f) const { return W * (PortraitBoxes[box] + 0.1 * std::log10(f)); }
     double portraitY(double a) const { return 0.78 * H + 0.18 * H - 0.18 * H / 3 * (std::log10(k() * a + 0.01) + 2); }
     double landscapeX(double f) const { return 0.6 * W + 0.185 * W * std::log10(f); }
@@ -167,7 +174,7 @@ TEST_F(WavePages, PortraitChartDrawsTheUsbmStandardAtTheServicesScale)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.units);
-        Settings_Cache.Units = QString::fromLatin1(c.units);
+        Units = QString::fromLatin1(c.units);
         drawPortrait();
         const auto title = expectText(QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)"));
         EXPECT_EQ(title.state.font.size, 12);
@@ -659,7 +666,7 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
                          "Radial: 1.200 in/s @ 10 Hz", "Transverse: 0.500 in/s @ 16 Hz",
                          "Vertical: 0.800 in/s @ 30 Hz", "Air: 118 dBL @ 12.5Hz / .00222 psi",
                          "Air Scale: .00922 psi/div.", "Seismic Scale: 1.25 in/s/div.", "Air Trigger (dBL): 120 dBL",
-                         "Seismic Trigger: .02 in/s", "Waveform Analysis", "0s", "Vector Sum: 1.5 @", "ms",
+                         "Seismic Trigger: .02 in/s", "Waveform Analysis", "0s", "Vector Sum: 1.5", "ms",
                          "Calibration", "Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)", "Radial ( in/s)",
                          "Vertical ( in/s)", "Transverse ( in/s)", "Frequency (Hz)", "Frequency (Hz)",
                          "Frequency (Hz)"} +
@@ -683,7 +690,7 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
                                  "Trigger >>> Peak", "Trigger >>> Peak", "Gain: 2", "Trigger: .02 in/s", "Gain: 1",
                                  "Trigger: 120 dBL", ".00222", "12.5", "118", "R", "T", "V", "A",
                                  "Seismic Scale: 1.25 in/s/div.", "Air Scale: .00922 psi/div.",
-                                 "Record Duration: 0.7 sec", "0s", "Vector Sum: 1.5 in/s @",
+                                 "Record Duration: 0.7 sec", "0s", "Vector Sum: 1.5 in/s",
                                  "Appendix B OSMRE (CFR 30)", "Waveform Analysis / Frequency Plot"} +
              chart + QStringList{"Velocity (in/s)", "Frequency (Hz)", "1 10 100"},
          {"Distance: 400 ft", "Unit #: 3456", "Gain: 2", "Trigger: 120 dBL", "Seismic Scale:", "Air Scale:",

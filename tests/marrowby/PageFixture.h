@@ -75,6 +75,7 @@ public:
         Settings_Cache.Print_Mode = QStringLiteral("Portrait");
         Vel_Factor = 1;
         Current_File = dir.path() + QStringLiteral("/EV000012.VXZ");
+        Stored_File = Current_File;  // the page's file line
         QDir(dir.path()).mkdir(QStringLiteral("WWW"));
         PDFName = dir.path() + QStringLiteral("/WWW/EV000012.pdf");
         saveStartupSetting(QStringLiteral("Company Name"), QString());

@@ -56,9 +56,10 @@ TEST_F(SweepCase, OnlyTheNewEventGetsItsReportStampAndCsvAndEveryEventItsSummary
     const QStringList lines = summaryLines(f);
     ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"File Name\",\"Event #\"")));
-    EXPECT_TRUE(lines[1].startsWith('"' + f + QStringLiteral("/A.VXZ\",1,")));
-    EXPECT_TRUE(lines[1].endsWith('"' + f + QStringLiteral("/WWW/A.pdf\"")));
-    EXPECT_TRUE(lines[2].startsWith('"' + f + QStringLiteral("/B.VXZ\",2,")));
+    // the paths as the location stores them
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"C:\\SITES\\North\\A.VXZ\",1,")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\"C:\\SITES\\North\\WWW\\A.pdf\"")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"C:\\SITES\\North\\B.VXZ\",2,")));
     EXPECT_EQ(lines[3], QStringLiteral("\" \""));
     EXPECT_EQ(lines[4], QStringLiteral("\"end of data\""));
     EXPECT_EQ(view.controls, (std::vector<bool>{false, true})) << "the controls are off during the sweep";
@@ -73,7 +74,8 @@ TEST_F(SweepCase, OnlyTheNewEventGetsItsReportStampAndCsvAndEveryEventItsSummary
     int mode = 1;
     for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
         Current_File = f + '/' + name + QStringLiteral(".VXZ");
-        PDFName = f + QStringLiteral("/WWW/") + name + QStringLiteral(".pdf");
+        Stored_File = QStringLiteral("C:\\SITES\\North\\") + name + QStringLiteral(".VXZ");
+        Stored_PDFName = QStringLiteral("C:\\SITES\\North\\WWW\\") + name + QStringLiteral(".pdf");
         Summary_Only = QStringLiteral("Yes");
         Read_VX300_Event();
         Write_Summary_Line(std::exchange(mode, 2));
@@ -262,6 +264,7 @@ TEST_F(SweepCase, EachEventTypeGetsTheBackgroundPageOfItsType)
     for (const QString &name : {QStringLiteral("w1.vxc"), QStringLiteral("b2.vxz"), QStringLiteral("h3.vxh")}) {
         SCOPED_TRACE(name.toStdString());
         Current_File = f + QLatin1Char('/') + name;
+        Stored_File = f + QLatin1Char('\\') + name;  // the location's folder as stored: its local path
         Summary_Only = QStringLiteral("No");
         Read_VX300_Event();
         PDFName = direct + QLatin1Char('/') + reportNameOf(name);

@@ -282,6 +282,34 @@ TEST_F(MailWindow, PanelSlidesInOverNineteenStepsAndHidesAgain)
     w.panelStepShown = nullptr;
 }
 
+TEST_F(MailWindow, ThePanelCoversWhatIsUnderItAndEscapeOrAClickBesideItsBoxesHideIt)
+{
+    frmEmail &w = opened();
+    w.Text6->setText(QStringLiteral("ops@example.com"));  // leaving it is checked
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Label2_MouseMove();
+    ASSERT_TRUE(w.Frame3->isVisible());
+    // The panel is opaque: Cancel under it is not drawn through it.
+    const QImage shot = w.grab().toImage();
+    const QColor fill = shot.pixelColor(w.Frame3->geometry().center());
+    const QRect cancel = w.Command1[1]->geometry().adjusted(2, 2, -2, -5);
+    int through = 0;
+    for (int y = cancel.top(); y <= cancel.bottom(); ++y)
+        for (int x = cancel.left(); x <= cancel.right(); ++x)
+            through += shot.pixelColor(x, y) != fill;
+    EXPECT_EQ(through, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w.Frame3->isVisible());
+    EXPECT_TRUE(w.isVisible());
+
+    w.Label2_MouseMove();
+    QTest::mouseClick(w.Check3[1], Qt::LeftButton);  // a box takes its click, the panel stays
+    EXPECT_TRUE(w.Frame3->isVisible());
+    QTest::mouseClick(w.Frame3, Qt::LeftButton, {}, w.Frame3->mapFrom(&w, w.Label2->geometry().center()));
+    EXPECT_FALSE(w.Frame3->isVisible());
+}
+
 TEST_F(MailWindow, SetupOnBackFaceOpensItAndItsColourGoesBack)
 {
     BackFace &main = Forms::BackFace();

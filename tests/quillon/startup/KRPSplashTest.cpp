@@ -89,6 +89,14 @@ TEST_F(KRPSplashTest, FirstStartOnAnEmptyRoot)
     ASSERT_EQ(s.startState(), KRPSplash::StartState::Ready);
     EXPECT_TRUE(QFileInfo(platform::fs::Paths::workFolder()).isDir());
     EXPECT_TRUE(QFile::exists(startup::configDatabasePath()));
+    // The standards database beside it, with the shipped standards.
+    const QString standards = QFileInfo(startup::configDatabasePath()).dir().filePath("KRPBOMI.mdb");
+    ASSERT_TRUE(QFile::exists(standards));
+    {
+        platform::db::Database db;
+        ASSERT_TRUE(db.open(standards, false));
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM BOMTITLES WHERE BOMSTAND = 'USBM RI 8507'").toInt(), 1);
+    }
     EXPECT_EQ(common::Settings_Cache.DLang, "English");
     EXPECT_EQ(scalar(QStringLiteral("SELECT DLang FROM Configuration")).toString(), "English");
     EXPECT_FALSE(QFile::exists(workFile("VANTADL.LOG")));
