@@ -33,6 +33,8 @@ namespace {
 
 bool Running = false;
 bool StopRequested = false;
+// A mail server that did not answer in time this sweep: the sweep's later alarms wait.
+bool MailUnanswered = false;
 SweepFigures Figures;
 
 // The web publishing of one sweep: the script and the share's drive.
@@ -380,11 +382,17 @@ void LocationPass::sendAlarm(const EventKey &key, EventState &st)
     const QString kind = alarmKind(location_.Notifications);
     if (kind == QLatin1String("S") && !st.smsWritten && !SMSPath.trimmed().isEmpty())
         writeTextMessageFile(key, st);
+    if (MailUnanswered) {
+        // Pending with its report: the next sweep sends it, once.
+        serviceLog(QStringLiteral("Alarm left for the next sweep, the mail server did not answer"), Current_File);
+        return;
+    }
     st.state = AlarmState::Sending;
     record(key, st);
 
     const AlarmOutcome outcome =
         SMTP_Server_EA({kind, customer_.addresses, customer_.name, PDFName, alarmMessageId(key, st.generation)}, view_);
+    MailUnanswered = MailUnanswered || outcome.unanswered;
     if (!outcome.sent) {
         reports_->remove(reportNameOf(QFileInfo(Current_File).fileName()));
         serviceLog(QStringLiteral("Alarm not sent, report deleted"), Current_File);
@@ -499,6 +507,7 @@ void Serve_Files(ServiceView &view)
         return;
     Running = true;
     StopRequested = false;
+    MailUnanswered = false;
     Figures = {};
     const platform::clock::Stopwatch watch;
     view.showProgressBar(true);
