@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace marrowby {
 
 class ServiceView;
@@ -68,10 +70,15 @@ bool publishableFileName(const QString &name);
 // (drive sitesDrive; nothing when it is empty).
 void Make_Location_On_Server(FtpScript &script, const QString &custCode, const QString &graphFolder,
                              const QString &sitesDrive);
-// The send lines of the reports the server lacks and the delete lines of server files
-// with no local report; a folder that cannot be listed ends the step.
+// The send lines of the files of the location's "WWW" the server lacks, by name and
+// size (a copy of another size is sent again), and the delete lines of server files
+// with no local file, except a report whose alarm waits (its upper-cased name answers
+// true): it keeps its copy until the new one replaces it. A server folder that does not
+// exist yet (its mkdir lines come first in this run) lacks every file; a folder that
+// cannot be listed ends the step.
 void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFolder, const QString &ftpPath,
-                                  const QString &sitesDrive);
+                                  const QString &sitesDrive,
+                                  const std::function<bool(const QString &)> &waitsForAlarm = {});
 
 // Writes the batch file, makes the blanked copy of the call database, runs the script
 // with the time limit and reports the outcome (log, lblUrgent); removes the script

@@ -331,6 +331,69 @@ TEST_F(WebCase, FailedRunsAreLoggedAndShownRed)
     EXPECT_FALSE(QFile::exists(ftpScriptPath()));
 }
 
+// A server that cannot be reached fails at its open line, and no later line tries it.
+TEST_F(WebCase, AServerThatCannotBeReachedFailsAtTheOpenLine)
+{
+    int port = 0;
+    {
+        FtpTestServer gone(siteFolder);
+        ASSERT_TRUE(gone.running());
+        port = gone.port();
+    }
+    const QByteArray address = QByteArrayLiteral("127.0.0.1 ") + QByteArray::number(port);
+    EXPECT_EQ(runScript("prompt off\r\nopen " + address + "\r\nAB1\r\nAB1\r\nbinary\r\nmkdir \"\\A\r\nbye\r\n"), 1);
+    const QString log = logText();
+    EXPECT_FALSE(log.contains(QStringLiteral("FTP open %1: ok").arg(QString::fromLatin1(address)))) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("FTP open %1: FAILED: ").arg(QString::fromLatin1(address)))) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("FTP mkdir \"\\A: FAILED: not connected")));
+}
+
+// A server whose disk fills up in the middle of a run: the upload it cut is not left
+// under the report's name and the run is failed; once there is room the next run sends
+// what the server lacks, by name and size, so a copy cut by an older run is replaced.
+TEST_F(WebCase, AnUploadCutByAFullServerDiskIsNotLeftAndIsSentWhenThereIsRoom)
+{
+    const QString local = makeFolder(QStringLiteral("NORTH"));
+    const QStringList reports{QStringLiteral("E01.pdf"), QStringLiteral("E02.pdf"), QStringLiteral("E03.pdf")};
+    for (int n = 1; n <= 3; ++n)
+        writeWaveform(local, QStringLiteral("E0%1.VXZ").arg(n), n);
+    writeDatabase({location(windowsFolder(QStringLiteral("NORTH")), QStringLiteral("ACME"), QStringLiteral("WE"))},
+                  {Customer(QStringLiteral("ACME"))});
+    const QString onServer = siteFolder + QStringLiteral("/ACME/SITES/NORTH");
+    QDir().mkpath(onServer);  // published before
+    {
+        FtpServerOptions full;
+        full.quota = 120 * 1024;
+        FtpTestServer server(siteFolder, full);
+        ASSERT_TRUE(server.running());
+        useServer(server);
+        Serve_Files(web);
+    }
+    EXPECT_EQ(web.postings, std::vector<bool>{false});
+    EXPECT_TRUE(logText().contains(QStringLiteral("426"))) << qPrintable(logText());
+    const QStringList kept = filesIn(onServer);
+    EXPECT_LT(kept.size(), 4) << "the disk filled up";
+    for (const QString &name : kept) {
+        EXPECT_TRUE(reports.contains(name) || name == QLatin1String("QLNSummary.CSV")) << qPrintable(name);
+        EXPECT_TRUE(fileBytes(onServer + QLatin1Char('/') + name) == fileBytes(local + QStringLiteral("/WWW/") + name))
+            << qPrintable(name) << " whole or absent";
+    }
+
+    writeText(onServer + QStringLiteral("/E01.pdf"), fileBytes(local + QStringLiteral("/WWW/E01.pdf")).left(8192));
+    {
+        FtpTestServer server(siteFolder);
+        ASSERT_TRUE(server.running());
+        useServer(server);
+        Serve_Files(web);
+    }
+    EXPECT_EQ(web.postings, (std::vector<bool>{false, true})) << qPrintable(logText());
+    EXPECT_EQ(filesIn(onServer), (QStringList{QStringLiteral("E01.pdf"), QStringLiteral("E02.pdf"),
+                                              QStringLiteral("E03.pdf"), QStringLiteral("QLNSummary.CSV")}));
+    for (const QString &name : reports)
+        EXPECT_TRUE(fileBytes(onServer + QLatin1Char('/') + name) == fileBytes(local + QStringLiteral("/WWW/") + name))
+            << qPrintable(name);
+}
+
 TEST_F(WebCase, AStallingServerIsLeftAtTheTimeLimit)
 {
     FtpServerOptions stall;
