@@ -190,6 +190,11 @@ void FtpScript::writeChangeFolder(const QString &ftpPath)
 
 void FtpScript::writeSend(const QString &localPath) { lines_ << QStringLiteral("send ") + Q + localPath; }
 
+bool FtpScript::sends(const QString &localPath) const
+{
+    return lines_.contains(QStringLiteral("send ") + Q + localPath);
+}
+
 void FtpScript::writeRootFolder() { lines_ << QStringLiteral("cd \\"); }
 
 void FtpScript::writeTail()
@@ -269,8 +274,9 @@ void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFold
 {
     if (sitesDrive.isEmpty())
         return;
+    // A server folder not made yet is made by this run's mkdir lines: it lacks every file.
     QList<QPair<QString, qint64>> server, local;
-    if (!filesOf(siteFolderOnShare(sitesDrive) + QLatin1Char('\\') + ftpPath, server) ||
+    if (!filesOf(siteFolderOnShare(sitesDrive) + QLatin1Char('\\') + ftpPath, server, /*missingIsEmpty=*/true) ||
         !filesOf(storedJoin(locationFolder, QStringLiteral("WWW\\")), local))
         return;
     QHash<QString, qint64> serverSizes;
@@ -279,14 +285,15 @@ void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFold
     QSet<QString> localUpper;
     for (const auto &[name, size] : local) {
         localUpper.insert(name.toUpper());
-        if (serverSizes.value(name.toUpper(), -1) == size)
-            continue;  // the server holds it whole
+        const QString path = storedJoin(locationFolder, QStringLiteral("WWW\\")) + name;
+        if (serverSizes.value(name.toUpper(), -1) == size || script.sends(path))
+            continue;  // the server holds it whole, or the sweep's own line sends it
         if (!publishableFileName(name)) {
             serviceLog(QStringLiteral("Report not published, its name cannot go into the FTP script"),
                        storedJoin(locationFolder, QStringLiteral("WWW")));
             continue;
         }
-        script.writeSend(storedJoin(locationFolder, QStringLiteral("WWW\\")) + name);
+        script.writeSend(path);
     }
     for (const auto &[name, size] : server) {
         const QString upper = name.toUpper();

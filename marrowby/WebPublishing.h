@@ -42,6 +42,7 @@ public:
     void writeCustomerFolder(const QString &custCode);  // mkdir "\CODE
     void writeChangeFolder(const QString &ftpPath);     // cd \"CODE\path
     void writeSend(const QString &localPath);           // send "path
+    bool sends(const QString &localPath) const;         // a send line of it is written
     void writeRootFolder();                             // cd \ (the root)
     // send "DNPath\dunmere.mdb, then bye.
     void writeTail();
@@ -73,9 +74,10 @@ void Make_Location_On_Server(FtpScript &script, const QString &custCode, const Q
 // The send lines of the files of the location's "WWW" the server lacks, by name and
 // size (a copy of another size is sent again), and the delete lines of server files
 // with no local file, except a report whose alarm waits (its upper-cased name answers
-// true): it keeps its copy until the new one replaces it. A server folder that does not
-// exist yet (its mkdir lines come first in this run) lacks every file; a folder that
-// cannot be listed ends the step.
+// true): it keeps its copy until the new one replaces it. A file the script sends
+// already (the summary) is not sent twice. A server folder that does not exist yet (its
+// mkdir lines come first in this run) lacks every file, so a location's first sweep in
+// web mode publishes its reports; a folder that cannot be listed ends the step.
 void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFolder, const QString &ftpPath,
                                   const QString &sitesDrive,
                                   const std::function<bool(const QString &)> &waitsForAlarm = {});

@@ -207,7 +207,7 @@ TEST_F(WebCase, RunnerUsesExplicitTlsWhenTheServerOffersIt)
 // other letter case; the published call database has every unlock code blanked. The
 // scripts of both sweeps and the batch file byte for byte, and the server's tree after
 // each sweep.
-TEST_F(WebCase, TwoSweepsPublishTheFolderTheSummaryAndTheBlankedDatabase)
+TEST_F(WebCase, TheFirstSweepPublishesTheFolderItsReportsTheSummaryAndTheBlankedDatabase)
 {
     FtpTestServer server(siteFolder);
     ASSERT_TRUE(server.running());
@@ -234,13 +234,15 @@ TEST_F(WebCase, TwoSweepsPublishTheFolderTheSummaryAndTheBlankedDatabase)
                      "mkdir \"\\ACME\\SITES\\\r\nmkdir \"\\ACME\\SITES\\NORTH\\\r\n"
                      "cd \\\"ACME\\SITES\\NORTH\r\n"
                      "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\n"
-                     "cd \\\r\n"  // the server folder could not be listed yet: nothing to sync
+                     "send \"C:\\SITES\\NORTH\\WWW\\E1.pdf\r\n"  // the folder is new: all of it goes
+                     "cd \\\r\n"
                      "cd \\\r\n"  // BAD: not published
                      "cd \\\r\n"  // MAILONLY: no web location
                      + tail);
     EXPECT_EQ(fileBytes(captured + QStringLiteral("/0.mode")), "600\n") << "owner-only while it exists";
-    EXPECT_EQ(treeOf(siteFolder), (QStringList{"ACME/SITES/NORTH/QLNSummary.CSV", "dunmere.mdb"}));
+    EXPECT_EQ(treeOf(siteFolder), (QStringList{"ACME/SITES/NORTH/E1.pdf", "ACME/SITES/NORTH/QLNSummary.CSV", "dunmere.mdb"}));
     EXPECT_EQ(fileBytes(server1 + QStringLiteral("/QLNSummary.CSV")), fileBytes(local + QStringLiteral("/WWW/QLNSummary.CSV")));
+    EXPECT_TRUE(fileBytes(server1 + QStringLiteral("/E1.pdf")) == fileBytes(local + QStringLiteral("/WWW/E1.pdf")));
     EXPECT_EQ(web.postings, std::vector<bool>{true}) << qPrintable(logText());
     EXPECT_EQ(web.statuses.mid(web.statuses.size() - 2),
               (QStringList{"Folders remaining = 0", "Working - Posting to Web Server"}));
@@ -253,9 +255,8 @@ TEST_F(WebCase, TwoSweepsPublishTheFolderTheSummaryAndTheBlankedDatabase)
     EXPECT_EQ(fileBytes(captured + QStringLiteral("/1.ftp")),
               head + "mkdir \"\\ACME\r\n"
                      "cd \\\"ACME\\SITES\\NORTH\r\n"
-                     "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\n"
-                     "send \"C:\\SITES\\NORTH\\WWW\\E1.pdf\r\n"
-                     "delete GONE.PDF\r\n"
+                     "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\n"  // once, by the sweep's own line
+                     "delete GONE.PDF\r\n"  // E1.pdf is there whole
                      "cd \\\r\ncd \\\r\ncd \\\r\n"
                      + tail);
     EXPECT_EQ(treeOf(siteFolder), (QStringList{"ACME/SITES/NORTH/E1.pdf", "ACME/SITES/NORTH/QLNSummary.CSV", "dunmere.mdb"}));
