@@ -128,6 +128,8 @@ public:
     {}
 
     void run();
+    // The reports made by this pass, upper-cased.
+    const QStringList &madeReports() const { return made_; }
 
 private:
     bool makeFolders();
@@ -154,6 +156,7 @@ private:
     bool waveforms_;
     LocationCustomer customer_;
     std::unique_ptr<FolderListing> files_, reports_, waves_;
+    QStringList made_;
 };
 
 bool LocationPass::makeFolders()
@@ -330,6 +333,7 @@ bool LocationPass::makeReport(const QString &reportName)
     if (result.outcome != ReportOutcome::Finished || !QFileInfo::exists(PDFName))
         return false;  // the module logged why; the event stays new
     reports_->add(reportName);
+    made_ << reportName.toUpper();
     return true;
 }
 
@@ -427,15 +431,19 @@ void sweepLocations(ServiceView &view, SweepState &state, WebRun *web)
         if (published)
             web->script.writeCustomerFolder(location.CustCode);
         if (!folder.isEmpty()) {
+            SyncHints hints;
+            hints.waitsForAlarm = [&](const QString &report) { return state.hasUnsentAlarm(folder, report); };
             try {
-                LocationPass(location, folder, state, view, reports.module(), published ? web : nullptr).run();
+                LocationPass pass(location, folder, state, view, reports.module(), published ? web : nullptr);
+                pass.run();
+                hints.madeThisSweep = pass.madeReports();
             } catch (const std::exception &e) {
                 Summary_Csv.abandon();
                 serviceLog(QStringLiteral("Location folder not swept: %1").arg(QString::fromUtf8(e.what())), folder);
             }
             if (published)
                 Sync_ThisLocation_WithMaster(web->script, storedLocationFolder(location),
-                                             ftpPathOf(location.CustCode, location.GraphFolder), web->sitesDrive);
+                                             ftpPathOf(location.CustCode, location.GraphFolder), web->sitesDrive, hints);
         }
         if (web)
             web->script.writeRootFolder();

@@ -270,7 +270,7 @@ void Make_Location_On_Server(FtpScript &script, const QString &custCode, const Q
 }
 
 void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFolder, const QString &ftpPath,
-                                  const QString &sitesDrive, const std::function<bool(const QString &)> &waitsForAlarm)
+                                  const QString &sitesDrive, const SyncHints &hints)
 {
     if (sitesDrive.isEmpty())
         return;
@@ -286,7 +286,8 @@ void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFold
     for (const auto &[name, size] : local) {
         localUpper.insert(name.toUpper());
         const QString path = storedJoin(locationFolder, QStringLiteral("WWW\\")) + name;
-        if (serverSizes.value(name.toUpper(), -1) == size || script.sends(path))
+        const bool whole = serverSizes.value(name.toUpper(), -1) == size && !hints.madeThisSweep.contains(name.toUpper());
+        if (whole || script.sends(path))
             continue;  // the server holds it whole, or the sweep's own line sends it
         if (!publishableFileName(name)) {
             serviceLog(QStringLiteral("Report not published, its name cannot go into the FTP script"),
@@ -300,7 +301,7 @@ void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFold
         if (localUpper.contains(upper) || !publishableFileName(upper))
             continue;
         // A report deleted until its alarm is sent keeps its server copy until the new one replaces it.
-        if (waitsForAlarm && waitsForAlarm(upper))
+        if (hints.waitsForAlarm && hints.waitsForAlarm(upper))
             continue;
         script.writeLine(QStringLiteral("delete ") + upper);
     }

@@ -4,10 +4,12 @@
 
 #include "marrowby/MWFunctions.h"
 #include "marrowby/Startup.h"
+#include "marrowby/StoredLogon.h"
 #include "marrowby/WebPublishing.h"
 #include "platform/ftp/FtpScript.h"
 #include "support/DialogCheck.h"
 #include "support/FtpTestServer.h"
+#include "support/SmtpTestServer.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QDirIterator>
@@ -393,6 +395,52 @@ TEST_F(WebCase, AnUploadCutByAFullServerDiskIsNotLeftAndIsSentWhenThereIsRoom)
     for (const QString &name : reports)
         EXPECT_TRUE(fileBytes(onServer + QLatin1Char('/') + name) == fileBytes(local + QStringLiteral("/WWW/") + name))
             << qPrintable(name);
+}
+
+// While mail is down a report waits for its alarm without a local file (it is made
+// again for the alarm's next attempt); its server copy stays until the new one replaces
+// it, so the published summary never names a report the server lacks.
+TEST_F(WebCase, AReportWaitingForItsAlarmKeepsItsServerCopy)
+{
+    auto useMailServer = [](const testsupport::SmtpServerOptions &options) {
+        auto server = std::make_unique<testsupport::SmtpTestServer>(options);
+        EXPECT_TRUE(server->running());
+        EXPECT_TRUE(Scramble_Logon(MWFunctions::Base64Encode(server->address()), QString(), QString()));
+        return server;
+    };
+    saveStartupSetting(QStringLiteral("Mail Reply"), QStringLiteral("alarms@site.test"));
+    FtpTestServer ftp(siteFolder);
+    ASSERT_TRUE(ftp.running());
+    useServer(ftp);
+    const QString local = makeFolder(QStringLiteral("NORTH"));
+    writeWaveform(local, QStringLiteral("E1.VXZ"), 1);
+    writeWaveform(local, QStringLiteral("E2.VXZ"), 2);
+    writeDatabase({location(windowsFolder(QStringLiteral("NORTH")), QStringLiteral("ACME"), QStringLiteral("WE"),
+                            QStringLiteral("0"))},
+                  {Customer(QStringLiteral("ACME"), QStringLiteral("Acme"), QStringLiteral("one@a.test"))});
+    const QString onServer = siteFolder + QStringLiteral("/ACME/SITES/NORTH");
+
+    testsupport::SmtpServerOptions silent;
+    silent.silent = true;
+    auto mail = useMailServer(silent);
+    Serve_Files(web);  // E1's alarm is not answered, E2's waits with its report, which is published
+    ASSERT_EQ(filesIn(onServer), (QStringList{QStringLiteral("E2.pdf"), QStringLiteral("QLNSummary.CSV")}));
+    const QByteArray published = fileBytes(onServer + QStringLiteral("/E2.pdf"));
+
+    mail.reset();  // mail down: both alarms fail and both reports go
+    Serve_Files(web);
+    EXPECT_EQ(filesIn(local + QStringLiteral("/WWW")), QStringList{QStringLiteral("QLNSummary.CSV")});
+    EXPECT_EQ(filesIn(onServer), (QStringList{QStringLiteral("E2.pdf"), QStringLiteral("QLNSummary.CSV")}));
+    EXPECT_TRUE(fileBytes(onServer + QStringLiteral("/E2.pdf")) == published);
+    EXPECT_TRUE(fileBytes(onServer + QStringLiteral("/QLNSummary.CSV")).contains("E2.pdf"));
+
+    mail = useMailServer({});
+    Serve_Files(web);
+    EXPECT_EQ(mail->messages().size(), 2);
+    for (const QString &name : {QStringLiteral("E1.pdf"), QStringLiteral("E2.pdf")})
+        EXPECT_TRUE(fileBytes(onServer + QLatin1Char('/') + name) == fileBytes(local + QStringLiteral("/WWW/") + name))
+            << qPrintable(name);
+    EXPECT_EQ(web.postings, (std::vector<bool>{true, true, true})) << qPrintable(logText());
 }
 
 TEST_F(WebCase, AStallingServerIsLeftAtTheTimeLimit)
