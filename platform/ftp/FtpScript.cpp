@@ -147,7 +147,9 @@ bool Runner::execute(const ScriptCommand &command, QString &error)
         return open(command, error);
     case Verb::User:
         server_.user = command.words.value(0);
-        return true;
+        if (!reached_)
+            error = QStringLiteral("not connected");
+        return reached_;
     case Verb::Password:
         server_.password = command.words.value(0);
         if (!reached_) {

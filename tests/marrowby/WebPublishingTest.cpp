@@ -349,6 +349,7 @@ TEST_F(WebCase, AServerThatCannotBeReachedFailsAtTheOpenLine)
     EXPECT_FALSE(log.contains(QStringLiteral("FTP open %1: ok").arg(QString::fromLatin1(address)))) << qPrintable(log);
     EXPECT_TRUE(log.contains(QStringLiteral("FTP open %1: FAILED: ").arg(QString::fromLatin1(address)))) << qPrintable(log);
     EXPECT_TRUE(log.contains(QStringLiteral("FTP mkdir \"\\A: FAILED: not connected")));
+    EXPECT_FALSE(log.contains(QStringLiteral("FTP ****: ok"))) << "no login line either";
 }
 
 // A server whose disk fills up in the middle of a run: the upload it cut is not left
