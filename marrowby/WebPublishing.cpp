@@ -41,8 +41,8 @@ QString siteFolderOnShare(const QString &sitesDrive)
     return sitesDrive + QLatin1Char('\\') + Site_Code;
 }
 
-// The ordinary files of a folder on this system in name order, each upper-cased name
-// with its size; false when it cannot be listed. A folder that does not exist is empty
+// The ordinary files of a folder on this system in name order, each name with its
+// size; false when it cannot be listed. A folder that does not exist is empty
 // when `missingIsEmpty`.
 bool filesOf(const QString &storedFolder, QList<QPair<QString, qint64>> &files, bool missingIsEmpty = false)
 {
