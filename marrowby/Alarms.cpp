@@ -82,7 +82,7 @@ QString recipientList(const QStringList &addresses)
     return bracketed.join(QLatin1Char(','));
 }
 
-// Up to three sends back to back.
+// Up to three sends back to back; a server that did not answer in time is not tried again.
 AlarmOutcome sendWithAttempts(platform::mail::SmtpMail &mail)
 {
     AlarmOutcome outcome;
@@ -92,6 +92,10 @@ AlarmOutcome sendWithAttempts(platform::mail::SmtpMail &mail)
             break;
         }
         outcome.tooltip = mail.lastError();
+        if (mail.timedOut()) {
+            outcome.unanswered = true;
+            break;
+        }
     }
     return outcome;
 }

@@ -53,12 +53,13 @@ struct AlarmRequest {
 struct AlarmOutcome {
     bool sent = false;
     QString tooltip;           // "Email sent Successfully" or the last error text
+    bool unanswered = false;   // the server did not answer in time: no further attempt was made
 };
 
 // Sends the alarm of the request's kind ("S" SendSMS_EA, "E" SendEmail_EA; any other
 // kind sends nothing and counts as sent) with the stored account, shows the outcome on
-// lblEmail (green, or red with the report deleted after three failed attempts) and
-// gives it. Nothing of the logon reaches the outcome.
+// lblEmail (green, or red with the report deleted after three failed attempts, or
+// after one the server did not answer in time) and gives it. Nothing of the logon reaches the outcome.
 AlarmOutcome SMTP_Server_EA(const AlarmRequest &request, ServiceView &view);
 
 // The text-message file: SMSPath & "SMSFILE.TXT" made free by Unique_File_Name (its

@@ -33,6 +33,8 @@ namespace {
 
 bool Running = false;
 bool StopRequested = false;
+// A mail server that did not answer in time this sweep: the sweep's later alarms wait.
+bool MailUnanswered = false;
 SweepFigures Figures;
 
 // The web publishing of one sweep: the script and the share's drive.
@@ -133,6 +135,8 @@ public:
     {}
 
     void run();
+    // The reports made by this pass, upper-cased.
+    const QStringList &madeReports() const { return made_; }
 
 private:
     bool makeFolders();
@@ -159,6 +163,7 @@ private:
     bool waveforms_;
     LocationCustomer customer_;
     std::unique_ptr<FolderListing> files_, reports_, waves_;
+    QStringList made_;
 };
 
 bool LocationPass::makeFolders()
@@ -337,6 +342,7 @@ bool LocationPass::makeReport(const QString &reportName)
     if (result.outcome != ReportOutcome::Finished || !QFileInfo::exists(PDFName))
         return false;  // the module logged why; the event stays new
     reports_->add(reportName);
+    made_ << reportName.toUpper();
     return true;
 }
 
@@ -389,11 +395,17 @@ void LocationPass::sendAlarm(const EventKey &key, EventState &st)
     const QString kind = alarmKind(location_.Notifications);
     if (kind == QLatin1String("S") && !st.smsWritten && !SMSPath.trimmed().isEmpty())
         writeTextMessageFile(key, st);
+    if (MailUnanswered) {
+        // Pending with its report: the next sweep sends it, once.
+        serviceLog(QStringLiteral("Alarm left for the next sweep, the mail server did not answer"), Current_File);
+        return;
+    }
     st.state = AlarmState::Sending;
     record(key, st);
 
     const AlarmOutcome outcome =
         SMTP_Server_EA({kind, customer_.addresses, customer_.name, PDFName, alarmMessageId(key, st.generation)}, view_);
+    MailUnanswered = MailUnanswered || outcome.unanswered;
     if (!outcome.sent) {
         reports_->remove(reportNameOf(QFileInfo(Current_File).fileName()));
         serviceLog(QStringLiteral("Alarm not sent, report deleted"), Current_File);
@@ -428,15 +440,19 @@ void sweepLocations(ServiceView &view, SweepState &state, WebRun *web)
         if (published)
             web->script.writeCustomerFolder(location.CustCode);
         if (!folder.isEmpty()) {
+            SyncHints hints;
+            hints.waitsForAlarm = [&](const QString &report) { return state.hasUnsentAlarm(folder, report); };
             try {
-                LocationPass(location, folder, state, view, reports.module(), published ? web : nullptr).run();
+                LocationPass pass(location, folder, state, view, reports.module(), published ? web : nullptr);
+                pass.run();
+                hints.madeThisSweep = pass.madeReports();
             } catch (const std::exception &e) {
                 Summary_Csv.abandon();
                 serviceLog(QStringLiteral("Location folder not swept: %1").arg(QString::fromUtf8(e.what())), folder);
             }
             if (published)
                 Sync_ThisLocation_WithMaster(web->script, storedLocationFolder(location),
-                                             ftpPathOf(location.CustCode, location.GraphFolder), web->sitesDrive);
+                                             ftpPathOf(location.CustCode, location.GraphFolder), web->sitesDrive, hints);
         }
         if (web)
             web->script.writeRootFolder();
@@ -508,6 +524,7 @@ void Serve_Files(ServiceView &view)
         return;
     Running = true;
     StopRequested = false;
+    MailUnanswered = false;
     Figures = {};
     const platform::clock::Stopwatch watch;
     view.showProgressBar(true);

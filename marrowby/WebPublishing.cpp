@@ -17,6 +17,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryFile>
 
 namespace marrowby {
@@ -38,14 +41,19 @@ QString siteFolderOnShare(const QString &sitesDrive)
     return sitesDrive + QLatin1Char('\\') + Site_Code;
 }
 
-// The ordinary files of a folder on this system in name order; false when it cannot be
-// listed.
-bool filesOf(const QString &storedFolder, QStringList &names)
+// The ordinary files of a folder on this system in name order, each name with its
+// size; false when it cannot be listed. A folder that does not exist is empty
+// when `missingIsEmpty`.
+bool filesOf(const QString &storedFolder, QList<QPair<QString, qint64>> &files, bool missingIsEmpty = false)
 {
+    files.clear();
     const QString folder = Paths::resolveFolder(storedFolder, /*create=*/false);
-    if (folder.isEmpty() || !QDir(folder).isReadable())
+    if (folder.isEmpty())
+        return missingIsEmpty && !QFileInfo::exists(Paths::fromWindows(storedFolder));
+    if (!QDir(folder).isReadable())
         return false;
-    names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        files.append({file.fileName(), file.size()});
     return true;
 }
 
@@ -182,6 +190,11 @@ void FtpScript::writeChangeFolder(const QString &ftpPath)
 
 void FtpScript::writeSend(const QString &localPath) { lines_ << QStringLiteral("send ") + Q + localPath; }
 
+bool FtpScript::sends(const QString &localPath) const
+{
+    return lines_.contains(QStringLiteral("send ") + Q + localPath);
+}
+
 void FtpScript::writeRootFolder() { lines_ << QStringLiteral("cd \\"); }
 
 void FtpScript::writeTail()
@@ -257,31 +270,41 @@ void Make_Location_On_Server(FtpScript &script, const QString &custCode, const Q
 }
 
 void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFolder, const QString &ftpPath,
-                                  const QString &sitesDrive)
+                                  const QString &sitesDrive, const SyncHints &hints)
 {
     if (sitesDrive.isEmpty())
         return;
-    QStringList server, local;
-    if (!filesOf(siteFolderOnShare(sitesDrive) + QLatin1Char('\\') + ftpPath, server) ||
+    // A server folder not made yet is made by this run's mkdir lines: it lacks every file.
+    QList<QPair<QString, qint64>> server, local;
+    if (!filesOf(siteFolderOnShare(sitesDrive) + QLatin1Char('\\') + ftpPath, server, /*missingIsEmpty=*/true) ||
         !filesOf(storedJoin(locationFolder, QStringLiteral("WWW\\")), local))
         return;
-    QStringList serverUpper, localUpper;
-    for (const QString &name : server)
-        serverUpper << name.toUpper();
-    for (const QString &name : local) {
-        localUpper << name.toUpper();
-        if (serverUpper.contains(name.toUpper()))
-            continue;
+    QHash<QString, qint64> serverSizes;
+    for (const auto &[name, size] : server)
+        serverSizes.insert(name.toUpper(), size);
+    QSet<QString> localUpper;
+    for (const auto &[name, size] : local) {
+        localUpper.insert(name.toUpper());
+        const QString path = storedJoin(locationFolder, QStringLiteral("WWW\\")) + name;
+        const bool whole = serverSizes.value(name.toUpper(), -1) == size && !hints.madeThisSweep.contains(name.toUpper());
+        if (whole || script.sends(path))
+            continue;  // the server holds it whole, or the sweep's own line sends it
         if (!publishableFileName(name)) {
             serviceLog(QStringLiteral("Report not published, its name cannot go into the FTP script"),
                        storedJoin(locationFolder, QStringLiteral("WWW")));
             continue;
         }
-        script.writeSend(storedJoin(locationFolder, QStringLiteral("WWW\\")) + name);
+        script.writeSend(path);
     }
-    for (const QString &name : serverUpper)
-        if (!localUpper.contains(name) && publishableFileName(name))
-            script.writeLine(QStringLiteral("delete ") + name);
+    for (const auto &[name, size] : server) {
+        const QString upper = name.toUpper();
+        if (localUpper.contains(upper) || !publishableFileName(upper))
+            continue;
+        // A report deleted until its alarm is sent keeps its server copy until the new one replaces it.
+        if (hints.waitsForAlarm && hints.waitsForAlarm(upper))
+            continue;
+        script.writeLine(QStringLiteral("delete ") + upper);
+    }
 }
 
 QString ftpRunnerProgram()

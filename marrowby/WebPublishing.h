@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace marrowby {
 
 class ServiceView;
@@ -40,6 +42,7 @@ public:
     void writeCustomerFolder(const QString &custCode);  // mkdir "\CODE
     void writeChangeFolder(const QString &ftpPath);     // cd \"CODE\path
     void writeSend(const QString &localPath);           // send "path
+    bool sends(const QString &localPath) const;         // a send line of it is written
     void writeRootFolder();                             // cd \ (the root)
     // send "DNPath\dunmere.mdb, then bye.
     void writeTail();
@@ -68,10 +71,21 @@ bool publishableFileName(const QString &name);
 // (drive sitesDrive; nothing when it is empty).
 void Make_Location_On_Server(FtpScript &script, const QString &custCode, const QString &graphFolder,
                              const QString &sitesDrive);
-// The send lines of the reports the server lacks and the delete lines of server files
-// with no local report; a folder that cannot be listed ends the step.
+// What the sweep tells the report comparison of one location, by upper-cased name.
+struct SyncHints {
+    QStringList madeThisSweep;                           // sent even when the server's copy has its size
+    std::function<bool(const QString &)> waitsForAlarm;  // absent here until its alarm is sent: kept there
+};
+
+// The send lines of the files of the location's "WWW" the server lacks, by name and
+// size (a copy of another size, or a report made this sweep, is sent again), and the
+// delete lines of server files with no local file, except a report whose alarm waits:
+// it keeps its copy until the new one replaces it. A file the script sends already (the
+// summary) is not sent twice. A server folder that does not exist yet (its mkdir lines
+// come first in this run) lacks every file, so a location's first sweep in web mode
+// publishes its reports; a folder that cannot be listed ends the step.
 void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFolder, const QString &ftpPath,
-                                  const QString &sitesDrive);
+                                  const QString &sitesDrive, const SyncHints &hints = {});
 
 // Writes the batch file, makes the blanked copy of the call database, runs the script
 // with the time limit and reports the outcome (log, lblUrgent); removes the script

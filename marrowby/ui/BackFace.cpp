@@ -160,8 +160,7 @@ void BackFace::Form_Load()
 void BackFace::showModeAndSms()
 {
     const marrowby::ModeDisplay mode = marrowby::modeDisplay(marrowby::Site_Code);
-    ui::setBackColor(lblUrgent, ui::ColorNumber(marrowby::ServiceColour::Green));
-    lblUrgent->setText(mode.caption);
+    showMode();
     lblUrgent->setVisible(true);
     if (mode.showSiteCode) {
         Label4->setText(marrowby::Site_Code);
@@ -348,9 +347,16 @@ void BackFace::enableSweepControls(bool on)
 
 void BackFace::showPostingOutcome(bool posted)
 {
-    const marrowby::ModeDisplay mode = marrowby::modeDisplay(marrowby::Site_Code);
-    lblUrgent->setText(posted ? mode.caption : marrowby::postingFailedCaption(marrowby::Site_Code));
-    ui::setBackColor(lblUrgent, ui::ColorNumber(posted ? marrowby::ServiceColour::Green : marrowby::ServiceColour::Red));
+    postingFailed_ = !posted;
+    showMode();
+}
+
+void BackFace::showMode()
+{
+    const QString &code = marrowby::Site_Code;
+    lblUrgent->setText(postingFailed_ ? marrowby::postingFailedCaption(code) : marrowby::modeDisplay(code).caption);
+    ui::setBackColor(lblUrgent, ui::ColorNumber(postingFailed_ ? marrowby::ServiceColour::Red
+                                                               : marrowby::ServiceColour::Green));
 }
 
 void BackFace::showAlarmOutcome(bool sent, const QString &tooltip)

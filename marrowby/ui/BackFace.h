@@ -94,9 +94,12 @@ private:
     QHBoxLayout *buildPeriodRow();
     QHBoxLayout *buildIndicatorRow();
     void showModeAndSms();
+    // The mode label: the mode on green, or red after the last posting failed.
+    void showMode();
     void runSweep();
 
     marrowby::IdleStatus idleStatus_;
+    bool postingFailed_ = false;  // the last run of the FTP script failed (the set-up's included)
 };
 
 namespace Forms {

@@ -5,6 +5,14 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace platform::ftp {
 
 namespace {
@@ -26,7 +34,54 @@ QString pathOf(const QStringList &folder)
     return folder.join(QLatin1Char('/'));
 }
 
+// Connects fd to the address within the time limit; 0 or the error number.
+int connectWithin(int fd, const addrinfo &address, int timeLimitSeconds)
+{
+    if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0)
+        return 0;
+    if (errno != EINPROGRESS)
+        return errno;
+    pollfd waiting{fd, POLLOUT, 0};
+    const int ready = ::poll(&waiting, 1, timeLimitSeconds * 1000);
+    if (ready == 0)
+        return ETIMEDOUT;
+    if (ready < 0)
+        return errno;
+    int error = 0;
+    socklen_t size = sizeof error;
+    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
+    return error;
+}
+
 } // namespace
+
+bool canConnect(const QString &host, int port, int timeLimitSeconds, QString &error)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    const int lookup = ::getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &found);
+    if (lookup != 0) {
+        error = QString::fromLocal8Bit(gai_strerror(lookup));
+        return false;
+    }
+    int reason = EHOSTUNREACH;
+    for (const addrinfo *a = found; a && reason != 0; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) {
+            reason = errno;
+            continue;
+        }
+        reason = connectWithin(fd, *a, timeLimitSeconds);
+        ::close(fd);
+    }
+    ::freeaddrinfo(found);
+    if (reason != 0)
+        error = QStringLiteral("cannot connect to %1 port %2: %3").arg(host).arg(port).arg(QString::fromLocal8Bit(std::strerror(reason)));
+    return reason == 0;
+}
+
+QString temporaryNameOf(const QString &name) { return QLatin1Char('.') + name + QStringLiteral(".part"); }
 
 struct FtpClient::Handle {
     CURL *curl = curl_easy_init();
@@ -48,9 +103,9 @@ QString FtpClient::urlOf(const QStringList &folder, const QString &name) const
 }
 
 // One request on the connection kept between calls: the raw commands first (after the
-// login), then the URL's own transfer. No CWD is sent, so raw commands name paths from
-// the account's root.
-bool FtpClient::perform(const QString &url, const QStringList &commands)
+// login), then the URL's own transfer, then the commands after it (only when the
+// transfer succeeded). No CWD is sent, so raw commands name paths from the account's root.
+bool FtpClient::perform(const QString &url, const QStringList &commands, const QStringList &after)
 {
     CURL *c = handle_->curl;
     if (!c) {
@@ -70,17 +125,22 @@ bool FtpClient::perform(const QString &url, const QStringList &commands)
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &received_);
-    curl_slist *quote = nullptr;
-    QList<QByteArray> texts;
-    for (const QString &command : commands) {
-        texts << command.toUtf8();
-        quote = curl_slist_append(quote, texts.last().constData());
-    }
+    auto listOf = [](const QStringList &texts) {
+        curl_slist *list = nullptr;
+        for (const QString &text : texts)
+            list = curl_slist_append(list, text.toUtf8().constData());  // the list keeps a copy
+        return list;
+    };
+    curl_slist *quote = listOf(commands), *postQuote = listOf(after);
     curl_easy_setopt(c, CURLOPT_QUOTE, quote);
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, postQuote);
     received_.clear();
     const CURLcode rc = curl_easy_perform(c);
+    renameFailed_ = rc == CURLE_QUOTE_ERROR && !after.isEmpty();
     curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
     curl_slist_free_all(quote);
+    curl_slist_free_all(postQuote);
     // What stays set for one request only is cleared again.
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
@@ -140,7 +200,22 @@ bool FtpClient::store(const QStringList &folder, const QString &name, const QStr
     curl_easy_setopt(c, CURLOPT_READFUNCTION, readFile);
     curl_easy_setopt(c, CURLOPT_READDATA, &file);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    return perform(urlOf(folder, name), {});
+    const QString temporary = pathOf(QStringList(folder) << temporaryNameOf(name));
+    const QString target = pathOf(QStringList(folder) << name);
+    if (perform(urlOf(folder, temporaryNameOf(name)), {},
+                {QStringLiteral("RNFR ") + temporary, QStringLiteral("RNTO ") + target}))
+        return true;
+    const QString why = lastError_;
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    // The whole file arrived but was not renamed: a server that renames onto no existing
+    // name takes it once the old file is gone.
+    if (renameFailed_ && perform(urlOf({}), {QStringLiteral("*DELE ") + target, QStringLiteral("RNFR ") + temporary,
+                                             QStringLiteral("RNTO ") + target}))
+        return true;
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    perform(urlOf({}), {QStringLiteral("*DELE ") + temporary});
+    lastError_ = why;
+    return false;
 }
 
 bool FtpClient::remove(const QStringList &folder, const QString &name)

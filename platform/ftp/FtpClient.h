@@ -22,6 +22,13 @@ struct FtpServer {
     int connectTimeLimitSeconds = 30;
 };
 
+// Whether a connection to host and port can be made within the time limit; why not
+// in error.
+bool canConnect(const QString &host, int port, int timeLimitSeconds, QString &error);
+
+// The name a file is stored under until it is whole: ".E1.pdf.part" for "E1.pdf".
+QString temporaryNameOf(const QString &name);
+
 class FtpClient {
 public:
     explicit FtpClient(const FtpServer &server);
@@ -35,7 +42,10 @@ public:
     bool makeFolder(const QStringList &folder);
     // The names in a folder (files and folders); false when it cannot be listed.
     bool listNames(const QStringList &folder, QStringList &names);
-    // Stores a local file as name in the folder.
+    // Stores a local file as name in the folder: under a temporary name first
+    // (temporaryNameOf), renamed on the server once the transfer succeeded, so a cut
+    // transfer never stands under the name; the temporary file of a failed one is
+    // deleted again.
     bool store(const QStringList &folder, const QString &name, const QString &localFile);
     bool remove(const QStringList &folder, const QString &name);
 
@@ -43,12 +53,13 @@ public:
 
 private:
     struct Handle;
-    bool perform(const QString &url, const QStringList &commands);
+    bool perform(const QString &url, const QStringList &commands, const QStringList &after = {});
     QString urlOf(const QStringList &folder, const QString &name = QString()) const;
     std::unique_ptr<Handle> handle_;
     FtpServer server_;
     QString lastError_;
     QByteArray received_;
+    bool renameFailed_ = false;  // the last request's transfer succeeded, a command after it failed
 };
 
 } // namespace platform::ftp

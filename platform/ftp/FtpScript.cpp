@@ -49,6 +49,7 @@ private:
     std::unique_ptr<FtpClient> client_;
     QStringList folder_;
     bool lost_ = false;
+    bool reached_ = false;  // the last open could connect
 };
 
 bool Runner::placed(const QString &argument, QString &error) const
@@ -87,7 +88,8 @@ bool Runner::open(const ScriptCommand &command, QString &error)
     client_.reset();
     folder_.clear();
     lost_ = false;
-    return true;
+    reached_ = canConnect(server_.host, server_.port, server_.connectTimeLimitSeconds, error);
+    return reached_;
 }
 
 bool Runner::send(const ScriptCommand &command, QString &error)
@@ -145,9 +147,15 @@ bool Runner::execute(const ScriptCommand &command, QString &error)
         return open(command, error);
     case Verb::User:
         server_.user = command.words.value(0);
-        return true;
+        if (!reached_)
+            error = QStringLiteral("not connected");
+        return reached_;
     case Verb::Password:
         server_.password = command.words.value(0);
+        if (!reached_) {
+            error = QStringLiteral("not connected");
+            return false;
+        }
         client_ = std::make_unique<FtpClient>(server_);
         if (client_->login())
             return true;

@@ -180,6 +180,7 @@ QByteArray SmtpMail::message() const
 int SmtpMail::send()
 {
     lastError_.clear();
+    timedOut_ = false;
     for (const QString &path : attachments_)
         if (!QFileInfo(path).isReadable()) {
             lastError_ = QStringLiteral("The attachment cannot be read: %1").arg(path);
@@ -224,6 +225,8 @@ int SmtpMail::send()
     curl_easy_setopt(c, CURLOPT_READDATA, &upload);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.data.size()));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(timeLimitSeconds_));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(ReplyTimeLimitSeconds));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(ReplyTimeLimitSeconds));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, reason);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, noteReply);
@@ -232,6 +235,7 @@ int SmtpMail::send()
 
     const CURLcode result = curl_easy_perform(c);
     if (result == CURLE_OK) return 0;
+    timedOut_ = result == CURLE_OPERATION_TIMEDOUT;
     QString text = QString::fromUtf8(reason[0] ? reason : curl_easy_strerror(result));
     if (!lastReply.isEmpty()) text += QStringLiteral(" (server: %1)").arg(QString::fromUtf8(lastReply));
     if (!password_.isEmpty()) text.replace(password_, QStringLiteral("*****"));

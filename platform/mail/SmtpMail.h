@@ -8,8 +8,10 @@
 // encrypted (STARTTLS or port 465), so a password never crosses in clear;
 // with SSL off the connection still upgrades when the server offers
 // STARTTLS. Only non-empty recipients reach the server, and a refused one
-// does not stop the others. Header values never carry a CR or LF. The send
-// has a time limit, and the error text holds libcurl's reason and the
+// does not stop the others. Header values never carry a CR or LF. The
+// connection, the greeting and each reply have a short time limit and the
+// whole send a longer one; timedOut() tells a server that did not answer in
+// time from one that refused. The error text holds libcurl's reason and the
 // server's last reply, never the password.
 
 #include <QString>
@@ -22,6 +24,7 @@ public:
     static constexpr int DefaultPort = 25;
     static constexpr int ImplicitTlsPort = 465;
     static constexpr int DefaultTimeLimitSeconds = 60;
+    static constexpr int ReplyTimeLimitSeconds = 15;  // the connection, the greeting, each reply
 
     // "Name <address>" or a bare address.
     void setSender(const QString &sender) { sender_ = sender; }
@@ -44,6 +47,8 @@ public:
 
     int send();
     QString lastError() const { return lastError_; }
+    // Whether the last send failed because the server did not answer within a time limit.
+    bool timedOut() const { return timedOut_; }
 
     // The message as it goes to the server (headers, body, attachment).
     QByteArray message() const;
@@ -54,6 +59,7 @@ private:
     QString sender_, subject_, body_, server_, user_, password_, messageId_, caFile_;
     QStringList recipients_, attachments_;
     bool ssl_ = false;
+    bool timedOut_ = false;
     int timeLimitSeconds_ = DefaultTimeLimitSeconds;
     QString lastError_;
 };

@@ -408,3 +408,42 @@ TEST_F(AlarmSweep, AReportThatFailsKeepsItsAlarmForTheSweepThatMakesIt)
 
 } // namespace
 } // namespace marrowby::test
+
+namespace marrowby::test {
+namespace {
+
+// A mail server that takes the connection and never answers: the first alarm gives up
+// once, at the greeting's time limit, the sweep's other alarms wait for the next sweep
+// and every other report is made. A server that answers then gets each alarm once.
+TEST_F(AlarmSweep, ASilentMailServerHoldsTheSweepOnceAndTheOtherAlarmsWaitForTheNextSweep)
+{
+    testsupport::SmtpServerOptions silent;
+    silent.silent = true;
+    startServer(silent);
+    useLocation(QStringLiteral("E"));
+    for (const int number : {12, 13, 14})
+        writeWaveform(folder, QStringLiteral("%1.VXZ").arg(number), number);
+    sweep();
+    EXPECT_EQ(server->connections(), 1) << "one attempt, and no other alarm tried";
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/WWW/12.pdf"))) << "its alarm failed";
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/13.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/14.pdf")));
+    for (const int number : {13, 14})
+        EXPECT_TRUE(logText().contains(QStringLiteral("Alarm left for the next sweep, the mail server did not answer: ") +
+                                       folder + QStringLiteral("/%1.VXZ").arg(number)))
+            << qPrintable(logText());
+    ASSERT_EQ(view.alarms.size(), 1u);
+    EXPECT_FALSE(view.alarms[0].first);
+
+    startServer();
+    sweep();
+    EXPECT_EQ(server->messages().size(), 3);
+    EXPECT_EQ(messageIds().removeDuplicates(), 0);
+    for (const int number : {12, 13, 14})
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/%1.pdf").arg(number)));
+    sweep();
+    EXPECT_EQ(server->messages().size(), 3);
+}
+
+} // namespace
+} // namespace marrowby::test

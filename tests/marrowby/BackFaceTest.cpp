@@ -23,6 +23,8 @@
 #include "platform/ui/VbTimer.h"
 
 #include "CallDatabase.h"
+#include "marrowby/WebPublishing.h"
+#include "support/DialogCheck.h"
 #include "support/TextFit.h"
 
 #include <QDir>
@@ -330,6 +332,23 @@ TEST_F(BackFaceStartUp, AStoredSiteCodeWithTheShareReachableShowsWebMode)
     EXPECT_FALSE(w.Label4->isHidden());
     EXPECT_EQ(w.Label4->text(), "AB1");
     EXPECT_EQ(platform::fs::Paths::mappedFolder('M'), QString()) << "released after the set-up";
+}
+
+// The set-up publishes the call database at once; when no server answers, the mode
+// label says so from the start.
+TEST_F(BackFaceStartUp, AFailedFirstPublicationAtTheSetUpShowsRed)
+{
+    const QString share = platform::fs::Paths::root() + "/sites";
+    ASSERT_TRUE(QDir().mkpath(share));
+    marrowby::saveStartupSetting("SitesShare", share);
+    marrowby::saveStartupSetting(marrowby::WebServerKey, "127.0.0.1 1");  // nothing listens there
+    testsupport::answerButton(ui::vbYes);  // "Will this computer be running Web Services?"
+    testsupport::answerText("AB1");
+    testsupport::answerButton(ui::vbYes);  // "You keyed: AB1"
+    BackFace &w = started();
+    EXPECT_EQ(marrowby::Site_Code, "AB1");
+    EXPECT_EQ(w.lblUrgent->text(), "Web / Email Mode - posting failed");
+    EXPECT_EQ(ui::backColor(w.lblUrgent), ui::RGB(255, 0, 0));
 }
 
 TEST_F(BackFaceStartUp, FifteenMinutesCountDownToTheSweepAndStartAgain)

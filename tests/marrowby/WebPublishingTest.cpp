@@ -4,10 +4,12 @@
 
 #include "marrowby/MWFunctions.h"
 #include "marrowby/Startup.h"
+#include "marrowby/StoredLogon.h"
 #include "marrowby/WebPublishing.h"
 #include "platform/ftp/FtpScript.h"
 #include "support/DialogCheck.h"
 #include "support/FtpTestServer.h"
+#include "support/SmtpTestServer.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QDirIterator>
@@ -207,7 +209,7 @@ TEST_F(WebCase, RunnerUsesExplicitTlsWhenTheServerOffersIt)
 // other letter case; the published call database has every unlock code blanked. The
 // scripts of both sweeps and the batch file byte for byte, and the server's tree after
 // each sweep.
-TEST_F(WebCase, TwoSweepsPublishTheFolderTheSummaryAndTheBlankedDatabase)
+TEST_F(WebCase, TheFirstSweepPublishesTheFolderItsReportsTheSummaryAndTheBlankedDatabase)
 {
     FtpTestServer server(siteFolder);
     ASSERT_TRUE(server.running());
@@ -234,13 +236,15 @@ TEST_F(WebCase, TwoSweepsPublishTheFolderTheSummaryAndTheBlankedDatabase)
                      "mkdir \"\\ACME\\SITES\\\r\nmkdir \"\\ACME\\SITES\\NORTH\\\r\n"
                      "cd \\\"ACME\\SITES\\NORTH\r\n"
                      "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\n"
-                     "cd \\\r\n"  // the server folder could not be listed yet: nothing to sync
+                     "send \"C:\\SITES\\NORTH\\WWW\\E1.pdf\r\n"  // the folder is new: all of it goes
+                     "cd \\\r\n"
                      "cd \\\r\n"  // BAD: not published
                      "cd \\\r\n"  // MAILONLY: no web location
                      + tail);
     EXPECT_EQ(fileBytes(captured + QStringLiteral("/0.mode")), "600\n") << "owner-only while it exists";
-    EXPECT_EQ(treeOf(siteFolder), (QStringList{"ACME/SITES/NORTH/QLNSummary.CSV", "dunmere.mdb"}));
+    EXPECT_EQ(treeOf(siteFolder), (QStringList{"ACME/SITES/NORTH/E1.pdf", "ACME/SITES/NORTH/QLNSummary.CSV", "dunmere.mdb"}));
     EXPECT_EQ(fileBytes(server1 + QStringLiteral("/QLNSummary.CSV")), fileBytes(local + QStringLiteral("/WWW/QLNSummary.CSV")));
+    EXPECT_TRUE(fileBytes(server1 + QStringLiteral("/E1.pdf")) == fileBytes(local + QStringLiteral("/WWW/E1.pdf")));
     EXPECT_EQ(web.postings, std::vector<bool>{true}) << qPrintable(logText());
     EXPECT_EQ(web.statuses.mid(web.statuses.size() - 2),
               (QStringList{"Folders remaining = 0", "Working - Posting to Web Server"}));
@@ -253,9 +257,8 @@ TEST_F(WebCase, TwoSweepsPublishTheFolderTheSummaryAndTheBlankedDatabase)
     EXPECT_EQ(fileBytes(captured + QStringLiteral("/1.ftp")),
               head + "mkdir \"\\ACME\r\n"
                      "cd \\\"ACME\\SITES\\NORTH\r\n"
-                     "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\n"
-                     "send \"C:\\SITES\\NORTH\\WWW\\E1.pdf\r\n"
-                     "delete GONE.PDF\r\n"
+                     "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\n"  // once, by the sweep's own line
+                     "delete GONE.PDF\r\n"  // E1.pdf is there whole
                      "cd \\\r\ncd \\\r\ncd \\\r\n"
                      + tail);
     EXPECT_EQ(treeOf(siteFolder), (QStringList{"ACME/SITES/NORTH/E1.pdf", "ACME/SITES/NORTH/QLNSummary.CSV", "dunmere.mdb"}));
@@ -329,6 +332,116 @@ TEST_F(WebCase, FailedRunsAreLoggedAndShownRed)
     EXPECT_EQ(web.postings, (std::vector<bool>{false, false, false}));
     EXPECT_GE(logText().count(QStringLiteral("FTP run failed")), 3);
     EXPECT_FALSE(QFile::exists(ftpScriptPath()));
+}
+
+// A server that cannot be reached fails at its open line, and no later line tries it.
+TEST_F(WebCase, AServerThatCannotBeReachedFailsAtTheOpenLine)
+{
+    int port = 0;
+    {
+        FtpTestServer gone(siteFolder);
+        ASSERT_TRUE(gone.running());
+        port = gone.port();
+    }
+    const QByteArray address = QByteArrayLiteral("127.0.0.1 ") + QByteArray::number(port);
+    EXPECT_EQ(runScript("prompt off\r\nopen " + address + "\r\nAB1\r\nAB1\r\nbinary\r\nmkdir \"\\A\r\nbye\r\n"), 1);
+    const QString log = logText();
+    EXPECT_FALSE(log.contains(QStringLiteral("FTP open %1: ok").arg(QString::fromLatin1(address)))) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("FTP open %1: FAILED: ").arg(QString::fromLatin1(address)))) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("FTP mkdir \"\\A: FAILED: not connected")));
+    EXPECT_FALSE(log.contains(QStringLiteral("FTP ****: ok"))) << "no login line either";
+}
+
+// A server whose disk fills up in the middle of a run: the upload it cut is not left
+// under the report's name and the run is failed; once there is room the next run sends
+// what the server lacks, by name and size, so a copy cut by an older run is replaced.
+TEST_F(WebCase, AnUploadCutByAFullServerDiskIsNotLeftAndIsSentWhenThereIsRoom)
+{
+    const QString local = makeFolder(QStringLiteral("NORTH"));
+    const QStringList reports{QStringLiteral("E01.pdf"), QStringLiteral("E02.pdf"), QStringLiteral("E03.pdf")};
+    for (int n = 1; n <= 3; ++n)
+        writeWaveform(local, QStringLiteral("E0%1.VXZ").arg(n), n);
+    writeDatabase({location(windowsFolder(QStringLiteral("NORTH")), QStringLiteral("ACME"), QStringLiteral("WE"))},
+                  {Customer(QStringLiteral("ACME"))});
+    const QString onServer = siteFolder + QStringLiteral("/ACME/SITES/NORTH");
+    QDir().mkpath(onServer);  // published before
+    {
+        FtpServerOptions full;
+        full.quota = 120 * 1024;
+        FtpTestServer server(siteFolder, full);
+        ASSERT_TRUE(server.running());
+        useServer(server);
+        Serve_Files(web);
+    }
+    EXPECT_EQ(web.postings, std::vector<bool>{false});
+    EXPECT_TRUE(logText().contains(QStringLiteral("426"))) << qPrintable(logText());
+    const QStringList kept = filesIn(onServer);
+    EXPECT_LT(kept.size(), 4) << "the disk filled up";
+    for (const QString &name : kept) {
+        EXPECT_TRUE(reports.contains(name) || name == QLatin1String("QLNSummary.CSV")) << qPrintable(name);
+        EXPECT_TRUE(fileBytes(onServer + QLatin1Char('/') + name) == fileBytes(local + QStringLiteral("/WWW/") + name))
+            << qPrintable(name) << " whole or absent";
+    }
+
+    writeText(onServer + QStringLiteral("/E01.pdf"), fileBytes(local + QStringLiteral("/WWW/E01.pdf")).left(8192));
+    {
+        FtpTestServer server(siteFolder);
+        ASSERT_TRUE(server.running());
+        useServer(server);
+        Serve_Files(web);
+    }
+    EXPECT_EQ(web.postings, (std::vector<bool>{false, true})) << qPrintable(logText());
+    EXPECT_EQ(filesIn(onServer), (QStringList{QStringLiteral("E01.pdf"), QStringLiteral("E02.pdf"),
+                                              QStringLiteral("E03.pdf"), QStringLiteral("QLNSummary.CSV")}));
+    for (const QString &name : reports)
+        EXPECT_TRUE(fileBytes(onServer + QLatin1Char('/') + name) == fileBytes(local + QStringLiteral("/WWW/") + name))
+            << qPrintable(name);
+}
+
+// While mail is down a report waits for its alarm without a local file (it is made
+// again for the alarm's next attempt); its server copy stays until the new one replaces
+// it, so the published summary never names a report the server lacks.
+TEST_F(WebCase, AReportWaitingForItsAlarmKeepsItsServerCopy)
+{
+    auto useMailServer = [](const testsupport::SmtpServerOptions &options) {
+        auto server = std::make_unique<testsupport::SmtpTestServer>(options);
+        EXPECT_TRUE(server->running());
+        EXPECT_TRUE(Scramble_Logon(MWFunctions::Base64Encode(server->address()), QString(), QString()));
+        return server;
+    };
+    saveStartupSetting(QStringLiteral("Mail Reply"), QStringLiteral("alarms@site.test"));
+    FtpTestServer ftp(siteFolder);
+    ASSERT_TRUE(ftp.running());
+    useServer(ftp);
+    const QString local = makeFolder(QStringLiteral("NORTH"));
+    writeWaveform(local, QStringLiteral("E1.VXZ"), 1);
+    writeWaveform(local, QStringLiteral("E2.VXZ"), 2);
+    writeDatabase({location(windowsFolder(QStringLiteral("NORTH")), QStringLiteral("ACME"), QStringLiteral("WE"),
+                            QStringLiteral("0"))},
+                  {Customer(QStringLiteral("ACME"), QStringLiteral("Acme"), QStringLiteral("one@a.test"))});
+    const QString onServer = siteFolder + QStringLiteral("/ACME/SITES/NORTH");
+
+    testsupport::SmtpServerOptions silent;
+    silent.silent = true;
+    auto mail = useMailServer(silent);
+    Serve_Files(web);  // E1's alarm is not answered, E2's waits with its report, which is published
+    ASSERT_EQ(filesIn(onServer), (QStringList{QStringLiteral("E2.pdf"), QStringLiteral("QLNSummary.CSV")}));
+    const QByteArray published = fileBytes(onServer + QStringLiteral("/E2.pdf"));
+
+    mail.reset();  // mail down: both alarms fail and both reports go
+    Serve_Files(web);
+    EXPECT_EQ(filesIn(local + QStringLiteral("/WWW")), QStringList{QStringLiteral("QLNSummary.CSV")});
+    EXPECT_EQ(filesIn(onServer), (QStringList{QStringLiteral("E2.pdf"), QStringLiteral("QLNSummary.CSV")}));
+    EXPECT_TRUE(fileBytes(onServer + QStringLiteral("/E2.pdf")) == published);
+    EXPECT_TRUE(fileBytes(onServer + QStringLiteral("/QLNSummary.CSV")).contains("E2.pdf"));
+
+    mail = useMailServer({});
+    Serve_Files(web);
+    EXPECT_EQ(mail->messages().size(), 2);
+    for (const QString &name : {QStringLiteral("E1.pdf"), QStringLiteral("E2.pdf")})
+        EXPECT_TRUE(fileBytes(onServer + QLatin1Char('/') + name) == fileBytes(local + QStringLiteral("/WWW/") + name))
+            << qPrintable(name);
+    EXPECT_EQ(web.postings, (std::vector<bool>{true, true, true})) << qPrintable(logText());
 }
 
 TEST_F(WebCase, AStallingServerIsLeftAtTheTimeLimit)

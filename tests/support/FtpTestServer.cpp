@@ -13,6 +13,7 @@ FtpTestServer::FtpTestServer(const QString &home, const FtpServerOptions &option
     if (options.stall) args << QStringLiteral("--stall");
     if (!options.tlsCert.isEmpty()) args << QStringLiteral("--tls") << options.tlsCert << options.tlsKey;
     if (options.tlsRequired) args << QStringLiteral("--tls-required");
+    if (options.quota >= 0) args << QStringLiteral("--quota") << QString::number(options.quota);
     port_ = server_.start(args);
 }
 

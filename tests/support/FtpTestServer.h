@@ -15,6 +15,7 @@ struct FtpServerOptions {
     bool refuseLogin = false, refuseStor = false, stall = false;
     QString tlsCert, tlsKey;  // offer explicit TLS with these
     bool tlsRequired = false; // and refuse a login or transfer without it
+    qint64 quota = -1;        // bytes the home may hold in all (a full disk past them); -1 none
 };
 
 class FtpTestServer {

@@ -12,6 +12,7 @@ SmtpTestServer::SmtpTestServer(const SmtpServerOptions &options)
         args << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
     for (const QString &r : options.refuse) args << QStringLiteral("--refuse") << r;
     if (options.holdData) args << QStringLiteral("--hold");
+    if (options.silent) args << QStringLiteral("--silent");
     if (options.failNext > 0)
         args << QStringLiteral("--fail") << QString::number(options.failNext) << QStringLiteral("--code")
              << QString::number(options.failCode);
@@ -43,6 +44,12 @@ QStringList SmtpTestServer::auths() const
     QFile f(QDir(dir_.path()).filePath(QStringLiteral("auth.log")));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+int SmtpTestServer::connections() const
+{
+    QFile f(dir_.filePath(QStringLiteral("connections")));
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
 }
 
 bool SmtpTestServer::dataHeld() const { return QFile::exists(dir_.filePath(QStringLiteral("held"))); }

@@ -18,6 +18,7 @@ struct SmtpServerOptions {
     int failCode = 451;
     bool starttls = false;   // offer STARTTLS with a certificate for 127.0.0.1 made for it
     bool holdData = false;   // hold the answer to DATA until releaseData()
+    bool silent = false;     // take each connection and never answer, not even a greeting
 };
 
 // A server that requires this login.
@@ -46,6 +47,8 @@ public:
     // With holdData: whether a DATA is being held (or was), and its release (for good).
     bool dataHeld() const;
     void releaseData();
+    // With silent: how many connections the server took.
+    int connections() const;
     // The AUTH commands the server saw, one line each ("AUTH PLAIN accepted").
     QStringList auths() const;
 

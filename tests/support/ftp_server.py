@@ -13,12 +13,18 @@ Options:
   --stall               answer nothing after the greeting's login (sleeps on each command)
   --tls CERT KEY        offer explicit TLS (AUTH TLS) with this certificate and key
   --tls-required        with --tls: refuse a login or a transfer without TLS
+  --quota BYTES         the files below the home may hold this many bytes in all: a
+                        store that would pass it is cut there and answered with 426,
+                        as on a full disk
 """
 import argparse
+import errno
+import os
 import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer, AuthenticationFailed
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -26,6 +32,39 @@ from pyftpdlib.servers import FTPServer
 class RefusingAuthorizer(DummyAuthorizer):
     def validate_authentication(self, username, password, handler):
         raise AuthenticationFailed("login refused")
+
+
+def bytes_below(folder):
+    return sum(os.path.getsize(os.path.join(top, name))
+               for top, _, names in os.walk(folder) for name in names)
+
+
+class QuotaFile:
+    """A file being stored that fails with ENOSPC where the quota would be passed."""
+
+    def __init__(self, file, home, quota):
+        self._file, self._home, self._quota = file, home, quota
+
+    def write(self, data):
+        self._file.flush()
+        room = self._quota - bytes_below(self._home)
+        if len(data) > room:
+            if room > 0:
+                self._file.write(data[:room])
+                self._file.flush()
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+        return self._file.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self._file, name)
+
+
+def quota_fs(home, quota):
+    class QuotaFS(AbstractedFS):
+        def open(self, filename, mode):
+            file = super().open(filename, mode)
+            return QuotaFile(file, home, quota) if ("w" in mode or "a" in mode) else file
+    return QuotaFS
 
 
 def main():
@@ -38,6 +77,7 @@ def main():
     parser.add_argument("--stall", action="store_true")
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--tls-required", action="store_true")
+    parser.add_argument("--quota", type=int)
     args = parser.parse_args()
 
     authorizer = RefusingAuthorizer() if args.refuse_login else DummyAuthorizer()
@@ -61,6 +101,8 @@ def main():
             return super().ftp_USER(line)
 
     Handler.authorizer = authorizer
+    if args.quota is not None:
+        Handler.abstracted_fs = quota_fs(args.home, args.quota)
     Handler.passive_ports = None
     if args.tls:
         Handler.certfile = args.tls[0]

@@ -15,6 +15,8 @@ Options:
   --starttls CERT KEY   offer STARTTLS with this certificate and key
   --hold                hold the answer to each DATA: note it as "held" in the output
                         folder, then wait until a file "release" appears there
+  --silent              take every connection and never answer (no greeting); each
+                        connection taken adds a line to "connections" in the folder
 """
 import argparse
 import asyncio
@@ -72,10 +74,25 @@ def authenticator_for(args):
     return authenticate
 
 
+async def serve_silently(args, sock):
+    async def take(reader, writer):
+        with open(os.path.join(args.out, "connections"), "a") as log:
+            log.write("connection\n")
+        await reader.read()  # until the client gives up
+        writer.close()
+
+    server = await asyncio.start_server(take, sock=sock)
+    print(f"PORT {sock.getsockname()[1]}", flush=True)
+    async with server:
+        await server.serve_forever()
+
+
 async def serve(args):
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     sock.bind(("127.0.0.1", 0))
+    if args.silent:
+        return await serve_silently(args, sock)
     handler = Handler(args)
     login = args.user is not None
 
@@ -104,6 +121,7 @@ def main():
     parser.add_argument("--code", type=int, default=451)
     parser.add_argument("--starttls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--hold", action="store_true")
+    parser.add_argument("--silent", action="store_true")
     args = parser.parse_args()
     # A login without TLS is what the tests of the plain path need.
     warnings.simplefilter("ignore")
