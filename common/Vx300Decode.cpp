@@ -146,6 +146,8 @@ Wholeness frameWholeness(const std::uint8_t *p, std::size_t n, const std::uint8_
     if (!vxfile::soundSummaryLength(s) || eventLength == 0 || eventLength > vxfile::MaxEventBytes)
         return Wholeness::NotAnEvent;
     const std::size_t crcAt = vxfile::HeaderSize + std::size_t(s) + eventLength;
+    if (crcAt > n)
+        return Wholeness::NotYetWhole;
     std::uint32_t stored = 0;
     if (crcAt + vxfile::CrcSize <= n)
         stored = vxfile::readBe32(p + crcAt);

@@ -76,6 +76,12 @@ TEST(Vx300Wholeness, TheCrcMustHoldOrBeAbsentAndTheLengthsMustAgree)
     vxz[vxfile::VxzLengthsAt + vxfile::LengthsSize + 10] ^= 0x01;
     for (const fx::Bytes *changed : {&vxc, &vxh, &vxz})
         EXPECT_EQ(fileWholeness(bytesOf(*changed, changed->size())), Wholeness::NotYetWhole);
+    // a hex text whose digits stop inside the frame, followed by other bytes as many as
+    // the rest of the frame would take
+    fx::Bytes cutHex = fx::encode(event, fx::Kind::Vxh);
+    std::fill(cutHex.begin() + long(cutHex.size() / 2), cutHex.end(), std::uint8_t('Z'));
+    EXPECT_EQ(fileWholeness(bytesOf(cutHex, cutHex.size())), Wholeness::NotYetWhole);
+
     // a frame stored without its CRC (a slot of zeros)
     fx::EncodeOptions noCrc;
     noCrc.withCrc = false;
