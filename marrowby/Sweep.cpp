@@ -136,7 +136,7 @@ private:
     // The events' steps and the summary; false when the sweep was stopped.
     bool sweepEvents(const QStringList &events);
     void sweepEvent(const QString &name, int &rowMode);
-    bool readWhole(common::vx300::Wholeness whole, const QFileInfo &listed);
+    bool readWhole(common::vx300::Wholeness whole, qint64 listedSize, const QDateTime &listedTime);
     void newEvent(const QString &name, const QString &reportName, const QFileInfo &file);
     bool makeReport(const QString &reportName);
     void writeWaveformCsv(const QString &name);
@@ -251,8 +251,10 @@ void LocationPass::sweepEvent(const QString &name, int &rowMode)
     if (noReport) {
         Clear_Event_Data();  // recorded as getting no report: neither read again nor stamped
     } else {
+        const qint64 listedSize = file.size();
+        const QDateTime listedTime = file.lastModified();
         const common::vx300::Wholeness whole = Read_VX300_Event(progressOf(view_));
-        if (!readWhole(whole, file))
+        if (!readWhole(whole, listedSize, listedTime))
             return;
         ++Figures.events;
         if (reported) {
@@ -275,10 +277,10 @@ void LocationPass::sweepEvent(const QString &name, int &rowMode)
 // listing and the end of the read. One that is not yet whole is left, neither reported
 // nor recorded, for a later sweep, and logged once; one that is no event file at all
 // reads as a file not read.
-bool LocationPass::readWhole(common::vx300::Wholeness whole, const QFileInfo &listed)
+bool LocationPass::readWhole(common::vx300::Wholeness whole, qint64 listedSize, const QDateTime &listedTime)
 {
     const QFileInfo now(Current_File);
-    const bool unchanged = now.exists() && now.size() == listed.size() && now.lastModified() == listed.lastModified();
+    const bool unchanged = now.exists() && now.size() == listedSize && now.lastModified() == listedTime;
     if (whole == common::vx300::Wholeness::NotYetWhole || !unchanged) {
         Clear_Event_Data();
         if (!NotWholeLogged.contains(Current_File)) {
