@@ -243,21 +243,9 @@ Summary decodeSummary(const QByteArray &image, qsizetype summaryAt)
 }
 
 FrameDecoder::FrameDecoder(const QByteArray &image, qsizetype eventAt, int bits)
-    : image_(image), eventAt_(eventAt), mask_((1u << bits) - 1), half_(std::int32_t(1) << (bits - 1))
+    : bytes_(reinterpret_cast<const unsigned char *>(image.constData())), size_(image.size()), eventAt_(eventAt),
+      mask_((1u << bits) - 1), half_(std::int32_t(1) << (bits - 1))
 {}
-
-std::int32_t FrameDecoder::sample(qsizetype at) const
-{
-    const Fields f(image_, at);
-    return half_ - std::int32_t(f.u16(0) & mask_);
-}
-
-FrameSamples FrameDecoder::frame(long long j) const
-{
-    const qsizetype o = eventAt_ + qsizetype(ev::FrameBytes) * qsizetype(j);
-    return {sample(o + qsizetype(ev::A)), sample(o + qsizetype(ev::R)), sample(o + qsizetype(ev::V)),
-            sample(o + qsizetype(ev::T))};
-}
 
 std::vector<BarBlock> barBlocks(const QByteArray &image, qsizetype searchFrom, qsizetype eventAt,
                                 std::uint32_t eventLength)

@@ -8,6 +8,8 @@
 // into its own record, with its own kinds, bounds and reset values. A field that reaches
 // past the image reads as 0.
 
+#include "vxfile/FrameLayout.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -83,11 +85,23 @@ class FrameDecoder {
 public:
     FrameDecoder(const QByteArray &image, qsizetype eventAt, int bits);
     // Frame j (from 0) of the event block; a word past the image reads as field 0.
-    FrameSamples frame(long long j) const;
+    // Inline: the readers take every frame of records of up to a million.
+    FrameSamples frame(long long j) const
+    {
+        namespace ev = vxfile::event;
+        const qsizetype o = eventAt_ + qsizetype(ev::FrameBytes) * qsizetype(j);
+        return {sample(o + qsizetype(ev::A)), sample(o + qsizetype(ev::R)), sample(o + qsizetype(ev::V)),
+                sample(o + qsizetype(ev::T))};
+    }
 
 private:
-    std::int32_t sample(qsizetype at) const;
-    const QByteArray &image_;
+    std::int32_t sample(qsizetype at) const
+    {
+        const unsigned word = at >= 0 && at + 2 <= size_ ? unsigned(bytes_[at]) << 8 | bytes_[at + 1] : 0u;
+        return half_ - std::int32_t(word & mask_);
+    }
+    const unsigned char *bytes_;
+    qsizetype size_;
     qsizetype eventAt_;
     unsigned mask_;
     std::int32_t half_;
