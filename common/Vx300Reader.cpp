@@ -4,6 +4,7 @@
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/Peaks.h"
+#include "common/Vx300Decode.h"
 #include "common/ReadStatus.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
@@ -24,8 +25,6 @@ namespace common {
 
 namespace {
 
-namespace sm = vxfile::summary;
-namespace st = vxfile::stamp;
 namespace ev = vxfile::event;
 constexpr qsizetype HeaderSize = qsizetype(vxfile::HeaderSize);
 constexpr qsizetype EventStart = qsizetype(vxfile::FlatEventAt);
@@ -33,50 +32,17 @@ constexpr qsizetype EventStart = qsizetype(vxfile::FlatEventAt);
 std::function<void(bool)> comboHook;
 int libraryResult = 0;
 
-// Big-endian fields of the flat image by offset, each through its own
-// bounded reader: a field that reaches past the end reads as 0.
-class Image {
-public:
-    explicit Image(const QByteArray& b) : b_(b), r_(platform::bytes::byteReader(b)) {}
-    unsigned u8(qsizetype off) const { return off < 0 ? 0u : r_.at(std::size_t(off)).u8(); }
-    unsigned u16(qsizetype off) const { return off < 0 ? 0u : r_.at(std::size_t(off)).be16(); }
-    std::uint32_t u32(qsizetype off) const { return off < 0 ? 0u : r_.at(std::size_t(off)).be32(); }
-    qsizetype size() const { return b_.size(); }
-    const QByteArray& bytes() const { return b_; }
-private:
-    const QByteArray& b_;
-    platform::bytes::ByteReader r_;
-};
-
-// Summary byte k of the flat image.
-qsizetype S(std::size_t k) { return HeaderSize + qsizetype(k); }
-
-QString text(const Image& im, std::size_t k, std::size_t maxLen)
-{
-    QString out;
-    for (std::size_t i = 0; i < maxLen; ++i) {
-        const unsigned c = im.u8(S(k + i));
-        if (c == 0 || S(k + i) >= im.size()) break;
-        out += QChar(c);
-    }
-    return out;
-}
-
 QString twoDigits(unsigned v) { return vb::Format(double(v), QStringLiteral("00")); }
 
-QString stampDate(const Image& im, std::size_t k, const QString& sep)
+QString stampDate(const vx300::Stamp& t, const QString& sep)
 {
-    return twoDigits(im.u8(S(k + st::Day))) + sep + Month_Name(int(im.u8(S(k + st::Month)))) + sep +
-           twoDigits(im.u8(S(k + st::Year)));
+    return twoDigits(t.day) + sep + Month_Name(int(t.month)) + sep + twoDigits(t.year);
 }
 
-QString stampTime(const Image& im, std::size_t k)
+QString stampTime(const vx300::Stamp& t)
 {
-    return twoDigits(im.u8(S(k + st::Hour))) + QLatin1Char(':') + twoDigits(im.u8(S(k + st::Minute))) + QLatin1Char(':') +
-           twoDigits(im.u8(S(k + st::Second)));
+    return twoDigits(t.hour) + QLatin1Char(':') + twoDigits(t.minute) + QLatin1Char(':') + twoDigits(t.second);
 }
-
-bool triggerOff(std::uint32_t v) { return v == 0x1FFF || v == 0xEFFF; }
 
 void setVx300UnitFactors()
 {
@@ -85,125 +51,92 @@ void setVx300UnitFactors()
     if (Velocity_Unit == QLatin1String("MG")) Unit_Factors.Vel_Factor = 1; // acceleration is never converted
 }
 
-// Magnifications of the seismic and air plots: larger for smaller peaks.
-void setPlotScales(double s)
-{
-    EventHeader& h = Event_Header;
-    const int m = h.Event_Type == QLatin1String("0D") ? 2 : 1;
-    h.Seismic_Plot_Scale = seismicPlotScale(Event_Peaks.Peak_Max, s, m);
-    h.Air_Plot_Scale = airPlotScale(Event_Peaks.Air_Peak, m);
-}
-
-void readSummary(const Image& im)
+void readSummary(const vx300::Summary& s)
 {
     EventHeader& h = Event_Header;
     EventPeaks& p = Event_Peaks;
     EventDetails& d = Event_Details;
 
-    h.Serial_Text = text(im, sm::Serial, sm::SerialBytes);
-    h.Event_Number = QString::number(im.u16(S(sm::EventNumber)));
-    h.Event_Type = QStringLiteral("%1").arg(im.u8(S(sm::EventType)), 2, 16, QLatin1Char('0')).toUpper();
-    h.Event_Date = stampDate(im, sm::EventStamp, QStringLiteral("-"));
-    h.Event_Time = stampTime(im, sm::EventStamp);
-    h.Cal_Date = stampDate(im, sm::CalStamp, QString());
-    h.Sample_Rate = im.u16(S(sm::SampleRate));
-    h.Sample_Kind = int(im.u16(S(sm::SampleKind)));
+    h.Serial_Text = s.serial;
+    h.Event_Number = QString::number(s.eventNumber);
+    h.Event_Type = s.typeText();
+    h.Event_Date = stampDate(s.eventStamp, QStringLiteral("-"));
+    h.Event_Time = stampTime(s.eventStamp);
+    h.Cal_Date = stampDate(s.calStamp, QString());
+    h.Sample_Rate = s.sampleRate;
+    h.Sample_Kind = int(s.sampleKind);
     Velocity_Unit = h.Sample_Kind == 51200 ? QStringLiteral("MG") : QString();
-    h.Gain_Setting = im.u8(S(sm::Gain)) == 0 ? 4 : 2;
-    const unsigned bits = im.u8(S(sm::AdcBits)) == 0 ? 12 : std::min(im.u8(S(sm::AdcBits)), 24u);
-    h.ADC_Counts = std::int32_t(1) << bits;
-    h.Instrument_AWeighting = im.u8(S(sm::AWeighting));
-    if (im.u8(S(sm::FirmwareMajor)) || im.u8(S(sm::FirmwareMinor)))
-        h.Firmware_Text = QStringLiteral("%1.%2").arg(im.u8(S(sm::FirmwareMajor))).arg(im.u8(S(sm::FirmwareMinor)));
+    h.Gain_Setting = s.gain;
+    h.ADC_Counts = std::int32_t(1) << s.bits;
+    h.Instrument_AWeighting = s.aWeighting;
+    if (s.firmwareMajor || s.firmwareMinor)
+        h.Firmware_Text = QStringLiteral("%1.%2").arg(s.firmwareMajor).arg(s.firmwareMinor);
 
-    d.Blast_Distance = vb::Format(im.u32(S(sm::Distance)) * 0.01, QStringLiteral("####0"));
-    d.Charge_Weight = vb::Format(im.u32(S(sm::Weight)) * 0.01, QStringLiteral("####0"));
-    d.Company = text(im, sm::Company, sm::ShortTextBytes);
-    d.Operator = text(im, sm::Operator, sm::ShortTextBytes);
-    d.Location = text(im, sm::Location, sm::ShortTextBytes);
-    d.Notes = text(im, sm::Notes, sm::NotesBytes);
+    d.Blast_Distance = vb::Format(s.distance, QStringLiteral("####0"));
+    d.Charge_Weight = vb::Format(s.weight, QStringLiteral("####0"));
+    d.Company = s.company;
+    d.Operator = s.operatorName;
+    d.Location = s.location;
+    d.Notes = s.notes;
     d.Details_Text = d.Company + QStringLiteral("\r\n") + d.Location + QStringLiteral("\r\n") +
                      d.Operator + QStringLiteral("\r\n") + d.Notes;
 
     setVx300UnitFactors();
 
-    // Seismic counts: half the converter range stands for S in the file's unit.
-    const double s = h.Sample_Kind / h.Gain_Setting / 100.0;
-    const double half = h.ADC_Counts / 2.0;
-    p.Air_Peak = im.u16(S(sm::PeakAir)) * 0.00003625;
-    p.Peak_R = im.u16(S(sm::PeakR)) / half * s;
-    p.Peak_V = im.u16(S(sm::PeakV)) / half * s;
-    p.Peak_T = im.u16(S(sm::PeakT)) / half * s;
-    if (h.Event_Type == QLatin1String("0D"))
-        p.Vector_Sum = std::sqrt(p.Peak_R * p.Peak_R + p.Peak_T * p.Peak_T + p.Peak_V * p.Peak_V);
-    else
-        p.Vector_Sum = std::sqrt(double(im.u32(S(sm::VectorSumSquared)))) / half * s;
-    p.Peak_Max = std::max({p.Peak_R, p.Peak_T, p.Peak_V});
-    setPlotScales(s);
-    p.Air_dB = p.Air_Peak == 0
-                   ? QStringLiteral("0")
-                   : vb::Format(psiToDb(p.Air_Peak), QStringLiteral("###"));
-    p.Air_Freq = im.u16(S(sm::FreqAir)) / 10.0;
-    p.Freq_R = im.u16(S(sm::FreqR)) / 10.0;
-    p.Freq_T = im.u16(S(sm::FreqT)) / 10.0;
-    p.Freq_V = im.u16(S(sm::FreqV)) / 10.0;
-    h.Battery_Level = im.u32(S(sm::Battery)) * 0.01;
+    p.Air_Peak = s.airPeak;
+    p.Peak_R = s.peakR;
+    p.Peak_V = s.peakV;
+    p.Peak_T = s.peakT;
+    p.Vector_Sum = s.vectorSum;
+    p.Peak_Max = s.peakMax;
+    h.Seismic_Plot_Scale = s.seismicPlotScale;
+    h.Air_Plot_Scale = s.airPlotScale;
+    p.Air_dB = s.airPeak == 0 ? QStringLiteral("0") : vb::Format(s.airDb, QStringLiteral("###"));
+    h.Battery_Level = s.battery;
 
-    if (h.Event_Type == QLatin1String("0B")) {
-        h.End_Date = stampDate(im, sm::EndStamp, QStringLiteral("-"));
-        h.End_Time = stampTime(im, sm::EndStamp);
-        h.Event_Hex_Length = 2LL * im.u32(S(sm::EventLength));
-        h.Bar_Interval = im.u16(S(sm::BarInterval));
-        h.Summary_Interval = im.u16(S(sm::SummaryInterval)) / 60.0;
-        // bar frequencies: the rate over the interval's half-cycle count
-        auto barFreq = [&](std::size_t k) {
-            const unsigned n = im.u16(S(k));
-            return n == 0 ? 0.0 : std::round(h.Sample_Rate / (2.0 * n - 1) * 10) / 10;
-        };
-        p.Air_Freq = barFreq(sm::FreqAir);
-        p.Freq_R = barFreq(sm::FreqR);
-        p.Freq_T = barFreq(sm::FreqT);
-        p.Freq_V = barFreq(sm::FreqV);
-        p.Peak_Time_A = stampTime(im, sm::PeakTimeA);
-        p.Peak_Time_R = stampTime(im, sm::PeakTimeR);
-        p.Peak_Time_V = stampTime(im, sm::PeakTimeV);
-        p.Peak_Time_T = stampTime(im, sm::PeakTimeT);
+    if (s.isBarGraph()) {
+        h.End_Date = stampDate(s.endStamp, QStringLiteral("-"));
+        h.End_Time = stampTime(s.endStamp);
+        h.Event_Hex_Length = 2LL * s.eventLength;
+        h.Bar_Interval = s.barInterval;
+        h.Summary_Interval = s.summaryInterval / 60.0;
+        // bar frequencies to one decimal
+        auto tenths = [](double hz) { return std::round(hz * 10) / 10; };
+        p.Air_Freq = tenths(s.freqA);
+        p.Freq_R = tenths(s.freqR);
+        p.Freq_T = tenths(s.freqT);
+        p.Freq_V = tenths(s.freqV);
+        p.Peak_Time_A = stampTime(s.peakTimeA);
+        p.Peak_Time_R = stampTime(s.peakTimeR);
+        p.Peak_Time_V = stampTime(s.peakTimeV);
+        p.Peak_Time_T = stampTime(s.peakTimeT);
     } else {
-        const std::uint32_t stored = im.u32(S(sm::RecordSeconds));
-        h.Extra_Samples = int(im.u16(S(sm::ExtraSamples)));
-        h.Record_Time = h.Sample_Rate > 0 ? stored + h.Extra_Samples / h.Sample_Rate : stored;
-        const double count = h.Sample_Rate * stored;
+        p.Air_Freq = s.freqA;
+        p.Freq_R = s.freqR;
+        p.Freq_T = s.freqT;
+        p.Freq_V = s.freqV;
+        h.Extra_Samples = int(s.extraSamples);
+        h.Record_Time = h.Sample_Rate > 0 ? s.recordSeconds + h.Extra_Samples / h.Sample_Rate : s.recordSeconds;
+        const double count = h.Sample_Rate * s.recordSeconds;
         // Sample_Count + Extra_Samples never names an index past the arrays
         h.Sample_Count = int(std::min<double>(count, MaxSamples - h.Extra_Samples));
-        h.Cal_Pulse_Count = int(im.u16(S(sm::CalPulses)));
+        h.Cal_Pulse_Count = int(s.calPulses);
         h.Cal_Point_Count = std::min(h.Cal_Pulse_Count, MaxPulsePoints + 2);
-        const std::uint32_t st = im.u32(S(sm::SeismicTrigger));
-        h.Seismic_Trigger = triggerOff(st) ? 0 : st / half * s;
-        const std::uint32_t at = im.u32(S(sm::AirTrigger));
-        h.Air_Trigger = triggerOff(at) ? QStringLiteral("N") : QString::number(at);
+        h.Seismic_Trigger = s.seismicTrigger;
+        h.Air_Trigger = s.airTriggerOff ? QStringLiteral("N") : QString::number(s.airTrigger);
     }
 }
 
-// A waveform word: half scale minus the word's low bits.
-std::int32_t sample(const Image& im, qsizetype off, unsigned mask, std::int32_t half)
-{
-    return half - std::int32_t(im.u16(off) & mask);
-}
-
-void readWaveform(const Image& im, qsizetype end)
+void readWaveform(const vx300::FrameDecoder& frames, long long available)
 {
     EventHeader& h = Event_Header;
     ChannelData& c = Channel_Data;
-    const int bits = int(std::log2(double(h.ADC_Counts)) + 0.5);
-    const unsigned mask = (1u << bits) - 1;
-    const std::int32_t half = h.ADC_Counts / 2;
-    const long long frames = (end - EventStart) / qsizetype(ev::FrameBytes);
     auto frame = [&](long long j, std::int32_t& a, std::int32_t& r, std::int32_t& v, std::int32_t& t) {
-        const qsizetype o = EventStart + qsizetype(ev::FrameBytes) * j;
-        a = sample(im, o + ev::A, mask, half);
-        r = sample(im, o + ev::R, mask, half);
-        v = sample(im, o + ev::V, mask, half);
-        t = sample(im, o + ev::T, mask, half);
+        const vx300::FrameSamples f = frames.frame(j);
+        a = f.a;
+        r = f.r;
+        v = f.v;
+        t = f.t;
     };
 
     if (h.Event_Type == QLatin1String("0D")) {
@@ -212,7 +145,7 @@ void readWaveform(const Image& im, qsizetype end)
         h.Sample_Rate = 100;
         h.Extra_Samples = 0;
         h.Sample_Count = m;
-        const int n = int(std::min<long long>({m, frames, MaxSamples}));
+        const int n = int(std::min<long long>({m, available, MaxSamples}));
         for (int j = 0; j < n; ++j) {
             frame(j, c.Channel_A[j + 1], c.Channel_R[j + 1], c.Channel_V[j + 1], c.Channel_T[j + 1]);
             if (j < PulseArraySize - 1) {
@@ -226,51 +159,33 @@ void readWaveform(const Image& im, qsizetype end)
         return;
     }
     const long long n = static_cast<long long>(h.Sample_Count) + h.Extra_Samples; // frames 0..n
-    const int last = int(std::min<long long>({n + 1, frames, MaxSamples}));
+    const int last = int(std::min<long long>({n + 1, available, MaxSamples}));
     for (int j = 0; j < last; ++j)
         frame(j, c.Channel_A[j + 1], c.Channel_R[j + 1], c.Channel_V[j + 1], c.Channel_T[j + 1]);
     c.touch(last);
     const long long m = h.Cal_Pulse_Count;
-    for (long long i = 0; i < m - 2 && i < MaxPulsePoints && n + 2 + i < frames; ++i)
+    for (long long i = 0; i < m - 2 && i < MaxPulsePoints && n + 2 + i < available; ++i)
         frame(n + 2 + i, c.Preview_A[i + 1], c.Preview_R[i + 1], c.Preview_V[i + 1], c.Preview_T[i + 1]);
 }
 
-void readBarGraph(const Image& im, qsizetype end)
+void readBarGraph(const QByteArray& image, const vx300::Summary& s)
 {
     EventHeader& h = Event_Header;
     ChannelData& c = Channel_Data;
-    const int bits = int(std::log2(double(h.ADC_Counts)) + 0.5);
-    const unsigned mask = (1u << bits) - 1;
-    const QByteArray& b = im.bytes();
-    // The first marker found from inside the summary opens the sequence;
-    // every later one closes a block.
-    constexpr qsizetype MarkerSize = sizeof ev::BarMarker;
-    constexpr qsizetype Record = ev::BarRecordBytes;
-    constexpr qsizetype Interval = ev::IntervalSummaryBytes;
-    const std::vector<qsizetype> markers = barMarkers(b, ev::BarSearchFrom, end);
     int k = 0;
-    int blocks = 0;
-    for (std::size_t n = 1; n < markers.size(); ++n) {
-        const qsizetype m = markers[n];
-        const qsizetype blockStart = markers[n - 1] + MarkerSize;
-        // a block counts while its closing marker ends inside the event's hex length
-        if (2 * (m - EventStart + MarkerSize) > h.Event_Hex_Length) break;
-        const qsizetype interval = m - Interval;
-        const qsizetype room = std::max<qsizetype>(0, (interval - blockStart) / Record);
-        const qsizetype v = std::min<qsizetype>(im.u32(interval + qsizetype(ev::IntervalRecordCount)), room);
-        const qsizetype first = interval - Record * v;
-        for (qsizetype i = 0; i < v && k < MaxSamples; ++i) {
-            const qsizetype o = first + Record * i;
+    const std::vector<vx300::BarBlock> blocks = vx300::barBlocks(image, ev::BarSearchFrom, EventStart, s.eventLength);
+    for (const vx300::BarBlock& block : blocks) {
+        for (qsizetype i = 0; i < block.records && k < MaxSamples; ++i) {
+            const vx300::BarRecord r = vx300::barRecord(image, block.first + qsizetype(ev::BarRecordBytes) * i, s.bits);
             ++k;
-            c.Channel_A[k] = std::int32_t(im.u16(o + ev::BarAir) & mask);
-            c.Channel_R[k] = std::int32_t(im.u16(o + ev::BarSeismic) & mask);
-            c.Channel_V[k] = std::int32_t(std::lround(std::sqrt(double(im.u32(o + ev::BarVector) & 0x0FFFFFFFu))));
+            c.Channel_A[k] = r.air;
+            c.Channel_R[k] = r.seismic;
+            c.Channel_V[k] = r.vector;
         }
-        ++blocks;
     }
     c.touch(k);
     h.Bar_Count = k;
-    h.Summary_Count = blocks;
+    h.Summary_Count = int(blocks.size());
     if (Settings_Cache.Graphs.mid(2, 1) == QLatin1String("S"))
         for (int i = 1; i <= k; ++i) c.Channel_R[i] = c.Channel_V[i];
 }
@@ -291,16 +206,19 @@ ReadStatus libraryStatus(int code)
 
 ReadStatus parseFlat(const QByteArray& image, bool summaryOnly)
 {
-    const Image im(image);
-    if (im.size() < S(sm::Marker) + qsizetype(sizeof vxfile::SummaryMarker)) return ReadStatus::Truncated;
-    if (im.u32(S(sm::Marker)) != vxfile::SummaryMarkerWord) return ReadStatus::BadKind;
-    readSummary(im);
+    if (image.size() < HeaderSize + qsizetype(sizeof vxfile::SummaryMarker)) return ReadStatus::Truncated;
+    if (platform::bytes::byteReader(image).at(std::size_t(HeaderSize)).be32() != vxfile::SummaryMarkerWord)
+        return ReadStatus::BadKind;
+    const vx300::Summary s = vx300::decodeSummary(image, HeaderSize);
+    readSummary(s);
     if (summaryOnly) return ReadStatus::Ok;
     // the event block never reaches past the file or its stated length
-    const qsizetype end = std::min<qsizetype>(im.size(), EventStart + qsizetype(im.u32(S(sm::EventLength))));
+    const qsizetype end = std::min<qsizetype>(image.size(), EventStart + qsizetype(s.eventLength));
     const QString& type = Event_Header.Event_Type;
-    if (type == QLatin1String("0A") || type == QLatin1String("0D")) readWaveform(im, end);
-    else if (type == QLatin1String("0B")) readBarGraph(im, end);
+    if (type == QLatin1String("0A") || type == QLatin1String("0D"))
+        readWaveform(vx300::FrameDecoder(image, EventStart, s.bits), (end - EventStart) / qsizetype(ev::FrameBytes));
+    else if (type == QLatin1String("0B"))
+        readBarGraph(image, s);
     return ReadStatus::Ok;
 }
 

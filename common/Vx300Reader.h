@@ -1,6 +1,8 @@
 #pragma once
 // Reader of VX300 and VX400 event files (.VXH, .VXC, .VXZ, .VX4) into the
-// event in memory, through the library's flat temporary file.
+// event in memory, through the library's flat temporary file. The summary,
+// frames and bar-graph blocks come from the one decode both programs share
+// (common/Vx300Decode.h); this reader maps them into the event data.
 
 #include <QByteArray>
 #include <QString>

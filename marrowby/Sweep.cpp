@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 namespace marrowby {
@@ -36,6 +37,8 @@ bool StopRequested = false;
 // A mail server that did not answer in time this sweep: the sweep's later alarms wait.
 bool MailUnanswered = false;
 SweepFigures Figures;
+// The event files logged as not yet whole, until a sweep finds them whole.
+QSet<QString> NotWholeLogged;
 
 // The web publishing of one sweep: the script and the share's drive.
 struct WebRun {
@@ -144,6 +147,7 @@ private:
     // The events' steps and the summary; false when the sweep was stopped.
     bool sweepEvents(const QStringList &events);
     void sweepEvent(const QString &name, int &rowMode);
+    bool readWhole(common::vx300::Wholeness whole, qint64 listedSize, const QDateTime &listedTime);
     void newEvent(const QString &name, const QString &reportName, const QFileInfo &file);
     bool makeReport(const QString &reportName);
     void writeWaveformCsv(const QString &name);
@@ -261,7 +265,11 @@ void LocationPass::sweepEvent(const QString &name, int &rowMode)
     if (noReport) {
         Clear_Event_Data();  // recorded as getting no report: neither read again nor stamped
     } else {
-        Read_VX300_Event(progressOf(view_));
+        const qint64 listedSize = file.size();
+        const QDateTime listedTime = file.lastModified();
+        const common::vx300::Wholeness whole = Read_VX300_Event(progressOf(view_));
+        if (!readWhole(whole, listedSize, listedTime))
+            return;
         ++Figures.events;
         if (reported) {
             const QString reportKey = reportName.toUpper();
@@ -277,6 +285,28 @@ void LocationPass::sweepEvent(const QString &name, int &rowMode)
     }
     Write_Summary_Line(rowMode);
     rowMode = 2;
+}
+
+// Whether the event just read came from a whole file that did not change between the
+// listing and the end of the read. One that is not yet whole is left, neither reported
+// nor recorded, for a later sweep, and logged once; one that is no event file at all
+// reads as a file not read.
+bool LocationPass::readWhole(common::vx300::Wholeness whole, qint64 listedSize, const QDateTime &listedTime)
+{
+    const QFileInfo now(Current_File);
+    const bool unchanged = now.exists() && now.size() == listedSize && now.lastModified() == listedTime;
+    if (whole == common::vx300::Wholeness::NotYetWhole || !unchanged) {
+        Clear_Event_Data();
+        if (!NotWholeLogged.contains(Current_File)) {
+            NotWholeLogged.insert(Current_File);
+            serviceLog(QStringLiteral("Event file not yet whole, left for the next sweep"), Current_File);
+        }
+        return false;
+    }
+    NotWholeLogged.remove(Current_File);
+    if (whole == common::vx300::Wholeness::NotAnEvent)
+        Clear_Event_Data();
+    return true;
 }
 
 void LocationPass::newEvent(const QString &name, const QString &reportName, const QFileInfo &file)

@@ -5,7 +5,10 @@
 // new event in "Waveform"; a new event (one without its report) also stamps its
 // location and gets the alarm decision and its alarm. Reports whose event file has gone
 // are deleted. Names are matched from one listing per folder without regard to letter
-// case. A failure is logged (marrowby.log) and contained to its event or folder; the
+// case. An event file that is not yet whole (shorter than its header and lengths give,
+// its CRC failing, or changed between the listing and the end of its read: a copy still
+// under way) gets nothing, not even its summary row, is logged once and is read again
+// at the next sweep. A failure is logged (marrowby.log) and contained to its event or folder; the
 // state file (SweepState.h) keeps alarms from being lost or sent twice across stops.
 
 #include <QString>

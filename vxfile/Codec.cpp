@@ -11,25 +11,9 @@
 namespace vxfile {
 namespace {
 
-constexpr std::size_t HexProbeChars = 2 * (HeaderSize + 4);  // header and marker
-
 bool isHexDigit(std::uint8_t c)
 {
     return platform::bytes::hexDigit(c) >= 0;
-}
-
-// The frame length of the header's 8 decimal digits, or -1 when they are
-// not all digits.
-long long frameLengthDigits(const std::uint8_t *header)
-{
-    long long value = 0;
-    for (std::size_t i = 0; i < FrameLengthDigits; ++i) {
-        const std::uint8_t c = header[FrameLengthAt + i];
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
 }
 
 void copyPadded(Bytes &to, std::size_t size, const std::uint8_t *from, std::size_t available)
@@ -59,14 +43,9 @@ Code decodeFrame(const std::uint8_t *p, std::size_t n, Uncompressed &out, std::s
     if (n < HeaderSize + MinSummarySize)
         return Code::VxcLayout;
     const std::uint64_t eventLength = readBe32(p + HeaderSize + EventLengthAt);
-    long long summaryLength = SummarySize;
-    const long long frameLength = frameLengthDigits(p);
-    if (frameLength >= 0)
-        summaryLength = frameLength - static_cast<long long>(HeaderSize + CrcSize + eventLength);
-    note = "frame length " + std::to_string(frameLength) + ", summary " +
-           std::to_string(summaryLength) + ", event " + std::to_string(eventLength);
-    if (summaryLength < static_cast<long long>(MinSummarySize) ||
-        summaryLength > static_cast<long long>(SummaryBlockSize))
+    const long long summaryLength = frameSummaryLength(p, n, eventLength);
+    note = "summary " + std::to_string(summaryLength) + ", event " + std::to_string(eventLength);
+    if (!soundSummaryLength(summaryLength))
         return Code::VxcLayout;
     const std::uint64_t end = HeaderSize + summaryLength + eventLength;
     if (eventLength == 0 || end > n)
@@ -131,8 +110,8 @@ Code decodeContainer(const std::uint8_t *p, std::size_t n, std::size_t lengthsAt
     note = "summary " + std::to_string(us) + "/" + std::to_string(ls) + ", event " +
            std::to_string(ue) + "/" + std::to_string(le);
     const std::uint64_t blocksAt = lengthsAt + LengthsSize;
-    const std::uint64_t trailerAt = blocksAt + ls + le;
-    if (trailerAt + sizeof Trailer + CrcSize > n)
+    const std::uint64_t trailerAt = containerTrailerAt(lengthsAt, ls, le);
+    if (containerEnd(lengthsAt, ls, le) > n)
         return Code::Lengths;
     const std::size_t t = static_cast<std::size_t>(trailerAt);
     if (std::memcmp(p + t, Trailer, sizeof Trailer) != 0)
@@ -222,21 +201,6 @@ void Uncompressed::clear()
     Bytes().swap(volatileRecord);
     Bytes().swap(eventStore);
     eventAt = eventSize = 0;
-}
-
-Kind recognise(const std::uint8_t *p, std::size_t n)
-{
-    if (n < HeaderSize + 4)
-        return Kind::Unknown;
-    if (std::memcmp(p + HeaderSize, VxzSignature, 4) == 0)
-        return Kind::Vxz;
-    if (std::memcmp(p + HeaderSize, SummaryMarker, 4) == 0)
-        return Kind::Vxc;
-    if (std::memcmp(p, "DEMx01", 6) == 0)
-        return Kind::Dlz;
-    if (n >= HexProbeChars && std::all_of(p, p + HexProbeChars, isHexDigit))
-        return Kind::Vxh;
-    return Kind::Unknown;
 }
 
 Code decodeInput(Bytes &file, Purpose purpose, Uncompressed &out, Decoded &info)

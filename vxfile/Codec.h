@@ -75,8 +75,6 @@ struct Decoded {
     std::string note;  // what the decoder found, for the debug log
 };
 
-Kind recognise(const std::uint8_t *data, std::size_t size);
-
 // Decodes a whole input file (size already checked to be at least
 // MinInputBytes). Fills `out` only as far as it gets; the caller treats
 // anything but Code::Ok as "no event".

@@ -91,12 +91,44 @@ constexpr std::size_t IntervalRecordCount = 140;
 constexpr std::size_t BarSearchFrom = 649;
 }  // namespace event
 
+// The summary block's length S of a binary frame whose event block is L bytes: F - 42 - L
+// from the header's 8 length digits F, or 696 when they are not all digits (-1 for a
+// header too short to hold them). A frame is sound with 652 <= S <= 904 and L > 0; it
+// then ends with its CRC at 38 + S + L.
+inline long long frameSummaryLength(const std::uint8_t *header, std::size_t size, std::uint64_t eventLength)
+{
+    if (size < FrameLengthAt + FrameLengthDigits)
+        return -1;
+    long long digits = 0;
+    for (std::size_t i = 0; i < FrameLengthDigits; ++i) {
+        const std::uint8_t c = header[FrameLengthAt + i];
+        if (c < '0' || c > '9')
+            return static_cast<long long>(SummarySize);
+        digits = digits * 10 + (c - '0');
+    }
+    return digits - static_cast<long long>(HeaderSize + CrcSize + eventLength);
+}
+inline bool soundSummaryLength(long long s)
+{
+    return s >= static_cast<long long>(MinSummarySize) && s <= static_cast<long long>(SummaryBlockSize);
+}
+
 // Compressed event file: signature at 38, four lengths, blocks, trailer, CRC.
 constexpr std::uint8_t VxzSignature[4] = {'V', 'X', 'Z', 0x1A};
 constexpr std::uint8_t Trailer[4] = {0xDD, 0xEE, 0xEE, 0xDD};
 constexpr std::size_t VxzLengthsAt = 42;         // after the signature
 constexpr std::size_t DlzLengthsAt = 38;         // right after the header
 constexpr std::size_t LengthsSize = 16;          // Us, Ls, Ue, Le
+// The container's trailer follows its two compressed blocks of Ls and Le bytes; its CRC
+// covers every byte before the CRC, and the container ends after it.
+constexpr std::uint64_t containerTrailerAt(std::size_t lengthsAt, std::uint32_t ls, std::uint32_t le)
+{
+    return lengthsAt + LengthsSize + std::uint64_t(ls) + le;
+}
+constexpr std::uint64_t containerEnd(std::size_t lengthsAt, std::uint32_t ls, std::uint32_t le)
+{
+    return containerTrailerAt(lengthsAt, ls, le) + sizeof Trailer + CrcSize;
+}
 
 // Replies of the link: a 16-byte header (mnemonic, "x", two digits, 8
 // length digits, "FF"), the records, the CRC.

@@ -6,6 +6,10 @@
 #include <cstdint>
 
 #include "vxfile/FrameLayout.h"
+#include "platform/bytes/Hex.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace vxfile {
 
@@ -33,6 +37,27 @@ enum class Code : std::uint8_t {
 enum class Kind { Unknown, Vxh, Vxc, Dlz, Vxz };
 
 const char *kindName(Kind kind);
+
+// The hex text that tells a hex frame: the digits of the header and the marker.
+constexpr std::size_t HexProbeChars = 2 * (HeaderSize + 4);
+
+// The kind of an input by its content: the compressed event file's signature or the
+// summary marker after the header, the download header, or a run of hex digits.
+inline Kind recognise(const std::uint8_t *p, std::size_t n)
+{
+    if (n < HeaderSize + 4)
+        return Kind::Unknown;
+    if (std::memcmp(p + HeaderSize, VxzSignature, 4) == 0)
+        return Kind::Vxz;
+    if (std::memcmp(p + HeaderSize, SummaryMarker, 4) == 0)
+        return Kind::Vxc;
+    if (std::memcmp(p, "DEMx01", 6) == 0)
+        return Kind::Dlz;
+    if (n >= HexProbeChars &&
+        std::all_of(p, p + HexProbeChars, [](std::uint8_t c) { return platform::bytes::hexDigit(c) >= 0; }))
+        return Kind::Vxh;
+    return Kind::Unknown;
+}
 
 constexpr std::size_t MinInputBytes = 386;       // 385 bytes or fewer: too short
 constexpr std::size_t MaxPathBytes = 255;

@@ -262,10 +262,12 @@ TEST_F(Vx300Reader, EveryTruncationOfABinaryEventIsSafe)
     spec.extraSamples = 16;
     spec.calFrames = 10;
     const fx::Bytes vxc = fx::encode(fx::makeWaveform(spec), fx::Kind::Vxc);
+    // a file cut before the end of its event block is no event: nothing of it is read
+    const std::size_t eventEnd = vxc.size() - 4 - 3; // less the CRC and the line end
     for (std::size_t n = 0; n < vxc.size(); n += 7) {
         Current_File = write(QStringLiteral("t.VXC"), fx::Bytes(vxc.begin(), vxc.begin() + long(n)));
         const int r = Read_VX300_Event();
-        EXPECT_TRUE(r == ReadOk || r == ReadNoSummary);
+        EXPECT_EQ(r, n < eventEnd ? ReadNoSummary : ReadOk) << n;
         if (r != ReadOk) {
             EXPECT_TRUE(Event_Header.Event_Type.isEmpty());
         }

@@ -10,6 +10,7 @@
 #include "platform/clock/Clock.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <QFileInfo>
 
@@ -187,7 +188,7 @@ TEST_F(SweepCase, FailuresAreContainedToTheirFolderOrEvent)
     writeWaveform(locked, QStringLiteral("1.VXZ"), 1);
     QDir().mkpath(locked + QStringLiteral("/WWW/QLNSummary.CSV"));
     const QString odd = makeFolder(QStringLiteral("Odd"));
-    writeText(odd + QStringLiteral("/0.VXZ"), "not an event");
+    writeText(odd + QStringLiteral("/0.VXZ"), QByteArray("not an event, ").repeated(8));
     writeWaveform(odd + QString(), QStringLiteral("1.VXZ"), 1, 0x0C);
     writeWaveform(odd, QStringLiteral("2.VXZ"), 2);
     writeDatabase({location(blocked), location(locked), location(odd)}, {{QStringLiteral("ACME")}},
@@ -383,6 +384,120 @@ TEST_F(SweepCase, AReportCutByAFullDiskLeavesNoFileAndIsMadeWhenThereIsRoom)
     EXPECT_EQ(code, 0) << qPrintable(info);
     EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << qPrintable(info);
     EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{QStringLiteral("E5.pdf"), QStringLiteral("QLNSummary.CSV")}));
+}
+
+// The summary rows of a folder with the folder's path taken out of them.
+QStringList rowsWithoutFolder(const QString &folder)
+{
+    QStringList rows = summaryLines(folder);
+    for (QString &row : rows)
+        row.replace(folder, QStringLiteral("<folder>"));
+    return rows;
+}
+
+// The words of a folder's report E6.pdf but its file path (the page prints it cut).
+QStringList reportWords(const QString &folder)
+{
+    QStringList words = pdfText(folder + QStringLiteral("/WWW/E6.pdf")).split(QRegularExpression(QStringLiteral("\\s+")));
+    words.removeIf([](const QString &w) { return w.contains(QStringLiteral("/SITES/")); });
+    return words;
+}
+
+TEST_F(SweepCase, AnEventFileWrittenInTwoPartsIsReportedOnlyOnceWholeAndFromTheWholeFile)
+{
+    // A copy over a share writes the file under its name in two parts; the same event
+    // arrives whole in a second folder. Each stored form, cut inside its event block.
+    saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
+    const fx::Event event = fx::makeWaveform({});
+    struct Form {
+        const char *name;
+        fx::Kind kind;
+    };
+    const Form forms[] = {{"E6.VXC", fx::Kind::Vxc}, {"E6.VXH", fx::Kind::Vxh}, {"E6.VXZ", fx::Kind::Vxz}};
+    std::vector<CallRow> rows;
+    std::vector<std::pair<QString, QString>> folders; // growing, whole
+    std::vector<fx::Bytes> files;
+    for (const Form &form : forms) {
+        const QString tag = QString::fromLatin1(form.name).right(3);
+        const QString growing = makeFolder(QStringLiteral("Part") + tag);
+        const QString whole = makeFolder(QStringLiteral("Once") + tag); // as long a path
+        files.push_back(fx::encode(event, form.kind));
+        const fx::Bytes &bytes = files.back();
+        const auto cut = std::ptrdiff_t(bytes.size() * 3 / 5);
+        writeText(growing + '/' + form.name, QByteArray(reinterpret_cast<const char *>(bytes.data()), cut));
+        ASSERT_TRUE(fx::writeFile((whole + '/' + form.name).toStdString(), bytes));
+        rows.push_back(location(growing));
+        rows.push_back(location(whole));
+        folders.emplace_back(growing, whole);
+    }
+    writeDatabase(rows, {{QStringLiteral("ACME")}});
+
+    const QString leftText = QStringLiteral("Event file not yet whole, left for the next sweep: ");
+    for (int pass = 0; pass < 2; ++pass) {
+        sweep();
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            const QString &growing = folders[i].first;
+            SCOPED_TRACE(growing.toStdString());
+            EXPECT_EQ(filesIn(growing + QStringLiteral("/WWW")), QStringList{QStringLiteral("QLNSummary.CSV")});
+            EXPECT_EQ(filesIn(growing + QStringLiteral("/Waveform")), QStringList{});
+            EXPECT_EQ(summaryLines(growing), (QStringList{QStringLiteral("\" \""), QStringLiteral("\"end of data\"")}))
+                << "no row from a part of the file";
+            EXPECT_EQ(logText().count(leftText + growing + '/' + forms[i].name), 1) << "logged once, pass " << pass;
+        }
+    }
+
+    // The second part arrives: the next sweep reports the event as from the whole file.
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const fx::Bytes &bytes = files[i];
+        QFile f(folders[i].first + '/' + forms[i].name);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        const auto cut = qsizetype(bytes.size() * 3 / 5);
+        f.write(reinterpret_cast<const char *>(bytes.data()) + cut, qsizetype(bytes.size()) - cut);
+    }
+    sweep();
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const auto &[growing, whole] = folders[i];
+        SCOPED_TRACE(growing.toStdString());
+        ASSERT_TRUE(isPdf(growing + QStringLiteral("/WWW/E6.pdf")));
+        EXPECT_EQ(reportWords(growing), reportWords(whole));
+        const QByteArray csv = fileBytes(growing + QStringLiteral("/Waveform/E6.CSV"));
+        EXPECT_FALSE(csv.isEmpty());
+        EXPECT_EQ(csv, fileBytes(whole + QStringLiteral("/Waveform/E6.CSV")));
+        EXPECT_EQ(rowsWithoutFolder(growing), rowsWithoutFolder(whole));
+        EXPECT_EQ(logText().count(leftText + growing + '/' + forms[i].name), 1);
+    }
+    EXPECT_FALSE(logText().contains(QStringLiteral("no report"))) << "never recorded as an event without a report";
+}
+
+// Appends a byte to the event file once, while the sweep reads it (its bar-graph walk
+// reports progress from a hex text): the file changes between its listing and the end
+// of its read.
+class WritingView : public RecordingView {
+public:
+    QString path;
+    void showProgress(int) override
+    {
+        if (path.isEmpty())
+            return;
+        QFile f(std::exchange(path, QString()));
+        if (f.open(QIODevice::Append))
+            f.write("\n");
+    }
+};
+
+TEST_F(SweepCase, AnEventFileThatChangesWhileItIsReadIsLeftForTheNextSweep)
+{
+    const QString f = makeFolder(QStringLiteral("Changing"));
+    const QString file = f + QStringLiteral("/B7.VXH");
+    ASSERT_TRUE(fx::writeFile(file.toStdString(), fx::encode(fx::makeBarGraph({}), fx::Kind::Vxh)));
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    WritingView writing;
+    writing.path = file;
+    Serve_Files(writing);
+    EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("/WWW/B7.pdf")));
+    EXPECT_EQ(logText().count(QStringLiteral("Event file not yet whole, left for the next sweep: ") + file), 1);
+    Serve_Files(writing);
+    EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/B7.pdf")));
 }
 
 TEST(SweepNames, EventFilesReportNamesAndWebPaths)
