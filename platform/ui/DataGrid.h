@@ -11,7 +11,13 @@
 // chooses it (instead of starting an edit). A text longer than its column's
 // size is cut to it before it is written; a refusal check may turn a row down
 // (its message is shown and nothing is stored). The current cell stays where it
-// was when the source is read again.
+// was when the source is read again (on the same row, found by its rowid).
+// Typed into as a spreadsheet: a key typed on a cell replaces its text; Tab
+// and Shift+Tab, Enter, and the arrow keys (left and right only while the
+// text was typed over, not after F2 or a double click) store the cell and move
+// to the next cell, the previous one, the one below, or along the arrow. The
+// source is read again only once the editor is closed, so no key typed
+// meanwhile is lost.
 
 #include <QHash>
 #include <QString>
@@ -73,6 +79,8 @@ public:
     bool AllowDelete() const { return allowDelete_; }
     bool AllowUpdate() const { return allowUpdate_; }
 
+    using QTableView::edit;  // edits a cell as F2 does
+
     // Appends a row with these values, or deletes a data row; both read the source again.
     bool addRow(const QVariantMap& values);
     bool deleteRow(int row);
@@ -108,9 +116,17 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class DataGridModel;
+    friend class DataGridDelegate;
+    // Where the current cell goes once the edited cell is stored.
+    enum class Move { Stay, Next, Previous, Down, Up, Left, Right };
+    void moveAfterEdit(Move move);
+    bool leavesEditor(const QKeyEvent* key) const;
+    int rowOf(const QVariant& rowid) const;
     bool writeCell(int row, int col, const QVariant& value);
     bool insertRow(const QVariantMap& values);
     QVariant shaped(int col, const QVariant& value) const;
@@ -130,6 +146,11 @@ private:
     RefusalCheck refusal_;
     std::unique_ptr<platform::db::Database> db_;
     DataGridModel* model_ = nullptr;
+    bool typedOver_ = false;    // the open editor was started by a typed key (which replaces the text)
+    Move pendingMove_ = Move::Stay;
+    bool refreshPending_ = false;  // an edit was stored: read the source again
+    bool stored_ = false;       // the last edit was stored ...
+    QVariant storedRowid_;      // ... in this row
 };
 
 }  // namespace ui
