@@ -117,7 +117,10 @@ public:
     }
     void setBackColour(Box b, std::uint32_t colour) override
     {
-        if (QLineEdit *e = box(b)) ui::setBackColor(e, ui::ColorNumber(colour));
+        if (QLineEdit *e = box(b)) {
+            ui::setBackColor(e, ui::ColorNumber(colour));
+            ui::setForeColor(e, ui::ColorNumber(dunmere::colour::textOn(colour)));
+        }
     }
     void setAlignment(Box b, Align a) override
     {
