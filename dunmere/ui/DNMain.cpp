@@ -21,6 +21,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRegularExpressionValidator>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -92,6 +93,25 @@ QComboBox *listBox(QWidget *parent, const QString &name, const QStringList &item
     box->setCurrentIndex(-1);
     return box;
 }
+
+// The hour box takes an hour of the day as two digits: "00" to "23"; a lone
+// digit is written with its leading zero as the box is left.
+class HourValidator : public QRegularExpressionValidator {
+public:
+    explicit HourValidator(QObject *parent)
+        : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[01][0-9]|2[0-3]")), parent)
+    {
+    }
+    State validate(QString &input, int &pos) const override
+    {
+        if (input.size() == 1 && input[0].isDigit()) return Intermediate;
+        return QRegularExpressionValidator::validate(input, pos);
+    }
+    void fixup(QString &input) const override
+    {
+        if (input.size() == 1 && input[0].isDigit()) input.prepend(QLatin1Char('0'));
+    }
+};
 
 QString versionText()
 {
@@ -422,6 +442,7 @@ void DNMain::buildEditorFields(QGroupBox *frame)
                         {QStringLiteral("<Disabled>"), QStringLiteral("Hourly"), QStringLiteral("Daily"),
                          QStringLiteral("Weekly"), QStringLiteral("Monthly")});
     Combo1[1] = listBox(frame, QStringLiteral("Combo1"), range(0, 23, 2));
+    Combo1[1]->setValidator(new HourValidator(Combo1[1]));
     Combo1[0]->setProperty("Index", 0);
     Combo1[1]->setProperty("Index", 1);
     CDelay = listBox(frame, QStringLiteral("CDelay"), range(1, 9) + numbers({10, 15, 20, 30, 40, 50, 60, 90}));
@@ -761,7 +782,8 @@ void DNMain::cmdViewLog_Click()
     }
     const int result = documentOpener()(dunmere::logReadCopyPath());
     if (result == platform::shell::ShellNoAssociation)
-        ui::MsgBox(common::LoadResString(1350), ui::vbOKOnly, common::LoadResString(1351));
+        ui::MsgBox(common::LoadResString(1635) + QStringLiteral(": ") + dunmere::logReadCopyPath(), ui::vbOKOnly,
+                   common::LoadResString(1636));
     else if (result == platform::shell::ShellFileNotFound)
         ui::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") + dunmere::logReadCopyPath(), ui::vbOKOnly,
                    common::LoadResString(1353));

@@ -342,7 +342,7 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
         int result;
         int text, title;
         bool withPath;
-    } results[] = {{platform::shell::ShellNoAssociation, 1350, 1351, false},
+    } results[] = {{platform::shell::ShellNoAssociation, 1635, 1636, true},
                    {platform::shell::ShellFileNotFound, 1352, 1353, true}};
     QStringList shown;
     for (auto language : {common::Language::English, common::Language::German}) {
@@ -358,7 +358,8 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
             shown << expected;
         }
     }
-    EXPECT_EQ(shown[0], "Adobe reader has not been installed on this system");
+    EXPECT_EQ(shown[0], "No viewer for text files is set on this system. The copy of the log is: "
+                            + dunmere::logReadCopyPath());
     EXPECT_NE(shown[2], shown[0]) << "the German table's text";
     EXPECT_NE(shown[3], shown[1]);
     common::setTableLanguage(common::Language::English);
@@ -375,6 +376,23 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
     EXPECT_EQ(logFile(), "");
     w.Log("Next");
     EXPECT_EQ(logFile(), "Next\r\n");
+}
+
+// The hour box takes an hour of the day, written with two digits.
+TEST_F(DunmereWindow, TheHourBoxTakesOnlyAnHourOfTheDay)
+{
+    DNMain &w = start();
+    QLineEdit *hour = w.Combo1[1]->lineEdit();
+    ASSERT_NE(hour, nullptr);
+    const struct {
+        const char *typed, *kept;
+    } cases[] = {{"810", "08"}, {"14", "14"}, {"23", "23"}, {"24", "02"}, {"7", "07"}, {"x1", "01"}};
+    for (const auto &c : cases) {
+        hour->clear();
+        QTest::keyClicks(hour, c.typed);
+        QTest::keyClick(hour, Qt::Key_Return);
+        EXPECT_EQ(hour->text(), c.kept) << c.typed;
+    }
 }
 
 TEST_F(DunmereWindow, LogBoxKeepsTheNewestEntries)
