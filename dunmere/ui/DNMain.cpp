@@ -621,12 +621,7 @@ void DNMain::Form_Load()
     cycle_->state() = dunmere::CallerState{};
     cycle_->schedule = dunmere::Schedule{};
     Label2->setText(versionText());
-    Site_Code = dunmere::readSiteCode();
-    if (!Site_Code.isEmpty()) {
-        Label4->setText(QStringLiteral("Marrowby Site Code: ") + Site_Code);
-        Label4->setVisible(true);
-    }
-    Check1->setEnabled(!Site_Code.isEmpty());
+    showSiteCode();
     Last_Reread_Time = platform::clock::Now();
     Show();
 
@@ -737,8 +732,19 @@ void DNMain::Command3_Click()
     }
 }
 
+// The background service's web set-up may have given or taken the site code
+// since the start: it is read at start-up and each time the editor opens.
+void DNMain::showSiteCode()
+{
+    Site_Code = dunmere::readSiteCode();
+    Label4->setText(QStringLiteral("Marrowby Site Code: ") + Site_Code);
+    Label4->setVisible(!Site_Code.isEmpty());
+    Check1->setEnabled(!Site_Code.isEmpty());
+}
+
 void DNMain::cmdConfig_Click()
 {
+    showSiteCode();
     // Records the calls added meanwhile (an instrument that called in) are shown too.
     Data1->Refresh();
     Calendar1->setVisible(false);

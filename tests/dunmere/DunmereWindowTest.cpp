@@ -207,6 +207,34 @@ TEST_F(DunmereWindow, SiteCodePortsAndStoredSettingsAreShown)
     EXPECT_TRUE(w.Modem_Found);
 }
 
+// A site code set (or removed) by the service's web set-up while the caller runs
+// counts from the next opening of the editor.
+TEST_F(DunmereWindow, TheEditorReadsTheSiteCodeEachTimeItOpens)
+{
+    ASSERT_TRUE(calldb::Check_DB().ok);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(calldb::databasePath(), false));
+        ASSERT_TRUE(db.execute("UPDATE \"Remote Tremlogs\" SET CustCode = 'ACME'"));
+    }
+    DNMain &w = start();
+    EXPECT_FALSE(w.Check1->isEnabled());
+    EXPECT_FALSE(w.Label4->isVisible());
+
+    platform::settings::SaveSetting("Marrowby", "Startup", "SiteCode", "ABC");
+    w.cmdConfig->click();
+    EXPECT_TRUE(w.Check1->isEnabled());
+    EXPECT_EQ(w.Label4->text(), "Marrowby Site Code: ABC");
+    EXPECT_TRUE(w.Label4->isVisible());
+    EXPECT_EQ(w.Site_Code, "ABC");
+
+    platform::settings::DeleteSetting("Marrowby", "Startup", "SiteCode");
+    w.cmdReturn->click();
+    w.cmdConfig->click();
+    EXPECT_FALSE(w.Check1->isEnabled());
+    EXPECT_FALSE(w.Label4->isVisible());
+}
+
 TEST_F(DunmereWindow, SettingsAreStoredByTheirHandlers)
 {
     DNMain &w = start();
