@@ -291,6 +291,10 @@ void CallCycle::VXInstrument_OnComm(int event)
         if (!state().Ring_Detected) PhoneRings();
         return;
     }
+    if (event == serial::comEvDSR) {
+        if (!view_.port().dsrHolding()) ModemLost();
+        return;
+    }
     if (event != serial::comEvCD) return;
     if (!state().Outbound_Active) {
         caller.Wait_Seconds(2);
@@ -298,6 +302,18 @@ void CallCycle::VXInstrument_OnComm(int event)
         if (state().Receive_Buffer.contains(QLatin1String("CONNECT")) && !state().Ring_Detected) PhoneRings();
     }
     CarrierDetect_Toggles();
+}
+
+// The modem's data-set-ready line dropped (switched off, unplugged): between calls the
+// modem test runs again, so the log and the window say the modem is not found. In a
+// call, the call's own steps fail and say so.
+void CallCycle::ModemLost()
+{
+    const CallerState &st = state();
+    if (inRunAuto_ || modemRetest_ || st.Outbound_Active || st.Inbound_Active || st.Ring_Detected) return;
+    modemRetest_ = true;
+    caller.Test_Modem();
+    modemRetest_ = false;
 }
 
 void CallCycle::PhoneRings()

@@ -484,6 +484,23 @@ TEST_F(CallerWindowE2E, ALineLostAtTheUnlockIsSaid)
     }
 }
 
+// The modem is switched off between calls: its lost ready line runs the modem test,
+// which logs and shows that the modem is not found.
+TEST_F(CallerWindowE2E, AModemLostBetweenCallsIsSaid)
+{
+    Plan s;
+    s.frequency = "<Disabled>";
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 2)));
+    EXPECT_EQ(window().txtAction->text(), "Idle");
+    modem([](HayesModem &m) { m.powerOffAt(simEpoch().msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)))); });
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
+    EXPECT_EQ(count(logLines(), "Modem NOT FOUND! "), 1) << logLines().join("\n").toStdString();
+    EXPECT_EQ(window().txtAction->text(), "Cancelled.");
+    EXPECT_EQ(window().txtNext->text(), "Reset parameters, connect modem - press 'Test Modem'");
+    EXPECT_TRUE(window().cmdTestModem->isEnabled());
+}
+
 TEST_F(CallerWindowE2E, AConnectWithoutARingIsServed)
 {
     Plan s;
