@@ -737,7 +737,7 @@ void DNMain::Command3_Click()
 void DNMain::showSiteCode()
 {
     Site_Code = dunmere::readSiteCode();
-    Label4->setText(QStringLiteral("Marrowby Site Code: ") + Site_Code);
+    if (!Site_Code.isEmpty()) Label4->setText(QStringLiteral("Marrowby Site Code: ") + Site_Code);
     Label4->setVisible(!Site_Code.isEmpty());
     Check1->setEnabled(!Site_Code.isEmpty());
 }
