@@ -46,7 +46,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (isNewLine(index.row()))
-            return QVariant();
+            return role == Qt::DisplayRole || role == Qt::EditRole
+                       ? grid_->newLine_.value(grid_->columns_.value(index.column() - 1))
+                       : QVariant();
         if (role == Qt::DisplayRole && grid_->masked_.contains(index.column() - 1))
             return QStringLiteral("****");
         return QSqlQueryModel::data(index, role);
@@ -70,12 +72,12 @@ public:
         const bool newLine = isNewLine(index.row());
         if (grid_->refused(newLine ? -1 : index.row(), col, stored))
             return false;
-        const bool ok = newLine ? grid_->insertRow({{grid_->columns_.value(col), stored}})
-                                : grid_->writeCell(index.row(), col, stored);
+        if (newLine)
+            return grid_->typeIntoNewLine(col, stored, index);
+        const bool ok = grid_->writeCell(index.row(), col, stored);
         grid_->stored_ = ok;
         if (ok)
-            grid_->storedRowid_ = newLine ? grid_->db_->scalar(QStringLiteral("SELECT last_insert_rowid()"))
-                                          : rowid(index.row());
+            grid_->storedRowid_ = rowid(index.row());
         // The view is still committing its editor: the source is read again
         // once the editor is closed (or at once when no editor was open).
         if (ok)
@@ -157,7 +159,12 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setItemDelegate(new DataGridDelegate(this));
     verticalHeader()->setVisible(false);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (previous.isValid() && model_->isNewLine(previous.row()) && !model_->isNewLine(current.row()))
+                    QTimer::singleShot(0, this, [g = QPointer<DataGrid>(this)] {
+                        if (g)
+                            g->leftNewLine();
+                    });
                 if (current.isValid())
                     emit RowColChange(current.row());
             });
@@ -181,6 +188,7 @@ void DataGrid::setRecordSource(const QString& table, const QStringList& columns,
                                const QString& where, const QVariantList& params,
                                const QString& orderBy)
 {
+    newLine_.clear();
     table_ = table;
     columns_ = columns;
     where_ = where;
@@ -239,6 +247,35 @@ bool DataGrid::Refresh()
     return true;
 }
 
+// A value typed into the new line joins the others typed there, and the row is
+// stored with all of them as soon as the table takes it (a required column may
+// come last); until then the new line keeps and shows them.
+bool DataGrid::typeIntoNewLine(int col, const QVariant& value, const QModelIndex& index)
+{
+    QVariantMap row = newLine_;
+    row.insert(columns_.value(col), value);
+    stored_ = true;
+    if (insertRow(row)) {
+        newLine_.clear();
+        storedRowid_ = db_->scalar(QStringLiteral("SELECT last_insert_rowid()"));
+        refreshLater();
+    } else {
+        newLine_ = row;
+        storedRowid_ = QVariant();
+        emit model_->dataChanged(index, index);
+    }
+    return true;
+}
+
+// Leaving a new line whose values the table has not taken yet says why; the
+// values stay on the new line to be completed.
+void DataGrid::leftNewLine()
+{
+    if (newLine_.isEmpty() || notStoredText_.isEmpty())
+        return;
+    MsgBox(notStoredText_.arg(error_), vbOKOnly | vbExclamation);
+}
+
 int DataGrid::rowOf(const QVariant& rowid) const
 {
     for (int r = 0; rowid.isValid() && r < RowCount(); ++r)
@@ -286,7 +323,7 @@ bool DataGrid::refused(int row, int col, const QVariant& value)
         return false;
     QVariantMap values;
     for (int c = 0; c < columns_.size(); ++c)
-        values.insert(columns_[c], row >= 0 ? cellValue(row, c) : QVariant());
+        values.insert(columns_[c], row >= 0 ? cellValue(row, c) : newLine_.value(columns_[c]));
     values.insert(columns_.value(col), value);
     const QString message = refusal_(row, values);
     if (message.isEmpty())

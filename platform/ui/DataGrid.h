@@ -5,7 +5,8 @@
 // parameters. Cells show the selected columns; an edited cell is written back
 // to its row at once (rows are identified by their rowid) and the grid reads
 // the source again. With adding allowed, an empty last line takes a new row
-// (typing into it inserts the row); with deleting allowed, the Delete key
+// (typing into it inserts the row, with every value typed there, once the
+// table takes it: until then the line keeps the values); with deleting allowed, the Delete key
 // removes the current row, after a Yes to the delete question when one is set.
 // Once the row choice is connected, a double click or Enter on a data row
 // chooses it (instead of starting an edit). A text longer than its column's
@@ -104,6 +105,9 @@ public:
     // would be stored. Asked before every write of a cell or a new row.
     using RefusalCheck = std::function<QString(int row, const QVariantMap& values)>;
     void setRefusalCheck(RefusalCheck check) { refusal_ = std::move(check); }
+    // Shown when the current cell leaves a new line whose values the table
+    // refuses (a required column still empty); "%1" takes the reason.
+    void setNotStoredText(const QString& text) { notStoredText_ = text; }
 
 signals:
     void rowChosen(int row);  // a double click or Enter on a data row
@@ -127,6 +131,8 @@ private:
     void moveAfterEdit(Move move);
     bool leavesEditor(const QKeyEvent* key) const;
     int rowOf(const QVariant& rowid) const;
+    bool typeIntoNewLine(int col, const QVariant& value, const QModelIndex& index);
+    void leftNewLine();
     bool writeCell(int row, int col, const QVariant& value);
     bool insertRow(const QVariantMap& values);
     QVariant shaped(int col, const QVariant& value) const;
@@ -142,7 +148,8 @@ private:
     bool allowAddNew_ = false, allowDelete_ = false, allowUpdate_ = true;
     QList<int> masked_;
     QHash<int, int> sizes_;
-    QString deleteText_, deleteTitle_;
+    QString deleteText_, deleteTitle_, notStoredText_;
+    QVariantMap newLine_;  // typed into the new line, not yet taken by the table
     RefusalCheck refusal_;
     std::unique_ptr<platform::db::Database> db_;
     DataGridModel* model_ = nullptr;
