@@ -196,7 +196,8 @@ void CallCycle::outboundAttempt(PullCounters &c, int &attempts)
 
     const auto going = [this] { return state().Abort_Flag == No && state().Outbound_Active && !state().Closing; };
     caller.Dial_Remote_Graph();
-    if (going()) {
+    const bool connected = going();
+    if (connected) {
         caller.Wait_Seconds(3);
         caller.Unlock_Graph();
     }
@@ -216,7 +217,9 @@ void CallCycle::outboundAttempt(PullCounters &c, int &attempts)
             caller.log(QStringLiteral("# of Events left to download = ") + QString::number(c.Events_Left));
         }
     }
-    if (isYes(state().Abort_Flag)) caller.log(QStringLiteral("Error during transmission. Call terminated."));
+    // Only a call that got through can fail in transmission; a failed dial has logged its reason.
+    if (connected && isYes(state().Abort_Flag))
+        caller.log(QStringLiteral("Error during transmission. Call terminated."));
     if (!state().Closing) caller.Reset_Modem();
     state().Graph_Unlocked = false;
     Report_Graph_Log(c);
@@ -288,6 +291,10 @@ void CallCycle::VXInstrument_OnComm(int event)
         if (!state().Ring_Detected) PhoneRings();
         return;
     }
+    if (event == serial::comEvDSR) {
+        if (!view_.port().dsrHolding()) ModemLost();
+        return;
+    }
     if (event != serial::comEvCD) return;
     if (!state().Outbound_Active) {
         caller.Wait_Seconds(2);
@@ -295,6 +302,18 @@ void CallCycle::VXInstrument_OnComm(int event)
         if (state().Receive_Buffer.contains(QLatin1String("CONNECT")) && !state().Ring_Detected) PhoneRings();
     }
     CarrierDetect_Toggles();
+}
+
+// The modem's data-set-ready line dropped (switched off, unplugged): between calls the
+// modem test runs again, so the log and the window say the modem is not found. In a
+// call, the call's own steps fail and say so.
+void CallCycle::ModemLost()
+{
+    const CallerState &st = state();
+    if (inRunAuto_ || modemRetest_ || st.Outbound_Active || st.Inbound_Active || st.Ring_Detected) return;
+    modemRetest_ = true;
+    caller.Test_Modem();
+    modemRetest_ = false;
 }
 
 void CallCycle::PhoneRings()
@@ -380,7 +399,6 @@ void CallCycle::CarrierDetect_Toggles()
                 st.Receive_Buffer = savedRecord;
                 caller.Pull_GAD_Events(c);
                 caller.log(QStringLiteral("# of Events left to download = ") + QString::number(c.Events_Left));
-                caller.log(QStringLiteral("Event download completed @ ") + timeNow());
             } else {
                 bool summary = false;
                 if (st.Abort_Flag == No) caller.Get_Quick_Summary(summary);

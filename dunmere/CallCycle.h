@@ -49,6 +49,7 @@ public:
 
     // The port's event (its CommEvent).
     void VXInstrument_OnComm(int event);
+    void ModemLost();
     void PhoneRings();
     void CarrierDetect_Toggles();
 
@@ -64,6 +65,7 @@ private:
 
     CallerView &view_;
     bool inRunAuto_ = false;
+    bool modemRetest_ = false;  // the modem test after a lost modem runs
 };
 
 // "05JAN2016" for CallDate "20160105": the day as stored, the month's name, the year.

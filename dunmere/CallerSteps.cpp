@@ -3,6 +3,7 @@
 
 #include "dunmere/CallList.h"
 
+#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "link/ReplyHeaders.h"
 #include "link/Unlock.h"
@@ -93,6 +94,7 @@ void Caller::Unlock_Graph()
         view_.setBackColour(Box::Next, colour::Green);
         state.Graph_Unlocked = true;
     } else {
+        if (!view_.port().cdHolding()) log(common::LoadResString(1634) + QStringLiteral(" @ ") + timeNow());
         log(QStringLiteral("FAILED TO UNLOCK"));
         state.Graph_Unlocked = false;
     }

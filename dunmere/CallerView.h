@@ -30,6 +30,9 @@ inline constexpr std::uint32_t Cyan = draw::vbCyan;
 inline constexpr std::uint32_t Yellow = draw::vbYellow;
 inline constexpr std::uint32_t Blue = draw::vbBlue;
 inline constexpr std::uint32_t Magenta = draw::vbMagenta;
+// The text colour that reads on a box's back colour: white on the dark blue of
+// the redial wait, black on the light colours.
+inline constexpr std::uint32_t textOn(std::uint32_t back) { return back == Blue ? White : draw::vbBlack; }
 } // namespace colour
 
 // txtAction (the step of the moment, "Idle" between calls), txtNext (the attention

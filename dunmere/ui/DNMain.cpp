@@ -21,6 +21,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRegularExpressionValidator>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -93,6 +94,25 @@ QComboBox *listBox(QWidget *parent, const QString &name, const QStringList &item
     return box;
 }
 
+// The hour box takes an hour of the day as two digits: "00" to "23"; a lone
+// digit is written with its leading zero as the box is left.
+class HourValidator : public QRegularExpressionValidator {
+public:
+    explicit HourValidator(QObject *parent)
+        : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[01][0-9]|2[0-3]")), parent)
+    {
+    }
+    State validate(QString &input, int &pos) const override
+    {
+        if (input.size() == 1 && input[0].isDigit()) return Intermediate;
+        return QRegularExpressionValidator::validate(input, pos);
+    }
+    void fixup(QString &input) const override
+    {
+        if (input.size() == 1 && input[0].isDigit()) input.prepend(QLatin1Char('0'));
+    }
+};
+
 QString versionText()
 {
     const QStringList parts = QStringLiteral(DUNMERE_VERSION).split(QLatin1Char('.'));
@@ -117,7 +137,10 @@ public:
     }
     void setBackColour(Box b, std::uint32_t colour) override
     {
-        if (QLineEdit *e = box(b)) ui::setBackColor(e, ui::ColorNumber(colour));
+        if (QLineEdit *e = box(b)) {
+            ui::setBackColor(e, ui::ColorNumber(colour));
+            ui::setForeColor(e, ui::ColorNumber(dunmere::colour::textOn(colour)));
+        }
     }
     void setAlignment(Box b, Align a) override
     {
@@ -419,6 +442,7 @@ void DNMain::buildEditorFields(QGroupBox *frame)
                         {QStringLiteral("<Disabled>"), QStringLiteral("Hourly"), QStringLiteral("Daily"),
                          QStringLiteral("Weekly"), QStringLiteral("Monthly")});
     Combo1[1] = listBox(frame, QStringLiteral("Combo1"), range(0, 23, 2));
+    Combo1[1]->setValidator(new HourValidator(Combo1[1]));
     Combo1[0]->setProperty("Index", 0);
     Combo1[1]->setProperty("Index", 1);
     CDelay = listBox(frame, QStringLiteral("CDelay"), range(1, 9) + numbers({10, 15, 20, 30, 40, 50, 60, 90}));
@@ -597,12 +621,7 @@ void DNMain::Form_Load()
     cycle_->state() = dunmere::CallerState{};
     cycle_->schedule = dunmere::Schedule{};
     Label2->setText(versionText());
-    Site_Code = dunmere::readSiteCode();
-    if (!Site_Code.isEmpty()) {
-        Label4->setText(QStringLiteral("Marrowby Site Code: ") + Site_Code);
-        Label4->setVisible(true);
-    }
-    Check1->setEnabled(!Site_Code.isEmpty());
+    showSiteCode();
     Last_Reread_Time = platform::clock::Now();
     Show();
 
@@ -713,8 +732,19 @@ void DNMain::Command3_Click()
     }
 }
 
+// The background service's web set-up may have given or taken the site code
+// since the start: it is read at start-up and each time the editor opens.
+void DNMain::showSiteCode()
+{
+    Site_Code = dunmere::readSiteCode();
+    if (!Site_Code.isEmpty()) Label4->setText(QStringLiteral("Marrowby Site Code: ") + Site_Code);
+    Label4->setVisible(!Site_Code.isEmpty());
+    Check1->setEnabled(!Site_Code.isEmpty());
+}
+
 void DNMain::cmdConfig_Click()
 {
+    showSiteCode();
     // Records the calls added meanwhile (an instrument that called in) are shown too.
     Data1->Refresh();
     Calendar1->setVisible(false);
@@ -758,7 +788,8 @@ void DNMain::cmdViewLog_Click()
     }
     const int result = documentOpener()(dunmere::logReadCopyPath());
     if (result == platform::shell::ShellNoAssociation)
-        ui::MsgBox(common::LoadResString(1350), ui::vbOKOnly, common::LoadResString(1351));
+        ui::MsgBox(common::LoadResString(1635) + QStringLiteral(": ") + dunmere::logReadCopyPath(), ui::vbOKOnly,
+                   common::LoadResString(1636));
     else if (result == platform::shell::ShellFileNotFound)
         ui::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") + dunmere::logReadCopyPath(), ui::vbOKOnly,
                    common::LoadResString(1353));

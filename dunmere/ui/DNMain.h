@@ -122,6 +122,7 @@ public:
     void CheckFirmware_Click();
     void Command3_Click();
     void cmdConfig_Click();
+    void showSiteCode();
     void cmdReturn_Click();
     void cmdViewLog_Click();
     void cmdKillLog_Click();

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -35,6 +36,7 @@ public:
         endResetModel();
     }
     bool isNewLine(int row) const { return grid_->allowAddNew_ && row == dataRows(); }
+    QVariant rowid(int row) const { return QSqlQueryModel::data(index(row, 0), Qt::DisplayRole); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -44,7 +46,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (isNewLine(index.row()))
-            return QVariant();
+            return role == Qt::DisplayRole || role == Qt::EditRole
+                       ? grid_->newLine_.value(grid_->columns_.value(index.column() - 1))
+                       : QVariant();
         if (role == Qt::DisplayRole && grid_->masked_.contains(index.column() - 1))
             return QStringLiteral("****");
         return QSqlQueryModel::data(index, role);
@@ -68,10 +72,14 @@ public:
         const bool newLine = isNewLine(index.row());
         if (grid_->refused(newLine ? -1 : index.row(), col, stored))
             return false;
-        const bool ok = newLine ? grid_->insertRow({{grid_->columns_.value(col), stored}})
-                                : grid_->writeCell(index.row(), col, stored);
-        // The view is still committing its editor: read the source again
-        // once that is over.
+        if (newLine)
+            return grid_->typeIntoNewLine(col, stored, index);
+        const bool ok = grid_->writeCell(index.row(), col, stored);
+        grid_->stored_ = ok;
+        if (ok)
+            grid_->storedRowid_ = rowid(index.row());
+        // The view is still committing its editor: the source is read again
+        // once the editor is closed (or at once when no editor was open).
         if (ok)
             grid_->refreshLater();
         return ok;
@@ -98,7 +106,49 @@ public:
         return editor;
     }
 
+    // A cell typed over starts empty, so the typed key replaces its text.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && grid_->typedOver_ && grid_->state() != QAbstractItemView::EditingState)
+            line->clear();
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    // A key that leaves the cell stores it and closes the editor; the grid
+    // moves once the editor has gone.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress && grid_->leavesEditor(static_cast<QKeyEvent*>(event))) {
+            grid_->pendingMove_ = moveFor(*static_cast<QKeyEvent*>(event));
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
+    static DataGrid::Move moveFor(const QKeyEvent& key)
+    {
+        switch (key.key()) {
+        case Qt::Key_Tab:
+            return key.modifiers() & Qt::ShiftModifier ? DataGrid::Move::Previous : DataGrid::Move::Next;
+        case Qt::Key_Backtab:
+            return DataGrid::Move::Previous;
+        case Qt::Key_Up:
+            return DataGrid::Move::Up;
+        case Qt::Key_Left:
+            return DataGrid::Move::Left;
+        case Qt::Key_Right:
+            return DataGrid::Move::Right;
+        default:
+            return DataGrid::Move::Down;  // Enter, Return and the down arrow
+        }
+    }
+
     DataGrid* grid_;
 };
 
@@ -109,7 +159,12 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     setItemDelegate(new DataGridDelegate(this));
     verticalHeader()->setVisible(false);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (previous.isValid() && model_->isNewLine(previous.row()) && !model_->isNewLine(current.row()))
+                    QTimer::singleShot(0, this, [g = QPointer<DataGrid>(this)] {
+                        if (g)
+                            g->leftNewLine();
+                    });
                 if (current.isValid())
                     emit RowColChange(current.row());
             });
@@ -133,6 +188,7 @@ void DataGrid::setRecordSource(const QString& table, const QStringList& columns,
                                const QString& where, const QVariantList& params,
                                const QString& orderBy)
 {
+    newLine_.clear();
     table_ = table;
     columns_ = columns;
     where_ = where;
@@ -174,7 +230,10 @@ bool DataGrid::Refresh()
         model_->clear();
         return false;
     }
-    const int keptRow = std::max(0, Row()), keptCol = std::max(0, Col());
+    const bool onNewLine = model_->isNewLine(Row());
+    const QVariant keptRowid = Row() >= 0 && !onNewLine ? model_->rowid(Row()) : QVariant();
+    const int keptCol = std::max(0, Col());
+    refreshPending_ = false;
     model_->setQuery(std::move(q));
     while (model_->canFetchMore())
         model_->fetchMore();
@@ -182,9 +241,47 @@ bool DataGrid::Refresh()
         model_->setHeaderData(c + 1, Qt::Horizontal, columns_[c]);
     setColumnHidden(0, true);
     const int rows = model_->rowCount();
+    const int keptRow = onNewLine ? RowCount() : std::max(0, rowOf(keptRowid));
     if (rows > 0)
         setCurrentIndex(model_->index(std::min(keptRow, rows - 1), std::min(keptCol, ColCount() - 1) + 1));
     return true;
+}
+
+// A value typed into the new line joins the others typed there, and the row is
+// stored with all of them as soon as the table takes it (a required column may
+// come last); until then the new line keeps and shows them.
+bool DataGrid::typeIntoNewLine(int col, const QVariant& value, const QModelIndex& index)
+{
+    QVariantMap row = newLine_;
+    row.insert(columns_.value(col), value);
+    stored_ = true;
+    if (insertRow(row)) {
+        newLine_.clear();
+        storedRowid_ = db_->scalar(QStringLiteral("SELECT last_insert_rowid()"));
+        refreshLater();
+    } else {
+        newLine_ = row;
+        storedRowid_ = QVariant();
+        emit model_->dataChanged(index, index);
+    }
+    return true;
+}
+
+// Leaving a new line whose values the table has not taken yet says why; the
+// values stay on the new line to be completed.
+void DataGrid::leftNewLine()
+{
+    if (newLine_.isEmpty() || notStoredText_.isEmpty())
+        return;
+    MsgBox(notStoredText_.arg(error_), vbOKOnly | vbExclamation);
+}
+
+int DataGrid::rowOf(const QVariant& rowid) const
+{
+    for (int r = 0; rowid.isValid() && r < RowCount(); ++r)
+        if (model_->rowid(r) == rowid)
+            return r;
+    return -1;
 }
 
 int DataGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
@@ -226,7 +323,7 @@ bool DataGrid::refused(int row, int col, const QVariant& value)
         return false;
     QVariantMap values;
     for (int c = 0; c < columns_.size(); ++c)
-        values.insert(columns_[c], row >= 0 ? cellValue(row, c) : QVariant());
+        values.insert(columns_[c], row >= 0 ? cellValue(row, c) : newLine_.value(columns_[c]));
     values.insert(columns_.value(col), value);
     const QString message = refusal_(row, values);
     if (message.isEmpty())
@@ -323,8 +420,9 @@ bool DataGrid::deleteRow(int row)
 
 void DataGrid::refreshLater()
 {
+    refreshPending_ = true;
     QTimer::singleShot(0, this, [g = QPointer<DataGrid>(this)] {
-        if (g)
+        if (g && g->refreshPending_ && g->state() != QAbstractItemView::EditingState)
             g->Refresh();
     });
 }
@@ -365,6 +463,87 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (state() == QAbstractItemView::EditingState)
+        return QTableView::edit(index, trigger, event);
+    typedOver_ = trigger == QAbstractItemView::AnyKeyPressed;  // read by the editor's set-up
+    const bool editing = QTableView::edit(index, trigger, event);
+    typedOver_ = editing && typedOver_;
+    return editing;
+}
+
+// Enter, Tab and Shift+Tab, the up and down arrows, and left and right over a
+// typed-over cell; Enter chooses rather than edits in a grid that chooses rows.
+bool DataGrid::leavesEditor(const QKeyEvent* key) const
+{
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return typedOver_;
+    default:
+        return false;
+    }
+}
+
+// The editor goes first, then the source is read again with the edited row
+// kept current, and last the current cell moves; the focus stays on the grid,
+// so the next key typed starts the next cell.
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    Move move = std::exchange(pendingMove_, Move::Stay);
+    if (hint == QAbstractItemDelegate::EditNextItem)
+        move = Move::Next;
+    else if (hint == QAbstractItemDelegate::EditPreviousItem)
+        move = Move::Previous;
+    const bool stored = std::exchange(stored_, false);
+    const int col = currentIndex().column();
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (refreshPending_ && Refresh() && stored) {
+        const int row = rowOf(storedRowid_);
+        if (row >= 0)
+            setCurrentIndex(model_->index(row, col));
+    }
+    if (stored || move == Move::Stay)
+        moveAfterEdit(move);
+}
+
+void DataGrid::moveAfterEdit(Move move)
+{
+    CursorAction action = MoveNext;
+    switch (move) {
+    case Move::Stay:
+        return;
+    case Move::Next:
+        break;
+    case Move::Previous:
+        action = MovePrevious;
+        break;
+    case Move::Down:
+        action = MoveDown;
+        break;
+    case Move::Up:
+        action = MoveUp;
+        break;
+    case Move::Left:
+        action = MoveLeft;
+        break;
+    case Move::Right:
+        action = MoveRight;
+        break;
+    }
+    const QModelIndex to = moveCursor(action, Qt::NoModifier);
+    if (to.isValid())
+        setCurrentIndex(to);
 }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -5,13 +5,20 @@
 // parameters. Cells show the selected columns; an edited cell is written back
 // to its row at once (rows are identified by their rowid) and the grid reads
 // the source again. With adding allowed, an empty last line takes a new row
-// (typing into it inserts the row); with deleting allowed, the Delete key
+// (typing into it inserts the row, with every value typed there, once the
+// table takes it: until then the line keeps the values); with deleting allowed, the Delete key
 // removes the current row, after a Yes to the delete question when one is set.
 // Once the row choice is connected, a double click or Enter on a data row
 // chooses it (instead of starting an edit). A text longer than its column's
 // size is cut to it before it is written; a refusal check may turn a row down
 // (its message is shown and nothing is stored). The current cell stays where it
-// was when the source is read again.
+// was when the source is read again (on the same row, found by its rowid).
+// Typed into as a spreadsheet: a key typed on a cell replaces its text; Tab
+// and Shift+Tab, Enter, and the arrow keys (left and right only while the
+// text was typed over, not after F2 or a double click) store the cell and move
+// to the next cell, the previous one, the one below, or along the arrow. The
+// source is read again only once the editor is closed, so no key typed
+// meanwhile is lost.
 
 #include <QHash>
 #include <QString>
@@ -73,6 +80,8 @@ public:
     bool AllowDelete() const { return allowDelete_; }
     bool AllowUpdate() const { return allowUpdate_; }
 
+    using QTableView::edit;  // edits a cell as F2 does
+
     // Appends a row with these values, or deletes a data row; both read the source again.
     bool addRow(const QVariantMap& values);
     bool deleteRow(int row);
@@ -96,6 +105,9 @@ public:
     // would be stored. Asked before every write of a cell or a new row.
     using RefusalCheck = std::function<QString(int row, const QVariantMap& values)>;
     void setRefusalCheck(RefusalCheck check) { refusal_ = std::move(check); }
+    // Shown when the current cell leaves a new line whose values the table
+    // refuses (a required column still empty); "%1" takes the reason.
+    void setNotStoredText(const QString& text) { notStoredText_ = text; }
 
 signals:
     void rowChosen(int row);  // a double click or Enter on a data row
@@ -108,9 +120,19 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class DataGridModel;
+    friend class DataGridDelegate;
+    // Where the current cell goes once the edited cell is stored.
+    enum class Move { Stay, Next, Previous, Down, Up, Left, Right };
+    void moveAfterEdit(Move move);
+    bool leavesEditor(const QKeyEvent* key) const;
+    int rowOf(const QVariant& rowid) const;
+    bool typeIntoNewLine(int col, const QVariant& value, const QModelIndex& index);
+    void leftNewLine();
     bool writeCell(int row, int col, const QVariant& value);
     bool insertRow(const QVariantMap& values);
     QVariant shaped(int col, const QVariant& value) const;
@@ -126,10 +148,16 @@ private:
     bool allowAddNew_ = false, allowDelete_ = false, allowUpdate_ = true;
     QList<int> masked_;
     QHash<int, int> sizes_;
-    QString deleteText_, deleteTitle_;
+    QString deleteText_, deleteTitle_, notStoredText_;
+    QVariantMap newLine_;  // typed into the new line, not yet taken by the table
     RefusalCheck refusal_;
     std::unique_ptr<platform::db::Database> db_;
     DataGridModel* model_ = nullptr;
+    bool typedOver_ = false;    // the open editor was started by a typed key (which replaces the text)
+    Move pendingMove_ = Move::Stay;
+    bool refreshPending_ = false;  // an edit was stored: read the source again
+    bool stored_ = false;       // the last edit was stored ...
+    QVariant storedRowid_;      // ... in this row
 };
 
 }  // namespace ui

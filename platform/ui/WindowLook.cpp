@@ -1,6 +1,7 @@
 #include "platform/ui/WindowLook.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -36,6 +37,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* box = qobject_cast<QLineEdit*>(watched);
+        if (auto* list = qobject_cast<QComboBox*>(watched))
+            box = list->lineEdit();  // a list box hands its keys on to its text box
         if (!box)
             return false;
         if (event->type() == QEvent::Polish)
@@ -55,6 +58,9 @@ private:
         box.setProperty(FollowsProperty, true);
         showTextStart(box);
         QObject::connect(&box, &QLineEdit::textChanged, &box, [&box] {
+            // A completion of what the user types (a list box's) is the user's own text.
+            if (box.hasFocus() && box.property(UserCursorProperty).toBool())
+                return;
             if (!box.isModified())
                 box.setProperty(UserCursorProperty, false);
             showTextStart(box);

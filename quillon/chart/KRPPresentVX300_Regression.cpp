@@ -92,6 +92,7 @@ void KRPPresentVX300::buildRegressionControls()
         RegrFuncs[i]->setIconSize(QSize(ui::toPixelsX(ButtonSide) - 4, ui::toPixelsY(ButtonSide) - 4));
     }
     RegFrame->hide();
+    chart::drawChartClosePicture(*BOMIcon);
     txtRNum = ui::makeControl<QLineEdit>(BOMPIC, QStringLiteral("txtRNum"));
     place(txtRNum, 6135, 2670, CountBoxWidth, 315);
     txtRNum->setReadOnly(true);

@@ -190,4 +190,16 @@ void drawRegressionButtonPicture(draw::Surface &picture, int index)
     }
 }
 
+void drawChartClosePicture(draw::Surface &picture)
+{
+    picture.Scale(0, 0, PictureSide, PictureSide);
+    picture.setBackColor(draw::vbButtonFace);
+    picture.Cls();
+    picture.Box(1, 1, PictureSide - 2, PictureSide - 2, draw::vbBlack);
+    picture.setDrawWidth(3);
+    picture.Line(8, 8, PictureSide - 9, PictureSide - 9, draw::vbRed);
+    picture.Line(8, PictureSide - 9, PictureSide - 9, 8, draw::vbRed);
+    picture.setDrawWidth(1);
+}
+
 }  // namespace chart

@@ -35,6 +35,10 @@ void drawRegressionLegend(draw::Surface &legend, const RegressionFit &fit);
 // store, retrieve, chart, clear), drawn to fill the surface.
 void drawRegressionButtonPicture(draw::Surface &picture, int index);
 
+// The picture of the chart area's close icon: a red cross in a frame, drawn
+// to fill the surface.
+void drawChartClosePicture(draw::Surface &picture);
+
 // The velocity numbers of the strip, bottom (0.01 in/s) to top (100 in/s).
 std::array<QString, 5> regressionVelocityLabels(double velFactor);
 

@@ -16,6 +16,7 @@
 #include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DataControl.h"
+#include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/HayesModem.h"
 #include "sim/Instrument.h"
@@ -324,6 +325,12 @@ TEST_F(CallerWindowE2E, BusyThenConnectOnTheRedialAfterTheRetryMinutes)
     s.dialRetry = "1";
     s.dial = {{DialResult::Busy, 8, ""}, {DialResult::Connect, 20, "9600"}};
     start(s);
+    ui::ColorNumber waitBack = 0, waitText = 0;
+    sim->during([this] { return window().txtNext->text().startsWith("Waiting until "); },
+                [&] {
+                    waitBack = ui::backColor(window().txtNext);
+                    waitText = ui::foreColor(window().txtNext);
+                });
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 30)));
     const auto d = dials();
     ASSERT_EQ(d.size(), 2u);
@@ -333,7 +340,10 @@ TEST_F(CallerWindowE2E, BusyThenConnectOnTheRedialAfterTheRetryMinutes)
     const QStringList lines = logLines();
     EXPECT_EQ(count(lines, "(1) Waiting until "), 1);
     EXPECT_EQ(count(lines, "Call failed."), 1);
-    EXPECT_EQ(count(lines, "Error during transmission. Call terminated."), 1);
+    EXPECT_EQ(count(lines, common::LoadResString(1414)), 1);
+    EXPECT_EQ(count(lines, "Error during transmission. Call terminated."), 0) << "a busy line is no transmission";
+    EXPECT_EQ(waitBack, ui::ColorNumber(colour::Blue));
+    EXPECT_EQ(waitText, ui::ColorNumber(colour::White)) << "the waiting line reads on its blue";
     EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
     EXPECT_EQ(field("LastDL"), "40");
     EXPECT_EQ(field("LeftDL"), "0");
@@ -439,6 +449,7 @@ TEST_F(CallerWindowE2E, AnswersAnInboundCallAndServesTheKnownInstrument)
         const QStringList lines = logLines();
         EXPECT_TRUE(lines.contains("Received a call from: S1 on D @ T")) << int(form);
         EXPECT_TRUE(lines.contains("Graph unlocked @ T")) << int(form);
+        EXPECT_EQ(count(lines, "Event download completed @ "), 1) << int(form);
         EXPECT_EQ(count(lines, "Created missing DB entry"), 0) << "the known record serves";
         EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << int(form);
         EXPECT_EQ(field("LastDL"), "40");
@@ -448,6 +459,46 @@ TEST_F(CallerWindowE2E, AnswersAnInboundCallAndServesTheKnownInstrument)
         EXPECT_TRUE(window().cmdConfig->isEnabled());
         TearDown();
     }
+}
+
+// The line drops as the instrument answers the unlock: the log says so before the
+// failed unlock, and the call ends on hook with nothing stored.
+TEST_F(CallerWindowE2E, ALineLostAtTheUnlockIsSaid)
+{
+    for (const char *path : {"Yes", "No"}) {
+        Plan s;
+        s.frequency = "<Disabled>";
+        s.firmware = path;
+        s.inbound = inboundAt(QTime(14, 5));
+        s.faults = {{vxsim::FaultKind::DropLine, "UNL", -1, 0, 0}};
+        start(s);
+        runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 20)));
+        const QStringList lines = logLines();
+        const qsizetype failed = lines.indexOf("FAILED TO UNLOCK");
+        ASSERT_GT(failed, 0) << path << "\n" << lines.join("\n").toStdString();
+        EXPECT_EQ(lines[failed - 1], common::LoadResString(1634) + " @ T") << path;
+        EXPECT_EQ(count(lines, "Event download completed @ "), 0) << path;
+        EXPECT_TRUE(siteFiles().isEmpty()) << path;
+        EXPECT_TRUE(onHook()) << path;
+        TearDown();
+    }
+}
+
+// The modem is switched off between calls: its lost ready line runs the modem test,
+// which logs and shows that the modem is not found.
+TEST_F(CallerWindowE2E, AModemLostBetweenCallsIsSaid)
+{
+    Plan s;
+    s.frequency = "<Disabled>";
+    start(s);
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 2)));
+    EXPECT_EQ(window().txtAction->text(), "Idle");
+    modem([](HayesModem &m) { m.powerOffAt(simEpoch().msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)))); });
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
+    EXPECT_EQ(count(logLines(), "Modem NOT FOUND! "), 1) << logLines().join("\n").toStdString();
+    EXPECT_EQ(window().txtAction->text(), "Cancelled.");
+    EXPECT_EQ(window().txtNext->text(), "Reset parameters, connect modem - press 'Test Modem'");
+    EXPECT_TRUE(window().cmdTestModem->isEnabled());
 }
 
 TEST_F(CallerWindowE2E, AConnectWithoutARingIsServed)

@@ -207,6 +207,34 @@ TEST_F(DunmereWindow, SiteCodePortsAndStoredSettingsAreShown)
     EXPECT_TRUE(w.Modem_Found);
 }
 
+// A site code set (or removed) by the service's web set-up while the caller runs
+// counts from the next opening of the editor.
+TEST_F(DunmereWindow, TheEditorReadsTheSiteCodeEachTimeItOpens)
+{
+    ASSERT_TRUE(calldb::Check_DB().ok);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(calldb::databasePath(), false));
+        ASSERT_TRUE(db.execute("UPDATE \"Remote Tremlogs\" SET CustCode = 'ACME'"));
+    }
+    DNMain &w = start();
+    EXPECT_FALSE(w.Check1->isEnabled());
+    EXPECT_FALSE(w.Label4->isVisible());
+
+    platform::settings::SaveSetting("Marrowby", "Startup", "SiteCode", "ABC");
+    w.cmdConfig->click();
+    EXPECT_TRUE(w.Check1->isEnabled());
+    EXPECT_EQ(w.Label4->text(), "Marrowby Site Code: ABC");
+    EXPECT_TRUE(w.Label4->isVisible());
+    EXPECT_EQ(w.Site_Code, "ABC");
+
+    platform::settings::DeleteSetting("Marrowby", "Startup", "SiteCode");
+    w.cmdReturn->click();
+    w.cmdConfig->click();
+    EXPECT_FALSE(w.Check1->isEnabled());
+    EXPECT_FALSE(w.Label4->isVisible());
+}
+
 TEST_F(DunmereWindow, SettingsAreStoredByTheirHandlers)
 {
     DNMain &w = start();
@@ -342,7 +370,7 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
         int result;
         int text, title;
         bool withPath;
-    } results[] = {{platform::shell::ShellNoAssociation, 1350, 1351, false},
+    } results[] = {{platform::shell::ShellNoAssociation, 1635, 1636, true},
                    {platform::shell::ShellFileNotFound, 1352, 1353, true}};
     QStringList shown;
     for (auto language : {common::Language::English, common::Language::German}) {
@@ -358,7 +386,8 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
             shown << expected;
         }
     }
-    EXPECT_EQ(shown[0], "Adobe reader has not been installed on this system");
+    EXPECT_EQ(shown[0], "No viewer for text files is set on this system. The copy of the log is: "
+                            + dunmere::logReadCopyPath());
     EXPECT_NE(shown[2], shown[0]) << "the German table's text";
     EXPECT_NE(shown[3], shown[1]);
     common::setTableLanguage(common::Language::English);
@@ -375,6 +404,23 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
     EXPECT_EQ(logFile(), "");
     w.Log("Next");
     EXPECT_EQ(logFile(), "Next\r\n");
+}
+
+// The hour box takes an hour of the day, written with two digits.
+TEST_F(DunmereWindow, TheHourBoxTakesOnlyAnHourOfTheDay)
+{
+    DNMain &w = start();
+    QLineEdit *hour = w.Combo1[1]->lineEdit();
+    ASSERT_NE(hour, nullptr);
+    const struct {
+        const char *typed, *kept;
+    } cases[] = {{"810", "08"}, {"14", "14"}, {"23", "23"}, {"24", "02"}, {"7", "07"}, {"x1", "01"}};
+    for (const auto &c : cases) {
+        hour->clear();
+        QTest::keyClicks(hour, c.typed);
+        QTest::keyClick(hour, Qt::Key_Return);
+        EXPECT_EQ(hour->text(), c.kept) << c.typed;
+    }
 }
 
 TEST_F(DunmereWindow, LogBoxKeepsTheNewestEntries)

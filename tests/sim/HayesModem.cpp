@@ -91,6 +91,7 @@ std::size_t HayesModem::attempts(const std::string &number) const
 std::vector<Reply> HayesModem::receive(const std::uint8_t *data, std::size_t n, std::int64_t nowMs)
 {
     std::vector<Reply> out;
+    if (!poweredAt(nowMs)) return out;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t b = data[i];
         if (state_ == State::Data) {
@@ -306,6 +307,7 @@ std::vector<Reply> HayesModem::fromDevice(std::vector<Reply> replies, std::int64
 std::vector<Reply> HayesModem::tick(std::int64_t nowMs)
 {
     std::vector<Reply> out;
+    if (!poweredAt(nowMs)) return out;
     if (state_ == State::Dialling && pending_.result != DialResult::Silence &&
         nowMs >= resultAtMs_) {
         if (pending_.result == DialResult::Connect)
@@ -368,6 +370,7 @@ Device *HayesModem::connectedDevice() const
 
 std::optional<DeviceLines> HayesModem::lines(std::int64_t nowMs)
 {
+    if (!poweredAt(nowMs)) return DeviceLines{false, false, false, false};
     const bool ri = riUntilMs_ && nowMs < *riUntilMs_;
     return DeviceLines{lineUp(), true, true, ri};
 }

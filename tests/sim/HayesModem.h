@@ -132,6 +132,9 @@ public:
     void hangUpRemoteAt(std::int64_t atMs) { remoteAtMs_ = atMs; }
     // The far end hangs up once n more bytes of the device's answers went out.
     void hangUpRemoteAfter(std::size_t n) { remoteAfterBytes_ = n; }
+    // The modem is switched off at atMs: its lines go down and it answers nothing.
+    void powerOffAt(std::int64_t atMs) { offAtMs_ = atMs; }
+    bool poweredAt(std::int64_t nowMs) const { return !offAtMs_ || nowMs < *offAtMs_; }
     // "RING" and an RI pulse at atMs, if on hook then.
     void ringAt(std::int64_t atMs) { ringAtMs_ = atMs; }
     // An inbound call served by device (the instrument that calls).
@@ -192,6 +195,7 @@ private:
     std::optional<std::size_t> remoteAfterBytes_;
     std::optional<std::int64_t> ringAtMs_;
     std::optional<std::int64_t> riUntilMs_;
+    std::optional<std::int64_t> offAtMs_;
     bool dtr_ = false;
     int autoAnswer_ = 0;
     std::optional<InboundCall> inbound_;

@@ -317,6 +317,42 @@ TEST_F(DataFixture, GridTellsItsCurrentCellAsksBeforeDeletingAndRefusesRows)
     EXPECT_EQ(grid.RowCount(), 2);
 }
 
+// A required column typed last: the new line keeps and shows the values typed
+// before it and stores the row with all of them; leaving the line meanwhile says why.
+TEST_F(DataFixture, TheNewLineKeepsItsValuesUntilTheTableTakesTheRow)
+{
+    ASSERT_TRUE(db.execute("CREATE TABLE Customers (Code TEXT NOT NULL, Name TEXT, Units TEXT)"));
+    ASSERT_TRUE(db.execute("INSERT INTO Customers VALUES ('ALPHA', 'Alpha Ltd', 'MM')"));
+    DataGrid grid;
+    grid.setDatabaseName(path);
+    grid.setRecordSource("Customers", {"Code", "Name", "Units"});
+    grid.setAllowAddNew(true);
+    grid.setNotStoredText("Not stored yet: %1");
+    ASSERT_TRUE(grid.Refresh());
+    grid.show();
+    QAbstractItemModel &m = *grid.model();
+    grid.setCurrentIndex(m.index(1, 3));
+    EXPECT_TRUE(m.setData(m.index(1, 3), "IN", Qt::EditRole));
+    EXPECT_TRUE(m.setData(m.index(1, 2), "Beta Build", Qt::EditRole));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Customers").toInt(), 1) << "no code yet";
+    EXPECT_EQ(m.data(m.index(1, 3)).toString(), "IN") << "the new line shows what was typed";
+
+    testsupport::answerButton(vbOK);
+    grid.setCurrentIndex(m.index(0, 1));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testsupport::messages().back().text.startsWith("Not stored yet: "));
+    EXPECT_EQ(m.data(m.index(1, 2)).toString(), "Beta Build") << "kept to be completed";
+
+    grid.setCurrentIndex(m.index(1, 1));
+    EXPECT_TRUE(m.setData(m.index(1, 1), "BETA", Qt::EditRole));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db.scalar("SELECT Code || '|' || Name || '|' || Units FROM Customers WHERE rowid = 2").toString(),
+              "BETA|Beta Build|IN");
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(m.data(m.index(2, 2)).toString(), "") << "a fresh new line";
+}
+
 TEST_F(DataFixture, ReadOnlyGridWithAMaskedColumn)
 {
     DataGrid grid;

@@ -240,7 +240,11 @@ TEST_F(BrowserLife, ActivationWaitsWhileTheLinkWindowOrAChartShows)
         if (link)
             Forms::KRPDialog().Hide();
     }
-    w.BOMIcon_Click();  // the chart's close icon uncovers the event display
+    // The chart's close icon shows its picture (a red cross) and uncovers the event display.
+    const QImage icon = w.BOMIcon->image();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixelColor(icon.width() / 2, icon.height() / 2), QColor(Qt::red));
+    w.BOMIcon_Click();
     EXPECT_TRUE(w.BOMPIC->isHidden());
     w.LROW->clear();
     activate(w);
