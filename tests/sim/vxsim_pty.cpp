@@ -74,6 +74,7 @@
 // data (default 4) and ends: S-record text for mcore, 430 and vx400s, a
 // binary image with its CRC-32 trailer for vx400b.
 
+#include "platform/app/NumericLocale.h"
 #include "platform/clock/Clock.h"
 #include "sim/BootLoaders.h"
 #include "sim/HayesModem.h"
@@ -476,6 +477,7 @@ int serveModem(int argc, char** argv, bool hayes)
 
 int main(int argc, char** argv)
 {
+    platform::app::keepCNumericLocale();
     std::string model = "vx300", form = "binary", code = "6194", firmware;
     int events = 4, baud = 0, bits = 0;
     double eraseSeconds = 30, startDelay = 2;
