@@ -213,3 +213,25 @@ function(quillon_list_unity_sources file)
   endwhile()
   file(GENERATE OUTPUT ${file} CONTENT "${lines}")
 endfunction()
+
+# quillon_add_locale_runs(<test target> FILTER <gtest filter>)
+# Runs the chosen cases of a test program once more under each decimal-comma
+# locale of the C library and of Qt: LC_ALL=de_DE.UTF-8 and fr_FR.UTF-8, built
+# by cmake/comma-locales.sh into the build tree (LOCPATH), so no root and no
+# installed locale is needed. The cases compare every number with the text of
+# the C run; one written with the user's comma where a period belongs fails.
+# Tests <target>.de_DE and <target>.fr_FR, label "locale".
+function(quillon_add_locale_runs target)
+  cmake_parse_arguments(L "" "FILTER;TIMEOUT" "" ${ARGN})
+  if(NOT L_TIMEOUT)
+    set(L_TIMEOUT 600)
+  endif()
+  foreach(locale de_DE fr_FR)
+    add_test(NAME ${target}.${locale}
+      COMMAND ${CMAKE_COMMAND} -E env QUILLON_TEST_SANDBOX=${CMAKE_BINARY_DIR}/test-sandbox/${target}.${locale}
+        LOCPATH=${QUILLON_COMMA_LOCALE_DIR} LC_ALL=${locale}.UTF-8 QT_QPA_PLATFORM=offscreen
+        ${CMAKE_SOURCE_DIR}/cmake/test-sandbox.sh $<TARGET_FILE:${target}> --gtest_filter=${L_FILTER})
+    set_tests_properties(${target}.${locale} PROPERTIES
+      FIXTURES_REQUIRED comma_locales TIMEOUT ${L_TIMEOUT} LABELS locale)
+  endforeach()
+endfunction()
