@@ -12,6 +12,7 @@
 #include "common/Texts.h"
 #include "link/VxFrames.h"
 #include "platform/bytes/QtHex.h"
+#include "platform/vb/ShownNumber.h"
 #include "sim/Instrument.h"
 
 #include <gtest/gtest.h>
@@ -445,6 +446,26 @@ TEST(MainRecord, GoesRoundThroughTheDecoder)
                               << first.recordText.mid(i, 2).toStdString() << " became " << second.mid(i, 2).toStdString();
         }
     }
+}
+
+// A German user types the trigger and alarm levels with the comma the window's
+// locale gives them, or with a period: both build the record of the period.
+TEST(MainRecord, NumbersTypedWithTheUsersSeparatorBuildTheSameRecord)
+{
+    vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+    ConfigFields f = vx300();
+    f.seismic[1] = QStringLiteral("0.05");
+    f.seismic[2] = QStringLiteral("0.125");
+    f.air[2] = QStringLiteral("1.5");
+    const BuildResult withPeriods = built(f);
+    ConfigFields typed = f;
+    const auto comma = [](QString& t) { t.replace(QLatin1Char('.'), QLatin1Char(',')); };
+    for (QString& t : typed.seismic) comma(t);
+    for (QString& t : typed.air) comma(t);
+    const BuildResult withCommas = built(typed);
+    vb::resetShownNumberLocale();
+    ASSERT_FALSE(withPeriods.recordText.isEmpty());
+    EXPECT_EQ(withCommas.recordText, withPeriods.recordText);
 }
 
 // --- the modem record ---------------------------------------------------------
