@@ -220,18 +220,24 @@ endfunction()
 # by cmake/comma-locales.sh into the build tree (LOCPATH), so no root and no
 # installed locale is needed. The cases compare every number with the text of
 # the C run; one written with the user's comma where a period belongs fails.
-# Tests <target>.de_DE and <target>.fr_FR, label "locale".
+# Each case runs on its own, as <case>.de_DE and <case>.fr_FR, label "locale";
+# the sandbox launcher sets the locale from QUILLON_TEST_LOCALE.
 function(quillon_add_locale_runs target)
   cmake_parse_arguments(L "" "FILTER;TIMEOUT" "" ${ARGN})
   if(NOT L_TIMEOUT)
-    set(L_TIMEOUT 600)
+    set(L_TIMEOUT 120)
   endif()
   foreach(locale de_DE fr_FR)
-    add_test(NAME ${target}.${locale}
-      COMMAND ${CMAKE_COMMAND} -E env QUILLON_TEST_SANDBOX=${CMAKE_BINARY_DIR}/test-sandbox/${target}.${locale}
-        LOCPATH=${QUILLON_COMMA_LOCALE_DIR} LC_ALL=${locale}.UTF-8 QT_QPA_PLATFORM=offscreen
-        ${CMAKE_SOURCE_DIR}/cmake/test-sandbox.sh $<TARGET_FILE:${target}> --gtest_filter=${L_FILTER})
-    set_tests_properties(${target}.${locale} PROPERTIES
-      FIXTURES_REQUIRED comma_locales TIMEOUT ${L_TIMEOUT} LABELS locale)
+    gtest_discover_tests(${target}
+      TEST_SUFFIX .${locale}
+      TEST_FILTER "${L_FILTER}"
+      TEST_LIST ${target}_${locale}_TESTS
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES
+        ENVIRONMENT "QUILLON_TEST_LOCALE=${locale}.UTF-8:${QUILLON_COMMA_LOCALE_DIR}"
+        FIXTURES_REQUIRED comma_locales
+        LABELS locale
+        TIMEOUT ${L_TIMEOUT})
   endforeach()
 endfunction()
