@@ -431,9 +431,9 @@ TEST_F(BarPages, PortraitSummaryLinesFollowTheirEdgeCases)
          {}},
         {"past a month's end",
          [] {
-             Event_Record.Event_Date = QStringLiteral("31-Mar-21");
+             Event_Record.Event_Date = testsupport::withUserMonthNames(QStringLiteral("31-Mar-21"));
              Event_Record.Event_Time = QStringLiteral("22:00:00");
-             Event_Record.End_Date = QStringLiteral("01-Apr-21");
+             Event_Record.End_Date = testsupport::withUserMonthNames(QStringLiteral("01-Apr-21"));
              Event_Record.End_Time = QStringLiteral("01:00:00");
          },
          {{"End Time: 01:00:00 (03.00 hr)", 0.65, 0.077}},
