@@ -448,8 +448,9 @@ TEST(MainRecord, GoesRoundThroughTheDecoder)
     }
 }
 
-// A German user types the trigger and alarm levels with the comma the window's
-// locale gives them, or with a period: both build the record of the period.
+// A German user types the trigger and alarm levels and the blast's distance
+// and weight with the comma of the locale, or with a period: both build the
+// record of the period.
 TEST(MainRecord, NumbersTypedWithTheUsersSeparatorBuildTheSameRecord)
 {
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
@@ -457,11 +458,15 @@ TEST(MainRecord, NumbersTypedWithTheUsersSeparatorBuildTheSameRecord)
     f.seismic[1] = QStringLiteral("0.05");
     f.seismic[2] = QStringLiteral("0.125");
     f.air[2] = QStringLiteral("1.5");
+    f.distance = QStringLiteral("1234.5");
+    f.weight = QStringLiteral("12.25");
     const BuildResult withPeriods = built(f);
     ConfigFields typed = f;
     const auto comma = [](QString& t) { t.replace(QLatin1Char('.'), QLatin1Char(',')); };
     for (QString& t : typed.seismic) comma(t);
     for (QString& t : typed.air) comma(t);
+    comma(typed.distance);
+    comma(typed.weight);
     const BuildResult withCommas = built(typed);
     vb::resetShownNumberLocale();
     ASSERT_FALSE(withPeriods.recordText.isEmpty());
