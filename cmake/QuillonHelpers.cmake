@@ -213,3 +213,31 @@ function(quillon_list_unity_sources file)
   endwhile()
   file(GENERATE OUTPUT ${file} CONTENT "${lines}")
 endfunction()
+
+# quillon_add_locale_runs(<test target> FILTER <gtest filter>)
+# Runs the chosen cases of a test program once more under each decimal-comma
+# locale of the C library and of Qt: LC_ALL=de_DE.UTF-8 and fr_FR.UTF-8, built
+# by cmake/comma-locales.sh into the build tree (LOCPATH), so no root and no
+# installed locale is needed. The cases compare every number with the text of
+# the C run; one written with the user's comma where a period belongs fails.
+# Each case runs on its own, as <case>.de_DE and <case>.fr_FR, label "locale";
+# the sandbox launcher sets the locale from QUILLON_TEST_LOCALE.
+function(quillon_add_locale_runs target)
+  cmake_parse_arguments(L "" "FILTER;TIMEOUT" "" ${ARGN})
+  if(NOT L_TIMEOUT)
+    set(L_TIMEOUT 120)
+  endif()
+  foreach(locale de_DE fr_FR)
+    gtest_discover_tests(${target}
+      TEST_SUFFIX .${locale}
+      TEST_FILTER "${L_FILTER}"
+      TEST_LIST ${target}_${locale}_TESTS
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES
+        ENVIRONMENT "QUILLON_TEST_LOCALE=${locale}.UTF-8:${QUILLON_COMMA_LOCALE_DIR}"
+        FIXTURES_REQUIRED comma_locales
+        LABELS locale
+        TIMEOUT ${L_TIMEOUT})
+  endforeach()
+endfunction()

@@ -12,6 +12,11 @@ export QUILLON_TEST_SANDBOX="$dir"
 export XDG_CONFIG_HOME="$dir/config"
 export QUILLON_ROOT="$dir/root"
 export QUILLON_HOME="$dir/root/Quillon"
+# A locale run (quillon_add_locale_runs): QUILLON_TEST_LOCALE is
+# "<locale>:<folder of the built locales>".
+if [ -n "$QUILLON_TEST_LOCALE" ]; then
+  export LC_ALL="${QUILLON_TEST_LOCALE%%:*}" LOCPATH="${QUILLON_TEST_LOCALE#*:}"
+fi
 "$@"
 status=$?
 if [ $status -eq 0 ]; then rm -rf "$dir"; fi

@@ -9,6 +9,7 @@
 #include "link/ReplyCollector.h"
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
+#include "platform/vb/ShownNumber.h"
 
 namespace dunmere {
 
@@ -250,7 +251,7 @@ vxlink::Line Caller::line()
     };
     line.grew = [this] { star(stepText_); };
     line.sent = [this] { view_.setAlignment(Box::Action, Align::Centre); };
-    line.silenceSeconds = record().CDelay.toDouble();
+    line.silenceSeconds = vb::ValShown(record().CDelay);  // typed with the user's separator or a period
     return line;
 }
 

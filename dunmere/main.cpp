@@ -1,6 +1,7 @@
 // The automatic caller Dunmere: one window, DNMain. Its settings and the mapping of its
 // port numbers live in its own store, application "DUNMERE".
 #include "dunmere/ui/DNMain.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
@@ -15,6 +16,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("DUNMERE"));
     // One running copy: a second start ends at once and shows nothing.

@@ -3,6 +3,7 @@
 // window at once, as BackFace's Setup button does.
 #include "marrowby/Globals.h"
 #include "marrowby/ui/BackFace.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/QtDialogs.h"
@@ -15,6 +16,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     QApplication::setApplicationName(marrowby::SettingsApp);
     ui::installWindowLook(app);
     // One running copy: a second start ends at once and shows nothing.

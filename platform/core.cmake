@@ -14,6 +14,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/db/SqlValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock/Clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/SingleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/NumericLocale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/RunAndWait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/Dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vb/Format.cpp

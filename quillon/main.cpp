@@ -1,6 +1,7 @@
 // The main program Quillon.
 #include "quillon/startup/RunQuillon.h"
 
+#include "platform/app/NumericLocale.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/WindowLook.h"
 
@@ -11,6 +12,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     ui::setDialogs(std::make_unique<ui::QtDialogs>());

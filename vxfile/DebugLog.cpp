@@ -1,5 +1,6 @@
 #include "vxfile/DebugLog.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdlib>
 #include <ctime>
@@ -68,7 +69,9 @@ void DebugLog::line(const std::string &text)
         return;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    std::fprintf(file_, "[%9.3f] %s\n", seconds, text.c_str());
+    char stamp[32];
+    const std::string elapsed(stamp, std::to_chars(stamp, stamp + sizeof stamp, seconds, std::chars_format::fixed, 3).ptr);
+    std::fprintf(file_, "[%9s] %s\n", elapsed.c_str(), text.c_str());
     std::fflush(file_);
 }
 

@@ -7,6 +7,7 @@
 //   marrowby-ftp <batch file> [--tls try|require] [--ca-file <file>]
 //                [--send-instead <local file of the script> <file sent in its place>]
 #include "marrowby/ServiceLog.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/fs/Paths.h"
 #include "platform/ftp/FtpScript.h"
 
@@ -41,6 +42,7 @@ QString localPathOf(const QString &scriptPath)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         marrowby::serviceLog(QStringLiteral("FTP runner: no batch file given"));

@@ -1,7 +1,8 @@
 #include "platform/vb/NumberText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace vb::detail {
 namespace {
@@ -9,14 +10,16 @@ namespace {
 constexpr int SignificantDigits = 15;
 
 // The 15 significant digits of |value| and its decimal exponent (value = 0.d1d2.. * 10^(exp+1)).
+// std::to_chars follows no locale, so the digits are the same under every user's settings.
 void digitsOf(double value, QString &digits, int &exponent)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", SignificantDigits - 1, std::fabs(value));
-    const QString s = QString::fromLatin1(buf);  // d.dddddddddddddde[+-]xx
-    const qsizetype e = s.indexOf('e');
-    digits = s.left(e).remove('.');
-    exponent = s.mid(e + 1).toInt();
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                       SignificantDigits - 1);  // d.dddddddddddddde[+-]xx
+    const char *e = std::find(buf, written.ptr, 'e');
+    digits = QString::fromLatin1(buf, 1) + QString::fromLatin1(buf + 2, int(e - buf - 2));
+    const char *exponentText = e + 1 + (e[1] == '+');
+    std::from_chars(exponentText, written.ptr, exponent);
 }
 
 } // namespace

@@ -50,4 +50,18 @@ QString CStrShown(double value) { return withLocaleSeparators(CStr(value), false
 
 QString shownNumberText(const QString &periodText) { return withLocaleSeparators(periodText, false); }
 
+QString periodNumberText(const QString &shownText)
+{
+    const QString point = shownDecimalSeparator();
+    if (point == QLatin1String(".") || shownText.contains(QLatin1Char('.'))) return shownText;
+    QString out = shownText;
+    const qsizetype at = out.indexOf(point);
+    if (at >= 0) out.replace(at, point.size(), QLatin1Char('.'));
+    return out;
+}
+
+double ValShown(const QString &shownText) { return Val(periodNumberText(shownText)); }
+
+bool IsNumericShown(const QString &shownText) { return IsNumeric(periodNumberText(shownText)); }
+
 } // namespace vb

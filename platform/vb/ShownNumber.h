@@ -21,6 +21,14 @@ QString CStrShown(double value);
 // user's decimal separator put in; any other character stays.
 QString shownNumberText(const QString &periodText);
 
+// A number shown or typed in a window, read back: the user's decimal
+// separator and the period both stand for the decimal point, so under a
+// decimal-comma locale "0,25" and "0.25" both read 0.25. Otherwise as Val
+// and IsNumeric.
+QString periodNumberText(const QString &shownText);
+double ValShown(const QString &shownText);
+bool IsNumericShown(const QString &shownText);
+
 // The user's decimal separator.
 QString shownDecimalSeparator();
 

@@ -102,7 +102,7 @@ QString storedValue(const QString &typed, double factor)
 {
     if (factor == 0)
         return QString();
-    return vb::Format(vb::Val(typed) / factor, WholeNumber);
+    return vb::Format(vb::ValShown(typed) / factor, WholeNumber);
 }
 
 std::optional<double> upperLimit(EditedValue which, const QString &units)
@@ -116,12 +116,12 @@ std::optional<double> upperLimit(EditedValue which, const QString &units)
 
 QString textOnLeaving(const QString &typed, EditedValue which, const QString &units)
 {
-    double n = vb::Val(typed);
+    double n = vb::ValShown(typed);
     if (n < 0)
         n = 0;
     if (const auto limit = upperLimit(which, units); limit && n > *limit)
         n = *limit;
-    return vb::CStr(n);
+    return vb::CStrShown(n);
 }
 
 } // namespace analysis

@@ -46,16 +46,17 @@ inline constexpr std::array<int, 4> CommentLengths{30, 30, 30, 100};
 // when the stored text is not a number.
 QString shownValue(const QString &stored, EditedValue which, const QString &units, double factor);
 
-// The stored text of a typed one: its leading number divided by the factor,
-// "#####" (empty for 0).
+// The stored text of a typed one: its leading number (the user's decimal
+// separator or a period) divided by the factor, "#####" (empty for 0).
 QString storedValue(const QString &typed, double factor);
 
 // The largest number the box keeps for the Units setting; none for a
 // setting other than "IN" and "MM".
 std::optional<double> upperLimit(EditedValue which, const QString &units);
 
-// The box text once the box has lost the focus: the leading number as a
-// plain number (with a period), raised to 0 and cut to the upper limit.
+// The box text once the box has lost the focus: the leading number (typed with
+// the user's separator or a period) as a plain number with the user's
+// separator, raised to 0 and cut to the upper limit.
 QString textOnLeaving(const QString &typed, EditedValue which, const QString &units);
 
 } // namespace analysis

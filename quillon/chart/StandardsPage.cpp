@@ -40,17 +40,17 @@ constexpr double MaxFrequency = 1000;
 
 bool isFrequency(const QString &answer)
 {
-    if (!vb::IsNumeric(answer))
+    if (!vb::IsNumericShown(answer))
         return false;
-    const double f = vb::Val(answer);
+    const double f = vb::ValShown(answer);
     return f > 0 && f <= MaxFrequency;
 }
 
 bool isLineCount(const QString &answer)
 {
-    if (!vb::IsNumeric(answer))
+    if (!vb::IsNumericShown(answer))
         return false;
-    const double k = vb::Val(answer);
+    const double k = vb::ValShown(answer);
     return k == std::floor(k) && k >= 1 && k <= LineTableCount;
 }
 } // namespace
@@ -307,10 +307,10 @@ void StandardsPage::AddBOM_Click()
         return std::find(keys.begin(), keys.end(), key) == keys.end();
     });
     row.title = ui::InputBox(common::LoadResString(1403), title, QString());
-    row.sfrq = float(vb::Val(askUntil(common::LoadResString(1373) + QStringLiteral(" frequency?"), title,
+    row.sfrq = float(vb::ValShown(askUntil(common::LoadResString(1373) + QStringLiteral(" frequency?"), title,
                                       QStringLiteral("1"), isFrequency)));
-    row.efrq = float(vb::Val(askUntil(QStringLiteral("End frequency?"), title, QStringLiteral("100"), isFrequency)));
-    const int lines = int(vb::Val(askUntil(QStringLiteral("How many lines?"), title, QStringLiteral("1"), isLineCount)));
+    row.efrq = float(vb::ValShown(askUntil(QStringLiteral("End frequency?"), title, QStringLiteral("100"), isFrequency)));
+    const int lines = int(vb::ValShown(askUntil(QStringLiteral("How many lines?"), title, QStringLiteral("1"), isLineCount)));
     const QString confirmation = common::LoadResString(1206) + QStringLiteral("? ") + NewLine + NewLine
                                  + common::LoadResString(1207) + QStringLiteral(": ") + row.key + NewLine
                                  + common::LoadResString(1404) + QStringLiteral(": ") + row.title + NewLine

@@ -10,8 +10,7 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Convert.h"
-
-#include <QLocale>
+#include "platform/vb/ShownNumber.h"
 
 #include <cmath>
 #include <tuple>
@@ -166,11 +165,11 @@ private:
     std::optional<std::uint64_t> whole(const QString& text, double scale, std::size_t width, const Label& l,
                                        std::optional<std::pair<double, double>> limits = std::nullopt)
     {
-        if (!vb::IsNumeric(text)) {
+        if (!vb::IsNumericShown(text)) {
             refuseValue(l, text);
             return std::nullopt;
         }
-        const double plain = vb::Val(text);
+        const double plain = vb::ValShown(text);
         const double v = vb::Round(plain * scale);
         const bool inLimits = !limits || (plain >= limits->first && plain <= limits->second);
         if (!std::isfinite(v) || v < 0 || v > double(widthLimit(width)) || !inLimits) {
@@ -297,20 +296,20 @@ private:
 
     double seismicCount(const QString& level) const
     {
-        return fullScale() * (vb::Val(level) / f_.velFactor) / (f_.sampleKind / f_.gainSetting / 100);
+        return fullScale() * (vb::ValShown(level) / f_.velFactor) / (f_.sampleKind / f_.gainSetting / 100);
     }
 
     bool putSeismic(const QString& level, const Label& l)
     {
-        if (!vb::IsNumeric(level)) return refuseValue(l, level);
+        if (!vb::IsNumericShown(level)) return refuseValue(l, level);
         return putCount(seismicCount(level), level, l);
     }
 
     // An air level at 1.55 and later, in the unit shown.
     bool putAirNew(const QString& level, const Label& l)
     {
-        if (!vb::IsNumeric(level)) return refuseValue(l, level);
-        const double v = vb::Val(level);
+        if (!vb::IsNumericShown(level)) return refuseValue(l, level);
+        const double v = vb::ValShown(level);
         const bool mb = f_.airUnit == AirUnit::Millibar;
         if (vx400_) return putCount(mb ? v * Vx400FullScale / FullScaleMb : vx400AirCountOfDb(v), level, l);
         return putCount(mb ? v * MbRecordScale : v, level, l);
@@ -504,8 +503,8 @@ private:
         std::array<QString, 4>& boxes = seismic ? f_.seismic : f_.air;
         QString& level = boxes[slot];
         const QString& trigger = boxes[1];
-        if (!isOff(level) && !vb::IsNumeric(level)) return refuseValue(l, level);
-        if (!isOff(level) && !isOff(trigger) && float(vb::Val(trigger)) > float(vb::Val(level)))
+        if (!isOff(level) && !vb::IsNumericShown(level)) return refuseValue(l, level);
+        if (!isOff(level) && !isOff(trigger) && float(vb::ValShown(trigger)) > float(vb::ValShown(level)))
             correct(l.field, level, trigger);
         if (isOff(level) || isOff(trigger)) {
             frame_.number(OffWord, 4);
@@ -642,8 +641,9 @@ private:
 std::uint64_t captionNumber(QString text, std::size_t width)
 {
     text = text.trimmed();
-    text.remove(QLocale().groupSeparator());
-    if (QLocale().groupSeparator() != QStringLiteral(",")) text.remove(u',');
+    const QString group = vb::shownNumberLocale().groupSeparator();
+    text.remove(group);
+    if (group != QStringLiteral(",")) text.remove(u',');
     const double v = vb::Round(vb::Val(text));
     if (!std::isfinite(v) || v < 0 || v > double(widthLimit(width))) return 0;
     return std::uint64_t(v);

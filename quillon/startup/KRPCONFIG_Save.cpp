@@ -16,6 +16,7 @@
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +34,9 @@ QString flag(const QCheckBox *box, const char *on, const char *off)
     return QString::fromUtf8(box->isChecked() ? on : off);
 }
 
+// A timing typed with the user's decimal separator ("0,25") is stored with the period.
+QString typedNumber(const QComboBox &box) { return vb::periodNumberText(box.currentText()); }
+
 } // namespace
 
 bool KRPCONFIG::collectRow(startup::ConfigRow &row) const
@@ -47,8 +51,8 @@ bool KRPCONFIG::collectRow(startup::ConfigRow &row) const
         row.comType = QStringLiteral("Auto");
     row.comPort = comAuto->isChecked() ? QStringLiteral("255") : comport->currentText();
     row.comSpeed = comAuto->isChecked() ? QStringLiteral("255") : comspeed->currentText();
-    row.TDelay = TDelayE->currentText();
-    row.CDelay = CDelayE->currentText();
+    row.TDelay = typedNumber(*TDelayE);
+    row.CDelay = typedNumber(*CDelayE);
     row.RedialNum = RedialNum->currentText();
     row.RedialMin = RedialMin->currentText();
     row.Customer_Name = CustName->text();
@@ -88,8 +92,8 @@ bool KRPCONFIG::checkValues()
     v.comPort = comport->currentText();
     v.comSpeed = comspeed->currentText();
     v.autoSelected = comAuto->isChecked();
-    v.TDelay = TDelayE->currentText();
-    v.CDelay = CDelayE->currentText();
+    v.TDelay = typedNumber(*TDelayE);
+    v.CDelay = typedNumber(*CDelayE);
     v.RedialNum = RedialNum->currentText();
     v.RedialMin = RedialMin->currentText();
     QString detail;

@@ -4,6 +4,7 @@
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/Vx300Reader.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/fs/Paths.h"
 #include "vxfile/fixture/Fixture.h"
 #include "vxfile/vexal.h"
@@ -40,6 +41,7 @@ double rawRead(const QStringList& files)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     QTemporaryDir dir;
     if (qEnvironmentVariableIsEmpty("QUILLON_ROOT")) qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
     QDir().mkpath(platform::fs::Paths::workFolder());

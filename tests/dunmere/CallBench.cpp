@@ -15,6 +15,7 @@
 
 #include "common/Texts.h"
 #include "common/calldb/CallDb.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
@@ -175,6 +176,7 @@ int main(int argc, char **argv)
                                               events))
         return *stop;
     QCoreApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     for (int baud : {9600, 38400})
         if (!run(baud, events)) return 1;
     return 0;

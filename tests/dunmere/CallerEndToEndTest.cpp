@@ -21,6 +21,7 @@
 
 #include "support/CaseSandbox.h"
 #include "support/QtPrinters.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -419,6 +420,26 @@ TEST_F(CallerE2E, IdentificationPathPullsTheCounterRange)
                                        ok + Folder + "\\40.VXZ",
                                        "Event download completed @ T"}));
     EXPECT_EQ(instrument([](Instrument &in) { return int(in.config.lastDownloaded); }), 40);
+}
+
+// Under a decimal-comma locale the call editor's delay is typed "1,5": the
+// caller waits 1.5 s of silence, so a reply that comes in pieces a second
+// apart is taken whole.
+TEST_F(CallerE2E, ACommunicationsDelayTypedWithTheUsersCommaIsWaitedFor)
+{
+    vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+    start();
+    schedule().served.CDelay = QStringLiteral("1,5");
+    connectAndUnlock();
+    instrument([](Instrument &in) {
+        in.addFault({vxsim::FaultKind::Pieces, "GAD", -1, 1.0, 0, 3});
+        return 0;
+    });
+    bool passed = false, got = false;
+    caller().Get_GAD_Data(passed, got);
+    vb::resetShownNumberLocale();
+    EXPECT_TRUE(passed);
+    EXPECT_EQ(caller().state.Current_Serial, "S1");
 }
 
 TEST_F(CallerE2E, SummaryPathInBothFormsWithAndWithoutSerial)

@@ -31,7 +31,7 @@ public:
         BackgroundEvent &e = Event_Record;
         e.Event_Type = QStringLiteral("0B");
         e.Event_Time = QStringLiteral("08:15:30");
-        e.End_Date = QStringLiteral("10-Mar-21");
+        e.End_Date = testsupport::withUserMonthNames(QStringLiteral("10-Mar-21"));
         e.End_Time = QStringLiteral("10:15:30");
         e.Half_Scale = 2048;
         e.Sample_Kind = 1000;
@@ -259,9 +259,9 @@ TEST_F(BarPages, ValuesFollowUnitsDistanceIntervalsAndTimes)
     BackgroundEvent &e = Event_Record;
     e.Blast_Distance = 0.0;
     e.Summary_Interval = 2.0;
-    e.Event_Date = QStringLiteral("10-Mar-21");
+    e.Event_Date = testsupport::withUserMonthNames(QStringLiteral("10-Mar-21"));
     e.Event_Time = QStringLiteral("23:00:00");
-    e.End_Date = QStringLiteral("11-Mar-21");
+    e.End_Date = testsupport::withUserMonthNames(QStringLiteral("11-Mar-21"));
     e.End_Time = QStringLiteral("01:00:00");
     drawLandscape();
     EXPECT_TRUE(findText(QStringLiteral("Distance-Source: N")));
@@ -388,7 +388,7 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
     ASSERT_LE(end + 3, texts.end());
     EXPECT_EQ(end[1].text, QString());
     EXPECT_EQ(end[2].text, QStringLiteral("Graph: 3456"));
-    EXPECT_EQ(end[3].text, QStringLiteral("Last Calibration: 01Feb21"));
+    EXPECT_EQ(end[3].text, testsupport::withUserMonthNames(QStringLiteral("Last Calibration: 01Feb21")));
     for (int k = 1; k <= 3; ++k) {
         EXPECT_NEAR(end[k].x, end[0].x, 1e-6);
         EXPECT_GT(end[k].y, end[k - 1].y);
@@ -424,16 +424,16 @@ TEST_F(BarPages, PortraitSummaryLinesFollowTheirEdgeCases)
         {"past midnight",
          [] {
              Event_Record.Event_Time = QStringLiteral("23:00:00");
-             Event_Record.End_Date = QStringLiteral("11-Mar-21");
+             Event_Record.End_Date = testsupport::withUserMonthNames(QStringLiteral("11-Mar-21"));
              Event_Record.End_Time = QStringLiteral("01:30:00");
          },
          {{"End Time: 01:30:00 (02.50 hr)", 0.65, 0.077}},
          {}},
         {"past a month's end",
          [] {
-             Event_Record.Event_Date = QStringLiteral("31-Mar-21");
+             Event_Record.Event_Date = testsupport::withUserMonthNames(QStringLiteral("31-Mar-21"));
              Event_Record.Event_Time = QStringLiteral("22:00:00");
-             Event_Record.End_Date = QStringLiteral("01-Apr-21");
+             Event_Record.End_Date = testsupport::withUserMonthNames(QStringLiteral("01-Apr-21"));
              Event_Record.End_Time = QStringLiteral("01:00:00");
          },
          {{"End Time: 01:00:00 (03.00 hr)", 0.65, 0.077}},

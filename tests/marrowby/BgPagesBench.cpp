@@ -27,6 +27,7 @@
 #include "marrowby/pages/WaveBlocks.h"
 
 #include "chart/StandardsDb.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/PagePainter.h"
@@ -280,6 +281,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     QTemporaryDir dir;
     if (qEnvironmentVariableIsEmpty("QUILLON_ROOT")) qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
     QDir().mkpath(platform::fs::Paths::workFolder());

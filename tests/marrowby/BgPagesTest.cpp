@@ -56,7 +56,7 @@ TEST_F(ServicePages, LandscapeStartDrawsTheHeaderAndBothTablesInOrder)
     EXPECT_EQ(d.ForeColor(), 0);
 
     std::vector<QString> order;
-    for (const auto &r : rows) order.push_back(r.text);
+    for (const auto &r : rows) order.push_back(testsupport::withUserMonthNames(r.text));
     EXPECT_EQ(textsInOrder(), order);  // no file, version or filter line
     expectRows(*this, rows);
 
@@ -114,7 +114,7 @@ TEST_F(ServicePages, PortraitStartDrawsTheHeaderWithTheFullPath)
     EXPECT_EQ(d.ForeColor(), 0);
 
     std::vector<QString> order;
-    for (const auto &r : rows) order.push_back(r.text);
+    for (const auto &r : rows) order.push_back(testsupport::withUserMonthNames(r.text));
     EXPECT_EQ(textsInOrder(), order);
     expectRows(*this, rows);
 

@@ -17,6 +17,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -666,7 +667,7 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
                          "Radial: 1.200 in/s @ 10 Hz", "Transverse: 0.500 in/s @ 16 Hz",
                          "Vertical: 0.800 in/s @ 30 Hz", "Air: 118 dBL @ 12.5Hz / .00222 psi",
                          "Air Scale: .00922 psi/div.", "Seismic Scale: 1.25 in/s/div.", "Air Trigger (dBL): 120 dBL",
-                         "Seismic Trigger: .02 in/s", "Waveform Analysis", "0s", "Vector Sum: 1.5", "ms",
+                         "Seismic Trigger: .02 in/s", "Waveform Analysis", "0s", vb::shownNumberText("Vector Sum: 1.5"), "ms",
                          "Calibration", "Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)", "Radial ( in/s)",
                          "Vertical ( in/s)", "Transverse ( in/s)", "Frequency (Hz)", "Frequency (Hz)",
                          "Frequency (Hz)"} +
@@ -690,7 +691,7 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
                                  "Trigger >>> Peak", "Trigger >>> Peak", "Gain: 2", "Trigger: .02 in/s", "Gain: 1",
                                  "Trigger: 120 dBL", ".00222", "12.5", "118", "R", "T", "V", "A",
                                  "Seismic Scale: 1.25 in/s/div.", "Air Scale: .00922 psi/div.",
-                                 "Record Duration: 0.7 sec", "0s", "Vector Sum: 1.5 in/s",
+                                 "Record Duration: 0.7 sec", "0s", vb::shownNumberText("Vector Sum: 1.5 in/s"),
                                  "Appendix B OSMRE (CFR 30)", "Waveform Analysis / Frequency Plot"} +
              chart + QStringList{"Velocity (in/s)", "Frequency (Hz)", "1 10 100"},
          {"Distance: 400 ft", "Unit #: 3456", "Gain: 2", "Trigger: 120 dBL", "Seismic Scale:", "Air Scale:",

@@ -6,6 +6,7 @@
 #include "marrowby/BackgroundEvent.h"
 #include "marrowby/CsvFiles.h"
 #include "marrowby/Globals.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/fs/Paths.h"
 #include "tests/marrowby/BenchFolder.h"
 #include "vxfile/fixture/Fixture.h"
@@ -23,6 +24,7 @@ namespace fx = vxfile::fixture;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     QTemporaryDir dir;
     if (qEnvironmentVariableIsEmpty("QUILLON_ROOT"))
         qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());

@@ -14,6 +14,7 @@
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
 #include "tests/support/CaseSandbox.h"
+#include "tests/support/UserMonths.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,9 +60,9 @@ public:
         BackgroundEvent &e = Event_Record;
         e.Event_Type = QStringLiteral("0A");
         e.Event_Number = 12.0;
-        e.Event_Date = QStringLiteral("10-Mar-21");
+        e.Event_Date = testsupport::withUserMonthNames(QStringLiteral("10-Mar-21"));  // as the reader writes it
         e.Event_Time = QStringLiteral("14:30:05");
-        e.Cal_Date = QStringLiteral("01Feb21");
+        e.Cal_Date = testsupport::withUserMonthNames(QStringLiteral("01Feb21"));
         e.Serial_Text = QStringLiteral("3456");
         e.Sample_Rate = 1024;
         e.Company = QStringLiteral("Tremlog Test Co");
@@ -111,8 +112,9 @@ public:
 
     std::optional<draw::TextOp> findText(const QString &text, int pageIndex = 0)
     {
+        const QString shown = testsupport::withUserMonthNames(text);
         for (const auto &t : page(pageIndex).texts())
-            if (t.text == text) return t;
+            if (t.text == shown) return t;
         return std::nullopt;
     }
     draw::TextOp expectText(const QString &text)
@@ -216,8 +218,10 @@ inline QPointF expectedPosition(ServicePages &t, const TextRow &r)
     return {};
 }
 
-inline void expectPlaced(ServicePages &t, const draw::TextOp &op, const TextRow &r)
+inline void expectPlaced(ServicePages &t, const draw::TextOp &op, const TextRow &row)
 {
+    TextRow r = row;
+    r.text = testsupport::withUserMonthNames(row.text);
     SCOPED_TRACE(r.text.toStdString());
     EXPECT_EQ(op.text, r.text);
     EXPECT_EQ(op.state.font.name, QStringLiteral("Times New Roman"));
@@ -301,7 +305,8 @@ inline QImage renderAt72(const QString &pdf, const QString &folder)
 inline void expectInOrder(const QString &raw, const QStringList &texts)
 {
     qsizetype at = 0;
-    for (const QString &text : texts) {
+    for (const QString &english : texts) {
+        const QString text = testsupport::withUserMonthNames(english);
         const qsizetype found = raw.indexOf(text, at);
         EXPECT_GE(found, 0) << text.toStdString() << " after position " << at << "\n" << raw.toStdString();
         if (found >= 0) at = found + text.size();

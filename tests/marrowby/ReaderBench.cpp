@@ -4,6 +4,7 @@
 // reads events already reported (summary only) and new ones (in full).
 #include "marrowby/BackgroundEvent.h"
 #include "marrowby/Globals.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/fs/Paths.h"
 #include "tests/marrowby/BenchFolder.h"
 
@@ -40,6 +41,7 @@ void timeReads(const QStringList &files, const char *summaryOnly)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     QTemporaryDir dir;
     if (qEnvironmentVariableIsEmpty("QUILLON_ROOT"))
         qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());

@@ -13,6 +13,7 @@
 #include "marrowby/Sweep.h"
 
 #include "common/calldb/CallDb.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "tests/support/BenchOptions.h"
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (sandbox.path() + QStringLiteral("/config")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
 
     constexpr int events = 50;
     makeRoot(folders, events);

@@ -9,6 +9,7 @@
 #include "portwick/Form1.h"
 #include "portwick/TerminalLogic.h"
 
+#include "platform/app/NumericLocale.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
     QTemporaryDir sandbox;  // its own settings and an empty device folder
     qputenv("XDG_CONFIG_HOME", sandbox.filePath(QStringLiteral("config")).toLocal8Bit());
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     const long bytes = optionValue(argc, argv, "bytes", 2L * 1024 * 1024);
     const long baud = optionValue(argc, argv, "baud", 115200);
 

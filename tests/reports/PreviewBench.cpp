@@ -16,6 +16,7 @@
 
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/SurfaceDoc.h"
 
@@ -179,6 +180,7 @@ int main(int argc, char **argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     prepareBench("VX200");
     const QString folder = Paths::join(Paths::root(), QStringLiteral("Events"));
     QDir().mkpath(folder);

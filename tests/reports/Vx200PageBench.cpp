@@ -23,6 +23,7 @@
 
 #include "common/Vx200Reader.h"
 
+#include "platform/app/NumericLocale.h"
 #include "platform/draw/PainterSurface.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
@@ -220,6 +221,7 @@ int main(int argc, char** argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     prepareBench("VX200");
     const QString events = Paths::join(Paths::root(), QStringLiteral("Events"));
     const QString jobs = Paths::join(Paths::root(), QStringLiteral("Printed"));

@@ -10,6 +10,7 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/fs/Paths.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());
     QDir().mkpath(platform::fs::Paths::workFolder());
     std::printf("large events: %u s records%s\n", largeSeconds, largeSeconds == 8 ? " (the default)" : "");

@@ -74,6 +74,7 @@
 // data (default 4) and ends: S-record text for mcore, 430 and vx400s, a
 // binary image with its CRC-32 trailer for vx400b.
 
+#include "platform/app/NumericLocale.h"
 #include "platform/clock/Clock.h"
 #include "sim/BootLoaders.h"
 #include "sim/HayesModem.h"
@@ -85,6 +86,7 @@
 #include "sim/Vx200Instrument.h"
 #include "support/FirmwareImages.h"
 
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -98,6 +100,14 @@
 #include <thread>
 
 namespace {
+
+// A decimal option ("1.5") read without the C library's locale; 0 when it is none.
+double secondsOf(const std::string& text)
+{
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
 
 volatile std::sig_atomic_t stopping = 0;
 
@@ -151,8 +161,8 @@ std::optional<vxsim::Fault> parseFault(const std::string& spec)
     f.mnemonic = field[1].empty() ? "DEM" : field[1] == "any" ? "" : field[1];
     f.times = field[2].empty() ? 1 : std::atoi(field[2].c_str());
     f.at = std::strtoul(field[3].c_str(), nullptr, 10);
-    if (f.kind == vxsim::FaultKind::Pieces) f.seconds = std::atof(field[3].c_str());
-    if (f.kind == vxsim::FaultKind::Delay) f.seconds = std::atof(field[4].c_str());
+    if (f.kind == vxsim::FaultKind::Pieces) f.seconds = secondsOf(field[3]);
+    if (f.kind == vxsim::FaultKind::Delay) f.seconds = secondsOf(field[4]);
     else if (!field[4].empty()) f.count = std::strtoul(field[4].c_str(), nullptr, 10);
     return f;
 }
@@ -191,7 +201,7 @@ std::optional<vxsim::Vx200Instrument::Fault> parseVx200Fault(const std::string& 
     f.times = field[2].empty() ? 1 : std::atoi(field[2].c_str());
     f.at = std::strtoul(field[3].c_str(), nullptr, 10);
     if (f.kind == K::Drop) f.count = field[4].empty() ? 1 : std::strtoul(field[4].c_str(), nullptr, 10);
-    else f.seconds = std::atof(field[4].c_str());
+    else f.seconds = secondsOf(field[4]);
     return f;
 }
 
@@ -379,7 +389,7 @@ std::optional<std::vector<vxsim::DialOutcome>> parsePlan(const std::string& plan
         if (result == results.end()) return std::nullopt;
         vxsim::DialOutcome o;
         o.result = result->second;
-        if (!field[1].empty()) o.seconds = std::atof(field[1].c_str());
+        if (!field[1].empty()) o.seconds = secondsOf(field[1]);
         o.speed = field[2];
         outcomes.push_back(o);
     }
@@ -439,7 +449,7 @@ int serveModem(int argc, char** argv, bool hayes)
         } else if (k == "--escape" && v.size() == 3) radio.escape = v;
         else if (k == "--echo" && hayes && (v == "on" || v == "off")) settings.echo = v == "on";
         else if (k == "--dtr" && hayes && (v == "obey" || v == "ignore")) settings.ignoreDtr = v == "ignore";
-        else if (k == "--inbound" && hayes && std::atof(v.c_str()) > 0) inbound = v;
+        else if (k == "--inbound" && hayes && secondsOf(v) > 0) inbound = v;
         else {
             std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
             return 2;
@@ -465,7 +475,7 @@ int serveModem(int argc, char** argv, bool hayes)
         const auto at = inbound->find('@');
         auto caller = makeTarget(at == std::string::npos ? "vx300" : inbound->substr(at + 1), radio);
         vxsim::InboundCall call;
-        call.atMs = platform::clock::SystemClock().steadyMs() + std::int64_t(std::atof(inbound->c_str()) * 1000);
+        call.atMs = platform::clock::SystemClock().steadyMs() + std::int64_t(secondsOf(*inbound) * 1000);
         if (auto* in = dynamic_cast<vxsim::Instrument*>(caller.get())) call.unasked = in->unaskedIdentification();
         server.with<vxsim::HayesModem>([&](vxsim::HayesModem& m) { m.inboundCall(call, std::move(caller)); });
     }
@@ -476,6 +486,7 @@ int serveModem(int argc, char** argv, bool hayes)
 
 int main(int argc, char** argv)
 {
+    platform::app::keepCNumericLocale();
     std::string model = "vx300", form = "binary", code = "6194", firmware;
     int events = 4, baud = 0, bits = 0;
     double eraseSeconds = 30, startDelay = 2;
@@ -507,9 +518,9 @@ int main(int argc, char** argv)
         else if (k == "--config" && (v == "vx300" || v == "vx400")) model = v;
         else if (k == "--firmware" && v.find('.') != std::string::npos) firmware = v;
         else if (k == "--bits") bits = std::stoi(v);
-        else if (k == "--erase-seconds") eraseSeconds = std::stod(v);
+        else if (k == "--erase-seconds") eraseSeconds = secondsOf(v);
         else if (k == "--write-status") writeStatus = std::stoi(v);
-        else if (k == "--start-delay") startDelay = std::stod(v);
+        else if (k == "--start-delay") startDelay = secondsOf(v);
         else {
             std::fprintf(stderr, "unknown option %s %s\n", k.c_str(), v.c_str());
             return 2;

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/app/NumericLocale.h"
 #include "tests/support/DialogCheck.h"
 
 int main(int argc, char **argv)
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     QGuiApplication::setApplicationName(QStringLiteral("Quillon"));
     ::testing::InitGoogleMock(&argc, argv);
     testsupport::installDialogCheck();

@@ -7,11 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/app/NumericLocale.h"
 #include "tests/support/DialogCheck.h"
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ::testing::InitGoogleMock(&argc, argv);
     testsupport::installDialogCheck();
     const int rc = RUN_ALL_TESTS();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app/NumericLocale.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/VbTimer.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     QTemporaryFile screenConfig;
     offscreenDesktop(screenConfig);
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ui::installWindowLook(app);  // the programs' window font and text-box rule
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -39,3 +39,26 @@ TEST_F(ShownNumber, FollowsTheSystemLocaleUnlessOneIsChosen)
     vb::resetShownNumberLocale();
     EXPECT_EQ(vb::shownNumberLocale(), QLocale::system());
 }
+
+TEST_F(ShownNumber, ReadsBackTheUsersSeparatorAndThePeriod)
+{
+    struct Case {
+        QLocale::Language language;
+        const char *text;
+        double value;
+        bool numeric;
+    };
+    const Case cases[] = {
+        {QLocale::German, "0,25", 0.25, true},   {QLocale::German, "0.25", 0.25, true},
+        {QLocale::German, "-1,5E2", -150, true}, {QLocale::German, "12,5 ft", 12.5, false},
+        {QLocale::French, "3,75", 3.75, true},   {QLocale::English, "0.25", 0.25, true},
+        {QLocale::English, "0,25", 0, true},  // a group comma, as IsNumeric reads it
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        vb::setShownNumberLocale(QLocale(c.language));
+        EXPECT_EQ(vb::ValShown(QString::fromLatin1(c.text)), c.value);
+        EXPECT_EQ(vb::IsNumericShown(QString::fromLatin1(c.text)), c.numeric);
+        EXPECT_EQ(vb::ValShown(vb::CStrShown(c.value)), c.value) << "shown and read back";
+    }
+}

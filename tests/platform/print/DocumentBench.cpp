@@ -3,6 +3,7 @@
 // and written as a PDF. Reports the recording's time and size and the PDF's
 // time and bytes. Run on demand: document_bench [output.pdf]
 
+#include "platform/app/NumericLocale.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     QTemporaryDir dir;
     const QString pdf = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("largest.pdf");
 

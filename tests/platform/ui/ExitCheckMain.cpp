@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "platform/app/NumericLocale.h"
 #include "platform/ui/Form.h"
 
 namespace {
@@ -28,6 +29,7 @@ protected:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ui::form<KRPLeftOpen>().Show();
     ui::form<KRPLeftOpen>().Text1->setText("still here");
     if (app.arguments().value(1) == QLatin1String("end-program")) {

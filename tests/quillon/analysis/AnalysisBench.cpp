@@ -9,6 +9,7 @@
 //  - the scale buttons' redraws of the whole record.
 // Each figure is printed beside its target. Run by hand; never a test.
 
+#include "platform/app/NumericLocale.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 
 #include "tests/quillon/browse/BenchSupport.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ui::ScriptedDialogs* dialogs = nullptr;
     showBenchBrowser(dialogs);
     for (const LargeEvent& e : LargestEvents) largestEvent(e);

@@ -166,3 +166,18 @@ TEST(AnalysisEdits, LeavingAndStoring)
     EXPECT_EQ(storedValue(QStringLiteral("305 m"), common::MetresPerFoot), QStringLiteral("1001"));
     EXPECT_EQ(storedValue(QStringLiteral("1"), 0), QString());
 }
+
+// The blast details under a decimal-comma locale: the box shows the user's
+// comma, and a value typed with it or with a period is read the same.
+TEST(AnalysisEdits, CommaAndPeriodReadTheSameUnderACommaLocale)
+{
+    vb::setShownNumberLocale(QLocale(QLocale::French, QLocale::France));
+    for (const char *typed : {"12,5", "12.5"}) {
+        SCOPED_TRACE(typed);
+        const QString left = textOnLeaving(QString::fromLatin1(typed), EditedValue::Distance, QStringLiteral("IN"));
+        EXPECT_EQ(left, QStringLiteral("12,5"));
+        EXPECT_EQ(storedValue(left, 1), QStringLiteral("13"));
+        EXPECT_EQ(storedValue(QString::fromLatin1(typed), common::MetresPerFoot), QStringLiteral("41"));
+    }
+    vb::resetShownNumberLocale();
+}

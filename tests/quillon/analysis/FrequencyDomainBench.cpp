@@ -13,6 +13,7 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/draw/ImageSurface.h"
 #include "platform/fft/FFTX.h"
 #include "tests/support/KnownEvent.h"
@@ -197,6 +198,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     largestRecord();
     fft::FFTX fftx;
     transformsBySize(fftx);

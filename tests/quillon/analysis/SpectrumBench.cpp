@@ -22,6 +22,7 @@
 #include "analysis/MotionDerivation.h"
 #include "analysis/SpectrumCsv.h"
 #include "common/AnalysisState.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/draw/PainterSurface.h"
 #include "platform/print/PrintPreview5.h"
 #include "reports/MotionPages.h"
@@ -159,6 +160,7 @@ int main(int argc, char **argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     prepareBench("VX300");
     largestRecordInMemory();
     KRPFFT &w = Forms::KRPFFT();

@@ -16,6 +16,7 @@
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/Vx300Reader.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "vxfile/fixture/Fixture.h"
@@ -179,6 +180,7 @@ int main(int argc, char** argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ui::ScriptedDialogs* dialogs = nullptr;
     KRPPresentVX300& w = showBenchBrowser(dialogs);
     gridFill(w, Paths::root());

@@ -18,6 +18,7 @@
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/Vx300Reader.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/PopupMenu.h"
@@ -191,6 +192,7 @@ int main(int argc, char** argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     KRPPresentVX300& w = showBenchBrowser(dialogs);
 
     const QString grid = Paths::join(Paths::root(), QStringLiteral("Grid"));

@@ -12,6 +12,7 @@
 #include "common/Texts.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/VbColor.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -29,9 +30,9 @@ QString date(int day, int month, int year)
         .arg(year, 2, 10, QLatin1Char('0'));
 }
 
-QString ppvText(double v) { return vb::Format(v, QStringLiteral("###0.0###")); }
-QString vectorText(double v) { return vb::Format(v, QStringLiteral("##0.00")); }
-QString dbText(double db) { return vb::Format(db, QStringLiteral("###.0")); }
+QString ppvText(double v) { return vb::FormatShown(v, QStringLiteral("###0.0###")); }
+QString vectorText(double v) { return vb::FormatShown(v, QStringLiteral("##0.00")); }
+QString dbText(double db) { return vb::FormatShown(db, QStringLiteral("###.0")); }
 
 class BrowserGrid : public BrowserTest {
 protected:
@@ -162,7 +163,7 @@ TEST_F(BrowserGrid, HeadersAndValuesFollowUnitsPsimbAndAcceleration)
                                       c.sampleKind);
         EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 8), ppvText(ppv * factor));
         const QString air = QByteArray(c.psimb) == "1"
-            ? vb::Format(s.airPsi() * common::MbarPerPsi, QStringLiteral("#.00##"))
+            ? vb::FormatShown(s.airPsi() * common::MbarPerPsi, QStringLiteral("#.00##"))
             : dbText(s.airDb());
         EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 9), air);
     }

@@ -20,6 +20,7 @@
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/Vx200Reader.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 
@@ -237,6 +238,7 @@ int main(int argc, char** argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     KRPPresentVX200& w = showBrowser();
     gridFill(w);
     sixSecondEvent(w);

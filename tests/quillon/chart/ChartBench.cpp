@@ -10,6 +10,7 @@
 #include "quillon/chart/KRPBOMVX300.h"
 #include "chart/StandardsDb.h"
 
+#include "platform/app/NumericLocale.h"
 #include "platform/db/Database.h"
 
 #include "tests/quillon/browse/BenchSupport.h"
@@ -94,6 +95,7 @@ int main(int argc, char **argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ui::ScriptedDialogs *dialogs = nullptr;
     KRPPresentVX300 &w = showBenchBrowser(dialogs);
     common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");

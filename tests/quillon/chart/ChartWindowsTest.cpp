@@ -13,6 +13,7 @@
 
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
+#include "platform/vb/ShownNumber.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Screen.h"
@@ -250,6 +251,24 @@ TEST_F(ChartWindows, EditorAddsReAsksAndConfirms)
     page.AddBOM_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM BOMTITLES"), 5);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"BOMSET 1\" WHERE \"Index\" = 6"), 0);
+}
+
+// Under a decimal-comma locale the frequencies are typed with the comma (or
+// a period) and confirmed with the comma.
+TEST_F(ChartWindows, EditorReadsFrequenciesTypedWithTheUsersComma)
+{
+    vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+    chart::StandardsPage page;
+    page.FillGrid();
+    for (const char *answer : {"NEW", "New standard", "2,5", "7.5", "1"})
+        testsupport::answerText(QString::fromUtf8(answer));
+    testsupport::answerButton(ui::vbOK);
+    page.AddBOM_Click();
+    vb::resetShownNumberLocale();
+    const auto &m = testsupport::messages();
+    ASSERT_EQ(m.size(), 6u) << "no answer refused";
+    EXPECT_TRUE(m[5].text.endsWith(LoadResString(1106) + ": 2,5 " + LoadResString(1222) + " 7,5"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BOMTITLES WHERE BOMSTAND = 'NEW' AND SFRQ = 2.5 AND EFRQ = 7.5"), 1);
 }
 
 TEST_F(ChartWindows, EditorDeletesTheSelectedStandardInGerman)

@@ -5,6 +5,7 @@
 //    (aim: under 50 ms).
 // Each figure is printed beside its reference. Run by hand; never a test.
 
+#include "platform/app/NumericLocale.h"
 #include "quillon/chart/Regression.h"
 
 #include "tests/quillon/browse/BenchSupport.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     fitOf1000Events();
     ui::ScriptedDialogs* dialogs = nullptr;
     KRPPresentVX300& w = showBenchBrowser(dialogs);

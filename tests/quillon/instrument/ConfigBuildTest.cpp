@@ -12,6 +12,7 @@
 #include "common/Texts.h"
 #include "link/VxFrames.h"
 #include "platform/bytes/QtHex.h"
+#include "platform/vb/ShownNumber.h"
 #include "sim/Instrument.h"
 
 #include <gtest/gtest.h>
@@ -445,6 +446,31 @@ TEST(MainRecord, GoesRoundThroughTheDecoder)
                               << first.recordText.mid(i, 2).toStdString() << " became " << second.mid(i, 2).toStdString();
         }
     }
+}
+
+// A German user types the trigger and alarm levels and the blast's distance
+// and weight with the comma of the locale, or with a period: both build the
+// record of the period.
+TEST(MainRecord, NumbersTypedWithTheUsersSeparatorBuildTheSameRecord)
+{
+    vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+    ConfigFields f = vx300();
+    f.seismic[1] = QStringLiteral("0.05");
+    f.seismic[2] = QStringLiteral("0.125");
+    f.air[2] = QStringLiteral("1.5");
+    f.distance = QStringLiteral("1234.5");
+    f.weight = QStringLiteral("12.25");
+    const BuildResult withPeriods = built(f);
+    ConfigFields typed = f;
+    const auto comma = [](QString& t) { t.replace(QLatin1Char('.'), QLatin1Char(',')); };
+    for (QString& t : typed.seismic) comma(t);
+    for (QString& t : typed.air) comma(t);
+    comma(typed.distance);
+    comma(typed.weight);
+    const BuildResult withCommas = built(typed);
+    vb::resetShownNumberLocale();
+    ASSERT_FALSE(withPeriods.recordText.isEmpty());
+    EXPECT_EQ(withCommas.recordText, withPeriods.recordText);
 }
 
 // --- the modem record ---------------------------------------------------------

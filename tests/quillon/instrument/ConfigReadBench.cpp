@@ -15,6 +15,7 @@
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
@@ -144,6 +145,7 @@ int main(int argc, char **argv)
     QTemporaryDir sandbox;
     qputenv("QUILLON_ROOT", sandbox.path().toUtf8());
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     auto owned = std::make_unique<ui::ScriptedDialogs>();
     ui::ScriptedDialogs &dialogs = *owned;
     ui::setDialogs(std::move(owned));

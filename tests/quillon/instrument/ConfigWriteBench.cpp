@@ -20,6 +20,7 @@
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     QTemporaryDir root;
     qputenv("QUILLON_ROOT", root.path().toLocal8Bit());
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     ui::Forms::setFollowSystemActivation(false);
     QDir().mkpath(platform::fs::Paths::workFolder());

@@ -16,6 +16,7 @@
 #include "quillon/instrument/UpdaterStates.h"
 
 #include "common/LinkBuffers.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/draw/ImageSurface.h"
 #include "platform/serial/CommPort.h"
 #include "sim/BootLoaders.h"
@@ -166,6 +167,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     long kib = 0;  // 0: each kind's largest
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--kib=", 6) == 0) kib = std::strtol(argv[i] + 6, nullptr, 10);

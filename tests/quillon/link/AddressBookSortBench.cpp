@@ -11,6 +11,7 @@
 #include "quillon/link/KRPAddressBook.h"
 
 #include "common/Texts.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
@@ -147,6 +148,7 @@ int main(int argc, char** argv)
     qputenv("QUILLON_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("root/Quillon"))));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("config"))));
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());  // no box is expected
     common::setTableLanguage(common::Language::English);
 

@@ -15,6 +15,7 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "sim/PtyServer.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());
     QTemporaryDir root;
     qputenv("QUILLON_ROOT", root.path().toLocal8Bit());

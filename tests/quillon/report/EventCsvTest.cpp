@@ -24,9 +24,12 @@
 #include "tests/quillon/startup/StartupFixture.h"
 #include "tests/support/CsvReading.h"
 #include "tests/support/TestBytes.h"
+#include "tests/support/UserMonths.h"
 
 #include <QBuffer>
 #include <QDir>
+
+#include <QRegularExpression>
 
 #include <cmath>
 #include <array>
@@ -119,6 +122,59 @@ std::vector<std::string> readable(const std::vector<QByteArray>& lines)
 }
 #define EXPECT_LINES(actual, expected) EXPECT_EQ(readable(actual), readable(expected))
 
+// The fields of a CSV line, a quoted field with its quotes (commas inside
+// quotes belong to the field).
+std::vector<QByteArray> csvFields(const QByteArray& line)
+{
+    std::vector<QByteArray> out(1);
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted) out.emplace_back();
+        else out.back() += c;
+    }
+    return out;
+}
+
+// A file written under the user's locale against the same file of the C run:
+// bare numbers are the same and read as numbers; inside quotes each number
+// ("0.250") is well formed in the C run and carries the user's decimal
+// separator in the user's run; every other character is the same.
+void expectOnlyShownSeparatorsDiffer(const QByteArray& cRun, const QByteArray& userRun)
+{
+    static const QRegularExpression number(QStringLiteral("[0-9]*[.,][0-9.,]*|[0-9]+"));
+    static const QRegularExpression wellFormed(QStringLiteral("^([0-9]*\\.[0-9]+|[0-9]+\\.?)$"));
+    const QString point = vb::shownDecimalSeparator();
+    const std::vector<QByteArray> c = linesOf(cRun), u = linesOf(userRun);
+    ASSERT_EQ(c.size(), u.size());
+    for (std::size_t l = 0; l < c.size(); ++l) {
+        const std::vector<QByteArray> cf = csvFields(c[l]), uf = csvFields(u[l]);
+        ASSERT_EQ(cf.size(), uf.size()) << "line " << l + 1 << ": " << u[l].toStdString();
+        for (std::size_t k = 0; k < cf.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "line " << l + 1 << " field " << k + 1 << ": " << cf[k].toStdString());
+            const QString cText = QString::fromLatin1(cf[k]);
+            if (!cText.startsWith(QLatin1Char('"'))) {
+                EXPECT_EQ(uf[k], cf[k]);
+                bool isNumber = cText.isEmpty();
+                if (!isNumber) cText.toDouble(&isNumber);
+                EXPECT_TRUE(isNumber);
+                continue;
+            }
+            QString shown;
+            qsizetype from = 0;
+            for (auto it = number.globalMatch(cText); it.hasNext();) {
+                const auto m = it.next();
+                const bool hasDigit = m.captured().contains(QRegularExpression(QStringLiteral("[0-9]")));
+                if (hasDigit && m.captured() != QLatin1String("."))
+                    EXPECT_TRUE(wellFormed.match(m.captured()).hasMatch() || m.captured().endsWith(QLatin1Char(','))) << m.captured().toStdString();
+                shown += cText.mid(from, m.capturedStart() - from) + (hasDigit ? vb::shownNumberText(m.captured()) : m.captured());
+                from = m.capturedEnd();
+            }
+            EXPECT_EQ(QString::fromLatin1(uf[k]), shown + cText.mid(from));
+        }
+    }
+}
+
 constexpr double Pi = 3.14159265358979323846;
 constexpr double G = 9.80665 * 1000 / 25.4;  // in/s^2
 constexpr double MbPerPsi = 68.94757293168361;
@@ -146,7 +202,7 @@ std::vector<QByteArray> expectedHead(const fx::Event& e, bool calibration, doubl
     const bool mm = vf != 1;
     const QString u = mm ? " (mm/s)" : " (in/s)", du = mm ? " mm" : " in";
     std::vector<QByteArray> l = {q("Tremlog Test Co"), q("North Quarry"), q("J. Smith"), q("Blast \"\"7\"\"  bench 2"),
-                                 q("Graph: VX3-10421"), q("Event #: 1"), q("Date: 10-Mar-21"), q("Time: 14:30:05")};
+                                 q("Graph: VX3-10421"), q("Event #: 1"), q(testsupport::withUserMonthNames(QStringLiteral("Date: 10-Mar-21"))), q("Time: 14:30:05")};
     l.push_back(q(QStringLiteral("Air: %1dBL @ %2 Hz").arg(f(std::lround(20 * std::log10(x.peakA * 5.12 / 2048 / MbPerPsi / 2.9e-9)), "###.0"), plain(x.freqA / 10.0))));
     const auto peak = [&](const char* label, std::uint16_t counts, std::uint16_t freq) {
         const double p = inPerS(counts) * vf, fr = freq / 10.0;
@@ -206,6 +262,16 @@ TEST_F(EventCsv, WaveformHeadFirstAndLastRowsInBothUnits)
         for (int i : {1, 600, 800, 1000, 2304})
             EXPECT_TRUE(lines[head.size() + std::size_t(i) - 1].startsWith(expectedSampleStart(e, i, 1024, vf) + ',')) << i;
     }
+}
+
+// Under the user's locale (the locale runs) the waveform file differs from the
+// C run only in the separator of the numbers inside quotes.
+TEST_F(EventCsv, WaveformUnderTheUsersLocaleDiffersOnlyInShownSeparators)
+{
+    readEvent(fx::makeWaveform(triggeredWaveform()));
+    const QByteArray cRun = waveformCsv();
+    vb::resetShownNumberLocale();
+    expectOnlyShownSeparatorsDiffer(cRun, waveformCsv());
 }
 
 TEST_F(EventCsv, CalibrationPulseHasNoSeismicTriggerLine)
@@ -404,7 +470,7 @@ BlockValues blockValues(const fx::Expected& x, int block)
 std::vector<QByteArray> expectedBarHead(const char* line9, const char* count)
 {
     std::vector<QByteArray> l = {q("Tremlog Test Co"), q("North Quarry"), q("J. Smith"), q(" "), q("Graph: VX3-10421"),
-                                 q("BarGraph Job # 2"), q("Start: 10-Mar-21 @ 14:30:05"), q("End: 3/10/2021 @ 16:45:35")};
+                                 q("BarGraph Job # 2"), q(testsupport::withUserMonthNames(QStringLiteral("Start: 10-Mar-21 @ 14:30:05"))), q("End: 3/10/2021 @ 16:45:35")};
     if (line9) l.push_back(q(line9)), l.push_back(q(count));
     return l;
 }
@@ -524,7 +590,7 @@ TEST_F(BarGraphCsv, DetailKindAndAnUnknownKind)
     readEvent(event);
     const std::vector<QByteArray> lines = linesOf(barCsv(QStringLiteral("Detail")));
     ASSERT_EQ(lines.size(), 20u + 3 + 7);
-    EXPECT_EQ(lines[6], q("Start: 10-Mar-21 @ 09:05:00"));
+    EXPECT_EQ(lines[6], q(testsupport::withUserMonthNames(QStringLiteral("Start: 10-Mar-21 @ 09:05:00"))));
     EXPECT_EQ(lines[8], q("Bar Interval (sec): 5"));
     EXPECT_EQ(lines[9], q("Count: 7"));
     EXPECT_EQ(lines[16], q("Record Duration: 00.01 hr"));  // 30 s
@@ -641,6 +707,18 @@ TEST_F(BarGraphCsv, GermanTextsAndDecimalCommas)
     for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(r.fields[i], 1) << i;
     for (std::size_t i = 20; i < 30; ++i) EXPECT_EQ(r.fields[i], i == 22 ? 1 : 6) << i;
     EXPECT_EQ(r.cells.at("23:4"), vb::FormatShown(inPerS(event.expected.barSeismic[0]), QStringLiteral("#0.0####")));
+}
+
+TEST_F(BarGraphCsv, UnderTheUsersLocaleOnlyShownSeparatorsDiffer)
+{
+    readEvent(event, "00002.VXC", fx::Kind::Vxc);
+    for (const char* choice : {"Summary", "Detail"}) {
+        SCOPED_TRACE(choice);
+        vb::setShownNumberLocale(QLocale::c());
+        const QByteArray cRun = barCsv(QString::fromLatin1(choice));
+        vb::resetShownNumberLocale();
+        expectOnlyShownSeparatorsDiffer(cRun, barCsv(QString::fromLatin1(choice)));
+    }
 }
 
 TEST_F(BarGraphCsv, TheDisplacementLayoutReadByPython)

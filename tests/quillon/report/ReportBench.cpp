@@ -16,6 +16,7 @@
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/Vx300Reader.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "vxfile/fixture/Fixture.h"
@@ -135,6 +136,7 @@ int main(int argc, char **argv)
     qputenv("QUILLON_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/root/Quillon")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
     QApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());  // any message is answered by default
     QDir().mkpath(Paths::workFolder());
     QDir().mkpath(Paths::programFolder());

@@ -20,6 +20,7 @@
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/Vx300Reader.h"
+#include "platform/app/NumericLocale.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/PrintPreview5.h"
 #include "vxfile/fixture/Fixture.h"
@@ -218,6 +219,7 @@ int main(int argc, char** argv)
     qputenv("QUILLON_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/Quillon")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
     QGuiApplication app(argc, argv);
+    platform::app::keepCNumericLocale();
     QDir().mkpath(Paths::workFolder());
     const QString folder = Paths::join(Paths::root(), QStringLiteral("Events"));
     QDir().mkpath(folder);

@@ -16,6 +16,7 @@
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
 #include "tests/support/Vx200Files.h"
+#include "tests/support/UserMonths.h"
 
 
 #include <cmath>
@@ -131,7 +132,7 @@ protected:
         const bool air = shown.airPsi() > 0;
         const QString db = air ? QString::number(shown.airDb()) : QStringLiteral("0");
         const QString mb = air ? vb::Format(shown.airPsi() * common::MbarPerPsi, QStringLiteral("#.00##")) : QStringLiteral("N");
-        return join({q(name), n(s.eventNumber), q("10-Mar-21"), q(QStringLiteral("14:30:%1").arg(59 - s.eventNumber, 2, 10, QLatin1Char('0'))),
+        return join({q(name), n(s.eventNumber), q(testsupport::withUserMonthNames(QStringLiteral("10-Mar-21"))), q(QStringLiteral("14:30:%1").arg(59 - s.eventNumber, 2, 10, QLatin1Char('0'))),
                      n(shown.velocity(e.expected.peakR, kind) * vf), n(e.expected.freqR / 10.0),
                      n(shown.velocity(e.expected.peakT, kind) * vf), n(e.expected.freqT / 10.0),
                      n(shown.velocity(e.expected.peakV, kind) * vf), n(e.expected.freqV / 10.0),
@@ -140,7 +141,7 @@ protected:
                      q(mb), q(db), n(e.expected.freqA / 10.0), n(shown.airPsi() * airFactor), n(trigger * vf),
                      s.airTrigger == 0x1FFF ? q("N") : q(vb::Format(std::pow(10.0, s.airTrigger / 20.0) * 2e-7, QStringLiteral("0.0000000"))),
                      s.airTrigger == 0x1FFF ? q("N") : q(QString::number(s.airTrigger)),
-                     n(s.batteryHundredths / 100.0), q("10Mar21"), q(QString::fromStdString(s.serial))});
+                     n(s.batteryHundredths / 100.0), q(testsupport::withUserMonthNames(QStringLiteral("10Mar21"))), q(QString::fromStdString(s.serial))});
     }
 };
 
@@ -174,15 +175,15 @@ TEST_F(SummaryCsvExport, EveryKindOfMarkedEventByteForByteAndReadBack)
 
     const Shown bars{e2};
     const QByteArray barLine =
-        join({q("00002.VXZ"), "2", q("10-Mar-21"), q("14:30:57"), n(bars.velocity(e2.expected.peakR)), "0",
+        join({q("00002.VXZ"), "2", q(testsupport::withUserMonthNames(QStringLiteral("10-Mar-21"))), q("14:30:57"), n(bars.velocity(e2.expected.peakR)), "0",
               n(bars.velocity(e2.expected.peakT)), "0", n(bars.velocity(e2.expected.peakV)), "0",
               n(bars.vectorSum()),  // a bare number on a bar-graph line
               q(vb::Format(bars.airPsi() * common::MbarPerPsi, QStringLiteral("#.00##"))),
-              q(QString::number(bars.airDb())), "0", n(bars.airPsi()), "0", q("N"), q(""), "0", q("10Mar21"),
+              q(QString::number(bars.airDb())), "0", n(bars.airPsi()), "0", q("N"), q(""), "0", q(testsupport::withUserMonthNames(QStringLiteral("10Mar21"))),
               q("VX3-10421"), "#2014-03-10#", q("15:30:05")});
     const QByteArray quietLine = waveLine(QStringLiteral("00005.VXZ"), e5, quiet);
     EXPECT_BYTES(csv(), Vx300Heading + waveLine(QStringLiteral("00001.VXZ"), e1, w1) + barLine +
-                            "\"00003.VXZ\",3,\"10-Mar-21\",\"14:30:56\",\"Cal Pulse\"\r\n" + quietLine + Closing);
+                            testsupport::withUserMonthNames(QByteArray("\"00003.VXZ\",3,\"10-Mar-21\",\"14:30:56\",\"Cal Pulse\"\r\n")) + quietLine + Closing);
 
     // A standard reader sees the same rows and fields.
     CsvReading r = readWithPython(csvPath(), {"0:4", "1:0", "2:21", "3:4", "4:11", "4:16", "6:0"});

@@ -26,3 +26,6 @@ quillon_add_test(report_summary_pages_test
 quillon_add_test(report_transcription_test GUI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/TranscriptionTest.cpp
   LIBS quillon_logic vxfile_fixture)
+
+# The same cases under de_DE.UTF-8 and fr_FR.UTF-8 (quillon_add_locale_runs).
+quillon_add_locale_runs(report_event_csv_test FILTER "*")

@@ -315,7 +315,7 @@ TEST_F(Vx200Browser, DbButtonAnswers)
     answerButton(ui::vbOK);
     w.Command1->click();
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, QStringLiteral("0.0145 psi = 134 dBL"));
+    EXPECT_EQ(messages()[0].text, vb::shownNumberText(QStringLiteral("0.0145")) + QStringLiteral(" psi = 134 dBL"));
 }
 
 TEST_F(Vx200Browser, CsvExportWritesMarkedEventsAndClearsEveryMark)

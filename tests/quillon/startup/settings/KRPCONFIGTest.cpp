@@ -7,6 +7,7 @@
 #include "quillon/chart/StandardsPage.h"
 #include "quillon/startup/ConfigFields.h"
 #include "platform/ui/FolderLists.h"
+#include "platform/vb/ShownNumber.h"
 #include "../StartupFixture.h"
 #include "tests/support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
@@ -181,6 +182,22 @@ TEST_F(KRPCONFIGTest, TimingValuesThatAreNoNumbersAreRefusedNamingTheField)
         c.box->setCurrentText(keep);
     }
     EXPECT_EQ(scalar("SELECT TDelay FROM Configuration").toString(), row_.TDelay);
+}
+
+// Under a decimal-comma locale the delay is typed "0,25" or "0.25"; both are stored as the
+// period form every reader of the settings takes.
+TEST_F(KRPCONFIGTest, TimingsTypedWithTheUsersCommaAreStoredWithThePeriod)
+{
+    vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+    for (const char *typed : {"0,25", "0.25"}) {
+        KRPCONFIG &w = Forms::KRPCONFIG();
+        w.CDelayE->setCurrentText(QString::fromLatin1(typed));
+        w.Command1->click();
+        EXPECT_FALSE(w.isLoaded()) << typed;
+        EXPECT_EQ(scalar("SELECT CDelay FROM Configuration").toString(), "0.25") << typed;
+        ui::unload<KRPCONFIG>();
+    }
+    vb::resetShownNumberLocale();
 }
 
 TEST_F(KRPCONFIGTest, CancelShowsTheStoredValuesAgain)

@@ -1,0 +1,9 @@
+#include "platform/app/NumericLocale.h"
+
+#include <clocale>
+
+namespace platform::app {
+
+void keepCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+
+} // namespace platform::app
