@@ -309,27 +309,70 @@ QString formatDate(const QDateTime &v, const QString &pattern)
 
 } // namespace
 
-QString Format(double value, const QString &pattern)
+// The pattern read once: its kind (a name such as "Yes/No", the general
+// number, or digit sections) and the sections' parsed forms.
+struct NumberFormat::Compiled {
+    enum Kind { General, YesNo, TrueFalse, OnOff, Sections } kind = General;
+    NumberPattern positive, negative, zero;
+    bool hasNegative = false, hasZero = false;
+};
+
+NumberFormat::NumberFormat(const QString &pattern) : compiled_(compile(pattern)) {}
+
+std::shared_ptr<const NumberFormat::Compiled> NumberFormat::compile(const QString &pattern)
 {
+    auto made = std::make_shared<Compiled>();
+    Compiled &c = *made;
     const QString named = pattern.toLower();
     if (pattern.isEmpty() || named == QLatin1String("general number"))
-        return detail::generalNumber(value, true);
-    if (named == QLatin1String("yes/no"))
-        return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
-    if (named == QLatin1String("true/false"))
-        return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    if (named == QLatin1String("on/off"))
-        return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
-    if (!std::isfinite(value))
-        return detail::generalNumber(value, true);
+        return made;
+    if (named == QLatin1String("yes/no")) {
+        c.kind = Compiled::YesNo;
+        return made;
+    }
+    if (named == QLatin1String("true/false")) {
+        c.kind = Compiled::TrueFalse;
+        return made;
+    }
+    if (named == QLatin1String("on/off")) {
+        c.kind = Compiled::OnOff;
+        return made;
+    }
+    c.kind = Compiled::Sections;
     const QStringList parts = sections(namedNumberPattern(pattern));
     // A missing or empty section falls back to the first one.
-    auto section = [&](int i) { return i < parts.size() && !parts[i].isEmpty() ? parts[i] : QString(); };
-    if (value == 0 && !section(2).isEmpty())
-        return formatWith(0, false, parseNumber(section(2)));
-    if (value < 0 && !section(1).isEmpty())
-        return formatWith(-value, false, parseNumber(section(1)));
-    return formatWith(std::fabs(value), value < 0, parseNumber(parts[0]));
+    c.positive = parseNumber(parts[0]);
+    c.hasNegative = parts.size() > 1 && !parts[1].isEmpty();
+    c.hasZero = parts.size() > 2 && !parts[2].isEmpty();
+    if (c.hasNegative)
+        c.negative = parseNumber(parts[1]);
+    if (c.hasZero)
+        c.zero = parseNumber(parts[2]);
+    return made;
+}
+
+QString NumberFormat::operator()(double value) const
+{
+    const Compiled &c = *compiled_;
+    switch (c.kind) {
+    case Compiled::General: return detail::generalNumber(value, true);
+    case Compiled::YesNo: return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    case Compiled::TrueFalse: return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case Compiled::OnOff: return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
+    case Compiled::Sections: break;
+    }
+    if (!std::isfinite(value))
+        return detail::generalNumber(value, true);
+    if (value == 0 && c.hasZero)
+        return formatWith(0, false, c.zero);
+    if (value < 0 && c.hasNegative)
+        return formatWith(-value, false, c.negative);
+    return formatWith(std::fabs(value), value < 0, c.positive);
+}
+
+QString Format(double value, const QString &pattern)
+{
+    return NumberFormat(pattern)(value);
 }
 
 QString Format(const QDateTime &value, const QString &pattern)
