@@ -654,6 +654,13 @@ std::vector<FileBatch::Failure> FileBatch::commitFailures()
     return failures;
 }
 
+bool FileBatch::put(const QString &path, const QByteArray &bytes)
+{
+    return !path.isEmpty()
+           && staged_->batch.put(nativeName(path).toStdString(),
+                                 {posix::Piece{bytes.constData(), std::size_t(bytes.size())}});
+}
+
 QStringList FileBatch::commit()
 {
     QStringList paths;

@@ -248,6 +248,17 @@ public:
         adopt(std::move(temp), path, existing);
         return true;
     }
+    // putFile at once, the file synced and in place when it returns, its
+    // folder flushed at the commit; false as putFile.
+    bool put(const std::string &path, std::initializer_list<Piece> pieces, Existing existing = Existing::Replace,
+             mode_t mode = 0666)
+    {
+        const std::string temp = stageFile(path, pieces, existing, Staging::Durable, mode);
+        if (temp.empty() || !placeStaged(temp, path, existing))
+            return false;
+        folders_.insert(folderOf(path));
+        return true;
+    }
     void adopt(std::string temp, const std::string &path, Existing existing)
     {
         staged_.push_back({std::move(temp), path, existing});
