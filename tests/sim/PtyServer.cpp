@@ -237,6 +237,9 @@ void PtyServer::run()
             }
         }
         if (hungUp) {
+            // The line channel goes first: once the terminal is closed its
+            // number (and so the channel's name) may go to another terminal.
+            if (lines_) lines_->stop();
             ::close(master_);
             master_ = -1;
             dropped_ = true;
