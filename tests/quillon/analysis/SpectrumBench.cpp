@@ -4,7 +4,7 @@
 // whose plans are measured beforehand, round by round in the same run. Aim:
 // at most 1.3 x the bare transforms. Then the spectrum CSV export of the same
 // record with the sliders at 1 and 256 Hz (about 65 000 rows) beside a bare
-// writer of the same four files' bytes (one syncfs): aim at most 1.5 x.
+// writer of the same rows (snprintf, one syncfs): aim at most 1.5 x.
 // The displacement derivation of three channels (twelve transforms) beside
 // twelve bare FFTW transforms of the same kind (real input, measured plans):
 // aim at most 1.5 x. The graph window in acceleration mode, from Show until
@@ -140,6 +140,26 @@ void pageToPdf(const char *name, PageRoutine page, double bareTransforms)
     std::printf("  aim 1.25 x                %8.1f ms  %s\n", 1.25 * sum * 1e3, pageS <= 1.25 * sum ? "ok" : "SLOW");
 }
 
+// The same rows by a bare writer: frequency and the four normalised
+// magnitudes by snprintf, quoted, CR LF; the three columns one value a line.
+std::vector<QByteArray> bareRows(const analysiscore::Spectrum &s)
+{
+    std::vector<QByteArray> files(4);
+    char text[64];
+    for (int k = 0; k <= s.M; ++k) {
+        files[0] += QByteArray(text, std::snprintf(text, sizeof text, "\"%.2f\"", s.frequencyOf(k)));
+        for (int c : {3, 0, 2, 1}) {
+            const analysiscore::ChannelBand &b = s.channels[std::size_t(c)];
+            const int n = std::snprintf(text, sizeof text, "\"%.4f\"", b.peak() > 0 ? b.magnitudes[std::size_t(k)] / b.peak() : 0.0);
+            files[0] += ',';
+            files[0] += QByteArray(text, n);
+            if (c < 3) files[std::size_t(c) + 1] += QByteArray(text, n) + "\r\n";
+        }
+        files[0] += "\r\n";
+    }
+    return files;
+}
+
 // The least durable writer of files already made: each under a temporary
 // name, one syncfs, the renames, one sync of the folder.
 void bareBatchWrite(const QString &folder, const std::vector<QByteArray> &files)
@@ -204,21 +224,24 @@ int main(int argc, char **argv)
     QTemporaryDir out;
     const analysiscore::Spectrum &s = w.lastSpectrum();
     const QStringList header = analysiscore::spectrumCsvHeader({});
-    // The export beside a bare writer of the same four files' bytes.
+    // The export beside a bare writer of the same rows (snprintf), and
+    // beside the write alone of the export's own bytes.
     std::vector<QByteArray> files{analysiscore::spectrumCsvBytes(header, s)};
     for (int c = 0; c < 3; ++c) files.push_back(analysiscore::spectrumColumnBytes(s, c));
     times.clear();
     ratios.clear();
-    std::vector<double> bareWrites;
+    std::vector<double> bareWrites, writesAlone;
     for (int r = 0; r < Runs; ++r) {
         times.push_back(seconds([&] {
             analysiscore::writeSpectrumCsv(QDir(out.path()).filePath(QStringLiteral("BENCH.CSV")), out.path(), header, s);
         }));
-        bareWrites.push_back(seconds([&] { bareBatchWrite(out.path(), files); }));
+        bareWrites.push_back(seconds([&] { bareBatchWrite(out.path(), bareRows(s)); }));
+        writesAlone.push_back(seconds([&] { bareBatchWrite(out.path(), files); }));
         ratios.push_back(times.back() / bareWrites.back());
     }
     std::printf("spectrum CSV of %d rows  %8.1f ms  bare writer %8.1f ms  x%5.2f  aim <= 1.5  %s\n", s.M + 1,
                 median(times) * 1e3, median(bareWrites) * 1e3, median(ratios), median(ratios) <= 1.5 ? "ok" : "SLOW");
+    std::printf("  the export's bytes written alone (one syncfs)  %8.1f ms\n", median(writesAlone) * 1e3);
 
     // The displacement derivation of R, T and V (two filters, four real
     // transforms each) beside twelve bare real transforms.
