@@ -2,7 +2,10 @@
 
 #include "platform/vb/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace vb {
@@ -102,12 +105,53 @@ NumberPattern parseNumber(const QString &section)
     return p;
 }
 
+// The digits of a whole number n read as n / 10^places, as toDecimal gives them.
+detail::Decimal decimalOfScaled(std::uint64_t n, int places)
+{
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count <= places)
+        digits[count++] = '0';
+    std::reverse(digits, digits + count);
+    int lead = 0;
+    while (lead < count - places && digits[lead] == '0')
+        ++lead;
+    detail::Decimal d;
+    d.intDigits = QString::fromLatin1(digits + lead, count - places - lead);
+    d.fracDigits = QString::fromLatin1(digits + count - places, places);
+    return d;
+}
+
+// toDecimal(value, places) for value >= 0. A value whose scaled form
+// value x 10^places lies clearly away from a rounding tie is rounded by
+// integer arithmetic: its 15 significant digits, which toDecimal rounds
+// first, move it by far less than that distance, so they cannot change the
+// result. A value near a tie, or too large for it, goes through toDecimal.
+detail::Decimal decimalOf(double value, int places)
+{
+    constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    constexpr double Largest = 4398046511104.0;  // 2^42: the scaled value and its fraction exact
+    if (value > 0 && places >= 0 && places < int(std::size(Powers))) {
+        const double scaled = value * Powers[places];
+        if (scaled < Largest) {
+            const double whole = std::floor(scaled), fraction = scaled - whole;
+            if (std::fabs(fraction - 0.5) > 1e-14 * std::max(1.0, scaled))
+                return decimalOfScaled(std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0), places);
+        }
+    }
+    return detail::toDecimal(value, places);
+}
+
 QString formatWith(double magnitude, bool negative, const NumberPattern &p)
 {
     double v = magnitude;
     for (int i = 0; i < p.percents; ++i)
         v *= 100.0;
-    const detail::Decimal d = detail::toDecimal(v, p.fracPlaces);
+    const detail::Decimal d = decimalOf(v, p.fracPlaces);
     QString intDigits = d.intDigits;
     if (intDigits.size() < p.minInt)
         intDigits.prepend(QString(p.minInt - intDigits.size(), '0'));
