@@ -82,20 +82,54 @@ BinBand bandBins(int N, double binWidth, const BandLimits &limits)
     return {L, high - L};
 }
 
+namespace {
+
+// The window's weights of n samples; none for the rectangular window.
+std::vector<double> windowWeights(int n, Weighting weighting)
+{
+    std::vector<double> weights;
+    if (weighting == Weighting::Hann) {
+        weights.resize(std::size_t(n));
+        for (int i = 0; i < n; ++i) weights[std::size_t(i)] = hannWeight(i, n);
+    }
+    return weights;
+}
+
+// Amplitudes 2 |X(k)| / N of bins first .. first + count - 1 of sampleAt(0 .. n - 1)
+// (n at most N), weighted by weights (none: 1), padded to N with zeros, through
+// the real-input forward transform.
+template <class SampleAt>
+std::vector<double> bandAmplitudes(fft::FFTX &fftx, int N, int n, SampleAt sampleAt,
+                                   const std::vector<double> &weights, int first, int count)
+{
+    // The Hann window's mean is ½: dividing by it keeps a sine's amplitude.
+    const double scale = 2.0 / N / (weights.empty() ? 1.0 : 0.5);
+    std::vector<double> amplitudes(static_cast<std::size_t>(count));
+    const auto fill = [&](double *block) {
+        if (weights.empty())
+            for (int i = 0; i < n; ++i) block[i] = sampleAt(i);
+        else
+            for (int i = 0; i < n; ++i) block[i] = sampleAt(i) * weights[std::size_t(i)];
+        std::fill(block + n, block + N, 0.0);
+    };
+    const auto read = [&](const double *lines) {
+        for (int j = 0; j < count; ++j) {
+            const double re = lines[2 * std::size_t(first + j)], im = lines[2 * std::size_t(first + j) + 1];
+            amplitudes[std::size_t(j)] = scale * std::sqrt(re * re + im * im);
+        }
+    };
+    fftx.FFT_RealForward(N, fill, read);
+    return amplitudes;
+}
+
+}  // namespace
+
 std::vector<double> amplitudeSpectrum(fft::FFTX &fftx, const std::vector<double> &samples, int N,
                                       Weighting weighting)
 {
-    const int n = static_cast<int>(samples.size());
-    std::vector<double> buffer(2 * std::size_t(N), 0.0);
-    for (int i = 0; i < n && i < N; ++i)
-        buffer[2 * std::size_t(i)] = samples[std::size_t(i)] * (weighting == Weighting::Hann ? hannWeight(i, n) : 1.0);
-    fftx.FFT_Interleaved(buffer.data(), N);
-    // The Hann window's mean is ½: dividing by it keeps a sine's amplitude.
-    const double scale = 2.0 / N / (weighting == Weighting::Hann ? 0.5 : 1.0);
-    std::vector<double> amplitudes(std::size_t(N / 2 + 1));
-    for (int k = 0; k <= N / 2; ++k)
-        amplitudes[std::size_t(k)] = scale * std::hypot(buffer[2 * std::size_t(k)], buffer[2 * std::size_t(k) + 1]);
-    return amplitudes;
+    const int n = std::min(static_cast<int>(samples.size()), N);
+    std::vector<double> weights = windowWeights(static_cast<int>(samples.size()), weighting);
+    return bandAmplitudes(fftx, N, n, [&](int i) { return samples[std::size_t(i)]; }, weights, 0, N / 2 + 1);
 }
 
 std::array<double, 6> bandLabels(int lowHz, double topHz)
@@ -118,13 +152,12 @@ Spectrum computeSpectrum(fft::FFTX &fftx, const SpectrumEvent &event, const Anal
     s.L = band.L;
     s.M = band.M;
     s.bandTopHz = std::min<double>(limits.highHz, event.sampleRate / 2);
-    std::vector<double> samples(std::size_t(s.n));
+    const std::vector<double> weights = windowWeights(s.n, weighting);
     for (int c = 0; c < 4; ++c) {
-        const std::int32_t *channel = event.channels[std::size_t(c)];
-        for (int i = 0; i < s.n; ++i) samples[std::size_t(i)] = channel[range->first + i];
-        const std::vector<double> amplitudes = amplitudeSpectrum(fftx, samples, s.N, weighting);
+        const std::int32_t *channel = event.channels[std::size_t(c)] + range->first;
         ChannelBand &out = s.channels[std::size_t(c)];
-        out.magnitudes.assign(amplitudes.begin() + s.L, amplitudes.begin() + s.L + s.M + 1);
+        out.magnitudes = bandAmplitudes(fftx, s.N, s.n, [channel](int i) { return double(channel[i]); }, weights,
+                                        s.L, s.M + 1);
         out.peakPosition = static_cast<int>(std::max_element(out.magnitudes.begin(), out.magnitudes.end()) -
                                             out.magnitudes.begin());
     }

@@ -62,9 +62,18 @@ QStringList spectrumCsvHeader(const SpectrumCsvEvent &e)
     return lines;  // the column names and the blank line after them come with the rows
 }
 
+namespace {
+const QString MagnitudePattern = QStringLiteral("#.0000");
+
+QString normalisedWith(const vb::ShownFormat &shownMagnitude, double value, double peak)
+{
+    return shownMagnitude(peak > 0 ? value / peak : 0.0);
+}
+}  // namespace
+
 QString normalisedMagnitude(double value, double peak)
 {
-    return vb::FormatShown(peak > 0 ? value / peak : 0.0, QStringLiteral("#.0000"));
+    return normalisedWith(vb::ShownFormat(MagnitudePattern), value, peak);
 }
 
 namespace {
@@ -75,10 +84,12 @@ using ColumnTexts = std::array<QStringList, 4>;
 ColumnTexts columnTexts(const Spectrum &spectrum)
 {
     ColumnTexts texts;
+    const vb::ShownFormat shownMagnitude(MagnitudePattern);
     for (std::size_t c = 0; c < texts.size(); ++c) {
         const ChannelBand &band = spectrum.channels[c];
+        const double peak = band.peak();
         texts[c].reserve(qsizetype(band.magnitudes.size()));
-        for (double m : band.magnitudes) texts[c] << normalisedMagnitude(m, band.peak());
+        for (double m : band.magnitudes) texts[c] << normalisedWith(shownMagnitude, m, peak);
     }
     return texts;
 }
@@ -91,9 +102,9 @@ QByteArray csvBytes(const QStringList &header, const Spectrum &spectrum, const C
     for (int text : {1199, 1086, 1192, 1194, 1193}) csv.text(common::LoadResString(text));
     csv.end().textLine(QStringLiteral(" "));
     if (!spectrum.valid()) return csv.bytes();
-    const QString frequencyPattern = QStringLiteral("###.00");
+    const vb::ShownFormat shownFrequency(QStringLiteral("###.00"));
     for (int k = 0; k <= spectrum.M; ++k) {
-        csv.text(vb::FormatShown(spectrum.frequencyOf(k), frequencyPattern));
+        csv.text(shownFrequency(spectrum.frequencyOf(k)));
         for (int c : columnChannels) csv.text(texts[std::size_t(c)][k]);
         csv.end();
     }
@@ -131,12 +142,15 @@ SpectrumCsvOutcome writeSpectrumCsv(const QString &resultPath, const QString &wo
         if (progress) progress(25 * pass);
     };
     const ColumnTexts texts = columnTexts(spectrum);
+    // The four files are made durable together, with one sync.
+    platform::fs::FileBatch batch;
     for (int c = 0; c < 3; ++c) {
         const QString temp = QDir(workFolder).filePath(QStringLiteral("FFT%1.csv").arg(c + 1));
-        if (!platform::fs::writeFileAtomic(temp, columnBytes(texts[std::size_t(c)]))) return {false, temp};
+        if (!batch.write(temp, columnBytes(texts[std::size_t(c)]))) return {false, temp};
         step(c + 1);
     }
-    if (!platform::fs::writeFileAtomic(resultPath, csvBytes(header, spectrum, texts))) return {false, resultPath};
+    if (!batch.write(resultPath, csvBytes(header, spectrum, texts))) return {false, resultPath};
+    if (const QStringList failed = batch.commit(); !failed.isEmpty()) return {false, failed.first()};
     step(4);
     return {true, {}};
 }

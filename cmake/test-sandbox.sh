@@ -4,9 +4,12 @@
 # folder standing for drive C: (QUILLON_ROOT) and the program folder
 # (QUILLON_HOME). CTest runs the cases of one test program in parallel, so
 # each case needs folders nobody else writes. The folder is removed when the
-# case passes and kept for inspection when it fails.
+# case passes and kept for inspection when it fails. The cases of every
+# test program share one FFTW wisdom file beside the sandboxes, so a
+# transform size is measured once per build tree, not once per case.
 base=${QUILLON_TEST_SANDBOX:-${TMPDIR:-/tmp}/quillon-tests}
 mkdir -p "$base" || exit 1
+export QUILLON_FFTW_WISDOM="${QUILLON_FFTW_WISDOM:-$(dirname "$base")/fftw.wisdom}"
 dir=$(mktemp -d "$base/case.XXXXXX") || exit 1
 export QUILLON_TEST_SANDBOX="$dir"
 export XDG_CONFIG_HOME="$dir/config"

@@ -7,10 +7,11 @@
 
 namespace common {
 
-QByteArray plainNumber(double value)
+namespace {
+
+// The plain form of a finite value appended to out, without a text of its own.
+void appendPlainNumber(QByteArray &out, double value)
 {
-    if (!std::isfinite(value))
-        return {};
     // 15 significant digits d.dddddddddddddde±x (as printf's "%.14e" gives
     // them, without its cost), then placed around the point.
     char sci[32];
@@ -25,18 +26,17 @@ QByteArray plainNumber(double value)
     const int exponent = std::atoi(p + 1);
     while (count > 0 && digits[count - 1] == '0')
         --count;
-    if (count == 0)
-        return QByteArrayLiteral("0"); // zero, and never "-0"
-
-    QByteArray out;
-    out.reserve(count + std::abs(exponent) + 3);
+    if (count == 0) {
+        out += '0'; // zero, and never "-0"
+        return;
+    }
     if (negative)
         out += '-';
     if (exponent < 0) {
         out += "0.";
         out.append(-exponent - 1, '0');
         out.append(digits, count);
-        return out;
+        return;
     }
     const int whole = exponent + 1; // digits before the point
     if (count <= whole) {
@@ -47,6 +47,15 @@ QByteArray plainNumber(double value)
         out += '.';
         out.append(digits + whole, count - whole);
     }
+}
+
+} // namespace
+
+QByteArray plainNumber(double value)
+{
+    QByteArray out;
+    if (std::isfinite(value))
+        appendPlainNumber(out, value);
     return out;
 }
 
@@ -96,7 +105,8 @@ CsvLines &CsvLines::text(const char *latin1)
 CsvLines &CsvLines::number(double value)
 {
     separate();
-    bytes_ += plainNumber(value);
+    if (std::isfinite(value))
+        appendPlainNumber(bytes_, value);
     return *this;
 }
 

@@ -53,7 +53,7 @@ QString intervalValue(double value)
 
 } // namespace
 
-bool Write_Bar_CSV(const QString &path)
+bool Write_Bar_CSV(const QString &path, platform::fs::FileBatch *batch)
 {
     const BackgroundEvent &e = Event_Record;
     const double vf = Vel_Factor;
@@ -103,7 +103,7 @@ bool Write_Bar_CSV(const QString &path)
         out.text(intervalValue(scale * (e.Channel_R[j] / half)));
         out.text(intervalValue(scale * (e.Channel_V[j] / half))).end();
     }
-    return csv::writeInPlace(path, out);
+    return csv::writeInPlace(path, out, batch);
 }
 
 } // namespace marrowby

@@ -15,6 +15,7 @@
 #include "marrowby/ServiceText.h"
 
 #include "common/CsvLines.h"
+#include "platform/fs/Files.h"
 
 #include <QString>
 
@@ -60,7 +61,8 @@ void Write_Summary_Row(const QString &path);
 // The waveform CSV of the event in memory ("0A" or "0D") at path: the head
 // lines (the seismic trigger only when the type is not "0D"), the two
 // column lines and Write_Wave_Samples's rows. False when not written.
-[[nodiscard]] bool Write_Waveform_CSV(const QString &path);
+// With a batch, the file's folder is flushed at the batch's commit.
+[[nodiscard]] bool Write_Waveform_CSV(const QString &path, platform::fs::FileBatch *batch = nullptr);
 // One row per sample 1..Sample_Rate x Record_Time: time, the four channels
 // in display units with their sign inverted, and each channel's frequency
 // text at its half-cycle peaks (common::csvHalfCycles).
@@ -68,7 +70,7 @@ void Write_Wave_Samples(common::CsvLines &out);
 
 // The bar-graph CSV of the event in memory ("0B") at path: the 23 head
 // lines and one row per interval. False when not written.
-[[nodiscard]] bool Write_Bar_CSV(const QString &path);
+[[nodiscard]] bool Write_Bar_CSV(const QString &path, platform::fs::FileBatch *batch = nullptr);
 
 // The name of an event's waveform or bar-graph CSV in the "Waveform"
 // folder: the file name without its last four characters, upper-cased, and

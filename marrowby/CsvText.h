@@ -5,6 +5,7 @@
 #include "marrowby/BackgroundEvent.h"
 
 #include "common/CsvLines.h"
+#include "platform/fs/Files.h"
 
 #include <QString>
 
@@ -21,6 +22,7 @@ void writeHeld(common::CsvLines &out, const HeldValue &value);
 // that half scale stands for.
 double countScale();
 // The lines put in place at path under a temporary name; false when not.
-bool writeInPlace(const QString &path, const common::CsvLines &lines);
+// With a batch, its folder is flushed at the batch's commit (FileBatch::put).
+bool writeInPlace(const QString &path, const common::CsvLines &lines, platform::fs::FileBatch *batch = nullptr);
 
 } // namespace marrowby::csv

@@ -168,6 +168,8 @@ private:
     LocationCustomer customer_;
     std::unique_ptr<FolderListing> files_, reports_, waves_;
     QStringList made_;
+    // The waveform CSVs are synced as they are written, their folder once a pass.
+    platform::fs::FileBatch csvFolder_;
 };
 
 bool LocationPass::makeFolders()
@@ -218,8 +220,10 @@ void LocationPass::run()
         QFile::remove(SummaryCsv::pathFor(folder_));
         reports_->remove(QStringLiteral("QLNSummary.CSV"));
     } else if (!lookUpCustomer() || !sweepEvents(events)) {
+        csvFolder_.commit();
         return;
     }
+    csvFolder_.commit();
     removeOrphans(*files_, *reports_, waveforms_ ? waves_.get() : nullptr);
 }
 
@@ -387,9 +391,9 @@ void LocationPass::writeWaveformCsv(const QString &name)
     const QString &type = Event_Record.Event_Type;
     bool written = true;
     if (type == QLatin1String("0A") || type == QLatin1String("0D"))
-        written = Write_Waveform_CSV(path);
+        written = Write_Waveform_CSV(path, &csvFolder_);
     else if (type == QLatin1String("0B"))
-        written = Write_Bar_CSV(path);
+        written = Write_Bar_CSV(path, &csvFolder_);
     if (written)
         waves_->add(csvName);
     else

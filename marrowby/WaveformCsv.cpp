@@ -30,7 +30,7 @@ void writeFrequency(common::CsvLines &out, double rate, int h)
 
 } // namespace
 
-bool Write_Waveform_CSV(const QString &path)
+bool Write_Waveform_CSV(const QString &path, platform::fs::FileBatch *batch)
 {
     const BackgroundEvent &e = Event_Record;
     const double vf = Vel_Factor;
@@ -73,7 +73,7 @@ bool Write_Waveform_CSV(const QString &path)
     out.end();
     out.textLine(QStringLiteral(" "));
     Write_Wave_Samples(out);
-    return csv::writeInPlace(path, out);
+    return csv::writeInPlace(path, out, batch);
 }
 
 void Write_Wave_Samples(common::CsvLines &out)

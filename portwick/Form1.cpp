@@ -198,14 +198,22 @@ void Form1::UserUpdate(const QString& state)
     if (s->focusCommandLine) Text2->setFocus();
 }
 
+// The devices are looked up once for the whole scan; a port that names no
+// device is not tried.
 void Form1::Check_COM_Ports(portwick::PortScan& ports)
 {
-    for (int port = portwick::FirstPort; port <= portwick::LastPort; ++port) ports[std::size_t(port)] = Open_Port(port);
+    const QStringList devices = serial::CommPort::devicePathsFor(portwick::FirstPort, portwick::LastPort);
+    for (int port = portwick::FirstPort; port <= portwick::LastPort; ++port) {
+        const QString& device = devices[port - portwick::FirstPort];
+        ports[std::size_t(port)] = !device.isEmpty() && Open_Port(port, device);
+    }
 }
 
-bool Form1::Open_Port(int port)
+bool Form1::Open_Port(int port, const QString& device)
 {
-    return MSComm1->setCommPort(port) && MSComm1->setPortOpen(true) && MSComm1->setPortOpen(false);
+    if (!MSComm1->setCommPort(port)) return false;
+    MSComm1->setDevicePath(device);
+    return MSComm1->setPortOpen(true) && MSComm1->setPortOpen(false);
 }
 
 void Form1::storePort()

@@ -54,7 +54,7 @@ public:
     // focus stays where it is. The count has no 16-bit limit.
     void ScrollText(QPlainTextEdit* box, qsizetype count);
     void Check_COM_Ports(portwick::PortScan& ports);
-    bool Open_Port(int port);
+    bool Open_Port(int port, const QString& device);
 
     // Handlers.
     void Combo1_Click();

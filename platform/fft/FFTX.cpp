@@ -1,6 +1,12 @@
 #include "platform/fft/FFTX.h"
 
+#include "platform/posix/File.h"
+
 #include <fftw3.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace fft {
 
@@ -20,11 +26,36 @@ P &planOfSize(std::map<int, std::unique_ptr<P>> &plans, int n)
 // past this time FFTW takes the best plan measured so far.
 constexpr double PlanningSeconds = 5.0;
 
-// Measured under the planning time limit.
+// The wisdom file named by QUILLON_FFTW_WISDOM, or "".
+std::string wisdomFile()
+{
+    const char *name = std::getenv("QUILLON_FFTW_WISDOM");
+    return name ? std::string(name) : std::string();
+}
+
+// Saves what FFTW knows whole (a temporary name, then a rename), so a reader
+// never meets half a file; another program's save at the same time wins or loses whole.
+void saveWisdom(const std::string &file)
+{
+    char *text = fftw_export_wisdom_to_string();
+    if (!text)
+        return;
+    platform::posix::putFile(file, {platform::posix::Piece{text, std::strlen(text)}},
+                             platform::posix::Existing::Replace, platform::posix::Sync::Scratch);
+    fftw_free(text);
+}
+
+// Measured under the planning time limit, with the wisdom file's plans.
 fftw_plan measuredPlan(const std::function<fftw_plan()> &plan)
 {
+    const std::string file = wisdomFile();
+    if (!file.empty())
+        fftw_import_wisdom_from_filename(file.c_str());
     fftw_set_timelimit(PlanningSeconds);
-    return plan();
+    fftw_plan made = plan();
+    if (!file.empty())
+        saveWisdom(file);
+    return made;
 }
 
 }  // namespace
@@ -105,6 +136,12 @@ struct FFTX::RealPlan {
         fftw_execute(backward);
         read(samples);
     }
+    void runForward(const Fill &fill, const Read &read)
+    {
+        fill(samples);
+        fftw_execute(forward);
+        read(lines[0]);
+    }
 };
 
 FFTX::FFTX() = default;
@@ -150,6 +187,15 @@ bool FFTX::FFT_RealFilter(int n, const Fill &fill, const double *gains, const Re
         return false;
     const std::lock_guard lock(mutex_);
     realPlanFor(n).run(fill, gains, read);
+    return true;
+}
+
+bool FFTX::FFT_RealForward(int n, const Fill &fill, const Read &read)
+{
+    if (!acceptsSize(n))
+        return false;
+    const std::lock_guard lock(mutex_);
+    realPlanFor(n).runForward(fill, read);
     return true;
 }
 

@@ -18,10 +18,19 @@
 // inverse, 1/N included (folded into the gains' pass). Nothing is copied
 // beyond what fill and read do.
 //
+// FFT_RealForward is the forward half of that pair: fill writes x(0..N-1)
+// (every one of them) into the block, and read receives lines 0..N/2 of
+// X(k) as N/2 + 1 interleaved pairs (real part at 2k, imaginary part at
+// 2k + 1), unscaled: the spectrum of real samples without their zero
+// imaginary parts.
+//
 // N runs from 2 to 2^20; any other N is refused (false, nothing called).
 // The plans of a size are made once, on first use (the real ones measured,
 // FFTW_MEASURE, within about five seconds per plan), and kept for the program's
 // life: later calls of that size only execute them. One call runs at a time.
+// With QUILLON_FFTW_WISDOM naming a file, the measured plans' wisdom is read
+// from it before planning and saved to it after: a size measured once, by any
+// program, plans at once from then on.
 
 #include <functional>
 #include <map>
@@ -47,6 +56,7 @@ public:
     bool FFT_Inverse(double *re, double *im, int n);
     bool FFT_Interleaved(double *data, int n);
     bool FFT_RealFilter(int n, const Fill &fill, const double *gains, const Read &read);
+    bool FFT_RealForward(int n, const Fill &fill, const Read &read);
 
     // True for the sizes the transforms take.
     static bool acceptsSize(int n);

@@ -224,14 +224,6 @@ bool FileBatch::write(const QString &path, const QByteArray &bytes)
                                  {posix::Piece{bytes.constData(), std::size_t(bytes.size())}});
 }
 
-QStringList FileBatch::commit()
-{
-    QStringList failed;
-    for (const std::string &path : staged_->batch.commit())
-        failed << fromNativeName(QByteArray::fromStdString(path));
-    return failed;
-}
-
 bool copyFileNew(const QString &from, const QString &to)
 {
     QFile source;
@@ -394,9 +386,11 @@ bool readAll(int fd, char *buffer, std::size_t size, ssize_t &got)
     return got >= 0;
 }
 
-// Copies the source's bytes into a fresh temporary file beside `to`, synced
-// and closed; `temp` names it. A failure removes it.
-FileOutcome stageCopy(const Source &source, const std::string &to, std::string &temp)
+// Copies the source's bytes into a fresh temporary file beside `to`, closed
+// and synced (Durable) or its write-back started (Deferred: a batch syncs it);
+// `temp` names it. A failure removes it.
+FileOutcome stageCopy(const Source &source, const std::string &to, std::string &temp,
+                      posix::Staging staging = posix::Staging::Durable)
 {
     int out = -1;
     for (int i = 0; out < 0; ++i) {
@@ -428,8 +422,10 @@ FileOutcome stageCopy(const Source &source, const std::string &to, std::string &
             outcome = failed(FileFault::NoSpace);
         written += qint64(take);
     }
-    if (outcome && ::fsync(out) != 0)
+    if (outcome && staging == posix::Staging::Durable && ::fsync(out) != 0)
         outcome = failedWithErrno();
+    else if (outcome)
+        ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: the batch's sync checks
     if (::close(out) != 0 && outcome)
         outcome = failedWithErrno();
     if (!outcome)
@@ -536,23 +532,26 @@ QString faultDescription(FileFault fault)
 
 void setCopyFaultsForTests(const CopyFaults &faults) { copyFaults() = faults; }
 
-FileOutcome copyFile(const QString &from, const QString &to, bool overwrite)
+namespace {
+
+// copyFile up to the rename: the checks, and the bytes under `temp`.
+FileOutcome stageCopyOf(const QString &from, const QString &to, bool overwrite, posix::Staging staging,
+                        std::string &target, std::string &temp)
 {
     if (from.isEmpty() || to.isEmpty())
         return failed(FileFault::BadName);
-    const std::string target = nativeName(to).toStdString();
+    target = nativeName(to).toStdString();
     Source source;
     if (const FileOutcome opened = openSource(nativeName(from).toStdString(), source); !opened)
         return opened;
     if (const FileOutcome free = checkTarget(target, source, overwrite); !free)
         return free;
-    std::string temp;
-    if (const FileOutcome staged = stageCopy(source, target, temp); !staged)
-        return staged;
-    return placeCopy(temp, target, overwrite);
+    return stageCopy(source, target, temp, staging);
 }
 
-FileOutcome moveFile(const QString &from, const QString &to)
+// moveFile; a rename in place leaves its two folders to flushFolderOf.
+template <class FlushFolderOf>
+FileOutcome moveWith(const QString &from, const QString &to, FlushFolderOf flushFolderOf)
 {
     if (from.isEmpty() || to.isEmpty())
         return failed(FileFault::BadName);
@@ -567,8 +566,8 @@ FileOutcome moveFile(const QString &from, const QString &to)
         return failed(sameFile(st, there) ? FileFault::SameFile : FileFault::Exists);
     if (!copyFaults().crossDevice) {
         if (renameNoReplace(source, target)) {
-            posix::syncFolderOf(target);
-            posix::syncFolderOf(source);
+            flushFolderOf(target);
+            flushFolderOf(source);
             return {};
         }
         if (errno != EXDEV)
@@ -578,6 +577,37 @@ FileOutcome moveFile(const QString &from, const QString &to)
     if (const FileOutcome ok = openSource(source, opened); !ok)
         return ok;
     return moveAcrossFileSystems(opened, source, target);
+}
+
+} // namespace
+
+FileOutcome copyFile(const QString &from, const QString &to, bool overwrite)
+{
+    std::string target, temp;
+    if (const FileOutcome staged = stageCopyOf(from, to, overwrite, posix::Staging::Durable, target, temp); !staged)
+        return staged;
+    return placeCopy(temp, target, overwrite);
+}
+
+FileOutcome moveFile(const QString &from, const QString &to)
+{
+    return moveWith(from, to, [](const std::string &path) { posix::syncFolderOf(path); });
+}
+
+FileOutcome FileBatch::copy(const QString &from, const QString &to, bool overwrite)
+{
+    std::string target, temp;
+    if (const FileOutcome staged = stageCopyOf(from, to, overwrite, posix::Staging::Deferred, target, temp); !staged)
+        return staged;
+    staged_->batch.adopt(std::move(temp), target, overwrite ? posix::Existing::Replace : posix::Existing::Keep);
+    return {};
+}
+
+FileOutcome FileBatch::move(const QString &from, const QString &to)
+{
+    return moveWith(from, to, [this](const std::string &path) {
+        staged_->batch.syncFolderAtCommit(posix::folderOf(path));
+    });
 }
 
 bool deleteFile(const QString &path)
@@ -614,6 +644,29 @@ QDateTime fileDateTime(const QString &path)
                                   : QDateTime();
     QFileInfo fi(path);
     return fi.exists() ? fi.lastModified() : QDateTime();
+}
+
+std::vector<FileBatch::Failure> FileBatch::commitFailures()
+{
+    std::vector<Failure> failures;
+    for (const posix::DurableBatch::Failure &f : staged_->batch.commit())
+        failures.push_back({fromNativeName(QByteArray::fromStdString(f.path)), failed(faultOfErrno(f.error))});
+    return failures;
+}
+
+bool FileBatch::put(const QString &path, const QByteArray &bytes)
+{
+    return !path.isEmpty()
+           && staged_->batch.put(nativeName(path).toStdString(),
+                                 {posix::Piece{bytes.constData(), std::size_t(bytes.size())}});
+}
+
+QStringList FileBatch::commit()
+{
+    QStringList paths;
+    for (const Failure &f : commitFailures())
+        paths << f.path;
+    return paths;
 }
 
 } // namespace platform::fs

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace platform::fs {
 
@@ -79,12 +80,13 @@ bool writeFileNew(const QString &path, const QByteArray &bytes);
 bool appendFileOwnerOnly(const QString &path, const QByteArray &bytes, bool truncate = false);
 bool copyFileNew(const QString &from, const QString &to);
 
-// Many files written as one job (an export, a conversion), each as
-// writeFileAtomic writes it, but made durable once for the whole batch:
-// write puts each file whole under a temporary name, commit syncs them all,
-// renames each into place and syncs each folder once. A crash before the
-// commit leaves no target written, one during it only whole files. The
-// files of a batch that is never committed are removed with it.
+// Many files written as one job (an export, a conversion, a copy of many
+// files), each as writeFileAtomic, copyFile or moveFile puts it, but made
+// durable once for the whole batch: write and copy put each file whole under
+// a temporary name, commit syncs them all at once, renames each into place
+// and syncs each folder once. A crash before the commit leaves no target
+// written, one during it only whole files. The files of a batch that is
+// never committed are removed with it.
 class FileBatch {
 public:
     FileBatch();
@@ -92,6 +94,21 @@ public:
     FileBatch(const FileBatch &) = delete;
     FileBatch &operator=(const FileBatch &) = delete;
     bool write(const QString &path, const QByteArray &bytes);  // false: not written, nothing left
+    // writeFileAtomic at once (the file synced and in place when it
+    // returns, for a job whose later steps count on it), but its folder
+    // flushed at the commit, once with the rest of the batch's.
+    bool put(const QString &path, const QByteArray &bytes);
+    // copyFile's checks and copy, the copy in place at the commit; a fault
+    // found now is returned, one found at the commit is among its failures.
+    FileOutcome copy(const QString &from, const QString &to, bool overwrite = true);
+    // moveFile at once; the folders' flush waits for the commit (a move to
+    // another file system is made durable at once, as moveFile makes it).
+    FileOutcome move(const QString &from, const QString &to);
+    struct Failure {
+        QString path;
+        FileOutcome outcome;
+    };
+    std::vector<Failure> commitFailures();  // the commit, each target not put in place with its cause
     QStringList commit();  // the paths not put in place; the others are in place and on disk
 
 private:

@@ -188,11 +188,43 @@ inline bool putFile(const std::string &path, std::initializer_list<Piece> pieces
     return true;
 }
 
-// Many files put in place as one job, made durable once: an export or a
-// conversion writes its whole batch, then commits it before it reports.
-// add writes each file whole under a temporary name as putFile does and
-// starts its write-back; commit waits until every file's data is on disk,
-// renames each into place and flushes each folder once. A crash before the
+// Makes the data of every file named durable in one step: one syncfs for
+// each file system they lie on (it reports a write-back error of that file
+// system), each file's own fsync where the file system has no syncfs. The
+// names whose data may not be on disk are returned.
+inline std::vector<std::string> syncFileData(const std::vector<std::string> &names)
+{
+    std::vector<std::string> failed;
+    std::set<dev_t> synced, refused;
+    for (const std::string &name : names) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        struct stat st {};
+        bool ok = fd >= 0 && ::fstat(fd, &st) == 0;
+        if (ok && !synced.count(st.st_dev) && !refused.count(st.st_dev)) {
+            if (::syncfs(fd) == 0)
+                synced.insert(st.st_dev);
+            else if (errno != ENOSYS)
+                refused.insert(st.st_dev);
+        }
+        if (ok && refused.count(st.st_dev))
+            ok = false;
+        else if (ok && !synced.count(st.st_dev))
+            ok = ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok)
+            failed.push_back(name);
+    }
+    return failed;
+}
+
+// Many files put in place as one job, made durable once: an export, a
+// conversion or a copy writes its whole batch, then commits it before it
+// reports. add writes each file whole under a temporary name as putFile
+// does and starts its write-back (adopt takes such a file written by the
+// caller); commit waits until every file's data is on disk, renames each
+// into place and flushes each folder once, with the folders noted by
+// syncFolderAtCommit (a rename done at once, a move). A crash before the
 // commit leaves only temporary names, one during it only whole files under
 // the targets' names. Files never committed are removed with the batch.
 class DurableBatch {
@@ -213,34 +245,53 @@ public:
         std::string temp = stageFile(path, pieces, existing, Staging::Deferred, mode);
         if (temp.empty())
             return false;
-        staged_.push_back({std::move(temp), path, existing});
+        adopt(std::move(temp), path, existing);
         return true;
     }
+    // putFile at once, the file synced and in place when it returns, its
+    // folder flushed at the commit; false as putFile.
+    bool put(const std::string &path, std::initializer_list<Piece> pieces, Existing existing = Existing::Replace,
+             mode_t mode = 0666)
+    {
+        const std::string temp = stageFile(path, pieces, existing, Staging::Durable, mode);
+        if (temp.empty() || !placeStaged(temp, path, existing))
+            return false;
+        folders_.insert(folderOf(path));
+        return true;
+    }
+    void adopt(std::string temp, const std::string &path, Existing existing)
+    {
+        staged_.push_back({std::move(temp), path, existing});
+    }
+    void syncFolderAtCommit(const std::string &folder) { folders_.insert(folder); }
 
+    struct Failure {
+        std::string path;
+        int error;  // errno of the step that failed
+    };
     // The targets that could not be put in place (their temporary files
     // removed); every other file is in place and on disk when it returns.
-    std::vector<std::string> commit()
+    std::vector<Failure> commit()
     {
-        std::vector<std::string> failed;
-        std::vector<Staged> synced;
-        for (Staged &s : staged_) {
-            if (syncFile(s.temp))
-                synced.push_back(std::move(s));
-            else {
+        std::vector<std::string> temps;
+        for (const Staged &s : staged_)
+            temps.push_back(s.temp);
+        const std::vector<std::string> unsynced = syncFileData(temps);
+        const std::set<std::string> notOnDisk(unsynced.begin(), unsynced.end());
+        std::vector<Failure> failed;
+        for (const Staged &s : staged_) {
+            const int error = notOnDisk.count(s.temp) ? EIO : place(s);
+            if (error == 0) {
+                folders_.insert(folderOf(s.path));
+            } else {
                 ::unlink(s.temp.c_str());
-                failed.push_back(s.path);
+                failed.push_back({s.path, error});
             }
         }
         staged_.clear();
-        std::set<std::string> folders;
-        for (const Staged &s : synced) {
-            if (placeStaged(s.temp, s.path, s.existing))
-                folders.insert(folderOf(s.path));
-            else
-                failed.push_back(s.path);
-        }
-        for (const std::string &folder : folders)
+        for (const std::string &folder : folders_)
             syncFolder(folder);  // as in putFile: a failed flush does not undo a file in place
+        folders_.clear();
         return failed;
     }
 
@@ -249,16 +300,17 @@ private:
         std::string temp, path;
         Existing existing;
     };
-    static bool syncFile(const std::string &name)
+    // placeStaged, with the cause of a failure: 0 when the file is in place.
+    static int place(const Staged &s)
     {
-        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            return false;
-        const bool ok = ::fsync(fd) == 0;
-        ::close(fd);
-        return ok;
+        if (!mayPutAt(s.path.c_str()))
+            return EACCES;
+        if (renameInto(s.temp, s.path, s.existing))
+            return 0;
+        return errno ? errno : EIO;
     }
     std::vector<Staged> staged_;
+    std::set<std::string> folders_;
 };
 
 } // namespace platform::posix

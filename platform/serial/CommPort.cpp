@@ -6,6 +6,7 @@
 #include "platform/serial/TraceTransport.h"
 #include "platform/settings/Settings.h"
 
+#include <QHash>
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -96,13 +97,26 @@ void CommPort::setSettingsApplication(const QString& appName)
 
 QString CommPort::devicePathFor(int port)
 {
-    if (resolver()) {
-        const QString p = resolver()(port);
-        if (!p.isEmpty()) return p;
+    return devicePathsFor(port, port).value(0);
+}
+
+QStringList CommPort::devicePathsFor(int first, int last)
+{
+    QHash<QString, QString> stored;  // "COMn" in capitals: its first value, as GetSetting reads it
+    for (const auto& [key, value] : platform::settings::sectionEntries(settingsApp(), QStringLiteral("Ports")))
+        if (const QString name = key.toUpper(); !stored.contains(name)) stored.insert(name, value.trimmed());
+    std::optional<QStringList> listed;
+    QStringList paths;
+    for (int port = first; port <= last; ++port) {
+        QString path = resolver() ? resolver()(port) : QString();
+        if (path.isEmpty()) path = stored.value(QStringLiteral("COM%1").arg(port));
+        if (path.isEmpty() && port >= 1) {
+            if (!listed) listed = listSerialDevices(deviceRoot());
+            path = listed->value(port - 1);
+        }
+        paths << path;
     }
-    const QString stored = platform::settings::GetSetting(
-        settingsApp(), QStringLiteral("Ports"), QStringLiteral("COM%1").arg(port));
-    return stored.trimmed().isEmpty() ? defaultDevicePath(port) : stored.trimmed();
+    return paths;
 }
 
 void CommPort::fail(int code, const QString& text)
@@ -122,6 +136,7 @@ bool CommPort::setCommPort(int port)
         return false;
     }
     port_ = port;
+    chosenPath_.reset();
     return true;
 }
 
@@ -169,7 +184,7 @@ bool CommPort::setPortOpen(bool open)
         fail(comPortAlreadyOpen, QStringLiteral("Port already open"));
         return false;
     }
-    path_ = devicePathFor(port_);
+    path_ = chosenPath_ ? *chosenPath_ : devicePathFor(port_);
     std::unique_ptr<Transport> t = makeTransport();
     IoStatus s = t->open(path_);
     if (s == IoStatus::Ok) {

@@ -28,9 +28,11 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QSocketNotifier;
@@ -82,6 +84,10 @@ public:
     // (default "Quillon").
     static void setSettingsApplication(const QString& appName);
     static QString devicePathFor(int port);
+    // devicePathFor of ports first .. last (at index port - first), the
+    // settings store read once and the devices listed at most once: a scan of
+    // many ports.
+    static QStringList devicePathsFor(int first, int last);
     // The n-th serial device under the device folder; empty when the
     // machine has fewer devices (the port then does not open).
     static QString defaultDevicePath(int port);
@@ -90,6 +96,9 @@ public:
 
     int commPort() const { return port_; }
     bool setCommPort(int port);                 // fails while open
+    // The device the next open of the port chosen takes in place of
+    // devicePathFor (a path from devicePathsFor); setCommPort forgets it.
+    void setDevicePath(const QString& path) { chosenPath_ = path; }
     QString settings() const { return settingsText_; }
     bool setSettings(const QString& text);      // applied at once when open
 
@@ -170,6 +179,7 @@ private:
     TransportFactory factory_;
     std::unique_ptr<Transport> transport_;  // set while open
     QString path_;
+    std::optional<QString> chosenPath_;
     bool hungUp_ = false;
     ModemLines lastLines_;
     bool lastCd_ = false;

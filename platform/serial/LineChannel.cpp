@@ -2,6 +2,7 @@
 
 #include "platform/bytes/ByteReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstddef>
@@ -253,6 +254,7 @@ void LineChannelFarEnd::accept()
     takeHostMessages();
     if (hostFd_ >= 0) dropHost();
     hostFd_ = fd;
+    ++hosts_;
     int waiting = 0;
     if (slaveFd_ < 0 || ioctl(slaveFd_, FIONREAD, &waiting) != 0 || waiting < 0) waiting = 0;
     base_ = written_ - std::min<std::uint64_t>(written_, std::uint64_t(waiting));
@@ -279,7 +281,7 @@ void LineChannelFarEnd::takeHostMessages()
         const auto h = linechannel::decodeHost(m);
         if (h && *h != host_) {
             host_ = *h;
-            hostChanges_.push_back(*h);
+            hostChanges_.push_back({hosts_, *h});
         }
     }
 }
@@ -289,7 +291,7 @@ void LineChannelFarEnd::dropHost()
 {
     if (host_.dtr || host_.rts) {
         host_ = {};
-        hostChanges_.push_back(host_);
+        hostChanges_.push_back({hosts_, host_});
     }
     ::close(hostFd_);
     hostFd_ = -1;
@@ -328,7 +330,19 @@ std::vector<HostLines> LineChannelFarEnd::takeHostChanges()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<HostLines> out;
-    out.swap(hostChanges_);
+    for (const HostChange& c : hostChanges_) out.push_back(c.lines);
+    hostChanges_.clear();
+    return out;
+}
+
+std::vector<HostLines> LineChannelFarEnd::takeHostChangesOfEarlierHosts()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<HostLines> out;
+    const auto earlier = [this](const HostChange& c) { return c.host < hosts_; };
+    for (const HostChange& c : hostChanges_)
+        if (earlier(c)) out.push_back(c.lines);
+    hostChanges_.erase(std::remove_if(hostChanges_.begin(), hostChanges_.end(), earlier), hostChanges_.end());
     return out;
 }
 

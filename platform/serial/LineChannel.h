@@ -136,6 +136,11 @@ public:
     // The host's line states since the last call, oldest first. A host
     // that closes or goes away shows as DTR and RTS off.
     std::vector<HostLines> takeHostChanges();
+    // Only the states of hosts that a newer host has replaced, oldest first:
+    // every one of them came before any byte of the hosts after it (a host
+    // is connected, and the one before it dropped, before it writes), so a
+    // far end takes them in before the bytes it reads.
+    std::vector<HostLines> takeHostChangesOfEarlierHosts();
     bool hostConnected() const;
     // Nothing is on its way in either direction: the host has read every
     // state sent to it and every host state has been taken.
@@ -158,7 +163,12 @@ private:
     HostLines host_;
     std::uint64_t written_ = 0;
     std::uint64_t base_ = 0;  // written_ when the host connected, less what waited for it
-    std::vector<HostLines> hostChanges_;
+    struct HostChange {
+        std::uint64_t host;  // the connection it came from, counted by hosts_
+        HostLines lines;
+    };
+    std::vector<HostChange> hostChanges_;
+    std::uint64_t hosts_ = 0;  // connections accepted
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

@@ -303,6 +303,16 @@ QStringList sectionKeys(const QString &appName, const QString &section)
     return keys;
 }
 
+std::vector<std::pair<QString, QString>> sectionEntries(const QString &appName, const QString &section)
+{
+    std::vector<std::pair<QString, QString>> entries;
+    Store store = readStore(storeFile(appName));
+    if (Section *s = findSection(store, section))
+        for (const Entry &e : s->entries)
+            entries.emplace_back(e.key, e.value);
+    return entries;
+}
+
 QString installedAppPath(const QString &program)
 {
     return GetSetting(program, QLatin1String(InstallSection), QLatin1String(InstallPathKey));

@@ -2,7 +2,10 @@
 
 #include "platform/vb/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace vb {
@@ -102,12 +105,53 @@ NumberPattern parseNumber(const QString &section)
     return p;
 }
 
+// The digits of a whole number n read as n / 10^places, as toDecimal gives them.
+detail::Decimal decimalOfScaled(std::uint64_t n, int places)
+{
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count <= places)
+        digits[count++] = '0';
+    std::reverse(digits, digits + count);
+    int lead = 0;
+    while (lead < count - places && digits[lead] == '0')
+        ++lead;
+    detail::Decimal d;
+    d.intDigits = QString::fromLatin1(digits + lead, count - places - lead);
+    d.fracDigits = QString::fromLatin1(digits + count - places, places);
+    return d;
+}
+
+// toDecimal(value, places) for value >= 0. A value whose scaled form
+// value x 10^places lies clearly away from a rounding tie is rounded by
+// integer arithmetic: its 15 significant digits, which toDecimal rounds
+// first, move it by far less than that distance, so they cannot change the
+// result. A value near a tie, or too large for it, goes through toDecimal.
+detail::Decimal decimalOf(double value, int places)
+{
+    constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    constexpr double Largest = 4398046511104.0;  // 2^42: the scaled value and its fraction exact
+    if (value > 0 && places >= 0 && places < int(std::size(Powers))) {
+        const double scaled = value * Powers[places];
+        if (scaled < Largest) {
+            const double whole = std::floor(scaled), fraction = scaled - whole;
+            if (std::fabs(fraction - 0.5) > 1e-14 * std::max(1.0, scaled))
+                return decimalOfScaled(std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0), places);
+        }
+    }
+    return detail::toDecimal(value, places);
+}
+
 QString formatWith(double magnitude, bool negative, const NumberPattern &p)
 {
     double v = magnitude;
     for (int i = 0; i < p.percents; ++i)
         v *= 100.0;
-    const detail::Decimal d = detail::toDecimal(v, p.fracPlaces);
+    const detail::Decimal d = decimalOf(v, p.fracPlaces);
     QString intDigits = d.intDigits;
     if (intDigits.size() < p.minInt)
         intDigits.prepend(QString(p.minInt - intDigits.size(), '0'));
@@ -309,27 +353,70 @@ QString formatDate(const QDateTime &v, const QString &pattern)
 
 } // namespace
 
-QString Format(double value, const QString &pattern)
+// The pattern read once: its kind (a name such as "Yes/No", the general
+// number, or digit sections) and the sections' parsed forms.
+struct NumberFormat::Compiled {
+    enum Kind { General, YesNo, TrueFalse, OnOff, Sections } kind = General;
+    NumberPattern positive, negative, zero;
+    bool hasNegative = false, hasZero = false;
+};
+
+NumberFormat::NumberFormat(const QString &pattern) : compiled_(compile(pattern)) {}
+
+std::shared_ptr<const NumberFormat::Compiled> NumberFormat::compile(const QString &pattern)
 {
+    auto made = std::make_shared<Compiled>();
+    Compiled &c = *made;
     const QString named = pattern.toLower();
     if (pattern.isEmpty() || named == QLatin1String("general number"))
-        return detail::generalNumber(value, true);
-    if (named == QLatin1String("yes/no"))
-        return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
-    if (named == QLatin1String("true/false"))
-        return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    if (named == QLatin1String("on/off"))
-        return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
-    if (!std::isfinite(value))
-        return detail::generalNumber(value, true);
+        return made;
+    if (named == QLatin1String("yes/no")) {
+        c.kind = Compiled::YesNo;
+        return made;
+    }
+    if (named == QLatin1String("true/false")) {
+        c.kind = Compiled::TrueFalse;
+        return made;
+    }
+    if (named == QLatin1String("on/off")) {
+        c.kind = Compiled::OnOff;
+        return made;
+    }
+    c.kind = Compiled::Sections;
     const QStringList parts = sections(namedNumberPattern(pattern));
     // A missing or empty section falls back to the first one.
-    auto section = [&](int i) { return i < parts.size() && !parts[i].isEmpty() ? parts[i] : QString(); };
-    if (value == 0 && !section(2).isEmpty())
-        return formatWith(0, false, parseNumber(section(2)));
-    if (value < 0 && !section(1).isEmpty())
-        return formatWith(-value, false, parseNumber(section(1)));
-    return formatWith(std::fabs(value), value < 0, parseNumber(parts[0]));
+    c.positive = parseNumber(parts[0]);
+    c.hasNegative = parts.size() > 1 && !parts[1].isEmpty();
+    c.hasZero = parts.size() > 2 && !parts[2].isEmpty();
+    if (c.hasNegative)
+        c.negative = parseNumber(parts[1]);
+    if (c.hasZero)
+        c.zero = parseNumber(parts[2]);
+    return made;
+}
+
+QString NumberFormat::operator()(double value) const
+{
+    const Compiled &c = *compiled_;
+    switch (c.kind) {
+    case Compiled::General: return detail::generalNumber(value, true);
+    case Compiled::YesNo: return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    case Compiled::TrueFalse: return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case Compiled::OnOff: return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
+    case Compiled::Sections: break;
+    }
+    if (!std::isfinite(value))
+        return detail::generalNumber(value, true);
+    if (value == 0 && c.hasZero)
+        return formatWith(0, false, c.zero);
+    if (value < 0 && c.hasNegative)
+        return formatWith(-value, false, c.negative);
+    return formatWith(std::fabs(value), value < 0, c.positive);
+}
+
+QString Format(double value, const QString &pattern)
+{
+    return NumberFormat(pattern)(value);
 }
 
 QString Format(const QDateTime &value, const QString &pattern)

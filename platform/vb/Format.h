@@ -13,9 +13,25 @@
 #include <QString>
 #include <QTime>
 
+#include <memory>
+
 namespace vb {
 
 QString Format(double value, const QString &pattern = QString());
+
+// A number pattern read once for many numbers: NumberFormat(pattern)(value)
+// is Format(value, pattern).
+class NumberFormat {
+public:
+    explicit NumberFormat(const QString &pattern);
+    QString operator()(double value) const;
+
+private:
+    struct Compiled;
+    static std::shared_ptr<const Compiled> compile(const QString &pattern);
+    std::shared_ptr<const Compiled> compiled_;
+};
+
 QString Format(const QDateTime &value, const QString &pattern = QString());
 QString Format(const QDate &value, const QString &pattern = QString());
 QString Format(const QTime &value, const QString &pattern = QString());

@@ -16,12 +16,9 @@ std::optional<QLocale> &chosenLocale()
 }
 
 // Replaces the period and, when asked, the comma of a text written with the
-// classic separators by the locale's separators, in one pass.
-QString withLocaleSeparators(const QString &text, bool groups)
+// classic separators by the given separators, in one pass.
+QString withSeparators(const QString &text, const QString &point, const QString &group, bool groups)
 {
-    const QLocale locale = shownNumberLocale();
-    const QString point = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
     if (point == QLatin1String(".") && (!groups || group == QLatin1String(","))) return text;
     QString out;
     out.reserve(text.size());
@@ -31,6 +28,13 @@ QString withLocaleSeparators(const QString &text, bool groups)
         else out += c;
     }
     return out;
+}
+
+// The same with the locale's separators.
+QString withLocaleSeparators(const QString &text, bool groups)
+{
+    const QLocale locale = shownNumberLocale();
+    return withSeparators(text, locale.decimalPoint(), locale.groupSeparator(), groups);
 }
 
 } // namespace
@@ -45,6 +49,14 @@ QString FormatShown(double value, const QString &pattern)
 {
     return withLocaleSeparators(Format(value, pattern), pattern.contains(QLatin1Char(',')));
 }
+
+ShownFormat::ShownFormat(const QString &pattern)
+    : format_(pattern), point_(shownNumberLocale().decimalPoint()), group_(shownNumberLocale().groupSeparator()),
+      groups_(pattern.contains(QLatin1Char(',')))
+{
+}
+
+QString ShownFormat::operator()(double value) const { return withSeparators(format_(value), point_, group_, groups_); }
 
 QString CStrShown(double value) { return withLocaleSeparators(CStr(value), false); }
 

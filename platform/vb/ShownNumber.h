@@ -4,6 +4,8 @@
 // instead, which put in the decimal separator of the user's locale
 // (QLocale::system(), or the locale a test chose).
 
+#include "platform/vb/Format.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -12,6 +14,19 @@ namespace vb {
 // Format(value, pattern) with the user's decimal separator (and, for a
 // pattern with ",", the user's thousands separator).
 QString FormatShown(double value, const QString &pattern);
+
+// FormatShown for many numbers of one pattern: the pattern read and the
+// separators taken once, when it is made.
+class ShownFormat {
+public:
+    explicit ShownFormat(const QString &pattern);
+    QString operator()(double value) const;
+
+private:
+    NumberFormat format_;
+    QString point_, group_;
+    bool groups_;
+};
 
 // The plain shortest decimal form of a number (CStr) with the user's
 // decimal separator.

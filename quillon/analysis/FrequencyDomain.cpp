@@ -25,7 +25,18 @@ constexpr double NoiseFloorCounts = 3;   // raw samples below this enter as 0
 using common::AirFullScaleMb;
 using common::AirReferenceMb;
 constexpr double AirHighPassCorner = 2;  // Hz
-constexpr double AirBandExponent = 18;
+constexpr int AirBandExponent = 18;
+
+// x to a whole power by squaring: a few products in place of std::pow,
+// within a few units in the last place of it.
+double wholePower(double x, int n)
+{
+    double result = 1;
+    for (; n > 0; n >>= 1, x *= x)
+        if (n & 1)
+            result *= x;
+    return result;
+}
 
 double halfScaleCounts() { return common::Event_Header.ADC_Counts / 2.0; }
 
@@ -76,25 +87,8 @@ void fillInto(double *re, const common::ChannelArray &channel, const SampleWindo
     std::fill(re + w.count, re + std::max(N, w.count), 0.0);
 }
 
-// One channel's window through Compute_FFT: the real parts of 0..n-1.
-const std::vector<double> &processWithComputeFft(Workspace &ws, const common::ChannelArray &channel,
-                                                 const SampleWindow &w, int N, const std::vector<double> &gains)
-{
-    ws.re.resize(std::size_t(N));
-    fillInto(ws.re.data(), channel, w, N);
-    ws.block.resize(std::size_t(N) + 1);
-    for (int i = 0; i < N; ++i)
-        ws.block[std::size_t(i) + 1] = {ws.re[std::size_t(i)], 0};
-    Compute_FFT(N, ws.block, ForwardTransform);
-    applyLineGains(ws.block, N, gains);
-    Compute_FFT(N, ws.block, InverseTransform);
-    ws.values.resize(std::size_t(w.count));
-    for (int i = 0; i < w.count; ++i)
-        ws.values[std::size_t(i)] = ws.block[std::size_t(i) + 1].Re;
-    return ws.values;
-}
-
-// The same through the FFT component's real-input transforms.
+// One channel's window through the FFT component's real-input transforms:
+// the values 0..n-1.
 const std::vector<double> &processWithFftx(Workspace &ws, fft::FFTX &fft, const common::ChannelArray &channel,
                                            const SampleWindow &w, int N, const std::vector<double> &gains)
 {
@@ -335,8 +329,8 @@ double airBandLimit(double f, double sampleRate)
 {
     if (!(f > 0))
         return 0;
-    return 1 / std::sqrt(1 + std::pow(f / airLowPassCorner(sampleRate), AirBandExponent)) /
-           std::sqrt(1 + std::pow(AirHighPassCorner / f, AirBandExponent));
+    return 1 / std::sqrt((1 + wholePower(f / airLowPassCorner(sampleRate), AirBandExponent)) *
+                         (1 + wholePower(AirHighPassCorner / f, AirBandExponent)));
 }
 
 // Texts -----------------------------------------------------------------------
@@ -383,7 +377,7 @@ QString aWeightingText(double peakCounts, int halfCycle)
 
 // The procedures ------------------------------------------------------------
 
-ProcedureResult weightSeismic(const WavePictures &pictures, const std::optional<ZoomBounds> &zoom)
+ProcedureResult weightSeismic(fft::FFTX &fft, const WavePictures &pictures, const std::optional<ZoomBounds> &zoom)
 {
     ProcedureResult r;
     r.window = weightingWindow(zoom);
@@ -395,7 +389,7 @@ ProcedureResult weightSeismic(const WavePictures &pictures, const std::optional<
     const std::vector<double> gains = lineGains(N, sampleRate() / N, vibrationWeight);
     const SampleWindow w = r.window;
     const Process weight = [&](Workspace &ws, const common::ChannelArray &c) -> const std::vector<double> & {
-        return processWithComputeFft(ws, c, w, N, gains);
+        return processWithFftx(ws, fft, c, w, N, gains);
     };
     Workspace ws;
     const TraceFrame frame = frameOf(*pictures[0], common::Event_Header.Seismic_Plot_Scale);

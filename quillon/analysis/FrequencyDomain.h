@@ -1,8 +1,8 @@
 #pragma once
 // FrequencyDomain: the analysis window's frequency-domain procedures without
-// the window. The vibration weighting (R, T, V through Compute_FFT), the
-// frequency filter (R, T, V or A alone through FFTX) and the A-weighting of
-// the air channel (FFTX) share one pattern: a window of n samples of the
+// the window. The vibration weighting (R, T, V), the frequency filter (R, T,
+// V or A alone) and the A-weighting of the air channel, all through FFTX's
+// real-input transforms, share one pattern: a window of n samples of the
 // event in memory, zero-padded to the next power of two N, transformed,
 // every spectral line multiplied by a real gain of its frequency, transformed
 // back, written over channel samples 1..n (rounded half to even), drawn in
@@ -147,7 +147,7 @@ struct ProcedureResult {
 };
 
 // The vibration weighting of R, T and V (drawn at LWave's scale size).
-ProcedureResult weightSeismic(const WavePictures &pictures, const std::optional<ZoomBounds> &zoom);
+ProcedureResult weightSeismic(fft::FFTX &fft, const WavePictures &pictures, const std::optional<ZoomBounds> &zoom);
 // The filter of R, T and V, or of A alone (each picture's own scale size).
 ProcedureResult filterChannels(fft::FFTX &fft, const WavePictures &pictures, const FilterDesign &design, bool airOnly,
                                const std::optional<ZoomBounds> &zoom);

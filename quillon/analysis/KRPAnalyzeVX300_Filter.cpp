@@ -89,7 +89,7 @@ void KRPAnalyzeVX300::Graph_Ponderation()
     std::optional<analysis::ZoomBounds> zoom;
     if (ZoomPrint->isChecked())
         zoom = zoomBoundsOf(*this);
-    run(*this, [&] { return analysis::weightSeismic(picturesOf(*this), zoom); });
+    run(*this, [&] { return analysis::weightSeismic(Forms::KRPFFT().FFTX1, picturesOf(*this), zoom); });
 }
 
 void KRPAnalyzeVX300::FilterWave(int &advanced, int &airOnly)

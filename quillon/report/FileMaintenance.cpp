@@ -5,6 +5,9 @@
 #include "platform/fs/Paths.h"
 
 #include <QDir>
+#include <QHash>
+
+#include <vector>
 
 namespace report {
 
@@ -23,16 +26,25 @@ QString pathInFolder(const QString& folder, const QString& name)
 std::vector<FileFailure> runFileJob(FileJob job, const QStringList& names, const QString& sourceFolder,
                                     const QString& destinationFolder)
 {
-    std::vector<FileFailure> failures;
-    for (const QString& name : names) {
-        platform::fs::FileOutcome outcome{platform::fs::FileFault::BadName};
-        if (browse::isSingleNameComponent(name)) {
-            const QString from = pathInFolder(sourceFolder, name), to = pathInFolder(destinationFolder, name);
-            outcome = job == FileJob::Copy ? platform::fs::copyFile(from, to, true) : platform::fs::moveFile(from, to);
-        }
-        if (!outcome)
-            failures.push_back({name, outcome.description()});
+    // One batch: the files' data and their folders are synced once for the job.
+    platform::fs::FileBatch batch;
+    std::vector<platform::fs::FileOutcome> outcomes(std::size_t(names.size()),
+                                                    platform::fs::FileOutcome{platform::fs::FileFault::BadName});
+    QHash<QString, std::size_t> indexOfTarget;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        if (!browse::isSingleNameComponent(name))
+            continue;
+        const QString from = pathInFolder(sourceFolder, name), to = pathInFolder(destinationFolder, name);
+        outcomes[std::size_t(i)] = job == FileJob::Copy ? batch.copy(from, to, true) : batch.move(from, to);
+        indexOfTarget.insert(to, std::size_t(i));
     }
+    for (const platform::fs::FileBatch::Failure& f : batch.commitFailures())
+        outcomes[indexOfTarget.value(f.path)] = f.outcome;
+    std::vector<FileFailure> failures;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!outcomes[std::size_t(i)])
+            failures.push_back({names[i], outcomes[std::size_t(i)].description()});
     return failures;
 }
 

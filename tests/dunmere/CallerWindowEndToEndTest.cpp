@@ -546,6 +546,16 @@ TEST_F(CallerWindowE2E, AWholeDayCallsEveryRecordInItsHoursOnce)
                 {"D1", "5550002", "Daily", "20240312", "10"},
                 {"W1", "5550003", "Weekly", "20240312", "15"}};
     start(s);
+    // Nothing calls in: while the line is idle the clock goes straight to the
+    // call timer's next tick, so the day takes a few thousand steps, not 86400.
+    sim->afterSettle = [this] {
+        DNMain *w = loadedWindow();
+        if (!w) return;
+        const CallerState &st = w->cycle().state();
+        const int due = w->TimerCall->remainingMs();
+        const bool idle = !(st.Outbound_Active || st.Inbound_Active || st.Ring_Detected);
+        sim->clock.setStepMs(!idle ? 50 : due > 0 ? due : 1000);
+    };
     runUntil(QDateTime(QDate(2024, 3, 13), QTime(0, 30)));
     std::map<std::string, std::vector<int>> hours;
     for (const auto &d : dials()) hours[d.number].push_back(at(d.ms).time().hour());

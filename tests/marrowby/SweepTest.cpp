@@ -8,6 +8,9 @@
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/ServiceReports.h"
 #include "platform/clock/Clock.h"
+#include "support/SyncRecorder.h"
+
+#include <algorithm>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -94,6 +97,26 @@ TEST_F(SweepCase, OnlyTheNewEventGetsItsReportStampAndCsvAndEveryEventItsSummary
     EXPECT_EQ(lastMod(QStringLiteral("c:\\sites\\NORTH")), QStringLiteral("NONE"));
     EXPECT_EQ(fileBytes(f + QStringLiteral("/WWW/B.pdf")), reportB);
     EXPECT_EQ(summaryLines(f).size(), 5);
+}
+
+// The waveform CSVs of a pass: each whole on disk as it is written (before
+// its report), their folder synced once for the pass.
+TEST_F(SweepCase, TheWaveformFolderIsSyncedOncePerPass)
+{
+    const QString f = makeFolder(QStringLiteral("East"));
+    for (int n : {1, 2, 3}) writeWaveform(f, QStringLiteral("E%1.VXZ").arg(n), n);
+    saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
+    writeDatabase({location(windowsFolder(QStringLiteral("East")))}, {{QStringLiteral("ACME")}},
+                  {QStringLiteral("c:\\sites\\EAST")});
+    synctest::clear();
+    sweep();
+    const std::string waves = QFile::encodeName(QFileInfo(f + QStringLiteral("/Waveform")).canonicalFilePath()).toStdString();
+    const std::vector<std::string> synced = synctest::synced();
+    EXPECT_EQ(std::count(synced.begin(), synced.end(), waves), 1);
+    for (const char *name : {"/E1.CSV.part0", "/E2.CSV.part0", "/E3.CSV.part0"})
+        EXPECT_NE(synctest::indexOf(waves + name), -1) << name;
+    EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")),
+              (QStringList{QStringLiteral("E1.CSV"), QStringLiteral("E2.CSV"), QStringLiteral("E3.CSV")}));
 }
 
 TEST_F(SweepCase, ALocationWithoutItsCustomerTakesTheMainProgramsUnits)

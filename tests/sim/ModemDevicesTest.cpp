@@ -13,11 +13,18 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
+#include "platform/serial/LineChannel.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QStringList>
+
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using vxsim::DialOutcome;
 using vxsim::DialResult;
@@ -557,4 +564,39 @@ TEST(InstrumentForTheCaller, IdentificationCountersAndRawCrc)
                        + "\r\n");
     in.config.chatterSeconds = 1;
     EXPECT_EQ(in.feed(reinterpret_cast<const std::uint8_t *>("\r"), 1).size(), 5u) << "chatter every 0.2 s";
+}
+
+namespace {
+
+// A far end with modem lines that hangs up after its first byte of answer.
+class HangingUpLine : public vxsim::Device {
+public:
+    std::vector<vxsim::Reply> receive(const std::uint8_t *, std::size_t, std::int64_t) override
+    {
+        vxsim::Reply r;
+        r.bytes = {'x'};
+        r.dropLine = true;
+        r.dropAfter = 1;
+        return {r};
+    }
+    std::optional<vxsim::DeviceLines> lines(std::int64_t) override { return vxsim::DeviceLines{}; }
+};
+
+} // namespace
+
+// A server that hangs up gives up its line channel before its terminal: the
+// kernel hands the terminal's number to the next terminal opened (by any
+// program), whose host must not reach this far end's lines.
+TEST(PtyServerLines, AHangUpTakesTheLineChannelWithTheTerminal)
+{
+    vxsim::PtyServer server(nullptr, 0, std::make_unique<HangingUpLine>());
+    ASSERT_TRUE(server.start());
+    const int fd = ::open(server.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(serial::LineChannelHost::connect(fd, 2000)) << "the lines while the line is up";
+    ASSERT_EQ(::write(fd, "a", 1), 1);
+    for (int i = 0; i < 1000 && !server.lineDropped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(server.lineDropped());
+    EXPECT_FALSE(serial::LineChannelHost::connect(fd, 200)) << "a terminal of the same number reached the old far end";
+    ::close(fd);
 }

@@ -191,6 +191,11 @@ void PtyServer::run()
             now = nowMs();
             readNow += static_cast<std::uint64_t>(n);
             std::lock_guard<std::mutex> lock(mutex_);
+            // The lines of hosts that a newer host replaced came before these
+            // bytes (a port closed and opened again: its DTR drop first).
+            if (lines_)
+                for (const serial::HostLines& h : lines_->takeHostChangesOfEarlierHosts())
+                    device_->hostLines(h.dtr, h.rts, now);
             queue(device_->receive(buf, static_cast<std::size_t>(n), now), now);
         }
         {
@@ -237,6 +242,9 @@ void PtyServer::run()
             }
         }
         if (hungUp) {
+            // The line channel goes first: once the terminal is closed its
+            // number (and so the channel's name) may go to another terminal.
+            if (lines_) lines_->stop();
             ::close(master_);
             master_ = -1;
             dropped_ = true;

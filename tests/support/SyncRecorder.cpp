@@ -36,6 +36,16 @@ extern "C" int fsync(int fd)
     return int(::syscall(SYS_fsync, fd));
 }
 
+// A whole file system's sync, recorded as "syncfs " and the file it was asked through.
+extern "C" int syncfs(int fd)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        paths().push_back("syncfs " + pathOf(fd));
+    }
+    return int(::syscall(SYS_syncfs, fd));
+}
+
 namespace synctest {
 
 void clear()

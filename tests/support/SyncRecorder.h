@@ -1,7 +1,8 @@
 #pragma once
 // Records what the code under test syncs to disk. The test program that
 // lists SyncRecorder.cpp among its sources gets its fsync, which notes the
-// path of each descriptor synced (as named at that moment) and then syncs.
+// path of each descriptor synced (as named at that moment) and then syncs,
+// and its syncfs, noted as "syncfs " and the path it was asked through.
 
 #include <string>
 #include <vector>

@@ -450,9 +450,9 @@ TEST(CoreFiles, WritesTakeTheUmaskAndAreSyncedAroundTheRename)
     EXPECT_EQ(synctest::synced(), (std::vector<std::string>{d + "/e.vxz.part0", d}));
 }
 
-// A batch names no target before its commit; the commit syncs every file
-// under its temporary name (so a name, once there, holds a whole file), then
-// renames them and syncs their folder once. A target that cannot be put in
+// A batch names no target before its commit; the commit syncs the files'
+// data under their temporary names at once, one syncfs (so a name, once
+// there, holds a whole file), then renames them and syncs their folder once. A target that cannot be put in
 // place is reported and leaves nothing behind; the others are in place.
 TEST(CoreFiles, ABatchIsSyncedOnceAndNamesOnlyWholeFiles)
 {
@@ -477,8 +477,7 @@ TEST(CoreFiles, ABatchIsSyncedOnceAndNamesOnlyWholeFiles)
         failed = batch.commit();
     }
     EXPECT_EQ(failed, QStringList{q + "/c.csv"});
-    EXPECT_EQ(synctest::synced(), (std::vector<std::string>{d + "/a.csv.part0", d + "/b.csv.part0",
-                                                            d + "/c.csv.part0", d}));
+    EXPECT_EQ(synctest::synced(), (std::vector<std::string>{"syncfs " + d + "/a.csv.part0", d}));
     EXPECT_EQ(readFile(q + "/a.csv"), "first");
     EXPECT_EQ(readFile(q + "/b.csv"), "second");
     EXPECT_TRUE(folderExists(q + "/c.csv"));
@@ -488,7 +487,49 @@ TEST(CoreFiles, ABatchIsSyncedOnceAndNamesOnlyWholeFiles)
     {
         FileBatch abandoned;
         EXPECT_TRUE(abandoned.write(q + "/e.csv", "never"));
+        EXPECT_TRUE(abandoned.copy(q + "/a.csv", q + "/f.csv"));
     }
     EXPECT_FALSE(fileExists(q + "/e.csv"));
+    EXPECT_FALSE(fileExists(q + "/f.csv"));
     EXPECT_TRUE(listFiles(q, "*.part*").isEmpty());
+}
+
+// Copies and moves of many files in one batch: copyFile's and moveFile's
+// checks at once, the copies named only at the commit, which syncs their data
+// once and each folder touched once (the moves' two folders among them).
+TEST(CoreFiles, ABatchCopiesAndMovesWithOneSyncOfTheDataAndOfEachFolder)
+{
+    auto dir = coretest::tempDir();
+    const std::string d = std::filesystem::canonical(QFile::encodeName(dir->path()).toStdString()).string();
+    const QString from = QString::fromStdString(d) + "/from", to = QString::fromStdString(d) + "/to";
+    ASSERT_TRUE(createFolder(from) && createFolder(to));
+    for (const char *name : {"1.VXZ", "2.VXZ", "3.VXZ", "4.VXZ"})
+        ASSERT_TRUE(writeBytes(from + "/" + name, QByteArray("event ") + name));
+    ASSERT_TRUE(writeBytes(to + "/2.VXZ", "old 2"));
+    ASSERT_TRUE(writeBytes(to + "/4.VXZ", "kept 4"));
+    synctest::clear();
+    std::vector<FileBatch::Failure> failures;
+    {
+        FileBatch batch;
+        EXPECT_TRUE(batch.copy(from + "/1.VXZ", to + "/1.VXZ"));
+        EXPECT_TRUE(batch.copy(from + "/2.VXZ", to + "/2.VXZ"));
+        EXPECT_EQ(batch.copy(from + "/none.VXZ", to + "/none.VXZ").fault, FileFault::NotFound);
+        EXPECT_EQ(batch.copy(from + "/1.VXZ", from + "/1.VXZ").fault, FileFault::SameFile);
+        EXPECT_TRUE(batch.move(from + "/3.VXZ", to + "/3.VXZ"));
+        EXPECT_EQ(batch.move(from + "/4.VXZ", to + "/4.VXZ").fault, FileFault::Exists);
+        EXPECT_FALSE(fileExists(to + "/1.VXZ"));
+        EXPECT_EQ(readFile(to + "/2.VXZ"), "old 2");
+        EXPECT_EQ(readFile(to + "/3.VXZ"), "event 3.VXZ");
+        EXPECT_TRUE(synctest::synced().empty());
+        failures = batch.commitFailures();
+    }
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(synctest::synced(), (std::vector<std::string>{"syncfs " + d + "/to/1.VXZ.part0", d + "/from",
+                                                            d + "/to"}));
+    EXPECT_EQ(readFile(to + "/1.VXZ"), "event 1.VXZ");
+    EXPECT_EQ(readFile(to + "/2.VXZ"), "event 2.VXZ");
+    EXPECT_EQ(readFile(to + "/4.VXZ"), "kept 4");
+    EXPECT_EQ(readFile(from + "/1.VXZ"), "event 1.VXZ");
+    EXPECT_FALSE(fileExists(from + "/3.VXZ"));
+    EXPECT_TRUE(listFiles(to, "*.part*").isEmpty());
 }

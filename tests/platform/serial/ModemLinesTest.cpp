@@ -158,6 +158,22 @@ TEST_F(ModemLinesPty, TheHostsDtrAndRtsReachTheFarEndAndCloseDropsThem)
     EXPECT_EQ(seen[3], (HostLines{true, true}));
 }
 
+// A port closed and opened again (a scan, then the call): the states of the
+// host that went come apart from the new host's, so a far end takes them in
+// before the new host's bytes (its DTR drop before the call it writes), even
+// when it reads both at once.
+TEST_F(ModemLinesPty, TheStatesOfAHostThatWasReplacedComeApartFromTheNewHosts)
+{
+    ASSERT_TRUE(far.listen(pty.master(), Carrier));
+    ASSERT_TRUE(port.setPortOpen(true));
+    port.setPortOpen(false);
+    ASSERT_TRUE(port.setPortOpen(true));  // connected: the host before it is taken in
+    EXPECT_EQ(far.takeHostChangesOfEarlierHosts(), (std::vector<HostLines>{{true, true}, {false, false}}));
+    ASSERT_TRUE(pumpUntil([&] { return hostSeen().size() == 1; }));
+    EXPECT_EQ(seen[0], (HostLines{true, true})) << "the new host's own, taken as before";
+    EXPECT_TRUE(far.takeHostChangesOfEarlierHosts().empty());
+}
+
 TEST_F(ModemLinesPty, AFarEndThatGoesIsCarrierLost)
 {
     ASSERT_TRUE(far.listen(pty.master(), Carrier));

@@ -129,7 +129,7 @@ TEST_F(AnalysisFilter, EveryOptionFromSubmit)
         std::function<analysis::ProcedureResult(const analysis::WavePictures &)> run;
     } cases[] = {
         {{"weighting", startup::FrenchWeighting, {}, {}},
-         [](const analysis::WavePictures &p) { return analysis::weightSeismic(p, {}); }},
+         [&](const analysis::WavePictures &p) { return analysis::weightSeismic(fftx, p, {}); }},
         {{"low-pass", startup::LowPass, QStringLiteral("30"), {}},
          [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, p, F{1, 30, -1, false}, false, {}); }},
         {{"low-pass advanced", startup::LowPass, QStringLiteral("30"), {}, true, QStringLiteral("4")},

@@ -54,6 +54,15 @@ void report(const char *what, double s, double complexReference, double realRefe
                 s / realReference);
 }
 
+// A procedure beside the bare real-input round trips (r2c + c2r, measured
+// plans) of its transforms, judged against those.
+void reportAgainstReal(const char *what, double s, double realReference, double aim)
+{
+    const double ratio = s / realReference;
+    std::printf("  %-50s %7.3f s  r2c+c2r %7.3f s  x%5.2f  aim <= %.1f  %s\n", what, s, realReference, ratio, aim,
+                ratio <= aim ? "ok" : "SLOW");
+}
+
 // A picture that draws nothing.
 class NoSurface : public draw::Surface {
 public:
@@ -221,16 +230,14 @@ int main(int argc, char **argv)
 
     NoSurface l, t, v, a;
     const analysis::WavePictures none{&l, &t, &v, &a};
-    fillChannels();
-    const double weighting = seconds([&] { analysis::weightSeismic(none, {}); });
-    std::printf("  %-50s %7.3f s  3 Compute_FFT trips %7.3f s  x%5.2f  aim <= 1.3  %s\n",
-                "Graph_Ponderation, R T V, no drawing", weighting, 3 * oneTrip, weighting / (3 * oneTrip),
-                weighting <= 1.3 * 3 * oneTrip ? "ok" : "SLOW");
-
     // Alternating rounds: each procedure beside the bare round trips it does.
     const analysis::FilterDesign band{2, 200, 4, true};
     std::vector<double> filter, filterComplex, filterReal, aWeighting, aWeightingComplex, aWeightingReal;
+    std::vector<double> weighting, weightingReal;
     for (int round = 0; round < 5; ++round) {
+        fillChannels();
+        weighting.push_back(seconds([&] { analysis::weightSeismic(fftx, none, {}); }));
+        weightingReal.push_back(fftw.time(input, 3));
         fillChannels();
         filter.push_back(seconds([&] { analysis::filterChannels(fftx, none, band, false, {}); }));
         filterComplex.push_back(complexFftw.time(3));
@@ -243,6 +250,8 @@ int main(int argc, char **argv)
            median(filterReal), 2);
     report("Graph_AWeighting2, A, no drawing", median(aWeighting), median(aWeightingComplex), median(aWeightingReal),
            2);
+    reportAgainstReal("Graph_Ponderation, R T V, no drawing", median(weighting), median(weightingReal), 1.3);
+    reportAgainstReal("Graph_AWeighting2, A, no drawing", median(aWeighting), median(aWeightingReal), 1.3);
 
     // The red traces on screen pictures: the same procedures with and
     // without drawing, the difference being the drawing.

@@ -437,7 +437,7 @@ TEST_F(Procedures, PaddedWindowAgainstNumpy)
         int channel;  // 0 R (weighting and seismic filters), 3 A
         std::function<analysis::ProcedureResult(Pictures &)> run;
     } cases[] = {
-        {"weighting", 0, [](Pictures &p) { return analysis::weightSeismic(p.all(), {}); }},
+        {"weighting", 0, [this](Pictures &p) { return analysis::weightSeismic(fftx, p.all(), {}); }},
         {"lowpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, p.all(), {1, 10, 2, true}, false, {}); }},
         {"highpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, p.all(), {4, 9999, 1, true}, false, {}); }},
         {"bandpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, p.all(), {2, 50, 4, true}, false, {}); }},
@@ -479,7 +479,7 @@ TEST_F(Procedures, WholeCycleCosinesComeBackTimesTheirGain)
         SCOPED_TRACE(c.f);
         for (auto *ch : channels()) fill(*ch, [&](int i) { return cosine(10000, c.f, i); }, 1024);
         Pictures p;
-        analysis::weightSeismic(p.all(), {});
+        analysis::weightSeismic(fftx, p.all(), {});
         for (int i = 1; i <= 1024; i += 17)
             EXPECT_NEAR(Channel_Data.Channel_V[i], c.gain * cosine(10000, c.f, i), 1 + c.gain) << i;
     }
@@ -507,7 +507,7 @@ TEST_F(Procedures, EveryProcedureRemovesAConstant)
         int channel;
         std::function<void(Pictures &)> run;
     } cases[] = {
-        {0, [](Pictures &p) { analysis::weightSeismic(p.all(), {}); }},
+        {0, [this](Pictures &p) { analysis::weightSeismic(fftx, p.all(), {}); }},
         {0, [this](Pictures &p) { analysis::filterChannels(fftx, p.all(), {1, 200, 2, true}, false, {}); }},
         {3, [this](Pictures &p) { analysis::filterChannels(fftx, p.all(), {1, 200, -1, false}, true, {}); }},
         {3, [this](Pictures &p) { analysis::aWeightAir(fftx, p.all(), {}); }},
@@ -530,7 +530,7 @@ TEST_F(Procedures, ZoomWindowsMoveToTheStartOfTheArrays)
         for (auto *ch : channels()) fill(*ch, [](int i) { return double(i); }, 2048);
         Pictures p;
         const analysis::ProcedureResult r =
-            weighting ? analysis::weightSeismic(p.all(), analysis::ZoomBounds{100, 200})
+            weighting ? analysis::weightSeismic(fftx, p.all(), analysis::ZoomBounds{100, 200})
                       : analysis::filterChannels(fftx, p.all(), {1, 9999, -1, false}, false, analysis::ZoomBounds{100, 199});
         EXPECT_EQ(r.window.start, 100);
         EXPECT_EQ(r.window.count, 100);
@@ -568,7 +568,7 @@ TEST_F(Procedures, RefusalsChangeNothing)
         std::function<analysis::ProcedureResult()> run;
         analysis::Refusal refusal;
     } cases[] = {
-        {"one-sample zoom", [&] { return analysis::weightSeismic(p.all(), analysis::ZoomBounds{5, 6}); }, analysis::Refusal::TooFewSamples},
+        {"one-sample zoom", [&] { return analysis::weightSeismic(fftx, p.all(), analysis::ZoomBounds{5, 6}); }, analysis::Refusal::TooFewSamples},
         {"empty zoom", [&] { return analysis::filterChannels(fftx, p.all(), {1, 50, 2, true}, false, analysis::ZoomBounds{5, 4}); },
          analysis::Refusal::TooFewSamples},
         {"cut-off 0", [&] { return analysis::filterChannels(fftx, p.all(), {0, 50, 2, true}, false, {}); }, analysis::Refusal::LowCutoff},
@@ -594,7 +594,7 @@ TEST_F(Procedures, LargestRecord)
     const auto r = analysis::filterChannels(fftx, p.all(), {1, 9999, -1, false}, false, {});
     EXPECT_EQ(r.window.count, 920000);
     EXPECT_EQ(p.V.polylines().at(0).points.size(), 920000u);
-    const auto w = analysis::weightSeismic(p.all(), analysis::ZoomBounds{0, 920000});
+    const auto w = analysis::weightSeismic(fftx, p.all(), analysis::ZoomBounds{0, 920000});
     EXPECT_EQ(w.window.count, 920000);
 }
 
@@ -620,7 +620,7 @@ TEST_F(Procedures, RedTracesAndTheirScaleSizes)
 {
     for (auto *ch : channels()) fill(*ch, [](int i) { return cosine(3000, 20, i); }, 1024);
     const auto run = [this](int which, Pictures &p) {
-        if (which == 0) analysis::weightSeismic(p.all(), {});
+        if (which == 0) analysis::weightSeismic(fftx, p.all(), {});
         if (which == 1) analysis::filterChannels(fftx, p.all(), {1, 100, 2, true}, false, {});
         if (which == 2) analysis::filterChannels(fftx, p.all(), {1, 100, 2, true}, true, {});
         if (which == 3) analysis::aWeightAir(fftx, p.all(), {});

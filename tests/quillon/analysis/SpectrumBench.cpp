@@ -1,9 +1,10 @@
 // Speed of the spectrum window on the largest record: 4 x 920000 samples at
 // 4096/s (N = 2^20). FFTRoutine(True) (selection, four transforms, band cut
-// and four plots) beside four bare FFTW in-place transforms of 2^20 points
-// whose plans are made beforehand, measured in the same run. Aim: at most
-// 1.5 x the bare transforms + 50 ms. Then the spectrum CSV export of the same
-// record with the sliders at 1 and 256 Hz (about 65 000 rows): aim under 1 s.
+// and four plots) beside four bare FFTW real-input transforms of 2^20 points
+// whose plans are measured beforehand, round by round in the same run. Aim:
+// at most 1.3 x the bare transforms. Then the spectrum CSV export of the same
+// record with the sliders at 1 and 256 Hz (about 65 000 rows) beside a bare
+// writer of the same rows (snprintf, one syncfs): aim at most 1.5 x.
 // The displacement derivation of three channels (twelve transforms) beside
 // twelve bare FFTW transforms of the same kind (real input, measured plans):
 // aim at most 1.5 x. The graph window in acceleration mode, from Show until
@@ -37,6 +38,9 @@
 #include <fftw3.h>
 
 #include <tuple>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace browsebench;
 
@@ -137,6 +141,47 @@ void pageToPdf(const char *name, PageRoutine page, double bareTransforms)
     std::printf("  aim 1.25 x                %8.1f ms  %s\n", 1.25 * sum * 1e3, pageS <= 1.25 * sum ? "ok" : "SLOW");
 }
 
+// The same rows by a bare writer: frequency and the four normalised
+// magnitudes by snprintf, quoted, CR LF; the three columns one value a line.
+std::vector<QByteArray> bareRows(const analysiscore::Spectrum &s)
+{
+    std::vector<QByteArray> files(4);
+    char text[64];
+    for (int k = 0; k <= s.M; ++k) {
+        files[0] += QByteArray(text, std::snprintf(text, sizeof text, "\"%.2f\"", s.frequencyOf(k)));
+        for (int c : {3, 0, 2, 1}) {
+            const analysiscore::ChannelBand &b = s.channels[std::size_t(c)];
+            const int n = std::snprintf(text, sizeof text, "\"%.4f\"", b.peak() > 0 ? b.magnitudes[std::size_t(k)] / b.peak() : 0.0);
+            files[0] += ',';
+            files[0] += QByteArray(text, n);
+            if (c < 3) files[std::size_t(c) + 1] += QByteArray(text, n) + "\r\n";
+        }
+        files[0] += "\r\n";
+    }
+    return files;
+}
+
+// The least durable writer of files already made: each under a temporary
+// name, one syncfs, the renames, one sync of the folder.
+void bareBatchWrite(const QString &folder, const std::vector<QByteArray> &files)
+{
+    const std::string base = QFile::encodeName(folder).toStdString();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string temp = base + "/bare" + std::to_string(i) + ".part";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, files[i].constData(), std::size_t(files[i].size())) != files[i].size()) std::abort();
+        if (i + 1 == files.size()) ::syncfs(fd);
+        ::close(fd);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string name = base + "/bare" + std::to_string(i);
+        ::rename((name + ".part").c_str(), (name + ".csv").c_str());
+    }
+    const int dir = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dir);
+    ::close(dir);
+}
+
 double bareTransforms()
 {
     constexpr int N = 1 << 20;
@@ -165,24 +210,40 @@ int main(int argc, char **argv)
     largestRecordInMemory();
     KRPFFT &w = Forms::KRPFFT();
     w.Show(ui::vbModeless);  // the first computation makes the plan of 2^20
-    std::vector<double> times;
-    for (int r = 0; r < Runs; ++r) times.push_back(seconds([&] { w.FFTRoutine(true); }));
+    // Round by round: the routine, then four bare real-input transforms.
+    std::vector<double> times, fourReal, ratios;
+    for (int r = 0; r < Runs; ++r) {
+        times.push_back(seconds([&] { w.FFTRoutine(true); }));
+        fourReal.push_back(bareRealTransforms(4));
+        ratios.push_back(times.back() / fourReal.back());
+    }
     const double routine = median(times), bare = bareTransforms();
     std::printf("spectrum of 4 x %d samples (N = %d)\n", Samples, w.lastSpectrum().N);
-    std::printf("  FFTRoutine(True)        %8.1f ms\n", routine * 1e3);
-    std::printf("  four bare transforms    %8.1f ms\n", bare * 1e3);
-    std::printf("  aim 1.5 x bare + 50 ms  %8.1f ms  %s\n", (1.5 * bare + 0.05) * 1e3,
-                routine <= 1.5 * bare + 0.05 ? "ok" : "SLOW");
+    std::printf("  FFTRoutine(True)            %8.1f ms\n", routine * 1e3);
+    std::printf("  four bare r2c (measured)    %8.1f ms\n", median(fourReal) * 1e3);
+    std::printf("  four bare complex           %8.1f ms\n", bare * 1e3);
+    std::printf("  ratio to r2c  x%5.2f  aim <= 1.3  %s\n", median(ratios), median(ratios) <= 1.3 ? "ok" : "SLOW");
     QTemporaryDir out;
     const analysiscore::Spectrum &s = w.lastSpectrum();
     const QStringList header = analysiscore::spectrumCsvHeader({});
+    // The export beside a bare writer of the same rows (snprintf), and
+    // beside the write alone of the export's own bytes.
+    std::vector<QByteArray> files{analysiscore::spectrumCsvBytes(header, s)};
+    for (int c = 0; c < 3; ++c) files.push_back(analysiscore::spectrumColumnBytes(s, c));
     times.clear();
-    for (int r = 0; r < Runs; ++r)
+    ratios.clear();
+    std::vector<double> bareWrites, writesAlone;
+    for (int r = 0; r < Runs; ++r) {
         times.push_back(seconds([&] {
             analysiscore::writeSpectrumCsv(QDir(out.path()).filePath(QStringLiteral("BENCH.CSV")), out.path(), header, s);
         }));
-    std::printf("spectrum CSV of %d rows  %8.1f ms  aim 1000 ms  %s\n", s.M + 1, median(times) * 1e3,
-                median(times) < 1 ? "ok" : "SLOW");
+        bareWrites.push_back(seconds([&] { bareBatchWrite(out.path(), bareRows(s)); }));
+        writesAlone.push_back(seconds([&] { bareBatchWrite(out.path(), files); }));
+        ratios.push_back(times.back() / bareWrites.back());
+    }
+    std::printf("spectrum CSV of %d rows  %8.1f ms  bare writer %8.1f ms  x%5.2f  aim <= 1.5  %s\n", s.M + 1,
+                median(times) * 1e3, median(bareWrites) * 1e3, median(ratios), median(ratios) <= 1.5 ? "ok" : "SLOW");
+    std::printf("  the export's bytes written alone (one syncfs)  %8.1f ms\n", median(writesAlone) * 1e3);
 
     // The displacement derivation of R, T and V (two filters, four real
     // transforms each) beside twelve bare real transforms.

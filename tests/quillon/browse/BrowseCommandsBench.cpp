@@ -8,7 +8,8 @@
 //  - PDF of 50 marked events of 2 s through the real pages, against the print
 //    driver alone on the same 50 events;
 //  - Excel Data Export of 200 marked events (the CSV writers as they stand),
-//    against the 200 full reads alone.
+//    against the 200 full reads alone, and against the reads with the least
+//    durable write of the same CSVs (aim 1.5 x).
 // Each figure is printed beside its target. Run by hand; never a test.
 
 #include "quillon/browse/KRPPopupMenu.h"
@@ -26,9 +27,14 @@
 
 #include "tests/quillon/browse/BenchSupport.h"
 
+#include "tests/support/TestBytes.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -157,6 +163,34 @@ double fullReads(const QString& folder, const QStringList& names, const QString&
     });
 }
 
+// The 200 full reads, each followed by the least durable write of its CSV
+// (the bytes the export wrote): a temporary name, each file synced once, then
+// the renames and one sync of the folder.
+double readsWithLeastDurableWrites(const QString& folder, const QStringList& names, const QString& copies,
+                                   const std::vector<QByteArray>& csvs)
+{
+    return seconds([&] {
+        common::Summary_Only = QStringLiteral("No");
+        std::vector<std::string> temps;
+        for (std::size_t i = 0; i < std::size_t(names.size()); ++i) {
+            common::Current_File = Paths::join(folder, names[qsizetype(i)]);
+            common::Read_VX300_Event();
+            const std::string temp = QFile::encodeName(Paths::join(copies, names[qsizetype(i)])).toStdString() + ".part";
+            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const QByteArray& bytes = csvs[i % csvs.size()];
+            if (fd < 0 || ::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
+                std::abort();
+            ::close(fd);
+            temps.push_back(temp);
+        }
+        for (const std::string& temp : temps)
+            ::rename(temp.c_str(), (temp.substr(0, temp.size() - 5) + ".csv").c_str());
+        const int dir = ::open(QFile::encodeName(copies).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(dir);
+        ::close(dir);
+    });
+}
+
 // The first export into a folder without CSVs, then four exports that
 // replace them, each beside the reads measured just before it (the machine
 // may be shared: the figures of one round see the same load); medians.
@@ -167,12 +201,20 @@ void excelExport(KRPPresentVX300& w, const QString& root)
     QDir().mkpath(plain);
     const QStringList names = makeWaveFolder(folder, 200);
     browse(w, folder);
-    std::vector<double> reads, plainWrites, exports;
+    std::vector<double> reads, plainWrites, exports, leastDurable, ratios;
+    std::vector<QByteArray> csvs;
     for (int round = 0; round < 5; ++round) {
         reads.push_back(fullReads(folder, names));
         plainWrites.push_back(fullReads(folder, names, plain));
         markRows(w, 1, 200);
         exports.push_back(seconds([&] { w.OPTEDE_Click(); }));
+        if (csvs.empty())
+            for (const QString& csv : QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files))
+                csvs.push_back(testbytes::fileBytes(Paths::join(folder, csv)));
+        if (csvs.empty())
+            csvs.push_back(QByteArray(64, 'x'));
+        leastDurable.push_back(readsWithLeastDurableWrites(folder, names, plain, csvs));
+        ratios.push_back(exports.back() / leastDurable.back());
     }
     reportTime("the 200 full reads alone (first round)", reads[0], 0);
     reportRatio("first Excel Data Export of the 200 marked events", exports[0], reads[0], 1.2);
@@ -184,6 +226,9 @@ void excelExport(KRPPresentVX300& w, const QString& root)
     reportRatio("Excel Data Export replacing the 200 CSVs (median)", median(laterExports), median(laterReads), 1.2);
     std::printf("  %-52s %8.2f x\n", "  the same against the reads with plain writes",
                 median(laterExports) / median(laterPlain));
+    reportTime("the reads with the least durable writes (median)", median(leastDurable), 0);
+    std::printf("  %-52s %8.2f x  aim <= 1.5  %s\n", "Excel Data Export against those, round by round",
+                median(ratios), median(ratios) <= 1.5 ? "ok" : "SLOW");
 }
 
 }  // namespace
