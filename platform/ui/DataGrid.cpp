@@ -110,7 +110,7 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
-        if (line && grid_->typedOver_ && grid_->state() != QAbstractItemView::EditingState)
+        if (line && grid_->typedOver_ && grid_->state() != DataGrid::EditingState)
             line->clear();
         else
             QStyledItemDelegate::setEditorData(editor, index);
@@ -422,7 +422,7 @@ void DataGrid::refreshLater()
 {
     refreshPending_ = true;
     QTimer::singleShot(0, this, [g = QPointer<DataGrid>(this)] {
-        if (g && g->refreshPending_ && g->state() != QAbstractItemView::EditingState)
+        if (g && g->refreshPending_ && g->state() != DataGrid::EditingState)
             g->Refresh();
     });
 }
