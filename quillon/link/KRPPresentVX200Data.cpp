@@ -71,6 +71,7 @@ void KRPPresentVX200Data::buildControls()
     lstdrives->setToolTip(QStringLiteral("Select disk drive"));
     lstfolders = ui::makeControl<ui::FolderListBox>(FFiles, QStringLiteral("lstfolders"));
     lstfolders->setToolTip(QStringLiteral("Choose folder"));
+    lstfolders->setTakesHighlighted(true);
     MakeDir = ui::makeCaptioned<QPushButton>(FFiles, "MakeDir", QStringLiteral("Create Folder"));
     auto* dl = new QVBoxLayout(FFiles);
     dl->addWidget(lstdrives);

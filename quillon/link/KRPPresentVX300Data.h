@@ -77,6 +77,8 @@ private:
     bool destinationAllowed();
     void downloadRows(bool all);
     void watchPointer(QWidget* w);
+    void placeFolderList();              // the folder list over its place, at its width
+    QPointer<QWidget> folderPlace_;      // the folder list's place in the destination frame
     bool settingDestination_ = false;  // the load or a handler moves the lists
 };
 
