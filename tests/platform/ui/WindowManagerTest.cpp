@@ -8,7 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Form.h"
+#include "platform/ui/Twips.h"
 #include "tests/support/QtTestSupport.h"
+
+namespace {
+
+class PlacedWindow : public ui::Form {
+public:
+    PlacedWindow() : Form(QStringLiteral("PlacedWindow")) {}
+
+protected:
+    void buildControls() override {}
+};
+
+}  // namespace
 
 TEST(WindowManager, WindowsGetFramesAndRealKeysReachTheFocusedBox) {
     ASSERT_TRUE(testsupport::onWindowManager());
@@ -22,4 +36,23 @@ TEST(WindowManager, WindowsGetFramesAndRealKeysReachTheFocusedBox) {
 
     ASSERT_TRUE(testsupport::xdotool({"type", "--delay", "20", "ab1"}));
     QTRY_COMPARE_WITH_TIMEOUT(box.text(), QStringLiteral("ab1"), 3000);
+}
+
+// A window placed by code before the window manager has framed it: the place
+// is its frame's, so its title bar stands where it was put.
+TEST(WindowManager, AWindowPlacedBeforeItIsFramedHasItsFrameThere) {
+    ASSERT_TRUE(testsupport::onWindowManager());
+    PlacedWindow& w = ui::form<PlacedWindow>();
+    w.resize(300, 200);
+    w.winId();  // created, not yet framed
+    for (const QPoint at : {QPoint(200, 150), QPoint(0, 0)}) {
+        w.Move(ui::toTwipsX(at.x()), ui::toTwipsY(at.y()));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
+        QTest::qWaitFor([&w, at] { return !w.frameMargins().isNull() && w.frameGeometry().topLeft() == at; }, 3000);
+        EXPECT_GT(w.frameMargins().top(), 0);
+        EXPECT_EQ(w.frameGeometry().topLeft(), at);
+        w.hide();
+    }
+    w.Unload();
 }
