@@ -1,6 +1,8 @@
 // KRPAnalyzeVX300: controls, load and unload, the toolbar and the menus.
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/browse/BrowserCaptions.h"
+#include "quillon/browse/ui/Captions.h"
 
 #include "quillon/analysis/AnalysisLayout.h"
 
@@ -103,6 +105,7 @@ void KRPAnalyzeVX300::buildControls()
     buildScaleAndZoom();
     buildStatusBar();
     connectHandlers();
+    browse::applyCaptions(*this, browse::analysisCaptions(common::LoadResString));
 }
 
 void KRPAnalyzeVX300::buildMenus()
@@ -130,6 +133,7 @@ void KRPAnalyzeVX300::buildToolbar()
     }};
     Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignWidth, 420});
     ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    browse::captionToolbar(toolButtons_, common::LoadResString);
 }
 
 void KRPAnalyzeVX300::buildPictures()

@@ -1,4 +1,6 @@
 #include "quillon/browse/KRPPresentVX200.h"
+#include "quillon/browse/BrowserCaptions.h"
+#include "common/Texts.h"
 
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
@@ -115,6 +117,7 @@ void KRPPresentVX200::buildToolbar()
 {
     Toolbar1 = browse::placedControl<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignClientWidth, ToolbarHeight});
     ui::addToolbarButtons(*Toolbar1, Vx200ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    browse::captionToolbar(toolButtons_, common::LoadResString);
 }
 
 void KRPPresentVX200::buildLists()

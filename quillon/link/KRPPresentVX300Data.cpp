@@ -75,7 +75,7 @@ void KRPPresentVX300Data::buildControls()
     KRPDataDetail->setFixedRows(1);
     KRPDataDetail->setFixedCols(1);
     statframe = ui::makeControl<QGroupBox>(this, QStringLiteral("statframe"));
-    statframe->setTitle(QStringLiteral("Connected to:"));
+    statframe->setTitle(LoadResString(1174) + QLatin1Char(':'));
     auto* sl = new QVBoxLayout(statframe);
     VXText = ui::makeControl<QLineEdit>(statframe, QStringLiteral("VXText"));
     Text2 = ui::makeControl<QLineEdit>(statframe, QStringLiteral("Text2"));

@@ -153,13 +153,13 @@ void KRPExportSL::buildControls()
     setCaption(QStringLiteral("Quillon - Export Summary List"));
     resize(ui::toPixelsX(InnerWidth), ui::toPixelsY(InnerHeight));
     Label1 = control<QLabel>(this, "Label1", Label1Place);
-    Label1->setText(QStringLiteral("Company Name:"));
+    Label1->setText(common::LoadResString(1136) + QLatin1Char(':'));
     Text1 = control<QLineEdit>(this, "Text1", Text1Place);
     Label2 = control<QLabel>(this, "Label2", Label2Place);
-    Label2->setText(QStringLiteral("Location:"));
+    Label2->setText(common::LoadResString(1137) + QLatin1Char(':'));
     Text2 = control<QLineEdit>(this, "Text2", Text2Place);
     Label3 = control<QLabel>(this, "Label3", Label3Place);
-    Label3->setText(QStringLiteral("Notes:"));
+    Label3->setText(common::LoadResString(1139) + QLatin1Char(':'));
     Text3 = control<QLineEdit>(this, "Text3", Text3Place);
     Command2 = control<QPushButton>(this, "Command2", Command2Place);
     Command2->setVisible(false);
