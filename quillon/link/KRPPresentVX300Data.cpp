@@ -117,7 +117,8 @@ void KRPPresentVX300Data::buildControls()
     dl->addWidget(OutDrives);
     dl->addWidget(folderPlace_);
     dl->addWidget(MakeDir);
-    for (QWidget* moves : {static_cast<QWidget*>(FFiles), folderPlace_.data()}) moves->installEventFilter(this);
+    folderFrame_ = FFiles;
+    for (QWidget* moves : {folderFrame_, folderPlace_}) moves->installEventFilter(this);
     Check1 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check1"));
     Check1->setText(QStringLiteral("Use headers"));
     Check2 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check2"));
@@ -354,7 +355,7 @@ void KRPPresentVX300Data::placeFolderList()
 
 bool KRPPresentVX300Data::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == FFiles || watched == folderPlace_)
+    if ((watched == folderPlace_ || watched == folderFrame_)
         && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         placeFolderList();
     if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
