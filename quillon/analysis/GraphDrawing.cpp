@@ -163,7 +163,7 @@ void drawCalibrationColumn(draw::Surface &s, double W, double H, const GraphInpu
         std::vector<QPointF> points;
         for (int i = 1; i <= last; ++i)
             points.emplace_back(PlotFraction * W + i * 0.15 * W / N,
-                                zeroLine(k, H) + (h / 2) * pulse[i] * 0.78125 * kind / divisor);
+                                zeroLine(k, H) + browse::pulseInBand((h / 2) * pulse[i] * 0.78125 * kind / divisor, h));
         s.setCurrentX(PlotFraction * W);
         s.setCurrentY(zeroLine(k, H));
         s.Polyline(points);
