@@ -14,6 +14,7 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
+#include "analysis/SpectrumCsv.h"
 #include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
@@ -335,7 +336,7 @@ void KRPExportSL::Excel_Summary_VX200() { exportSummary(true); }
 
 void KRPExportSL::exportSummary(bool vx200)
 {
-    if (ui::MsgBox(LoadResString(1231) + QLatin1Char('?'), ui::vbYesNo, LoadResString(1224)) != ui::vbYes)
+    if (ui::MsgBox(analysiscore::exportQuestion(LoadResString(1231)), ui::vbYesNo, LoadResString(1224)) != ui::vbYes)
         return;
     const browse::GridFiles grid = markedEventFiles(vx200);
     report::SummaryCsvJob job;
