@@ -3,12 +3,17 @@
 // area and xdotool's keys reach the focused widget.
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/QtDialogs.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -55,4 +60,28 @@ TEST(WindowManager, AWindowPlacedBeforeItIsFramedHasItsFrameThere) {
         w.hide();
     }
     w.Unload();
+}
+
+// A message box with a short text shows its whole title: the window manager
+// draws the title bar as wide as the box, so the box is wide enough for it.
+TEST(WindowManager, AMessageBoxIsWideEnoughForItsTitle) {
+    ASSERT_TRUE(testsupport::onWindowManager());
+    const QString title = QStringLiteral("Download incomplete - Completed");
+    int frameWidth = 0, titleWidth = 0;
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->frameGeometry().width() == box->width()) return;  // not framed yet
+        poll->stop();
+        poll->deleteLater();
+        QFont bold = box->font();
+        bold.setBold(true);
+        titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+        frameWidth = box->frameGeometry().width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll->start();
+    ui::QtDialogs().msgBox(QStringLiteral("Done."), ui::vbOKOnly, title);
+    EXPECT_GT(frameWidth, titleWidth + 60);  // the title with the title bar's buttons beside it
 }
