@@ -419,7 +419,7 @@ TEST(Vx200Scan, PointsAtRateOverTwiceTheLengthAndPeakTimesGain)
     ASSERT_EQ(c.circles().size(), 1u);
     EXPECT_NEAR(c.circles()[0].y, chart::Vx200ChartHeight / 3, 1e-9);  // 1.0 a third down
     EXPECT_NEAR(c.circles()[0].x, W / 2 * std::log10(64.0), 1e-9);
-    EXPECT_EQ(c.circles()[0].radius, 2);
+    EXPECT_EQ(c.circles()[0].radius, chart::PointRadius);
 }
 
 namespace {
