@@ -3,6 +3,7 @@
 // area and xdotool's keys reach the focused widget.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -68,11 +69,17 @@ TEST(WindowManager, AMessageBoxIsWideEnoughForItsTitle) {
     ASSERT_TRUE(testsupport::onWindowManager());
     const QString title = QStringLiteral("Download incomplete - Completed");
     int frameWidth = 0, titleWidth = 0;
+    QElapsedTimer shown;
     auto* poll = new QTimer;
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->frameGeometry().width() == box->width()) return;  // not framed yet
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+        if (!box) return;
+        if (!shown.isValid()) shown.start();
+        // Framed, or given up waiting for the frame (the box closes either way).
+        if (box->frameGeometry().width() == box->width() && shown.elapsed() < 5000) return;
         poll->stop();
         poll->deleteLater();
         QFont bold = box->font();
