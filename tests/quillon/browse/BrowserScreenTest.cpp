@@ -149,3 +149,25 @@ TEST_F(BrowserScreen, CalibrationPulsesShowWholeInTheirPictures)
 }
 
 }  // namespace
+
+namespace {
+
+// At the design width and at a maximised screen's the "dB" button covers no
+// other control of the peaks' row.
+TEST_F(BrowserScreen, TheDbButtonCoversNoOtherControlAtAnyWidth)
+{
+    put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
+    for (const int width : {1200, 1600, 2400}) {
+        SCOPED_TRACE(width);
+        KRPPresentVX300& w = open(width, 900);
+        QApplication::processEvents();
+        const QRect db = w.Command1->geometry();
+        for (QWidget* other : w.FDetail->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != w.Command1 && other->isVisibleTo(w.FDetail))
+                EXPECT_FALSE(db.intersects(other->geometry())) << other->objectName().toStdString();
+        EXPECT_LE(db.right(), w.FDetail->width());
+        ui::Forms::destroyAll();
+    }
+}
+
+}  // namespace
