@@ -52,9 +52,11 @@ SampleSpan velocitySpan(const GraphInputs &in)
 
 void tick(draw::Surface &s, double x, double y1, double y2) { s.Line(x, y1, x, y2); }
 
+// A text from (x, y), never starting left of the picture, so the first
+// time label shows whole.
 void label(draw::Surface &s, double x, double y, const QString &text)
 {
-    s.setCurrentX(x);
+    s.setCurrentX(std::max(0.0, x));
     s.setCurrentY(y);
     s.Print(text);
 }

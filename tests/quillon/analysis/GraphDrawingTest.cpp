@@ -246,3 +246,15 @@ TEST(GraphDrawing, LargePulsesStayInTheirOwnRows)
         previousBottom = high->y();
     }
 }
+
+// Every time label starts inside the picture, the one at the left edge too.
+TEST(GraphDrawing, TimeLabelsStartInsideThePicture)
+{
+    for (const int extra : {0, 256}) {
+        draw::RecordingSurface s(W * 15, H * 15);
+        s.Scale(0, 0, W, H);
+        graphs::drawTimeAxis(s, W, H, record(2, 1024, extra));
+        ASSERT_FALSE(s.texts().empty());
+        for (const auto &t : s.texts()) EXPECT_GE(t.x, 0) << t.text.toStdString();
+    }
+}
