@@ -25,7 +25,7 @@ inline constexpr double ChartScaleWidth = 16.4375;
 inline constexpr double BrowserChartHeight = 0.99;  // the browser and the VX300 window
 inline constexpr double Vx200ChartHeight = 0.9278;
 inline constexpr double SettingsChartHeight = 15.4375;
-inline constexpr double PointRadius = 2;  // chart units along x
+inline constexpr double PointRadius = ChartScaleWidth / 60;  // chart units along x: a small ring
 
 // The chart's colours (platform/draw/Color.h).
 inline constexpr draw::Color GridGrey = draw::LightGrey;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSet>
 
 namespace ui {
@@ -72,6 +73,18 @@ FolderListBox::FolderListBox(QWidget *parent) : QListWidget(parent)
         if (setPath(item->data(Qt::UserRole).toString()))
             emit Change();
     });
+    connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) { highlighted(item); });
+}
+
+void FolderListBox::highlighted(QListWidgetItem *item)
+{
+    if (!takesHighlighted_ || rebuilding_ || !item)
+        return;
+    const QString folder = item->data(Qt::UserRole).toString();
+    if (folder == path_ || !platform::fs::folderExists(folder))
+        return;
+    path_ = folder;
+    emit Change();
 }
 
 bool FolderListBox::setPath(const QString &path)
@@ -86,6 +99,7 @@ bool FolderListBox::setPath(const QString &path)
 
 void FolderListBox::rebuild()
 {
+    const QScopedValueRollback quiet(rebuilding_, true);
     clear();
     QStringList chain;
     for (QDir d(path_);; ) {

@@ -32,6 +32,9 @@ public:
     QString Path() const { return path_; }
     // Moves to a folder; false (and nothing changed) when it does not exist.
     bool setPath(const QString &path);
+    // Highlighting a folder (a click, the arrow keys) makes it the Path and
+    // emits Change; the entries stay as they are until a double click opens it.
+    void setTakesHighlighted(bool takes) { takesHighlighted_ = takes; }
 signals:
     void Change();
     void LostFocus();
@@ -39,7 +42,10 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 private:
     void rebuild();
+    void highlighted(QListWidgetItem *item);
     QString path_;
+    bool takesHighlighted_ = false;
+    bool rebuilding_ = false;
 };
 
 // The file list: the files of Path that match Pattern ("*.VXZ;*.VX4",

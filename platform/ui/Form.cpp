@@ -300,7 +300,8 @@ int Form::ScaleWidth() const { return toTwipsX(width()); }
 int Form::ScaleHeight() const { return toTwipsY(height()); }
 
 void Form::Move(int left, int top, int width, int height) {
-    move(toPixelsX(left), toPixelsY(top));
+    centred_ = false;
+    placeFrame(QPoint(toPixelsX(left), toPixelsY(top)));
     if (width >= 0 || height >= 0) {
         const QMargins m = frameMargins();
         const QSize frame = size().grownBy(m);
@@ -310,6 +311,31 @@ void Form::Move(int left, int top, int width, int height) {
         resize(askedFrameSize_->shrunkBy(m).expandedTo(QSize(0, 0)));
     }
     keepOnScreen();
+}
+
+void Form::placeFrame(QPoint topLeft) {
+    // Until the window system has framed the window, the toolkit takes a
+    // position for the inner area's: the frame goes there once it is known.
+    askedFramePos_.reset();
+    if (isWindow() && frameMargins().isNull())
+        askedFramePos_ = topLeft;
+    move(topLeft);
+}
+
+void Form::centreOnScreen() {
+    const QSize frame = size().grownBy(expectedFrameMargins());
+    Move((Screen::Width() - toTwipsX(frame.width())) / 2, (Screen::Height() - toTwipsY(frame.height())) / 2);
+    centred_ = true;
+}
+
+void Form::watchForFrame() {
+    // A window manager may frame a window without moving its inner area, and
+    // so without an event: look again a little later.
+    for (const int ms : {50, 250, 1000})
+        QTimer::singleShot(ms, this, [this] {
+            if (isVisible())
+                followFrame();
+        });
 }
 
 void Form::keepOnScreen() {
@@ -330,6 +356,16 @@ void Form::followFrame() {
     sizedWithFrame_ = m;
     if (askedFrameSize_)
         resize(askedFrameSize_->shrunkBy(m).expandedTo(QSize(0, 0)));
+    if (centred_) {
+        centreOnScreen();
+        return;
+    }
+    if (askedFramePos_ && !m.isNull()) {
+        const QPoint asked = *askedFramePos_;
+        askedFramePos_.reset();
+        if (frameGeometry().topLeft() != asked)
+            move(asked);
+    }
     keepOnScreen();
 }
 
@@ -362,9 +398,13 @@ bool Form::event(QEvent* e) {
     // The window system announces the frame it drew by moving or resizing
     // the window, or by showing it.
     switch (e->type()) {
-    case QEvent::Move:
     case QEvent::Show:
+        watchForFrame();
+        followFrame();
+        break;
+    case QEvent::Move:
     case QEvent::Expose:
+    case QEvent::WindowActivate:
         followFrame();
         break;
     default: break;

@@ -130,7 +130,12 @@ public:
     void setTop(int twips);
     void setWidth(int twips);
     void setHeight(int twips);
-    void Move(int left, int top, int width = -1, int height = -1);  // twips; -1 keeps
+    // Twips; -1 keeps. The position is the frame's: a window the window system
+    // frames only later gets its frame put there once the frame is known.
+    void Move(int left, int top, int width = -1, int height = -1);
+    // The frame centred on the screen, centred again once the window system
+    // has framed the window (until the window is placed otherwise).
+    void centreOnScreen();
     int ScaleWidth() const;                      // inner (client) size, twips
     int ScaleHeight() const;
     // The frame the window system draws around the inner area, pixels; none
@@ -176,7 +181,12 @@ private:
     // area moves just enough to fit (placed by code, shown, or framed).
     void keepOnScreen();
 
+    void placeFrame(QPoint topLeft);      // the frame's top left, pixels, and kept on the screen
+    void watchForFrame();                 // looks for the frame a little after the window shows
+
     std::optional<QSize> askedFrameSize_;  // outer size asked for, pixels
+    std::optional<QPoint> askedFramePos_;  // frame position asked for before the frame was known, pixels
+    bool centred_ = false;                 // centred by centreOnScreen and not placed since
     QMargins sizedWithFrame_;              // the frame known when it was applied
 
     bool loaded_ = false;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +102,18 @@ void placeOnScreen(QWidget& box, const DialogPosition& position) {
     });
 }
 
+// A box at least as wide as its title with the title bar's buttons beside
+// it, so that a short message does not cut its title ("Com...ed").
+void keepTitleWhole(QMessageBox& box) {
+    constexpr int TitleBarButtons = 120;  // the window manager's buttons and margins, pixels
+    QFont titleFont = box.font();
+    titleFont.setBold(true);  // title bars draw their text bold
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
+                      1, grid->columnCount());
+}
+
 }  // namespace
 
 int QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
@@ -112,6 +126,7 @@ int QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
     box.setEscapeButton(box.button(qtButton(cancelResult(style))));
     if (style & vbSystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    keepTitleWhole(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (int result : buttonsOf(style))

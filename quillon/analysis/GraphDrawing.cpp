@@ -52,9 +52,11 @@ SampleSpan velocitySpan(const GraphInputs &in)
 
 void tick(draw::Surface &s, double x, double y1, double y2) { s.Line(x, y1, x, y2); }
 
+// A text from (x, y), never starting left of the picture, so the first
+// time label shows whole.
 void label(draw::Surface &s, double x, double y, const QString &text)
 {
-    s.setCurrentX(x);
+    s.setCurrentX(std::max(0.0, x));
     s.setCurrentY(y);
     s.Print(text);
 }
@@ -163,7 +165,7 @@ void drawCalibrationColumn(draw::Surface &s, double W, double H, const GraphInpu
         std::vector<QPointF> points;
         for (int i = 1; i <= last; ++i)
             points.emplace_back(PlotFraction * W + i * 0.15 * W / N,
-                                zeroLine(k, H) + (h / 2) * pulse[i] * 0.78125 * kind / divisor);
+                                zeroLine(k, H) + browse::pulseInBand((h / 2) * pulse[i] * 0.78125 * kind / divisor, h));
         s.setCurrentX(PlotFraction * W);
         s.setCurrentY(zeroLine(k, H));
         s.Polyline(points);

@@ -1,6 +1,8 @@
 // KRPAnalyzeVX300: controls, load and unload, the toolbar and the menus.
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/browse/BrowserCaptions.h"
+#include "quillon/browse/ui/Captions.h"
 
 #include "quillon/analysis/AnalysisLayout.h"
 
@@ -103,6 +105,7 @@ void KRPAnalyzeVX300::buildControls()
     buildScaleAndZoom();
     buildStatusBar();
     connectHandlers();
+    browse::applyCaptions(*this, browse::analysisCaptions(common::LoadResString));
 }
 
 void KRPAnalyzeVX300::buildMenus()
@@ -130,6 +133,7 @@ void KRPAnalyzeVX300::buildToolbar()
     }};
     Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignWidth, 420});
     ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    browse::captionToolbar(toolButtons_, common::LoadResString);
 }
 
 void KRPAnalyzeVX300::buildPictures()
@@ -230,8 +234,11 @@ void KRPAnalyzeVX300::buildScaleAndZoom()
     Frame2 = control<QGroupBox>(Frame1, "Frame2", {3420, 120, 2700, 975});
     Frame2->setTitle(QStringLiteral("Zoom control"));
     ZoomClear = control<QPushButton>(Frame2, "ZoomClear", {120, 240, 735, 315});
+    ZoomClear->setText(resourceText(1654));
     ZoomLeft = control<QPushButton>(Frame2, "ZoomLeft", {960, 240, 375, 315});
+    ZoomLeft->setText(QStringLiteral("<"));  // as in the VX200 analysis window
     ZoomRight = control<QPushButton>(Frame2, "ZoomRight", {1440, 240, 375, 315});
+    ZoomRight->setText(QStringLiteral(">"));
     ZoomLNum = label(Frame2, "ZoomLNum", "0", {1920, 270, 300, 255});
     ZoomRNum = label(Frame2, "ZoomRNum", "5", {2280, 270, 300, 255});
     ZoomPercent = label(Frame2, "ZoomPercent", "", {120, 630, 1500, 255});

@@ -22,6 +22,16 @@ constexpr Menu MenuCaptions[] = {
     {"PDTSE", 1024, 1026},   {"PDPreview", 1025, 0}, {"PDPRTSE", 1024, 1026}, {"PDPAE", 1027, 0},
     {"PDSP", 1028, 0},       {"AQLN", 1029, 0},      {"QLNMAN", 1030, 0},     {"CTC", 1031, 0},
     {"OPTEDE", 1068, 0},     {"OPT", 1123, 0},       {"OPTCS", 1236, 0},      {"OPTSCRIBE", 1485, 0},
+    {"PDPRAll", 1027, 0},    {"PDFTSE", 1024, 1026}, {"PDFAll", 1027, 0},     {"mnuModDetails", 1015, 0},
+    {"mnuDelFile", 1017, 0},
+};
+
+struct ToolbarCaption {
+    const char* caption;
+    int text;
+};
+constexpr ToolbarCaption ToolbarCaptions[] = {
+    {"Frequency", 1199}, {"Details", 1023}, {"Print", 1008}, {"Sensitivity", 1013}, {"Contact", 1031}, {"Combo", 1268},
 };
 
 // Texts of toolbar buttons 1 to 13 that are one table text; 6 and 7 are built.
@@ -69,6 +79,31 @@ std::vector<CaptionAssignment> browserCaptions(const TextLookup& text)
                         QString::fromLatin1(RegressionToolTips[i])});
     list.push_back({QStringLiteral("BOMIcon"), -1, CaptionProperty::PictureToolTip, text(ExitText)});
     return list;
+}
+
+std::vector<CaptionAssignment> analysisCaptions(const TextLookup& text)
+{
+    constexpr Menu Menus[] = {{"AV", 1007, 0},     {"AVB", 1020, 0}, {"AVFFT", 1021, 0},
+                              {"AVF", 1022, 0},    {"AVPR", 1025, 0}, {"AVP", 1008, 0}};
+    constexpr Label Captions[] = {{"Label2", 1055}, {"Frame2", 1054}, {"ZoomPrint", 1247}};
+    constexpr Label Colon[] = {{"Label19", 1050}, {"Label18", 1051}, {"Label16", 1053}, {"Label11", 1058}};
+    std::vector<CaptionAssignment> list;
+    for (const Menu& m : Menus)
+        list.push_back({QString::fromLatin1(m.control), -1, CaptionProperty::MenuCaption, text(m.first)});
+    for (const Label& l : Captions)
+        list.push_back({QString::fromLatin1(l.control), -1, CaptionProperty::LabelCaption, text(l.text)});
+    for (const Label& l : Colon)
+        list.push_back({QString::fromLatin1(l.control), -1, CaptionProperty::LabelCaption,
+                        text(l.text) + QLatin1Char(':')});
+    list.push_back({QStringLiteral("Toolbar1_Button1"), 1, CaptionProperty::ButtonToolTip, text(1033)});
+    return list;
+}
+
+int toolbarCaptionText(const QString& caption)
+{
+    for (const ToolbarCaption& c : ToolbarCaptions)
+        if (caption == QLatin1String(c.caption)) return c.text;
+    return 0;
 }
 
 std::vector<CaptionAssignment> browserCaptions()

@@ -3,6 +3,8 @@
 // which text in which property, in the order they are made. The window
 // applies the list; tests read it for any language table.
 
+#include <QAction>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -40,5 +42,24 @@ inline const QString RegressionButtonToolTip = QStringLiteral("Regression Databa
 inline const QString FoldersToolTip = QStringLiteral("Choose folder");
 inline const QString FilesToolTip = QStringLiteral("Pick file from list");
 inline const QString DrivesToolTip = QStringLiteral("Select disk drive");
+
+// The analysis windows' captions that the tables hold (menus, the detail
+// labels, the scale and zoom frame), for both models; a window applies those
+// of its controls with applyCaptions (ui/Captions.h).
+std::vector<CaptionAssignment> analysisCaptions(const TextLookup& text);
+
+// The number of the table text that a toolbar caption of the window
+// definitions stands for (as "Print" 1008), or 0 for one that no table holds
+// ("Analyze", "FFT", "PDF", ...).
+int toolbarCaptionText(const QString& caption);
+
+// The toolbar buttons whose captions the tables hold take the table's text.
+template <class Buttons>
+void captionToolbar(Buttons& buttons, const TextLookup& text)
+{
+    for (const QPointer<QAction>& b : buttons)
+        if (b)
+            if (const int number = toolbarCaptionText(b->text())) b->setText(text(number));
+}
 
 } // namespace browse

@@ -421,9 +421,7 @@ void Draw_Cal_Pulses(const EventSurfaces& s)
 
     const double adc = h.ADC_Counts;
     const std::array<const std::int32_t*, 4> pulses{c.Preview_R, c.Preview_T, c.Preview_V, c.Preview_A};
-    // A pulse larger than its picture runs along the picture's edge, as on
-    // the printed page, so the whole pulse shows.
-    const auto inPicture = [SH](double d) { return std::clamp(d / 2 + SH / 2, 0.0, SH); };
+    const auto inPicture = [SH](double d) { return SH / 2 + pulseInBand(d / 2, SH); };
     std::array<std::vector<QPointF>, 4> curves;
     for (int i = 1; i <= last; ++i) {
         const double x = i * SW / count;
@@ -443,6 +441,8 @@ WaveSizes barLayout(const DrawingGeometry& g, bool airBars)
     const double row = g.TWave.Height;
     return {(airBars ? 2 : 4) * row, row, 2 * row, g.AWave.Height, airBars};
 }
+
+double pulseInBand(double deflection, double band) { return std::clamp(deflection, -band / 2, band / 2); }
 
 int calGainDivisor(const QString& instrumentCode, double gain)
 {

@@ -199,6 +199,11 @@ using common::groupMaximum;
 using common::recordHours;
 using common::recordSeconds;
 
+// A calibration pulse's deflection from its centre line, kept inside a
+// band of the given height: a pulse larger than its band runs along the
+// band's edge, as on the printed page, so its whole course shows.
+double pulseInBand(double deflection, double band);
+
 // Gain divisor of the calibration pulses: 1 for a VX400 event, otherwise
 // Gain_Setting / 2 rounded half to even, never below 1.
 int calGainDivisor(const QString& instrumentCode, double gain);

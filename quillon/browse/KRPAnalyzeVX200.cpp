@@ -1,5 +1,7 @@
 // KRPAnalyzeVX200: controls, layout, load, the detail panel and the commands.
 #include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/browse/BrowserCaptions.h"
+#include "quillon/browse/ui/Captions.h"
 
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/TestGraphics.h"
@@ -57,6 +59,7 @@ void KRPAnalyzeVX200::buildControls()
     buildPanel();
     buildPictures();
     connectHandlers();
+    browse::applyCaptions(*this, browse::analysisCaptions(common::LoadResString));
 }
 
 void KRPAnalyzeVX200::buildMenusAndToolbar()
@@ -77,6 +80,7 @@ void KRPAnalyzeVX200::buildMenusAndToolbar()
     }};
     Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, Vx200DesignWidth, 240});
     ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    browse::captionToolbar(toolButtons_, common::LoadResString);
 }
 
 void KRPAnalyzeVX200::buildZoomControls()

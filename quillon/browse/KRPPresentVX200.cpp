@@ -1,4 +1,6 @@
 #include "quillon/browse/KRPPresentVX200.h"
+#include "quillon/browse/BrowserCaptions.h"
+#include "common/Texts.h"
 
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
@@ -115,6 +117,7 @@ void KRPPresentVX200::buildToolbar()
 {
     Toolbar1 = browse::placedControl<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignClientWidth, ToolbarHeight});
     ui::addToolbarButtons(*Toolbar1, Vx200ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    browse::captionToolbar(toolButtons_, common::LoadResString);
 }
 
 void KRPPresentVX200::buildLists()
@@ -176,10 +179,11 @@ void KRPPresentVX200::buildPanel()
     Label7 = label("Label7", "Sample Rate:", {120, Row2, 1215, LabelHigh}, 9.75);
     SampleRate = box("SampleRate", {2280, Row2, 1095, BoxHigh}, false);
     Label6 = label("Label6", "Seismic Trigger:", {3480, Row2, 1455, LabelHigh}, 9.75);
-    SeismicTrigger = box("SeismicTrigger", {5040, Row2, 1095, BoxHigh}, false);
-    Label8 = label("Label8", "Acoustic Trigger:", {6000, Row2, 1455, LabelHigh}, 9.75);
-    AcousticTrigger = box("AcousticTrigger", {7800, Row2, 1095, BoxHigh}, false);
-    Label12 = label("Label12", "Last Calibration:", {8520, Row2, 2295, LabelHigh}, 9.75);
+    // The trigger boxes end short of the labels after them.
+    SeismicTrigger = box("SeismicTrigger", {5040, Row2, 1020, BoxHigh}, false);
+    Label8 = label("Label8", "Acoustic Trigger:", {6120, Row2, 1620, LabelHigh}, 9.75);
+    AcousticTrigger = box("AcousticTrigger", {7800, Row2, 780, BoxHigh}, false);
+    Label12 = label("Label12", "Last Calibration:", {8640, Row2, 1740, LabelHigh}, 9.75);
     LastCal = box("LastCal", {10440, Row2, 1095, BoxHigh}, false);
 }
 

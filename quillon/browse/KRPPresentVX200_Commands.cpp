@@ -29,6 +29,7 @@
 #include "quillon/startup/KRPFilter.h"
 #include "quillon/startup/KRPProgressBar.h"
 
+#include "analysis/SpectrumCsv.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"
@@ -213,7 +214,7 @@ void KRPPresentVX200::PDCD_Click()
 // the export reports. A name given twice in one export gets "(1)".
 void KRPPresentVX200::optEDE_Click()
 {
-    if (ui::MsgBox(LoadResString(1231) + QLatin1Char('?'), ui::vbYesNo, LoadResString(1224)) != ui::vbYes) return;
+    if (ui::MsgBox(analysiscore::exportQuestion(LoadResString(1231)), ui::vbYesNo, LoadResString(1224)) != ui::vbYes) return;
     ui::FlexGrid& grid = *KRPDataDetail;
     browse::CsvNames names;
     platform::fs::FileBatch batch;

@@ -1,6 +1,6 @@
 #include "quillon/browse/KRPPresentVX300.h"
-
 #include "quillon/browse/BrowserCaptions.h"
+
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
@@ -146,6 +146,7 @@ void KRPPresentVX300::buildToolbar()
 {
     Toolbar1 = browse::placedControl<QToolBar>(clientArea_, "Toolbar1", {0, 0, browse::DesignClientWidth, browse::DesignFFiles.Top});
     ui::addToolbarButtons(*Toolbar1, Vx300ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    browse::captionToolbar(toolButtons_, common::LoadResString);
     Toolbar1Button(ComboButton)->setVisible(false);
 }
 

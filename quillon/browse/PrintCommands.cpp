@@ -38,9 +38,11 @@ PrintPlan planWithRows(PrintCommand command, bool anyMarked)
         p.preview = true;
         break;
     case PrintCommand::PDFTSE:
+        // Reports a finished file as toolbar button 7, the same command, does.
         p.askPdfName = true;
         p.entry = thisOrSelected;
         p.preview = true;
+        p.reportCompletion = true;
         p.emptyPdfName = true;
         break;
     case PrintCommand::PDFAll:

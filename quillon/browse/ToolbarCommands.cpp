@@ -39,9 +39,14 @@ CommandOutcome onWaveform(bool isWaveform, CommandAction action, CommandOutcome 
 
 bool toolbarUsesShownEvent(int button) { return button >= 1 && button <= 5; }
 
+bool toolbarActsWithoutEvent(int button) { return button == 9 || button == 10 || button == 13; }
+
 CommandOutcome toolbarCommand(int button, bool summaryOnly, bool eventShown, const QString& eventType)
 {
-    if (summaryOnly)
+    // After a listing (a folder read, a file command) the event in memory is
+    // no event to act on; the sensitivity, contact and configuration
+    // commands use none and work all the same.
+    if (summaryOnly && !toolbarActsWithoutEvent(button))
         return say(QStringLiteral("Please re-select the event you wish to view."), QStringLiteral("Empty Data"),
                    ui::vbInformation);
     const bool waveform = eventShown && eventType == Waveform;

@@ -48,6 +48,9 @@ struct CommandOutcome {
 // The toolbar's buttons 1 to 5 work on the event on show: the window loads
 // it (and learns whether one is shown) before asking toolbarCommand.
 bool toolbarUsesShownEvent(int button);
+// The buttons that act on no event (sensitivity, contact, configuration):
+// they work after a listing too.
+bool toolbarActsWithoutEvent(int button);
 
 // A toolbar button, 1 to 15. With summaryOnly (the last reads served a
 // listing) every button only asks to re-select the event. Otherwise buttons

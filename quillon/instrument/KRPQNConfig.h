@@ -262,6 +262,8 @@ private:
     void appendLists(const std::vector<instrumentcfg::FieldChoices>& lists);
 
     void Set_Config_Captions();  // KRPQNConfig_Captions.cpp
+    // The air captions for the air unit ("dBL" or "mb"), KRPQNConfig_Captions.cpp.
+    void showAirUnit(const QString& unit);
     void startSampling();  // KRPQNConfig_Monitor.cpp
     void haltSampling();
     // The status page's state, its start/halt caption and the mode cycle

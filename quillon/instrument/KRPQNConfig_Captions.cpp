@@ -67,6 +67,9 @@ void KRPQNConfig::Set_Config_Captions()
                          {7, 1129, ""},   {6, 1130, ": "}, {5, 1131, ": "},  {8, 1133, ": "},  {16, 1050, ": "},
                          {17, 1056, ""},  {12, 1136, ": "}, {13, 1137, ": "}, {14, 1138, ": "}, {15, 1139, ": "}});
     setCaptions(optSAMP, {{0, 1134, ""}, {1, 1135, ""}});
+    setCaptions(Label2, {{2, 1132, ""}});
+    for (Array<QRadioButton>* onOff : {&optExtTrig, &optRS232}) setCaptions(*onOff, {{0, 1156, ""}, {1, 1157, ""}});
+    setCaptions(optDRIFT, {{1, 1165, ""}});
 
     // Page 3.
     MainFrame[2]->setTitle(captionText(1149));
@@ -87,6 +90,7 @@ void KRPQNConfig::Set_Config_Captions()
     setCaptions(Option1, {{0, 1156, ": "}, {1, 1157, ": "}});
     setCaptions(Label1, {{0, 1158, ": "}, {3, 1087, ":"}, {1, 1160, ": "}, {2, 1161, "?"}, {4, 1061, "?"},
                          {5, 1162, ": "}});
+    setCaptions(Option3, {{0, 1088, ""}, {1, 1089, ""}});
     setCaptions(Option4, {{0, 1164, ""}, {1, 1165, ""}});
     setCaptions(Option5, {{0, 1164, ""}, {1, 1165, ""}, {2, 1163, ""}, {3, 1085, ""}, {4, 1086, ""}});
 
@@ -101,4 +105,10 @@ void KRPQNConfig::Set_Config_Captions()
     // Page 7.
     MainFrame[6]->setTitle(captionText(1486));
     cmdLoadConfig->setText(captionText(1110));
+}
+
+void KRPQNConfig::showAirUnit(const QString& unit)
+{
+    Label2[10]->setText(captionText(1052) + QStringLiteral("(%1):").arg(unit));
+    for (int i : {10, 4}) Label3[i]->setText(QStringLiteral("Air Level(%1):").arg(unit));
 }

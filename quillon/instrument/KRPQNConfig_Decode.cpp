@@ -131,8 +131,7 @@ void KRPQNConfig::showMain(const MainRecord& r)
     if (d.airSensor) {
         sys[4]->setText(d.airSensor->type);
         const QString u = d.airSensor->mb ? QStringLiteral("mb") : QStringLiteral("dBL");
-        Label2[10]->setText(QStringLiteral("Air Trigger(%1):").arg(u));
-        for (int i : {10, 4}) Label3[i]->setText(QStringLiteral("Air Level(%1):").arg(u));
+        showAirUnit(u);
         (d.airSensor->mb ? optmb : optdBL)->setChecked(true);
     }
     // 12. Channels: rows up to the count, at most the table's eight.

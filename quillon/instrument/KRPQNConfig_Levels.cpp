@@ -82,8 +82,7 @@ void KRPQNConfig::Set_Trigger_Steps()
         const QString unit = mb ? QStringLiteral("mb") : QStringLiteral("dBL");
         if (common::Instrument_Code == QLatin1String("VX3")) sys[4]->setText(QStringLiteral("Normal - ") + unit);
         else if (common::Instrument_Code == QLatin1String("VX4")) sys[4]->setText(QStringLiteral("Microphone - ") + unit);
-        Label2[10]->setText(QStringLiteral("Air Trigger(%1):").arg(unit));
-        for (int i : {10, 4}) Label3[i]->setText(QStringLiteral("Air Level(%1):").arg(unit));
+        showAirUnit(unit);
     }
     if (s.bits <= 0) return;
     for (int slot = 1; slot <= 3; ++slot) {

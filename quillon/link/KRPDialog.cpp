@@ -103,11 +103,18 @@ void KRPDialog::buildControls()
     connect(VXInstrument, &serial::CommPort::OnComm, this, [this] { VXInstrument_OnComm(); });
 }
 
+// The caption names the model the settings hold now.
+QString KRPDialog::modelCaption() { return common::Settings_Cache.VXType + QStringLiteral(" - ") + LoadResString(1226); }
+
 void KRPDialog::Form_Load()
 {
-    setCaption(common::Settings_Cache.VXType + QStringLiteral(" - ") + LoadResString(1226));
+    setCaption(modelCaption());
     Abort->setText(LoadResString(1214));
 }
+
+void KRPDialog::showModelCaption() { setCaption(modelCaption()); }
+
+void KRPDialog::setRunLine(const QString& text) { runLine_ = text; }
 
 bool KRPDialog::modemCallUp() const
 {
@@ -124,7 +131,7 @@ void KRPDialog::Form_Unload(int& cancel)
 void KRPDialog::setStatus(const QString& text)
 {
     if (!vxmessages) return;  // unloaded by Abort in the middle of a dialogue
-    vxmessages->setText(text);
+    vxmessages->setText(runLine_.isEmpty() || text.startsWith(runLine_) ? text : runLine_ + QStringLiteral(" - ") + text);
     vxmessages->repaint();
 }
 

@@ -74,8 +74,15 @@ public:
     // The status line during the conversion of a summary reply of `length`
     // characters: text 1413 and each whole percentage.
     void showConversionProgress(qsizetype length);
-    // Sets the status line and repaints it at once.
+    // Sets the status line and repaints it at once; a run's line (see
+    // setRunLine) stays in front of it.
     void setStatus(const QString& text);
+    // A run of several dialogues (the VX200 download) keeps its place, as
+    // "event 2 of 5", in front of every status; empty ends it.
+    void setRunLine(const QString& text);
+    // The caption of the model the settings hold now (the window may have
+    // loaded for another model before the settings changed).
+    void showModelCaption();
 
 protected:
     void buildControls() override;
@@ -100,6 +107,10 @@ private:
     int linkEndNotices_ = 0;
 
     const QObject* abortButton_ = nullptr;  // the Abort button the filter watches
+
+private:
+    static QString modelCaption();
+    QString runLine_;
 };
 
 namespace Forms {

@@ -71,6 +71,7 @@ void KRPPresentVX200Data::buildControls()
     lstdrives->setToolTip(QStringLiteral("Select disk drive"));
     lstfolders = ui::makeControl<ui::FolderListBox>(FFiles, QStringLiteral("lstfolders"));
     lstfolders->setToolTip(QStringLiteral("Choose folder"));
+    lstfolders->setTakesHighlighted(true);
     MakeDir = ui::makeCaptioned<QPushButton>(FFiles, "MakeDir", QStringLiteral("Create Folder"));
     auto* dl = new QVBoxLayout(FFiles);
     dl->addWidget(lstdrives);
@@ -123,6 +124,15 @@ QString KRPPresentVX200Data::ChangeLanguage()
 {
     cmdTerm->setText(LoadResString(1475));
     Command2->setText(LoadResString(1478));
+    // The captions it shares with the VX300 download window, by the same numbers.
+    Label1->setText(LoadResString(1173));
+    statframe->setTitle(LoadResString(1174) + QLatin1Char(':'));
+    Frame1->setTitle(LoadResString(1177));
+    DLAll->setText(LoadResString(1179));
+    DLSelected->setText(LoadResString(1178));
+    Command1->setText(LoadResString(1180));
+    FFiles->setTitle(LoadResString(1175));
+    MakeDir->setText(LoadResString(1176));
     return QString();
 }
 

@@ -23,6 +23,8 @@ using common::LoadResString;
 
 namespace {
 
+constexpr int EventsDownloaded = 1658;  // "%1 event(s) downloaded to %2"
+
 // The wake-up typed before each download command. Each pass tests the port
 // anew; a wait lets the link window's Abort close it meanwhile.
 void wakeInstrument()
@@ -115,6 +117,7 @@ void KRPPresentVX200Data::downloadEvents(bool all)
 void KRPPresentVX200Data::runDownload(bool all, int n)
 {
     KRPDialog& dlg = Forms::KRPDialog();
+    dlg.showModelCaption();
     dlg.Show(ui::vbModeless);
     dlg.setStatus(LoadResString(all ? 1421 : 1423));
     if (all)
@@ -123,12 +126,16 @@ void KRPPresentVX200Data::runDownload(bool all, int n)
     if (port) port->setInBufferCount(0);
     carrierHeld_ = carrierHeld_ || (port && port->cdHolding());
     std::vector<MissedEvent> missed;
+    int requested = 0;
     for (int r = 1; r <= n; ++r) {
         if (!all && !isMarked(r)) continue;
+        ++requested;
         const QString name = KRPDataDetail->TextMatrix(r, 1);
-        showStatus(all ? LoadResString(1182) + QStringLiteral(" #") + QString::number(r) + QStringLiteral(" of ")
-                             + QString::number(n)
-                       : LoadResString(1182) + QStringLiteral(": ") + name);
+        const QString line = all ? LoadResString(1182) + QStringLiteral(" #") + QString::number(r)
+                                       + QStringLiteral(" of ") + QString::number(n)
+                                 : LoadResString(1182) + QStringLiteral(": ") + name;
+        showStatus(line);
+        dlg.setRunLine(line);  // the dialogue's attempts follow it
         const vx200::EventOutcome outcome = downloadRow(r);
         if (outcome == vx200::EventOutcome::Received) {
             unstoredRows_.remove(r);
@@ -137,13 +144,19 @@ void KRPPresentVX200Data::runDownload(bool all, int n)
         unstoredRows_.insert(r);
         missed.push_back({name, outcome});
     }
-    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+    if (auto* d = ui::formIfLoaded<KRPDialog>()) {
+        d->setRunLine(QString());
+        d->Hide();
+    }
     const bool saveFailed = std::any_of(missed.begin(), missed.end(), [](const MissedEvent& m) {
         return m.outcome == vx200::EventOutcome::NotSaved;
     });
     if (saveFailed)
         ui::MsgBox(lstfolders->Path() + QLatin1Char(' ') + LoadResString(1331), ui::vbOKOnly | ui::vbExclamation);
     if (!missed.empty()) ui::MsgBox(notDownloadedText(missed), ui::vbOKOnly | ui::vbExclamation, LoadResString(1556));
+    else if (requested > 0)
+        ui::MsgBox(LoadResString(EventsDownloaded).arg(requested).arg(lstfolders->Path()), ui::vbOKOnly,
+                   LoadResString(1347));
 }
 
 // One event: its command, and its file once the instrument answered it with

@@ -26,6 +26,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using common::Abort_Flag;
 using common::LoadResString;
 
@@ -73,7 +75,7 @@ void KRPPresentVX300Data::buildControls()
     KRPDataDetail->setFixedRows(1);
     KRPDataDetail->setFixedCols(1);
     statframe = ui::makeControl<QGroupBox>(this, QStringLiteral("statframe"));
-    statframe->setTitle(QStringLiteral("Connected to:"));
+    statframe->setTitle(LoadResString(1174) + QLatin1Char(':'));
     auto* sl = new QVBoxLayout(statframe);
     VXText = ui::makeControl<QLineEdit>(statframe, QStringLiteral("VXText"));
     Text2 = ui::makeControl<QLineEdit>(statframe, QStringLiteral("Text2"));
@@ -102,13 +104,21 @@ void KRPPresentVX300Data::buildControls()
     auto* dl = new QVBoxLayout(FFiles);
     OutDrives = ui::makeControl<ui::DriveListBox>(FFiles, QStringLiteral("OutDrives"));
     OutDrives->setToolTip(QStringLiteral("Select disk drive"));
-    OutFolders = ui::makeControl<ui::FolderListBox>(FFiles, QStringLiteral("OutFolders"));
+    // The folder list stands over its place in the frame rather than in it, so
+    // that widening it covers the grid instead of moving the other controls.
+    OutFolders = ui::makeControl<ui::FolderListBox>(this, QStringLiteral("OutFolders"));
     OutFolders->setToolTip(QStringLiteral("Choose folder"));
     OutFolders->setFixedWidth(ui::toPixelsX(FoldersNarrowTwips));
+    OutFolders->setTakesHighlighted(true);
+    folderPlace_ = new QWidget(FFiles);
+    folderPlace_->setFixedWidth(ui::toPixelsX(FoldersNarrowTwips));
+    folderPlace_->setMinimumHeight(OutFolders->sizeHint().height());
     MakeDir = ui::makeCaptioned<QPushButton>(FFiles, "MakeDir", LoadResString(1176));
     dl->addWidget(OutDrives);
-    dl->addWidget(OutFolders);
+    dl->addWidget(folderPlace_);
     dl->addWidget(MakeDir);
+    folderFrame_ = FFiles;
+    for (QWidget* moves : {folderFrame_, folderPlace_}) moves->installEventFilter(this);
     Check1 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check1"));
     Check1->setText(QStringLiteral("Use headers"));
     Check2 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check2"));
@@ -334,8 +344,20 @@ void KRPPresentVX300Data::watchPointer(QWidget* w)
     }
 }
 
+void KRPPresentVX300Data::placeFolderList()
+{
+    // Over its place, widened towards the grid, never past the window's left edge.
+    const QRect place(folderPlace_->mapTo(this, QPoint()), folderPlace_->size());
+    const int width = OutFolders->maximumWidth();
+    OutFolders->setGeometry(std::max(0, place.right() + 1 - width), place.y(), width, place.height());
+    OutFolders->raise();
+}
+
 bool KRPPresentVX300Data::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == folderPlace_ || watched == folderFrame_)
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeFolderList();
     if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
         // A move reaches the control under the pointer and, unless taken,
         // its parents: only the innermost watched control counts.
@@ -358,6 +380,7 @@ void KRPPresentVX300Data::MouseMove(QWidget* over)
     if (over == OutFolders) OutFolders->setFixedWidth(ui::toPixelsX(FoldersWideTwips));
     else if (over == this || over == MakeDir || over == FFiles)
         OutFolders->setFixedWidth(ui::toPixelsX(FoldersNarrowTwips));
+    placeFolderList();
     txtDing->hide();
 }
 

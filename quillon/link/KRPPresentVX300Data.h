@@ -77,6 +77,11 @@ private:
     bool destinationAllowed();
     void downloadRows(bool all);
     void watchPointer(QWidget* w);
+    void placeFolderList();              // the folder list over its place, at its width
+    // The folder list's place in the destination frame, and that frame (plain
+    // pointers: the event filter compares them).
+    QWidget* folderPlace_ = nullptr;
+    QWidget* folderFrame_ = nullptr;
     bool settingDestination_ = false;  // the load or a handler moves the lists
 };
 

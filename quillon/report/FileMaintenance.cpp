@@ -2,6 +2,7 @@
 
 #include "quillon/browse/FileCommands.h"
 
+#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 
 #include <QDir>
@@ -54,6 +55,12 @@ QString failureList(const std::vector<FileFailure>& failures)
     for (const FileFailure& f : failures)
         text += f.description + QStringLiteral(" ----> ") + f.name + QStringLiteral("\r\n");
     return text;
+}
+
+QString fileJobDone(FileJob job, qsizetype count, const QString& destinationFolder)
+{
+    constexpr int Copied = 1656, Moved = 1657;  // "%1 file(s) copied to %2", "... moved to %2"
+    return common::LoadResString(job == FileJob::Copy ? Copied : Moved).arg(count).arg(destinationFolder);
 }
 
 QString makeFolderIn(const QString& parent, const QString& name)

@@ -39,6 +39,10 @@ std::vector<FileFailure> runFileJob(FileJob job, const QStringList& names, const
 // The error list: description, " ----> ", name and CR LF for each failure.
 QString failureList(const std::vector<FileFailure>& failures);
 
+// The word after a job that failed for no file: how many files were copied
+// or moved, and where to.
+QString fileJobDone(FileJob job, qsizetype count, const QString& destinationFolder);
+
 // A new folder named by the user under `parent`: its path, or "" when the
 // name is not one component, the folder exists or it cannot be made.
 QString makeFolderIn(const QString& parent, const QString& name);

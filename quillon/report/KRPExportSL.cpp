@@ -14,6 +14,7 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
+#include "analysis/SpectrumCsv.h"
 #include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
@@ -153,13 +154,13 @@ void KRPExportSL::buildControls()
     setCaption(QStringLiteral("Quillon - Export Summary List"));
     resize(ui::toPixelsX(InnerWidth), ui::toPixelsY(InnerHeight));
     Label1 = control<QLabel>(this, "Label1", Label1Place);
-    Label1->setText(QStringLiteral("Company Name:"));
+    Label1->setText(common::LoadResString(1136) + QLatin1Char(':'));
     Text1 = control<QLineEdit>(this, "Text1", Text1Place);
     Label2 = control<QLabel>(this, "Label2", Label2Place);
-    Label2->setText(QStringLiteral("Location:"));
+    Label2->setText(common::LoadResString(1137) + QLatin1Char(':'));
     Text2 = control<QLineEdit>(this, "Text2", Text2Place);
     Label3 = control<QLabel>(this, "Label3", Label3Place);
-    Label3->setText(QStringLiteral("Notes:"));
+    Label3->setText(common::LoadResString(1139) + QLatin1Char(':'));
     Text3 = control<QLineEdit>(this, "Text3", Text3Place);
     Command2 = control<QPushButton>(this, "Command2", Command2Place);
     Command2->setVisible(false);
@@ -335,7 +336,7 @@ void KRPExportSL::Excel_Summary_VX200() { exportSummary(true); }
 
 void KRPExportSL::exportSummary(bool vx200)
 {
-    if (ui::MsgBox(LoadResString(1231) + QLatin1Char('?'), ui::vbYesNo, LoadResString(1224)) != ui::vbYes)
+    if (ui::MsgBox(analysiscore::exportQuestion(LoadResString(1231)), ui::vbYesNo, LoadResString(1224)) != ui::vbYes)
         return;
     const browse::GridFiles grid = markedEventFiles(vx200);
     report::SummaryCsvJob job;

@@ -134,6 +134,7 @@ void KRPMultiUse::layOutMode()
         setHeight(TranscribeHeight);
         setCaption(LoadResString(TranscribeCaption));
         setUpScale();
+        for (std::size_t i = 0; i < typedHeads_.size(); ++i) setHeadText(FirstScribeBox + int(i), typedHeads_[i]);
     }
     openHeaders();
     if (PassVar == FileMaint)
@@ -192,6 +193,8 @@ void KRPMultiUse::Form_Unload(int&)
     }
     if (PassVar == FileMaint)
         closeFileMaintenance();
+    if (PassVar == Transcribe)  // the header typed stays for the next transcription
+        for (std::size_t i = 0; i < typedHeads_.size(); ++i) typedHeads_[i] = headText(FirstScribeBox + int(i));
     if (Data1)
         Data1->Close();
 }

@@ -164,7 +164,9 @@ private:
     std::optional<QString> laidOutFor_;  // the mode the controls show, once laid out
     QObject* amplitudeBox_ = nullptr;  // Text3, for the focus filter
     // The transcription's header texts kept while a chooser fills them.
+    static constexpr int FirstScribeBox = 7;  // the transcription's first header box
     std::array<QString, 4> keptHeads_;
+    std::array<QString, 4> typedHeads_;  // the transcription's header as the window last closed with it
 };
 
 namespace Forms {

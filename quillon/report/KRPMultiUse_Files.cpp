@@ -23,7 +23,7 @@
 using common::LoadResString;
 
 namespace {
-constexpr int CopyQuestion = 1472, MoveText = 1470, ConfirmTitle = 1224, ErrorTitle = 1263;
+constexpr int CopyQuestion = 1472, MoveText = 1470, ConfirmTitle = 1224, ErrorTitle = 1263, SuccessTitle = 1347;
 constexpr int FolderPrompt = 1341, CreateText = 1342, InvalidRequest = 1340;
 const QString ErrorSeparator = QStringLiteral(" : ");
 } // namespace
@@ -136,13 +136,18 @@ void KRPMultiUse::Command1_Click(int index)
         lstfolders_Change(1);
         return;
     }
-    const bool copy = index == 0;
-    const QString question = copy ? LoadResString(CopyQuestion) : LoadResString(MoveText) + QLatin1Char('?');
+    const report::FileJob job = index == 0 ? report::FileJob::Copy : report::FileJob::Move;
+    const QString question =
+        job == report::FileJob::Copy ? LoadResString(CopyQuestion) : LoadResString(MoveText) + QLatin1Char('?');
     QString failures;
-    if (ui::MsgBox(question, ui::vbYesNo, LoadResString(ConfirmTitle)) == ui::vbYes)
-        failures = report::failureList(report::runFileJob(copy ? report::FileJob::Copy : report::FileJob::Move,
-                                                          report::namesOfList(Text1[0]->toPlainText()),
-                                                          lstfolders[0]->Path(), lstfolders[1]->Path()));
+    if (ui::MsgBox(question, ui::vbYesNo, LoadResString(ConfirmTitle)) == ui::vbYes) {
+        const QStringList names = report::namesOfList(Text1[0]->toPlainText());
+        const auto failed = report::runFileJob(job, names, lstfolders[0]->Path(), lstfolders[1]->Path());
+        failures = report::failureList(failed);
+        if (failed.empty() && !names.isEmpty())
+            ui::MsgBox(report::fileJobDone(job, names.size(), lstfolders[1]->Path()), ui::vbOKOnly,
+                       LoadResString(SuccessTitle));
+    }
     finishFileJob(failures);
 }
 

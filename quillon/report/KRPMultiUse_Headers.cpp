@@ -28,7 +28,6 @@ struct HeadBox {
 };
 constexpr HeadBox ChooserBoxes[] = {{0, 4}, {1, 0}, {2, 1}, {3, 2}, {4, 3}};
 constexpr HeadBox ScribeBoxes[] = {{7, 8}, {8, 7}, {9, 6}, {10, -1}};
-constexpr int FirstScribeBox = 7;
 
 QWidget* headBox(QWidget* parent, int index, bool notes)
 {

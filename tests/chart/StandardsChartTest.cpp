@@ -419,5 +419,26 @@ TEST(Vx200Scan, PointsAtRateOverTwiceTheLengthAndPeakTimesGain)
     ASSERT_EQ(c.circles().size(), 1u);
     EXPECT_NEAR(c.circles()[0].y, chart::Vx200ChartHeight / 3, 1e-9);  // 1.0 a third down
     EXPECT_NEAR(c.circles()[0].x, W / 2 * std::log10(64.0), 1e-9);
-    EXPECT_EQ(c.circles()[0].radius, 2);
+    EXPECT_EQ(c.circles()[0].radius, chart::PointRadius);
 }
+
+namespace {
+
+// A half cycle's mark on the chart is a small ring at its point, a small
+// part of a decade, so that neighbouring points stay apart and none runs
+// over the chart's edge.
+TEST(StandardsChartPoints, EachHalfCycleIsASmallRingAtItsPoint)
+{
+    constexpr double W = chart::ChartScaleWidth, H = chart::BrowserChartHeight;
+    const std::vector<chart::EventPoint> points{{10, 0.5}, {1.2, 0.02}};
+    const auto circles = chart::pointCircles(points, {}, W, H, chart::Red);
+    ASSERT_EQ(circles.size(), 2u);
+    const auto single = chart::pointCircles({{1, 0.5}}, {}, W, H, chart::Red);
+    const double decade = circles[0].x - single[0].x;  // 1 Hz to 10 Hz
+    for (const chart::ChartCircle &c : circles) {
+        EXPECT_LT(2 * c.radius, decade / 10);
+        EXPECT_GT(c.radius, 0);
+    }
+}
+
+}  // namespace

@@ -80,6 +80,10 @@ void placeControls(Browser& w, QWidget* clientArea, const BrowserLayout& layout)
         QWidget* control = w.FDetail->template findChild<QWidget*>(QString::fromLatin1(PanelControls[i].name));
         if (control) control->move(ui::toPixelsX(layout.panelLefts[i]), control->y());
     }
+    // The "dB" button stands just after the air box, where the window
+    // definition has it, also once the box has moved with a wider panel.
+    constexpr double DbButtonGap = 60;  // twips
+    w.Command1->move(w.AText->x() + w.AText->width() + ui::toPixelsX(DbButtonGap), w.Command1->y());
     const std::array<ui::PictureBox*, 4> waves{w.LWave, w.TWave, w.VWave, w.AWave}, cals{w.LCal, w.TCal, w.VCal, w.ACal};
     for (std::size_t i = 0; i < waves.size(); ++i) {
         placeTwips(waves[i], layout.waves[i]);

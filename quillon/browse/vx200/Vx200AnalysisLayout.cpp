@@ -12,7 +12,7 @@ const std::vector<PanelControl> &analysisPanelControls()
         {"VFText", 7200, 360, 735},    {"Label20", 8280, 360, 255},
         {"AText", 8640, 360, 2895},    {"AFText", 8640, 600, 3495},
         {"Label19", 120, 720, 1095},   {"SampleRate", 1320, 720, 1095},
-        {"Label18", 2400, 720, 1455},  {"SeismicTrigger", 3960, 720, 1095},
+        {"Label18", 2400, 720, 1500},  {"SeismicTrigger", 3960, 720, 1095},  // room for the German caption
         {"Label17", 5160, 720, 1455},  {"AcousticTrigger", 6840, 720, 1095},
         {"Label16", 8040, 720, 1455},  {"LastCal", 10320, 720, 1215},
         {"Label10", 2400, 960, 1335},  {"DBlast", 3960, 960, 1335},

@@ -56,7 +56,7 @@ inline void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, const Pre
     w.setCaption(layout.caption);
     w.setWindowIcon(scribePicture(ScribePicture::Preview));
     w.resize(ui::toPixelsX(layout.clientWidth), ui::toPixelsY(layout.clientHeight));
-    w.Move((ui::Screen::Width() - w.Width()) / 2, (ui::Screen::Height() - w.Height()) / 2);
+    w.centreOnScreen();
     picture = ui::design::control<ui::PictureBox>(&w, QStringLiteral("Picture1"), layout.picture);
     picture->setBackColor(draw::vbWindowBackground);
     picture->setForeColor(draw::vbWindowText);

@@ -4,12 +4,32 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Form.h"
+#include "platform/ui/QtDialogs.h"
+#include "platform/ui/Twips.h"
 #include "tests/support/QtTestSupport.h"
+
+namespace {
+
+class PlacedWindow : public ui::Form {
+public:
+    PlacedWindow() : Form(QStringLiteral("PlacedWindow")) {}
+
+protected:
+    void buildControls() override {}
+};
+
+}  // namespace
 
 TEST(WindowManager, WindowsGetFramesAndRealKeysReachTheFocusedBox) {
     ASSERT_TRUE(testsupport::onWindowManager());
@@ -44,4 +64,53 @@ TEST(WindowManager, AListBoxKeepsWhatTheUserTypesOverItsCompletion) {
         QTest::qWait(100);
         EXPECT_EQ(list.currentText().toStdString(), std::string(typed).size() < 4 ? "Daily" : typed);
     }
+}
+
+// A window placed by code before the window manager has framed it: the place
+// is its frame's, so its title bar stands where it was put.
+TEST(WindowManager, AWindowPlacedBeforeItIsFramedHasItsFrameThere) {
+    ASSERT_TRUE(testsupport::onWindowManager());
+    PlacedWindow& w = ui::form<PlacedWindow>();
+    w.resize(300, 200);
+    w.winId();  // created, not yet framed
+    for (const QPoint at : {QPoint(200, 150), QPoint(0, 0)}) {
+        w.Move(ui::toTwipsX(at.x()), ui::toTwipsY(at.y()));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
+        QTest::qWaitFor([&w, at] { return !w.frameMargins().isNull() && w.frameGeometry().topLeft() == at; }, 3000);
+        EXPECT_GT(w.frameMargins().top(), 0);
+        EXPECT_EQ(w.frameGeometry().topLeft(), at);
+        w.hide();
+    }
+    w.Unload();
+}
+
+// A message box with a short text shows its whole title: the window manager
+// draws the title bar as wide as the box, so the box is wide enough for it.
+TEST(WindowManager, AMessageBoxIsWideEnoughForItsTitle) {
+    ASSERT_TRUE(testsupport::onWindowManager());
+    const QString title = QStringLiteral("Download incomplete - Completed");
+    int frameWidth = 0, titleWidth = 0;
+    QElapsedTimer shown;
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+        if (!box) return;
+        if (!shown.isValid()) shown.start();
+        // Framed, or given up waiting for the frame (the box closes either way).
+        if (box->frameGeometry().width() == box->width() && shown.elapsed() < 5000) return;
+        poll->stop();
+        poll->deleteLater();
+        QFont bold = box->font();
+        bold.setBold(true);
+        titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+        frameWidth = box->frameGeometry().width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll->start();
+    ui::QtDialogs().msgBox(QStringLiteral("Done."), ui::vbOKOnly, title);
+    EXPECT_GT(frameWidth, titleWidth + 60);  // the title with the title bar's buttons beside it
 }

@@ -288,6 +288,10 @@ TEST_F(AnalysisWindow, DragZoomsStepsAndClearsAndTheScaleButtonsRedraw)
 {
     readEvent(QStringLiteral("12.VXZ"), waveformEvent());
     KRPAnalyzeVX300 &w = open();
+    // The three zoom buttons say what they do.
+    EXPECT_EQ(w.ZoomClear->text(), QStringLiteral("Clear"));
+    EXPECT_EQ(w.ZoomLeft->text(), QStringLiteral("<"));
+    EXPECT_EQ(w.ZoomRight->text(), QStringLiteral(">"));
     const QString scaleAtLoad = w.ScaleNum->text();
     EXPECT_FALSE(scaleAtLoad.isEmpty());
     const double width = w.LWave->ScaleWidth();

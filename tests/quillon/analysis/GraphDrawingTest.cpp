@@ -220,3 +220,41 @@ TEST(GraphDrawing, PageByModeAndPrintMode)
               &reports::Print_Acceleration_Portrait);
     EXPECT_EQ(motionPageFor(QStringLiteral("Velocity"), QStringLiteral("Portrait")), nullptr);
 }
+
+// Pulses far larger than their rows run along the rows' edges: the three
+// stay apart, in the upper panel, each around its own zero line.
+TEST(GraphDrawing, LargePulsesStayInTheirOwnRows)
+{
+    std::vector<std::int32_t> pulse(common::PulseArraySize);
+    for (std::size_t i = 0; i < pulse.size(); ++i) pulse[i] = i % 20 < 10 ? 30000 : -30000;
+    graphs::GraphInputs in = record(2);
+    in.pulses = {pulse.data(), pulse.data(), pulse.data()};
+    in.pulseCapacity = common::PulseArraySize;
+    draw::RecordingSurface s(W * 15, H * 15);
+    s.Scale(0, 0, W, H);
+    graphs::drawCalibrationColumn(s, W, H, in);
+    const auto polys = s.polylines();
+    ASSERT_EQ(polys.size(), 3u);
+    double previousBottom = 0;
+    for (const auto &p : polys) {
+        const auto [low, high] = std::minmax_element(p.points.begin(), p.points.end(),
+                                                     [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        const double middle = p.from.y();  // the pulse starts on its zero line
+        EXPECT_GE(low->y(), previousBottom);  // rows touch, never overlap
+        EXPECT_NEAR(middle - low->y(), high->y() - middle, 1e-9);
+        EXPECT_LT(high->y(), H / 2);
+        previousBottom = high->y();
+    }
+}
+
+// Every time label starts inside the picture, the one at the left edge too.
+TEST(GraphDrawing, TimeLabelsStartInsideThePicture)
+{
+    for (const int extra : {0, 256}) {
+        draw::RecordingSurface s(W * 15, H * 15);
+        s.Scale(0, 0, W, H);
+        graphs::drawTimeAxis(s, W, H, record(2, 1024, extra));
+        ASSERT_FALSE(s.texts().empty());
+        for (const auto &t : s.texts()) EXPECT_GE(t.x, 0) << t.text.toStdString();
+    }
+}

@@ -291,7 +291,7 @@ TEST_F(SpectrumWindow, ExportAsksOnceThenWritesBesideTheEventAndSaysWhere)
     const QString result = dir.path() + QStringLiteral("/12.CSV");
     const auto &m = testsupport::messages();
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0].text, QStringLiteral("Export all selected files?"));
+    EXPECT_EQ(m[0].text, QStringLiteral("Export this event's spectrum?"));  // the one file it writes
     EXPECT_EQ(m[0].title, QStringLiteral("Confirm"));
     EXPECT_EQ(m[1].text, QStringLiteral("Your files can be found in: ") + result);
     EXPECT_EQ(m[1].title, QStringLiteral("Completed"));

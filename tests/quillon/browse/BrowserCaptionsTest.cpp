@@ -41,6 +41,9 @@ TEST(BrowserCaptions, EnglishTable)
         {"mnucopy", -1, "Copy / Move"},
         {"PDTSE", -1, "This Event / Selected Events"},
         {"PDPRTSE", -1, "This Event / Selected Events"},
+        {"PDFTSE", -1, "This Event / Selected Events"},
+        {"PDPRAll", -1, "All Events"},
+        {"PDFAll", -1, "All Events"},
         {"PDDISP", -1, "Displacement"},
         {"OPTCS", -1, "Display Summary List"},
         {"OPTSCRIBE", -1, "Transcribe"},
@@ -58,14 +61,14 @@ TEST(BrowserCaptions, EnglishTable)
     for (const Case& c : cases)
         EXPECT_EQ(textOf(list, QString::fromLatin1(c.control), c.index), QString::fromLatin1(c.text)) << c.control;
 
-    // 32 menu captions in the order of the menu table, then buttons 1..13,
+    // 37 menu captions in the order of the menu table, then buttons 1..13,
     // the four labels and the seven fixed tooltips
-    ASSERT_EQ(list.size(), 32u + 13u + 4u + 7u);
+    ASSERT_EQ(list.size(), 37u + 13u + 4u + 7u);
     EXPECT_EQ(list.front().control, QLatin1String("PDEdit"));
-    EXPECT_EQ(list[31].control, QLatin1String("OPTSCRIBE"));
+    EXPECT_EQ(list[36].control, QLatin1String("mnuDelFile"));
     for (int b = 1; b <= 13; ++b) {
-        EXPECT_EQ(list[std::size_t(31 + b)].index, b);
-        EXPECT_EQ(list[std::size_t(31 + b)].property, CaptionProperty::ButtonToolTip);
+        EXPECT_EQ(list[std::size_t(36 + b)].index, b);
+        EXPECT_EQ(list[std::size_t(36 + b)].property, CaptionProperty::ButtonToolTip);
     }
     EXPECT_EQ(list.back().control, QLatin1String("BOMIcon"));
     EXPECT_EQ(list.back().property, CaptionProperty::PictureToolTip);

@@ -118,3 +118,56 @@ TEST_F(BrowserScreen, BarGraphBarsStandAtTheirIntervals)
 }
 
 } // namespace
+
+namespace {
+
+// The calibration pulses a waveform brings, as the pictures beside the
+// traces show them: each whole inside its picture, neither running along its
+// top nor its bottom edge.
+TEST_F(BrowserScreen, CalibrationPulsesShowWholeInTheirPictures)
+{
+    put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
+    KRPPresentVX300* window = nullptr;
+    const QImage shot = grabShown(window);
+    KRPPresentVX300& w = *window;
+    for (const ui::PictureBox* p : {w.LCal.data(), w.TCal.data(), w.VCal.data(), w.ACal.data()}) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        const QRect r(p->mapTo(&w, QPoint()), p->size());
+        ASSERT_TRUE(QRect(QPoint(), shot.size()).contains(r));
+        auto darkRows = [&](int y) {
+            int n = 0;
+            for (int x = r.left(); x <= r.right(); ++x) n += dark(shot.pixel(x, y));
+            return n;
+        };
+        int rows = 0;
+        for (int y = r.top() + 2; y <= r.bottom() - 2; ++y) rows += darkRows(y) > 0;
+        EXPECT_GT(rows, r.height() / 4);  // a pulse of some height is drawn
+        // Nothing runs along an edge: no more than a stroke's crossing there.
+        EXPECT_LE(darkRows(r.top()) + darkRows(r.top() + 1), 2);
+        EXPECT_LE(darkRows(r.bottom()) + darkRows(r.bottom() - 1), 2);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// At the design width and at a maximised screen's the "dB" button covers no
+// other control of the peaks' row.
+TEST_F(BrowserScreen, TheDbButtonCoversNoOtherControlAtAnyWidth)
+{
+    put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
+    for (const int width : {1200, 1600, 2400}) {
+        SCOPED_TRACE(width);
+        KRPPresentVX300& w = open(width, 900);
+        QApplication::processEvents();
+        const QRect db = w.Command1->geometry();
+        for (QWidget* other : w.FDetail->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != w.Command1 && other->isVisibleTo(w.FDetail))
+                EXPECT_FALSE(db.intersects(other->geometry())) << other->objectName().toStdString();
+        EXPECT_LE(db.right(), w.FDetail->width());
+        ui::Forms::destroyAll();
+    }
+}
+
+}  // namespace

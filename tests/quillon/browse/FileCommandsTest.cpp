@@ -220,6 +220,7 @@ TEST_F(FileCommands, MovedFilesLeaveTheBrowsersGrid)
     EXPECT_EQ(m.lstfolders[0]->Path(), folder);  // the source side starts at the browser's folder
     ASSERT_TRUE(m.lstfolders[1]->setPath(to));
     testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(ui::vbOK);  // 2 file(s) moved
     m.Command1[1]->click();
 
     EXPECT_FALSE(ui::formIfLoaded<KRPMultiUse>());

@@ -210,7 +210,6 @@ TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
         for (const browse::CaptionAssignment& a : browse::browserCaptions())
             EXPECT_EQ(textOf(w, a), a.text) << a.control.toStdString() << " " << a.index;
         // Texts of the window definition in every language.
-        EXPECT_EQ(w.PDFTSE->text(), QStringLiteral("This/Selected Events"));
         EXPECT_EQ(w.PDPDF->title(), QStringLiteral("PDF"));
         EXPECT_EQ(w.FDetail->title(), QStringLiteral("Event"));
         EXPECT_EQ(w.Command1->text(), QStringLiteral("dB"));
@@ -219,7 +218,9 @@ TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
         EXPECT_EQ(w.Toolbar1Button(15)->toolTip(), QStringLiteral("Regression Database"));
         EXPECT_EQ(w.lstdrives->toolTip(), QStringLiteral("Select disk drive"));
         EXPECT_EQ(w.lstfiles->toolTip(), QStringLiteral("Pick file from list"));
-        EXPECT_EQ(w.mnuModDetails->text(), QStringLiteral("Modify this Event's Details"));
+        EXPECT_EQ(w.mnuModDetails->text(), common::LoadResString(1015));
+        EXPECT_EQ(w.Toolbar1Button(8)->text(), common::LoadResString(1008));  // a caption the tables hold
+        EXPECT_EQ(w.Toolbar1Button(1)->text(), QStringLiteral("Analyze"));   // one they do not
         EXPECT_TRUE(w.Toolbar1Button(7)->toolTip().startsWith(QStringLiteral("PDF (")));
         EXPECT_FALSE(w.windowIcon().isNull());
         ui::Forms::destroyAll();

@@ -278,8 +278,8 @@ TEST_F(PrintCommandsTest, EachCommandsOutputMarksAndMessages)
         {PDPRTSE, false, None, Either, Nothing, NoEvents, Kept, {NoEvent}},
         {PDPRAll, true, Some, Either, ToPreview, All, Kept, {}},
         {PDPRAll, false, None, Either, Nothing, NoEvents, Kept, {NothingPrinted}},
-        {PDFTSE, true, None, Either, ToPdf, Shown, Kept, {}},
-        {PDFTSE, true, Some, Either, ToPdf, Marked, Kept, {}},
+        {PDFTSE, true, None, Either, ToPdf, Shown, Kept, {Completed}},
+        {PDFTSE, true, Some, Either, ToPdf, Marked, Kept, {Completed}},
         {PDFTSE, false, None, Either, Nothing, NoEvents, Kept, {NoEvent}},
         {PDFAll, true, Some, Either, ToPdf, All, Kept, {Completed}},
         {PDFAll, false, None, Either, Nothing, NoEvents, Kept, {NothingPrinted}},
@@ -453,7 +453,7 @@ TEST_F(PrintCommandsTest, AfterAnyPdfCommandTheNextPrintGoesToThePrinter)
         programProgress().onPump = [sub] { QDir(sub).removeRecursively(); };
     };
     const Msg PdfFailed{1572, 0, ui::vbCritical};
-    for (const Case& c : {Case{"written", PDFTSE, nothing, {}}, Case{"written", Toolbar7, nothing, {Completed}},
+    for (const Case& c : {Case{"written", PDFTSE, nothing, {Completed}}, Case{"written", Toolbar7, nothing, {Completed}},
                           Case{"aborted", PDFAll, abort, {}}, Case{"cancelled", Toolbar7, cancel, {InvalidFile}},
                           Case{"failed", PDFAll, removeFolder, {PdfFailed}}}) {
         SCOPED_TRACE(std::string(c.what) + ", " + c.command.name);

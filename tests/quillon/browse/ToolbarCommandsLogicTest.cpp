@@ -6,6 +6,8 @@
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -45,13 +47,20 @@ protected:
     static CommandMessage ok(const QString& t, const QString& title) { return {t, title, ui::vbOKOnly}; }
 };
 
-TEST_F(ToolbarLogic, AfterAListingEveryButtonOnlyAsksToReselectTheEvent)
+// After a listing the buttons that act on the event only ask to reselect it;
+// sensitivity, contact and configuration act on none and work.
+TEST_F(ToolbarLogic, AfterAListingTheEventButtonsOnlyAskToReselectTheEvent)
 {
     const CommandMessage reselect{QStringLiteral("Please re-select the event you wish to view."),
                                   QStringLiteral("Empty Data"), ui::vbInformation};
+    const std::map<int, A> withoutEvent{{9, A::Sensitivity}, {10, A::Contact}, {13, A::Configuration}};
     for (int button = 1; button <= 15; ++button)
         for (const EventCase& e : Events) {
             const CommandOutcome o = toolbarCommand(button, true, e.shown, QString::fromLatin1(e.type));
+            if (const auto w = withoutEvent.find(button); w != withoutEvent.end()) {
+                EXPECT_EQ(o.action, w->second) << button << " " << e.name;
+                continue;
+            }
             EXPECT_EQ(o.action, A::ShowMessage) << button << " " << e.name;
             EXPECT_EQ(o.message, reselect) << button << " " << e.name;
         }

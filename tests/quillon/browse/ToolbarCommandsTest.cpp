@@ -6,6 +6,8 @@
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/EventGrid.h"
+#include "quillon/browse/ToolbarCommands.h"
+#include "quillon/startup/KRPCONFIG.h"
 
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
@@ -106,12 +108,28 @@ protected:
     }
 };
 
+// After a listing, such as the one a File Maintenance copy leaves, the
+// configuration button still opens the settings window.
+TEST_F(ToolbarCommands, AfterAListingTheConfigurationButtonStillOpensTheSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(startuptest::configured("VX300"));  // the settings window reads it
+    putThreeKinds();
+    KRPPresentVX300& w = open();
+    common::Summary_Only = QStringLiteral("Yes");
+    w.Toolbar1Button(13)->trigger();
+    EXPECT_TRUE(testsupport::messages().empty());
+    ASSERT_NE(ui::formIfLoaded<KRPCONFIG>(), nullptr);
+    EXPECT_TRUE(ui::formIfLoaded<KRPCONFIG>()->Visible());
+    ui::formIfLoaded<KRPCONFIG>()->Unload();
+}
+
 TEST_F(ToolbarCommands, AfterAListingEveryButtonOnlyAsksToReselectTheEvent)
 {
     putThreeKinds();
     KRPPresentVX300& w = open();
     showRow(w, Wave);
     for (int i = 1; i <= KRPPresentVX300::ToolbarButtons; ++i) {
+        if (browse::toolbarActsWithoutEvent(i)) continue;  // their own tests
         common::Summary_Only = QStringLiteral("Yes");
         testsupport::clearMessages();
         testsupport::answerButton(ui::vbOK);

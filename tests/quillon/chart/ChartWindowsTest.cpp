@@ -194,7 +194,7 @@ TEST_F(ChartWindows, Vx200WindowScansItsOwnHalfCycles)
     EXPECT_EQ(w.RBOM->ScaleHeight(), chart::Vx200ChartHeight);
     const double W = w.RBOM->ScaleWidth(), H = w.RBOM->ScaleHeight();
     const QImage r = imageOf(*w.RBOM);
-    EXPECT_TRUE(anyIn(r, pixelOf(*w.RBOM, W / 2 * std::log10(64.0) - 2, H / 3), 2, isBlue));  // the left rim
+    EXPECT_TRUE(anyIn(r, pixelOf(*w.RBOM, W / 2 * std::log10(64.0) - chart::PointRadius, H / 3), 2, isBlue));  // the left rim
     EXPECT_EQ(countOf(imageOf(*w.TBOM), isRed), 0);  // a channel of zeros has no point
     activateAnother();
     EXPECT_FALSE(w.isLoaded());

@@ -133,14 +133,19 @@ TEST_F(ConfigWindow, CaptionsComeFromTheLanguageTablesAndTheFixedTextsStayEnglis
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(shownText(c), QString::fromLatin1(r.before) + LoadResString(r.number) + QString::fromLatin1(r.after));
         }
+        // Captions the tables hold, whatever the window design had.
+        const std::pair<std::pair<const char*, int>, int> tableControls[] = {
+            {{"optExtTrig", 0}, 1156}, {{"optExtTrig", 1}, 1157}, {{"optRS232", 0}, 1156}, {{"optRS232", 1}, 1157},
+            {{"optDRIFT", 1}, 1165},   {{"Label2", 2}, 1132},     {{"Option3", 0}, 1088},  {{"Option3", 1}, 1089}};
+        for (const auto& [control, number] : tableControls)
+            EXPECT_EQ(shownText(w.control(control.first, control.second)), LoadResString(number)) << control.first;
         const std::pair<const char*, int> fixedControls[] = {
-            {"Label5", 2},   {"Label2", 20}, {"Label2", 19},  {"Label2", 18}, {"optExtTrig", 0}, {"optRS232", 1},
-            {"optDRIFT", 0}, {"Label2", 2},  {"Label5", 0},   {"Option3", 0}, {"Option3", 1},    {"Frame10", -1},
-            {"Label7", 7},   {"Label7", 9},  {"Frame11", -1}, {"Label7", 5},  {"Label7", 17},    {"lblActive", -1},
-            {"cmdSaveProfile", -1}, {"txtDing", -1}, {"Frame9", -1}, {"Label7", 4}};
+            {"Label5", 2},   {"Label2", 20}, {"Label2", 19},  {"Label2", 18}, {"optDRIFT", 0},  {"Label5", 0},
+            {"Frame10", -1}, {"Label7", 7},  {"Label7", 9},   {"Frame11", -1}, {"Label7", 5},   {"Label7", 17},
+            {"lblActive", -1}, {"cmdSaveProfile", -1}, {"txtDing", -1}, {"Frame9", -1}, {"Label7", 4}};
         const char* fixedTexts[] = {
-            "/", "External Trigger:", "RS232 Power:", "Recalibrate:", "On", "Off", "On Temp Drift", "Bar Scale %", "@",
-            "Imperial", "Metric", "Remaining FLASH, based on current settings:", "Wave Events Left:",
+            "/", "External Trigger:", "RS232 Power:", "Recalibrate:", "On Temp Drift", "@",
+            "Remaining FLASH, based on current settings:", "Wave Events Left:",
             "Manual Calibrations Left:", "Flash Wrapping?", "Bytes Used:", "Flash Memory", "ACTIVE  Configuration:",
             "Save ACTIVE to Profile", "Attention!", "Retries", "(Min)"};
         for (std::size_t i = 0; i < std::size(fixedControls); ++i)

@@ -223,7 +223,14 @@ TEST_F(Vx200DownloadE2E, AllEventsAreSavedAndASecondRunGetsNewNames)
     start(3);
     KRPPresentVX200Data& w = contact();
     instrument([](Vx200Instrument& in) { in.clearRecord(); return 0; });
+    testsupport::clearMessages();
+    testsupport::answerButton(ui::vbOK);
     w.DLAll_Click();
+    // The run ends with what it did.
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("3 event(s) downloaded to ") + dest);
+    EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Success"));
+    EXPECT_EQ(Forms::KRPDialog().Caption(), QStringLiteral("VX200 - Quillon Communications"));
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2), outd(3)}));
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB", "EVENT002.VXB", "EVENT003.VXB"}));
     for (int n = 1; n <= 3; ++n) expectEventFile(QStringLiteral("EVENT00%1.VXB").arg(n), n);
@@ -246,11 +253,12 @@ TEST_F(Vx200DownloadE2E, AllEventsAreSavedAndASecondRunGetsNewNames)
     }
     EXPECT_EQ(wakeUps, 3);
 
+    testsupport::answerButton(ui::vbOK);
     w.DLAll_Click();
     EXPECT_EQ(files(), QStringList({"EVENT001(1).VXB", "EVENT001.VXB", "EVENT002(1).VXB", "EVENT002.VXB",
                                     "EVENT003(1).VXB", "EVENT003.VXB"}));
     expectEventFile(QStringLiteral("EVENT002(1).VXB"), 2);
-    EXPECT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages().size(), 2u);
 }
 
 TEST_F(Vx200DownloadE2E, SelectedRowsAloneAreAskedFor)
@@ -259,6 +267,7 @@ TEST_F(Vx200DownloadE2E, SelectedRowsAloneAreAskedFor)
     KRPPresentVX200Data& w = contact();
     testsupport::clickCell(*w.KRPDataDetail, 2, 1);
     testsupport::clickCell(*w.KRPDataDetail, 4, 1);
+    testsupport::answerButton(ui::vbOK);  // 2 event(s) downloaded
     w.DLSelected_Click();
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(2), outd(4)}));
     EXPECT_EQ(files(), QStringList({"EVENT002.VXB", "EVENT004.VXB"}));
@@ -285,6 +294,7 @@ TEST_F(Vx200DownloadE2E, AFailedEventKeepsItsMarkForTheNextRun)
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2), outd(2), outd(2), outd(3)}));
 
     instrument([](Vx200Instrument& in) { in.clearRecord(); return 0; });
+    testsupport::answerButton(ui::vbOK);  // 1 event(s) downloaded
     w.DLSelected_Click();
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(2)}));
     expectEventFile(QStringLiteral("EVENT002.VXB"), 2);
@@ -336,12 +346,15 @@ TEST_F(Vx200DownloadE2E, AReplyThatLostBytesIsRefusedAndKeepsItsMark)
     // The faults are spent: the marked events come whole now.
     testsupport::clearMessages();
     instrument([](Vx200Instrument& in) { in.clearRecord(); return 0; });
+    testsupport::answerButton(ui::vbOK);
     w.DLSelected_Click();
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(2), outd(3), outd(4), outd(5)}));
     for (int n = 1; n <= 6; ++n) expectEventFile(QStringLiteral("EVENT00%1.VXB").arg(n), n);
     EXPECT_EQ(files().size(), 6);
     EXPECT_EQ(marks(w), QStringList(6, QString()));
-    EXPECT_TRUE(testsupport::messages().empty());
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("4 event(s) downloaded to ") + dest);
+    testsupport::clearMessages();
     closeWindow(w, QStringLiteral("Completed"));
 }
 
@@ -519,6 +532,7 @@ TEST_F(Vx200DownloadE2E, AnEventNameWithAPathStaysInTheFolder)
     });
     KRPPresentVX200Data& w = contact();
     ASSERT_EQ(w.KRPDataDetail->TextMatrix(2, 1), QStringLiteral("../A/B  "));
+    testsupport::answerButton(ui::vbOK);  // 2 event(s) downloaded
     w.DLAll_Click();
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), "OUTD ../A/B  "}));
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB", "___A_B  .VXB"}));

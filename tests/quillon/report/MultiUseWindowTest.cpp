@@ -405,7 +405,11 @@ TEST_F(MultiUseWindow, CopyAsksFirstAndListsWhatItCouldNotCopy)
     EXPECT_EQ(bytes(to + QStringLiteral("/00002.VXZ")), "older copy");
 
     testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(ui::vbOK);
     fileMaintenance(from, to, names).Command1[0]->click();
+    // A copy that failed for no file says so.
+    EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("2 file(s) copied to ") + to);
+    EXPECT_EQ(testsupport::messages().back().title, LoadResString(1347));
     EXPECT_EQ(bytes(to + QStringLiteral("/00001.VXZ")), one);
     EXPECT_EQ(bytes(to + QStringLiteral("/00002.VXZ")), two);
     EXPECT_EQ(bytes(from + QStringLiteral("/00001.VXZ")), one);

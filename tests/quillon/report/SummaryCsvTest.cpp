@@ -205,7 +205,7 @@ TEST_F(SummaryCsvExport, EveryKindOfMarkedEventByteForByteAndReadBack)
 
     // The question, the unreadable file, then the completion box.
     ASSERT_EQ(messages().size(), 3u);
-    EXPECT_EQ(messages()[0].text, QStringLiteral("Export all selected files??"));
+    EXPECT_EQ(messages()[0].text, QStringLiteral("Export all selected files?"));  // one question mark
     EXPECT_EQ(messages()[0].title, QStringLiteral("Confirm"));
     EXPECT_EQ(messages()[0].style, ui::vbYesNo);
     EXPECT_EQ(messages()[1].text, QStringLiteral("These files could not be exported:\n00006.VXZ"));

@@ -143,7 +143,7 @@ TEST_F(SummaryListingWindow, CaptionsAndLayoutOfEachModeInEnglishAndGerman)
         EXPECT_TRUE(g.Command2->isVisible());
         for (QWidget* hidden : std::initializer_list<QWidget*>{g.Label1, g.Label2, g.Text1, g.Text2, g.cmdExcel})
             EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
-        EXPECT_EQ(g.Label3->text(), QStringLiteral("Notes:"));  // covered by the button, design caption kept
+        EXPECT_EQ(g.Label3->text(), common::LoadResString(1139) + QLatin1Char(':'));  // covered by the button
         EXPECT_EQ(g.SLText->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
         // The two picture buttons side by side about the middle.
         const int middle = ui::toPixelsX(g.ScaleWidth() / 2);

@@ -59,6 +59,23 @@ TEST_F(TranscriptionWindow, PrinterRouteSendsEachFullPageAsAJobOfItsOwn)
     EXPECT_TRUE(testsupport::messages().empty());
 }
 
+// The header typed for one run is there for the next: the window closes
+// after every run and opens again with the company, location, operator and
+// notes as they were.
+TEST_F(TranscriptionWindow, TheTypedHeaderStaysAfterAPreview)
+{
+    putMarked(2);
+    KRPMultiUse &w = transcription();
+    const QStringList typed{"Quarry Co", "North pit", "J. Smith", "Shot 14"};
+    for (int i = 0; i < 4; ++i) w.setHeadText(7 + i, typed[i]);
+    w.Command3[1]->click();
+    ASSERT_EQ(reporttest::shownPreviews().size(), 1u);
+    reporttest::closePreviews();
+    EXPECT_FALSE(Forms::KRPMultiUse().isVisible());
+    Forms::KRPMultiUse().showInMode(QStringLiteral("Transcribe"));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Forms::KRPMultiUse().headText(7 + i), typed[i]) << i;
+}
+
 // The PDF answers: a plain name writes <folder>/<name>.PDF and shows no
 // preview; a name that leaves the folder is refused and previews; a preview
 // after a PDF run writes nothing.

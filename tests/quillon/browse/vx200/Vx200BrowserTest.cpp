@@ -939,3 +939,26 @@ TEST_F(Vx200Printing, PrintThisEventNeedsAnEvent)
 }
 
 }  // namespace
+
+namespace {
+
+// No label or box of the detail panel stands over another, at the design
+// width and maximised.
+TEST_F(Vx200Browser, NoPanelControlCoversAnother)
+{
+    vx200files::writeEveryKind(folder);
+    for (const int width : {1000, 1600}) {
+        SCOPED_TRACE(width);
+        KRPPresentVX200& w = open(width, 700);
+        ASSERT_TRUE(click(w, 1, 1));
+        const QList<QWidget*> controls = w.FDetail->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* a : controls)
+            for (QWidget* b : controls)
+                if (a < b && a->isVisibleTo(w.FDetail) && b->isVisibleTo(w.FDetail))
+                    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                        << a->objectName().toStdString() << " " << b->objectName().toStdString();
+        ui::Forms::destroyAll();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Quillon's windows opened in German as a user meets them: no caption, menu
+// entry, tool tip or label shows an English text of the text tables whose
+// German text differs.
+
+#include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/browse/KRPPresentVX200.h"
+#include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/link/KRPPresentVX200Data.h"
+#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/report/KRPExportSL.h"
+#include "quillon/report/KRPMultiUse.h"
+#include "quillon/startup/KRPCONFIG.h"
+
+#include "common/Texts.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/vb/ShownNumber.h"
+
+#include "tests/quillon/browse/BrowserWindowFixture.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/Vx200Files.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+
+#include <functional>
+#include <map>
+
+using namespace browsetest;
+
+namespace {
+
+// A caption as compared: no accelerator marks, no closing colon or blanks.
+QString bare(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('='))) text.chop(1);
+    return text.trimmed();
+}
+
+// English text -> its number, for every number whose German text differs.
+const std::map<QString, int>& translatedEnglish()
+{
+    static const std::map<QString, int> texts = [] {
+        std::map<QString, int> t;
+        for (int n = 1000; n < 1700; ++n) {
+            const QString en = bare(common::tableText(common::Language::English, n));
+            const QString de = bare(common::tableText(common::Language::German, n));
+            // Text 1000 is each table's own language name, which the
+            // settings window lists as it is.
+            if (n != 1000 && en.size() > 1 && en != de) t.emplace(en, n);
+        }
+        return t;
+    }();
+    return texts;
+}
+
+// English text found -> where it was first seen.
+using Found = std::map<QString, QString>;
+
+void collect(const QString& text, const QString& where, Found& found)
+{
+    const auto hit = translatedEnglish().find(bare(text));
+    if (hit != translatedEnglish().end())
+        found.emplace(QStringLiteral("\"") + text + QStringLiteral("\" (text ") + QString::number(hit->second)
+                          + QStringLiteral(")"),
+                      where);
+}
+
+void collectActions(const QList<QAction*>& actions, const QString& where, Found& found)
+{
+    for (QAction* a : actions) {
+        collect(a->text(), where + QStringLiteral(" menu"), found);
+        collect(a->toolTip() == a->text() ? QString() : a->toolTip(), where + QStringLiteral(" tip"), found);
+        if (a->menu()) collectActions(a->menu()->actions(), where, found);
+    }
+}
+
+// Every English text the window shows or offers (captions, menus, tips).
+Found englishIn(QWidget& window)
+{
+    Found found;
+    collect(window.windowTitle(), QStringLiteral("title"), found);
+    collectActions(window.actions(), window.objectName(), found);
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const QString where = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                        : w->objectName();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) collect(b->text(), where, found);
+        if (auto* l = qobject_cast<QLabel*>(w)) collect(l->text(), where, found);
+        if (auto* g = qobject_cast<QGroupBox*>(w)) collect(g->title(), where, found);
+        collect(w->toolTip(), where + QStringLiteral(" tip"), found);
+        collectActions(w->actions(), where, found);
+    }
+    return found;
+}
+
+class GermanCaptions : public BrowserTest {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(startuptest::configured("VX300"));
+        common::setTableLanguage(common::Language::German);
+        vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+        put(QStringLiteral("20260302.VXZ"), fx::makeWaveform(waveform(12, {26, 3, 2, 10, 0, 0})));
+    }
+    void TearDown() override
+    {
+        vb::resetShownNumberLocale();
+        common::setTableLanguage(common::Language::English);
+        BrowserTest::TearDown();
+    }
+    static void expectGerman(ui::Form& w)
+    {
+        w.Show();
+        vb::DoEvents();
+        const Found english = englishIn(w);
+        QStringList lines;
+        for (const auto& [text, where] : english) lines << where + QLatin1Char(' ') + text;
+        EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n" << lines.join('\n').toStdString();
+    }
+};
+
+TEST_F(GermanCaptions, BrowserAndAnalysisWindow)
+{
+    KRPPresentVX300& browser = open();
+    ASSERT_TRUE(click(browser, 1, 1));
+    {
+        SCOPED_TRACE("browser");
+        expectGerman(browser);
+    }
+    SCOPED_TRACE("analysis");
+    expectGerman(Forms::KRPAnalyzeVX300());
+}
+
+TEST_F(GermanCaptions, Vx200AnalysisAndDownloadWindows)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    startuptest::sql(QStringLiteral("UPDATE Configuration SET VXType = 'VX200'"));
+    ASSERT_TRUE(vx200files::writeBytes(path(QStringLiteral("E12.VXB")), fx::vx200Record(fx::numberedVx200Event(12))));
+    common::Settings_Cache.Folder = folder;
+    KRPPresentVX200& w = Forms::KRPPresentVX200();
+    w.Show();
+    ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, 1, 1));
+    {
+        SCOPED_TRACE("analysis");
+        expectGerman(Forms::KRPAnalyzeVX200());
+    }
+    SCOPED_TRACE("download");
+    ui::Form& download = ui::form<KRPPresentVX200Data>();
+    expectGerman(download);
+    testsupport::answerButton(ui::vbOK);  // the unit may be turned off now
+    download.Unload();
+    testsupport::clearMessages();
+}
+
+TEST_F(GermanCaptions, TheOtherWindows)
+{
+    using Opener = std::function<ui::Form&()>;
+    const std::pair<const char*, Opener> windows[] = {
+        {"KRPCONFIG", [] () -> ui::Form& { return ui::form<KRPCONFIG>(); }},
+        {"KRPPresentVX300Data", [] () -> ui::Form& { return ui::form<KRPPresentVX300Data>(); }},
+        {"KRPQNConfig", [] () -> ui::Form& { return ui::form<KRPQNConfig>(); }},
+        {"KRPExportSL", [] () -> ui::Form& { return ui::form<KRPExportSL>(); }},
+        {"KRPMultiUse", [] () -> ui::Form& { return ui::form<KRPMultiUse>(); }},
+    };
+    for (const auto& [name, open] : windows) {
+        SCOPED_TRACE(name);
+        ui::Form& w = open();
+        expectGerman(w);
+        w.Unload();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Windows placed by their frames on a real display: a main window opened
+// while another is maximised keeps its title bar on the screen, and a
+// preview is centred by its frame, not by its client area.
+
+#include "quillon/browse/KRPPresentVX200.h"
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/report/PPLandscape.h"
+#include "quillon/report/PPPortrait.h"
+#include "quillon/startup/KRPCONFIG_Browsers.h"
+#include "tests/quillon/report/PreviewWindowFixture.h"
+#include "tests/quillon/startup/StartupFixture.h"
+
+#include "platform/ui/Screen.h"
+#include "support/QtTestSupport.h"
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Shown and framed by the window manager.
+bool framed(ui::Form& w)
+{
+    if (!QTest::qWaitForWindowExposed(&w, 5000)) return false;
+    return QTest::qWaitFor([&w] { return !w.frameMargins().isNull(); }, 3000);
+}
+
+void expectWhollyOnTheFreeArea(const ui::Form& w)
+{
+    const QRect frame = w.frameGeometry();
+    const QRect area = ui::availableAreaFor(frame);
+    EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << " on " << area.x() << "," << area.y() << " "
+                                      << area.width() << "x" << area.height();
+}
+
+class MainWindowPlacement : public startuptest::StartupTest {};
+
+TEST_F(MainWindowPlacement, TheVx200WindowOpenedOverAMaximisedBrowserKeepsItsTitleBarOnTheScreen)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    QDir().mkpath(platform::fs::Paths::workFolder());
+    common::Settings_Cache.VXType = QStringLiteral("VX300");
+    KRPPresentVX300& browser = Forms::KRPPresentVX300();
+    browser.setVbWindowState(ui::vbMaximized);
+    browser.Show(ui::vbModeless);
+    ASSERT_TRUE(framed(browser));
+    QTest::qWait(200);
+
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    startup::showBrowserOf(QStringLiteral("VX200"));
+    KRPPresentVX200& vx200 = Forms::KRPPresentVX200();
+    ASSERT_TRUE(framed(vx200));
+    QTest::qWait(300);
+    expectWhollyOnTheFreeArea(vx200);
+    vx200.Unload();
+    browser.Unload();
+}
+
+class PreviewPlacement : public previewtest::PreviewWindowFixture {
+protected:
+    void SetUp() override
+    {
+        PreviewWindowFixture::SetUp();
+        common::Settings_Cache.VXType = QStringLiteral("VX200");
+        common::Settings_Cache.Units = QStringLiteral("IN");
+        loadVx200Event();
+    }
+};
+
+template <class Preview>
+void expectCentredByItsFrame(Preview& w)
+{
+    w.Show(ui::vbModeless);
+    ASSERT_TRUE(framed(w));
+    QTest::qWait(300);
+    const QRect frame = w.frameGeometry();
+    const QRect screen = QRect(QPoint(), ui::Screen::pixelSize());
+    expectWhollyOnTheFreeArea(w);
+    // Centred to the pixel, but for the halves of an odd difference.
+    EXPECT_NEAR(frame.center().x(), screen.center().x(), 1);
+    EXPECT_NEAR(frame.center().y(), screen.center().y(), 1);
+    w.Unload();
+}
+
+TEST_F(PreviewPlacement, BothPreviewsAreCentredByTheirFrames)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    {
+        SCOPED_TRACE("landscape");
+        expectCentredByItsFrame(Forms::PPLandscape());
+    }
+    {
+        SCOPED_TRACE("portrait");
+        expectCentredByItsFrame(Forms::PPPortrait());
+    }
+}
+
+} // namespace
