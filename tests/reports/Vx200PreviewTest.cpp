@@ -63,9 +63,7 @@ std::vector<TextPair> differences(const std::vector<QString> &printed, const std
 }
 
 // Every difference is one of the preview's kept forms: the air-scale row, the
-// seismic trigger in its shortest form, the calibration title's blank and
-// the trigger-to-peak times of peaks before the trigger, negative where the
-// printed page holds them at 0.
+// seismic trigger in its shortest form and the calibration title's blank.
 TEST_F(Vx200Preview, TextsAreThePrintedPagesButForTheKeptForms)
 {
     struct Case {
@@ -76,13 +74,11 @@ TEST_F(Vx200Preview, TextsAreThePrintedPagesButForTheKeptForms)
         {"IN",
          {{"Air Scale: .00230 psi/div.", "Air Scale: .00230 psi  / div."},
           {"Seismic Trigger: .02 in/s", "Seismic Trigger: 0.02 in/s"},
-          {"Calibration", "Calibration "},
-          {"0.0 ms", "-19.5 ms"}, {"0.0 ms", "-15.6 ms"}, {"0.0 ms", "-19.5 ms"}}},
+          {"Calibration", "Calibration "}}},
         {"MM",
          {{"Air Scale: 0.01589 kPa/div.", "Air Scale .01589 kPa  / div."},
           {"Seismic Trigger: .02 mm/s", "Seismic Trigger: 0.02 mm/s"},
-          {"Calibration", "Calibration "},
-          {"0.0 ms", "-19.5 ms"}, {"0.0 ms", "-15.6 ms"}, {"0.0 ms", "-19.5 ms"}}},
+          {"Calibration", "Calibration "}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.units);
@@ -164,7 +160,7 @@ TEST_F(Vx200Preview, ProgressLabelInTheUsersLanguageHiddenAtTheEnd)
 // title at x 22, the curve one pen step, the traces and the calibration in
 // vertical strokes, the trigger line dash-dot-dot, the trace's vector-sum
 // mark lime green whatever the colour flag and its legend by it, times
-// before the trigger negative (a flat channel -1000.0 ms), and no vector-sum
+// before the trigger negative (a flat channel, with no peak, "N/A"), and no vector-sum
 // line unless Print_VS is "Y".
 TEST_F(Vx200Preview, ChartAndTracesInThePreviewsOwnLook)
 {
@@ -190,7 +186,7 @@ TEST_F(Vx200Preview, ChartAndTracesInThePreviewsOwnLook)
     int flat = 0;
     for (const auto &t : page.texts())
         if (std::abs(tx(t.x) - 4700) < 1e-6 && std::abs(ty(t.y) - 3100) < 1e-6) {
-            EXPECT_EQ(t.text, QStringLiteral("-1000.0 ms"));
+            EXPECT_EQ(t.text, QStringLiteral("N/A"));
             ++flat;
         }
     EXPECT_EQ(flat, 1);
