@@ -219,14 +219,34 @@ void PainterSurface::drawLine(double x1, double y1, double x2, double y2, Color 
         return;
     const DeviceMapping mapping = deviceMapping();  // read once for both ends
     const QPoint a = mapping.map(x1, y1), b = mapping.map(x2, y2);
-    if (a == b || !painter())
+    if (!painter())
         return;
+    if (a == b) {
+        drawDot(a, c);
+        return;
+    }
     if (a.x() == b.x() && mayMergeUprightStrokes()) {
         drawUprightStroke(a.x(), a.y(), b.y(), c);
         return;
     }
     run_.active = false;
     linePainter(c).drawLine(a, b);
+}
+
+// A line whose ends meet on the device is the pen's square there: with flat
+// caps Qt would draw nothing, and a trace drawn as upright strokes would lose
+// every flat stretch. Modes that flip pixels draw none, so a chain of lines
+// still draws what one polyline draws.
+void PainterSurface::drawDot(QPoint at, Color c) {
+    run_.active = false;
+    const int mode = DrawMode();
+    const bool flips = mode == vbInvert || mode == vbXorPen || mode == vbNotXorPen;
+    if (DrawStyle() == vbInvisible || (keepsPixels() && flips))
+        return;
+    const double w = keepsPixels() ? std::round(strokeDevicePixels()) : strokeDevicePixels();
+    const double from = std::floor(w / 2);
+    setRasterMode();
+    painter_.fillRect(QRectF(at.x() - from, at.y() - from, w, w), toQColor(c));
 }
 
 // Without antialiasing an upright stroke with flat caps from row y1 to y2

@@ -103,6 +103,7 @@ private:
     ColumnRun run_;
     bool mayMergeUprightStrokes() const;
     void drawUprightStroke(int x, int y1, int y2, Color c);
+    void drawDot(QPoint at, Color c);
 };
 
 }  // namespace draw

@@ -8,6 +8,7 @@
 #include "reports/Vx200Pages.h"
 
 #include "common/Units.h"
+#include "platform/draw/ImageSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,34 @@ TEST_F(Vx200Preview, ChartAndTracesInThePreviewsOwnLook)
 
 // The portrait VX300 preview's dividers, rules and chart squares are the
 // portrait VX200 page's, line for line.
+// Without a charge the preview gives the scaled distance its colon, as the
+// printed page's own rule does not; and the quiet stretch of a trace before
+// its burst shows on the preview's pixels, a row of strokes of no length.
+TEST_F(Vx200Preview, NoChargeHasItsColonAndAFlatStretchShows)
+{
+    common::Settings_Cache.Color = QStringLiteral("N");
+    fx::Vx200Event e = fx::numberedVx200Event(12);
+    e.weight = "0";
+    ASSERT_EQ(loadVx200(e), 0);
+    const std::vector<QString> printed = textsOf(drawn());
+    EXPECT_NE(std::find(printed.begin(), printed.end(), QStringLiteral("Scaled Distance N/A")), printed.end());
+    const draw::RecordingSurface &page = previewed();
+    const std::vector<QString> shown = textsOf(page);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), QStringLiteral("Scaled Distance: N/A")), shown.end());
+
+    const double W = previewSheet->PrintWidth(), H = previewSheet->PrintHeight();
+    draw::ImageSurface image(QSize(int(W / 15), int(H / 15)));
+    image.Cls();
+    page.replay(image);
+    // The radial band's middle, a tenth into the record (quiet before the trigger).
+    const int x = int((125 + 0.1 * 10000) / 12000 * W / 15), middle = int((4700 + 600) / 14190.0 * H / 15);
+    int inked = 0;
+    for (int dx = -20; dx <= 20; ++dx)
+        for (int dy = -2; dy <= 2; ++dy)
+            inked += qGray(image.image().pixel(x + dx, middle + dy)) < 128;
+    EXPECT_GE(inked, 30);
+}
+
 TEST_F(Vx200Preview, Vx300PageSharesTheDividersRulesAndSquares)
 {
     auto shapes = [](const draw::RecordingSurface &page, double W, double H) {
