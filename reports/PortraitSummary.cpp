@@ -21,6 +21,13 @@ namespace {
 
 QString general(double value) { return vb::Format(value); }
 
+// The summary band's frame edges and column borders, fractions of W, and the
+// room a text keeps from a line.
+constexpr double FrameLeft = 0.01, FrameRight = 0.99;
+constexpr double ColumnBorders[] = {0.33, 0.5, 0.8};
+constexpr double ChargeX = 0.81;
+constexpr double TextGap = 0.002, HeadingGap = 0.005;
+
 }  // namespace
 
 SummaryUnits summaryUnits(const ReportModule &module)
@@ -237,7 +244,7 @@ public:
         colours_[2] = c3;
         units_ = summaryUnits(module_);
 
-        for (double x : {0.33, 0.5, 0.8})
+        for (double x : ColumnBorders)
             doc_.DrawLine(x * W_, 0.14 * H_, x * W_, 0.28 * H_);
         doc_.setFontBold(false);
         doc_.setFontSize(10);
@@ -298,22 +305,36 @@ private:
         doc_.setFontBold(true);
         doc_.setFontSize(11);
         const struct {
-            double centre;
+            double centre, left, right;
             int text;
-        } columns[] = {{0.17, filtered() ? 1466 : 1190}, {0.415, 1191}, {0.65, 1195}, {0.895, 1196}};
+        } columns[] = {{0.17, FrameLeft, ColumnBorders[0], filtered() ? 1466 : 1190},
+                       {0.415, ColumnBorders[0], ColumnBorders[1], 1191},
+                       {0.65, ColumnBorders[1], ColumnBorders[2], 1195},
+                       {0.895, ColumnBorders[2], FrameRight, 1196}};
         for (const auto &c : columns) {
             const QString s = caption(c.text);
+            // A longer caption (German "Trigger >>> Spitze") is shrunk to its column.
+            const double size = shrinkToFit(doc_, s, (c.right - c.left - 2 * HeadingGap) * W_);
             doc_.AddTextAt(s, centredX(doc_, W_, c.centre, s), 0.15 * H_);
+            doc_.setFontSize(size);
         }
+    }
+
+    // A line of the charge column, shrunk to end before the frame.
+    void chargeLine(const QString &text, double y)
+    {
+        const double size = shrinkToFit(doc_, text, (FrameRight - ChargeX - TextGap) * W_);
+        at(text, ChargeX, y);
+        doc_.setFontSize(size);
     }
 
     void chargeAndDistance()
     {
-        at(caption(1129) + chargeWeightText(module_.event()), 0.81, 0.18);
-        at(caption(1188) + distanceText(module_.event()), 0.81, 0.20);
-        at(colon(1189) +
-               vb::Format(scaledDistance(summaryDistanceUnits(in_, layout_), module_.event()), QStringLiteral("0.0")),
-           0.81, 0.22);
+        chargeLine(caption(1129) + chargeWeightText(module_.event()), 0.18);
+        chargeLine(caption(1188) + distanceText(module_.event()), 0.20);
+        chargeLine(colon(1189) + vb::Format(scaledDistance(summaryDistanceUnits(in_, layout_), module_.event()),
+                                            QStringLiteral("0.0")),
+                   0.22);
     }
 
     void channelRows()
