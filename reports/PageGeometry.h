@@ -37,6 +37,8 @@ void addCentredText(print::PageDoc &doc, double W, double H, double cx, double c
 // current one and the half-point steps below it (down to 6 points) at which
 // s is at most `room` twips wide. Returns the size it had, to set back.
 double shrinkToFit(print::PageDoc &doc, const QString &s, double room);
+// The room, a fraction of W, a text so fitted keeps from the line after it.
+inline constexpr double LineClearance = 0.002;
 
 // The six-character right-aligned label field of the chart axes: s padded
 // with leading blanks to six characters; a longer text keeps its first six.

@@ -22,11 +22,11 @@ namespace {
 QString general(double value) { return vb::Format(value); }
 
 // The summary band's frame edges and column borders, fractions of W, and the
-// room a text keeps from a line.
+// room a heading keeps from them.
 constexpr double FrameLeft = 0.01, FrameRight = 0.99;
 constexpr double ColumnBorders[] = {0.33, 0.5, 0.8};
 constexpr double ChargeX = 0.81;
-constexpr double TextGap = 0.002, HeadingGap = 0.005;
+constexpr double HeadingGap = 0.005;
 
 }  // namespace
 
@@ -323,7 +323,7 @@ private:
     // A line of the charge column, shrunk to end before the frame.
     void chargeLine(const QString &text, double y)
     {
-        const double size = shrinkToFit(doc_, text, (FrameRight - ChargeX - TextGap) * W_);
+        const double size = shrinkToFit(doc_, text, (FrameRight - ChargeX - LineClearance) * W_);
         at(text, ChargeX, y);
         doc_.setFontSize(size);
     }
