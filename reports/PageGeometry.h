@@ -39,6 +39,8 @@ void addCentredText(print::PageDoc &doc, double W, double H, double cx, double c
 double shrinkToFit(print::PageDoc &doc, const QString &s, double room);
 // The room, a fraction of W, a text so fitted keeps from the line after it.
 inline constexpr double LineClearance = 0.002;
+// The font of the portrait bar page's right-hand column of lines, 0.015 H apart.
+inline constexpr double RightColumnPoints = 9;
 
 // The six-character right-aligned label field of the chart axes: s padded
 // with leading blanks to six characters; a longer text keeps its first six.
