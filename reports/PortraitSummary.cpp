@@ -27,6 +27,7 @@ constexpr double FrameLeft = 0.01, FrameRight = 0.99;
 constexpr double ColumnBorders[] = {0.33, 0.5, 0.8};
 constexpr double ChargeX = 0.81;
 constexpr double HeadingGap = 0.005;
+constexpr double FactsY = 0.077, HeaderRuleY = 0.14;  // the record facts' top, the rule under them
 
 }  // namespace
 
@@ -287,17 +288,26 @@ private:
         if (layout_.channelLegendMarks) legendMark(y);
     }
 
+    // The record facts from 0.077 H down, one line each; with the
+    // calibration line the four lines shrink the least that keeps the last
+    // one above the header's rule.
     void recordFacts()
     {
         const auto &h = module_.event().header();
-        at(colon(1070) + h.Serial_Text, 0.65, 0.077);
+        QStringList lines{colon(1070) + h.Serial_Text};
         if (layout_.calibrationLineAlways || in_.userSwitch(QStringLiteral("ReportCD")))
-            doc_.AddText(colon(1053) + h.Cal_Date);
+            lines << colon(1053) + h.Cal_Date;
         auto duration = recordDuration(module_.event());
         if (duration && layout_.recordDurationDigits > 0)
             duration = QString::number(*duration, 'g', layout_.recordDurationDigits).toDouble();
-        doc_.AddText(colon(1059) + patterned(duration, QString()) + QStringLiteral(" sec"));
-        doc_.AddText(colon(1050) + general(h.Sample_Rate) + QStringLiteral("/sec"));
+        lines << colon(1059) + patterned(duration, QString()) + QStringLiteral(" sec");
+        lines << colon(1050) + general(h.Sample_Rate) + QStringLiteral("/sec");
+        const double size = doc_.FontSize(), room = (HeaderRuleY - FactsY) * H_;
+        while (doc_.FontSize() > 6 && lines.size() * doc_.TextHeight(lines.front()) > room)
+            doc_.setFontSize(doc_.FontSize() - 0.5);
+        at(lines.front(), 0.65, FactsY);
+        for (qsizetype i = 1; i < lines.size(); ++i) doc_.AddText(lines[i]);
+        doc_.setFontSize(size);
     }
 
     void headings()
