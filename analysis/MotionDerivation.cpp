@@ -188,6 +188,7 @@ namespace {
 const QString LabelPattern = QStringLiteral("##.#000");
 
 QString finite(double v, const QString &pattern) { return vb::Format(std::isfinite(v) ? v : 0.0, pattern); }
+const QString NotHeldLabel = QStringLiteral("N/A");  // a figure the record does not hold
 }  // namespace
 
 QString displacementLabel(double peak, double frequency, double velFactor, const QString &units)
@@ -198,6 +199,7 @@ QString displacementLabel(double peak, double frequency, double velFactor, const
 
 QString storedDisplacementLabel(double stored, double velFactor, const QString &units)
 {
+    if (std::isnan(stored)) return NotHeldLabel;
     return finite(stored * velFactor, LabelPattern) + u' ' + units.toLower();
 }
 
@@ -214,6 +216,10 @@ QString accelerationLabel(double peak, double frequency, const QString &fileUnit
     return finite(accelerationG(peak, frequency, fileUnits), LabelPattern) + QStringLiteral(" g's");
 }
 
-QString storedAccelerationLabel(double stored) { return finite(stored, QStringLiteral("##.#00")) + QStringLiteral(" g's"); }
+QString storedAccelerationLabel(double stored)
+{
+    if (std::isnan(stored)) return NotHeldLabel;
+    return finite(stored, QStringLiteral("##.#00")) + QStringLiteral(" g's");
+}
 
 }  // namespace analysiscore

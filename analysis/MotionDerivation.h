@@ -123,7 +123,8 @@ MotionTrace deriveChannel(fft::FFTX &fftx, Motion motion, const MotionEvent &eve
 // Displacement: peak x velFactor / (2 pi f) in "##.#000", a blank and the
 // unit setting in lower case; 0 when f is 0.
 QString displacementLabel(double peak, double frequency, double velFactor, const QString &units);
-// VX200 in the graph window: the stored displacement x Vel_Factor.
+// VX200 in the graph window: the stored displacement x Vel_Factor; "N/A"
+// for one the record does not hold (NaN), as for the acceleration below.
 QString storedDisplacementLabel(double stored, double velFactor, const QString &units);
 // Acceleration: 2 pi f x (the peak in in/s: / 25.4 for a file in "MM") /
 // 386.0886 in "##.#000" and " g's"; 0 for a frequency of 0.

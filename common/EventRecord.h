@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace common {
@@ -16,6 +17,8 @@ constexpr int MaxPulsePoints = 400;   // calibration-pulse arrays hold 1..400
 // A stored pulse count names up to 402 frames (Cal_Point_Count); the pulse
 // arrays keep room for them, so reading 1..Cal_Point_Count stays inside.
 constexpr int PulseArraySize = MaxPulsePoints + 3;
+// A figure the record does not hold: pages print it as not given, never as 0.
+constexpr double NotHeld = std::numeric_limits<double>::quiet_NaN();
 
 struct EventHeader {
     QString Event_Type;        // "0A"/"0D" waveform, "0B" bar graph; empty for VX200
@@ -74,8 +77,10 @@ struct EventPeaks {
     // above stays 0.
     QString Freq_Text_R, Freq_Text_T, Freq_Text_V, Air_Freq_Text;
     QString Peak_Time_R, Peak_Time_T, Peak_Time_V, Peak_Time_A; // bar graphs
-    double Disp_R = 0, Disp_T = 0, Disp_V = 0;    // VX200 event text only
-    double Accel_R = 0, Accel_T = 0, Accel_V = 0;
+    // VX200 event text only, as the instrument wrote them; NotHeld where the
+    // record holds none (a blank field, or a record of another form).
+    double Disp_R = NotHeld, Disp_T = NotHeld, Disp_V = NotHeld;
+    double Accel_R = NotHeld, Accel_T = NotHeld, Accel_V = NotHeld;
 };
 
 struct EventDetails {

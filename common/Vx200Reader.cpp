@@ -45,6 +45,9 @@ QString upToEnd(const QString& s)
 
 double num(const QString& s) { return vb::Val(s); }
 
+// A figure the instrument may leave blank: not held (NaN) when it did.
+double heldNum(const QString& s) { return s.trimmed().isEmpty() ? NotHeld : vb::Val(s); }
+
 void setGain(const QString& serial)
 {
     if (Gain_Changed == QLatin1String("Yes")) return;
@@ -274,12 +277,12 @@ void parseVx200Text(const QByteArray& t, bool summaryOnly)
     readFrequency(field(t, 234, 240), p.Freq_T, p.Freq_Text_T);
     readFrequency(field(t, 241, 247), p.Freq_V, p.Freq_Text_V);
     readFrequency(field(t, 248, 254), p.Air_Freq, p.Air_Freq_Text);
-    p.Disp_R = num(field(t, 255, 262));
-    p.Disp_T = num(field(t, 263, 270));
-    p.Disp_V = num(field(t, 271, 278));
-    p.Accel_R = num(field(t, 279, 286));
-    p.Accel_T = num(field(t, 287, 294));
-    p.Accel_V = num(field(t, 295, 302));
+    p.Disp_R = heldNum(field(t, 255, 262));
+    p.Disp_T = heldNum(field(t, 263, 270));
+    p.Disp_V = heldNum(field(t, 271, 278));
+    p.Accel_R = heldNum(field(t, 279, 286));
+    p.Accel_T = heldNum(field(t, 287, 294));
+    p.Accel_V = heldNum(field(t, 295, 302));
     h.Seismic_Trigger = num(field(t, 303, 310));
     h.Air_Trigger = field(t, 311, 316).trimmed();
     d.Blast_Distance = QString::number(num(field(t, 317, 326)));

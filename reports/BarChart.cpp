@@ -328,12 +328,13 @@ void drawPortraitScaleLabels(ReportModule &module, double W, double H, bool airS
     }
 }
 
+// The start and end times just right of the central strip (0.49 to 0.51 W),
+// which they crossed when centred on it.
 void drawPortraitTimeLabels(print::PageDoc &doc, double W, double H, const TimeLabels &labels)
 {
-    const double cx = 0.99 / 2 + 0.01;
-    if (!labels.start.isEmpty())
-        doc.AddTextAt(labels.start, centredX(doc, W, cx, labels.start), 0.301 * H);
-    if (!labels.end.isEmpty()) doc.AddTextAt(labels.end, centredX(doc, W, cx, labels.end), 0.979 * H);
+    const double x = (0.51 + LineClearance) * W;
+    if (!labels.start.isEmpty()) doc.AddTextAt(labels.start, x, 0.301 * H);
+    if (!labels.end.isEmpty()) doc.AddTextAt(labels.end, x, 0.979 * H);
 }
 
 // Long ticks at the odd positions, short ones between, on the inner edge of
@@ -407,10 +408,11 @@ void drawPortraitBarChart(ReportModule &module, double W, double H)
     drawBarRows(module, W, H, PortraitBars, range, airShown, redBars);
 
     doc.setFontBold(false);
-    doc.setFontSize(10);
+    doc.setFontSize(RightColumnPoints);  // the first line of the right column
     const int count = std::clamp(module.event().header().Bar_Count, 0,
                                  module.event().lastSample(chart::EventChannel::R));
     doc.AddTextAt(barCountLine(module, range, count), 0.55 * W, 0.18 * H);
+    doc.setFontSize(10);
 }
 
 }  // namespace reports

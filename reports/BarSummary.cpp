@@ -153,8 +153,12 @@ private:
         doc_.setForeColor(0);
     }
 
+    // Lines 0.015 H apart: in 9 points, so that no line stands over the
+    // next (an "Ü" of the German texts reached into the line above).
     void drawRightColumn()
     {
+        const double size = doc_.FontSize();
+        doc_.setFontSize(RightColumnPoints);
         const auto &h = module_.event().header();
         right(0.195, caption(1131) + QLatin1Char(' ') + summaryIntervalUnit(h.Summary_Interval) + QStringLiteral(": ")
                          + vb::CStr(h.Summary_Interval));
@@ -164,6 +168,7 @@ private:
         const auto scale = seismicFullScale(h, vel());
         right(0.255, caption(1218) + QStringLiteral(": ") + vb::Format(scale.value_or(0), QStringLiteral("0.0#"))
                          + unit_ + QLatin1Char('/') + caption(1225));
+        doc_.setFontSize(size);
     }
 
     ReportModule &module_;

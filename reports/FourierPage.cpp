@@ -27,7 +27,7 @@ constexpr double FlatScale = 100;
 struct FourierPageLayout {
     bool landscape = false;
     const SpectrumGraphLayout &graphs;
-    std::vector<double> axisCaptionCentres;  // fractions of W, at y 0.97
+    std::vector<double> axisCaptionCentres;  // fractions of W, at axisCaptionY
     double titleY = 0;
     int titleFontSize = 12;
     double bandLabelY = 0;
@@ -36,6 +36,7 @@ struct FourierPageLayout {
         double low, middle, high;  // low label x, middle label centre, high label x
     };
     std::vector<Column> bandLabelColumns;
+    double axisCaptionY = 0.97;
 };
 
 const FourierPageLayout &landscapePage()
@@ -47,9 +48,11 @@ const FourierPageLayout &landscapePage()
 
 const FourierPageLayout &portraitPage()
 {
+    // The band labels in 10 points and the axis caption a little lower, so
+    // the middle label no longer stands over the caption (12 points at 0.97).
     static const FourierPageLayout l{false, portraitSpectrumGraphs(), {0.145, 0.385, 0.625, 0.865}, 0.74, 12,
-                                     0.96, 0, {{0.03, 0.135, 0.22}, {0.27, 0.375, 0.46}, {0.51, 0.615, 0.70},
-                                               {0.75, 0.855, 0.94}}};
+                                     0.96, 10, {{0.03, 0.135, 0.22}, {0.27, 0.375, 0.46}, {0.51, 0.615, 0.70},
+                                                {0.75, 0.855, 0.94}}, 0.972};
     return l;
 }
 
@@ -81,7 +84,7 @@ void fourierPage(ReportModule &module, bool Preview, bool First_Page, const Four
     doc.setFontBold(true);
     doc.setFontSize(10);
     const QString axis = in.caption(TextFrequencyWord) + QStringLiteral(" (Hz)");
-    for (double centre : layout.axisCaptionCentres) doc.AddTextAt(axis, centredX(doc, W, centre, axis), 0.97 * H);
+    for (double centre : layout.axisCaptionCentres) doc.AddTextAt(axis, centredX(doc, W, centre, axis), layout.axisCaptionY * H);
 
     doc.setFontBold(false);
     doc.setFontSize(layout.titleFontSize);

@@ -124,16 +124,22 @@ private:
         return layout_.accelerationRecordsInG && module_.event().velocityUnit() == QLatin1String("MG");
     }
 
+    // The blast line in its box (0.28 to 0.73 W): each text shrunk the least
+    // that keeps it clear of the next one and of the box.
     void blastLine()
     {
         const double cy = 0.205;
-        auto leftAt = [&](const QString &s, double x) { doc_.AddTextAt(s, x * W_, centredY(doc_, H_, cy, s)); };
-        leftAt(caption(1188) + distanceText(module_.event()), 0.3);
-        leftAt(caption(1129) + chargeWeightText(module_.event()), 0.43);
+        auto leftAt = [&](const QString &s, double x, double right) {
+            const double size = shrinkToFit(doc_, s, (right - x - LineClearance) * W_);
+            doc_.AddTextAt(s, x * W_, centredY(doc_, H_, cy, s));
+            doc_.setFontSize(size);
+        };
+        leftAt(caption(1188) + distanceText(module_.event()), 0.3, 0.43);
+        leftAt(caption(1129) + chargeWeightText(module_.event()), 0.43, 0.58);
         leftAt(caption(1189) + QStringLiteral(": ") +
                    vb::Format(scaledDistance(in_.pageUnits(), module_.event()),
                               QStringLiteral("0.0")),
-               0.58);
+               0.58, 0.73);
     }
 
     void gpsLine()
@@ -249,7 +255,10 @@ private:
         }
         if (!airShown()) return;
         at(caption(1310) + QStringLiteral(": 1"), 0.65, 0.28);
-        at(airTriggerText(module_, layout_.airTriggerLabel), 0.85, 0.28);
+        const QString airTrigger = airTriggerText(module_, layout_.airTriggerLabel);
+        const double size = shrinkToFit(doc_, airTrigger, (0.99 - 0.85 - LineClearance) * W_);  // inside the frame
+        at(airTrigger, 0.85, 0.28);
+        doc_.setFontSize(size);
     }
 
     void airValues()

@@ -1,6 +1,8 @@
 #include "reports/PageGeometry.h"
 #include "reports/PageStyle.h"
 
+#include <algorithm>
+
 namespace reports {
 
 UsableSize usablePortrait(const print::PageDoc &doc)
@@ -42,6 +44,17 @@ void addCentredText(print::PageDoc &doc, double W, double H, double cx, double c
                     const QString &s)
 {
     doc.AddTextAt(s, centredX(doc, W, cx, s), centredY(doc, H, cy, s));
+}
+
+double shrinkToFit(print::PageDoc &doc, const QString &s, double room)
+{
+    constexpr double Smallest = 6, Step = 0.5;
+    const double was = doc.FontSize();
+    for (double size = was; size > Smallest && doc.TextWidth(s) > room;) {
+        size = std::max(Smallest, size - Step);
+        doc.setFontSize(size);
+    }
+    return was;
 }
 
 QString labelField(const QString &s) { return s.rightJustified(6, QLatin1Char(' '), true); }

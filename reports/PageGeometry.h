@@ -32,6 +32,16 @@ double cellCentredX(const print::PageDoc &doc, double W, double cx, double xOffs
 void addCentredText(print::PageDoc &doc, double W, double H, double cx, double cy,
                     const QString &s);
 
+// A text that would run over a column border or the frame is shrunk the
+// least that mends it: the document's font size becomes the largest of the
+// current one and the half-point steps below it (down to 6 points) at which
+// s is at most `room` twips wide. Returns the size it had, to set back.
+double shrinkToFit(print::PageDoc &doc, const QString &s, double room);
+// The room, a fraction of W, a text so fitted keeps from the line after it.
+inline constexpr double LineClearance = 0.002;
+// The font of the portrait bar page's right-hand column of lines, 0.015 H apart.
+inline constexpr double RightColumnPoints = 9;
+
 // The six-character right-aligned label field of the chart axes: s padded
 // with leading blanks to six characters; a longer text keeps its first six.
 QString labelField(const QString &s);

@@ -21,6 +21,14 @@ namespace {
 
 QString general(double value) { return vb::Format(value); }
 
+// The summary band's frame edges and column borders, fractions of W, and the
+// room a heading keeps from them.
+constexpr double FrameLeft = 0.01, FrameRight = 0.99;
+constexpr double ColumnBorders[] = {0.33, 0.5, 0.8};
+constexpr double ChargeX = 0.81;
+constexpr double HeadingGap = 0.005;
+constexpr double FactsY = 0.077, HeaderRuleY = 0.14;  // the record facts' top, the rule under them
+
 }  // namespace
 
 SummaryUnits summaryUnits(const ReportModule &module)
@@ -232,7 +240,7 @@ public:
         colours_[2] = c3;
         units_ = summaryUnits(module_);
 
-        for (double x : {0.33, 0.5, 0.8})
+        for (double x : ColumnBorders)
             doc_.DrawLine(x * W_, 0.14 * H_, x * W_, 0.28 * H_);
         doc_.setFontBold(false);
         doc_.setFontSize(10);
@@ -275,17 +283,26 @@ private:
         if (layout_.channelLegendMarks) legendMark(y);
     }
 
+    // The record facts from 0.077 H down, one line each; with the
+    // calibration line the four lines shrink the least that keeps the last
+    // one above the header's rule.
     void recordFacts()
     {
         const auto &h = module_.event().header();
-        at(colon(1070) + h.Serial_Text, 0.65, 0.077);
+        QStringList lines{colon(1070) + h.Serial_Text};
         if (layout_.calibrationLineAlways || in_.userSwitch(QStringLiteral("ReportCD")))
-            doc_.AddText(colon(1053) + h.Cal_Date);
+            lines << colon(1053) + h.Cal_Date;
         auto duration = recordDuration(module_.event());
         if (duration && layout_.recordDurationDigits > 0)
             duration = QString::number(*duration, 'g', layout_.recordDurationDigits).toDouble();
-        doc_.AddText(colon(1059) + patterned(duration, QString()) + QStringLiteral(" sec"));
-        doc_.AddText(colon(1050) + general(h.Sample_Rate) + QStringLiteral("/sec"));
+        lines << colon(1059) + patterned(duration, QString()) + QStringLiteral(" sec");
+        lines << colon(1050) + general(h.Sample_Rate) + QStringLiteral("/sec");
+        const double size = doc_.FontSize(), room = (HeaderRuleY - FactsY) * H_;
+        while (doc_.FontSize() > 6 && lines.size() * doc_.TextHeight(lines.front()) > room)
+            doc_.setFontSize(doc_.FontSize() - 0.5);
+        at(lines.front(), 0.65, FactsY);
+        for (qsizetype i = 1; i < lines.size(); ++i) doc_.AddText(lines[i]);
+        doc_.setFontSize(size);
     }
 
     void headings()
@@ -293,22 +310,35 @@ private:
         doc_.setFontBold(true);
         doc_.setFontSize(11);
         const struct {
-            double centre;
+            double centre, left, right;
             int text;
-        } columns[] = {{0.17, filtered() ? 1466 : 1190}, {0.415, 1191}, {0.65, 1195}, {0.895, 1196}};
+        } columns[] = {{0.17, FrameLeft, ColumnBorders[0], filtered() ? 1466 : 1190},
+                       {0.415, ColumnBorders[0], ColumnBorders[1], 1191},
+                       {0.65, ColumnBorders[1], ColumnBorders[2], 1195},
+                       {0.895, ColumnBorders[2], FrameRight, 1196}};
         for (const auto &c : columns) {
             const QString s = caption(c.text);
+            // A longer caption (German "Trigger >>> Spitze") is shrunk to its column.
+            const double size = shrinkToFit(doc_, s, (c.right - c.left - 2 * HeadingGap) * W_);
             doc_.AddTextAt(s, centredX(doc_, W_, c.centre, s), 0.15 * H_);
+            doc_.setFontSize(size);
         }
+    }
+
+    // A line of the charge column, shrunk to end before the frame.
+    void chargeLine(const QString &text, double y)
+    {
+        const double size = shrinkToFit(doc_, text, (FrameRight - ChargeX - LineClearance) * W_);
+        at(text, ChargeX, y);
+        doc_.setFontSize(size);
     }
 
     void chargeAndDistance()
     {
-        at(caption(1129) + chargeWeightText(module_.event()), 0.81, 0.18);
-        at(caption(1188) + distanceText(module_.event()), 0.81, 0.20);
-        at(colon(1189) +
-               vb::Format(scaledDistance(in_.pageUnits(), module_.event()), QStringLiteral("0.0")),
-           0.81, 0.22);
+        chargeLine(caption(1129) + chargeWeightText(module_.event()), 0.18);
+        chargeLine(caption(1188) + distanceText(module_.event()), 0.20);
+        chargeLine(colon(1189) + vb::Format(scaledDistance(in_.pageUnits(), module_.event()), QStringLiteral("0.0")),
+                   0.22);
     }
 
     void channelRows()

@@ -240,14 +240,36 @@ void PainterSurface::strokeSegment(QPainter& p, const DeviceMapping& mapping, co
 }
 
 void PainterSurface::strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightWidth, Color c) {
-    if (a == b)
+    if (a == b) {
+        // Within the column's run of upright strokes its pixel is set already.
+        if (uprightWidth > 0 && run_.active && run_.x == a.x() && run_.colour == c && run_.width == uprightWidth &&
+            a.y() >= run_.low && a.y() <= run_.high)
+            return;
+        drawDot(a, c);
         return;
+    }
     if (a.x() == b.x() && uprightWidth > 0) {
         drawUprightStroke(p, a.x(), a.y(), b.y(), uprightWidth, c);
         return;
     }
     run_.active = false;
     p.drawLine(a, b);
+}
+
+// A line whose ends meet on the device is the pen's square there: with flat
+// caps Qt would draw nothing, and a trace drawn as upright strokes would lose
+// every flat stretch. Modes that flip pixels draw none, so a chain of lines
+// still draws what one polyline draws.
+void PainterSurface::drawDot(QPoint at, Color c) {
+    run_.active = false;
+    const int mode = DrawMode();
+    const bool flips = mode == vbInvert || mode == vbXorPen || mode == vbNotXorPen;
+    if (DrawStyle() == vbInvisible || (keepsPixels() && flips))
+        return;
+    const double w = keepsPixels() ? std::round(strokeDevicePixels()) : strokeDevicePixels();
+    const double from = std::floor(w / 2);
+    setRasterMode();
+    painter_.fillRect(QRectF(at.x() - from, at.y() - from, w, w), toQColor(c));
 }
 
 // Without antialiasing an upright stroke with flat caps from row y1 to y2

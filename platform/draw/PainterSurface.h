@@ -117,6 +117,7 @@ private:
     void strokeSegment(QPainter& p, const DeviceMapping& mapping, const LineSegment& s, int uprightWidth, Color c);
     void strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightWidth, Color c);  // device pixels
     void drawUprightStroke(QPainter& p, int x, int y1, int y2, int width, Color c);
+    void drawDot(QPoint at, Color c);
 };
 
 }  // namespace draw

@@ -164,8 +164,11 @@ QString formatWith(double magnitude, bool negative, const NumberPattern &p)
     int place = 0;      // digit places before the point met so far
     int fracPlace = 0;  // digit places after the point met so far
     bool afterPoint = false;
+    qsizetype pointAt = -1;  // where the point stands in out
+    int digits = 0;          // digits written
     // Emits the digit at position pos (counted from the right, 0 = units) with its separator.
     auto emitDigit = [&](int pos) {
+        ++digits;
         out += intDigits[n - 1 - pos];
         if (p.grouping && pos > 0 && pos % 3 == 0)
             out += ',';
@@ -177,13 +180,16 @@ QString formatWith(double magnitude, bool negative, const NumberPattern &p)
             break;
         case Token::Point:
             afterPoint = true;
+            pointAt = out.size();
             out += '.';
             break;
         case Token::Zero:
         case Token::Hash:
             if (afterPoint) {
-                if (fracPlace < frac.size())
+                if (fracPlace < frac.size()) {
+                    ++digits;
                     out += frac[fracPlace];
+                }
                 ++fracPlace;
                 break;
             }
@@ -206,7 +212,12 @@ QString formatWith(double magnitude, bool negative, const NumberPattern &p)
         for (int pos = n - 1; pos >= 0; --pos)
             whole += intDigits[n - 1 - pos];
         out.insert(at < 0 ? out.size() : at, whole);
+        digits += n;
     }
+    // A value the pattern leaves without a digit ("###.###" of 0 gives ".")
+    // reads 0, never a bare point.
+    if (digits == 0 && pointAt >= 0)
+        out.replace(pointAt, 1, QStringLiteral("0"));
     return out;
 }
 

@@ -116,6 +116,15 @@ void writeBack(common::ChannelArray &channel, const std::vector<double> &values)
     common::Channel_Data.touch(int(values.size()));
 }
 
+// A channel the procedure leaves as it is still moves with the others: the
+// window's samples go to the start of the array unchanged, so every later
+// step that reads the cut from index 1 finds all four channels there.
+void moveWindowToStart(common::ChannelArray &channel, const SampleWindow &w)
+{
+    if (w.start > 0)
+        std::copy_n(channel.data() + w.start + 1, w.count, channel.data() + 1);
+}
+
 // The size a trace is drawn at, and its magnification.
 struct TraceFrame {
     double width = 0, height = 0, plotScale = 0;
@@ -431,6 +440,8 @@ ProcedureResult filterChannels(fft::FFTX &fft, const WavePictures &pictures, con
             processChannel(ws, 3, filter, *pictures[3], frameOf(*pictures[3], h.Air_Plot_Scale), w.skipped);
         r.AFText = {airLevelText(peak), true};
         r.LFText.visible = r.TFText.visible = r.VFText.visible = false;
+        for (int c = 0; c < 3; ++c)
+            moveWindowToStart(channelOf(c), w);
     } else {
         std::array<double, 3> peaks{};
         for (int c = 0; c < 3; ++c) {
@@ -439,6 +450,7 @@ ProcedureResult filterChannels(fft::FFTX &fft, const WavePictures &pictures, con
         }
         setSeismicTexts(r, peaks);
         r.AFText.visible = false;
+        moveWindowToStart(channelOf(3), w);
     }
     if (zoom)
         r.zoomCount = r.window.count;

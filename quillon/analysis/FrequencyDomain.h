@@ -149,6 +149,8 @@ struct ProcedureResult {
 // The vibration weighting of R, T and V (drawn at LWave's scale size).
 ProcedureResult weightSeismic(fft::FFTX &fft, const WavePictures &pictures, const std::optional<ZoomBounds> &zoom);
 // The filter of R, T and V, or of A alone (each picture's own scale size).
+// With a zoom the cut of all four channels moves to the start of the arrays,
+// the channels left out unchanged.
 ProcedureResult filterChannels(fft::FFTX &fft, const WavePictures &pictures, const FilterDesign &design, bool airOnly,
                                const std::optional<ZoomBounds> &zoom);
 // The stored peak texts that the A-weighting copies into the filtered boxes.

@@ -2,6 +2,7 @@
 
 #include "common/Texts.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using common::LoadResString;
@@ -76,6 +77,22 @@ ExportKinds exportKinds(const QStringList& kindLetters)
 QString skippedFilesMessage(const QStringList& eventFileNames)
 {
     return LoadResString(1510) + QLatin1Char('\n') + eventFileNames.join(QLatin1Char('\n'));
+}
+
+QStringList existingFiles(const QStringList& paths)
+{
+    QStringList existing;
+    for (const QString& path : paths)
+        if (QFileInfo(path).isFile())
+            existing << path;
+    return existing;
+}
+
+QString replaceFilesQuestion(const QStringList& existing)
+{
+    if (existing.size() == 1)
+        return LoadResString(1592).arg(existing.front());
+    return LoadResString(1644) + QLatin1Char('\n') + existing.join(QLatin1Char('\n'));
 }
 
 }  // namespace browse

@@ -66,4 +66,12 @@ ExportKinds exportKinds(const QStringList& kindLetters);
 // names, one a line.
 QString skippedFilesMessage(const QStringList& eventFileNames);
 
+// The paths that name a file already there, which an export replaces only
+// after a Yes to replaceFilesQuestion (the spectrum window's CSV has the
+// same name as the export's).
+QStringList existingFiles(const QStringList& paths);
+// For one file the spectrum window's own question, text 1592 with its path;
+// for several text 1644, then the paths, one a line.
+QString replaceFilesQuestion(const QStringList& existing);
+
 }  // namespace browse

@@ -211,12 +211,24 @@ void KRPPresentVX200::PDCD_Click()
 
 // One CSV per marked row in the browsed folder, each written whole under a
 // temporary name; the batch is made durable and renamed into place before
-// the export reports. A name given twice in one export gets "(1)".
+// the export reports. A name given twice in one export gets "(1)". A CSV
+// already there is replaced only after a Yes to one question naming them
+// all; No keeps them and writes the others.
 void KRPPresentVX200::optEDE_Click()
 {
     if (ui::MsgBox(analysiscore::exportQuestion(LoadResString(1231)), ui::vbYesNo, LoadResString(1224)) != ui::vbYes) return;
     ui::FlexGrid& grid = *KRPDataDetail;
     browse::CsvNames names;
+    QHash<int, QString> csvNameOfRow;
+    QStringList paths;
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        if (grid.TextMatrix(r, ColMark) == QLatin1String("X")) {
+            csvNameOfRow.insert(r, names.take(grid.TextMatrix(r, ColFile)));
+            paths << fileOfName(csvNameOfRow.value(r));
+        }
+    const QStringList existing = browse::existingFiles(paths);
+    const bool keepExisting = !existing.isEmpty() && ui::MsgBox(browse::replaceFilesQuestion(existing), ui::vbYesNo,
+                                                                LoadResString(1224)) != ui::vbYes;
     platform::fs::FileBatch batch;
     QHash<QString, QString> nameOfPath;
     QStringList failed;
@@ -224,10 +236,14 @@ void KRPPresentVX200::optEDE_Click()
     for (int r = 1; r <= common::Event_List_Count; ++r) {
         if (grid.TextMatrix(r, ColMark) == QLatin1String("X")) {
             ++marked;
+            const QString csvName = csvNameOfRow.value(r);
+            if (keepExisting && existing.contains(fileOfName(csvName))) {
+                grid.setTextMatrix(r, ColMark, QString());
+                continue;
+            }
             const QString name = grid.TextMatrix(r, ColFile);
             common::Current_File = fileOfName(name);
             common::Summary_Only = QStringLiteral("No");
-            const QString csvName = names.take(name);
             bool ok = common::Read_VX200_Event() == 0;
             if (ok) {
                 QBuffer csv;

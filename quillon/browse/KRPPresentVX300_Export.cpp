@@ -113,21 +113,31 @@ void KRPPresentVX300::OPTEDE_Click()
 }
 
 // Every marked row is read once; a file that cannot be read, or whose CSV
-// cannot be written, is skipped and named at the end. Each CSV is written
-// whole under a temporary name, and the whole batch is made durable and
-// renamed into place before the export reports.
+// cannot be written, is skipped and named at the end. A CSV already there
+// (the spectrum window's has the same name) is replaced only after a Yes to
+// one question naming them all; No keeps them and writes the others. Each
+// CSV is written whole under a temporary name, and the whole batch is made
+// durable and renamed into place before the export reports.
 void KRPPresentVX300::ExcelExport(const QString& choice)
 {
     ui::FlexGrid& grid = *KRPDataDetail;
     browse::CsvNames names;
+    QHash<int, QString> csvOfRow;
+    for (int r : markedRows(grid))
+        csvOfRow.insert(r, fileOfName(names.take(grid.TextMatrix(r, browse::ColFile))));
+    QStringList csvs;
+    for (int r : markedRows(grid))
+        csvs << csvOfRow.value(r);
+    const QStringList existing = browse::existingFiles(csvs);
+    const bool keepExisting = !existing.isEmpty() && ui::MsgBox(browse::replaceFilesQuestion(existing), ui::vbYesNo,
+                                                                LoadResString(1224)) != ui::vbYes;
     platform::fs::FileBatch batch;
     QHash<QString, QString> eventOfCsv;
     QStringList skipped;
     for (int r = 1; r <= common::Event_List_Count; ++r) {
-        if (rowMarked(grid, r)) {
+        if (const QString csv = csvOfRow.value(r); !csv.isEmpty() && !(keepExisting && existing.contains(csv))) {
             const QString name = grid.TextMatrix(r, browse::ColFile);
             common::Current_File = fileOfName(name);
-            const QString csv = fileOfName(names.take(name));
             std::optional<QByteArray> bytes;
             if (readWholeEvent() && (bytes = csvOfEventInMemory(choice)) && batch.write(csv, *bytes))
                 eventOfCsv.insert(csv, name);

@@ -73,6 +73,29 @@ QString airHeading()
     return common::airInMillibar() ? heading.replace(QStringLiteral("dBL"), QStringLiteral("mb")) : heading;
 }
 
+// Rows in hundredths of the page height: an event's main line, with its
+// info line two steps above and its frequency line two below.
+constexpr int FirstRowPosition = 15, RowStep = 6, LastRowPosition = 93, NewPageRowPosition = 21;
+constexpr double SeparatorAbove = 2.1;  // an event's separator, steps above its main line
+
+// The rule under the headings, below their "Hz" line, so it strikes
+// through none of them: where the first event's separator stands.
+constexpr double HeaderRuleY = (NewPageRowPosition - SeparatorAbove) / 100;
+
+// The columns of the headings and of each event's main line: the event
+// number with its type mark has room before the date, the unit number after
+// it, and the vector sum stands inside the frame, clear of the air heading.
+const QStringList MainFormats = {"l 900;0",    "c 1900;0",   "c 1000;300", "c 1700;300", "c 1000;500",
+                                 "c 1000;500", "c 1000;500", "c 1000;250", "c 1000;500"};
+
+// The frequency lines, the headings' "Hz" and each event's, from the page's
+// left edge: R, T, V, and the air in `last`.
+const char *const FrequencyLast = "c 1200;500";
+QStringList FrequencyFormats(const char *last)
+{
+    return {"l 0;6500", "c 1000;500", "c 1000;500", "c 1000;300", last};
+}
+
 void drawFrame(print::PageDoc &doc, const Geometry &g)
 {
     const double t = measuredWidth(doc, Title);
@@ -81,15 +104,19 @@ void drawFrame(print::PageDoc &doc, const Geometry &g)
     doc.DrawLine(0.01 * g.W, 0.04 * g.H, 0.01 * g.W, 0.99 * g.H);
     doc.DrawLine(0.01 * g.W, 0.99 * g.H, 0.99 * g.W, 0.99 * g.H);
     doc.DrawLine(0.99 * g.W, 0.04 * g.H, 0.99 * g.W, 0.99 * g.H);
-    doc.DrawLine(0.01 * g.W, 0.15 * g.H, 0.99 * g.W, 0.15 * g.H);
+    doc.DrawLine(0.01 * g.W, HeaderRuleY * g.H, 0.99 * g.W, HeaderRuleY * g.H);
 }
+
+// The four value columns R, T, V and air, their heading lines and the
+// frequency lines stand 500 twips further left than the page first had
+// them, so that the vector sum after them stays inside the frame.
 
 void drawHeadings(print::PageDoc &doc, const Geometry &g)
 {
     tableAt(doc, 0.02 * g.W, 0.13 * g.H,
             {QStringLiteral(" "), QStringLiteral("(W)s-trg/time(B)"), QStringLiteral("(W)cal/time(B)"),
              QStringLiteral("(W)batt./time(B)"), QStringLiteral("(W)a-trg/time(B)")},
-            {"l 0;6300", "c 800;700", "c 800;700", "c 800;700", "c 1200;700"});
+            {"l 0;5800", "c 800;700", "c 800;700", "c 800;700", "c 1200;700"});
     setPageFont(doc, 10, true, false);
     const bool acceleration = chart::isAcceleration(common::Event_Header.Sample_Kind);
     const QString unit = acceleration ? QStringLiteral(" mg")
@@ -98,12 +125,10 @@ void drawHeadings(print::PageDoc &doc, const Geometry &g)
             {LoadResString(1042), LoadResString(1043) + QLatin1Char('/') + LoadResString(1044), LoadResString(1204),
              LoadResString(1041), QLatin1Char('R') + unit, QLatin1Char('T') + unit, QLatin1Char('V') + unit,
              airHeading(), LoadResString(1061)},
-            {acceleration ? "l 800;300" : "l 500;300", acceleration ? "c 1400;500" : "c 1400;700", "c 1000;500",
-             "c 1700;500", "c 1000;500", "c 1000;500", "c 1000;500", "c 1000;500", "c 1000;500"});
+            MainFormats);
     setPageFont(doc, 10, false, true);
     const QString hz = QStringLiteral("Hz");
-    tableAt(doc, 0, 0.158 * g.H, {QStringLiteral(" "), hz, hz, hz, hz},
-            {"l 0;7000", "c 1000;500", "c 1000;500", "c 1000;500", "c 1200;500"});
+    tableAt(doc, 0, 0.158 * g.H, {QStringLiteral(" "), hz, hz, hz, hz}, FrequencyFormats(FrequencyLast));
 }
 
 }  // namespace
@@ -232,7 +257,6 @@ void NewSummaryPage2(draw::Surface &s, const SummaryHeaderTexts &texts, int page
 
 namespace {
 
-constexpr int FirstRowPosition = 15, RowStep = 6, LastRowPosition = 93, NewPageRowPosition = 21;
 
 QString threeDecimals(double v) { return FormatShown(v, QStringLiteral("###.##0")); }
 QString oneDecimal(double v) { return FormatShown(v, QStringLiteral("###.0")); }
@@ -278,8 +302,6 @@ QString airTriggerText()
     return value;
 }
 
-const QStringList MainFormats = {"l 200;200",  "c 1400;800", "c 1000;500", "c 1700;800", "c 1000;500",
-                                 "c 1000;500", "c 1000;700", "c 1000;600", "c 1000;500"};
 
 class RowWriter {
 public:
@@ -325,7 +347,13 @@ private:
         position_ = NewPageRowPosition;
     }
 
-    void separator() { doc_.DrawLine(0.01 * g_.W, y(0), 0.99 * g_.W, y(0)); }
+    // Above the event's info line (two steps over its main line), so that
+    // line reads with its own event, and under the digits of the line before.
+    void separator()
+    {
+        const double at = (position_ - SeparatorAbove) / 100.0 * g_.H;
+        doc_.DrawLine(0.01 * g_.W, at, 0.99 * g_.W, at);
+    }
 
     void unreadableRow(const QString &name)
     {
@@ -356,7 +384,7 @@ private:
         tableAt(doc_, 0, y(2),
                 {QStringLiteral(" "), oneDecimal(p.Freq_R), oneDecimal(p.Freq_T), oneDecimal(p.Freq_V),
                  airShown ? oneDecimal(p.Air_Freq) : Hidden},
-                {"l 0;7000", "c 1000;500", "c 1000;500", "c 1000;500", lastFormat});
+                FrequencyFormats(lastFormat));
         doc_.setFontItalic(false);
     }
 
@@ -368,13 +396,13 @@ private:
         const bool airShown = common::graphsFlag(2) == QLatin1String("S") || h.Event_Type != QLatin1String("0B");
         if (h.Event_Type == QLatin1String("0B")) {
             tableAt(doc_, 0.02 * g_.W, y(-2), {QStringLiteral(" "), p.Peak_Time_R, p.Peak_Time_T, p.Peak_Time_V, p.Peak_Time_A},
-                    {"l 0;6500", "c 1000;600", "c 1000;600", "c 1000;600", "c 1000;600"});
+                    {"l 0;6000", "c 1000;600", "c 1000;600", "c 1000;600", "c 1000;600"});
         } else if (h.Event_Type == QLatin1String("0A")) {
             const QString airTrigger = airTriggerText();
             setPageFont(doc_, 8, false, false);
             tableAt(doc_, 0.02 * g_.W, y(-2),
                     {QStringLiteral(" "), vb::CStr(h.Seismic_Trigger), h.Cal_Date, vb::CStr(h.Battery_Level), airTrigger},
-                    {"l 0;6800", "c 800;700", "c 800;700", "c 800;700", "c 1200;700"});
+                    {"l 0;6300", "c 800;700", "c 800;700", "c 800;700", "c 1200;700"});
         }
         doc_.setFontSize(10);
         doc_.setFontItalic(false);
@@ -385,7 +413,7 @@ private:
         }
         tableAt(doc_, 0.02 * g_.W, y(0), mainCells(h.Event_Number + typeMark(h.Event_Type), name, air, vectorSumShown),
                 MainFormats);
-        frequencyRow(airShown, "c 1200;500");
+        frequencyRow(airShown, FrequencyLast);
     }
 
     void vx200Rows(const QString &name)

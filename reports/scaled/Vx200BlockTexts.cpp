@@ -115,8 +115,10 @@ Vx200ScaleTexts vx200ScaleTexts(const ReportModule &module, const PageValues &va
     t.distance = labelled(module, TextDistance, distanceText(d.Blast_Distance, f.Dist_Factor, metric));
     const std::optional<QString> scaled =
         scaledDistanceText(d.Blast_Distance, f.Dist_Factor, d.Charge_Weight, f.Weight_Factor);
+    // Without a charge: the printed page " N/A", the preview ": N/A".
     t.scaledDistance = scaled ? labelled(module, TextScaledDistance, *scaled)
-                              : in.caption(TextScaledDistance) + QStringLiteral(" N/A");
+                              : in.caption(TextScaledDistance) +
+                                    (options.previewLook ? QStringLiteral(": N/A") : QStringLiteral(" N/A"));
 
     const Vx200Model model(event);
     t.seismicScale = labelled(module, TextSeismicScale,

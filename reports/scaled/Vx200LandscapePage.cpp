@@ -39,7 +39,6 @@ LandscapeVx200Options landscapeVx200Options(const ScaledPageOptions &options)
         o.displacementRows = false;
         o.seismicTriggerPattern = QStringLiteral("###.###");
         o.verticalStrokes = true;
-        o.clampedTimes = false;
         o.vectorSumOnlyWithPrintVs = true;
     }
     return o;
@@ -298,7 +297,7 @@ void drawTracesAndPulses(ScaledPage &page, const LandscapeVx200Options &o)
 
     const PageFont plain{10, false, false};
     auto time = [&model, &o](int sample) {
-        const std::optional<double> ms = model.msAfterTrigger(sample, o.clampedTimes);
+        const std::optional<double> ms = model.msAfterTrigger(sample);
         return ms ? vb::Format(*ms, QStringLiteral("####0.0")) : QStringLiteral("N/A");
     };
     const PageInputs &texts = module.inputs();

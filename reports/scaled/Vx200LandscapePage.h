@@ -57,7 +57,6 @@ struct LandscapeVx200Options {
     bool displacementRows = true;   // the displacement and acceleration rows
     QString seismicTriggerPattern = QStringLiteral("###.#0");
     bool verticalStrokes = false;   // traces and pulses as upright strokes at each sample's x
-    bool clampedTimes = true;       // a peak before the trigger prints 0.0
     bool vectorSumOnlyWithPrintVs = false;  // the "Vector Sum" line only when Print_VS is "Y"
 };
 

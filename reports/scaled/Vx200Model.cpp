@@ -28,12 +28,11 @@ double Vx200Model::countInPerS(double counts) const { return counts * InPerSPerC
 
 int Vx200Model::preTriggerSamples() const { return static_cast<int>(event_.header().Sample_Rate); }
 
-std::optional<double> Vx200Model::msAfterTrigger(int sample, bool clamped) const
+std::optional<double> Vx200Model::msAfterTrigger(int sample) const
 {
     const double rate = event_.header().Sample_Rate;
-    if (!(rate > 0)) return std::nullopt;
-    const double ms = 1000 * (sample - rate) / rate;
-    return clamped ? std::max(0.0, ms) : ms;
+    if (!(rate > 0) || sample < 1) return std::nullopt;
+    return 1000 * (sample - rate) / rate;
 }
 
 int Vx200Model::recordSamples() const

@@ -24,9 +24,10 @@ public:
     // The samples before the trigger: the first second.
     int preTriggerSamples() const;
     // Milliseconds from the trigger, one second into the record, to
-    // `sample`; 0 for a sample at or before it (negative without `clamped`);
-    // none without a sample rate.
-    std::optional<double> msAfterTrigger(int sample, bool clamped = true) const;
+    // `sample`, negative for a sample before it (every page prints the time
+    // as measured, never a 0 it did not measure); none without a sample rate
+    // or without a peak sample (a channel that stays at 0).
+    std::optional<double> msAfterTrigger(int sample) const;
     // Samples of the record, Sample_Rate x Record_Time, at most the arrays'
     // 920000; 0 when either is not above 0.
     int recordSamples() const;

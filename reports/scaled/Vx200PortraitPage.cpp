@@ -183,11 +183,11 @@ constexpr int TextVectorSum = 1061;
 constexpr double PeakTimeX = 4700;
 constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000};  // L, T, V, A, vector sum
 
-// The time of a peak after the trigger (the printed page's held at 0, the
-// preview's negative before it); "N/A" without a sample rate.
-QString peakTimeText(const Vx200Model &model, int sample, bool clampNegative)
+// The time of a peak after the trigger, negative before it; "N/A" without
+// a sample rate or a peak.
+QString peakTimeText(const Vx200Model &model, int sample)
 {
-    const std::optional<double> ms = model.msAfterTrigger(sample, clampNegative);
+    const std::optional<double> ms = model.msAfterTrigger(sample);
     if (!ms) return QStringLiteral("N/A");
     return vb::Format(*ms, QStringLiteral("####0.0")) + QStringLiteral(" ms");
 }
@@ -257,7 +257,7 @@ void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLay
         drawRows(page, {textAt(725, 3950, Plain10, sum)});
     const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample, r.vsSample};
     for (int k = 0; k < 5; ++k)
-        drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(model, samples[k], !preview))});
+        drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(model, samples[k]))});
 }
 
 void drawWaveformsAndEnd(ScaledPage &page)

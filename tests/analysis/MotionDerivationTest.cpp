@@ -3,6 +3,7 @@
 // mask edges, the working-length rules as a table, the trace scale and the
 // labels.
 #include "analysis/MotionDerivation.h"
+#include "common/EventRecord.h"
 #include "platform/fft/FFTX.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,9 @@ TEST(MotionDerivation, Labels)
         {accelerationLabel(1.0, 0, QStringLiteral("IN")), QStringLiteral(".0000 g's")},
         {accelerationLabel(3.0, 25, QStringLiteral("IN")), QStringLiteral("1.2205 g's")},
         {storedAccelerationLabel(0.05), QStringLiteral(".050 g's")},
+        // A figure the record does not hold is not given, never a measured 0.
+        {storedDisplacementLabel(common::NotHeld, 1, QStringLiteral("IN")), QStringLiteral("N/A")},
+        {storedAccelerationLabel(common::NotHeld), QStringLiteral("N/A")},
     };
     for (const Case &c : cases) EXPECT_EQ(c.text, c.expected);
     // 1 g is 386.0886 in/s^2: 2 pi f v / g with f v = 386.0886 / (2 pi).

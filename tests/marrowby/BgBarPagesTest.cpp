@@ -358,6 +358,7 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
 {
     Settings_Cache.Print_Mode = QStringLiteral("Portrait");
     drawPortrait();
+    const double sizeLeft = doc().FontSize();  // before the checks below measure texts
     const std::vector<TextRow> rows = {
         {"End Time: 10:15:30 (02.00 hr)", 11, false, false, Place::Fixed, 0.65, 0.077},
         {"Radial: 0.123 in/s @ 12.0 Hz (08:20:00)", 11, false, false, Place::Fixed, 0.04, 0.18, Blue},
@@ -365,20 +366,22 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
         {"Vertical: 0.300 in/s @ 20.0 Hz (08:22:00)", 11, false, false, Place::Fixed, 0.04, 0.22, Green},
         {"Air: 120 dBL @ 5.0Hz / .0123 psi (08:30:00)", 11, false, false, Place::Fixed, 0.04, 0.24},
         {"Vector Sum: .50  in/s", 11, false, false, Place::Fixed, 0.04, 0.26},
-        {"Summary Interval (min): 15", 11, false, false, Place::Fixed, 0.55, 0.195},
-        {"Bar Interval (sec): 5", 11, false, false, Place::Fixed, 0.55, 0.21},
-        {"Distance-Source: 1000 ft", 11, false, false, Place::Fixed, 0.55, 0.225},
-        {"Sample Rate: 1024/sec", 11, false, false, Place::Fixed, 0.55, 0.24},
-        {"Seismic Scale: 1.25 in/s/div.", 11, false, false, Place::Fixed, 0.55, 0.255},
+        // The right column in 9 points, its lines 0.015 H apart.
+        {"Summary Interval (min): 15", 9, false, false, Place::Fixed, 0.55, 0.195},
+        {"Bar Interval (sec): 5", 9, false, false, Place::Fixed, 0.55, 0.21},
+        {"Distance-Source: 1000 ft", 9, false, false, Place::Fixed, 0.55, 0.225},
+        {"Sample Rate: 1024/sec", 9, false, false, Place::Fixed, 0.55, 0.24},
+        {"Seismic Scale: 1.25 in/s/div.", 9, false, false, Place::Fixed, 0.55, 0.255},
         {"Seismic", 12, true, false, Place::Cell, 0.255, 0.29},
         {"Air", 12, true, false, Place::Cell, 0.755, 0.29},
         {"0", 8, true, false, Place::LeftCentred, 0.017, 0.29, 0, Measure::Plain},
         {"1.25", 8, true, false, Place::RightAt, 0.48, 0.29},
         {"92", 8, true, false, Place::LeftCentred, 0.517, 0.29, 0, Measure::Plain},
         {"148", 8, true, false, Place::RightAt, 0.99, 0.29, 0, Measure::PlainHeight},
-        {"08:15:30", 8, true, false, Place::CentredXTop, 0.505, 0.301},
-        {"10:15:30", 8, true, false, Place::CentredXTop, 0.505, 0.979},
-        {"Bar Samples total/shown: 10/10", 10, false, false, Place::Fixed, 0.55, 0.18},
+        // The times just right of the central strip.
+        {"08:15:30", 8, true, false, Place::Fixed, 0.512, 0.301},
+        {"10:15:30", 8, true, false, Place::Fixed, 0.512, 0.979},
+        {"Bar Samples total/shown: 10/10", 9, false, false, Place::Fixed, 0.55, 0.18},
     };
     expectRows(*this, rows);
     // the instrument lines follow the end-time line at the current position
@@ -403,7 +406,7 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
     EXPECT_TRUE(b[0].state.fillStyle == draw::vbFSSolid);
     EXPECT_NEAR(b[1].x1, 0.51 * W, 1e-6);
     EXPECT_NEAR(b[19].y1, 0.3128 * H + 10 * q, 1e-6);
-    EXPECT_EQ(doc().FontSize(), 10);
+    EXPECT_EQ(sizeLeft, 10);
     EXPECT_FALSE(doc().FontBold());
 }
 

@@ -241,7 +241,8 @@ TEST_F(WaveBlocks, PortraitSummaryTextsFontsColoursAndPlaces)
     summaryPortrait();
     const LeftState state = leftState(doc());
     const std::vector<TextRow> rows = {
-        {"Graph: 3456", 10, false, false, Place::Fixed, 0.65, 0.077},
+        // Four record facts: 9 points, so the last stays above the rule at 0.14 H.
+        {"Graph: 3456", 9, false, false, Place::Fixed, 0.65, 0.077},
         {"Amplitudes / Frequencies", 11, true, false, Place::Centred, 0.17, 0.15},
         {"Trigger >>> Peak", 11, true, false, Place::Centred, 0.415, 0.15},
         {"Scales / Triggers", 11, true, false, Place::Centred, 0.65, 0.15},
@@ -274,7 +275,8 @@ TEST_F(WaveBlocks, PortraitSummaryTextsFontsColoursAndPlaces)
     QString above = graph.text;
     for (const QString s : {"Last Calibration: 01Feb21", "Record Duration: 3 sec", "Sample Rate: 16/sec"}) {
         const auto op = expectText(s);
-        y += height(above, 10, false, false);
+        EXPECT_EQ(op.state.font.size, 9);
+        y += height(above, 9, false, false);
         EXPECT_DOUBLE_EQ(op.x, graph.x) << s.toStdString();
         EXPECT_DOUBLE_EQ(op.y, y) << s.toStdString();
         above = s;

@@ -10,6 +10,7 @@
 #include "tests/marrowby/WaveRecord.h"
 #include "tests/reports/StandardsFile.h"
 #include "tests/reports/TraceSegments.h"
+#include "tests/platform/print/PdfReadBack.h"
 
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/WavePages.h"
@@ -519,6 +520,23 @@ TEST_F(WavePdf, BothTypesGoToTheirPageByPrintMode)
         EXPECT_TRUE(bool(pages.of(kind)));
     Event_Record.Event_Type = QStringLiteral("0C");
     EXPECT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::NoPage);
+}
+
+// The service's portrait page read back from the PDF: the header's texts
+// under the title (the record facts with their calibration line among them)
+// stand clear of each other and of the rule under them.
+TEST_F(WavePdf, HeaderTextsStandClearOfEachOtherAndOfTheRule)
+{
+    Event_Record.Event_Type = QStringLiteral("0A");
+    Settings_Cache.Print_Mode = QStringLiteral("Portrait");
+    QFile::remove(PDFName);
+    ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+    QStringList inHeader;
+    static const QRegularExpression at(QStringLiteral("\\(([\\d.]+), ([\\d.]+)\\)"));
+    for (const QString &c : pdfcheck::textCollisions(PDFName, 1))
+        if (const double y = at.match(c).captured(2).toDouble(); y > 48 && y < 130)
+            inHeader << c;  // under the title, above the summary band
+    EXPECT_TRUE(inHeader.isEmpty()) << inHeader.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(WavePdf, PortraitChartTextsPositionsAndColours)

@@ -278,6 +278,25 @@ TEST_F(BarLandscape, TicksByRepeatedAdditionFrom430Twips)
     EXPECT_EQ(xs, expected);
 }
 
+// The portrait bar page read back from the PDF, in English and German: no
+// text over another or over a line.
+TEST_F(BarLandscape, PortraitPdfTextsStandClearInEveryLanguage)
+{
+    for (common::Language language : {common::Language::English, common::Language::German}) {
+        SCOPED_TRACE(int(language));
+        setLanguage(language);
+        module->dropDocument();
+        reports::Print_BarPortrait_VX300(*module, true, true);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("bars.pdf"));
+        ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+        if (const QByteArray keep = qgetenv("PAGE_PDF_KEEP"); !keep.isEmpty())
+            QFile::copy(pdf, QString::fromLocal8Bit(keep) + QString::number(int(language)) + QStringLiteral(".pdf"));
+        const QStringList collisions = pdfcheck::textCollisions(pdf, 1);
+        EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_F(BarLandscape, PagesOfAPdfAreLetterLandscapeWithBarsInTheirStrips)
 {
     common::Settings_Cache.Graphs = QStringLiteral("NSS");

@@ -4,6 +4,8 @@
 #include "ReportFixture.h"
 
 #include "common/Units.h"
+#include "platform/print/PdfReadBack.h"
+#include "platform/print/PdfSink.h"
 #include "reports/Pages.h"
 
 #include <numbers>
@@ -444,6 +446,25 @@ TEST_F(Landscape, GainTriggersAndTheAirColumn)
     EXPECT_FALSE(findPrefix(QStringLiteral("Air Trigger")));
     EXPECT_FALSE(has(QStringLiteral("112")));
     EXPECT_FALSE(doc().FontBold());
+}
+
+// The page start and the summary read back from the PDF, in English and
+// German: no text over another or over a line.
+TEST_F(Landscape, SummaryTextsStandClearInEveryLanguage)
+{
+    for (common::Language language : {common::Language::English, common::Language::German}) {
+        SCOPED_TRACE(int(language));
+        setLanguage(language);
+        module->dropDocument();
+        summary();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+        if (const QByteArray keep = qgetenv("PAGE_PDF_KEEP"); !keep.isEmpty())
+            QFile::copy(pdf, QString::fromLocal8Bit(keep) + QString::number(int(language)) + QStringLiteral(".pdf"));
+        const QStringList collisions = pdfcheck::textCollisions(pdf, 1);
+        EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(Landscape, GermanTexts)

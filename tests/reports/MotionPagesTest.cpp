@@ -5,6 +5,9 @@
 // where each channel's colour lies).
 #include "ReportFixture.h"
 
+#include "platform/print/PdfReadBack.h"
+
+#include "common/Texts.h"
 #include "reports/DerivedTraceBands.h"
 #include "reports/MotionPages.h"
 #include "reports/Pages.h"
@@ -368,6 +371,31 @@ TEST_F(MotionPages, ProgressAfterEachChannel)
 
 // Through the real PDF writer: the page size, the texts, and each channel's
 // colour only inside its own band or graph in the page's lower part.
+// The Fourier pages read back from the PDF, in English and German: the band
+// labels and the axis captions under the graphs stand clear of each other
+// and of the frame.
+TEST_F(MotionPages, FourierBandLabelsAndCaptionsStandClear)
+{
+    QTemporaryDir dir;
+    for (common::Language language : {common::Language::English, common::Language::German}) {
+        setLanguage(language);
+        for (const PageKind &k : Kinds) {
+            if (k.kind != Kind::Fourier) continue;
+            SCOPED_TRACE(std::string(k.name) + (language == common::Language::German ? ", German" : ""));
+            draw(k);
+            const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+            doc().PdfFileName(pdf);
+            ASSERT_TRUE(doc().CloseDocument().ok);
+            const QString caption = common::LoadResString(1217);
+            QStringList collisions;
+            for (const QString &c : pdfcheck::textCollisions(pdf, 1))
+                if (c.contains(caption) || c.contains(QStringLiteral("\"(Hz)\""))) collisions << c;
+            EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
+            QFile::remove(pdf);
+        }
+    }
+}
+
 TEST_F(MotionPages, PdfPagesKeepEachChannelsColourInItsBand)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "poppler-utils not installed";

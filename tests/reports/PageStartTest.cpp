@@ -368,5 +368,25 @@ TEST_F(PageStart, HeaderAndSummaryLieInThePdfWhereTheyWereDrawn)
     }
 }
 
+// The header and summary of the waveform page read back from the PDF, in
+// English and German: no text over another or over a line.
+TEST_F(PageStart, HeaderAndSummaryTextsStandClearInEveryLanguage)
+{
+    for (common::Language language : {common::Language::English, common::Language::German}) {
+        SCOPED_TRACE(int(language));
+        setLanguage(language);
+        module->dropDocument();
+        start(false);
+        reports::Draw_Summary_Portrait(*module, W, H);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+        if (const QByteArray keep = qgetenv("PAGE_PDF_KEEP"); !keep.isEmpty())
+            QFile::copy(pdf, QString::fromLocal8Bit(keep) + QString::number(int(language)) + QStringLiteral(".pdf"));
+        const QStringList collisions = pdfcheck::textCollisions(pdf, 1);
+        EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace reporttest

@@ -229,8 +229,9 @@ TEST_F(Vx200Blocks, TheAirPeakIsReadInSinglePrecisionOnThePrintedPageOnly)
         QString page, spectrumWindow;
     };
     // 0.000015 is just above the half in double precision, just below it in
-    // single; a text that is no number is 0, whose form in "##.#####" is ".".
-    for (const Case &c : {Case{"0.000015", ".00001", ".00002"}, Case{"none", ".", "."},
+    // single; a text that is no number is 0, which "##.#####" would leave a
+    // bare "." and which reads "0".
+    for (const Case &c : {Case{"0.000015", ".00001", ".00002"}, Case{"none", "0", "0"},
                           Case{"0.00243", ".00243", ".00243"}}) {
         SCOPED_TRACE(c.recorded);
         fx::Vx200Event e;

@@ -335,9 +335,9 @@ TEST_F(Vx200Landscape, PeakTablesInTheDisplayUnitWithTheirColours)
     e.peakT = 0.25;
     e.peakV = 0.125;
     e.seismicTrigger = "0.020";
+    e.dispR = "0.0125";
+    e.accelR = "0.250";
     ASSERT_EQ(loadVx200(e), 0);
-    common::Event_Peaks.Disp_R = 0.0125;
-    common::Event_Peaks.Accel_R = 0.25;
     const LandscapeFont bold{10, true, false}, plain{10, false, false};
 
     drawnLandscape();
@@ -361,7 +361,6 @@ TEST_F(Vx200Landscape, PeakTablesInTheDisplayUnitWithTheirColours)
     // Shown in millimetres: velocities, displacements and the trigger by Vel_Factor.
     common::Settings_Cache.Units = QStringLiteral("MM");
     ASSERT_EQ(loadVx200(e), 0);
-    common::Event_Peaks.Disp_R = 0.0125;
     ASSERT_EQ(common::Unit_Factors.Vel_Factor, 25.4);
     drawnLandscape();
     expectText(QStringLiteral("12.70"), 50, 31.5, bold);
@@ -384,7 +383,7 @@ TEST_F(Vx200Landscape, TracesPeaksVectorSumTimesAndPulses)
     std::vector<int> r(3072, 0), t(3072, 0), v(3072, 0);
     r[1024] = 96, t[1024] = 128;  // sample 1025: 1 ms after the trigger; 160 counts of vector sum
     r[2000] = -96;                // an equal peak later: the first stays
-    v[100] = 20;                  // before the trigger: 0.0
+    v[100] = 20;                  // before the trigger: -901.4
     e.samples = {r, t, v, {}};
     std::vector<int> pulse(400, 0);
     pulse[1] = 32, pulse[2] = 33, pulse[3] = -40;
@@ -409,10 +408,10 @@ TEST_F(Vx200Landscape, TracesPeaksVectorSumTimesAndPulses)
     const LandscapeFont plain{10, false, false};
     // 160 counts / 128 x gain 2 x 25.4 for the file in millimetres; two blanks before the unit.
     expectText(QStringLiteral("Vector Sum: 63.5  mm/s"), 88, 26, plain);
-    expectText(QStringLiteral("0.0"), 98, 43.5, plain);   // V: before the trigger
+    expectText(QStringLiteral("-901.4"), 98, 43.5, plain);  // V: before the trigger, as measured
     expectText(QStringLiteral("1.0"), 50, 43.5, plain);   // R
     expectText(QStringLiteral("1.0"), 74, 43.5, plain);   // T
-    expectText(QStringLiteral("0.0"), 177, 31.5, plain);  // A: flat
+    expectText(QStringLiteral("N/A"), 177, 31.5, plain);  // A: flat, no peak
 
     // The peak circles: R at sample 1025, V at 101, the flat air at its band's top left.
     const double x1025 = 5 + 95.0 * 1025 / 3072;

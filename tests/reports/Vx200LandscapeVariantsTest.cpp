@@ -63,6 +63,18 @@ std::vector<std::string> withKept(const std::vector<std::string> &printed, const
     return out;
 }
 
+// The printed page's displacement and acceleration cells, which the
+// variants leave out.
+std::vector<Kept> motionCellsLeftOut(const std::vector<std::string> &printed)
+{
+    std::vector<Kept> out;
+    for (const char *cell : {"50.00,37.50", "74.00,37.50", "98.00,37.50", "50.00,40.50", "74.00,40.50", "98.00,40.50"})
+        for (const std::string &p : printed)
+            if (p.ends_with(std::string(" @ ") + cell + " 10")) out.push_back({p, ""});
+    EXPECT_EQ(out.size(), 6u);
+    return out;
+}
+
 // The places where two lists differ, "printed | previewed", one line each
 // (a missing entry as "-"); empty when they are equal.
 std::vector<std::string> mismatches(const std::vector<std::string> &printed, const std::vector<std::string> &previewed)
@@ -148,20 +160,17 @@ TEST_F(Vx200LandscapeVariants, SpectrumWindowsPageIsThePrintedPageButForItsDiffe
         std::vector<Kept> kept = c.kept;
         kept.push_back({"Displacement ( " + unit + ") @ 14.00,37.50 10", ""});
         kept.push_back({"Acceleration (g) @ 14.00,40.50 10", ""});
-        for (const char *x : {"50.00", "74.00", "98.00"}) {
-            kept.push_back({std::string("0.0000 @ ") + x + ",37.50 10", ""});
-            kept.push_back({std::string("0.000 @ ") + x + ",40.50 10", ""});
-        }
+        const std::vector<Kept> cells = motionCellsLeftOut(printedList);
+        kept.insert(kept.end(), cells.begin(), cells.end());
         EXPECT_EQ(mismatches(withKept(printedList, kept), entries(printed(), SidewaysW, SidewaysH)),
                   std::vector<std::string>{});
     }
 }
 
 // The kept differences of the fixture's event in every unit: the maker
-// line, the table headings, the record facts, the rows of displacement and
-// acceleration, and the trigger-to-peak time of the air peak, which comes
-// before the trigger.
-std::vector<Kept> everyEvent(const std::string &unit)
+// line, the table headings, the record facts and the rows of displacement
+// and acceleration.
+std::vector<Kept> everyEvent(const std::string &unit, const std::vector<std::string> &printed)
 {
     std::vector<Kept> k = {
         {"Vexal Dizudivizede, Inc. @ 177.00,1.00 8 italic", "Vexal Dizudivizede, Inc. @ 167.00,1.00 8 italic"},
@@ -172,12 +181,9 @@ std::vector<Kept> everyEvent(const std::string &unit)
         {"Last Calibration: 01Dec20 @ 165.00,20.00 10 italic", "Last Calibration: 01Dec20 @ 160.00,20.00 10 italic"},
         {"Displacement ( " + unit + ") @ 14.00,37.50 10", ""},
         {"Acceleration (g) @ 14.00,40.50 10", ""},
-        {"0.0 @ 177.00,31.50 10", "-15.6 @ 177.00,31.50 10"},
     };
-    for (const char *x : {"50.00", "74.00", "98.00"}) {
-        k.push_back({std::string("0.0000 @ ") + x + ",37.50 10", ""});
-        k.push_back({std::string("0.000 @ ") + x + ",40.50 10", ""});
-    }
+    const std::vector<Kept> cells = motionCellsLeftOut(printed);
+    k.insert(k.end(), cells.begin(), cells.end());
     return k;
 }
 
@@ -191,13 +197,11 @@ TEST_F(Vx200LandscapeVariants, TextsAreThePrintedPagesButForTheKeptDifferences)
     const std::vector<Case> cases = {
         {"inches", "IN", "Y", "125.5", false,
          {{"Air Scale .00230 psi/div. @ 77.00,53.00 9 italic", "Air Scale: .00230 psi  / div. @ 77.00,53.00 9 italic"},
-          {"Trigger: .13  in/s @ 47.00,26.00 10", "Trigger: .125  in/s @ 47.00,26.00 10"},
-          {"0.0 @ 50.00,43.50 10", "-19.5 @ 50.00,43.50 10"}}},
+          {"Trigger: .13  in/s @ 47.00,26.00 10", "Trigger: .125  in/s @ 47.00,26.00 10"}}},
         // A charge weight of 0 is "N/A" on both pages.
         {"millimetres, no charge weight, without the vector sum, a peak long before the trigger", "MM", "N", "0", true,
          {{"Air Scale .01589 kPa/div. @ 77.00,53.00 9 italic", "Air Scale: .01589 kPa  / div. @ 77.00,53.00 9 italic"},
           {"Trigger: 3.18  mm/s @ 47.00,26.00 10", "Trigger: 3.175  mm/s @ 47.00,26.00 10"},
-          {"0.0 @ 50.00,43.50 10", "-902.3 @ 50.00,43.50 10"},
           {"Vector Sum: 50.8  mm/s @ 88.00,26.00 10", ""}}},
     };
     for (const Case &c : cases) {
@@ -210,7 +214,7 @@ TEST_F(Vx200LandscapeVariants, TextsAreThePrintedPagesButForTheKeptDifferences)
         if (c.peakBeforeTrigger) e.samples[0][99] = fx::Vx200MaxSample;  // sample 100, the trigger at 1024
         ASSERT_EQ(loadVx200(e), 0);
         const std::vector<std::string> printedList = printedTexts();
-        std::vector<Kept> kept = everyEvent(c.units == std::string("IN") ? "in" : "mm");
+        std::vector<Kept> kept = everyEvent(c.units == std::string("IN") ? "in" : "mm", printedList);
         kept.insert(kept.end(), c.kept.begin(), c.kept.end());
         EXPECT_EQ(mismatches(withKept(printedList, kept), previewTexts()), std::vector<std::string>{});
     }

@@ -8,6 +8,7 @@
 #include "reports/Vx200Pages.h"
 
 #include "common/Units.h"
+#include "platform/draw/ImageSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,7 @@ std::vector<TextPair> differences(const std::vector<QString> &printed, const std
 }
 
 // Every difference is one of the preview's kept forms: the air-scale row, the
-// seismic trigger in its shortest form, the calibration title's blank and
-// the trigger-to-peak times of peaks before the trigger, negative where the
-// printed page holds them at 0.
+// seismic trigger in its shortest form and the calibration title's blank.
 TEST_F(Vx200Preview, TextsAreThePrintedPagesButForTheKeptForms)
 {
     struct Case {
@@ -76,13 +75,11 @@ TEST_F(Vx200Preview, TextsAreThePrintedPagesButForTheKeptForms)
         {"IN",
          {{"Air Scale: .00230 psi/div.", "Air Scale: .00230 psi  / div."},
           {"Seismic Trigger: .02 in/s", "Seismic Trigger: 0.02 in/s"},
-          {"Calibration", "Calibration "},
-          {"0.0 ms", "-19.5 ms"}, {"0.0 ms", "-15.6 ms"}, {"0.0 ms", "-19.5 ms"}}},
+          {"Calibration", "Calibration "}}},
         {"MM",
          {{"Air Scale: 0.01589 kPa/div.", "Air Scale .01589 kPa  / div."},
           {"Seismic Trigger: .02 mm/s", "Seismic Trigger: 0.02 mm/s"},
-          {"Calibration", "Calibration "},
-          {"0.0 ms", "-19.5 ms"}, {"0.0 ms", "-15.6 ms"}, {"0.0 ms", "-19.5 ms"}}},
+          {"Calibration", "Calibration "}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.units);
@@ -164,7 +161,7 @@ TEST_F(Vx200Preview, ProgressLabelInTheUsersLanguageHiddenAtTheEnd)
 // title at x 22, the curve one pen step, the traces and the calibration in
 // vertical strokes, the trigger line dash-dot-dot, the trace's vector-sum
 // mark lime green whatever the colour flag and its legend by it, times
-// before the trigger negative (a flat channel -1000.0 ms), and no vector-sum
+// before the trigger negative (a flat channel, with no peak, "N/A"), and no vector-sum
 // line unless Print_VS is "Y".
 TEST_F(Vx200Preview, ChartAndTracesInThePreviewsOwnLook)
 {
@@ -190,7 +187,7 @@ TEST_F(Vx200Preview, ChartAndTracesInThePreviewsOwnLook)
     int flat = 0;
     for (const auto &t : page.texts())
         if (std::abs(tx(t.x) - 4700) < 1e-6 && std::abs(ty(t.y) - 3100) < 1e-6) {
-            EXPECT_EQ(t.text, QStringLiteral("-1000.0 ms"));
+            EXPECT_EQ(t.text, QStringLiteral("N/A"));
             ++flat;
         }
     EXPECT_EQ(flat, 1);
@@ -234,6 +231,34 @@ TEST_F(Vx200Preview, ChartAndTracesInThePreviewsOwnLook)
 
 // The portrait VX300 preview's dividers, rules and chart squares are the
 // portrait VX200 page's, line for line.
+// Without a charge the preview gives the scaled distance its colon, as the
+// printed page's own rule does not; and the quiet stretch of a trace before
+// its burst shows on the preview's pixels, a row of strokes of no length.
+TEST_F(Vx200Preview, NoChargeHasItsColonAndAFlatStretchShows)
+{
+    common::Settings_Cache.Color = QStringLiteral("N");
+    fx::Vx200Event e = fx::numberedVx200Event(12);
+    e.weight = "0";
+    ASSERT_EQ(loadVx200(e), 0);
+    const std::vector<QString> printed = textsOf(drawn());
+    EXPECT_NE(std::find(printed.begin(), printed.end(), QStringLiteral("Scaled Distance N/A")), printed.end());
+    const draw::RecordingSurface &page = previewed();
+    const std::vector<QString> shown = textsOf(page);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), QStringLiteral("Scaled Distance: N/A")), shown.end());
+
+    const double W = previewSheet->PrintWidth(), H = previewSheet->PrintHeight();
+    draw::ImageSurface image(QSize(int(W / 15), int(H / 15)));
+    image.Cls();
+    page.replay(image);
+    // The radial band's middle, a tenth into the record (quiet before the trigger).
+    const int x = int((125 + 0.1 * 10000) / 12000 * W / 15), middle = int((4700 + 600) / 14190.0 * H / 15);
+    int inked = 0;
+    for (int dx = -20; dx <= 20; ++dx)
+        for (int dy = -2; dy <= 2; ++dy)
+            inked += qGray(image.image().pixel(x + dx, middle + dy)) < 128;
+    EXPECT_GE(inked, 30);
+}
+
 TEST_F(Vx200Preview, Vx300PageSharesTheDividersRulesAndSquares)
 {
     auto shapes = [](const draw::RecordingSurface &page, double W, double H) {

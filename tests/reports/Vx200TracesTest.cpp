@@ -197,7 +197,7 @@ TEST_F(Vx200Traces, VectorSumAndTimesFromTheTrigger)
         SCOPED_TRACE(c.serial);
         std::vector<int> r(3072, 0), t(3072, 0), v(3072, 0);
         r[1024] = 96, t[1024] = 128;  // sample 1025: 1 ms after the trigger
-        v[100] = 20;                  // before the trigger: 0 ms
+        v[100] = 20;                  // before the trigger: -901.4 ms
         common::Settings_Cache.Color = QStringLiteral("Y");
         ASSERT_EQ(load({r, t, v, {}}, 3, c.serial), 0);
         const auto &page = drawn();
@@ -209,7 +209,8 @@ TEST_F(Vx200Traces, VectorSumAndTimesFromTheTrigger)
             return out;
         }();
         ASSERT_EQ(times.size(), 5u);
-        const QString want[] = {"1.0 ms", "1.0 ms", "0.0 ms", "0.0 ms", "1.0 ms"};
+        // The air stays at 0: no peak, no time.
+        const QString want[] = {"1.0 ms", "1.0 ms", "-901.4 ms", "N/A", "1.0 ms"};
         const double ys[] = {2800, 3100, 3400, 3700, 4000};
         for (int k = 0; k < 5; ++k) {
             EXPECT_EQ(times[std::size_t(k)].text, want[k]);

@@ -77,10 +77,11 @@ DetailPanel commonPanel(const QString& captionStart)
     return d;
 }
 
-// "#####" of factor x value with the unit of the Units setting, or "N/A".
+// "#####" of factor x value with the unit of the Units setting, or "N/A":
+// for no number, and for 0, which is how the records store an empty field.
 QString wholeAmount(const QString& stored, double factor, const char* metricUnit, const char* inchUnit)
 {
-    if (!vb::IsNumeric(stored)) return QStringLiteral("N/A");
+    if (!vb::IsNumeric(stored) || vb::Val(stored) == 0) return QStringLiteral("N/A");
     QString text = FormatShown(factor * vb::Val(stored), QStringLiteral("#####"));
     if (units() == QLatin1String("MM")) text += QLatin1String(metricUnit);
     else if (units() == QLatin1String("IN")) text += QLatin1String(inchUnit);

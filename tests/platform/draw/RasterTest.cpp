@@ -306,6 +306,27 @@ TEST(RasterUprightStrokes, MergedDrawTheSamePixelsAsEachStrokeWhole) {
     }
 }
 
+// A line whose ends meet on the device sets the pen's square there, so a
+// flat stretch of a trace drawn as upright strokes shows as a row of them;
+// an invisible pen still draws nothing.
+TEST(RasterUprightStrokes, AStrokeOfNoLengthIsThePensSquare) {
+    for (int width : {1, 2, 4}) {
+        ImageSurface s(QSize(40, 20), 1, 1);
+        s.Cls();
+        s.setDrawWidth(width);
+        for (int x = 5; x < 35; ++x)
+            s.Line(x, 10, x, 10, Black);  // flat: each stroke of no length
+        const auto got = inked(s.image(), 0xFFFFFF);
+        EXPECT_EQ(int(got.size()), 30 * width + (width - 1) * width) << width;
+        for (const QPoint& p : got)
+            EXPECT_TRUE(std::abs(p.y() - 10) <= width / 2) << width;
+        s.Cls();
+        s.setDrawStyle(draw::vbInvisible);
+        s.Line(5, 10, 5, 10, Black);
+        EXPECT_TRUE(inked(s.image(), 0xFFFFFF).empty());
+    }
+}
+
 TEST(RasterImage, PointCellsAndResize) {
     ImageSurface s(QSize(100, 50));
     s.setBackColor(0x00FFFF);

@@ -9,9 +9,11 @@
 
 #include "quillon/analysis/FrequencyDomain.h"
 #include "quillon/analysis/KRPFFT.h"
+#include "quillon/analysis/SpectrumPlot.h"
 #include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/KRPFilter.h"
 
+#include "analysis/SpectrumCore.h"
 #include "common/AnalysisState.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
@@ -201,7 +203,60 @@ TEST_F(AnalysisFilter, ZoomBoundsAfterTheProcedures)
         EXPECT_EQ(recorded.r[0], 0);  // before the burst
         EXPECT_NE(now.r[0], 0);       // the burst moved to the start
         EXPECT_EQ(std::vector(now.r.begin() + 100, now.r.end()), std::vector(recorded.r.begin() + 100, recorded.r.end()));
-        EXPECT_EQ(now.a, recorded.a);
+        if (weighting) {
+            EXPECT_EQ(now.a, recorded.a);
+        }
+        ui::unload<KRPAnalyzeVX300>();
+        common::Analysis_Zoomed = false;
+    }
+}
+
+// A filter of a zoomed cut leaves the cut of all four channels from index 1,
+// where the spectrum, its CSV and the motion pages read it: the channels the
+// filter leaves out arrive there unchanged (500 to 755 holds the air burst).
+TEST_F(AnalysisFilter, ChannelsLeftOutMoveUnchangedWithTheCut)
+{
+    constexpr int Left = 500, Right = 755, Count = Right - Left + 1;
+    const auto spectrumOf = [](bool filtered) {
+        const common::ChannelData &d = common::Channel_Data;
+        analysiscore::SpectrumEvent e;
+        e.sampleRate = common::Event_Header.Sample_Rate;
+        e.recordTime = common::Event_Header.Record_Time;
+        e.validSamples = common::recordSamples();
+        e.channels = {d.Channel_R.data(), d.Channel_T.data(), d.Channel_V.data(), d.Channel_A.data()};
+        // The filter takes the samples after ZoomLPrint: Left + 1 to Right + 1.
+        const int shift = filtered ? 0 : 1;
+        const analysiscore::AnalysisSelection cut{true, filtered, 0, QString::number(Left + shift),
+                                                  QString::number(Right + shift)};
+        return analysiscore::computeSpectrum(Forms::KRPFFT().FFTX1, e, cut, {1, 256},
+                                             analysiscore::Weighting::Rectangular);
+    };
+    for (bool airOnly : {false, true}) {
+        SCOPED_TRACE(airOnly ? "air only" : "seismic");
+        KRPAnalyzeVX300 &w = window();
+        const Channels recorded = Channels::now();
+        const analysiscore::Spectrum unfiltered = spectrumOf(false);
+        common::Analysis_Zoomed = true;
+        w.ZoomLPrint->setText(QString::number(Left));
+        w.ZoomRPrint->setText(QString::number(Right));
+        submit({"low-pass", startup::LowPass, QStringLiteral("20"), {}, false, {}, airOnly});
+        const Channels now = Channels::now();
+        const auto cutOf = [&](const std::vector<std::int32_t> &c) {
+            return std::vector(c.begin() + Left, c.begin() + Right + 1);
+        };
+        const auto startOf = [&](const std::vector<std::int32_t> &c) { return std::vector(c.begin(), c.begin() + Count); };
+        if (airOnly) {
+            EXPECT_EQ(startOf(now.r), cutOf(recorded.r));
+            EXPECT_EQ(startOf(now.t), cutOf(recorded.t));
+            EXPECT_EQ(startOf(now.v), cutOf(recorded.v));
+        } else {
+            EXPECT_EQ(startOf(now.a), cutOf(recorded.a));
+            const analysiscore::Spectrum filtered = spectrumOf(true);
+            ASSERT_TRUE(filtered.valid() && unfiltered.valid());
+            EXPECT_GT(unfiltered.peakFrequency(3), 0);
+            EXPECT_EQ(filtered.channels[3].magnitudes, unfiltered.channels[3].magnitudes);
+            EXPECT_EQ(analysis::channelCaption(3, filtered), analysis::channelCaption(3, unfiltered));
+        }
         ui::unload<KRPAnalyzeVX300>();
         common::Analysis_Zoomed = false;
     }

@@ -521,7 +521,8 @@ TEST_F(Procedures, EveryProcedureRemovesAConstant)
 }
 
 // Zoom: the filter takes positions 100 to 199 as samples 101 to 200 (n 100),
-// the weighting 100 to 200; both move them to the start and report n.
+// the weighting 100 to 200; both move them to the start and report n, the
+// filter with the channel it leaves out.
 TEST_F(Procedures, ZoomWindowsMoveToTheStartOfTheArrays)
 {
     record(1024, 2048, 0);
@@ -537,7 +538,9 @@ TEST_F(Procedures, ZoomWindowsMoveToTheStartOfTheArrays)
         ASSERT_TRUE(r.zoomCount);
         EXPECT_EQ(*r.zoomCount, 100);
         EXPECT_EQ(Channel_Data.Channel_R[101], 101);  // after the window: kept
-        EXPECT_EQ(Channel_Data.Channel_A[1], 1);      // not a selected channel
+        // The filter's cut moves whole, the air unfiltered; the weighting leaves it.
+        EXPECT_EQ(Channel_Data.Channel_A[1], weighting ? 1 : 101);
+        EXPECT_EQ(Channel_Data.Channel_A[100], weighting ? 100 : 200);
         EXPECT_EQ(p.L.polylines().at(0).points.size(), 100u);
     }
     // all lines but 0 pass: samples 1 to 100 are the ramp 101 to 200 less a constant

@@ -126,13 +126,16 @@ TEST_F(ExportCommands, EveryMarkedEventGetsItsOwnCsvAndEveryMarkIsCleared)
     mark(w, {"00012.VXZ", "00012.VXC", "00021.VXZ"});
     w.KRPDataDetail->setTextMatrix(rowOf(w, QStringLiteral("00020.VXZ")), browse::ColMark, QStringLiteral(" "));
     const QStringList order = markedNames(w);
+    testsupport::answerButton(ui::vbYes);
 
     w.OPTEDE->trigger();
 
-    // Waveform rows only: no question; the "P" row goes to the waveform writer.
+    // Waveform rows only: no report question; the "P" row goes to the waveform writer.
     EXPECT_FALSE(ui::formIfLoaded<KRPMultiUse>());
+    ASSERT_FALSE(testsupport::messages().empty());
+    EXPECT_EQ(testsupport::messages()[0].text, path(QStringLiteral("00012.CSV")) + QStringLiteral(" already exists. Replace it?"));
     // The second 00012 gets "(1)" whichever comes first in the grid; the
-    // earlier export's file is replaced; nothing is left under another name.
+    // earlier export's file is replaced after the Yes; nothing is left under another name.
     EXPECT_EQ(folderEntries(), QStringList({"00012(1).CSV", "00012.CSV", "00012.VXC", "00012.VXZ", "00020.VXZ",
                                             "00021.CSV", "00021.VXZ"}));
     EXPECT_EQ(writtenBy(QStringLiteral("00012.CSV")), QStringLiteral("waveform #12"));
@@ -162,6 +165,7 @@ TEST_F(ExportCommands, TheNoticeNamesTheFolderCentredOverTheGrid)
 
     common::setTableLanguage(common::Language::German);
     mark(w, {"00012.VXZ"});
+    testsupport::answerButton(ui::vbYes);  // the first export's file is there
     w.OPTEDE_Click();
     EXPECT_EQ(w.Text1->text(), QStringLiteral("Ihre Dateien befinden sich in: ") + folder);
     EXPECT_TRUE(bytesOf(QStringLiteral("00012.CSV")).endsWith("\" \"\r\n\"Ende der Daten\"\r\n"));
@@ -277,6 +281,49 @@ TEST_F(ExportCommands, AFileThatCannotBeReadIsSkippedAndNamed)
     EXPECT_TRUE(lines.contains(QStringLiteral("00009.VXZ")));
     EXPECT_EQ(marks(w), QStringList(3, QString()));
     EXPECT_TRUE(w.Text1->isVisible());  // the one file written is there
+}
+
+// A CSV already there, as the spectrum window leaves one under the same
+// name, is replaced only after a Yes: one question names them (for one file
+// the spectrum window's own, for several text 1644 and the list); No keeps
+// each byte for byte and writes the others.
+TEST_F(ExportCommands, ACsvAlreadyThereIsReplacedOnlyAfterAYes)
+{
+    putWave(QStringLiteral("00012.VXZ"), 12);
+    putWave(QStringLiteral("00020.VXZ"), 20);
+    putWave(QStringLiteral("00021.VXZ"), 21);
+    const QByteArray spectrum("\"Frequency\",\"Air\",\"Radial\",\"Vertical\",\"Transverse\"\r\n");
+    struct Case {
+        const char *what;
+        std::vector<QString> existing;
+        int answer;
+    };
+    const QString a = QStringLiteral("00012.CSV"), b = QStringLiteral("00020.CSV");
+    for (const Case &c : {Case{"one, kept", {a}, ui::vbNo}, Case{"two, kept", {a, b}, ui::vbNo},
+                          Case{"two, replaced", {a, b}, ui::vbYes}}) {
+        SCOPED_TRACE(c.what);
+        for (const QString &csv : {a, b, QStringLiteral("00021.CSV")}) QFile::remove(path(csv));
+        for (const QString &csv : c.existing) putBytes(csv, spectrum);
+        KRPPresentVX300 &w = open();
+        mark(w, {"00012.VXZ", "00020.VXZ", "00021.VXZ"});
+        testsupport::clearMessages();
+        testsupport::answerButton(c.answer);
+
+        w.OPTEDE_Click();
+
+        ASSERT_EQ(testsupport::messages().size(), 1u);
+        const QString question = c.existing.size() == 1
+                                     ? path(a) + QStringLiteral(" already exists. Replace it?")
+                                     : QStringLiteral("These files already exist. Replace them?\n") + path(a) +
+                                           QLatin1Char('\n') + path(b);
+        EXPECT_EQ(testsupport::messages()[0].text, question);
+        for (const QString &csv : c.existing) {
+            if (c.answer == ui::vbNo) EXPECT_EQ(bytesOf(csv), spectrum) << csv.toStdString();
+            else EXPECT_TRUE(writtenBy(csv).startsWith(QStringLiteral("waveform #"))) << csv.toStdString();
+        }
+        EXPECT_EQ(writtenBy(QStringLiteral("00021.CSV")), QStringLiteral("waveform #21"));
+        EXPECT_EQ(marks(w), QStringList(3, QString()));
+    }
 }
 
 // The CSVs are put in place together at the end: one whose name is taken by

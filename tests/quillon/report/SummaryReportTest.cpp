@@ -19,6 +19,8 @@
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include "tests/quillon/report/EventFolderFixture.h"
+#include "tests/platform/print/PdfReadBack.h"
+#include "platform/print/PdfSink.h"
 
 #include <QDir>
 
@@ -204,14 +206,14 @@ TEST_F(SummaryReport, HeadingSetsByEventUnitsPsimbColourAndLanguage)
     const TextOp* title = find(texts, QStringLiteral("Events Summary"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->state.text.value_or(title->state.fore), 9109504u);
-    // The acceleration set's first two columns: "l 800;300", "c 1400;500".
+    // The headings stand over the columns of the main lines: "l 900;0", "c 1900;0".
     const TextOp* number = find(texts, QStringLiteral("Event #"));
     const TextOp* date = find(texts, QStringLiteral("Date/Time"));
     ASSERT_TRUE(number && date);
     print::PrintPreview5 m;
     m.setFontSize(10);
     m.setFontBold(true);
-    EXPECT_NEAR(date->x, number->x + 1100 + (1400 - m.TextWidth("Date/Time")) / 2.0, 0.5);
+    EXPECT_NEAR(date->x, number->x + 900 + (1900 - m.TextWidth("Date/Time")) / 2.0, 0.5);
 
     common::Event_Header.Sample_Kind = 1000;
     startuptest::saveSetting("psimb", QStringLiteral("0"));
@@ -246,18 +248,20 @@ TEST_F(SummaryReport, ThirteenRowsToAPageAndTheVx300PageBreak)
     report::BuildSummaryReport(*doc, job());
     ASSERT_EQ(doc->pageCount(), 2);
     const double w = W(*doc), h = H(*doc);
+    // Each event's separator 2.1 steps above its main line, over its info
+    // line; the first one on the header's rule.
     auto separators = [&](int page) {
         QList<int> at;
         for (const auto& l : doc->page(page).lines())
             if (std::abs(l.x1 - 0.01 * w) < 0.5 && std::abs(l.x2 - 0.99 * w) < 0.5 && l.y1 == l.y2 &&
-                std::abs(l.y1 - 0.15 * h) > 0.5 && std::abs(l.y1 - 0.99 * h) > 0.5)
-                at << int(std::lround(l.y1 / h * 100));
+                std::abs(l.y1 - 0.189 * h) > 0.5 && std::abs(l.y1 - 0.99 * h) > 0.5)
+                at << int(std::lround(l.y1 / h * 1000));
         return at;
     };
     QList<int> first;
-    for (int p = 21; p <= 93; p += 6) first << p;
+    for (int p = 27; p <= 93; p += 6) first << p * 10 - 21;
     EXPECT_EQ(separators(0), first);
-    EXPECT_EQ(separators(1), QList<int>({21}));
+    EXPECT_EQ(separators(1), QList<int>());
     EXPECT_NE(find(doc->page(1).texts(), QStringLiteral("Page: 2")), nullptr);
     EXPECT_NE(find(doc->page(1).texts(), QStringLiteral("Events Summary")), nullptr);
     EXPECT_EQ(doc->pages().pages[1].marginLeft, doc->pages().pages[0].marginLeft);
@@ -312,6 +316,32 @@ TEST_F(SummaryReport, RowsOfEachKind)
     EXPECT_TRUE(row(39, -2).isEmpty());
     EXPECT_EQ(row(45, 0).value(0), QStringLiteral("7"));  // "0C": no mark, not the previous one
     EXPECT_TRUE(row(45, -2).isEmpty());
+}
+
+// Read back from the PDF, in English and German: no text of the page stands
+// over another or has a rule or frame line through it.
+TEST_F(SummaryReport, PdfTextsStandClearOfEachOtherAndOfTheLines)
+{
+    put("W.VXZ", fx::makeWaveform(waveform(4)));
+    put("B.VXZ", fx::makeBarGraph({}));
+    put("X.VXZ", fx::makeWaveform(waveform(12)));
+    for (common::Language language : {common::Language::English, common::Language::German}) {
+        SCOPED_TRACE(int(language));
+        common::setTableLanguage(language);
+        const auto doc = built();
+        const QString pdf = platform::fs::Paths::join(folder, QStringLiteral("summary.pdf"));
+        ASSERT_TRUE(print::writePdf(doc->pages(), pdf).ok);
+        if (const QByteArray keep = qgetenv("SUMMARY_PDF_KEEP"); !keep.isEmpty())
+            QFile::copy(pdf, QString::fromLocal8Bit(keep) + QString::number(int(language)) + QStringLiteral(".pdf"));
+        const QStringList collisions = pdfcheck::textCollisions(pdf, 1);
+        EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
+        // Inside the frame: its right edge at 0.99 W from the 0.5 cm margin, in points.
+        const double frameRight = 0.5 / 2.54 * 72 + 0.99 * 0.9 * doc->PrintWidth() / 20;
+        for (const pdfcheck::Word& word : pdfcheck::words(pdf))
+            if (word.yMin > 90) EXPECT_LT(word.xMax, frameRight) << word.text.toStdString();
+        QFile::remove(pdf);
+    }
+    common::setTableLanguage(common::Language::English);
 }
 
 // Hidden values print "-" and leave the event in memory as read.

@@ -18,7 +18,7 @@ target_compile_definitions(report_event_csv_test PRIVATE
   CSV_CHECK_SCRIPT="${CMAKE_SOURCE_DIR}/tests/support/csv_check.py")
 # The summary report and the log listing on recorded report documents, with
 # generated events read from their files.
-quillon_add_test(report_summary_pages_test
+quillon_add_test(report_summary_pages_test GUI
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/SummaryReportTest.cpp
   LIBS quillon_logic vxfile_fixture)
 # The transcription on recorded documents and on PDFs read back with

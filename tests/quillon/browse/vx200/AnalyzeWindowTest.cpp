@@ -45,12 +45,12 @@ protected:
     }
     void TearDown() override { ui::unload<KRPAnalyzeVX200>(); }
 
-    void loadEvent()
+    void loadEvent(const fx::Vx200Event &event = fx::numberedVx200Event(5))
     {
         const QString folder = platform::fs::Paths::root();
         QDir().mkpath(folder);
         const QString path = folder + QStringLiteral("/E5.VXB");
-        const fx::Bytes b = fx::vx200Record(fx::numberedVx200Event(5));
+        const fx::Bytes b = fx::vx200Record(event);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
@@ -86,6 +86,26 @@ TEST_F(AnalyzeWindow, LoadShowsTheEventAndStartsTheZoom)
     EXPECT_EQ(common::Zoom_Table[0][1], common::recordSamples());
     EXPECT_NEAR(w.LWave->Height(), 1833.75, 15);
     EXPECT_FALSE(w.LFText->isVisible());
+}
+
+// An empty charge or distance field reads as 0: the panel shows "N/A", as
+// the printed page does, never a bare unit.
+TEST_F(AnalyzeWindow, AnEmptyChargeOrDistanceShowsNotGiven)
+{
+    const struct {
+        const char *weight, *distance, *charge, *blast;
+    } cases[] = {{"", "350 ft", "N/A", "350 ft"}, {"125.5", "", "126 lb", "N/A"}, {"0", "0", "N/A", "N/A"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.weight);
+        fx::Vx200Event e = fx::numberedVx200Event(5);
+        e.weight = c.weight;
+        e.distance = c.distance;
+        loadEvent(e);
+        KRPAnalyzeVX200 &w = open();
+        EXPECT_EQ(w.MCharge->text(), QString::fromLatin1(c.charge));
+        EXPECT_EQ(w.DBlast->text(), QString::fromLatin1(c.blast));
+        ui::unload<KRPAnalyzeVX200>();
+    }
 }
 
 TEST_F(AnalyzeWindow, CursorLinesInvertAndTheDragZooms)

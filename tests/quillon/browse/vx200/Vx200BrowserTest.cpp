@@ -779,6 +779,55 @@ TEST_F(Vx200Printing, ALandscapeJobIsOneSidewaysLetterPageWithItsTextsWhereThePa
     }
 }
 
+// The landscape page prints the figures the record holds, read back from the
+// PDF: an event text's stored displacements and accelerations, and the
+// trigger-to-peak times of its peaks after the trigger; a binary record,
+// which holds no displacement or acceleration, prints "N/A" in those cells,
+// never a measured-looking 0.
+TEST_F(Vx200Printing, TheLandscapePagePrintsTheStoredFiguresAndNotGivenForTheOthers)
+{
+    common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
+    const fx::Vx200Event text = fx::numberedVx200Event(2);  // B.ETB, row 2
+    struct Case {
+        int row;
+        QStringList displacement, acceleration;
+    };
+    const QString na = QStringLiteral("N/A");
+    for (const Case& c : {Case{2,
+                               {QString::fromStdString(text.dispR), QString::fromStdString(text.dispT),
+                                QString::fromStdString(text.dispV)},
+                               {QString::fromStdString(text.accelR), QString::fromStdString(text.accelT),
+                                QString::fromStdString(text.accelV)}},
+                          Case{3, {na, na, na}, {na, na, na}}}) {
+        SCOPED_TRACE(c.row);
+        forgetJobs();
+        ASSERT_TRUE(click(*w, c.row, 2));
+        ASSERT_EQ(report::Print_This_VX200().pages, 1);
+        ASSERT_EQ(printJobs().size(), 1);
+        const QString boxes = poppler("pdftotext", {"-bbox", job(printJobs().front()), "-"});
+        // The word whose box starts nearest the page units (x, y), within a unit.
+        auto wordAt = [&boxes](double x, double y) {
+            const double px = 18 + x * 3.78, py = 18 + y * 5.76;
+            static const QRegularExpression re(QStringLiteral(
+                "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+            QString found;
+            for (auto m = re.globalMatch(boxes); m.hasNext();) {
+                const auto w = m.next();
+                if (std::abs(w.captured(1).toDouble() - px) < 3.78 && std::abs(w.captured(2).toDouble() - py) < 4)
+                    found = w.captured(3);
+            }
+            return found;
+        };
+        const double columns[] = {50, 74, 98};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(wordAt(columns[k], 37.5), c.displacement[k]);
+            EXPECT_EQ(wordAt(columns[k], 40.5), c.acceleration[k]);
+        }
+        if (c.row == 2)
+            for (double x : columns) EXPECT_GT(wordAt(x, 43.5).toDouble(), 0) << x;  // after the trigger
+    }
+}
+
 TEST_F(Vx200Printing, OnlyPrintModePortraitExactlyChoosesThePortraitPage)
 {
     // Every mode prints one job: "Portrait" exactly a portrait page, any other a landscape one.

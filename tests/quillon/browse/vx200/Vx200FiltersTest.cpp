@@ -247,7 +247,7 @@ TEST(Vx200Texts, PeakAndLevelTexts)
     EXPECT_EQ(browse::vx200::aWeightedLevelText(100, 51), QStringLiteral("140. dBA (.02901  psi) @ 10.Hz"));
     common::Unit_Factors.Vel_Factor = 25.4;
     common::Settings_Cache.Units = QStringLiteral("MM");
-    EXPECT_EQ(browse::vx200::aWeightedLevelText(100, 0), QStringLiteral("140. dBA (.2  kPa) @ .Hz"));
+    EXPECT_EQ(browse::vx200::aWeightedLevelText(100, 0), QStringLiteral("140. dBA (.2  kPa) @ 0Hz"));
     EXPECT_EQ(browse::vx200::storedPeakText(0.12), QStringLiteral("3.05 mm/s"));
     EXPECT_EQ(browse::vx200::aWeightedLevelText(0, 10), QStringLiteral("N/A"));
     // A weak pulse below one count still has a level (the peak before rounding).
