@@ -241,9 +241,10 @@ void PainterSurface::strokeSegment(QPainter& p, const DeviceMapping& mapping, co
 
 void PainterSurface::strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightWidth, Color c) {
     if (a == b) {
-        // Within the column's run of upright strokes its pixel is set already.
+        // Well inside the column's run of upright strokes (a pen's width from
+        // either end) its square is set already.
         if (uprightWidth > 0 && run_.active && run_.x == a.x() && run_.colour == c && run_.width == uprightWidth &&
-            a.y() >= run_.low && a.y() <= run_.high)
+            a.y() - 2 * uprightWidth >= run_.low && a.y() + 2 * uprightWidth <= run_.high)
             return;
         drawDot(a, c);
         return;

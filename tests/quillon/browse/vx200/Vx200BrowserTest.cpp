@@ -820,11 +820,11 @@ TEST_F(Vx200Printing, TheLandscapePagePrintsTheStoredFiguresAndNotGivenForTheOth
         };
         const double columns[] = {50, 74, 98};
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(wordAt(columns[k], 37.5), c.displacement[k]);
-            EXPECT_EQ(wordAt(columns[k], 40.5), c.acceleration[k]);
+            EXPECT_EQ(wordAt(columns[k], 37.5), vb::shownNumberText(c.displacement[k]));
+            EXPECT_EQ(wordAt(columns[k], 40.5), vb::shownNumberText(c.acceleration[k]));
         }
         if (c.row == 2)
-            for (double x : columns) EXPECT_GT(wordAt(x, 43.5).toDouble(), 0) << x;  // after the trigger
+            for (double x : columns) EXPECT_GT(vb::ValShown(wordAt(x, 43.5)), 0) << x;  // after the trigger
     }
 }
 
