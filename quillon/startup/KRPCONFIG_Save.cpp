@@ -149,7 +149,8 @@ void KRPCONFIG::cmdCancel_Click()
     SetFields();
     Show(ui::vbModeless);
     closing_ = false;
-    ui::MsgBox(LoadResString(1208), ui::vbOKOnly, LoadResString(1206));
+    // Titled by the window whose settings came back, not by its button.
+    ui::MsgBox(LoadResString(1208), ui::vbOKOnly, Caption());
 }
 
 void KRPCONFIG::Form_Deactivate()

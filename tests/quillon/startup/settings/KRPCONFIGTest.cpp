@@ -213,7 +213,7 @@ TEST_F(KRPCONFIGTest, CancelShowsTheStoredValuesAgain)
     w.cmdCancel->click();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "Restored");
-    EXPECT_EQ(messages()[0].title, "OK");
+    EXPECT_EQ(messages()[0].title, "Quillon Configuration");
     EXPECT_FALSE(w.OptionColor->isChecked());
     EXPECT_TRUE(w.OptionVS->isChecked());
     EXPECT_EQ(w.CustName->text(), row_.Customer_Name);
