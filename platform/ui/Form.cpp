@@ -134,10 +134,13 @@ void Form::setVisible(bool visible) {
             Forms::activate(this);
         return;
     }
+    const bool wasActive = Forms::ActiveForm() == this;
     QWidget::setVisible(false);
     if (modalLoop_)
         modalLoop_->quit();
     Forms::noteHidden(this);
+    if (wasActive && registry().followSystem)
+        Forms::handSystemActivationBack();
 }
 
 bool Form::Unload() { return unloadWithMode(vbFormCode); }
@@ -392,8 +395,12 @@ void Form::setVbWindowState(int state) {
 }
 
 bool Form::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && loaded_ && registry().followSystem)
-        Forms::activate(this);
+    if (e->type() == QEvent::WindowActivate && loaded_ && registry().followSystem) {
+        if (isVisible())
+            Forms::activate(this);
+        else
+            Forms::handSystemActivationBack();  // a late activation of a window hidden since
+    }
     const bool handled = QWidget::event(e);
     // The window system announces the frame it drew by moving or resizing
     // the window, or by showing it.
@@ -581,6 +588,20 @@ void Forms::noteUnloaded(Form* f) {
     noteHidden(f);
     if (passOn)
         activatePrevious();
+}
+
+// A hidden window holds no activation, in the program or in the window
+// system: the last active window still shown takes it in both. Else the
+// window system's activation stays with the hidden window, and the next
+// click on the window shown activates it only after the click's handler has
+// run, taking the activation from whatever window that handler opened.
+void Forms::handSystemActivationBack() {
+    Registry& r = registry();
+    if (r.active && !r.active->isVisible())
+        r.active = nullptr;
+    activatePrevious();
+    if (Form* f = r.active.data(); f && f->isVisible())
+        f->activateWindow();
 }
 
 // As the window system does when the active window goes: the window active

@@ -241,6 +241,9 @@ public:
     static void noteUnloaded(Form* f);
     static bool activeOrLastActive(Form* f);
     static void activatePrevious();
+    // A hidden window took or kept the window system's activation: the last
+    // active window still shown takes it, also in the window system.
+    static void handSystemActivationBack();
     // Whether activation by the window system moves ActiveForm (true by default;
     // the test main turns it off, so only Show and Screen::setActiveForm do).
     static void setFollowSystemActivation(bool on);

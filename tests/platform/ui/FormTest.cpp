@@ -278,8 +278,19 @@ TEST(Form, ActivationMovesBetweenWindows) {
 TEST(Form, WindowSystemActivationCountsOnlyWhenFollowed) {
     KRPSample& a = Forms::KRPSample();
     KRPOther& b = ui::form<KRPOther>();
-    a.Show();
     QEvent activate(QEvent::WindowActivate);
+    // A late activation of a window hidden since takes nothing from the one shown.
+    ui::Forms::setFollowSystemActivation(true);
+    a.Show();
+    QApplication::sendEvent(&b, &activate);
+    EXPECT_EQ(ui::Screen::ActiveForm(), &a);
+    EXPECT_TRUE(b.events.isEmpty());
+    ui::Forms::setFollowSystemActivation(false);
+
+    b.Show();
+    ui::Screen::setActiveForm(&a);
+    b.events.clear();
+    a.events.clear();
     QApplication::sendEvent(&b, &activate);
     EXPECT_EQ(ui::Screen::ActiveForm(), &a);  // tests: off
     ui::Forms::setFollowSystemActivation(true);
@@ -287,6 +298,12 @@ TEST(Form, WindowSystemActivationCountsOnlyWhenFollowed) {
     EXPECT_EQ(ui::Screen::ActiveForm(), &b);
     EXPECT_EQ(b.events, QStringList({"activate"}));
     EXPECT_EQ(a.events.count("deactivate"), 1);
+
+    // The active window hides: the one active before it, still shown, takes the activation.
+    a.events.clear();
+    b.Hide();
+    EXPECT_EQ(ui::Screen::ActiveForm(), &a);
+    EXPECT_EQ(a.events, QStringList({"activate"}));
 }
 
 TEST(Form, GeometryInTwipsAndWindowState) {
