@@ -74,7 +74,8 @@ TEST_F(BrowserOnWindowManager, AfterAFileCopyTheToolbarsConfigurationOpensTheSet
     QTest::qWait(500);  // the window manager hands the focus on
 
     ASSERT_TRUE(clickToolbar(w, 13));
-    QTest::qWait(500);
+    QTest::qWaitFor([] { return ui::formIfLoaded<KRPCONFIG>() != nullptr; }, 5000);
+    QTest::qWait(500);  // the activations the click brings have come
     ASSERT_TRUE(ui::formIfLoaded<KRPCONFIG>());
     EXPECT_TRUE(Forms::KRPCONFIG().isVisible());
     EXPECT_EQ(ui::Forms::ActiveForm(), &Forms::KRPCONFIG());
