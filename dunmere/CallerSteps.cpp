@@ -94,7 +94,7 @@ void Caller::Unlock_Graph()
         view_.setBackColour(Box::Next, colour::Green);
         state.Graph_Unlocked = true;
     } else {
-        if (!view_.port().cdHolding()) log(common::LoadResString(1634) + QStringLiteral(" @ ") + timeNow());
+        if (!view_.port().cdHolding()) log(common::LoadResString(1596) + QStringLiteral(" @ ") + timeNow());
         log(QStringLiteral("FAILED TO UNLOCK"));
         state.Graph_Unlocked = false;
     }

@@ -39,8 +39,8 @@ constexpr int NoConfigTableText = 1583;
 constexpr int NoConfigRowText = 1584;
 constexpr int NoConfigFieldText = 1585;
 // The missing call database and standards database.
-constexpr int NoCallDatabaseText = 1624;
-constexpr int NoStandardsDatabaseText = 1625;
+constexpr int NoCallDatabaseText = 1594;
+constexpr int NoStandardsDatabaseText = 1595;
 
 // The text number of a failure and the field it names, if any.
 struct FailureText {

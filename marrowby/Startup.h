@@ -71,8 +71,8 @@ struct StatusLine {
 };
 
 // What the status line says after each tick: in yellow, a file the sweeps read that is
-// missing, with where it was looked for: first the call database (text 1624, nothing to
-// sweep), then the standards database (text 1625, the reports have no limit curves);
+// missing, with where it was looked for: first the call database (text 1594, nothing to
+// sweep), then the standards database (text 1595, the reports have no limit curves);
 // otherwise "Ready - File Locations = n" in green. The missing standards database, which
 // the service only reads (Quillon makes it), goes into the service's log once per run.
 class IdleStatus {

@@ -788,8 +788,8 @@ void DNMain::cmdViewLog_Click()
     }
     const int result = documentOpener()(dunmere::logReadCopyPath());
     if (result == platform::shell::ShellNoAssociation)
-        ui::MsgBox(common::LoadResString(1635) + QStringLiteral(": ") + dunmere::logReadCopyPath(), ui::vbOKOnly,
-                   common::LoadResString(1636));
+        ui::MsgBox(common::LoadResString(1597) + QStringLiteral(": ") + dunmere::logReadCopyPath(), ui::vbOKOnly,
+                   common::LoadResString(1598));
     else if (result == platform::shell::ShellFileNotFound)
         ui::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") + dunmere::logReadCopyPath(), ui::vbOKOnly,
                    common::LoadResString(1353));

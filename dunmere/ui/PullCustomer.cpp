@@ -52,7 +52,7 @@ void PullCustomer::buildControls()
 {
     DBGrid1 = ui::makeControl<ui::DataGrid>(this, QStringLiteral("DBGrid1"));
     connect(DBGrid1, &ui::DataGrid::rowChosen, this, &PullCustomer::DBGrid1_RowChosen);
-    DBGrid1->setNotStoredText(common::LoadResString(1637));
+    DBGrid1->setNotStoredText(common::LoadResString(1599));
     StatusGrid = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("StatusGrid"));
     StatusGrid->setCols(8);
     StatusGrid->setRows(1);

@@ -234,7 +234,7 @@ void KRPAnalyzeVX300::buildScaleAndZoom()
     Frame2 = control<QGroupBox>(Frame1, "Frame2", {3420, 120, 2700, 975});
     Frame2->setTitle(QStringLiteral("Zoom control"));
     ZoomClear = control<QPushButton>(Frame2, "ZoomClear", {120, 240, 735, 315});
-    ZoomClear->setText(resourceText(1654));
+    ZoomClear->setText(resourceText(1601));
     ZoomLeft = control<QPushButton>(Frame2, "ZoomLeft", {960, 240, 375, 315});
     ZoomLeft->setText(QStringLiteral("<"));  // as in the VX200 analysis window
     ZoomRight = control<QPushButton>(Frame2, "ZoomRight", {1440, 240, 375, 315});

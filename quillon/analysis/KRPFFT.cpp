@@ -289,7 +289,7 @@ void KRPFFT::SliderHF_Changed()
 
 void KRPFFT::FFTExcel_Click()
 {
-    if (ui::MsgBox(analysiscore::exportQuestion(LoadResString(1655)), ui::vbYesNo, LoadResString(1224)) == ui::vbYes)
+    if (ui::MsgBox(analysiscore::exportQuestion(LoadResString(1602)), ui::vbYesNo, LoadResString(1224)) == ui::vbYes)
         FFTRoutine(false);
 }
 

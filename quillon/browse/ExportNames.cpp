@@ -92,7 +92,7 @@ QString replaceFilesQuestion(const QStringList& existing)
 {
     if (existing.size() == 1)
         return LoadResString(1592).arg(existing.front());
-    return LoadResString(1644) + QLatin1Char('\n') + existing.join(QLatin1Char('\n'));
+    return LoadResString(1600) + QLatin1Char('\n') + existing.join(QLatin1Char('\n'));
 }
 
 }  // namespace browse

@@ -71,7 +71,7 @@ QString skippedFilesMessage(const QStringList& eventFileNames);
 // same name as the export's).
 QStringList existingFiles(const QStringList& paths);
 // For one file the spectrum window's own question, text 1592 with its path;
-// for several text 1644, then the paths, one a line.
+// for several text 1600, then the paths, one a line.
 QString replaceFilesQuestion(const QStringList& existing);
 
 }  // namespace browse

@@ -23,7 +23,7 @@ using common::LoadResString;
 
 namespace {
 
-constexpr int EventsDownloaded = 1658;  // "%1 event(s) downloaded to %2"
+constexpr int EventsDownloaded = 1605;  // "%1 event(s) downloaded to %2"
 
 // The wake-up typed before each download command. Each pass tests the port
 // anew; a wait lets the link window's Abort close it meanwhile.

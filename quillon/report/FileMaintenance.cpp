@@ -59,7 +59,7 @@ QString failureList(const std::vector<FileFailure>& failures)
 
 QString fileJobDone(FileJob job, qsizetype count, const QString& destinationFolder)
 {
-    constexpr int Copied = 1656, Moved = 1657;  // "%1 file(s) copied to %2", "... moved to %2"
+    constexpr int Copied = 1603, Moved = 1604;  // "%1 file(s) copied to %2", "... moved to %2"
     return common::LoadResString(job == FileJob::Copy ? Copied : Moved).arg(count).arg(destinationFolder);
 }
 

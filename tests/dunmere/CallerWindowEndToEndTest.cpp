@@ -476,7 +476,7 @@ TEST_F(CallerWindowE2E, ALineLostAtTheUnlockIsSaid)
         const QStringList lines = logLines();
         const qsizetype failed = lines.indexOf("FAILED TO UNLOCK");
         ASSERT_GT(failed, 0) << path << "\n" << lines.join("\n").toStdString();
-        EXPECT_EQ(lines[failed - 1], common::LoadResString(1634) + " @ T") << path;
+        EXPECT_EQ(lines[failed - 1], common::LoadResString(1596) + " @ T") << path;
         EXPECT_EQ(count(lines, "Event download completed @ "), 0) << path;
         EXPECT_TRUE(siteFiles().isEmpty()) << path;
         EXPECT_TRUE(onHook()) << path;

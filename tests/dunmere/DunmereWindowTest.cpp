@@ -370,7 +370,7 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
         int result;
         int text, title;
         bool withPath;
-    } results[] = {{platform::shell::ShellNoAssociation, 1635, 1636, true},
+    } results[] = {{platform::shell::ShellNoAssociation, 1597, 1598, true},
                    {platform::shell::ShellFileNotFound, 1352, 1353, true}};
     QStringList shown;
     for (auto language : {common::Language::English, common::Language::German}) {

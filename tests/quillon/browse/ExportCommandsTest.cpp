@@ -285,7 +285,7 @@ TEST_F(ExportCommands, AFileThatCannotBeReadIsSkippedAndNamed)
 
 // A CSV already there, as the spectrum window leaves one under the same
 // name, is replaced only after a Yes: one question names them (for one file
-// the spectrum window's own, for several text 1644 and the list); No keeps
+// the spectrum window's own, for several text 1600 and the list); No keeps
 // each byte for byte and writes the others.
 TEST_F(ExportCommands, ACsvAlreadyThereIsReplacedOnlyAfterAYes)
 {
