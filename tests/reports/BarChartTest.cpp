@@ -4,6 +4,7 @@
 #include "reports/BarChart.h"
 #include "reports/Pages.h"
 
+#include "platform/print/PageClashes.h"
 #include "platform/print/PdfReadBack.h"
 #include "platform/print/PdfSink.h"
 #include "tests/reports/BarFixture.h"
@@ -325,8 +326,8 @@ TEST_F(PortraitChartTest, ZoomDrawsEveryIntervalOfItsRange)
     const auto start = textStarting(QStringLiteral("10:01:50"));
     const auto end = textStarting(QStringLiteral("10:03:20"));
     ASSERT_TRUE(start && end);
-    EXPECT_DOUBLE_EQ(start->y, 0.301 * H);
-    EXPECT_DOUBLE_EQ(end->y, 0.979 * H);
+    EXPECT_DOUBLE_EQ(start->x, 0.514 * W);  // beside the central strip
+    EXPECT_DOUBLE_EQ(end->y, 0.992 * H);    // under the frame
     EXPECT_EQ(progress.bar, 100);
 }
 
@@ -517,6 +518,40 @@ TEST_F(PortraitChartTest, BarsOfAWrittenPdfAreAllEquallyWide)
                                                 : darkRunsInPdf(pdf, 0.1 * W, 0.316 * H, int(0.665 * H), true);
         ASSERT_EQ(runs.size(), 100u);
         EXPECT_EQ(*std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()));
+    }
+}
+
+// The time labels at the axis ends stand clear of the central strip, the
+// ticks, the frame and the bars, for the whole event and for a zoom whose
+// first row lies right under the axis top.
+TEST_F(PortraitChartTest, TimeLabelsOfAWrittenPdfStandClearOfTheFrameAndBars)
+{
+    common::Settings_Cache.Graphs = QStringLiteral("NSN");
+    common::Event_Header.Bar_Count = 100;
+    fill(common::Channel_Data.Channel_R, 32768);
+    fill(common::Channel_Data.Channel_A, 32768);
+    for (const bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed ? "zoomed" : "whole event");
+        analysis.ZoomPrint = zoomed;
+        analysis.ZoomLPrint = QStringLiteral("1");
+        analysis.ZoomRPrint = QStringLiteral("100");
+        module->dropDocument();
+        Print_BarPortrait_VX300(*module, false, true);
+        H = usablePortrait(doc()).Usable_Height;
+        const TimeLabels labels = barTimeLabels(requestedBars(*module), common::Event_Header);
+        ASSERT_FALSE(labels.start.isEmpty());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("bars.pdf"));
+        ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+        // the chart's words, below the summary band (1 cm margin)
+        auto words = pdfcheck::words(pdf);
+        std::erase_if(words, [&](const pdfcheck::Word &w) { return w.yMin < (567 + 0.28 * H) / 20; });
+        const QStringList clashes =
+            pdfcheck::clashes(words, pdfcheck::pageLines(doc().pages().pages[0]), 0, {labels.start, labels.end});
+        EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+        EXPECT_EQ(std::count_if(words.begin(), words.end(),
+                                [&](const pdfcheck::Word &w) { return w.text == labels.start || w.text == labels.end; }),
+                  2);
     }
 }
 
