@@ -275,17 +275,28 @@ private:
         if (layout_.channelLegendMarks) legendMark(y);
     }
 
+    // The graph, calibration, duration and sample-rate lines, one under the
+    // other from (0.65 W, 0.077 H). They must end above the header's rule at
+    // 0.14 H: where the 10 pt lines would run through it (four lines, with
+    // the calibration line) their size comes down in half points until
+    // they fit.
     void recordFacts()
     {
         const auto &h = module_.event().header();
-        at(colon(1070) + h.Serial_Text, 0.65, 0.077);
+        QStringList lines{colon(1070) + h.Serial_Text};
         if (layout_.calibrationLineAlways || in_.userSwitch(QStringLiteral("ReportCD")))
-            doc_.AddText(colon(1053) + h.Cal_Date);
+            lines << colon(1053) + h.Cal_Date;
         auto duration = recordDuration(module_.event());
         if (duration && layout_.recordDurationDigits > 0)
             duration = QString::number(*duration, 'g', layout_.recordDurationDigits).toDouble();
-        doc_.AddText(colon(1059) + patterned(duration, QString()) + QStringLiteral(" sec"));
-        doc_.AddText(colon(1050) + general(h.Sample_Rate) + QStringLiteral("/sec"));
+        lines << colon(1059) + patterned(duration, QString()) + QStringLiteral(" sec");
+        lines << colon(1050) + general(h.Sample_Rate) + QStringLiteral("/sec");
+        const double top = 0.077, room = (0.14 - top) * H_ - 0.002 * H_;
+        double size = 10;
+        while (size > 6 && lines.size() * doc_.TextHeight(lines.first()) > room) doc_.setFontSize(size -= 0.5);
+        at(lines.first(), 0.65, top);
+        for (qsizetype i = 1; i < lines.size(); ++i) doc_.AddText(lines[i]);
+        doc_.setFontSize(10);
     }
 
     void headings()

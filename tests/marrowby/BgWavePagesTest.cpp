@@ -6,6 +6,8 @@
 // with colour off and pairs without a value, the landscape lookup's pump,
 // the dispatch of "0A" and "0D", and the PDFs through the real writer read
 // back with poppler.
+#include "platform/print/PdfSink.h"
+#include "platform/print/PageClashes.h"
 #include "tests/marrowby/PageFixture.h"
 #include "tests/marrowby/WaveRecord.h"
 #include "tests/reports/StandardsFile.h"
@@ -757,5 +759,38 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
         EXPECT_GT(dark, 1000);
         for (std::size_t k = 0; k < blueIn.size(); ++k) EXPECT_GT(blueIn[k], 0) << "blue area " << k;
         EXPECT_GT(redIn[0] + redIn[1], 0);
+    }
+}
+
+// The header's instrument lines (graph, calibration, duration, sample rate)
+// stand above the header's bottom rule and clear of one another, in each
+// language of the service's pages.
+TEST_F(WavePdf, PortraitHeaderLinesStandAboveTheHeaderRule)
+{
+    for (const auto language : {common::Language::English, common::Language::German, common::Language::French}) {
+        SCOPED_TRACE(int(language));
+        common::setTableLanguage(language);
+        module().dropDocument();
+        drawPortrait();
+        const auto texts = page().texts();
+        const auto graph = std::find_if(texts.begin(), texts.end(), [](const draw::TextOp &t) {
+            return t.text.endsWith(QStringLiteral(": 3456"));
+        });
+        ASSERT_LE(graph + 4, texts.end());
+        QStringList lines;
+        for (auto t = graph; t != graph + 4; ++t) lines << t->text;
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral("1000/sec"))) << lines.join('|').toStdString();
+        const QString pdf = dir.filePath(QStringLiteral("header.pdf"));
+        ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+        // the event line above keeps its place; only its font's descent
+        // reaches the graph line's ascent
+        auto words = pdfcheck::words(pdf);
+        const auto event = std::find_if(texts.begin(), texts.end(), [](const draw::TextOp &t) {
+            return t.text.contains(QStringLiteral(" # 12"));
+        });
+        ASSERT_NE(event, texts.end());
+        std::erase_if(words, [&](const pdfcheck::Word &w) { return event->text.split(' ').contains(w.text); });
+        const QStringList clashes = pdfcheck::clashes(words, pdfcheck::pageLines(doc().pages().pages[0]), 0, lines);
+        EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
     }
 }
