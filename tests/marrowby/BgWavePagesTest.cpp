@@ -1,3 +1,4 @@
+#include "chart/StandardsDb.h"
 // The service's waveform pages and their standards charts: the USBM title
 // and lines, curves and marks at k x a + 0.01 against closed forms, the
 // value labels, the Indian classes, the 60 largest half cycles, acceleration
@@ -792,5 +793,43 @@ TEST_F(WavePdf, PortraitHeaderLinesStandAboveTheHeaderRule)
         std::erase_if(words, [&](const pdfcheck::Word &w) { return event->text.split(' ').contains(w.text); });
         const QStringList clashes = pdfcheck::clashes(words, pdfcheck::pageLines(doc().pages().pages[0]), 0, lines);
         EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+    }
+}
+
+// The shipped standards' default, USBM RI 8507 with its long title and the
+// service's suffix: the chart's title stands inside the frame and clear of
+// the heading and the box caption, in portrait and landscape, in each
+// language of the service's pages.
+TEST_F(WavePdf, TheDefaultStandardsTitleStandsInsideTheFrameAndClearOfTheCaptions)
+{
+    QFile::remove(dbPath);
+    {
+        platform::db::Database db;
+        ASSERT_TRUE(chart::openStandardsDb(db, dbPath));  // a new database: the shipped standards
+    }
+    for (const auto language : {common::Language::English, common::Language::German, common::Language::French}) {
+        for (const bool landscape : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(language)) + (landscape ? " landscape" : " portrait"));
+            common::setTableLanguage(language);
+            module().dropDocument();
+            landscape ? drawLandscape() : drawPortrait();
+            const auto texts = page().texts();
+            const auto title = std::find_if(texts.begin(), texts.end(), [](const draw::TextOp &t) {
+                return t.text.contains(QStringLiteral("USBM RI 8507 Appendix B (drywall / plaster) OSMRE (CFR 30)"));
+            });
+            ASSERT_NE(title, texts.end());
+            const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+            ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+            // the title's words on its own line (its first words recur in the axis captions)
+            const print::Pages pages = doc().pages();
+            const print::Page &sheet = pages.pages[0];
+            const double top = (sheet.marginTop + title->y) / 20;
+            auto words = pdfcheck::words(pdf);
+            std::erase_if(words, [&](const pdfcheck::Word &w) {
+                return title->text.split(' ').contains(w.text) && std::abs(w.yMin - top) > 4;
+            });
+            const QStringList clashes = pdfcheck::clashes(words, pdfcheck::pageLines(sheet), 0, {title->text});
+            EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+        }
     }
 }
