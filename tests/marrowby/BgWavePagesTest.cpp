@@ -1,4 +1,3 @@
-#include "chart/StandardsDb.h"
 // The service's waveform pages and their standards charts: the USBM title
 // and lines, curves and marks at k x a + 0.01 against closed forms, the
 // value labels, the Indian classes, the 60 largest half cycles, acceleration
@@ -7,8 +6,6 @@
 // with colour off and pairs without a value, the landscape lookup's pump,
 // the dispatch of "0A" and "0D", and the PDFs through the real writer read
 // back with poppler.
-#include "platform/print/PdfSink.h"
-#include "platform/print/PageClashes.h"
 #include "tests/marrowby/PageFixture.h"
 #include "tests/marrowby/WaveRecord.h"
 #include "tests/reports/StandardsFile.h"
@@ -17,8 +14,12 @@
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/WavePages.h"
 
+#include "chart/StandardsDb.h"
+
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/print/PageClashes.h"
+#include "platform/print/PdfSink.h"
 #include "platform/vb/Format.h"
 
 #include <QCryptographicHash>
