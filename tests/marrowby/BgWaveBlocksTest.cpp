@@ -241,7 +241,7 @@ TEST_F(WaveBlocks, PortraitSummaryTextsFontsColoursAndPlaces)
     summaryPortrait();
     const LeftState state = leftState(doc());
     const std::vector<TextRow> rows = {
-        {"Graph: 3456", 10, false, false, Place::Fixed, 0.65, 0.077},
+        {"Graph: 3456", 8.5, false, false, Place::Fixed, 0.65, 0.077},  // four lines: 8.5 pt to end above 0.14 H
         {"Amplitudes / Frequencies", 11, true, false, Place::Centred, 0.17, 0.15},
         {"Trigger >>> Peak", 11, true, false, Place::Centred, 0.415, 0.15},
         {"Scales / Triggers", 11, true, false, Place::Centred, 0.65, 0.15},
@@ -274,11 +274,12 @@ TEST_F(WaveBlocks, PortraitSummaryTextsFontsColoursAndPlaces)
     QString above = graph.text;
     for (const QString s : {"Last Calibration: 01Feb21", "Record Duration: 3 sec", "Sample Rate: 16/sec"}) {
         const auto op = expectText(s);
-        y += height(above, 10, false, false);
+        y += height(above, 8.5, false, false);
         EXPECT_DOUBLE_EQ(op.x, graph.x) << s.toStdString();
         EXPECT_DOUBLE_EQ(op.y, y) << s.toStdString();
         above = s;
     }
+    EXPECT_LT(y + height(above, 8.5, false, false), 0.14 * H);
 
     // one mark, at the air line; the three column rules
     const auto m = marks();
