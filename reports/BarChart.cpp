@@ -328,13 +328,23 @@ void drawPortraitScaleLabels(ReportModule &module, double W, double H, bool airS
     }
 }
 
-// The start and end times just right of the central strip (0.49 to 0.51 W),
-// which they crossed when centred on it.
+// The time labels stand clear of the central strip, the frame and the
+// bars: the start label beside the strip in the band between the label
+// row's line (0.3 H) and the axis top, its size brought down from 8 pt in
+// half points until it fits the band; the end label centred under the
+// frame's bottom line (0.99 H).
 void drawPortraitTimeLabels(print::PageDoc &doc, double W, double H, const TimeLabels &labels)
 {
-    const double x = (0.51 + LineClearance) * W;
-    if (!labels.start.isEmpty()) doc.AddTextAt(labels.start, x, 0.301 * H);
-    if (!labels.end.isEmpty()) doc.AddTextAt(labels.end, x, 0.979 * H);
+    const double gap = 0.004;
+    if (!labels.start.isEmpty()) {
+        const double band = (PortraitBars.axisStart - 0.3) * H;
+        double size = 8;
+        while (size > 4 && doc.TextHeight(labels.start) > band) doc.setFontSize(size -= 0.5);
+        doc.AddTextAt(labels.start, (0.51 + gap) * W, 0.3 * H + (band - doc.TextHeight(labels.start)) / 2);
+        doc.setFontSize(8);
+    }
+    if (!labels.end.isEmpty())
+        doc.AddTextAt(labels.end, centredX(doc, W, 0.99 / 2 + 0.01, labels.end), (0.99 + gap / 2) * H);
 }
 
 // Long ticks at the odd positions, short ones between, on the inner edge of

@@ -37,12 +37,16 @@ struct FourierPageLayout {
     };
     std::vector<Column> bandLabelColumns;
     double axisCaptionY = 0.97;
+    // The high label ends at `high` (its graph's end) instead of starting
+    // there, so it stays under its own graph and clear of the next one's low
+    // label.
+    bool highLabelEndsAtHigh = false;
 };
 
 const FourierPageLayout &landscapePage()
 {
     static const FourierPageLayout l{true, landscapeSpectrumGraphs(), {0.785}, 0.5, 13, 0.95, 10,
-                                     {{0.6, 0.685, 0.76}, {0.8, 0.885, 0.96}}};
+                                     {{0.6, 0.685, 0.77}, {0.8, 0.885, 0.97}}, true};
     return l;
 }
 
@@ -111,7 +115,9 @@ void fourierPage(ReportModule &module, bool Preview, bool First_Page, const Four
         doc.AddTextAt(wholeHz(band.lowHz), column.low * W, layout.bandLabelY * H);
         doc.AddTextAt(wholeHz(band.lowHz + (top - band.lowHz) / 2), W * (column.middle - fiftyHalf),
                       layout.bandLabelY * H);
-        doc.AddTextAt(wholeHz(top), column.high * W, layout.bandLabelY * H);
+        const QString high = wholeHz(top);
+        doc.AddTextAt(high, column.high * W - (layout.highLabelEndsAtHigh ? doc.TextWidth(high) : 0),
+                      layout.bandLabelY * H);
     }
     for (int c = 0; c < 4; ++c) {
         Draw_FFT(module, layout.graphs, spectrum, c, W, H);

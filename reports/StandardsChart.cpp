@@ -24,6 +24,7 @@ namespace {
 constexpr int TextTitle = 1198;           // "Frequency vs. Amplitude Plot"
 constexpr int TextFrequency = 1217;       // "Frequency"
 constexpr int TextStandardNotFound = 1581;  // "Standard not found"
+constexpr double MinTitleSize = 5;         // the smallest a title fitted to its span becomes
 
 // Lets window events run through the progress sink, at most every `ms`
 // milliseconds on the current clock; nothing when ms is 0.
@@ -164,12 +165,23 @@ private:
         const QString title = titleText(marks);
         if (title.isEmpty())
             return;
+        if (layout_.titleSpan) fitTitleSize(title);
         const double top = layout_.titleCentredOnY ? centredY(doc_, H_, layout_.titleY, title)
                                                    : y(layout_.titleY);
-        const double left = layout_.titleLeft            ? x(*layout_.titleLeft)
-                            : layout_.titleCentredOnWidth ? x(layout_.titleCx) - doc_.TextWidth(title) / 2.0
-                                                          : centredX(doc_, W_, layout_.titleCx, title);
+        double left = layout_.titleLeft            ? x(*layout_.titleLeft)
+                      : layout_.titleCentredOnWidth ? x(layout_.titleCx) - doc_.TextWidth(title) / 2.0
+                                                    : centredX(doc_, W_, layout_.titleCx, title);
+        if (layout_.titleSpan)
+            left = std::max(x(layout_.titleSpan->first),
+                            std::min(left, x(layout_.titleSpan->second) - doc_.TextWidth(title)));
         doc_.AddTextAt(title, left, top);
+    }
+
+    void fitTitleSize(const QString &title)
+    {
+        const double room = x(layout_.titleSpan->second) - x(layout_.titleSpan->first);
+        double size = layout_.titleFontSize;
+        while (size > MinTitleSize && doc_.TextWidth(title) > room) doc_.setFontSize(size -= 0.5);
     }
 
     QString titleText(const QString &marks) const

@@ -103,6 +103,9 @@ struct ChartLayout {
     double titleCx = 0, titleY = 0;
     bool titleCentredOnY = false;
     double titleFontSize = 12;
+    // The title stays between these fractions of W: its size comes down in
+    // half points until it fits, and it moves in from an end it would pass.
+    std::optional<std::pair<double, double>> titleSpan;
     bool titleBold = true;
     bool titleResetsItalic = false;        // FontItalic off with the title and the captions
 

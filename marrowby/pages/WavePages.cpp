@@ -24,9 +24,17 @@ reports::ChartLayout serviceChart(const reports::ChartLayout &quillon)
     return layout;
 }
 
+// The title's room on the portrait page: inside the frame (0.01 W to 0.99 W).
+constexpr std::pair<double, double> PortraitTitleSpan{0.015, 0.985};
+// On the landscape page the title stands on the heading's line, from just
+// after the heading to the frame, above the box caption (0.53 H).
+constexpr double LandscapeTitleCentre = 0.513;
+constexpr double LandscapeTitleGap = 0.01, LandscapeTitleRight = 0.985;
+
 reports::ChartLayout makePortraitChart()
 {
     reports::ChartLayout layout = serviceChart(reports::portraitChartLayout());
+    layout.titleSpan = PortraitTitleSpan;
     for (reports::ChartChannel &c : layout.channels)
         c.progressAfterMarks.reset();
     return layout;
@@ -36,18 +44,37 @@ reports::ChartLayout makeLandscapeChart()
 {
     reports::ChartLayout layout = serviceChart(reports::landscapeChartLayout());
     layout.lookupPumpMs = LookupPumpMs;
+    layout.titleY = LandscapeTitleCentre;
     return layout;
 }
 
-// "Waveform Analysis / Frequency Plot", 13 bold, centred on the page.
+// "Waveform Analysis / Frequency Plot", 13 bold, centred on the page; the
+// font set, so it can be measured.
+QString landscapeHeading(reports::ReportModule &module)
+{
+    module.Report_Doc()->setFontSize(13);
+    module.Report_Doc()->setFontBold(true);
+    return module.inputs().caption(reports::TextWaveformAnalysis) + QStringLiteral(" / ")
+           + module.inputs().caption(TextFrequencyPlot);
+}
+
 void drawLandscapeHeading(reports::ReportModule &module, double W, double H)
 {
+    const QString heading = landscapeHeading(module);
     print::PageDoc &doc = *module.Report_Doc();
-    const QString heading = module.inputs().caption(reports::TextWaveformAnalysis) + QStringLiteral(" / ")
-                            + module.inputs().caption(TextFrequencyPlot);
-    doc.setFontSize(13);
-    doc.setFontBold(true);
     doc.AddTextAt(heading, reports::absoluteCentredX(doc, W, heading), 0.5 * H);
+}
+
+// The landscape chart with the title's room after the heading, whose length
+// the language decides.
+reports::ChartLayout landscapeChartBesideHeading(reports::ReportModule &module, double W)
+{
+    reports::ChartLayout layout = serviceLandscapeChart();
+    const QString heading = landscapeHeading(module);
+    const print::PageDoc &doc = *module.Report_Doc();
+    const double headingEnd = W > 0 ? (reports::absoluteCentredX(doc, W, heading) + doc.TextWidth(heading)) / W : 0;
+    layout.titleSpan = std::pair(headingEnd + LandscapeTitleGap, LandscapeTitleRight);
+    return layout;
 }
 
 } // namespace
@@ -80,7 +107,8 @@ void Print_Landscape_VX300(reports::ReportModule &module, bool combine, bool Fir
     New_Landscape_Page(module, W, H, combine, First_Page);
     marrowby::Draw_Summary_Landscape(module, W, H);
     marrowby::Draw_Waves_Landscape(module, W, H);
-    reports::StandardsChart chart(module, W, H, serviceLandscapeChart());
+    const reports::ChartLayout layout = landscapeChartBesideHeading(module, W);
+    reports::StandardsChart chart(module, W, H, layout);
     if (!chart.drawFramesAndTitle(QString()))
         return;
     drawLandscapeHeading(module, W, H);

@@ -11,6 +11,10 @@
 // - KRPBOMI.mdb is opened read-only; the service never creates or writes it.
 // - A "USBM" key adds " OSMRE (CFR 30)" to the title and two lines, 11 Hz at
 //   0.75 to 30 Hz at 2.0 and on to 40 Hz, after the table curves.
+// - The title stays inside the frame: in portrait within 0.015 W to 0.985 W,
+//   in landscape on the heading's line (centred on 0.513 H, above the box
+//   caption) from just after the heading to 0.985 W; its size comes down in
+//   half points until it fits.
 // - Curves and marks stand at k x a + 0.01; the lowest value label reads
 //   "0.00" on a velocity chart; the lowest decade has eleven ticks, 0.01 to
 //   0.11, and its label stands at 0.12.

@@ -122,6 +122,17 @@ QRect PainterSurface::deviceRect(double x1, double y1, double x2, double y2) con
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
+QRect PainterSurface::boxRect(double x1, double y1, double x2, double y2) const {
+    const QRect r = deviceRect(x1, y1, x2, y2);
+    if (keepsPixels() || !device_)
+        return r;
+    const DeviceMapping mapping = deviceMapping();
+    const auto pixels = [](double userSize, double pixelsPerUnit) {
+        return int(std::lround(std::abs(userSize * pixelsPerUnit))) + 1;
+    };
+    return QRect(r.topLeft(), QSize(pixels(x2 - x1, mapping.pixelsPerUnitX), pixels(y2 - y1, mapping.pixelsPerUnitY)));
+}
+
 QRect PainterSurface::deviceBounds(double x1, double y1, double x2, double y2) const {
     const int pad = DrawWidth();
     return deviceRect(x1, y1, x2, y2).adjusted(-pad, -pad, pad, pad);
@@ -341,7 +352,7 @@ void PainterSurface::drawBox(double x1, double y1, double x2, double y2, Color c
     run_.active = false;
     if (!painter())
         return;
-    const QRect r = deviceRect(x1, y1, x2, y2);
+    const QRect r = boxRect(x1, y1, x2, y2);
     if (filled) {
         setRasterMode();
         painter_.fillRect(r, toQColor(c));

@@ -49,6 +49,12 @@ public:
     QPoint toDevice(double x, double y) const;
     QRect deviceRect(double x1, double y1, double x2, double y2) const;
     QRect deviceBounds(double x1, double y1, double x2, double y2) const;
+    // A box's device pixels: on raster devices deviceRect; on vector devices
+    // (PDF, printer) the near corner's pixel and as many more as the box's
+    // size rounded to whole pixels, so boxes of one size are one size on the
+    // page wherever they start (each edge rounded on its own makes them a
+    // pixel wider or narrower by turns).
+    QRect boxRect(double x1, double y1, double x2, double y2) const;
     double devicePixelsPerUserX() const;  // signed
 
 private:

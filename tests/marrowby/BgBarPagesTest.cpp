@@ -378,9 +378,7 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
         {"1.25", 8, true, false, Place::RightAt, 0.48, 0.29},
         {"92", 8, true, false, Place::LeftCentred, 0.517, 0.29, 0, Measure::Plain},
         {"148", 8, true, false, Place::RightAt, 0.99, 0.29, 0, Measure::PlainHeight},
-        // The times just right of the central strip.
-        {"08:15:30", 8, true, false, Place::Fixed, 0.512, 0.301},
-        {"10:15:30", 8, true, false, Place::Fixed, 0.512, 0.979},
+        {"10:15:30", 8, true, false, Place::CentredXTop, 0.505, 0.992},  // under the frame
         {"Bar Samples total/shown: 10/10", 9, false, false, Place::Fixed, 0.55, 0.18},
     };
     expectRows(*this, rows);
@@ -408,6 +406,13 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
     EXPECT_NEAR(b[19].y1, 0.3128 * H + 10 * q, 1e-6);
     EXPECT_EQ(sizeLeft, 10);
     EXPECT_FALSE(doc().FontBold());
+    // (measured last: measuring sets the font) the start time beside the central strip, made small enough for the
+    // band above the time axis
+    const draw::TextOp start = expectText(QStringLiteral("08:15:30"));
+    EXPECT_NEAR(start.x, 0.514 * W, 1e-6);
+    EXPECT_EQ(start.state.font.size, 7);
+    EXPECT_GE(start.y, 0.3 * H);
+    EXPECT_LE(start.y + height(start.text, 7, true, false), 0.3128 * H);
 }
 
 TEST_F(BarPages, PortraitSummaryLinesFollowTheirEdgeCases)

@@ -281,6 +281,7 @@ TEST_F(WaveBlocks, PortraitSummaryTextsFontsColoursAndPlaces)
         EXPECT_DOUBLE_EQ(op.y, y) << s.toStdString();
         above = s;
     }
+    EXPECT_LT(y + height(above, 8.5, false, false), 0.14 * H);
 
     // one mark, at the air line; the three column rules
     const auto m = marks();

@@ -15,8 +15,12 @@
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/WavePages.h"
 
+#include "chart/StandardsDb.h"
+
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/print/PageClashes.h"
+#include "platform/print/PdfSink.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
 
@@ -776,5 +780,76 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
         EXPECT_GT(dark, 1000);
         for (std::size_t k = 0; k < blueIn.size(); ++k) EXPECT_GT(blueIn[k], 0) << "blue area " << k;
         EXPECT_GT(redIn[0] + redIn[1], 0);
+    }
+}
+
+// The header's instrument lines (graph, calibration, duration, sample rate)
+// stand above the header's bottom rule and clear of one another, in each
+// language of the service's pages.
+TEST_F(WavePdf, PortraitHeaderLinesStandAboveTheHeaderRule)
+{
+    for (const auto language : {common::Language::English, common::Language::German, common::Language::French}) {
+        SCOPED_TRACE(int(language));
+        common::setTableLanguage(language);
+        module().dropDocument();
+        drawPortrait();
+        const auto texts = page().texts();
+        const auto graph = std::find_if(texts.begin(), texts.end(), [](const draw::TextOp &t) {
+            return t.text.endsWith(QStringLiteral(": 3456"));
+        });
+        ASSERT_LE(graph + 4, texts.end());
+        QStringList lines;
+        for (auto t = graph; t != graph + 4; ++t) lines << t->text;
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral("1000/sec"))) << lines.join('|').toStdString();
+        const QString pdf = dir.filePath(QStringLiteral("header.pdf"));
+        ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+        // the event line above keeps its place; only its font's descent
+        // reaches the graph line's ascent
+        auto words = pdfcheck::words(pdf);
+        const auto event = std::find_if(texts.begin(), texts.end(), [](const draw::TextOp &t) {
+            return t.text.contains(QStringLiteral(" # 12"));
+        });
+        ASSERT_NE(event, texts.end());
+        std::erase_if(words, [&](const pdfcheck::Word &w) { return event->text.split(' ').contains(w.text); });
+        const QStringList clashes = pdfcheck::clashes(words, pdfcheck::pageLines(doc().pages().pages[0]), 0, lines);
+        EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+    }
+}
+
+// The shipped standards' default, USBM RI 8507 with its long title and the
+// service's suffix: the chart's title stands inside the frame and clear of
+// the heading and the box caption, in portrait and landscape, in each
+// language of the service's pages.
+TEST_F(WavePdf, TheDefaultStandardsTitleStandsInsideTheFrameAndClearOfTheCaptions)
+{
+    QFile::remove(dbPath);
+    {
+        platform::db::Database db;
+        ASSERT_TRUE(chart::openStandardsDb(db, dbPath));  // a new database: the shipped standards
+    }
+    for (const auto language : {common::Language::English, common::Language::German, common::Language::French}) {
+        for (const bool landscape : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(language)) + (landscape ? " landscape" : " portrait"));
+            common::setTableLanguage(language);
+            module().dropDocument();
+            landscape ? drawLandscape() : drawPortrait();
+            const auto texts = page().texts();
+            const auto title = std::find_if(texts.begin(), texts.end(), [](const draw::TextOp &t) {
+                return t.text.contains(QStringLiteral("USBM RI 8507 Appendix B (drywall / plaster) OSMRE (CFR 30)"));
+            });
+            ASSERT_NE(title, texts.end());
+            const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+            ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+            // the title's words on its own line (its first words recur in the axis captions)
+            const print::Pages pages = doc().pages();
+            const print::Page &sheet = pages.pages[0];
+            const double top = (sheet.marginTop + title->y) / 20;
+            auto words = pdfcheck::words(pdf);
+            std::erase_if(words, [&](const pdfcheck::Word &w) {
+                return title->text.split(' ').contains(w.text) && std::abs(w.yMin - top) > 4;
+            });
+            const QStringList clashes = pdfcheck::clashes(words, pdfcheck::pageLines(sheet), 0, {title->text});
+            EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include "reports/BarChart.h"
 #include "reports/Pages.h"
 
+#include "platform/print/PageClashes.h"
 #include "platform/print/PdfReadBack.h"
 #include "platform/print/PdfSink.h"
 #include "tests/reports/BarFixture.h"
@@ -325,8 +326,8 @@ TEST_F(PortraitChartTest, ZoomDrawsEveryIntervalOfItsRange)
     const auto start = textStarting(QStringLiteral("10:01:50"));
     const auto end = textStarting(QStringLiteral("10:03:20"));
     ASSERT_TRUE(start && end);
-    EXPECT_DOUBLE_EQ(start->y, 0.301 * H);
-    EXPECT_DOUBLE_EQ(end->y, 0.979 * H);
+    EXPECT_DOUBLE_EQ(start->x, 0.514 * W);  // beside the central strip
+    EXPECT_DOUBLE_EQ(end->y, 0.992 * H);    // under the frame
     EXPECT_EQ(progress.bar, 100);
 }
 
@@ -465,6 +466,93 @@ TEST_F(PortraitChartTest, RedBarsLieInTheSeismicHalfOfTheWrittenPdf)
         }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
+}
+
+
+// The widths of the dark runs along one line of a page of the PDF rendered
+// at 1440 dpi (one pixel a twip, the writer's own unit), without smoothing:
+// a line from (x, y) `length` twips long, across or down, in twips of the
+// usable area (1 cm margins).
+std::vector<int> darkRunsInPdf(const QString &pdf, double x, double y, int length, bool down)
+{
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("strip"));
+    const int margin = 567;
+    pdfcheck::run(QStringLiteral("pdftoppm"),
+                  {"-r", "1440", "-aa", "no", "-aaVector", "no", "-x", QString::number(margin + int(x)), "-y",
+                   QString::number(margin + int(y)), "-W", QString::number(down ? 1 : length), "-H",
+                   QString::number(down ? length : 1), "-png", "-singlefile", pdf, stem});
+    const QImage image(stem + QStringLiteral(".png"));
+    std::vector<int> runs;
+    int run = 0;
+    for (int k = 0; k < length; ++k) {
+        const bool dark = qGray(image.pixel(down ? 0 : k, down ? k : 0)) < 128;
+        if (dark) ++run;
+        if ((!dark || k == length - 1) && run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    return runs;
+}
+
+// Every bar of one page is as wide in the PDF as every other, in portrait
+// (rows down the seismic half) and in landscape (across the seismic strip).
+TEST_F(PortraitChartTest, BarsOfAWrittenPdfAreAllEquallyWide)
+{
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        fill(common::Channel_Data.Channel_R, 30000);
+        module->dropDocument();
+        if (landscape)
+            Print_BarLandscape_VX300(*module, false, true);
+        else
+            Print_BarPortrait_VX300(*module, false, true);
+        const UsableSize size = landscape ? usableLandscape(doc()) : usablePortrait(doc());
+        W = size.Usable_Width;
+        H = size.Usable_Height;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("bars.pdf"));
+        ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+        const std::vector<int> runs = landscape ? darkRunsInPdf(pdf, 0.035 * W, 0.7 * H, int(0.93 * W), false)
+                                                : darkRunsInPdf(pdf, 0.1 * W, 0.316 * H, int(0.665 * H), true);
+        ASSERT_EQ(runs.size(), 100u);
+        EXPECT_EQ(*std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()));
+    }
+}
+
+// The time labels at the axis ends stand clear of the central strip, the
+// ticks, the frame and the bars, for the whole event and for a zoom whose
+// first row lies right under the axis top.
+TEST_F(PortraitChartTest, TimeLabelsOfAWrittenPdfStandClearOfTheFrameAndBars)
+{
+    common::Settings_Cache.Graphs = QStringLiteral("NSN");
+    common::Event_Header.Bar_Count = 100;
+    fill(common::Channel_Data.Channel_R, 32768);
+    fill(common::Channel_Data.Channel_A, 32768);
+    for (const bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed ? "zoomed" : "whole event");
+        analysis.ZoomPrint = zoomed;
+        analysis.ZoomLPrint = QStringLiteral("1");
+        analysis.ZoomRPrint = QStringLiteral("100");
+        module->dropDocument();
+        Print_BarPortrait_VX300(*module, false, true);
+        H = usablePortrait(doc()).Usable_Height;
+        const TimeLabels labels = barTimeLabels(requestedBars(*module), common::Event_Header);
+        ASSERT_FALSE(labels.start.isEmpty());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("bars.pdf"));
+        ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+        // the chart's words, below the summary band (1 cm margin)
+        auto words = pdfcheck::words(pdf);
+        std::erase_if(words, [&](const pdfcheck::Word &w) { return w.yMin < (567 + 0.28 * H) / 20; });
+        const QStringList clashes =
+            pdfcheck::clashes(words, pdfcheck::pageLines(doc().pages().pages[0]), 0, {labels.start, labels.end});
+        EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+        EXPECT_EQ(std::count_if(words.begin(), words.end(),
+                                [&](const pdfcheck::Word &w) { return w.text == labels.start || w.text == labels.end; }),
+                  2);
+    }
 }
 
 }  // namespace

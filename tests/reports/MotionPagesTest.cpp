@@ -13,6 +13,8 @@
 #include "reports/Pages.h"
 
 #include "platform/fft/FFTX.h"
+#include "platform/print/PageClashes.h"
+#include "platform/print/PdfSink.h"
 #include "platform/print/SurfaceDoc.h"
 
 #include <QImage>
@@ -458,6 +460,42 @@ TEST_F(MotionPages, PdfPagesKeepEachChannelsColourInItsBand)
             EXPECT_GT(inside[c], 5) << c;
             EXPECT_EQ(outside[c], 0) << c;
         }
+    }
+}
+
+// The landscape page's band labels, read back from the PDF, stand under
+// their own graph (the high label ends by its bottom axis' end) and clear of
+// one another, for a band to 256 Hz and to half the sample rate.
+TEST_F(MotionPages, LandscapeBandLabelsStandUnderTheirOwnGraph)
+{
+    const PageKind &k = Kinds[5];
+    ASSERT_EQ(k.kind, Kind::Fourier);
+    ASSERT_TRUE(k.landscape);
+    for (const double high : {256.0, 512.0}) {
+        SCOPED_TRACE(high);
+        band = {1, high};
+        draw(k);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+        const auto &g = reports::landscapeSpectrumGraphs();
+        constexpr double Margin = 566.929 / 20;
+        const auto pt = [&](double fraction) { return Margin + fraction * W / 20; };
+        std::vector<pdfcheck::Word> labels;
+        for (const pdfcheck::Word &w : pdfcheck::words(pdf))
+            if (w.xMin > pt(0.58) && w.yMin > pt(0) + 0.94 * H / 20 && w.yMax < pt(0) + 0.99 * H / 20) labels.push_back(w);
+        ASSERT_EQ(labels.size(), 6u);  // low, middle and high under each lower graph
+        std::sort(labels.begin(), labels.end(), [](const auto &a, const auto &b) { return a.xMin < b.xMin; });
+        for (std::size_t column = 0; column < 2; ++column) {
+            const std::size_t graph = column == 0 ? 1 : 3;  // the lower row
+            const double left = pt(g.x0[graph]), right = pt(g.x0[graph] + g.width);
+            for (std::size_t i = 3 * column; i < 3 * column + 3; ++i) {
+                EXPECT_GE(labels[i].xMin, left - 0.5) << labels[i].text.toStdString();
+                EXPECT_LE(labels[i].xMax, right + 0.5) << labels[i].text.toStdString();
+            }
+        }
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            EXPECT_FALSE(pdfcheck::overlap(labels[i - 1], labels[i], 0)) << labels[i].text.toStdString();
     }
 }
 
