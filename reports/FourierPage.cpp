@@ -46,7 +46,7 @@ struct FourierPageLayout {
 const FourierPageLayout &landscapePage()
 {
     static const FourierPageLayout l{true, landscapeSpectrumGraphs(), {0.785}, 0.5, 13, 0.95, 10,
-                                     {{0.6, 0.685, 0.77}, {0.8, 0.885, 0.97}}, true};
+                                     {{0.6, 0.685, 0.77}, {0.8, 0.885, 0.97}}, 0.97, true};
     return l;
 }
 
