@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace draw {
 
@@ -252,12 +253,28 @@ void PainterSurface::strokeSegment(QPainter& p, const DeviceMapping& mapping, co
 
 void PainterSurface::strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightWidth, Color c) {
     if (a == b) {
-        // Well inside the column's run of upright strokes (a pen's width from
-        // either end) its square is set already.
-        if (uprightWidth > 0 && run_.active && run_.x == a.x() && run_.colour == c && run_.width == uprightWidth &&
-            a.y() - 2 * uprightWidth >= run_.low && a.y() + 2 * uprightWidth <= run_.high)
+        // In the column's run of upright strokes a dot that was just drawn is
+        // set already, and so is one inside the rows the run's strokes set:
+        // an even pen's strokes set its columns and the rows from the lower
+        // end up to the one before the higher end, and its dot the same
+        // columns and half a pen's rows either side; a one-pixel pen's dot
+        // is taken as set a row inside either end.
+        const bool inRun = uprightWidth > 0 && run_.active && run_.x == a.x() && run_.colour == c &&
+                           run_.width == uprightWidth;
+        const int margin = uprightWidth == 1 ? 1 : uprightWidth / 2;
+        if (inRun && ((run_.dotted && run_.dot == a) ||
+                      (a.y() - margin >= run_.low && a.y() + margin <= run_.high)))
             return;
-        drawDot(a, c);
+        drawDot(a, c, inRun);
+        if (inRun) {
+            run_.dotted = true;
+            run_.dot = a;
+        } else if (uprightWidth > 0) {
+            // A run of no rows yet: the dots of a flat stretch that follow
+            // are drawn once.
+            run_ = {true, a.x(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), uprightWidth, c,
+                    true, a};
+        }
         return;
     }
     if (a.x() == b.x() && uprightWidth > 0) {
@@ -272,8 +289,9 @@ void PainterSurface::strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightW
 // caps Qt would draw nothing, and a trace drawn as upright strokes would lose
 // every flat stretch. Modes that flip pixels draw none, so a chain of lines
 // still draws what one polyline draws.
-void PainterSurface::drawDot(QPoint at, Color c) {
-    run_.active = false;
+void PainterSurface::drawDot(QPoint at, Color c, bool keepRun) {
+    if (!keepRun)
+        run_.active = false;
     const int mode = DrawMode();
     const bool flips = mode == vbInvert || mode == vbXorPen || mode == vbNotXorPen;
     if (DrawStyle() == vbInvisible || (keepsPixels() && flips))

@@ -112,10 +112,15 @@ private:
     // nothing else drawn since: the device rows from the lowest end to the
     // highest. A stroke that meets or overlaps them only draws the part
     // beyond them.
+    // Dots of the run's colour set only more of its pixels, so they keep
+    // the run; the last one is remembered, as a trace's flat stretch gives
+    // the same dot again and again.
     struct ColumnRun {
         bool active = false;
         int x = 0, low = 0, high = 0, width = 0;
         Color colour = 0;
+        bool dotted = false;
+        QPoint dot;
     };
     ColumnRun run_;
     int uprightMergeWidth() const;  // the pen's width in pixels when upright strokes merge, else 0
@@ -123,7 +128,7 @@ private:
     void strokeSegment(QPainter& p, const DeviceMapping& mapping, const LineSegment& s, int uprightWidth, Color c);
     void strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightWidth, Color c);  // device pixels
     void drawUprightStroke(QPainter& p, int x, int y1, int y2, int width, Color c);
-    void drawDot(QPoint at, Color c);
+    void drawDot(QPoint at, Color c, bool keepRun = false);
 };
 
 }  // namespace draw

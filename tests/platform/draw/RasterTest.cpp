@@ -252,7 +252,7 @@ TEST(RasterUprightStrokes, MergedDrawTheSamePixelsAsEachStrokeWhole) {
     // Chained: each from the previous stroke's end; Short: a few pixels
     // either way of the sample, so a column's strokes leave gaps; Random: both
     // ends anywhere.
-    enum class Ends { Chained, Short, Random };
+    enum class Ends { Chained, Short, Random, Flat };
     struct Case {
         const char* name;
         Ends ends;
@@ -275,6 +275,9 @@ TEST(RasterUprightStrokes, MergedDrawTheSamePixelsAsEachStrokeWhole) {
         {"invert, never merged", Ends::Chained, 2, draw::vbInvert},
         {"XOR, never merged", Ends::Random, 1, draw::vbXorPen},
         {"dotted, never merged", Ends::Chained, 2, draw::vbCopyPen, draw::vbDot},
+        {"flat stretches, two pixels", Ends::Flat, 2},
+        {"flat stretches, one pixel", Ends::Flat, 1},
+        {"flat stretches in two colours", Ends::Flat, 2, draw::vbCopyPen, draw::vbSolid, 5},
     };
     constexpr int N = 60000;
     std::mt19937 gen(11);
@@ -290,12 +293,15 @@ TEST(RasterUprightStrokes, MergedDrawTheSamePixelsAsEachStrokeWhole) {
             s->setDrawMode(c.mode);
             s->setDrawStyle(c.style);
             s->setDrawWidth(c.width);
+            // Flat: the trace held in steps, so most strokes have no length
+            // and many stand at the ends of their column's run.
+            const auto at = [&](int i) { return c.ends == Ends::Flat ? std::round(y[size_t(i)] * 8) / 8 : y[size_t(i)]; };
             for (int i = 1; i <= N; ++i) {
-                const double from = c.ends == Ends::Chained ? y[size_t(i - 1)]
+                const double from = c.ends == Ends::Chained || c.ends == Ends::Flat ? at(i - 1)
                                     : c.ends == Ends::Short ? y[size_t(i)] + 0.03 * (i % 7 - 3)
                                                             : y[size_t((i * 7919) % N)];
                 const draw::Color colour = c.colourEvery && (i / c.colourEvery) % 2 ? Red : Black;
-                s->Line(i, from, i, y[size_t(i)], colour);
+                s->Line(i, from, i, at(i), colour);
                 if (c.boxEvery && i % c.boxEvery == 0)
                     s->Box(i - 600, 0.2, i + 600, -0.2, Blue, true);
                 if (s == &each)
