@@ -471,7 +471,7 @@ TEST_F(MotionPages, LandscapeBandLabelsStandUnderTheirOwnGraph)
     const PageKind &k = Kinds[5];
     ASSERT_EQ(k.kind, Kind::Fourier);
     ASSERT_TRUE(k.landscape);
-    for (const double high : {256.0, 512.0}) {
+    for (const int high : {256, 512}) {
         SCOPED_TRACE(high);
         band = {1, high};
         draw(k);
