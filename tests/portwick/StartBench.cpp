@@ -11,6 +11,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommPort.h"
+#include "tests/support/BenchTiming.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,19 +24,8 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F> double seconds(F &&work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
+using benchsupport::median;
+using benchsupport::seconds;
 
 // Shows the window and paints it once, now.
 void showAndPaint(QWidget &w)

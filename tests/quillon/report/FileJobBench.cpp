@@ -5,6 +5,7 @@
 // each ratio taken within its round. Run by hand; never a test.
 
 #include "quillon/report/FileMaintenance.h"
+#include "tests/support/BenchTiming.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,19 +21,8 @@ namespace {
 
 constexpr int Files = 1000, Rounds = 5;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F> double seconds(F &&work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return t.nsecsElapsed() / 1e9;
-}
+using benchsupport::median;
+using benchsupport::seconds;
 
 void run(const QString &program, const QStringList &arguments)
 {
