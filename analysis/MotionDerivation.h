@@ -23,7 +23,7 @@
 // Nothing here reads a window or a program-wide value: the callers fill the
 // plain structs below and hand the FFTX instance.
 
-#include "analysis/SpectrumCore.h"
+#include "analysis/FourierCore.h"
 
 #include <QString>
 

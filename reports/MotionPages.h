@@ -4,7 +4,7 @@
 // spectrum graph block's geometry tables.
 
 #include "analysis/MotionDerivation.h"
-#include "analysis/SpectrumCore.h"
+#include "analysis/FourierCore.h"
 #include "reports/ReportModule.h"
 
 #include <array>

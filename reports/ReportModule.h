@@ -11,7 +11,7 @@
 #include "reports/PageEvent.h"
 #include "reports/PageStartLayout.h"
 #include "common/AnalysisState.h"
-#include "analysis/SpectrumCore.h"
+#include "analysis/FourierCore.h"
 
 #include <QIcon>
 #include <QString>

@@ -2,7 +2,7 @@
 // print and preview commands.
 #include "quillon/analysis/KRPFFT.h"
 
-#include "quillon/analysis/SpectrumPlot.h"
+#include "quillon/analysis/FourierPlot.h"
 #include "quillon/browse/ExportNames.h"
 #include "quillon/report/CheckPrinter.h"
 #include "quillon/report/ui/ReportWindows.h"
@@ -10,7 +10,7 @@
 #include "reports/Pages.h"
 #include "reports/Vx200Pages.h"
 
-#include "analysis/SpectrumCsv.h"
+#include "analysis/FourierCsv.h"
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"

@@ -13,7 +13,7 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FrequencyDomain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnalysisLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetailsEditRules.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SpectrumPlot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FourierPlot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphDrawing.cpp
 )
 target_link_libraries(quillon_logic PUBLIC platform_fft)

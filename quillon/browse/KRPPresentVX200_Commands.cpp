@@ -29,7 +29,7 @@
 #include "quillon/startup/KRPFilter.h"
 #include "quillon/startup/KRPProgressBar.h"
 
-#include "analysis/SpectrumCsv.h"
+#include "analysis/FourierCsv.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"

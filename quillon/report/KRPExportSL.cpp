@@ -14,7 +14,7 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "analysis/SpectrumCsv.h"
+#include "analysis/FourierCsv.h"
 #include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"

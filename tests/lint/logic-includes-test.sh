@@ -73,11 +73,11 @@ printf '#include "quillon/startup/FilterSettings.h"\n' > "$scratch/reports/Repor
 expect "a report page reaching into the main program fails" 1 "rule \"the shared report layers include no program\" broken by:" "  reports/ReportModule.h"
 
 make_tree
-printf '#include "quillon/analysis/KRPFFT.h"\n' > "$scratch/analysis/SpectrumCore.cpp"
-expect "the spectrum core reaching into the main program fails" 1 "rule \"the shared report layers include no program\" broken by:" "  analysis/SpectrumCore.cpp"
+printf '#include "quillon/analysis/KRPFFT.h"\n' > "$scratch/analysis/FourierCore.cpp"
+expect "the spectrum core reaching into the main program fails" 1 "rule \"the shared report layers include no program\" broken by:" "  analysis/FourierCore.cpp"
 
 make_tree
-printf '#include "analysis/SpectrumCore.h"\n' > "$scratch/common/Peaks.cpp"
+printf '#include "analysis/FourierCore.h"\n' > "$scratch/common/Peaks.cpp"
 expect "event data reaching up into the spectrum core fails" 1 "rule \"lower layers include no higher one\" broken by:" "  common/Peaks.cpp"
 
 make_tree

@@ -9,11 +9,11 @@
 
 #include "quillon/analysis/FrequencyDomain.h"
 #include "quillon/analysis/KRPFFT.h"
-#include "quillon/analysis/SpectrumPlot.h"
+#include "quillon/analysis/FourierPlot.h"
 #include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/KRPFilter.h"
 
-#include "analysis/SpectrumCore.h"
+#include "analysis/FourierCore.h"
 #include "common/AnalysisState.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"

@@ -10,7 +10,7 @@ quillon_add_test(analysis_logic_test
           ${CMAKE_CURRENT_LIST_DIR}/AnalysisDrawingTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/AnalysisLayoutTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DetailsEditRulesTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/SpectrumPlotTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FourierPlotTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/GraphDrawingTest.cpp
   LIBS quillon_logic vxfile_fixture)
 # The frequency-domain procedures, their transforms and gains, against the

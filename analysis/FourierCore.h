@@ -1,5 +1,5 @@
 #pragma once
-// SpectrumCore: the amplitude spectrum of the four channels of the event in
+// FourierCore: the amplitude spectrum of the four channels of the event in
 // memory over a frequency band, as the spectrum window draws it, the
 // spectrum export writes it and the Fourier page prints it.
 //

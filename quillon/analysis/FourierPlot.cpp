@@ -1,4 +1,4 @@
-#include "quillon/analysis/SpectrumPlot.h"
+#include "quillon/analysis/FourierPlot.h"
 
 #include "platform/draw/ColorNumbers.h"
 #include "platform/vb/Format.h"

@@ -1,6 +1,6 @@
 // The spectrum window's plot on a recording surface: the grid, the trace
 // scaled to the band maximum and starting at the left edge, the captions.
-#include "quillon/analysis/SpectrumPlot.h"
+#include "quillon/analysis/FourierPlot.h"
 
 #include "platform/draw/ColorNumbers.h"
 #include "platform/draw/RecordingSurface.h"

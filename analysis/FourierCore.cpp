@@ -1,4 +1,4 @@
-#include "analysis/SpectrumCore.h"
+#include "analysis/FourierCore.h"
 
 #include "platform/fft/FFTX.h"
 #include "platform/vb/Convert.h"

@@ -1,5 +1,5 @@
 #pragma once
-// SpectrumCsv: the spectrum export's files. The result file beside the event
+// FourierCsv: the spectrum export's files. The result file beside the event
 // file holds a header describing the event (22 lines, 21 for a "0D" event
 // without its seismic trigger) and one row per band position: frequency,
 // then the Air, Radial, Vertical and Transverse magnitudes, each divided by
@@ -12,7 +12,7 @@
 // name and renamed; the rows come from the spectrum in memory, never from
 // the temporary files read back.
 
-#include "analysis/SpectrumCore.h"
+#include "analysis/FourierCore.h"
 #include "common/EventRecord.h"
 
 #include <QByteArray>

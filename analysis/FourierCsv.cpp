@@ -1,4 +1,4 @@
-#include "analysis/SpectrumCsv.h"
+#include "analysis/FourierCsv.h"
 
 #include "common/CsvLines.h"
 #include "common/Texts.h"

@@ -21,7 +21,7 @@
 #include "tests/quillon/browse/BenchSupport.h"
 
 #include "analysis/MotionDerivation.h"
-#include "analysis/SpectrumCsv.h"
+#include "analysis/FourierCsv.h"
 #include "common/AnalysisState.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/draw/PainterSurface.h"

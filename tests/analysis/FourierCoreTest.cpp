@@ -1,7 +1,7 @@
 // The spectrum core: the interleaved transform against direct DFTs and a
 // numpy table, the amplitudes of fixture sines against their closed forms,
 // and the sample selection and band rules as tables.
-#include "analysis/SpectrumCore.h"
+#include "analysis/FourierCore.h"
 #include "platform/fft/FFTX.h"
 #include "vxfile/fixture/Fixture.h"
 
@@ -98,7 +98,7 @@ TEST(FftInterleaved, RefusesSizesThatAreNoPowerOfTwoInRangeAndLeavesTheData)
 
 TEST(FftInterleaved, AmplitudesAgreeWithTheNumpyTable)
 {
-    QFile f(QStringLiteral(SPECTRUM_DATA_DIR "/spectrum_ref.csv"));
+    QFile f(QStringLiteral(SPECTRUM_DATA_DIR "/fourier_ref.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     f.readLine();  // header
     std::vector<double> samples, expected;

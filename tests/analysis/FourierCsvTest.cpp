@@ -2,7 +2,7 @@
 // byte for byte, read back by Python's csv module, in a second locale, a
 // full-size band's row count, the temporary files and the failure of an
 // unwritable folder.
-#include "analysis/SpectrumCsv.h"
+#include "analysis/FourierCsv.h"
 #include "common/Texts.h"
 #include "platform/fft/FFTX.h"
 #include "platform/fs/Files.h"

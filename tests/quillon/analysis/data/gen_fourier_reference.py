@@ -5,7 +5,7 @@ Run once (numpy needed, Debian python3-numpy); the table is committed and the
 tests read it, so building and testing need no python. The amplitudes come
 from numpy's FFT, not from the program's code.
 
-  spectrum_ref.csv   i, sample, amplitude: a 1000-sample block at 1024
+  fourier_ref.csv   i, sample, amplitude: a 1000-sample block at 1024
                      samples/s (two tones and a decaying chirp) padded with
                      zeros to 1024, and 2|X(i)|/N of bins 0..512
 """
@@ -28,7 +28,7 @@ def block():
 def main():
     x = block()
     amplitude = 2.0 * np.abs(np.fft.fft(x)) / N
-    with open(HERE + '/spectrum_ref.csv', 'w', newline='') as f:
+    with open(HERE + '/fourier_ref.csv', 'w', newline='') as f:
         w = csv.writer(f)
         w.writerow(['i', 'sample', 'amplitude'])
         for i in range(N):

@@ -1,10 +1,10 @@
 #pragma once
-// SpectrumPlot: what the spectrum window draws and writes for one channel,
+// FourierPlot: what the spectrum window draws and writes for one channel,
 // without the window: the grid of a plot box (Draw_Lines), the band's red
 // trace scaled to its maximum (Plot_Spectrum), the channel caption with its
 // peak frequency and the six frequency labels under the plots.
 
-#include "analysis/SpectrumCore.h"
+#include "analysis/FourierCore.h"
 #include "platform/draw/Surface.h"
 
 #include <QString>
