@@ -287,12 +287,7 @@ TEST_F(BarLandscape, PortraitPdfTextsStandClearInEveryLanguage)
         setLanguage(language);
         module->dropDocument();
         reports::Print_BarPortrait_VX300(*module, true, true);
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("bars.pdf"));
-        ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
-        if (const QByteArray keep = qgetenv("PAGE_PDF_KEEP"); !keep.isEmpty())
-            QFile::copy(pdf, QString::fromLocal8Bit(keep) + QString::number(int(language)) + QStringLiteral(".pdf"));
-        const QStringList collisions = pdfcheck::textCollisions(pdf, 1);
+        const QStringList collisions = pdfcheck::documentCollisions(doc().pages(), QString::number(int(language)));
         EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -457,12 +457,7 @@ TEST_F(Landscape, SummaryTextsStandClearInEveryLanguage)
         setLanguage(language);
         module->dropDocument();
         summary();
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-        ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
-        if (const QByteArray keep = qgetenv("PAGE_PDF_KEEP"); !keep.isEmpty())
-            QFile::copy(pdf, QString::fromLocal8Bit(keep) + QString::number(int(language)) + QStringLiteral(".pdf"));
-        const QStringList collisions = pdfcheck::textCollisions(pdf, 1);
+        const QStringList collisions = pdfcheck::documentCollisions(doc().pages(), QString::number(int(language)));
         EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -4,6 +4,9 @@
 // boxes in points (pdftotext -bbox), the text in drawing order
 // (pdftotext -raw) and a page rendered to pixels (pdftoppm).
 
+#include "platform/print/PdfSink.h"
+
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -162,6 +165,19 @@ inline QStringList textCollisions(const QString& pdf, int page, double slack = 0
             out << where(c.w) + QStringLiteral(" crossed by a line");
     }
     return out;
+}
+
+// The collisions on a document's first page, written to a PDF of its own
+// (kept as PAGE_PDF_KEEP + tag + ".pdf" when that variable names a path
+// stem, to look at); a PDF that cannot be written is one entry.
+inline QStringList documentCollisions(const print::Pages& pages, const QString& tag) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    if (!print::writePdf(pages, pdf).ok)
+        return {QStringLiteral("the PDF could not be written")};
+    if (const QByteArray keep = qgetenv("PAGE_PDF_KEEP"); !keep.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(keep) + tag + QStringLiteral(".pdf"));
+    return textCollisions(pdf, 1);
 }
 
 }  // namespace pdfcheck
