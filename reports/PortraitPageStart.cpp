@@ -15,6 +15,7 @@ namespace {
 
 const QString TimesNewRoman = QStringLiteral("Times New Roman");
 const QString OneCm = QStringLiteral("1 cm");
+constexpr int PreviewWindowCaption = 1630;
 
 // A number as a single-precision value in the general format.
 QString singleText(double value) { return vb::Format(static_cast<double>(static_cast<float>(value))); }
@@ -27,7 +28,7 @@ void setPreviewProperties(print::PageDoc &doc, const PageInputs &in, bool wholeW
     if (!wholeWindow) return;
     p.Icon = in.windowIcon;
     p.ShowStatusBar = false;
-    p.Caption = QStringLiteral("Previewing Event(s)");
+    p.Caption = in.caption(PreviewWindowCaption);
     p.ShowMailButton = false;
 }
 

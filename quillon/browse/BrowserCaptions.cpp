@@ -31,7 +31,9 @@ struct ToolbarCaption {
     int text;
 };
 constexpr ToolbarCaption ToolbarCaptions[] = {
-    {"Frequency", 1199}, {"Details", 1023}, {"Print", 1008}, {"Sensitivity", 1013}, {"Contact", 1031}, {"Combo", 1268},
+    {"Analyze", 1615},     {"Frequency", 1199},    {"Filters", 1616},   {"Details", 1023}, {"Preview", 1617},
+    {"Print", 1008},       {"Sensitivity", 1013},  {"Gain", 1310},      {"Contact", 1031}, {"Export", 1618},
+    {"Summary", 1619},     {"Configuration", 1620}, {"Combo", 1268},    {"Regression", 1621},
 };
 
 // Texts of toolbar buttons 1 to 13 that are one table text; 6 and 7 are built.
@@ -51,6 +53,8 @@ constexpr const char* RegressionToolTips[6] = {
     "Retrieve database file from disk", "View Graph/Grid",              "Remove ALL records from grid",
 };
 constexpr int ExitText = 1478;
+constexpr int RegressionButton = 15, RegressionToolTip = 1622;
+constexpr int DrivesToolTip = 1639, FoldersToolTip = 1640, FilesToolTip = 1641, EventFrame = 1643;
 
 QString buttonToolTip(int button, const TextLookup& text)
 {
@@ -71,6 +75,8 @@ std::vector<CaptionAssignment> browserCaptions(const TextLookup& text)
     }
     for (int button = 1; button <= 13; ++button)
         list.push_back({QStringLiteral("Toolbar1"), button, CaptionProperty::ButtonToolTip, buttonToolTip(button, text)});
+    list.push_back(
+        {QStringLiteral("Toolbar1"), RegressionButton, CaptionProperty::ButtonToolTip, text(RegressionToolTip)});
     for (const Label& l : DetailLabels)
         list.push_back({QString::fromLatin1(l.control), -1, CaptionProperty::LabelCaption,
                         text(l.text) + QStringLiteral(": ")});
@@ -83,10 +89,14 @@ std::vector<CaptionAssignment> browserCaptions(const TextLookup& text)
 
 std::vector<CaptionAssignment> analysisCaptions(const TextLookup& text)
 {
-    constexpr Menu Menus[] = {{"AV", 1007, 0},     {"AVB", 1020, 0}, {"AVFFT", 1021, 0},
-                              {"AVF", 1022, 0},    {"AVPR", 1025, 0}, {"AVP", 1008, 0}};
-    constexpr Label Captions[] = {{"Label2", 1055}, {"Frame2", 1054}, {"ZoomPrint", 1247}};
-    constexpr Label Colon[] = {{"Label19", 1050}, {"Label18", 1051}, {"Label16", 1053}, {"Label11", 1058}};
+    constexpr Menu Menus[] = {{"AV", 1007, 0},     {"AVB", 1020, 0},    {"AVFFT", 1021, 0},
+                              {"AVF", 1022, 0},    {"AVPR", 1025, 0},    {"AVP", 1008, 0},
+                              {"PDDISP", 1459, 0}, {"PDDisp", 1459, 0},  {"PDACCEL", 1481, 0}};
+    constexpr Label Captions[] = {{"Label2", 1055}, {"Frame2", 1054}, {"ZoomPrint", 1247}, {"FDetail", EventFrame}};
+    constexpr Label Colon[] = {{"Label19", 1050}, {"Label18", 1051}, {"Label17", 1052}, {"Label16", 1053},
+                               {"Label11", 1058}, {"Label10", 1635}, {"Label1", 1634}};
+    // Tooltips of the toolbar buttons 1 to 4; the VX300 window's 5 and 6 have none.
+    constexpr int ButtonTips[] = {1033, 1034, 1636, 1642};
     std::vector<CaptionAssignment> list;
     for (const Menu& m : Menus)
         list.push_back({QString::fromLatin1(m.control), -1, CaptionProperty::MenuCaption, text(m.first)});
@@ -95,9 +105,42 @@ std::vector<CaptionAssignment> analysisCaptions(const TextLookup& text)
     for (const Label& l : Colon)
         list.push_back({QString::fromLatin1(l.control), -1, CaptionProperty::LabelCaption,
                         text(l.text) + QLatin1Char(':')});
-    list.push_back({QStringLiteral("Toolbar1_Button1"), 1, CaptionProperty::ButtonToolTip, text(1033)});
+    for (int button = 1; button <= 4; ++button)
+        list.push_back({QStringLiteral("Toolbar1_Button%1").arg(button), button, CaptionProperty::ButtonToolTip,
+                        text(ButtonTips[button - 1])});
     return list;
 }
+
+std::vector<CaptionAssignment> vx200BrowserCaptions(const TextLookup& text)
+{
+    constexpr Menu Menus[] = {
+        {"PDEdit", 1006, 0},  {"PDSelect", 1010, 0}, {"PDClear", 1011, 0}, {"PDCD", 1012, 0},   {"mnuAMP", 1638, 0},
+        {"PDView", 1007, 0},  {"PDAnal", 1019, 0},   {"PDBOM", 1020, 0},   {"PDFFT", 1021, 0},  {"PDFILT", 1022, 0},
+        {"PDVC", 1023, 0},    {"PDDISP", 1459, 0},   {"PDACCEL", 1481, 0}, {"PDP", 1008, 0},    {"PDPTE", 1024, 0},
+        {"PDPPP", 1025, 0},   {"PDPSE", 1026, 0},    {"PDPAE", 1027, 0},   {"PDSP", 1028, 0},   {"mnuopt", 1123, 0},
+        {"optsum", 1236, 0},  {"optEDE", 1068, 0},   {"KRPHelp", 1009, 0}, {"ASPG", 1029, 0},   {"CTC", 1031, 0},
+        {"MTE", 1320, 0},
+    };
+    // Tooltips of the toolbar buttons 1 to 11.
+    constexpr int ButtonTips[] = {1032, 1033, 1034, 1636, 1036, 1037, 1637, 1039, 1068, 1236, 1040};
+    constexpr Label Colon[] = {{"Label7", 1050}, {"Label6", 1051}, {"Label8", 1052}, {"Label12", 1053}};
+    std::vector<CaptionAssignment> list;
+    for (const Menu& m : Menus)
+        list.push_back({QString::fromLatin1(m.control), -1, CaptionProperty::MenuCaption, text(m.first)});
+    for (int button = 1; button <= 11; ++button)
+        list.push_back({QStringLiteral("Toolbar1_Button%1").arg(button), button, CaptionProperty::ButtonToolTip,
+                        text(ButtonTips[button - 1])});
+    for (const Label& l : Colon)
+        list.push_back({QString::fromLatin1(l.control), -1, CaptionProperty::LabelCaption,
+                        text(l.text) + QLatin1Char(':')});
+    list.push_back({QStringLiteral("FDetail"), -1, CaptionProperty::LabelCaption, text(EventFrame)});
+    return list;
+}
+
+QString drivesToolTip() { return common::LoadResString(DrivesToolTip); }
+QString foldersToolTip() { return common::LoadResString(FoldersToolTip); }
+QString filesToolTip() { return common::LoadResString(FilesToolTip); }
+QString eventFrameCaption() { return common::LoadResString(EventFrame); }
 
 int toolbarCaptionText(const QString& caption)
 {

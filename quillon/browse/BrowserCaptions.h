@@ -36,21 +36,28 @@ std::vector<CaptionAssignment> browserCaptions(const TextLookup& text);
 // The same with the table in use (common::LoadResString).
 std::vector<CaptionAssignment> browserCaptions();
 
-// Texts of the window definition that stay English in every language.
-inline const QString ComboButtonToolTip = QStringLiteral("Combo mode Bar");        // button 14
-inline const QString RegressionButtonToolTip = QStringLiteral("Regression Database"); // button 15
-inline const QString FoldersToolTip = QStringLiteral("Choose folder");
-inline const QString FilesToolTip = QStringLiteral("Pick file from list");
-inline const QString DrivesToolTip = QStringLiteral("Select disk drive");
+// The tooltip of toolbar button 14, the same in every language.
+inline const QString ComboButtonToolTip = QStringLiteral("Combo mode Bar");
+
+// The tooltips of the drive, folder and file lists, in every window that has
+// them, in the table in use.
+QString drivesToolTip();
+QString foldersToolTip();
+QString filesToolTip();
+// The caption of the event detail frame of the browsers and analysis windows.
+QString eventFrameCaption();
 
 // The analysis windows' captions that the tables hold (menus, the detail
 // labels, the scale and zoom frame), for both models; a window applies those
 // of its controls with applyCaptions (ui/Captions.h).
 std::vector<CaptionAssignment> analysisCaptions(const TextLookup& text);
 
+// The VX200 browser's menus, toolbar tooltips and detail labels.
+std::vector<CaptionAssignment> vx200BrowserCaptions(const TextLookup& text);
+
 // The number of the table text that a toolbar caption of the window
-// definitions stands for (as "Print" 1008), or 0 for one that no table holds
-// ("Analyze", "FFT", "PDF", ...).
+// definitions stands for (as "Print" 1008), or 0 for one that stays as it is
+// ("FFT", "PDF", "Filter").
 int toolbarCaptionText(const QString& caption);
 
 // The toolbar buttons whose captions the tables hold take the table's text.

@@ -1,5 +1,6 @@
 #include "quillon/browse/KRPDeCompress.h"
 
+#include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/ToolbarCommands.h"
 #include "quillon/browse/vx200/Vx200Conversion.h"
 #include "quillon/link/ui/DestinationPicker.h"
@@ -47,9 +48,9 @@ void KRPDeCompress::buildControls()
     CFiles = ui::makeControl<QGroupBox>(this, QStringLiteral("CFiles"));
     CFiles->setTitle(QStringLiteral("Downloads"));
     lstdrives = ui::makeControl<ui::DriveListBox>(CFiles, QStringLiteral("lstdrives"));
-    lstdrives->setToolTip(QStringLiteral("Select disk drive"));
+    lstdrives->setToolTip(browse::drivesToolTip());
     lstfolders = ui::makeControl<ui::FolderListBox>(CFiles, QStringLiteral("lstfolders"));
-    lstfolders->setToolTip(QStringLiteral("Choose folder"));
+    lstfolders->setToolTip(browse::foldersToolTip());
     lstfiles = ui::makeControl<ui::FileListBox>(CFiles, QStringLiteral("lstfiles"));
     lstfiles->setVisible(false);
     auto *in = new QVBoxLayout(CFiles);

@@ -5,6 +5,7 @@
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
 #include "quillon/browse/ui/BrowserControls.h"
+#include "quillon/browse/ui/Captions.h"
 #include "quillon/browse/ui/WindowSurfaces.h"
 #include "quillon/browse/vx200/Vx200Details.h"
 #include "quillon/browse/vx200/Vx200Drawing.h"
@@ -62,7 +63,7 @@ constexpr double DesignClientWidth = 11790, DesignClientHeight = 8730;
 
 void KRPPresentVX200::buildControls()
 {
-    setCaption(QStringLiteral("Quillon - Data Preview"));
+    setCaption(QStringLiteral("Quillon - ") + common::LoadResString(1651));
     const ui::MenuFrame frame = ui::addMenuFrame(this, DesignClientWidth, DesignClientHeight);
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;
@@ -77,6 +78,7 @@ void KRPPresentVX200::buildControls()
     CDB = new QObject(this);
     CDB->setObjectName(QStringLiteral("CDB"));
     connectHandlers();
+    browse::applyCaptions(*this, browse::vx200BrowserCaptions(common::LoadResString));
 }
 
 void KRPPresentVX200::buildMenus()
@@ -126,12 +128,12 @@ void KRPPresentVX200::buildLists()
     FFiles = browse::placedControl<QGroupBox>(clientArea_, "FFiles", f);
     // The lists lie over the frame's area at window level.
     lstdrives = browse::placedControl<ui::DriveListBox>(clientArea_, "lstdrives", d);
-    lstdrives->setToolTip(QStringLiteral("Select disk drive"));
+    lstdrives->setToolTip(browse::drivesToolTip());
     lstfolders = browse::placedControl<ui::FolderListBox>(clientArea_, "lstfolders", l);
-    lstfolders->setToolTip(QStringLiteral("Choose folder"));
+    lstfolders->setToolTip(browse::foldersToolTip());
     // Off the visible area: only the source of the event list.
     lstfiles = browse::placedControl<ui::FileListBox>(clientArea_, "lstfiles", {-20000, 0, l.Width, l.Height});
-    lstfiles->setToolTip(QStringLiteral("Pick file from list"));
+    lstfiles->setToolTip(browse::filesToolTip());
     lstfiles->setPattern(QStringLiteral("*"));
     lstfiles->hide();
     moveListsTo(QDir::currentPath());
@@ -147,7 +149,7 @@ void KRPPresentVX200::buildLists()
 void KRPPresentVX200::buildPanel()
 {
     FDetail = browse::placedControl<QGroupBox>(clientArea_, "FDetail", v2::Design.detail);
-    FDetail->setTitle(QStringLiteral("Event"));
+    FDetail->setTitle(browse::eventFrameCaption());
     FDetail->setFont(fontOf(PanelFont, 11.25, true));
     constexpr double Row1 = 120, Row2 = 480, LabelHigh = 255, BoxHigh = 240;
     auto label = [this](const char* name, const char* caption, Twips t, double points) {
@@ -177,8 +179,9 @@ void KRPPresentVX200::buildPanel()
     Command1->setText(QStringLiteral("dB"));
 
     Label7 = label("Label7", "Sample Rate:", {120, Row2, 1215, LabelHigh}, 9.75);
-    SampleRate = box("SampleRate", {2280, Row2, 1095, BoxHigh}, false);
-    Label6 = label("Label6", "Seismic Trigger:", {3480, Row2, 1455, LabelHigh}, 9.75);
+    SampleRate = box("SampleRate", {2280, Row2, 975, BoxHigh}, false);
+    // Wide enough for the German "Seismischer Trigger:".
+    Label6 = label("Label6", "Seismic Trigger:", {3300, Row2, 1710, LabelHigh}, 9.75);
     // The trigger boxes end short of the labels after them.
     SeismicTrigger = box("SeismicTrigger", {5040, Row2, 1020, BoxHigh}, false);
     Label8 = label("Label8", "Acoustic Trigger:", {6120, Row2, 1620, LabelHigh}, 9.75);

@@ -156,11 +156,11 @@ void KRPPresentVX300::buildLists()
     FFiles = browse::placedControl<QGroupBox>(clientArea_, "FFiles", {f.Left, f.Top, f.Width, f.Height});
     // The lists lie over the frame's area at window level.
     lstdrives = browse::placedControl<ui::DriveListBox>(clientArea_, "lstdrives", {d.Left, d.Top, d.Width, d.Height});
-    lstdrives->setToolTip(browse::DrivesToolTip);
+    lstdrives->setToolTip(browse::drivesToolTip());
     lstfolders = browse::placedControl<ui::FolderListBox>(clientArea_, "lstfolders", {l.Left, l.Top, l.Width, l.Height});
-    lstfolders->setToolTip(browse::FoldersToolTip);
+    lstfolders->setToolTip(browse::foldersToolTip());
     lstfiles = browse::placedControl<ui::FileListBox>(clientArea_, "lstfiles", {l.Left, l.Top, l.Width, l.Height});
-    lstfiles->setToolTip(browse::FilesToolTip);
+    lstfiles->setToolTip(browse::filesToolTip());
     lstfiles->hide();
     // The lists start on the process's folder, or where the program started
     // when that folder has gone meanwhile.
@@ -193,7 +193,7 @@ void KRPPresentVX300::buildPanel()
 {
     const browse::Place p = browse::DesignFDetail;
     FDetail = browse::placedControl<QGroupBox>(clientArea_, "FDetail", {p.Left, p.Top, p.Width, p.Height});
-    FDetail->setTitle(QStringLiteral("Event"));
+    FDetail->setTitle(browse::eventFrameCaption());
     // Two rows: the channel peaks at 120, the event's settings at 480.
     constexpr double Row1 = 120, Row2 = 480, LabelHigh = 255, BoxHigh = 240;
     auto label = [this](const char* name, const char* caption, Twips t) {

@@ -70,6 +70,7 @@ void KRPQNConfig::Set_Config_Captions()
     setCaptions(Label2, {{2, 1132, ""}});
     for (Array<QRadioButton>* onOff : {&optExtTrig, &optRS232}) setCaptions(*onOff, {{0, 1156, ""}, {1, 1157, ""}});
     setCaptions(optDRIFT, {{1, 1165, ""}});
+    setCaptions(Label2, {{20, 1631, ":"}, {19, 1632, ":"}, {18, 1633, ":"}});
 
     // Page 3.
     MainFrame[2]->setTitle(captionText(1149));
@@ -101,10 +102,16 @@ void KRPQNConfig::Set_Config_Captions()
     Label6->setText(captionText(1419, ": "));
     setCaptions(Label7, {{0, 1462, ":"}, {1, 1463, ":"}, {2, 1464, ":"}, {3, 1460, ""}});
     setCaptions(FlashOnOff, {{0, 1164, ""}, {1, 1165, ""}});
+    Frame9->setTitle(captionText(1648));
+    Frame11->setTitle(captionText(1656));
+    Frame10->setTitle(captionText(1655, ":"));
+    setCaptions(Label7, {{17, 1654, ""}});
 
     // Page 7.
     MainFrame[6]->setTitle(captionText(1486));
     cmdLoadConfig->setText(captionText(1110));
+    lblActive->setText(captionText(1659, ":"));
+    cmdSaveProfile->setText(captionText(1658));
 }
 
 void KRPQNConfig::showAirUnit(const QString& unit)

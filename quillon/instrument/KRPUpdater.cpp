@@ -4,6 +4,7 @@
 
 #include "quillon/instrument/KRPUpdater.h"
 
+#include "quillon/browse/BrowserCaptions.h"
 #include "quillon/instrument/UpdaterStates.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
@@ -119,9 +120,9 @@ void KRPUpdater::buildImageFrame()
     lstdrives = ui::makeControl<ui::DriveListBox>(FrameFirmware, QStringLiteral("lstdrives"));
     lstfolders = ui::makeControl<ui::FolderListBox>(FrameFirmware, QStringLiteral("lstfolders"));
     lstfiles = ui::makeControl<ui::FileListBox>(FrameFirmware, QStringLiteral("lstfiles"));
-    lstdrives->setToolTip(QStringLiteral("Select disk drive"));
-    lstfolders->setToolTip(QStringLiteral("Choose folder"));
-    lstfiles->setToolTip(QStringLiteral("Pick file from list"));
+    lstdrives->setToolTip(browse::drivesToolTip());
+    lstfolders->setToolTip(browse::foldersToolTip());
+    lstfiles->setToolTip(browse::filesToolTip());
     auto *grid = new QGridLayout(FrameFirmware);
     grid->addWidget(lstdrives, 0, 0);
     grid->addWidget(lstfolders, 1, 0);

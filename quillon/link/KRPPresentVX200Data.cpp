@@ -1,5 +1,6 @@
 #include "quillon/link/KRPPresentVX200Data.h"
 
+#include "quillon/browse/BrowserCaptions.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPTerm.h"
@@ -38,7 +39,7 @@ int eventCount()
 
 void KRPPresentVX200Data::buildControls()
 {
-    setCaption(QStringLiteral("Quillon - Downloadable Events"));
+    setCaption(QStringLiteral("Quillon - ") + LoadResString(1181));
     Label1 = ui::makeControl<QLabel>(this, QStringLiteral("Label1"));
     Label1->setText(QStringLiteral("Events stored in this graph - click to select"));
     KRPDataDetail = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("KRPDataDetail"));
@@ -68,9 +69,9 @@ void KRPPresentVX200Data::buildControls()
     FFiles = ui::makeControl<QGroupBox>(this, QStringLiteral("FFiles"));
     FFiles->setTitle(QStringLiteral("Destination"));
     lstdrives = ui::makeControl<ui::DriveListBox>(FFiles, QStringLiteral("lstdrives"));
-    lstdrives->setToolTip(QStringLiteral("Select disk drive"));
+    lstdrives->setToolTip(browse::drivesToolTip());
     lstfolders = ui::makeControl<ui::FolderListBox>(FFiles, QStringLiteral("lstfolders"));
-    lstfolders->setToolTip(QStringLiteral("Choose folder"));
+    lstfolders->setToolTip(browse::foldersToolTip());
     lstfolders->setTakesHighlighted(true);
     MakeDir = ui::makeCaptioned<QPushButton>(FFiles, "MakeDir", QStringLiteral("Create Folder"));
     auto* dl = new QVBoxLayout(FFiles);
@@ -86,7 +87,7 @@ void KRPPresentVX200Data::buildControls()
 
     cmdTerm = ui::makeCaptioned<QPushButton>(this, "cmdTerm", QStringLiteral("Terminal Mode"));
     Command2 = ui::makeCaptioned<QPushButton>(this, "Command2", QStringLiteral("Exit"));
-    Command2->setToolTip(QStringLiteral("Bring up your address book"));
+    Command2->setToolTip(LoadResString(1644));
     Image1 = ui::makeControl<QLabel>(this, QStringLiteral("Image1"));
 
     auto* grid = new QGridLayout(this);

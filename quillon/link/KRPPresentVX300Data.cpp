@@ -1,5 +1,6 @@
 #include "quillon/link/KRPPresentVX300Data.h"
 
+#include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/link/KRPAddressBook.h"
@@ -103,11 +104,11 @@ void KRPPresentVX300Data::buildControls()
     FFiles->setTitle(LoadResString(1175));
     auto* dl = new QVBoxLayout(FFiles);
     OutDrives = ui::makeControl<ui::DriveListBox>(FFiles, QStringLiteral("OutDrives"));
-    OutDrives->setToolTip(QStringLiteral("Select disk drive"));
+    OutDrives->setToolTip(browse::drivesToolTip());
     // The folder list stands over its place in the frame rather than in it, so
     // that widening it covers the grid instead of moving the other controls.
     OutFolders = ui::makeControl<ui::FolderListBox>(this, QStringLiteral("OutFolders"));
-    OutFolders->setToolTip(QStringLiteral("Choose folder"));
+    OutFolders->setToolTip(browse::foldersToolTip());
     OutFolders->setFixedWidth(ui::toPixelsX(FoldersNarrowTwips));
     OutFolders->setTakesHighlighted(true);
     folderPlace_ = new QWidget(FFiles);
@@ -120,9 +121,9 @@ void KRPPresentVX300Data::buildControls()
     folderFrame_ = FFiles;
     for (QWidget* moves : {folderFrame_, folderPlace_}) moves->installEventFilter(this);
     Check1 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check1"));
-    Check1->setText(QStringLiteral("Use headers"));
+    Check1->setText(LoadResString(1623));
     Check2 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check2"));
-    Check2->setText(QStringLiteral("Use file codes"));
+    Check2->setText(LoadResString(1624));
     Text1 = ui::makeControl<QLineEdit>(this, QStringLiteral("Text1"));
     // The file code becomes part of file names: letters, digits and "-",
     // fewer than 16 characters, however it is entered.

@@ -68,8 +68,8 @@ void KRPTerm::buildControls()
     txtTerm = ui::makeControl<QPlainTextEdit>(this, QStringLiteral("txtTerm"));
     txtTerm->installEventFilter(this);
     termBox_ = txtTerm;
-    Command1 = buttonWithTip(this, "Command1", QStringLiteral("Exit"), QStringLiteral("Bring up your address book"));
-    Dial = buttonWithTip(this, "Dial", QStringLiteral("Dial"), QStringLiteral("Bring up your address book"));
+    Command1 = buttonWithTip(this, "Command1", QStringLiteral("Exit"), LoadResString(1644));
+    Dial = buttonWithTip(this, "Dial", QStringLiteral("Dial"), LoadResString(1644));
     DC = buttonWithTip(this, "DC", QString(), QString());
     DC->setIconSize(QSize(PictureSizePx, PictureSizePx));
     DL = buttonWithTip(this, "DL", QStringLiteral("DL"), QStringLiteral("Display stored events on this graph"));

@@ -4,6 +4,7 @@
 // folder is created on the destination side.
 #include "quillon/report/KRPMultiUse.h"
 
+#include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/link/ui/DestinationPicker.h"
 #include "quillon/report/FileMaintenance.h"
@@ -33,20 +34,20 @@ QGroupBox* KRPMultiUse::buildFileFrame()
     auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame1"));
     auto* layout = new QVBoxLayout(frame);
     auto* sides = new QGridLayout;
-    const char* captions[] = {"From", "To"};
+    const int captions[] = {1627, 1628};
     for (int side = 0; side < 2; ++side) {
         const auto s = std::size_t(side);
         Text2[s + 1] = ui::makeControl<QLineEdit>(frame, QStringLiteral("Text2"));
         Text2[s + 1]->setProperty("Index", side + 1);
-        Text2[s + 1]->setText(QString::fromLatin1(captions[side]));
+        Text2[s + 1]->setText(LoadResString(captions[side]));
         Text2[s + 1]->setReadOnly(true);
         Text2[s + 1]->setFocusPolicy(Qt::NoFocus);
         lstdrives[s] = ui::makeControl<ui::DriveListBox>(frame, QStringLiteral("lstdrives"));
         lstdrives[s]->setProperty("Index", side);
-        lstdrives[s]->setToolTip(QStringLiteral("Select disk drive"));
+        lstdrives[s]->setToolTip(browse::drivesToolTip());
         lstfolders[s] = ui::makeControl<ui::FolderListBox>(frame, QStringLiteral("lstfolders"));
         lstfolders[s]->setProperty("Index", side);
-        lstfolders[s]->setToolTip(QStringLiteral("Choose folder"));
+        lstfolders[s]->setToolTip(browse::foldersToolTip());
         sides->addWidget(Text2[s + 1], 0, side);
         sides->addWidget(lstdrives[s], 1, side);
         sides->addWidget(lstfolders[s], 2, side);

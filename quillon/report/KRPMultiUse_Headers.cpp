@@ -61,7 +61,7 @@ static QGridLayout* headRows(KRPMultiUse& w, QWidget* frame, std::initializer_li
         w.txtNewHead[std::size_t(b.box)] = headBox(frame, b.box, notes);
         if (b.label >= 0) {
             w.lblFields[std::size_t(b.label)] =
-                fieldLabel(frame, b.label, b.label == 4 ? QStringLiteral("Customer Code:") : QString());
+                fieldLabel(frame, b.label, b.label == 4 ? common::LoadResString(1657) + QLatin1Char(':') : QString());
             rows->addWidget(w.lblFields[std::size_t(b.label)], row, 0, notes ? Qt::AlignTop : Qt::Alignment());
         }
         rows->addWidget(w.txtNewHead[std::size_t(b.box)], row, b.label >= 0 ? 1 : 0, 1, b.label >= 0 ? 1 : 2);
@@ -115,7 +115,7 @@ QGroupBox* KRPMultiUse::buildTranscriptionFrame()
     layout->addWidget(MUPB);
     auto* body = new QHBoxLayout;
     auto* heads = new QVBoxLayout;
-    Check1 = ui::makeCaptioned<QCheckBox>(frame, "Check1", QStringLiteral("Use Headers"));
+    Check1 = ui::makeCaptioned<QCheckBox>(frame, "Check1", common::LoadResString(1623));
     heads->addWidget(Check1);
     heads->addLayout(headRows(*this, frame, {ScribeBoxes[0], ScribeBoxes[1], ScribeBoxes[2], ScribeBoxes[3]}));
     body->addLayout(heads, 3);
@@ -129,7 +129,7 @@ QGroupBox* KRPMultiUse::buildTranscriptionFrame()
 QGroupBox* KRPMultiUse::buildScaleFrame()
 {
     auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame5"));
-    frame->setTitle(QStringLiteral("Seismic Scaling"));
+    frame->setTitle(common::LoadResString(1653));
     auto* grid = new QGridLayout(frame);
     const char* captions[] = {"Fixed Amplitude", "Variable Amplitude"};
     for (int i = 0; i < 2; ++i) {

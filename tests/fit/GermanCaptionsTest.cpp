@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 
@@ -93,6 +94,8 @@ Found englishIn(QWidget& window)
         if (auto* b = qobject_cast<QAbstractButton*>(w)) collect(b->text(), where, found);
         if (auto* l = qobject_cast<QLabel*>(w)) collect(l->text(), where, found);
         if (auto* g = qobject_cast<QGroupBox*>(w)) collect(g->title(), where, found);
+        // A read-only box shows a caption ("From", "To"), not the user's data.
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly() && e->isVisible()) collect(e->text(), where, found);
         collect(w->toolTip(), where + QStringLiteral(" tip"), found);
         collectActions(w->actions(), where, found);
     }
@@ -148,6 +151,10 @@ TEST_F(GermanCaptions, Vx200AnalysisAndDownloadWindows)
     KRPPresentVX200& w = Forms::KRPPresentVX200();
     w.Show();
     ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, 1, 1));
+    {
+        SCOPED_TRACE("browser");
+        expectGerman(w);
+    }
     {
         SCOPED_TRACE("analysis");
         expectGerman(Forms::KRPAnalyzeVX200());

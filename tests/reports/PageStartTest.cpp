@@ -297,6 +297,7 @@ TEST_F(PageStart, GermanCaptions)
     EXPECT_TRUE(findText(QStringLiteral("10-Mar-21") + caption(1216) + QStringLiteral("14:30:05 ") + caption(1042) +
                          QStringLiteral(" 12")));
     EXPECT_EQ(progress.label, caption(1074) + QStringLiteral(" ---> EV000012.VXZ"));
+    EXPECT_EQ(doc().preview().Caption, QStringLiteral("Vorschau Ereignis(se)"));
 }
 
 TEST_F(PageStart, FilterRuleSetsPeakMaxAndPlotScaleFromTheBoxes)

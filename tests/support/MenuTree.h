@@ -29,7 +29,7 @@ inline MenuTree menuTree(const QMenu* menu)
     return items;
 }
 
-// The browsers' View menu as both define it.
+// The browsers' View menu as both define it, before the tables caption it.
 inline MenuTree browserViewMenu()
 {
     return {{"PDAnal", "Waveform Analysis"}, {"PDBOM", "Frequency Plot"},      {"PDFFT", "FFT Plot"},

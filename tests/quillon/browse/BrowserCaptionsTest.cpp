@@ -61,15 +61,16 @@ TEST(BrowserCaptions, EnglishTable)
     for (const Case& c : cases)
         EXPECT_EQ(textOf(list, QString::fromLatin1(c.control), c.index), QString::fromLatin1(c.text)) << c.control;
 
-    // 37 menu captions in the order of the menu table, then buttons 1..13,
-    // the four labels and the seven fixed tooltips
-    ASSERT_EQ(list.size(), 37u + 13u + 4u + 7u);
+    // 37 menu captions in the order of the menu table, then buttons 1..13
+    // and 15, the four labels and the seven fixed tooltips
+    ASSERT_EQ(list.size(), 37u + 14u + 4u + 7u);
     EXPECT_EQ(list.front().control, QLatin1String("PDEdit"));
     EXPECT_EQ(list[36].control, QLatin1String("mnuDelFile"));
-    for (int b = 1; b <= 13; ++b) {
-        EXPECT_EQ(list[std::size_t(36 + b)].index, b);
+    for (int b = 1; b <= 14; ++b) {
+        EXPECT_EQ(list[std::size_t(36 + b)].index, b == 14 ? 15 : b);
         EXPECT_EQ(list[std::size_t(36 + b)].property, CaptionProperty::ButtonToolTip);
     }
+    EXPECT_EQ(textOf(list, QStringLiteral("Toolbar1"), 15), QStringLiteral("Regression Database"));
     EXPECT_EQ(list.back().control, QLatin1String("BOMIcon"));
     EXPECT_EQ(list.back().property, CaptionProperty::PictureToolTip);
 }
@@ -94,9 +95,10 @@ TEST(BrowserCaptions, GermanTableKeepsTheFixedTexts)
         }
     }
     EXPECT_EQ(textOf(de, QStringLiteral("RegrFuncs"), 0), QStringLiteral("Add selected events to grid"));
-    // buttons 14 and 15 and the lists' tooltips are never in the list
+    EXPECT_EQ(textOf(de, QStringLiteral("Toolbar1"), 15), QStringLiteral("Regressionsdatenbank"));
+    // button 14 and the lists' tooltips are never in the list
     for (const CaptionAssignment& a : de) {
-        EXPECT_FALSE(a.control == QLatin1String("Toolbar1") && a.index > 13);
+        EXPECT_FALSE(a.control == QLatin1String("Toolbar1") && a.index == 14);
         EXPECT_FALSE(a.control.startsWith(QLatin1String("lst")));
     }
 }

@@ -211,16 +211,17 @@ TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
             EXPECT_EQ(textOf(w, a), a.text) << a.control.toStdString() << " " << a.index;
         // Texts of the window definition in every language.
         EXPECT_EQ(w.PDPDF->title(), QStringLiteral("PDF"));
-        EXPECT_EQ(w.FDetail->title(), QStringLiteral("Event"));
         EXPECT_EQ(w.Command1->text(), QStringLiteral("dB"));
         EXPECT_EQ(w.Label9->text(), QStringLiteral("T"));
         EXPECT_EQ(w.Toolbar1Button(14)->toolTip(), QStringLiteral("Combo mode Bar"));
-        EXPECT_EQ(w.Toolbar1Button(15)->toolTip(), QStringLiteral("Regression Database"));
-        EXPECT_EQ(w.lstdrives->toolTip(), QStringLiteral("Select disk drive"));
-        EXPECT_EQ(w.lstfiles->toolTip(), QStringLiteral("Pick file from list"));
+        EXPECT_EQ(w.Toolbar1Button(3)->text(), QStringLiteral("FFT"));
+        // The frame, the lists' tooltips and the toolbar's captions from the tables.
+        EXPECT_EQ(w.FDetail->title(), common::LoadResString(1643));
+        EXPECT_EQ(w.lstdrives->toolTip(), common::LoadResString(1639));
+        EXPECT_EQ(w.lstfiles->toolTip(), common::LoadResString(1641));
         EXPECT_EQ(w.mnuModDetails->text(), common::LoadResString(1015));
-        EXPECT_EQ(w.Toolbar1Button(8)->text(), common::LoadResString(1008));  // a caption the tables hold
-        EXPECT_EQ(w.Toolbar1Button(1)->text(), QStringLiteral("Analyze"));   // one they do not
+        EXPECT_EQ(w.Toolbar1Button(8)->text(), common::LoadResString(1008));
+        EXPECT_EQ(w.Toolbar1Button(1)->text(), common::LoadResString(1615));
         EXPECT_TRUE(w.Toolbar1Button(7)->toolTip().startsWith(QStringLiteral("PDF (")));
         EXPECT_FALSE(w.windowIcon().isNull());
         ui::Forms::destroyAll();

@@ -136,18 +136,23 @@ TEST_F(ConfigWindow, CaptionsComeFromTheLanguageTablesAndTheFixedTextsStayEnglis
         // Captions the tables hold, whatever the window design had.
         const std::pair<std::pair<const char*, int>, int> tableControls[] = {
             {{"optExtTrig", 0}, 1156}, {{"optExtTrig", 1}, 1157}, {{"optRS232", 0}, 1156}, {{"optRS232", 1}, 1157},
-            {{"optDRIFT", 1}, 1165},   {{"Label2", 2}, 1132},     {{"Option3", 0}, 1088},  {{"Option3", 1}, 1089}};
+            {{"optDRIFT", 1}, 1165},   {{"Label2", 2}, 1132},     {{"Option3", 0}, 1088},  {{"Option3", 1}, 1089},
+            {{"Frame11", -1}, 1656},   {{"Label7", 17}, 1654},    {{"cmdSaveProfile", -1}, 1658},
+            {{"Frame9", -1}, 1648}};
         for (const auto& [control, number] : tableControls)
             EXPECT_EQ(shownText(w.control(control.first, control.second)), LoadResString(number)) << control.first;
+        const std::pair<std::pair<const char*, int>, int> colonControls[] = {
+            {{"Label2", 20}, 1631}, {{"Label2", 19}, 1632}, {{"Label2", 18}, 1633}, {{"Frame10", -1}, 1655},
+            {{"lblActive", -1}, 1659}};
+        for (const auto& [control, number] : colonControls)
+            EXPECT_EQ(shownText(w.control(control.first, control.second)), LoadResString(number) + ":")
+                << control.first;
         const std::pair<const char*, int> fixedControls[] = {
-            {"Label5", 2},   {"Label2", 20}, {"Label2", 19},  {"Label2", 18}, {"optDRIFT", 0},  {"Label5", 0},
-            {"Frame10", -1}, {"Label7", 7},  {"Label7", 9},   {"Frame11", -1}, {"Label7", 5},   {"Label7", 17},
-            {"lblActive", -1}, {"cmdSaveProfile", -1}, {"txtDing", -1}, {"Frame9", -1}, {"Label7", 4}};
+            {"Label5", 2}, {"optDRIFT", 0}, {"Label5", 0}, {"Label7", 7}, {"Label7", 9},
+            {"Label7", 5}, {"txtDing", -1}, {"Label7", 4}};
         const char* fixedTexts[] = {
-            "/", "External Trigger:", "RS232 Power:", "Recalibrate:", "On Temp Drift", "@",
-            "Remaining FLASH, based on current settings:", "Wave Events Left:",
-            "Manual Calibrations Left:", "Flash Wrapping?", "Bytes Used:", "Flash Memory", "ACTIVE  Configuration:",
-            "Save ACTIVE to Profile", "Attention!", "Retries", "(Min)"};
+            "/", "On Temp Drift", "@", "Wave Events Left:", "Manual Calibrations Left:", "Bytes Used:",
+            "Attention!", "(Min)"};
         for (std::size_t i = 0; i < std::size(fixedControls); ++i)
             EXPECT_EQ(shownText(w.control(fixedControls[i].first, fixedControls[i].second)), fixedTexts[i])
                 << fixedControls[i].first;

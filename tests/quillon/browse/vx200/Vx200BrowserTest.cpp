@@ -109,7 +109,13 @@ TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
     EXPECT_TRUE(w.Caption().startsWith(QStringLiteral("Quick Viewing Event # ")));
     EXPECT_TRUE(w.PDPTE->isEnabled());
     EXPECT_TRUE(w.PDView->menuAction()->isEnabled());
-    EXPECT_EQ(testsupport::menuTree(w.PDView), testsupport::browserViewMenu());
+    // the View menu's entries in the table's words
+    testsupport::MenuTree view;
+    const std::pair<const char*, int> entries[] = {{"PDAnal", 1019}, {"PDBOM", 1020}, {"PDFFT", 1021},
+                                                   {"PDFILT", 1022}, {"PDVC", 1023},  {"PDDISP", 1459},
+                                                   {"PDACCEL", 1481}};
+    for (const auto& [name, text] : entries) view.push_back({QString::fromLatin1(name), common::LoadResString(text)});
+    EXPECT_EQ(testsupport::menuTree(w.PDView), view);
     // a click on row 2 moves the highlight; the row before goes white
     ASSERT_TRUE(click(w, 2, 2));
     EXPECT_EQ(common::Current_Row, 2);
