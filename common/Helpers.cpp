@@ -4,6 +4,7 @@
 #include "platform/bytes/QtHex.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace common {
 
@@ -26,11 +27,37 @@ double Hex_To_Dec(const QString& text)
     return value;
 }
 
+QLocale userLocale()
+{
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+}
+
 QString Month_Name(int month)
 {
     if (month < 1 || month > 12) return QString();
-    // The default locale is the user's (the system locale) unless set otherwise.
-    return QLocale().monthName(month, QLocale::ShortFormat);
+    return userLocale().monthName(month, QLocale::ShortFormat);
+}
+
+QString longDateText(const QDate& date)
+{
+    return userLocale().toString(date, QLocale::LongFormat);
+}
+
+QString shortDateText(const QDate& date)
+{
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    QString form = userLocale().dateFormat(QLocale::ShortFormat);
+    form.replace(twoDigitYear, QStringLiteral("yyyy"));
+    return userLocale().toString(date, form);
+}
+
+QString longTimeText(const QTime& time)
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*t+"));
+    QString form = userLocale().timeFormat(QLocale::LongFormat);
+    form.remove(zone);
+    return userLocale().toString(time, form.trimmed());
 }
 
 int Month_Number(const QString& name)

@@ -1,7 +1,11 @@
 #pragma once
-// Small shared helpers of the event data: number bases, month names.
+// Small shared helpers of the event data: number bases, month names, dates
+// in the user's language.
 
+#include <QDate>
+#include <QLocale>
 #include <QString>
+#include <QTime>
 
 namespace common {
 
@@ -13,9 +17,24 @@ namespace common {
 double Hex_To_Dec(QString& text);
 double Hex_To_Dec(const QString& text);
 
+// The user's locale, whose names and forms every shown date takes: the
+// default locale (the system's unless a program sets another), the C locale
+// read as US English, the language of the program's own texts.
+QLocale userLocale();
+
 // Abbreviated month name in the user's language ("Dec" for 12); empty for
 // a number outside 1 to 12.
 QString Month_Name(int month);
+
+// A date in the user's long form ("Wednesday, January 1, 2025",
+// "Mittwoch, 1. Januar 2025").
+QString longDateText(const QDate& date);
+// A date in the user's short form with the whole year ("1/1/2025",
+// "01.01.2025").
+QString shortDateText(const QDate& date);
+// A time in the user's long form without a time zone ("10:05:00 AM",
+// "10:05:00").
+QString longTimeText(const QTime& time);
 
 // 1 to 12 for the first month whose abbreviated name (as Month_Name gives
 // it) or else whose English upper-case abbreviation ("JAN" .. "DEC") equals

@@ -328,14 +328,17 @@ std::optional<InstrumentClock> tickInstrumentClock(const QString& dateSet, const
     const QTime next = time->addSecs(15);
     const QDate day = time->hour() == 23 && next.hour() == 0 ? date->addDays(1) : *date;
     return InstrumentClock{clockDateText(day), vb::Format(next, QStringLiteral("Long Time")),
-                           vb::Format(day, QStringLiteral("Long Date")) + QStringLiteral(" @ ")
-                               + vb::Format(next, QStringLiteral("Short Time"))};
+                           shownClockText(day, next)};
 }
 
 QString pcClockText(const QDateTime& now)
 {
-    return vb::Format(now.date(), QStringLiteral("Short Date")) + QStringLiteral(" @ ")
-           + vb::Format(now.time(), QStringLiteral("Long Time"));
+    return common::shortDateText(now.date()) + QStringLiteral(" @ ") + common::longTimeText(now.time());
+}
+
+QString shownClockText(const QDate& date, const QTime& time)
+{
+    return common::longDateText(date) + QStringLiteral(" @ ") + vb::Format(time, QStringLiteral("Short Time"));
 }
 
 std::optional<double> usedBytesOfCaption(const QString& caption)

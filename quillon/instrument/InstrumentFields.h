@@ -144,8 +144,12 @@ std::optional<InstrumentClock> tickInstrumentClock(const QString& dateSet, const
                                                    const QString& comType, draw::Color statusColor);
 std::optional<QDate> readClockDate(const QString& text);  // "m-d-yyyy" or "m/d/yyyy"
 std::optional<QTime> readClockTime(const QString& text);  // "h:nn[:ss][ AM/PM]"
-// The PC clock line: the short date, " @ ", the time.
+// The PC clock line: the short date, " @ ", the long time, in the user's
+// language.
 QString pcClockText(const QDateTime& now);
+// GraphTime's text: the long date in the user's language, " @ ", hours and
+// minutes.
+QString shownClockText(const QDate& date, const QTime& time);
 
 struct EraseHint {
     QString text;

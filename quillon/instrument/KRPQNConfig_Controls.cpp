@@ -25,6 +25,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 template <class T>
@@ -297,7 +299,12 @@ void KRPQNConfig::buildStatusPage(QGroupBox* page)
     Label4[1] = indexedLabel(page, "Label4", 1, QStringLiteral("Date/Time:"));
     GraphTime = box(page, "GraphTime");
     GraphTime->setReadOnly(true);
-    GraphTime->setMinimumWidth(GraphTime->fontMetrics().horizontalAdvance(QStringLiteral("Wednesday, September 30, 2099 @ 00:00")) + 16);
+    // Wide enough for the widest day of a week of September in the user's language.
+    int widest = 0;
+    for (int day = 24; day <= 30; ++day)
+        widest = std::max(widest, GraphTime->fontMetrics().horizontalAdvance(
+                                      instrumentcfg::shownClockText(QDate(2099, 9, day), QTime(0, 0))));
+    GraphTime->setMinimumWidth(widest + 16);
     g->addWidget(Label4[1], 7, 0);
     g->addWidget(GraphTime, 7, 1, 1, 3);
     Label5[2] = indexedLabel(page, "Label5", 2, QStringLiteral("/"));

@@ -125,8 +125,8 @@ void KRPQNConfig::showMain(const MainRecord& r)
                         int(vb::Val(cmbFields[f::ClockMinute]->currentText())));
     GraphTimeSet->setText(vb::Format(setTime, QStringLiteral("Long Time")));
     const std::optional<QDate> setDate = instrumentcfg::readClockDate(GraphDateSet->text());
-    GraphTime->setText((setDate ? vb::Format(*setDate, QStringLiteral("Long Date")) : GraphDateSet->text())
-                       + QStringLiteral(" @ ") + vb::Format(setTime, QStringLiteral("Short Time")));
+    GraphTime->setText(setDate ? instrumentcfg::shownClockText(*setDate, setTime)
+                               : GraphDateSet->text() + QStringLiteral(" @ ") + vb::Format(setTime, QStringLiteral("Short Time")));
     // 11. Air sensor type and unit.
     if (d.airSensor) {
         sys[4]->setText(d.airSensor->type);
@@ -250,7 +250,7 @@ void KRPQNConfig::showMain(const MainRecord& r)
     autoBox[3]->setText(QString::number(r.timerActive));
     const auto timerGroup = [this](const ClockGroup& g, int month, int hour) {
         const bool set = !g.unset();
-        showInField(month, set ? common::Month_Name(g.month) : QStringLiteral("JAN"));
+        showInField(month, common::Month_Name(set ? g.month : 1));
         showInField(month + 1, set ? vb::Format(g.day, QStringLiteral("#0")) : QStringLiteral("1"));
         showInField(month + 2, set ? yearText(g.year) : QStringLiteral("2000"));
         showInField(hour, set ? vb::Format(g.hour, QStringLiteral("#0")) : QStringLiteral("12"));

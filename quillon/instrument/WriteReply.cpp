@@ -115,8 +115,7 @@ std::optional<instrumentcfg::InstrumentClock> clockAfterWrite(const QString& mon
     const auto date = instrumentcfg::readClockDate(dateSet);
     if (!date || !time) return std::nullopt;
     return instrumentcfg::InstrumentClock{dateSet, vb::Format(*time, QStringLiteral("Long Time")),
-                                          vb::Format(*date, QStringLiteral("Long Date")) + QStringLiteral(" @ ")
-                                              + vb::Format(*time, QStringLiteral("Short Time"))};
+                                          instrumentcfg::shownClockText(*date, *time)};
 }
 
 } // namespace instrument

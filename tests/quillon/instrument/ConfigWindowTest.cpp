@@ -428,21 +428,36 @@ TEST_F(ConfigWindow, TheReplyTimeOutPutsTheWindowOffline)
     EXPECT_EQ(testsupport::messages().size(), 1u);
 }
 
+// Also run under de_DE and fr_FR: both clocks in the user's language, as the
+// grid's dates.
 TEST_F(ConfigWindow, TheClockTickMovesThePcClockAndOnAGreenModemLinkTheInstrumentClock)
 {
+    struct Shown {
+        QLocale::Language language;
+        const char *pcClock, *instrumentClock;
+    };
+    const Shown forms[] = {
+        {QLocale::German, "09.03.2024 @ 10:05:00", "Mittwoch, 1. Januar 2025 @ 00:00"},
+        {QLocale::French, "09/03/2024 @ 10:05:00", "mercredi 1 janvier 2025 @ 00:00"},
+    };
+    Shown want{QLocale::English, "3/9/2024 @ 10:05:00 AM", "Wednesday, January 1, 2025 @ 00:00"};
+    for (const Shown& f : forms)
+        if (QLocale().language() == f.language) want = f;
+    SCOPED_TRACE(QLocale().name().toStdString());
+
     KRPQNConfig& w = shown();
     w.GraphDateSet->setText("12-31-2024");
     w.GraphTimeSet->setText("11:59:50 PM");
     w.GraphTime->setText("as read");
     clock.set(QDateTime(QDate(2024, 3, 9), QTime(10, 5, 0)));
     ui::VbTimer::advanceAll(15000);  // a serial link: only the PC clock moves
-    EXPECT_EQ(w.par[1]->text(), "3/9/2024 @ 10:05:00 AM");
+    EXPECT_EQ(w.par[1]->text(), QString::fromUtf8(want.pcClock));
     EXPECT_EQ(w.GraphTime->text(), "as read");
     common::Settings_Cache.comType = QStringLiteral("Modem");
     ui::setBackColor(w.text5, ui::vbGreen);
     ui::VbTimer::advanceAll(15000);
     EXPECT_EQ(w.GraphDateSet->text(), "1-1-2025");
-    EXPECT_EQ(w.GraphTime->text(), "Wednesday, January 1, 2025 @ 00:00");
+    EXPECT_EQ(w.GraphTime->text(), QString::fromUtf8(want.instrumentClock));
 }
 
 TEST_F(ConfigWindow, ActivationWaitsTwoSecondsAndAPortThatWillNotOpenTurnsTheStatusRed)
