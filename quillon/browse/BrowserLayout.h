@@ -36,7 +36,8 @@ constexpr double TraceTopShare = 0.38;
 // The fifteen panel controls that move in proportion to the panel's width,
 // in the order they are moved. The VX200 browser's: the window definition's,
 // with Label8 and Label12 a little to the right, so that the trigger boxes
-// before them hold their texts without covering them.
+// before them hold their texts without covering them, and Label6 a little to
+// the left, so that the German "Seismischer Trigger:" ends before its box.
 struct PanelControl {
     const char* name;
     double top;       // in FDetail
@@ -48,7 +49,7 @@ constexpr PanelTable PanelControls{{
     {"LText", 120, 600},          {"Label9", 120, 2760},  {"TText", 120, 3120},
     {"Label10", 120, 5280},       {"VText", 120, 5640},   {"Label11", 120, 7680},
     {"AText", 120, 8040},         {"Label7", 480, 120},   {"SampleRate", 480, 2280},
-    {"Label6", 480, 3480},        {"SeismicTrigger", 480, 5040}, {"Label8", 480, 6120},
+    {"Label6", 480, 3300},        {"SeismicTrigger", 480, 5040}, {"Label8", 480, 6120},
     {"AcousticTrigger", 480, 7800}, {"Label12", 480, 8640}, {"LastCal", 480, 10440},
 }};
 

@@ -181,7 +181,7 @@ void KRPPresentVX200::buildPanel()
     Label7 = label("Label7", "Sample Rate:", {120, Row2, 1215, LabelHigh}, 9.75);
     SampleRate = box("SampleRate", {2280, Row2, 975, BoxHigh}, false);
     // Wide enough for the German "Seismischer Trigger:".
-    Label6 = label("Label6", "Seismic Trigger:", {3300, Row2, 1710, LabelHigh}, 9.75);
+    Label6 = label("Label6", "Seismic Trigger:", {browse::panelLeft(browse::PanelControls, "Label6"), Row2, 1710, LabelHigh}, 9.75);
     // The trigger boxes end short of the labels after them.
     SeismicTrigger = box("SeismicTrigger", {5040, Row2, 1020, BoxHigh}, false);
     Label8 = label("Label8", "Acoustic Trigger:", {6120, Row2, 1620, LabelHigh}, 9.75);

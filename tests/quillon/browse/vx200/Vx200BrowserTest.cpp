@@ -6,6 +6,7 @@
 #include "quillon/browse/KRPPresentVX200.h"
 
 #include "quillon/analysis/TestGraphics.h"
+#include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "chart/StandardsDb.h"
 #include "quillon/report/KRPExportSL.h"
@@ -153,6 +154,26 @@ TEST_F(Vx200Browser, GermanHeaders)
     KRPPresentVX200& w = open();
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 1), QStringLiteral("Datei"));
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 2), QStringLiteral("Ereignis #"));
+    common::setTableLanguage(common::Language::English);
+}
+
+// Each German caption of the panel's second row ends before the box after it,
+// at the design width and in a wider window.
+TEST_F(Vx200Browser, GermanPanelCaptionsEndBeforeTheirBoxes)
+{
+    common::setTableLanguage(common::Language::German);
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    const std::pair<QLabel*, QWidget*> pairs[] = {
+        {w.Label7, w.SampleRate}, {w.Label6, w.SeismicTrigger}, {w.Label8, w.AcousticTrigger}, {w.Label12, w.LastCal}};
+    for (const int width : {ui::toPixelsX(browse::DesignClientWidth), 1400}) {
+        w.resize(width, w.height());
+        vb::DoEvents();
+        for (const auto& [label, box] : pairs) {
+            const int end = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_LE(end, box->x()) << label->text().toStdString() << " at " << width << " px";
+        }
+    }
     common::setTableLanguage(common::Language::English);
 }
 
