@@ -71,7 +71,7 @@ void KRPDeCompress::buildControls()
     OutFolders = ui::makeControl<ui::FolderListBox>(DFiles, QStringLiteral("OutFolders"));
     OutFiles = ui::makeControl<ui::FileListBox>(DFiles, QStringLiteral("OutFiles"));
     OutFiles->setVisible(false);
-    MakeDir = ui::makeCaptioned<QPushButton>(DFiles, "MakeDir", QStringLiteral("Create Folder"));
+    MakeDir = ui::makeCaptioned<QPushButton>(DFiles, "MakeDir", LoadResString(1176));
     auto *out = new QVBoxLayout(DFiles);
     out->addWidget(OutDrives);
     out->addWidget(OutFolders);

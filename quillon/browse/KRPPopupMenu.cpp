@@ -95,7 +95,11 @@ void KRPPopupMenu::Form_Load()
     POPRAll->setText(LoadResString(1027));
     popAMP->setText(LoadResString(1013));
     popSP->setText(LoadResString(1028));
+    popAnal->setText(LoadResString(1032));
     popCEF->setTitle(LoadResString(1014));
+    // Captioned again for one or several events as the submenu opens.
+    popMED->setText(LoadResString(1015));
+    popDEF->setText(LoadResString(1017));
     mnurename->setText(LoadResString(1468));
     mnumove->setText(LoadResString(1469) + slash + LoadResString(1470));
     POPScribe->setText(LoadResString(1485));

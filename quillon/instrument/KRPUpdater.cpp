@@ -132,7 +132,7 @@ void KRPUpdater::buildImageFrame()
 void KRPUpdater::buildCommsFrame()
 {
     FrameComms = ui::makeControl<QGroupBox>(this, QStringLiteral("FrameComms"));
-    FrameComms->setTitle(QStringLiteral("Communications"));
+    FrameComms->setTitle(common::LoadResString(1071));
     OptLocal = option(FrameComms, "OptLocal", "Local");
     OptRemote = option(FrameComms, "OptRemote", "Remote");
     optOff = option(FrameComms, "optOff", "Graph is OFF");
@@ -158,7 +158,7 @@ void KRPUpdater::buildStatus()
     picProgress->setMinimumHeight(24);
     picProgress->setBackColor(colour::Grey);
     VFUAbort = ui::makeControl<QPushButton>(this, QStringLiteral("VFUAbort"));
-    VFUAbort->setText(QStringLiteral("Abort"));
+    VFUAbort->setText(common::LoadResString(1214));
 }
 
 void KRPUpdater::connectHandlers()

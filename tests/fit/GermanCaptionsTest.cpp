@@ -3,14 +3,25 @@
 // German text differs.
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/analysis/KRPFFT.h"
+#include "quillon/analysis/KRPModDetails.h"
+#include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/browse/KRPDeCompress.h"
+#include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/instrument/KRPUpdater.h"
+#include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPPresentVX200Data.h"
 #include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/link/KRPTerm.h"
 #include "quillon/report/KRPExportSL.h"
 #include "quillon/report/KRPMultiUse.h"
+#include "quillon/startup/KRPBackups.h"
 #include "quillon/startup/KRPCONFIG.h"
+#include "quillon/startup/KRPChangeAmp.h"
+#include "quillon/startup/KRPFilter.h"
 
 #include "common/Texts.h"
 #include "platform/ui/PopupMenu.h"
@@ -138,8 +149,23 @@ TEST_F(GermanCaptions, BrowserAndAnalysisWindow)
         SCOPED_TRACE("browser");
         expectGerman(browser);
     }
-    SCOPED_TRACE("analysis");
-    expectGerman(Forms::KRPAnalyzeVX300());
+    {
+        SCOPED_TRACE("analysis");
+        expectGerman(Forms::KRPAnalyzeVX300());
+    }
+    using Opener = std::function<ui::Form&()>;
+    const std::pair<const char*, Opener> windows[] = {
+        {"TestGraphics", [] () -> ui::Form& { return ui::form<TestGraphics>(); }},
+        {"KRPFFT", [] () -> ui::Form& { return ui::form<KRPFFT>(); }},
+        {"KRPFilter", [] () -> ui::Form& { return ui::form<KRPFilter>(); }},
+        {"KRPModDetails", [] () -> ui::Form& { return ui::form<KRPModDetails>(); }},
+    };
+    for (const auto& [name, open] : windows) {
+        SCOPED_TRACE(name);
+        ui::Form& w = open();
+        expectGerman(w);
+        w.Unload();
+    }
 }
 
 TEST_F(GermanCaptions, Vx200AnalysisAndDownloadWindows)
@@ -176,6 +202,13 @@ TEST_F(GermanCaptions, TheOtherWindows)
         {"KRPQNConfig", [] () -> ui::Form& { return ui::form<KRPQNConfig>(); }},
         {"KRPExportSL", [] () -> ui::Form& { return ui::form<KRPExportSL>(); }},
         {"KRPMultiUse", [] () -> ui::Form& { return ui::form<KRPMultiUse>(); }},
+        {"KRPUpdater", [] () -> ui::Form& { return ui::form<KRPUpdater>(); }},
+        {"KRPDeCompress", [] () -> ui::Form& { return ui::form<KRPDeCompress>(); }},
+        {"KRPTerm", [] () -> ui::Form& { return ui::form<KRPTerm>(); }},
+        {"KRPAddressBook", [] () -> ui::Form& { return ui::form<KRPAddressBook>(); }},
+        {"KRPChangeAmp", [] () -> ui::Form& { return ui::form<KRPChangeAmp>(); }},
+        {"KRPBackups", [] () -> ui::Form& { return ui::form<KRPBackups>(); }},
+        {"KRPPopupMenu", [] () -> ui::Form& { return ui::form<KRPPopupMenu>(); }},
     };
     for (const auto& [name, open] : windows) {
         SCOPED_TRACE(name);

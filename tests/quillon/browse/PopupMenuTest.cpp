@@ -170,26 +170,26 @@ protected:
 
 // ---- Captions ----------------------------------------------------------------
 
-TEST_F(PopupMenu, CaptionsComeFromTheLanguageTableButTheAnalysisAndNetworkItemsKeepTheirOwn)
+TEST_F(PopupMenu, CaptionsComeFromTheLanguageTableButTheNetworkItemKeepsItsOwn)
 {
     using Tree = testsupport::MenuTree;
     const Tree english = {
-        {"popAnal", "Analyze this Waveform"}, {"-", ""}, {"mnuSelect", "Select all Files"},
+        {"popAnal", "Analyze this waveform"}, {"-", ""}, {"mnuSelect", "Select all Files"},
         {"mnudesel", "Deselect all Files"}, {"-", ""}, {"popAMP", "Sensitivity"}, {"POPScribe", "Transcribe"},
         {"-", ""}, {"POPP", "Printing"}, {"POPrint", "Print"}, {"popPSE", "This Event / Selected Events"},
         {"poPPAE", "All Events"}, {"POPreview", "Print Preview"}, {"POPRTSE", "This Event / Selected Events"},
         {"POPRAll", "All Events"}, {"-", ""}, {"popSP", "Setup Printer"}, {"-", ""},
         {"popCEF", "Change Event File"}, {"popMED", "Modify this Event's Details"},
-        {"popDEF", "Delete this Event file"}, {"mnurename", "Rename"}, {"mnumove", "Copy / Move"}};
+        {"popDEF", "Delete this Event File"}, {"mnurename", "Rename"}, {"mnumove", "Copy / Move"}};
     const Tree german = {
-        {"popAnal", "Analyze this Waveform"}, {"-", ""}, {"mnuSelect", "Alle Dateien auswählen"},
+        {"popAnal", "Diese Wellenform analysieren"}, {"-", ""}, {"mnuSelect", "Alle Dateien auswählen"},
         {"mnudesel", "Auswahl aller Dateien aufheben"}, {"-", ""}, {"popAMP", "Empfindlichkeit"},
         {"POPScribe", "Transkribieren"}, {"-", ""}, {"POPP", "Drucken"}, {"POPrint", "Drucken"},
         {"popPSE", "Dieses Ereignis / Ausgewählte Ereignisse"}, {"poPPAE", "Alle Ereignisse"},
         {"POPreview", "Druckvorschau"}, {"POPRTSE", "Dieses Ereignis / Ausgewählte Ereignisse"},
         {"POPRAll", "Alle Ereignisse"}, {"-", ""}, {"popSP", "Drucker einrichten"}, {"-", ""},
-        {"popCEF", "Ereignisdatei ändern"}, {"popMED", "Modify this Event's Details"},
-        {"popDEF", "Delete this Event file"}, {"mnurename", "Umbenennen"}, {"mnumove", "Kopieren / Verschieben"}};
+        {"popCEF", "Ereignisdatei ändern"}, {"popMED", "Details dieses Ereignisses ändern"},
+        {"popDEF", "Diese Ereignisdatei löschen"}, {"mnurename", "Umbenennen"}, {"mnumove", "Kopieren / Verschieben"}};
     for (const auto& [language, want] : {std::pair{common::Language::English, english},
                                          std::pair{common::Language::German, german}}) {
         SCOPED_TRACE(int(language));
