@@ -43,7 +43,7 @@ void moveQuietly(ui::FolderListBox &folders, ui::DriveListBox &drives, const QSt
 
 void KRPDeCompress::buildControls()
 {
-    setCaption(QStringLiteral("Quillon - DeCompress Files"));
+    setCaption(QStringLiteral("Quillon - ") + LoadResString(1069));
 
     CFiles = ui::makeControl<QGroupBox>(this, QStringLiteral("CFiles"));
     CFiles->setTitle(QStringLiteral("Downloads"));

@@ -46,11 +46,13 @@ using namespace browsetest;
 
 namespace {
 
-// A caption as compared: no accelerator marks, no closing colon or blanks.
+// A caption as compared: no accelerator marks, no program name before it
+// ("Quillon - "), no closing colon or blanks.
 QString bare(QString text)
 {
     text.remove(QLatin1Char('&'));
     text = text.trimmed();
+    if (text.startsWith(QLatin1String("Quillon - "))) text = text.mid(10);
     while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('='))) text.chop(1);
     return text.trimmed();
 }

@@ -77,7 +77,7 @@ protected:
 TEST_F(DeCompressWindow, ListsPackedFilesWithTheirSummaries)
 {
     KRPDeCompress &w = open();
-    EXPECT_EQ(w.Caption(), QStringLiteral("Quillon - DeCompress Files"));
+    EXPECT_EQ(w.Caption(), QStringLiteral("Quillon - Decompress files"));
     EXPECT_TRUE(common::Settings_Cache.Folder.isEmpty());  // the start folder is taken once
     ui::FlexGrid &g = *w.KRPDataDetail;
     EXPECT_EQ(g.Rows(), 4);  // header, two files, one empty row
