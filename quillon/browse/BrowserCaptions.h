@@ -30,14 +30,12 @@ struct CaptionAssignment {
 // The text of a number of the language table.
 using TextLookup = std::function<QString(int number)>;
 
-// Every assignment of the menu captions, the toolbar tooltips 1 to 13, the
+// Every assignment of the menu captions, the toolbar tooltips 1 to 13 and 15
+// (button 14 keeps its own "Combo mode Bar" in every language), the
 // four detail labels and the fixed tooltips, in order.
 std::vector<CaptionAssignment> browserCaptions(const TextLookup& text);
 // The same with the table in use (common::LoadResString).
 std::vector<CaptionAssignment> browserCaptions();
-
-// The tooltip of toolbar button 14, the same in every language.
-inline const QString ComboButtonToolTip = QStringLiteral("Combo mode Bar");
 
 // The tooltips of the drive, folder and file lists, in every window that has
 // them, in the table in use.
