@@ -38,7 +38,7 @@ constexpr std::array<double, 4> DesignWaveTops{3120, 4440, 5760, 7080};
 constexpr double PanelRowHeight = 255;
 // Tall enough for the captions of the text buttons; the toolbar lies over the
 // top edge of Frame1, short of the zoom frame's and the comments' captions.
-constexpr double ToolbarHeight = 420;
+constexpr double AnalysisToolbarHeight = 420;
 
 QLabel *captionLabel(QWidget *parent, const char *name, const QString &caption, const Twips &t)
 {
@@ -82,7 +82,7 @@ void KRPAnalyzeVX200::buildMenusAndToolbar()
         {"Filter", "Filter this waveform"},
         {"Print", "Print this event"},
     }};
-    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, Vx200DesignWidth, ToolbarHeight});
+    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, Vx200DesignWidth, AnalysisToolbarHeight});
     ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
     browse::captionToolbar(toolButtons_, common::LoadResString);
 }
