@@ -36,6 +36,9 @@ constexpr double Vx200DesignWidth = 11775, Vx200DesignHeight = 9600;
 constexpr double DesignWaveWidth = 10695, DesignWaveHeight = 1320;
 constexpr std::array<double, 4> DesignWaveTops{3120, 4440, 5760, 7080};
 constexpr double PanelRowHeight = 255;
+// Tall enough for the captions of the text buttons; the toolbar lies over the
+// top edge of Frame1, short of the zoom frame's and the comments' captions.
+constexpr double AnalysisToolbarHeight = 420;
 
 QLabel *captionLabel(QWidget *parent, const char *name, const QString &caption, const Twips &t)
 {
@@ -56,6 +59,7 @@ void KRPAnalyzeVX200::buildControls()
     FormSurface->Move(0, 0, Vx200DesignWidth, Vx200DesignHeight);
     buildMenusAndToolbar();
     buildZoomControls();
+    Toolbar1->raise();
     buildPanel();
     buildPictures();
     connectHandlers();
@@ -78,7 +82,7 @@ void KRPAnalyzeVX200::buildMenusAndToolbar()
         {"Filter", "Filter this waveform"},
         {"Print", "Print this event"},
     }};
-    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, Vx200DesignWidth, 240});
+    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, Vx200DesignWidth, AnalysisToolbarHeight});
     ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
     browse::captionToolbar(toolButtons_, common::LoadResString);
 }

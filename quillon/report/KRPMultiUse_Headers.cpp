@@ -28,14 +28,19 @@ struct HeadBox {
 };
 constexpr HeadBox ChooserBoxes[] = {{0, 4}, {1, 0}, {2, 1}, {3, 2}, {4, 3}};
 constexpr HeadBox ScribeBoxes[] = {{7, 8}, {8, 7}, {9, 6}, {10, -1}};
+constexpr int LabelAboveSpacing = 1;  // pixels between the rows of labels above their boxes
+constexpr int ChooserNotesLines = 3;
+constexpr int ScribeNotesLines = 2;  // the transcription's page prints its notes on two lines at most
 
-QWidget* headBox(QWidget* parent, int index, bool notes)
+// A header box; a notes box (notesLines > 0) shows that many lines.
+QWidget* headBox(QWidget* parent, int index, int notesLines = 0)
 {
+    const bool notes = notesLines > 0;
     QWidget* box = notes ? static_cast<QWidget*>(ui::makeControl<QPlainTextEdit>(parent, QStringLiteral("txtNewHead")))
                          : ui::makeControl<QLineEdit>(parent, QStringLiteral("txtNewHead"));
     box->setProperty("Index", index);
     if (notes)
-        box->setMaximumHeight(box->fontMetrics().lineSpacing() * 3 + 12);
+        box->setMaximumHeight(box->fontMetrics().lineSpacing() * notesLines + 12);
     return box;
 }
 
@@ -51,20 +56,31 @@ QLabel* fieldLabel(QWidget* parent, int index, const QString& design)
 
 // ---- The controls ----------------------------------------------------------
 
-// The boxes of `boxes` with their labels in a grid of rows.
-static QGridLayout* headRows(KRPMultiUse& w, QWidget* frame, std::initializer_list<HeadBox> boxes)
+// Where a header box's label stands.
+enum class LabelPlace { Beside, Above };
+
+// The boxes of `boxes` with their labels in a grid of rows: each label beside
+// its box, or above it so that the box takes the column's whole width.
+static QGridLayout* headRows(KRPMultiUse& w, QWidget* frame, std::initializer_list<HeadBox> boxes,
+                             LabelPlace place = LabelPlace::Beside)
 {
     auto* rows = new QGridLayout;
+    const bool above = place == LabelPlace::Above;
+    if (above) rows->setVerticalSpacing(LabelAboveSpacing);  // the frame keeps its height
     int row = 0;
     for (const HeadBox& b : boxes) {
-        const bool notes = b.box == 4 || b.box == 10;
-        w.txtNewHead[std::size_t(b.box)] = headBox(frame, b.box, notes);
+        const int notesLines = b.box == 4 ? ChooserNotesLines : b.box == 10 ? ScribeNotesLines : 0;
+        const bool notes = notesLines > 0;
+        w.txtNewHead[std::size_t(b.box)] = headBox(frame, b.box, notesLines);
+        const bool beside = b.label >= 0 && !above;
         if (b.label >= 0) {
             w.lblFields[std::size_t(b.label)] =
                 fieldLabel(frame, b.label, b.label == 4 ? common::LoadResString(1657) + QLatin1Char(':') : QString());
-            rows->addWidget(w.lblFields[std::size_t(b.label)], row, 0, notes ? Qt::AlignTop : Qt::Alignment());
+            rows->addWidget(w.lblFields[std::size_t(b.label)], row, 0, 1, above ? 2 : 1,
+                            notes ? Qt::AlignTop : Qt::Alignment());
+            if (above) ++row;
         }
-        rows->addWidget(w.txtNewHead[std::size_t(b.box)], row, b.label >= 0 ? 1 : 0, 1, b.label >= 0 ? 1 : 2);
+        rows->addWidget(w.txtNewHead[std::size_t(b.box)], row, beside ? 1 : 0, 1, beside ? 1 : 2);
         ++row;
     }
     return rows;
@@ -81,7 +97,7 @@ QGroupBox* KRPMultiUse::buildChooserFrame()
     layout->addLayout(headRows(*this, frame, {ChooserBoxes[0], ChooserBoxes[1], ChooserBoxes[2], ChooserBoxes[3],
                                               ChooserBoxes[4]}));
     for (int hidden : {5, 6}) {
-        txtNewHead[std::size_t(hidden)] = headBox(frame, hidden, false);
+        txtNewHead[std::size_t(hidden)] = headBox(frame, hidden);
         txtNewHead[std::size_t(hidden)]->hide();
     }
     cmdOK = ui::makeCaptioned<QPushButton>(frame, "cmdOK", QStringLiteral("OK"));
@@ -117,7 +133,10 @@ QGroupBox* KRPMultiUse::buildTranscriptionFrame()
     auto* heads = new QVBoxLayout;
     Check1 = ui::makeCaptioned<QCheckBox>(frame, "Check1", common::LoadResString(1623));
     heads->addWidget(Check1);
-    heads->addLayout(headRows(*this, frame, {ScribeBoxes[0], ScribeBoxes[1], ScribeBoxes[2], ScribeBoxes[3]}));
+    // Beside the scale frame the column is narrow: the labels stand above
+    // their boxes, so a company name shows whole in every language.
+    heads->addLayout(headRows(*this, frame, {ScribeBoxes[0], ScribeBoxes[1], ScribeBoxes[2], ScribeBoxes[3]},
+                              LabelPlace::Above));
     body->addLayout(heads, 3);
     Frame5 = buildScaleFrame();
     body->addWidget(Frame5, 2);

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,26 @@ TEST_F(AnalyzeWindow, LoadShowsTheEventAndStartsTheZoom)
     EXPECT_EQ(common::Zoom_Table[0][1], common::recordSamples());
     EXPECT_NEAR(w.LWave->Height(), 1833.75, 15);
     EXPECT_FALSE(w.LFText->isVisible());
+}
+
+// Each toolbar button shows its caption whole: as tall as the caption needs,
+// inside the toolbar, and no control of the window lies over it.
+TEST_F(AnalyzeWindow, TheToolbarButtonsAreUncovered)
+{
+    loadEvent();
+    KRPAnalyzeVX200 &w = open();
+    QWidget *area = w.Toolbar1->parentWidget();
+    for (QAction *a : w.Toolbar1->actions()) {
+        QWidget *b = w.Toolbar1->widgetForAction(a);
+        ASSERT_NE(b, nullptr);
+        SCOPED_TRACE(a->text().toStdString());
+        const QRect inToolbar(b->mapTo(w.Toolbar1, QPoint()), b->size());
+        EXPECT_TRUE(w.Toolbar1->rect().contains(inToolbar));
+        EXPECT_GE(b->height(), b->sizeHint().height());  // tall enough for its caption
+        const QRect inArea(b->mapTo(area, QPoint()), b->size());
+        for (const QPoint &p : {inArea.topLeft(), inArea.bottomLeft(), inArea.center(), inArea.bottomRight()})
+            EXPECT_EQ(area->childAt(p), b) << "at " << p.x() << "," << p.y();
+    }
 }
 
 // An empty charge or distance field reads as 0: the panel shows "N/A", as
