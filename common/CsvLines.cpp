@@ -1,62 +1,190 @@
 #include "common/CsvLines.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace common {
 
 namespace {
 
-// The plain form of a finite value appended to out, without a text of its own.
-void appendPlainNumber(QByteArray &out, double value)
-{
-    // 15 significant digits d.dddddddddddddde±x (as printf's "%.14e" gives
-    // them, without its cost), then placed around the point.
-    char sci[32];
-    *std::to_chars(sci, sci + sizeof sci - 1, value, std::chars_format::scientific, 14).ptr = '\0';
-    const bool negative = sci[0] == '-';
-    const char *p = sci + (negative ? 1 : 0);
-    char digits[16];
+constexpr int SignificantDigits = 15;
+// Pieces of a number are moved in fixed blocks of this many bytes (inline
+// moves, no call), past the end of what they hold; what lies beyond is
+// overwritten next or never read.
+constexpr int Block = 32;
+// The longest plain form (a sign, "0.", 323 zeros and 15 digits below
+// 1e-307, or 309 digits up to the largest double) and a block past it.
+constexpr int PlainNumberRoom = 352 + Block;
+
+// A value rounded to 15 significant digits, trailing zeros dropped.
+struct Digits {
+    char digits[2 * Block] = {};
     int count = 0;
+    int exponent = 0;  // the first digit's power of ten
+    bool negative = false;
+};
+
+void dropTrailingZeros(Digits &d)
+{
+    while (d.count > 0 && d.digits[d.count - 1] == '0')
+        --d.count;
+}
+
+// The digits of to_chars' scientific text ("-d.ddde-05").
+void readScientific(const char *text, const char *end, Digits &d)
+{
+    const char *p = text;
+    d.negative = *p == '-';
+    p += d.negative ? 1 : 0;
     for (; *p != 'e'; ++p)
         if (*p != '.')
-            digits[count++] = *p;
-    const int exponent = std::atoi(p + 1);
-    while (count > 0 && digits[count - 1] == '0')
-        --count;
-    if (count == 0) {
-        out += '0'; // zero, and never "-0"
+            d.digits[d.count++] = *p;
+    ++p;
+    const bool negativeExponent = *p == '-';
+    p += *p == '-' || *p == '+' ? 1 : 0;
+    for (; p < end; ++p)
+        d.exponent = d.exponent * 10 + (*p - '0');
+    d.exponent = negativeExponent ? -d.exponent : d.exponent;
+    dropTrailingZeros(d);
+}
+
+// The powers of five 5^0 .. 5^27 (5^27 < 2^63).
+constexpr std::array<std::uint64_t, 28> PowersOfFive = [] {
+    std::array<std::uint64_t, 28> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 5;
+    return p;
+}();
+
+// mantissa x 2^binaryExponent x 10^scale rounded to the nearest integer, in
+// exact integer arithmetic (mantissa x 5^scale, shifted by binaryExponent +
+// scale). False for a scale out of the table's reach and for an exact tie,
+// left to to_chars, whose rule for ties is the rule.
+bool roundedScaled(std::uint64_t mantissa, int binaryExponent, int scale, std::uint64_t &rounded)
+{
+    if (scale < 0 || scale >= int(PowersOfFive.size()))
+        return false;
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * PowersOfFive[std::size_t(scale)];
+    const int shift = binaryExponent + scale;
+    if (shift >= 0) {  // a whole number a few bits longer than the mantissa
+        if (shift >= 8)
+            return false;
+        rounded = std::uint64_t(product << shift);
+        return true;
+    }
+    if (shift <= -127)
+        return false;
+    const unsigned __int128 one = 1, rest = product & ((one << -shift) - 1), half = one << (-shift - 1);
+    if (rest == half)
+        return false;
+    rounded = std::uint64_t(product >> -shift) + (rest > half ? 1 : 0);
+    return true;
+}
+
+// The 15 digits by exact integer arithmetic, for a normal value between
+// 1e-13 and 1e15 that lies off a tie. The decimal exponent is first taken
+// from the binary one (it can be one short), then raised while the rounding
+// gives 16 digits.
+bool fifteenDigitsExactly(double value, Digits &d)
+{
+    constexpr std::uint64_t SixteenDigits = 1'000'000'000'000'000;
+    constexpr int MantissaBits = 52, ExponentBias = 1023, ExponentMask = 0x7ff;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = int(bits >> MantissaBits) & ExponentMask;
+    if (biased == 0 || biased == ExponentMask)  // zero, subnormal, not finite
+        return false;
+    const std::uint64_t implicitOne = std::uint64_t(1) << MantissaBits;
+    const std::uint64_t mantissa = (bits & (implicitOne - 1)) | implicitOne;
+    const int binary = biased - ExponentBias;  // |value| = 1.m x 2^binary
+    constexpr double Log10Of2 = 0.30102999566398120;
+    int exponent = int(std::floor(binary * Log10Of2));
+    std::uint64_t rounded = 0;
+    for (;; ++exponent) {
+        if (!roundedScaled(mantissa, binary - MantissaBits, SignificantDigits - 1 - exponent, rounded))
+            return false;
+        if (rounded < SixteenDigits)
+            break;
+    }
+    while (rounded % 10 == 0)
+        rounded /= 10;
+    d.count = int(std::to_chars(d.digits, d.digits + Block, rounded).ptr - d.digits);
+    d.exponent = exponent;
+    d.negative = value < 0;
+    return true;
+}
+
+// The value rounded to 15 significant digits, as printf's "%.14e" rounds.
+void fifteenDigitsOf(double value, Digits &d)
+{
+    if (fifteenDigitsExactly(value, d))
         return;
+    char text[40];
+    const char *end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, SignificantDigits - 1).ptr;
+    readScientific(text, end, d);
+}
+
+char *zeros(char *at, int count)
+{
+    std::memset(at, '0', count <= Block ? Block : std::size_t(count));
+    return at + count;
+}
+
+// count (at most a block of) digits from `from`, which has a block to read.
+char *digitsFrom(char *at, const char *from, int count)
+{
+    std::memcpy(at, from, Block);
+    return at + count;
+}
+
+// The digits placed around the point.
+char *placed(char *at, const Digits &d)
+{
+    if (d.count == 0) {
+        *at++ = '0'; // zero, and never "-0"
+        return at;
     }
-    if (negative)
-        out += '-';
-    if (exponent < 0) {
-        out += "0.";
-        out.append(-exponent - 1, '0');
-        out.append(digits, count);
-        return;
+    if (d.negative)
+        *at++ = '-';
+    if (d.exponent < 0) {
+        *at++ = '0';
+        *at++ = '.';
+        return digitsFrom(zeros(at, -d.exponent - 1), d.digits, d.count);
     }
-    const int whole = exponent + 1; // digits before the point
-    if (count <= whole) {
-        out.append(digits, count);
-        out.append(whole - count, '0');
-    } else {
-        out.append(digits, whole);
-        out += '.';
-        out.append(digits + whole, count - whole);
-    }
+    const int whole = d.exponent + 1; // digits before the point
+    if (d.count <= whole)
+        return zeros(digitsFrom(at, d.digits, d.count), whole - d.count);
+    at = digitsFrom(at, d.digits, whole);
+    *at++ = '.';
+    return digitsFrom(at, d.digits + whole, d.count - whole);
+}
+
+// The plain form of a finite value written at `at` (PlainNumberRoom bytes
+// free); the end of it. A whole number of at most 15 digits (zero, and a
+// sample's count, among them) is written as an integer.
+char *writePlainNumber(char *at, double value)
+{
+    if (constexpr double SixteenDigits = 1e15; std::abs(value) < SixteenDigits)
+        if (const auto whole = static_cast<long long>(value); double(whole) == value)
+            return std::to_chars(at, at + PlainNumberRoom, whole).ptr;
+    Digits d;
+    fifteenDigitsOf(value, d);
+    return placed(at, d);
 }
 
 } // namespace
 
 QByteArray plainNumber(double value)
 {
-    QByteArray out;
-    if (std::isfinite(value))
-        appendPlainNumber(out, value);
-    return out;
+    if (!std::isfinite(value))
+        return {};
+    char text[PlainNumberRoom];
+    return QByteArray(text, writePlainNumber(text, value) - text);
 }
 
 QString plainNumberText(double value)
@@ -76,24 +204,24 @@ QByteArray latin1Bytes(const QString &text)
 void CsvLines::separate()
 {
     if (lineStarted_)
-        bytes_ += ',';
+        text_ += ',';
     lineStarted_ = true;
 }
 
 CsvLines &CsvLines::text(const QString &value)
 {
     separate();
-    bytes_ += '"';
+    text_ += '"';
     for (const QChar c : value) {
         const char16_t u = c.unicode();
         if (u == '"')
-            bytes_ += "\"\"";
+            text_ += "\"\"";
         else if (u == '\r' || u == '\n')
-            bytes_ += ' ';
+            text_ += ' ';
         else
-            bytes_ += latin1Byte(c);
+            text_ += latin1Byte(c);
     }
-    bytes_ += '"';
+    text_ += '"';
     return *this;
 }
 
@@ -105,8 +233,10 @@ CsvLines &CsvLines::text(const char *latin1)
 CsvLines &CsvLines::number(double value)
 {
     separate();
-    if (std::isfinite(value))
-        appendPlainNumber(bytes_, value);
+    if (std::isfinite(value)) {
+        char cell[PlainNumberRoom];
+        text_.append(cell, std::size_t(writePlainNumber(cell, value) - cell));
+    }
     return *this;
 }
 
@@ -114,7 +244,7 @@ CsvLines &CsvLines::date(const QDate &value)
 {
     separate();
     if (value.isValid())
-        bytes_ += '#' + value.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#';
+        text_ += ('#' + value.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#').toStdString();
     return *this;
 }
 
@@ -126,9 +256,14 @@ CsvLines &CsvLines::empty()
 
 CsvLines &CsvLines::end()
 {
-    bytes_ += "\r\n";
+    text_ += "\r\n";
     lineStarted_ = false;
     return *this;
+}
+
+QByteArray CsvLines::bytes() const
+{
+    return QByteArray(text_.data(), qsizetype(text_.size()));
 }
 
 } // namespace common

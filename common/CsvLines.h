@@ -18,6 +18,8 @@
 #include <QDate>
 #include <QString>
 
+#include <string>
+
 namespace common {
 
 // A number as written bare or joined into a text: at most 15 significant
@@ -50,12 +52,12 @@ public:
     // A line of one text value.
     CsvLines &textLine(const QString &value) { return text(value).end(); }
 
-    const QByteArray &bytes() const { return bytes_; }
-    void reserve(qsizetype size) { bytes_.reserve(size); }
+    QByteArray bytes() const;
+    void reserve(qsizetype size) { text_.reserve(std::size_t(size)); }
 
 private:
     void separate();
-    QByteArray bytes_;
+    std::string text_;  // appended to far more cheaply than a QByteArray
     bool lineStarted_ = false;
 };
 

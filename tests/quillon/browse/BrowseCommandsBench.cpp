@@ -9,8 +9,10 @@
 //    driver alone on the same 50 events;
 //  - Excel Data Export of 200 marked events (the CSV writers as they stand),
 //    against the 200 full reads alone, and against the reads with the least
-//    durable write of the same CSVs (aim 1.5 x).
-// Each figure is printed beside its target. Run by hand; never a test.
+//    durable write of the same CSVs (aim 1.5 x); alone with the argument
+//    "export".
+// The process is held on one core. Each figure is printed beside its
+// target. Run by hand; never a test.
 
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/browse/KRPPresentVX300.h"
@@ -27,6 +29,7 @@
 
 #include "tests/quillon/browse/BenchSupport.h"
 
+#include "tests/support/BenchTiming.h"
 #include "tests/support/TestBytes.h"
 
 #include <QApplication>
@@ -37,6 +40,7 @@
 #include <unistd.h>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace browsebench;
@@ -191,9 +195,23 @@ double readsWithLeastDurableWrites(const QString& folder, const QStringList& nam
     });
 }
 
-// The first export into a folder without CSVs, then four exports that
-// replace them, each beside the reads measured just before it (the machine
-// may be shared: the figures of one round see the same load); medians.
+// The export's CSVs as it wrote them into folder.
+std::vector<QByteArray> csvsIn(const QString& folder)
+{
+    std::vector<QByteArray> csvs;
+    for (const QString& csv : QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files))
+        csvs.push_back(testbytes::fileBytes(Paths::join(folder, csv)));
+    if (csvs.empty())
+        csvs.push_back(QByteArray(64, 'x'));
+    return csvs;
+}
+
+// The first export into a folder without CSVs beside the reads; then five
+// rounds of the export replacing the 200 CSVs, each beside the reads alone,
+// the reads with plain writes and the reads with the least durable writes
+// of the same bytes, the export first in one round and last in the next
+// (both sides of a ratio see the same load); medians, and the median of the
+// rounds' ratios against the least durable writes.
 void excelExport(KRPPresentVX300& w, const QString& root)
 {
     const QString folder = Paths::join(root, QStringLiteral("Csv"));
@@ -201,44 +219,56 @@ void excelExport(KRPPresentVX300& w, const QString& root)
     QDir().mkpath(plain);
     const QStringList names = makeWaveFolder(folder, 200);
     browse(w, folder);
+    const auto exportMarked = [&] {
+        markRows(w, 1, 200);
+        return seconds([&] { w.OPTEDE_Click(); });
+    };
+    const double firstReads = fullReads(folder, names);
+    const double firstExport = exportMarked();
+    const std::vector<QByteArray> csvs = csvsIn(folder);
     std::vector<double> reads, plainWrites, exports, leastDurable, ratios;
-    std::vector<QByteArray> csvs;
     for (int round = 0; round < 5; ++round) {
         reads.push_back(fullReads(folder, names));
         plainWrites.push_back(fullReads(folder, names, plain));
-        markRows(w, 1, 200);
-        exports.push_back(seconds([&] { w.OPTEDE_Click(); }));
-        if (csvs.empty())
-            for (const QString& csv : QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files))
-                csvs.push_back(testbytes::fileBytes(Paths::join(folder, csv)));
-        if (csvs.empty())
-            csvs.push_back(QByteArray(64, 'x'));
+        const bool exportFirst = round % 2 == 0;
+        if (exportFirst) exports.push_back(exportMarked());
         leastDurable.push_back(readsWithLeastDurableWrites(folder, names, plain, csvs));
+        if (!exportFirst) exports.push_back(exportMarked());
         ratios.push_back(exports.back() / leastDurable.back());
     }
-    reportTime("the 200 full reads alone (first round)", reads[0], 0);
-    reportRatio("first Excel Data Export of the 200 marked events", exports[0], reads[0], 1.2);
-    const std::vector<double> laterReads(reads.begin() + 1, reads.end());
-    const std::vector<double> laterPlain(plainWrites.begin() + 1, plainWrites.end());
-    const std::vector<double> laterExports(exports.begin() + 1, exports.end());
-    reportTime("the 200 full reads alone (median of 4)", median(laterReads), 0);
-    reportTime("the reads, each with a plain CSV write (median)", median(laterPlain), 0);
-    reportRatio("Excel Data Export replacing the 200 CSVs (median)", median(laterExports), median(laterReads), 1.2);
+    qint64 bytes = 0;
+    for (const QByteArray& csv : csvs) bytes += csv.size();
+    std::printf("  %d CSVs of %.0f kB on average\n", int(csvs.size()), double(bytes) / double(csvs.size()) / 1e3);
+    reportTime("the 200 full reads alone (before the first export)", firstReads, 0);
+    reportRatio("first Excel Data Export of the 200 marked events", firstExport, firstReads, 1.2);
+    reportTime("the 200 full reads alone (median of 5)", median(reads), 0);
+    reportTime("the reads, each with a plain CSV write (median)", median(plainWrites), 0);
+    reportRatio("Excel Data Export replacing the 200 CSVs (median)", median(exports), median(reads), 1.2);
     std::printf("  %-52s %8.2f x\n", "  the same against the reads with plain writes",
-                median(laterExports) / median(laterPlain));
+                median(exports) / median(plainWrites));
     reportTime("the reads with the least durable writes (median)", median(leastDurable), 0);
-    std::printf("  %-52s %8.2f x  aim <= 1.5  %s\n", "Excel Data Export against those, round by round",
-                median(ratios), median(ratios) <= 1.5 ? "ok" : "SLOW");
+    std::printf("  %-52s %8.2f x  aim <= 1.5  %s  (rounds %.2f to %.2f)\n",
+                "Excel Data Export against those, round by round", median(ratios), median(ratios) <= 1.5 ? "ok" : "SLOW",
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
 }
 
 }  // namespace
 
+// With the argument "export", only the Excel Data Export.
 int main(int argc, char** argv)
 {
+    const int cpu = benchsupport::pinToOneCore();
+    const bool exportOnly = argc > 1 && qstrcmp(argv[1], "export") == 0;
     BenchSandbox sandbox;
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
     KRPPresentVX300& w = showBenchBrowser(dialogs);
+    std::printf("On processor %d alone\n", cpu);
+    if (exportOnly) {
+        excelExport(w, Paths::root());
+        ui::Forms::unloadAll();
+        return 0;
+    }
 
     const QString grid = Paths::join(Paths::root(), QStringLiteral("Grid"));
     const QStringList names = makeGridFolder(grid);
