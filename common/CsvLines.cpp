@@ -1,5 +1,6 @@
 #include "common/CsvLines.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -101,8 +102,9 @@ bool fifteenDigitsExactly(double value, Digits &d)
     const std::uint64_t implicitOne = std::uint64_t(1) << MantissaBits;
     const std::uint64_t mantissa = (bits & (implicitOne - 1)) | implicitOne;
     const int binary = biased - ExponentBias;  // |value| = 1.m x 2^binary
-    constexpr double Log10Of2 = 0.30102999566398120;
-    int exponent = int(std::floor(binary * Log10Of2));
+    // floor(binary x log10 2) for |binary| < 1650, without a floating call
+    constexpr int Log10Of2Times2To18 = 78913;
+    int exponent = (binary * Log10Of2Times2To18) >> 18;
     std::uint64_t rounded = 0;
     for (;; ++exponent) {
         if (!roundedScaled(mantissa, binary - MantissaBits, SignificantDigits - 1 - exponent, rounded))
@@ -110,11 +112,10 @@ bool fifteenDigitsExactly(double value, Digits &d)
         if (rounded < SixteenDigits)
             break;
     }
-    while (rounded % 10 == 0)
-        rounded /= 10;
     d.count = int(std::to_chars(d.digits, d.digits + Block, rounded).ptr - d.digits);
     d.exponent = exponent;
     d.negative = value < 0;
+    dropTrailingZeros(d);
     return true;
 }
 
@@ -201,27 +202,36 @@ QByteArray latin1Bytes(const QString &text)
     return bytes;
 }
 
-void CsvLines::separate()
+char *CsvLines::room(qsizetype size)
+{
+    if (bytes_.size() < used_ + size)
+        bytes_.resize(std::max(used_ + size, 2 * bytes_.size()));
+    return bytes_.data() + used_;
+}
+
+char *CsvLines::separated(char *at)
 {
     if (lineStarted_)
-        text_ += ',';
+        *at++ = ',';
     lineStarted_ = true;
+    return at;
 }
 
 CsvLines &CsvLines::text(const QString &value)
 {
-    separate();
-    text_ += '"';
+    char *at = separated(room(1 + 2 + 2 * value.size()));
+    *at++ = '"';
     for (const QChar c : value) {
         const char16_t u = c.unicode();
-        if (u == '"')
-            text_ += "\"\"";
-        else if (u == '\r' || u == '\n')
-            text_ += ' ';
-        else
-            text_ += latin1Byte(c);
+        if (u == '"') {
+            *at++ = '"';
+            *at++ = '"';
+        } else {
+            *at++ = u == '\r' || u == '\n' ? ' ' : latin1Byte(c);
+        }
     }
-    text_ += '"';
+    *at++ = '"';
+    wrote(at);
     return *this;
 }
 
@@ -232,38 +242,40 @@ CsvLines &CsvLines::text(const char *latin1)
 
 CsvLines &CsvLines::number(double value)
 {
-    separate();
-    if (std::isfinite(value)) {
-        char cell[PlainNumberRoom];
-        text_.append(cell, std::size_t(writePlainNumber(cell, value) - cell));
-    }
+    char *at = separated(room(1 + PlainNumberRoom));
+    wrote(std::isfinite(value) ? writePlainNumber(at, value) : at);
     return *this;
 }
 
 CsvLines &CsvLines::date(const QDate &value)
 {
-    separate();
-    if (value.isValid())
-        text_ += ('#' + value.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#').toStdString();
+    const QByteArray text = value.isValid() ? '#' + value.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#' : QByteArray();
+    char *at = separated(room(1 + text.size()));
+    std::memcpy(at, text.constData(), std::size_t(text.size()));
+    wrote(at + text.size());
     return *this;
 }
 
 CsvLines &CsvLines::empty()
 {
-    separate();
+    wrote(separated(room(1)));
     return *this;
 }
 
 CsvLines &CsvLines::end()
 {
-    text_ += "\r\n";
+    char *at = room(2);
+    *at++ = '\r';
+    *at++ = '\n';
+    wrote(at);
     lineStarted_ = false;
     return *this;
 }
 
-QByteArray CsvLines::bytes() const
+const QByteArray &CsvLines::bytes() const
 {
-    return QByteArray(text_.data(), qsizetype(text_.size()));
+    bytes_.truncate(used_);
+    return bytes_;
 }
 
 } // namespace common

@@ -126,8 +126,9 @@ TEST(CsvLines, NumbersAgreeWithPrintfRoundingToFifteenDigits)
         char text[64];
         std::snprintf(text, sizeof text, "%.14e", v);
         const QByteArray plain = plainNumber(v);
-        if (plain.contains('e') || decimalOf(plain.toStdString()) != decimalOf(text))
+        if (plain.contains('e') || decimalOf(plain.toStdString()) != decimalOf(text)) {
             EXPECT_LT(++mismatches, 10) << text << " written " << plain.constData();
+        }
     }
     EXPECT_EQ(mismatches, 0);
 }

@@ -42,6 +42,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 using namespace browsebench;
 
@@ -206,12 +208,46 @@ std::vector<QByteArray> csvsIn(const QString& folder)
     return csvs;
 }
 
+// The wall and the processor seconds of a piece of work: the processor's
+// leave out the waits for the disk, which other programs share.
+struct Cost {
+    double wall = 0, cpu = 0;
+    Cost& operator+=(const Cost& c)
+    {
+        wall += c.wall;
+        cpu += c.cpu;
+        return *this;
+    }
+};
+
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+Cost costOf(const std::function<void()>& work)
+{
+    const double cpu = processSeconds();
+    const double wall = seconds(work);
+    return {wall, processSeconds() - cpu};
+}
+
+void printRatios(const char* what, const std::vector<double>& ratios, double aim)
+{
+    const double m = median(ratios);
+    std::printf("  %-52s %8.2f x  aim <= %.1f  %s  (rounds %.2f to %.2f)\n", what, m, aim, m <= aim ? "ok" : "SLOW",
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+}
+
 // The first export into a folder without CSVs beside the reads; then five
-// rounds of the export replacing the 200 CSVs, each beside the reads alone,
-// the reads with plain writes and the reads with the least durable writes
-// of the same bytes, the export first in one round and last in the next
-// (both sides of a ratio see the same load); medians, and the median of the
-// rounds' ratios against the least durable writes.
+// rounds of the export replacing the 200 CSVs against the reads with the
+// least durable writes of the same bytes, each round in the order A B B A
+// or B A A B (both sides see the same load, and a drift of the machine
+// cancels within the round): the median of the rounds' ratios, of wall
+// time (the aim) and of processor time. Beside them, the medians of the
+// reads alone and of the reads with plain writes.
 void excelExport(KRPPresentVX300& w, const QString& root)
 {
     const QString folder = Paths::join(root, QStringLiteral("Csv"));
@@ -221,20 +257,25 @@ void excelExport(KRPPresentVX300& w, const QString& root)
     browse(w, folder);
     const auto exportMarked = [&] {
         markRows(w, 1, 200);
-        return seconds([&] { w.OPTEDE_Click(); });
+        w.OPTEDE_Click();
     };
     const double firstReads = fullReads(folder, names);
-    const double firstExport = exportMarked();
+    const double firstExport = seconds(exportMarked);
     const std::vector<QByteArray> csvs = csvsIn(folder);
-    std::vector<double> reads, plainWrites, exports, leastDurable, ratios;
+    const auto reference = [&] { readsWithLeastDurableWrites(folder, names, plain, csvs); };
+    std::vector<double> reads, plainWrites, exports, leastDurable, wallRatios, cpuRatios;
     for (int round = 0; round < 5; ++round) {
         reads.push_back(fullReads(folder, names));
         plainWrites.push_back(fullReads(folder, names, plain));
-        const bool exportFirst = round % 2 == 0;
-        if (exportFirst) exports.push_back(exportMarked());
-        leastDurable.push_back(readsWithLeastDurableWrites(folder, names, plain, csvs));
-        if (!exportFirst) exports.push_back(exportMarked());
-        ratios.push_back(exports.back() / leastDurable.back());
+        Cost exported, referenced;
+        for (int turn = 0; turn < 4; ++turn) {
+            const bool exportTurn = (turn == 0 || turn == 3) == (round % 2 == 0);
+            (exportTurn ? exported : referenced) += costOf(exportTurn ? std::function<void()>(exportMarked) : reference);
+        }
+        exports.push_back(exported.wall / 2);
+        leastDurable.push_back(referenced.wall / 2);
+        wallRatios.push_back(exported.wall / referenced.wall);
+        cpuRatios.push_back(exported.cpu / referenced.cpu);
     }
     qint64 bytes = 0;
     for (const QByteArray& csv : csvs) bytes += csv.size();
@@ -247,9 +288,8 @@ void excelExport(KRPPresentVX300& w, const QString& root)
     std::printf("  %-52s %8.2f x\n", "  the same against the reads with plain writes",
                 median(exports) / median(plainWrites));
     reportTime("the reads with the least durable writes (median)", median(leastDurable), 0);
-    std::printf("  %-52s %8.2f x  aim <= 1.5  %s  (rounds %.2f to %.2f)\n",
-                "Excel Data Export against those, round by round", median(ratios), median(ratios) <= 1.5 ? "ok" : "SLOW",
-                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    printRatios("Excel Data Export against those, round by round", wallRatios, 1.5);
+    printRatios("  the same in processor time (no disk waits)", cpuRatios, 1.5);
 }
 
 }  // namespace
