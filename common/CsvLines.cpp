@@ -87,6 +87,27 @@ bool roundedScaled(std::uint64_t mantissa, int binaryExponent, int scale, std::u
     return true;
 }
 
+// The `count` decimal digits of v (leading zeros written) at `at`, two at a time.
+void digitsAt(char *at, std::uint32_t v, int count)
+{
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    for (; count >= 2; count -= 2, v /= 100)
+        std::memcpy(at + count - 2, Pairs + 2 * (v % 100), 2);
+    if (count == 1)
+        *at = char('0' + v);
+}
+
+// The 15 digits of a number below 10^15 at `at`, in two halves of 7 and 8
+// digits that do not wait for each other.
+void fifteenDigitsAt(char *at, std::uint64_t n)
+{
+    constexpr std::uint64_t EightDigits = 100'000'000;
+    digitsAt(at, std::uint32_t(n / EightDigits), SignificantDigits - 8);
+    digitsAt(at + SignificantDigits - 8, std::uint32_t(n % EightDigits), 8);
+}
+
 // The 15 digits by exact integer arithmetic, for a normal value between
 // 1e-13 and 1e15 that lies off a tie. The decimal exponent is first taken
 // from the binary one (it can be one short), then raised while the rounding
@@ -112,7 +133,8 @@ bool fifteenDigitsExactly(double value, Digits &d)
         if (rounded < SixteenDigits)
             break;
     }
-    d.count = int(std::to_chars(d.digits, d.digits + Block, rounded).ptr - d.digits);
+    fifteenDigitsAt(d.digits, rounded);
+    d.count = SignificantDigits;
     d.exponent = exponent;
     d.negative = value < 0;
     dropTrailingZeros(d);

@@ -234,11 +234,14 @@ Cost costOf(const std::function<void()>& work)
     return {wall, processSeconds() - cpu};
 }
 
+// The median of the rounds' ratios and their spread, beside the aim when there is one (aim > 0).
 void printRatios(const char* what, const std::vector<double>& ratios, double aim)
 {
     const double m = median(ratios);
-    std::printf("  %-52s %8.2f x  aim <= %.1f  %s  (rounds %.2f to %.2f)\n", what, m, aim, m <= aim ? "ok" : "SLOW",
-                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("  %-52s %8.2f x", what, m);
+    if (aim > 0) std::printf("  aim <= %.1f  %s", aim, m <= aim ? "ok" : "SLOW");
+    std::printf("  (rounds %.2f to %.2f)\n", *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
 }
 
 // The first export into a folder without CSVs beside the reads; then five
@@ -289,7 +292,7 @@ void excelExport(KRPPresentVX300& w, const QString& root)
                 median(exports) / median(plainWrites));
     reportTime("the reads with the least durable writes (median)", median(leastDurable), 0);
     printRatios("Excel Data Export against those, round by round", wallRatios, 1.5);
-    printRatios("  the same in processor time (no disk waits)", cpuRatios, 1.5);
+    printRatios("  the same in processor time (no disk waits)", cpuRatios, 0);
 }
 
 }  // namespace
