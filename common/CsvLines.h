@@ -50,12 +50,20 @@ public:
     // A line of one text value.
     CsvLines &textLine(const QString &value) { return text(value).end(); }
 
-    const QByteArray &bytes() const { return bytes_; }
+    // The lines written so far.
+    const QByteArray &bytes() const;
     void reserve(qsizetype size) { bytes_.reserve(size); }
 
 private:
-    void separate();
-    QByteArray bytes_;
+    // At least `size` bytes free after the lines, written through the
+    // pointer and taken into the lines by wrote().
+    char *room(qsizetype size);
+    void wrote(const char *end) { used_ = end - bytes_.constData(); }
+    char *separated(char *at);  // the comma before a value that is not its line's first
+    // Written bytes_ up to used_, and room beyond them (cut off when the
+    // lines are read): a value goes straight into place, with no append.
+    mutable QByteArray bytes_;
+    qsizetype used_ = 0;
     bool lineStarted_ = false;
 };
 

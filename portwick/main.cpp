@@ -1,5 +1,6 @@
 // The terminal program Portwick: one window, Form1. Its settings and the
 // mapping of its port numbers live in its own store, application "VexalDR".
+#include "platform/app/FirstPaint.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/QtDialogs.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
+    platform::app::endAtFirstPaintWhenAsked();
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("Portwick"));
     ui::setDialogs(std::make_unique<ui::QtDialogs>());

@@ -15,11 +15,14 @@ const QColor Steel(196, 210, 226);
 const QColor Pale(236, 241, 247);
 const QColor Signal(240, 170, 40);
 
-// A damped wave across width w around the height y: a signal on the line.
-QPainterPath wave(double w, double y, double amplitude, double cycles, double phase)
+// A damped wave across width w around the height y: a signal on the line,
+// a point every `step` pixels (each stroked segment costs the start of the
+// window time; at the background's slopes a chord of 4 pixels stays within
+// 0.2 pixels of the curve).
+QPainterPath wave(double w, double y, double amplitude, double cycles, double phase, int step = 1)
 {
     QPainterPath path(QPointF(0, y));
-    for (int x = 1; x <= int(w); ++x) {
+    for (int x = step; x <= int(w); x += step) {
         const double t = x / w;
         path.lineTo(x, y - amplitude * std::sin(phase + t * cycles * 2 * M_PI) * (0.4 + 0.6 * std::sin(t * M_PI)));
     }
@@ -62,7 +65,8 @@ QPixmap backgroundPicture(QSize size)
     const double band = size.height() * 0.28;
     for (int i = 0; i < 3; ++i) {
         p.setPen(QPen(QColor(Deep.red(), Deep.green(), Deep.blue(), 40 - 10 * i), 2));
-        p.drawPath(wave(size.width(), band * (0.3 + 0.2 * i), band * 0.12, 3 + 2 * i, i * 1.3));
+        constexpr int BackgroundWaveStep = 4;
+        p.drawPath(wave(size.width(), band * (0.3 + 0.2 * i), band * 0.12, 3 + 2 * i, i * 1.3, BackgroundWaveStep));
     }
     return pm;
 }

@@ -93,14 +93,17 @@ void headings(CsvLines &out, const QString &u, bool withFrequencies)
     out.textLine(QStringLiteral(" "));
 }
 
+// The air level's pattern, read once for a file's samples.
+vb::ShownFormat decibelFormat() { return vb::ShownFormat(QStringLiteral("###")); }
+
 // The air columns of a sample: its level in dB (the number 0 for no
 // pressure) and the pressure in millibar.
-void airCells(CsvLines &out, double millibar)
+void airCells(CsvLines &out, const vb::ShownFormat &decibels, double millibar)
 {
     if (millibar == 0)
         out.number(0);
     else
-        out.text(FormatShown(20 * std::log10(std::abs(millibar) / common::AirReferenceMb), QStringLiteral("###")));
+        out.text(decibels(20 * std::log10(std::abs(millibar) / common::AirReferenceMb)));
     out.number(millibar);
 }
 
@@ -123,9 +126,10 @@ void writeVx200Samples(CsvLines &out)
     const int n = sampleLineCount();
     const double half = h.ADC_Counts / 2.0;
     const double k = vx200SampleFactor();
+    const vb::ShownFormat decibels = decibelFormat();
     for (int i = 1; i <= n; ++i) {
         out.number((i - 1) / h.Sample_Rate);
-        airCells(out, std::abs(c.Channel_A[i]) * 2 / half);
+        airCells(out, decibels, std::abs(c.Channel_A[i]) * 2 / half);
         out.number(-c.Channel_R[i] * k).number(-c.Channel_T[i] * k).number(-c.Channel_V[i] * k).end();
     }
 }
@@ -188,9 +192,10 @@ void Write_Wave_Samples(CsvLines &out)
     const double rate = h.Sample_Rate;
     const double half = h.ADC_Counts / 2.0;
     const double seismic = h.Sample_Kind / h.Gain_Setting / 100 * common::Unit_Factors.Vel_Factor;
+    const vb::ShownFormat decibels = decibelFormat();
     for (int i = 1; i <= n; ++i) {
         out.number((i - 1) / rate);
-        airCells(out, -c.Channel_A[i] * common::AirFullScaleMb / half);
+        airCells(out, decibels, -c.Channel_A[i] * common::AirFullScaleMb / half);
         out.number(-c.Channel_R[i] / half * seismic);
         out.number(-c.Channel_T[i] / half * seismic);
         out.number(-c.Channel_V[i] / half * seismic);

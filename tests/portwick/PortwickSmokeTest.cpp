@@ -1,6 +1,7 @@
 // The built program starts: with its settings naming a simulated device,
 // the start-up scan opens and closes that device and the program is still
-// running afterwards, until a signal ends it.
+// running afterwards, until a signal ends it. Asked to by the environment
+// (for the start's benchmark), it ends by itself at its first paint.
 
 #include "portwick/TerminalLogic.h"
 
@@ -51,6 +52,25 @@ TEST(PortwickProgram, StartsScansTheDeviceAndKeepsRunning)
     EXPECT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by the signal";
     server.stop();
+}
+
+TEST(PortwickProgram, EndsAtItsFirstPaintWhenTheEnvironmentAsks)
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILLON_END_AT_FIRST_PAINT"), QStringLiteral("1"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(PORTWICK_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const bool ended = program.waitForFinished(60000);
+    if (!ended) {
+        ::kill(pid_t(program.processId()), SIGKILL);
+        program.waitForFinished(10000);
+    }
+    ASSERT_TRUE(ended) << "the program did not end at its first paint";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 //    driver alone on the same 50 events;
 //  - Excel Data Export of 200 marked events (the CSV writers as they stand),
 //    against the 200 full reads alone, and against the reads with the least
-//    durable write of the same CSVs (aim 1.5 x).
-// Each figure is printed beside its target. Run by hand; never a test.
+//    durable write of the same CSVs (aim 1.5 x); alone with the argument
+//    "export".
+// The process is held on one core. Each figure is printed beside its
+// target. Run by hand; never a test.
 
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/browse/KRPPresentVX300.h"
@@ -27,6 +29,7 @@
 
 #include "tests/quillon/browse/BenchSupport.h"
 
+#include "tests/support/BenchTiming.h"
 #include "tests/support/TestBytes.h"
 
 #include <QApplication>
@@ -37,7 +40,10 @@
 #include <unistd.h>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 using namespace browsebench;
 
@@ -191,9 +197,60 @@ double readsWithLeastDurableWrites(const QString& folder, const QStringList& nam
     });
 }
 
-// The first export into a folder without CSVs, then four exports that
-// replace them, each beside the reads measured just before it (the machine
-// may be shared: the figures of one round see the same load); medians.
+// The export's CSVs as it wrote them into folder.
+std::vector<QByteArray> csvsIn(const QString& folder)
+{
+    std::vector<QByteArray> csvs;
+    for (const QString& csv : QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files))
+        csvs.push_back(testbytes::fileBytes(Paths::join(folder, csv)));
+    if (csvs.empty())
+        csvs.push_back(QByteArray(64, 'x'));
+    return csvs;
+}
+
+// The wall and the processor seconds of a piece of work: the processor's
+// leave out the waits for the disk, which other programs share.
+struct Cost {
+    double wall = 0, cpu = 0;
+    Cost& operator+=(const Cost& c)
+    {
+        wall += c.wall;
+        cpu += c.cpu;
+        return *this;
+    }
+};
+
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+Cost costOf(const std::function<void()>& work)
+{
+    const double cpu = processSeconds();
+    const double wall = seconds(work);
+    return {wall, processSeconds() - cpu};
+}
+
+// The median of the rounds' ratios and their spread, beside the aim when there is one (aim > 0).
+void printRatios(const char* what, const std::vector<double>& ratios, double aim)
+{
+    const double m = median(ratios);
+    std::printf("  %-52s %8.2f x", what, m);
+    if (aim > 0) std::printf("  aim <= %.1f  %s", aim, m <= aim ? "ok" : "SLOW");
+    std::printf("  (rounds %.2f to %.2f)\n", *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+}
+
+// The first export into a folder without CSVs beside the reads; then five
+// rounds of the export replacing the 200 CSVs against the reads with the
+// least durable writes of the same bytes, each round in the order A B B A
+// or B A A B (both sides see the same load, and a drift of the machine
+// cancels within the round): the median of the rounds' ratios, of wall
+// time (the aim) and of processor time. Beside them, the medians of the
+// reads alone and of the reads with plain writes.
 void excelExport(KRPPresentVX300& w, const QString& root)
 {
     const QString folder = Paths::join(root, QStringLiteral("Csv"));
@@ -201,44 +258,60 @@ void excelExport(KRPPresentVX300& w, const QString& root)
     QDir().mkpath(plain);
     const QStringList names = makeWaveFolder(folder, 200);
     browse(w, folder);
-    std::vector<double> reads, plainWrites, exports, leastDurable, ratios;
-    std::vector<QByteArray> csvs;
+    const auto exportMarked = [&] {
+        markRows(w, 1, 200);
+        w.OPTEDE_Click();
+    };
+    const double firstReads = fullReads(folder, names);
+    const double firstExport = seconds(exportMarked);
+    const std::vector<QByteArray> csvs = csvsIn(folder);
+    const auto reference = [&] { readsWithLeastDurableWrites(folder, names, plain, csvs); };
+    std::vector<double> reads, plainWrites, exports, leastDurable, wallRatios, cpuRatios;
     for (int round = 0; round < 5; ++round) {
         reads.push_back(fullReads(folder, names));
         plainWrites.push_back(fullReads(folder, names, plain));
-        markRows(w, 1, 200);
-        exports.push_back(seconds([&] { w.OPTEDE_Click(); }));
-        if (csvs.empty())
-            for (const QString& csv : QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files))
-                csvs.push_back(testbytes::fileBytes(Paths::join(folder, csv)));
-        if (csvs.empty())
-            csvs.push_back(QByteArray(64, 'x'));
-        leastDurable.push_back(readsWithLeastDurableWrites(folder, names, plain, csvs));
-        ratios.push_back(exports.back() / leastDurable.back());
+        Cost exported, referenced;
+        for (int turn = 0; turn < 4; ++turn) {
+            const bool exportTurn = (turn == 0 || turn == 3) == (round % 2 == 0);
+            (exportTurn ? exported : referenced) += costOf(exportTurn ? std::function<void()>(exportMarked) : reference);
+        }
+        exports.push_back(exported.wall / 2);
+        leastDurable.push_back(referenced.wall / 2);
+        wallRatios.push_back(exported.wall / referenced.wall);
+        cpuRatios.push_back(exported.cpu / referenced.cpu);
     }
-    reportTime("the 200 full reads alone (first round)", reads[0], 0);
-    reportRatio("first Excel Data Export of the 200 marked events", exports[0], reads[0], 1.2);
-    const std::vector<double> laterReads(reads.begin() + 1, reads.end());
-    const std::vector<double> laterPlain(plainWrites.begin() + 1, plainWrites.end());
-    const std::vector<double> laterExports(exports.begin() + 1, exports.end());
-    reportTime("the 200 full reads alone (median of 4)", median(laterReads), 0);
-    reportTime("the reads, each with a plain CSV write (median)", median(laterPlain), 0);
-    reportRatio("Excel Data Export replacing the 200 CSVs (median)", median(laterExports), median(laterReads), 1.2);
+    qint64 bytes = 0;
+    for (const QByteArray& csv : csvs) bytes += csv.size();
+    std::printf("  %d CSVs of %.0f kB on average\n", int(csvs.size()), double(bytes) / double(csvs.size()) / 1e3);
+    reportTime("the 200 full reads alone (before the first export)", firstReads, 0);
+    reportRatio("first Excel Data Export of the 200 marked events", firstExport, firstReads, 1.2);
+    reportTime("the 200 full reads alone (median of 5)", median(reads), 0);
+    reportTime("the reads, each with a plain CSV write (median)", median(plainWrites), 0);
+    reportRatio("Excel Data Export replacing the 200 CSVs (median)", median(exports), median(reads), 1.2);
     std::printf("  %-52s %8.2f x\n", "  the same against the reads with plain writes",
-                median(laterExports) / median(laterPlain));
+                median(exports) / median(plainWrites));
     reportTime("the reads with the least durable writes (median)", median(leastDurable), 0);
-    std::printf("  %-52s %8.2f x  aim <= 1.5  %s\n", "Excel Data Export against those, round by round",
-                median(ratios), median(ratios) <= 1.5 ? "ok" : "SLOW");
+    printRatios("Excel Data Export against those, round by round", wallRatios, 1.5);
+    printRatios("  the same in processor time (no disk waits)", cpuRatios, 0);
 }
 
 }  // namespace
 
+// With the argument "export", only the Excel Data Export.
 int main(int argc, char** argv)
 {
+    const int cpu = benchsupport::pinToOneCore();
+    const bool exportOnly = argc > 1 && qstrcmp(argv[1], "export") == 0;
     BenchSandbox sandbox;
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
     KRPPresentVX300& w = showBenchBrowser(dialogs);
+    std::printf("On processor %d alone\n", cpu);
+    if (exportOnly) {
+        excelExport(w, Paths::root());
+        ui::Forms::unloadAll();
+        return 0;
+    }
 
     const QString grid = Paths::join(Paths::root(), QStringLiteral("Grid"));
     const QStringList names = makeGridFolder(grid);
