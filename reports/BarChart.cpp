@@ -288,13 +288,8 @@ void drawPortraitFrame(print::PageDoc &doc, double W, double H)
     doc.setDrawStyle(0);
 }
 
-// Centred on the titles' row (0.28 to 0.3 H), in 11.5 points: in 12 the
-// text stood on the row's line.
-void rowTitle(print::PageDoc &doc, double W, double H, double cx, const QString &s)
-{
-    addCentredText(doc, W, H, cx, 0.29, s);
-}
-
+// Centred on their row (0.28 to 0.3 H), in 11.5 points: in 12 they stood on
+// the row's line.
 void drawPortraitTitles(ReportModule &module, double W, double H, bool airShown)
 {
     print::PageDoc &doc = *module.Report_Doc();
@@ -302,9 +297,9 @@ void drawPortraitTitles(ReportModule &module, double W, double H, bool airShown)
     doc.setFontBold(true);
     const AnalysisView &view = *module.inputs().analysis;
     const QString zoom = view.zoomPrintTicked() ? QStringLiteral(" (zoom)") : QString();
-    rowTitle(doc, W, H, 0.49 / 2 + 0.01, module.inputs().caption(1085) + zoom);
+    addCentredText(doc, W, H, 0.49 / 2 + 0.01, 0.29, module.inputs().caption(1085) + zoom);
     if (airShown)
-        rowTitle(doc, W, H, 0.49 / 2 + 0.51, module.inputs().caption(1086) + zoom);
+        addCentredText(doc, W, H, 0.49 / 2 + 0.51, 0.29, module.inputs().caption(1086) + zoom);
 }
 
 void drawPortraitScaleLabels(ReportModule &module, double W, double H, bool airShown)

@@ -23,8 +23,6 @@ namespace {
 
 constexpr double EndTimeTop = 0.077;
 
-
-
 // The rows of the left column: line n at (s + n x d) H.
 struct LeftColumn {
     double s, d;

@@ -65,6 +65,7 @@ inline std::vector<Segment> pageLines(const print::Page &page)
 // telephone line under it).
 constexpr double InkSlack = 0.45;
 constexpr double DescentOfBox = 0.196;  // the fonts' descent, of the box's height
+
 struct Area {
     double left, top, right, bottom;
 };
