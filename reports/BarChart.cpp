@@ -288,14 +288,16 @@ void drawPortraitFrame(print::PageDoc &doc, double W, double H)
     doc.setDrawStyle(0);
 }
 
+// Centred on their row (0.28 to 0.3 H), in 11.5 points: in 12 they stood on
+// the row's line.
 void drawPortraitTitles(ReportModule &module, double W, double H, bool airShown)
 {
     print::PageDoc &doc = *module.Report_Doc();
-    doc.setFontSize(12);
+    doc.setFontSize(11.5);
     doc.setFontBold(true);
     const AnalysisView &view = *module.inputs().analysis;
     const QString zoom = view.zoomPrintTicked() ? QStringLiteral(" (zoom)") : QString();
-    addCentredText(doc, W, H, 0.49 / 2 + 0.01, 0.02 / 2 + 0.28, module.inputs().caption(1085) + zoom);
+    addCentredText(doc, W, H, 0.49 / 2 + 0.01, 0.29, module.inputs().caption(1085) + zoom);
     if (airShown)
         addCentredText(doc, W, H, 0.49 / 2 + 0.51, 0.29, module.inputs().caption(1086) + zoom);
 }

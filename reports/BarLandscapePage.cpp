@@ -40,6 +40,8 @@ constexpr double TimeRow = 0.405;
 constexpr double DisplacementRow = 0.435;
 constexpr double AccelerationRow = 0.465;
 constexpr double AirPeakRow = 0.36 + 0.027 / 2;
+// The top of the line of scales and intervals over the strips.
+constexpr double ScaleLineTop = 0.53;
 // The ticks' x origin, in document units.
 constexpr double TickOriginTwips = 430;
 
@@ -151,7 +153,9 @@ private:
         doc_.setFontSize(14);
         const QString title =
             caption(1084) + (in_.analysis->zoomPrintTicked() ? QStringLiteral(" (zoom)") : QString());
-        centre(title, 0.505, 0.515);
+        // raised where its rule would run through the scale line under it
+        doc_.AddTextAt(title, centredX(doc_, W_, 0.505, title),
+                       std::min(centredY(doc_, H_, 0.515, title), ScaleLineTop * H_ - doc_.TextHeight(title)));
         const double x = doc_.CurrentX(), y = doc_.CurrentY();
         doc_.DrawLine(x, y, x + 0.9 * doc_.TextWidth(bracketed(title)), y);
     }
@@ -163,7 +167,11 @@ private:
         doc_.setFontItalic(true);
         if (layout_.landscapeHeading)
             centre(caption(1046) + QStringLiteral(": ") + module_.event().header().End_Time, 0.835, 0.15 + 0.07 / 4);
-        centre(caption(1056) + distanceText(module_.event()), 0.5, 0.21);
+        // raised where it would stand on the blast box's bottom line
+        const QString distance = caption(1056) + distanceText(module_.event());
+        doc_.AddTextAt(distance, centredX(doc_, W_, 0.5, distance),
+                       std::min(centredY(doc_, H_, 0.21, distance),
+                                LandscapeBlastBoxBottom * H_ - doc_.TextHeight(distance)));
         if (const auto gps = updatedGpsLine(module_)) {
             doc_.setFontSize(8);
             centre(*gps, 0.5, 0.23);
@@ -264,7 +272,7 @@ private:
     {
         doc_.setFontSize(8);
         doc_.setFontBold(true);
-        doc_.AddTextAt(seismicFullScaleLabel(module_.event().header(), vel()), 0.015 * W_, 0.53 * H_);
+        doc_.AddTextAt(seismicFullScaleLabel(module_.event().header(), vel()), 0.015 * W_, ScaleLineTop * H_);
         ownCentredAt(QStringLiteral("0"), 0.02, 0.73);
         if (!airShown_) return;
         const AirScaleLabels air = chartAirLabels(module_);
@@ -321,13 +329,17 @@ private:
         const auto f = seismicFullScale(h, vel());
         doc_.AddTextAt(caption(1218) + QStringLiteral(": ") + patterned(f, QStringLiteral("0.0#")) + unit_ +
                            QLatin1Char('/') + caption(1225),
-                       0.1 * W_, 0.53 * H_);
+                       0.1 * W_, ScaleLineTop * H_);
         const int count = std::clamp(h.Bar_Count, 0, common::MaxSamples);
-        doc_.AddTextAt(barCountLine(module_, range, count), 0.3 * W_, 0.53 * H_);
+        doc_.AddTextAt(barCountLine(module_, range, count), 0.3 * W_, ScaleLineTop * H_);
         doc_.AddTextAt(caption(1131) + QStringLiteral(" ") + summaryIntervalUnit(h.Summary_Interval) +
                            QStringLiteral(": ") + vb::Format(h.Summary_Interval),
-                       0.6 * W_, 0.53 * H_);
-        doc_.AddTextAt(caption(1130) + QStringLiteral(": ") + vb::Format(h.Bar_Interval), 0.8 * W_, 0.53 * H_);
+                       0.6 * W_, ScaleLineTop * H_);
+        // brought down in half points where it would run past the frame (French)
+        const QString interval = caption(1130) + QStringLiteral(": ") + vb::Format(h.Bar_Interval);
+        const double size = shrinkToFit(doc_, interval, (0.99 - 0.8 - LineClearance) * W_);
+        doc_.AddTextAt(interval, 0.8 * W_, ScaleLineTop * H_);
+        doc_.setFontSize(size);
     }
 
     ReportModule &module_;

@@ -21,6 +21,7 @@ namespace reports {
 
 namespace {
 
+constexpr double EndTimeTop = 0.077;
 
 // The rows of the left column: line n at (s + n x d) H.
 struct LeftColumn {
@@ -62,7 +63,14 @@ private:
     QString caption(int n) const { return module_.inputs().caption(n); }
     bool graphsFlag(int index) const { return settings().Graphs.mid(index, 1) == QLatin1String("S"); }
     double vel() const { return module_.event().units().Vel_Factor; }
-    void left(int n, const QString &text) { doc_.AddTextAt(text, 0.04 * W_, column_.y(n, H_)); }
+    // Brought down in half points where it would run over the column's
+    // border at 0.49 W (the French peak lines).
+    void left(int n, const QString &text)
+    {
+        const double size = shrinkToFit(doc_, text, (0.49 - 0.04 - LineClearance) * W_);
+        doc_.AddTextAt(text, 0.04 * W_, column_.y(n, H_));
+        doc_.setFontSize(size);
+    }
     void right(double y, const QString &text) { doc_.AddTextAt(text, 0.55 * W_, y * H_); }
 
     void drawHeadings()
@@ -75,7 +83,9 @@ private:
     }
 
     // End time with the duration, the instrument, the last calibration:
-    // at fixed heights, or flowing on from the end-time line.
+    // at fixed heights, or flowing on from the end-time line. The end-time
+    // line stands at 0.077 H (rather than 0.075 H), clear of the descenders
+    // of the event line above it ("Ereignis").
     void drawInstrumentLines()
     {
         const auto &h = module_.event().header();
@@ -85,13 +95,13 @@ private:
         const QString graph = caption(1070) + QStringLiteral(": ") + h.Serial_Text;
         const QString calibration = caption(1053) + QStringLiteral(": ") + h.Cal_Date;
         if (module_.inputs().barPages.flowingInstrumentLines) {
-            doc_.AddTextAt(end, 0.65 * W_, 0.077 * H_);
+            doc_.AddTextAt(end, 0.65 * W_, EndTimeTop * H_);
             doc_.AddText(QString());
             doc_.AddText(graph);
             doc_.AddText(calibration);
             return;
         }
-        doc_.AddTextAt(end, 0.65 * W_, 0.075 * H_);
+        doc_.AddTextAt(end, 0.65 * W_, EndTimeTop * H_);
         doc_.AddTextAt(graph, 0.65 * W_, 0.095 * H_);
         if (module_.inputs().userSwitch(QStringLiteral("ReportCD")))
             doc_.AddTextAt(calibration, 0.65 * W_, 0.115 * H_);

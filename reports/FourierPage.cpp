@@ -88,7 +88,8 @@ void fourierPage(ReportModule &module, bool Preview, bool First_Page, const Four
     doc.setFontBold(true);
     doc.setFontSize(10);
     const QString axis = in.caption(TextFrequencyWord) + QStringLiteral(" (Hz)");
-    for (double centre : layout.axisCaptionCentres) doc.AddTextAt(axis, centredX(doc, W, centre, axis), layout.axisCaptionY * H);
+    const double axisTop = clearOfFrameBottom(doc, H, layout.axisCaptionY * H, axis);
+    for (double centre : layout.axisCaptionCentres) doc.AddTextAt(axis, centredX(doc, W, centre, axis), axisTop);
 
     doc.setFontBold(false);
     doc.setFontSize(layout.titleFontSize);

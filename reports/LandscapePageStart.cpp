@@ -80,7 +80,7 @@ public:
         if (!lines.fileLine.isEmpty())
             place({lines.fileLine, FileLineFont, TextPlace::CentredOnWidth, 0, 0.01});
         drawTitleAndFrame(doc_, W_, H_, lines.title, lines.colour, {0.12, 0.15, 0.22});
-        doc_.DrawLine(0.28 * W_, 0.19 * H_, 0.73 * W_, 0.22 * H_, 1);
+        doc_.DrawLine(0.28 * W_, 0.19 * H_, 0.73 * W_, LandscapeBlastBoxBottom * H_, 1);
         drawTable(doc_, W_, H_, {0.03, 0.55, 0.22, 0.33, 0.44, 0.30}, x0_);
         if (airShown_) drawTable(doc_, W_, H_, {0.6, 0.97, 0.73, 0.81, 0.89, 0.36}, 0);
         channelHeadings();
@@ -161,10 +161,13 @@ private:
         if (airShown_) place(cellText(in_.caption(1086), heading, 0.785, 0.26));
         const TextFont facts{11, false, true};
         const auto &h = module_.event().header();
+        const bool calibration = fixedTables() || in_.userSwitch(QStringLiteral("ReportCD"));
+        // in 11 points the sample rate's descenders reached into the calibration line
+        const TextFont sampleRate{calibration ? 10.5 : facts.size, false, true};
         place(cellText(in_.caption(1050) + QStringLiteral(": ") + vb::Format(h.Sample_Rate) +
                            QStringLiteral("/sec"),
-                       facts, 0.85, 0.15 + 0.14 / 4));
-        if (fixedTables() || in_.userSwitch(QStringLiteral("ReportCD")))
+                       sampleRate, 0.85, 0.15 + 0.14 / 4));
+        if (calibration)
             place(cellText(in_.caption(1053) + QStringLiteral(": ") + h.Cal_Date, facts, 0.85, 0.15 + 0.21 / 4));
     }
 

@@ -18,10 +18,12 @@
 #include "reports/PageStart.h"
 #include "reports/PageStyle.h"
 #include "reports/Pages.h"
+#include "reports/StandardsChart.h"
 #include "reports/SummaryValues.h"
 #include "reports/TraceBlock.h"
 #include "reports/TraceEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace reports {
@@ -38,6 +40,8 @@ constexpr FractionPoint AirPeakTime{0.89, 0.3465};
 constexpr double WeightedAirColumn = 0.85;
 // The converter's full span in volts, one volt per millibar.
 constexpr double ConverterVolts = 5.12;
+// The scale lines over the panel.
+constexpr double ScaleLinesTop = 0.53, SeismicScaleX = 0.1, AirScaleX = 0.4;
 
 class LandscapeTraces {
 public:
@@ -84,8 +88,8 @@ private:
         doc_.setFontBold(false);
         doc_.setFontItalic(true);
         doc_.setFontSize(9);
-        doc_.AddTextAt(seismicScaleLine(module_, unit_), 0.1 * W_, 0.53 * H_);
-        doc_.AddTextAt(airScaleLine(module_).value_or(QString()), 0.4 * W_, 0.53 * H_);
+        drawLandscapeScaleLines(doc_, W_, H_, layout_, seismicScaleLine(module_, unit_),
+                                airScaleLine(module_).value_or(QString()));
     }
 
     void recordDuration()
@@ -187,6 +191,21 @@ private:
 QString Draw_Waves_Landscape(ReportModule &module, double W, double H)
 {
     return LandscapeTraces(module, W, H).draw();
+}
+
+void drawLandscapeScaleLines(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
+                             const QString &seismic, const QString &air)
+{
+    double marksTop = 1;  // the highest top of the marks under the lines
+    for (const MarkTriangle &m : layout.vectorSumMarks)
+        if (const double t = std::min({m.a.y, m.b.y, m.c.y}); m.xFollowsVectorSum && t > ScaleLinesTop)
+            marksTop = std::min(marksTop, t);
+    const auto top = [&](const QString &s) { return std::min(ScaleLinesTop * H, marksTop * H - doc.TextHeight(s)); };
+    doc.AddTextAt(seismic, SeismicScaleX * W, top(seismic));
+    const double captionLeft = landscapeChartLayout().boxCaptionX.value_or(1);
+    const double size = shrinkToFit(doc, air, (captionLeft - AirScaleX - LineClearance) * W);
+    doc.AddTextAt(air, AirScaleX * W, top(air));
+    doc.setFontSize(size);
 }
 
 }  // namespace reports

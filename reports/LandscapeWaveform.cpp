@@ -17,15 +17,26 @@ constexpr int TextFiltered = 1467;          // "Filtered"
 constexpr double RowCentreY = 0.435;
 constexpr std::array<double, 3> ChannelCentresX = {0.275, 0.385, 0.495};
 
-void drawHeading(ReportModule &module, double W, double H)
+// The chart's title on the heading's line (centred on 0.513 H), in the room
+// after the heading.
+constexpr double BesideHeadingCentre = 0.513, BesideHeadingGap = 0.01, BesideHeadingRight = 0.985;
+
+// The heading's text, its font set so that it can be measured.
+QString headingText(ReportModule &module)
 {
     print::PageDoc &doc = *module.Report_Doc();
     const PageInputs &in = module.inputs();
     const HeadingMarks marks = headingMarks(headingState(module), in.caption(TextFiltered));
-    const QString heading = in.caption(TextWaveformAnalysis) + marks.waveform + QStringLiteral(" / ")
-                            + in.caption(TextFrequencyPlot) + marks.frequency;
     doc.setFontSize(13);
     doc.setFontBold(true);
+    return in.caption(TextWaveformAnalysis) + marks.waveform + QStringLiteral(" / ") + in.caption(TextFrequencyPlot)
+           + marks.frequency;
+}
+
+void drawHeading(ReportModule &module, double W, double H)
+{
+    const QString heading = headingText(module);
+    print::PageDoc &doc = *module.Report_Doc();
     doc.AddTextAt(heading, absoluteCentredX(doc, W, heading), 0.5 * H);
 }
 
@@ -87,6 +98,14 @@ HeadingMarks headingMarks(const HeadingState &s, const QString &filteredWord)
     return m;
 }
 
+ChartLayout titleBesideHeading(ChartLayout layout, const print::PageDoc &doc, double W, const QString &heading)
+{
+    const double headingEnd = W > 0 ? (absoluteCentredX(doc, W, heading) + doc.TextWidth(heading)) / W : 0;
+    layout.titleSpan = std::pair(headingEnd + BesideHeadingGap, BesideHeadingRight);
+    layout.titleY = BesideHeadingCentre;
+    return layout;
+}
+
 bool showsFilteredFrequencies(const HeadingState &s)
 {
     return s.filterShown && !s.airOnly && !s.aWeighting;
@@ -107,7 +126,9 @@ void Draw_Frequency_Plot_Landscape(ReportModule &module, double W, double H)
 {
     if (!module.Report_Doc())
         return;
-    StandardsChart chart(module, W, H, landscapeChartLayout());
+    const QString heading = headingText(module);
+    const ChartLayout layout = titleBesideHeading(landscapeChartLayout(), *module.Report_Doc(), W, heading);
+    StandardsChart chart(module, W, H, layout);  // keeps a reference to the layout
     if (!chart.drawFramesAndTitle(QString()))
         return;
     drawHeading(module, W, H);

@@ -40,6 +40,13 @@ bool showsFilteredFrequencies(const HeadingState &state);
 std::array<QString, 3> filteredFrequencyTexts(const DominantHalfCycles &dominant,
                                               double sampleRate);
 
+// The heading "Waveform Analysis / Frequency Plot" with its marks is 13
+// points bold, centred on the page at 0.5 H. The chart's title (the
+// standard's name) stands on the heading's line, from just after the
+// heading's end to the frame, its size brought down until it fits: `layout`
+// with that title place, measured with the heading's font in force.
+ChartLayout titleBesideHeading(ChartLayout layout, const print::PageDoc &doc, double W, const QString &heading);
+
 // The chart frame and the standard's caption, the heading, the rest of the
 // chart and the filtered-frequency row. A missing standard ends after the
 // frame (message 1327).

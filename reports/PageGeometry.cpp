@@ -46,6 +46,11 @@ void addCentredText(print::PageDoc &doc, double W, double H, double cx, double c
     doc.AddTextAt(s, centredX(doc, W, cx, s), centredY(doc, H, cy, s));
 }
 
+double clearOfFrameBottom(const print::PageDoc &doc, double H, double top, const QString &s)
+{
+    return std::min(top, PageFrameBottom * H - doc.TextHeight(s));
+}
+
 double shrinkToFit(print::PageDoc &doc, const QString &s, double room)
 {
     constexpr double Smallest = 6, Step = 0.5;

@@ -37,6 +37,13 @@ void addCentredText(print::PageDoc &doc, double W, double H, double cx, double c
 // current one and the half-point steps below it (down to 6 points) at which
 // s is at most `room` twips wide. Returns the size it had, to set back.
 double shrinkToFit(print::PageDoc &doc, const QString &s, double room);
+// The page frame's bottom line (drawTitleAndFrame), a fraction of H.
+inline constexpr double PageFrameBottom = 0.99;
+// The top `top` (twips) of the text s, or higher where s would stand on the
+// page frame's bottom line: then it ends on it.
+double clearOfFrameBottom(const print::PageDoc &doc, double H, double top, const QString &s);
+// The landscape page start's blast box, 0.28 to 0.73 W, from 0.19 H to this.
+inline constexpr double LandscapeBlastBoxBottom = 0.22;
 // The room, a fraction of W, a text so fitted keeps from the line after it.
 inline constexpr double LineClearance = 0.002;
 // The font of the portrait bar page's right-hand column of lines, 0.015 H apart.

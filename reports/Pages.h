@@ -17,6 +17,8 @@
 
 namespace reports {
 
+struct TraceLayout;
+
 // Page starts -------------------------------------------------------------
 
 // The header's texts, so that another program's header (the background
@@ -70,6 +72,14 @@ QString Draw_Waves_Portrait(ReportModule &module, double W, double H);
 // The landscape trace panel; returns Mark_Text as the portrait block does.
 // Ends with the calibration pulses.
 QString Draw_Waves_Landscape(ReportModule &module, double W, double H);
+
+// The landscape panel's scale lines in the font in force, the seismic one at
+// 0.1 W and the air one at 0.4 W, tops at 0.53 H: raised where they would
+// reach down to the top of the vector-sum marks of `layout` over the panel,
+// the air line brought down in half points where it would run into the
+// chart's box caption.
+void drawLandscapeScaleLines(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
+                             const QString &seismic, const QString &air);
 
 // What the calibration pulses take from the program: Quillon's rules are
 // the defaults.

@@ -219,9 +219,10 @@ void drawTitleAndFrame(print::PageDoc &doc, double W, double H, const QString &t
     const double halfTitle = doc.TextWidth(bracketed(title)) / 2.0;
     doc.DrawLine(0.01 * W, 0.04 * H, W / 2 - halfTitle, 0.04 * H);
     doc.DrawLine(0.99 * W, 0.04 * H, W / 2 + halfTitle, 0.04 * H);
-    doc.DrawLine(0.01 * W, 0.04 * H, 0.01 * W, 0.99 * H);
-    doc.DrawLine(0.01 * W, 0.99 * H, 0.99 * W, 0.99 * H);
-    doc.DrawLine(0.99 * W, 0.04 * H, 0.99 * W, 0.99 * H);
+    const double bottom = PageFrameBottom * H;
+    doc.DrawLine(0.01 * W, 0.04 * H, 0.01 * W, bottom);
+    doc.DrawLine(0.01 * W, bottom, 0.99 * W, bottom);
+    doc.DrawLine(0.99 * W, 0.04 * H, 0.99 * W, bottom);
     for (double y : rules)
         doc.DrawLine(0.01 * W, y * H, 0.99 * W, y * H);
 }

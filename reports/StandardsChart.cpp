@@ -219,6 +219,17 @@ private:
     }
 
     // The box captions and, for an ordinary standard, "Frequency (Hz)".
+    // With textsClearOfLines a caption ends on its box's top line, and one
+    // drawn after the value labels above the highest of them, where it
+    // would reach into them.
+    double captionTop(const QString &s) const
+    {
+        const double top = y(layout_.boxCaptionY);
+        if (!layout_.textsClearOfLines) return top;
+        const double above = std::min(y(layout_.top), highestLabel_.value_or(y(layout_.top))) - doc_.TextHeight(s);
+        return std::min(top, above);
+    }
+
     void drawCaptions()
     {
         doc_.setFontBold(true);
@@ -233,20 +244,21 @@ private:
             if (box.captionLeft)
                 doc_.AddTextAt(s, x(*box.captionLeft), y(layout_.boxCaptionY));
             else if (layout_.boxCaptionX)
-                doc_.AddTextAt(s, x(*layout_.boxCaptionX), y(layout_.boxCaptionY));
+                doc_.AddTextAt(s, x(*layout_.boxCaptionX), captionTop(s));
             else
-                centred(s, boxMiddle(box), layout_.boxCaptionY);
+                doc_.AddTextAt(s, centredX(doc_, W_, boxMiddle(box), s), captionTop(s));
         }
         if (indian_)
             return;
         if (layout_.frequencyCaptionPlain)
             doc_.setFontBold(false);
         const QString frequency = caption(layout_.frequencyText) + QStringLiteral(" (Hz)");
+        const double top = layout_.textsClearOfLines ? clearOfFrameBottom(doc_, H_, y(layout_.frequencyCaptionY), frequency)
+                                                     : y(layout_.frequencyCaptionY);
         for (const ChartBox &box : layout_.boxes) {
-            if (layout_.frequencyCaptionOffsetX)
-                doc_.AddTextAt(frequency, x(box.left + *layout_.frequencyCaptionOffsetX), y(layout_.frequencyCaptionY));
-            else
-                centred(frequency, boxMiddle(box), layout_.frequencyCaptionY);
+            const double left = layout_.frequencyCaptionOffsetX ? x(box.left + *layout_.frequencyCaptionOffsetX)
+                                                                : centredX(doc_, W_, boxMiddle(box), frequency);
+            doc_.AddTextAt(frequency, left, top);
         }
     }
 
@@ -282,10 +294,17 @@ private:
         return pass.after;
     }
 
+    // At the layout's offset left of each box, or, with textsClearOfLines,
+    // further left where the label would reach the box's edge line.
     void labelAt(const QString &label, double labelY)
     {
-        for (const ChartBox &box : layout_.boxes)
-            doc_.AddTextAt(label, x(box.left - layout_.labelOffsetX), labelY);
+        const double width = doc_.TextWidth(label);
+        highestLabel_ = std::min(highestLabel_.value_or(labelY), labelY);
+        for (const ChartBox &box : layout_.boxes) {
+            const double left = x(box.left - layout_.labelOffsetX);
+            doc_.AddTextAt(label, layout_.textsClearOfLines ? std::min(left, x(box.left - LineClearance) - width) : left,
+                           labelY);
+        }
     }
 
     // Three decade passes; each label stands at the running value after its
@@ -495,6 +514,7 @@ private:
     bool colourFlag_ = false;
     long colours_[3] = {0, 0, 0};
     std::optional<chart::StandardCurves> standard_;
+    std::optional<double> highestLabel_;  // the top of the highest value label drawn
     bool indian_ = false;
 };
 
@@ -546,6 +566,7 @@ ChartLayout makePortraitLayout()
     l.markKind = MarkKind::Circle;
     l.markSize = 20;
     l.markWidth = 2;
+    l.textsClearOfLines = true;
     return l;
 }
 
@@ -588,6 +609,7 @@ ChartLayout makeLandscapeLayout()
                               {0.8, 0.97, 0.85, 0.89, 0.97});
     l.markKind = MarkKind::Letter;
     l.markColoursOnlyInColour = true;
+    l.textsClearOfLines = true;
     return l;
 }
 

@@ -151,6 +151,11 @@ struct ChartLayout {
     // & FreqPlot), the chart is completed without curves and the log names
     // the event and the key. Else the chart ends after its frames.
     bool completeWithoutStandard = false;
+    // The report pages' texts kept clear of the chart's lines: each value
+    // label ends LineClearance before its box's edge, the frequency caption
+    // ends above the page frame's bottom line, and a caption drawn after the
+    // labels at boxCaptionX ends above the highest of them.
+    bool textsClearOfLines = false;
 
     // Rules of the VX200 portrait page; the defaults are the other pages'.
     bool titleCentredOnWidth = false;      // titleCx x W less half the printed width, as measured

@@ -35,12 +35,35 @@ double labelY(const print::PageDoc &doc, double H, const AxisLabelRule &rule, co
     return rule.roundY ? wholeEven(y) : y;
 }
 
+// The layout's time-label size while it lives, the one before after.
+class LabelFont {
+public:
+    LabelFont(print::PageDoc &doc, const TraceLayout &l) : doc_(doc), before_(doc.FontSize())
+    {
+        if (l.axisLabelPoints > 0) doc_.setFontSize(l.axisLabelPoints);
+    }
+    ~LabelFont() { doc_.setFontSize(before_); }
+    LabelFont(const LabelFont &) = delete;
+    LabelFont &operator=(const LabelFont &) = delete;
+
+private:
+    print::PageDoc &doc_;
+    double before_;
+};
+
+// Where a layout's time labels may start at the earliest.
+std::optional<double> labelsFrom(const TraceLayout &l, double W)
+{
+    if (!l.textsClearOfLines) return std::nullopt;
+    return (l.traceLeft + LineClearance) * W;
+}
+
 // Writes a label through the document's current position, as the pages do:
 // set, read back, write at the values read.
 void writeLabel(print::PageDoc &doc, double W, double H, double tickX, const AxisLabelRule &rule,
-                const QString &text)
+                const QString &text, std::optional<double> leftmost = std::nullopt)
 {
-    doc.setCurrentX(labelX(W, tickX, rule));
+    doc.setCurrentX(leftmost ? std::max(labelX(W, tickX, rule), *leftmost) : labelX(W, tickX, rule));
     doc.setCurrentY(labelY(doc, H, rule, text));
     doc.AddTextAt(text, doc.CurrentX(), doc.CurrentY());
 }
@@ -178,18 +201,20 @@ const TraceLayout &portraitTraceLayout()
         l.bandHeight = 0.1;
         l.bandTop = {0.31, 0.41, 0.51, 0.61};
         l.letter = {{{0.02, 0.35}, {0.02, 0.45}, {0.02, 0.55}, {0.02, 0.65}}};
+        l.textsClearOfLines = true;
         l.triggerLineTop = 0.28;
         l.triggerLineBottom = 0.725;
         l.tickBase = 0.725;
         l.wholeTickEnd = 0.715;
         l.halfTickEnd = 0.72;
-        l.fullLabel = {0, -200, 0.7325, true, true, 3};
+        l.fullLabel = {0, -200, 0.7315, true, true, 3};
         l.zoomTickEnd = 0.715;
-        l.zoomLabel = {-0.005, 0, 0.7325, true, false, 0};
+        l.zoomLabel = {-0.005, 0, 0.7315, true, false, 0};
+        l.axisLabelPoints = 9;  // in 10 at 0.7325 H they stood on the rule at 0.74 H
         l.edgeTickLength = 0.01;
         l.peakMarkSize = 50;
         l.vectorSumMarks = {
-            {{0.005, 0.275}, {0.015, 0.275}, {0.01, 0.285}, true},
+            {{0.005, 0.28}, {0.015, 0.28}, {0.01, 0.29}, true},  // hanging from the summary's frame line
             {{0.005, 0.728}, {0.015, 0.728}, {0.01, 0.718}, true},
             {{0.03, 0.26}, {0.04, 0.26}, {0.035, 0.27}, false},
         };
@@ -205,6 +230,7 @@ const TraceLayout &landscapeTraceLayout()
         .traceLeft = 0.03, .traceRight = 0.5, .bandHeight = 0.1,
         .bandTop = {0.55, 0.65, 0.75, 0.85},
         .letter = {{{0.035, 0.58}, {0.035, 0.68}, {0.035, 0.78}, {0.035, 0.88}}},
+        .textsClearOfLines = true,
         .triggerLineTop = 0.55, .triggerLineBottom = 0.95,
         .tickBase = 0.95, .wholeTickEnd = 0.93, .halfTickEnd = 0.94,
         .fullLabel = {-0.01, 0, 0.95, false, false, 2},
@@ -272,6 +298,7 @@ void drawFullTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout
     if (l.widthAfterTriggerLine > 0) doc.setDrawWidth(l.widthAfterTriggerLine);
     doc.setDrawStyle(0);
 
+    const LabelFont font(doc, l);
     const AxisRules &rules = l.axisRules;
     const double limit = rules.limit(a.recordTime, a.extraSamples);
     for (double t = 0; t <= limit; t += 0.5) {
@@ -282,7 +309,7 @@ void drawFullTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout
             doc.setCurrentX(labelX(W, x, l.fullLabel));
             continue;
         }
-        writeLabel(doc, W, H, x, l.fullLabel, timeLabelText(t, l.fullLabel.blanksBelow10));
+        writeLabel(doc, W, H, x, l.fullLabel, timeLabelText(t, l.fullLabel.blanksBelow10), labelsFrom(l, W));
     }
 }
 
@@ -299,19 +326,24 @@ void drawZoomTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout
     if (!positive(a.recordTime) || a.recordTime > MaxAxisSeconds) return;
     const double width = l.traceWidth() * W;
     const bool labels = zoom.valid && std::isfinite(a.preTriggerTime);
+    const LabelFont font(doc, l);
     for (double t = 0; t <= a.recordTime; t += 1) {
         const double x = l.traceLeft * W + width * t / a.recordTime;
         doc.DrawLine(x, l.zoomTickEnd * H, x, l.tickBase * H);
         if (!labels) continue;
         const double value = a.recordTime * zoom.start + t * zoom.width - a.preTriggerTime;
-        writeLabel(doc, W, H, x, l.zoomLabel, vb::FormatShown(value, QStringLiteral("##.00")));
+        writeLabel(doc, W, H, x, l.zoomLabel, vb::FormatShown(value, QStringLiteral("##.00")), labelsFrom(l, W));
     }
 }
 
 void drawChannelLetters(print::PageDoc &doc, double W, double H, const TraceLayout &l)
 {
-    for (int c = 0; c < TraceChannels; ++c)
-        doc.AddTextAt(l.letters[c], l.letter[c].x * W, l.letter[c].y * H);
+    for (int c = 0; c < TraceChannels; ++c) {
+        const double centre = (l.bandTop[c] + l.bandHeight / 2) * H;
+        const double y = l.letter[c].y * H;
+        doc.AddTextAt(l.letters[c], l.letter[c].x * W,
+                      l.textsClearOfLines ? std::min(y, centre - doc.TextHeight(l.letters[c])) : y);
+    }
 }
 
 void drawSecondsAxis(print::PageDoc &doc, double W, double H, const TraceLayout &l, double recordTime)

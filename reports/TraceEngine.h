@@ -79,6 +79,13 @@ struct TraceLayout {
     double bandHeight = 0.1;
     std::array<double, TraceChannels> bandTop{};    // R, T, V, A
     std::array<FractionPoint, TraceChannels> letter{};
+    // The report pages' texts kept clear of the lines: a letter that would
+    // reach down to its band's centre line, where the trace starts, is raised
+    // until it ends on it; a time label that would start left of the traces'
+    // left edge (the frame) starts LineClearance after it.
+    bool textsClearOfLines = false;
+    // The time labels' font size; 0: the one in force.
+    double axisLabelPoints = 0;
 
     // Time axis, full record.
     double triggerLineTop = 0, triggerLineBottom = 0;

@@ -6,6 +6,7 @@
 #include "platform/vb/Format.h"
 #include "reports/PageGeometry.h"
 #include "reports/PageStyle.h"
+#include "reports/Pages.h"
 #include "reports/SummaryValues.h"
 #include "reports/TraceBlock.h"
 
@@ -177,7 +178,7 @@ const reports::TraceLayout &servicePortraitTraces()
         reports::TraceLayout l = reports::portraitTraceLayout();
         l.axisRules = {serviceAxisLimit, serviceShortTick, serviceTimeLabelAt};
         l.vectorSumMarks = {
-            {{0.005, 0.275}, {0.015, 0.275}, {0.01, 0.285}, true},
+            {{0.005, 0.28}, {0.015, 0.28}, {0.01, 0.29}, true},  // hanging from the summary's frame line
             {{0.03, 0.26}, {0.04, 0.26}, {0.035, 0.27}, false},
         };
         l.marksFollowCurrentPosition = false;
@@ -285,8 +286,8 @@ void Draw_Waves_Landscape(reports::ReportModule &module, double W, double H)
     doc.setFontItalic(true);
     doc.setFontSize(9);
     const reports::SummaryLayout scales = landscapeScalesLayout();
-    doc.AddTextAt(reports::seismicScaleLine(module, unit, scales), 0.1 * W, 0.53 * H);
-    doc.AddTextAt(reports::airScaleLine(module, scales).value_or(QString()), 0.4 * W, 0.53 * H);
+    reports::drawLandscapeScaleLines(doc, W, H, l, reports::seismicScaleLine(module, unit, scales),
+                                     reports::airScaleLine(module, scales).value_or(QString()));
 
     doc.setFontSize(10);
     doc.setFontBold(false);

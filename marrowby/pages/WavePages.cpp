@@ -3,6 +3,7 @@
 #include "marrowby/pages/PageStarts.h"
 #include "marrowby/pages/WaveBlocks.h"
 
+#include "reports/LandscapeWaveform.h"
 #include "reports/PageGeometry.h"
 #include "reports/PageStyle.h"
 
@@ -26,10 +27,6 @@ reports::ChartLayout serviceChart(const reports::ChartLayout &quillon)
 
 // The title's room on the portrait page: inside the frame (0.01 W to 0.99 W).
 constexpr std::pair<double, double> PortraitTitleSpan{0.015, 0.985};
-// On the landscape page the title stands on the heading's line, from just
-// after the heading to the frame, above the box caption (0.53 H).
-constexpr double LandscapeTitleCentre = 0.513;
-constexpr double LandscapeTitleGap = 0.01, LandscapeTitleRight = 0.985;
 
 reports::ChartLayout makePortraitChart()
 {
@@ -44,7 +41,6 @@ reports::ChartLayout makeLandscapeChart()
 {
     reports::ChartLayout layout = serviceChart(reports::landscapeChartLayout());
     layout.lookupPumpMs = LookupPumpMs;
-    layout.titleY = LandscapeTitleCentre;
     return layout;
 }
 
@@ -69,12 +65,8 @@ void drawLandscapeHeading(reports::ReportModule &module, double W, double H)
 // the language decides.
 reports::ChartLayout landscapeChartBesideHeading(reports::ReportModule &module, double W)
 {
-    reports::ChartLayout layout = serviceLandscapeChart();
     const QString heading = landscapeHeading(module);
-    const print::PageDoc &doc = *module.Report_Doc();
-    const double headingEnd = W > 0 ? (reports::absoluteCentredX(doc, W, heading) + doc.TextWidth(heading)) / W : 0;
-    layout.titleSpan = std::pair(headingEnd + LandscapeTitleGap, LandscapeTitleRight);
-    return layout;
+    return reports::titleBesideHeading(serviceLandscapeChart(), *module.Report_Doc(), W, heading);
 }
 
 } // namespace

@@ -77,6 +77,7 @@ QString airHeading()
 // info line two steps above and its frequency line two below.
 constexpr int FirstRowPosition = 15, RowStep = 6, LastRowPosition = 93, NewPageRowPosition = 21;
 constexpr double SeparatorAbove = 2.1;  // an event's separator, steps above its main line
+constexpr double FrequencyRowPoints = 9.5;
 
 // The rule under the headings, below their "Hz" line, so it strikes
 // through none of them: where the first event's separator stands.
@@ -128,7 +129,8 @@ void drawHeadings(print::PageDoc &doc, const Geometry &g)
             MainFormats);
     setPageFont(doc, 10, false, true);
     const QString hz = QStringLiteral("Hz");
-    tableAt(doc, 0, 0.158 * g.H, {QStringLiteral(" "), hz, hz, hz, hz}, FrequencyFormats(FrequencyLast));
+    // at 0.16 H (0.158 H): clear of the air heading's brackets
+    tableAt(doc, 0, 0.16 * g.H, {QStringLiteral(" "), hz, hz, hz, hz}, FrequencyFormats(FrequencyLast));
 }
 
 }  // namespace
@@ -158,7 +160,7 @@ void NewSummaryPage(print::PageDoc &doc, const SummaryHeaderTexts &texts)
     setPageFont(doc, 8, false, true);
     doc.AddTextAt(texts.versionLine, 0.01 * g.W, 0.01 * g.H);
     doc.AddTextAt(texts.fileDescription, 0.01 * g.W, 0.023 * g.H);
-    centred(doc, g, vb::Format(texts.today, QStringLiteral("Long Date")), 0.055);
+    centred(doc, g, vb::Format(texts.today, QStringLiteral("Long Date")), 0.058);  // under the title's descenders
     doc.setForeColor(0);
     doc.AddTextAt(texts.makerLine, g.W - 1.1 * measuredWidth(doc, texts.makerLine), 0.01 * g.H);
 
@@ -172,7 +174,9 @@ void NewSummaryPage(print::PageDoc &doc, const SummaryHeaderTexts &texts)
     drawHeadings(doc, g);
 
     setPageFont(doc, 10, false, true);
-    doc.AddTextAt(QStringLiteral("Page: ") + doc.PageNumberText(), 0.93 * g.W, 0.97 * g.H);
+    // ending on the frame's bottom line at the lowest
+    const QString page = QStringLiteral("Page: ") + doc.PageNumberText();
+    doc.AddTextAt(page, 0.93 * g.W, std::min(0.97 * g.H, 0.99 * g.H - doc.TextHeight(page)));
     doc.setFontItalic(false);
 }
 
@@ -377,15 +381,19 @@ private:
                 vectorSumShown ? threeDecimals(f * p.Vector_Sum) : Hidden};
     }
 
+    // In 9.5 points: in 10 the line stood on the next event's separator.
     void frequencyRow(bool airShown, const char *lastFormat)
     {
         const common::EventPeaks &p = common::Event_Peaks;
+        const double size = doc_.FontSize();
+        doc_.setFontSize(FrequencyRowPoints);
         doc_.setFontItalic(true);
         tableAt(doc_, 0, y(2),
                 {QStringLiteral(" "), oneDecimal(p.Freq_R), oneDecimal(p.Freq_T), oneDecimal(p.Freq_V),
                  airShown ? oneDecimal(p.Air_Freq) : Hidden},
                 FrequencyFormats(lastFormat));
         doc_.setFontItalic(false);
+        doc_.setFontSize(size);
     }
 
     void vx300Rows(const QString &name)

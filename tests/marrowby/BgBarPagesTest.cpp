@@ -112,7 +112,7 @@ TEST_F(BarPages, LandscapePageWritesItsTableInOrder)
     const std::vector<TextRow> rows = {
         {"S", 11, true, false, Place::Cell, 0.02, 0.65, 0, Measure::Plain},
         {"A", 11, true, false, Place::Cell, 0.02, 0.85, 0, Measure::Plain},
-        {"Distance-Source: 1000 ft", 11, false, true, Place::Cell, 0.5, 0.21},
+        {"Distance-Source: 1000 ft", 11, false, true, Place::CentredXEnds, 0.5, 0.22},  // on the box's line
         {"Velocity (in/s)", 10, true, false, Place::Cell, 0.125, 0.3465},
         {"0.123", 10, true, false, Place::Cell, 0.275, 0.3465, Blue},
         {"0.200", 10, true, false, Place::Cell, 0.385, 0.3465, Red},
@@ -372,8 +372,8 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
         {"Distance-Source: 1000 ft", 9, false, false, Place::Fixed, 0.55, 0.225},
         {"Sample Rate: 1024/sec", 9, false, false, Place::Fixed, 0.55, 0.24},
         {"Seismic Scale: 1.25 in/s/div.", 9, false, false, Place::Fixed, 0.55, 0.255},
-        {"Seismic", 12, true, false, Place::Cell, 0.255, 0.29},
-        {"Air", 12, true, false, Place::Cell, 0.755, 0.29},
+        {"Seismic", 11.5, true, false, Place::Cell, 0.255, 0.29},
+        {"Air", 11.5, true, false, Place::Cell, 0.755, 0.29},
         {"0", 8, true, false, Place::LeftCentred, 0.017, 0.29, 0, Measure::Plain},
         {"1.25", 8, true, false, Place::RightAt, 0.48, 0.29},
         {"92", 8, true, false, Place::LeftCentred, 0.517, 0.29, 0, Measure::Plain},

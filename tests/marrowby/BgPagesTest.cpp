@@ -45,7 +45,7 @@ TEST_F(ServicePages, LandscapeStartDrawsTheHeaderAndBothTablesInOrder)
         {"10-Mar-21 at 14:30:05 Event # 12", 14, true, false, Place::Fixed, 0.6, 0.09, DarkRed},
         {"Seismic", 14, true, false, Place::Cell, 0.29, 0.26},
         {"Air", 14, true, false, Place::Cell, 0.785, 0.26},
-        {"Sample Rate: 1024/sec", 11, false, true, Place::Cell, 0.85, 0.185},
+        {"Sample Rate: 1024/sec", 10.5, false, true, Place::Cell, 0.85, 0.185},  // over the calibration line
         {"Last Calibration: 01Feb21", 11, false, true, Place::Cell, 0.85, 0.2025},
     };
     // the text state the landscape pages start from

@@ -189,7 +189,8 @@ public:
     QString note = QStringLiteral("not yet");
 };
 
-enum class Place { Fixed, Centred, Cell, LeftCentred };
+// FixedEnds: x = a W, ending at b H.
+enum class Place { Fixed, Centred, Cell, LeftCentred, FixedEnds };
 
 struct TextRow {
     QString text;
@@ -229,6 +230,7 @@ void expectRows(WaveBlocks &t, const std::vector<TextRow> &rows)
         double x = r.a * t.W, y = r.b * t.H;
         if (r.place == Place::Centred || r.place == Place::Cell) x = t.W * (r.a - tw / 2 / pw);
         if (r.place == Place::Cell || r.place == Place::LeftCentred) y = t.H * (r.b - th / 2 / ph);
+        if (r.place == Place::FixedEnds) y = r.b * t.H - th;
         EXPECT_NEAR(op.x, x, 1e-6);
         EXPECT_NEAR(op.y, y, 1e-6);
     }
@@ -653,8 +655,8 @@ TEST_F(WaveBlocks, TimeLabelsByRecordTime)
         const double tick = left + width * t / c.recordTime;
         if (c.portrait) {
             EXPECT_EQ(op.x, std::nearbyint(tick - 200));
-            const double th = height(bracketed(op.text), 10, false, false);
-            EXPECT_EQ(op.y, std::nearbyint(H * (0.7325 - th / 2 / doc().PageHeight())));
+            const double th = height(bracketed(op.text), 9, false, false);  // clear of the rule at 0.74 H
+            EXPECT_EQ(op.y, std::nearbyint(H * (0.7315 - th / 2 / doc().PageHeight())));
         } else {
             EXPECT_EQ(op.x, std::nearbyint(tick - 0.01 * W));
             EXPECT_NEAR(op.y, 0.95 * H, 1e-9);
@@ -744,7 +746,7 @@ TEST_F(WaveBlocks, PortraitTracesTriggerLineMarksAndTimes)
     EXPECT_NEAR(green[0].x1, 0.005 * W + xv, 1e-6);
     EXPECT_NEAR(green[0].x2, 0.015 * W + xv, 1e-6);
     EXPECT_NEAR(green[1].x2, 0.01 * W + xv, 1e-6);
-    EXPECT_NEAR(green[1].y2, 0.285 * H, 1e-9);
+    EXPECT_NEAR(green[1].y2, 0.29 * H, 1e-9);  // hanging from the summary's frame line
     EXPECT_NEAR(green[3].x1, 0.03 * W, 1e-9);
     EXPECT_NEAR(green[4].y2, 0.27 * H, 1e-9);
 
@@ -806,8 +808,9 @@ TEST_F(WaveBlocks, LandscapeTracesFrameScalesAndSearches)
 
     const double left = 0.03 * W, width = 0.47 * W, n = 56;
     const std::vector<TextRow> rows = {
-        {"Seismic Scale: 1.25 in/s/div.", 9, false, true, Place::Fixed, 0.1, 0.53},
-        {"Air Scale: .00922 psi/div.", 9, false, true, Place::Fixed, 0.4, 0.53},
+        // raised from 0.53 H to end on the vector-sum mark over the panel
+        {"Seismic Scale: 1.25 in/s/div.", 9, false, true, Place::FixedEnds, 0.1, 0.545},
+        {"Air Scale: .00922 psi/div.", 9, false, true, Place::FixedEnds, 0.4, 0.545},
         {"Record Duration: 3.0 sec", 10, false, true, Place::Cell, 0.85, 0.1675},
     };
     expectRows(*this, rows);

@@ -146,6 +146,19 @@ public:
                 return true;
         return false;
     }
+    // The landscape chart's box caption at 0.58 W, ending on the top of the
+    // highest value label left of the chart (above 0.53 H).
+    bool hasCaptionOverTheLabels(const QString &caption)
+    {
+        double highest = H;
+        for (const auto &t : page().texts())
+            if (t.x < 0.6 * W && t.x > 0.5 * W && t.text.trimmed().front().isDigit()) highest = std::min(highest, t.y);
+        for (const auto &t : page().texts())
+            if (t.text == caption && std::abs(t.x - 0.58 * W) < 1e-6 * W &&
+                std::abs(t.y + height(caption, t.state.font.size, true, false) - highest) < 1e-6 * H)
+                return highest < 0.55 * H;
+        return false;
+    }
     // The chart marks between left and right (the traces have marks of their own above).
     std::vector<draw::MarkOp> marksIn(double left, double right)
     {
@@ -198,7 +211,8 @@ TEST_F(WavePages, PortraitChartDrawsTheUsbmStandardAtTheServicesScale)
             for (const auto &t : page().texts())
                 if (t.text == c.labels[i]) {
                     EXPECT_NEAR(t.y, labelHeights[i], 1e-6 * H);
-                    EXPECT_NEAR(t.x, PortraitBoxes[found] * W - 0.043 * W, 1e-6 * W);
+                    // ending clear of the box's edge
+                    EXPECT_NEAR(t.x + width(t.text, t.state.font.size, t.state.font.bold, t.state.font.italic), PortraitBoxes[found] * W - 0.002 * W, 1e-6 * W);
                     ++found;
                 }
             EXPECT_EQ(found, 3);
@@ -262,7 +276,7 @@ TEST_F(WavePages, LandscapeChartHasItsHeadingLettersAndProgress)
     const auto order = textsInOrder();
     const auto at = [&order](const QString &s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
     EXPECT_EQ(at(heading.text), at(caption.text) + 1);
-    EXPECT_TRUE(hasTextAt(QStringLiteral("Velocity (in/s)"), 0.58 * W, 0.53 * H));  // the summary has one too
+    EXPECT_TRUE(hasCaptionOverTheLabels(QStringLiteral("Velocity (in/s)")));  // the summary has one too
     EXPECT_EQ(countText(QStringLiteral("  0.00")), 1);
     EXPECT_EQ(segmentsBetween(landscapeX(11), landscapeY(0.75), landscapeX(30), landscapeY(2)), 1);
     EXPECT_EQ(segmentsBetween(landscapeX(1), landscapeY(0.1), landscapeX(10), landscapeY(1)), 1);
@@ -326,7 +340,7 @@ TEST_F(WavePages, AccelerationHasNoCurvesAndItsMarksStandAtTheirMgLabels)
     drawLandscape();
     for (const char *label : {"256.00", " 25.60", "  2.56", " 0.256"})
         EXPECT_EQ(countText(QString::fromLatin1(label)), 1) << label;
-    EXPECT_TRUE(hasTextAt(QStringLiteral("Velocity (mg)"), 0.58 * W, 0.53 * H));
+    EXPECT_TRUE(hasCaptionOverTheLabels(QStringLiteral("Velocity (mg)")));
     EXPECT_EQ(segmentsBetween(landscapeX(1), landscapeY(0.1), landscapeX(10), landscapeY(1)), 0);
     EXPECT_EQ(segmentsBetween(landscapeX(11), landscapeY(0.75), landscapeX(30), landscapeY(2)), 0);
     // 1000 counts = 1000 / 2048 x 51200 / 4 / 100 = 62.5 mg, at 62.5 / 25.6 + 0.01
@@ -533,11 +547,10 @@ TEST_F(WavePdf, HeaderTextsStandClearOfEachOtherAndOfTheRule)
 {
     Event_Record.Event_Type = QStringLiteral("0A");
     Settings_Cache.Print_Mode = QStringLiteral("Portrait");
-    QFile::remove(PDFName);
-    ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+    drawPortrait();
     QStringList inHeader;
     static const QRegularExpression at(QStringLiteral("\\(([\\d.]+), ([\\d.]+)\\)"));
-    for (const QString &c : pdfcheck::textCollisions(PDFName, 1))
+    for (const QString &c : pdfcheck::documentClashes(doc().pages(), QStringLiteral("header")))
         if (const double y = at.match(c).captured(2).toDouble(); y > 48 && y < 130)
             inHeader << c;  // under the title, above the summary band
     EXPECT_TRUE(inHeader.isEmpty()) << inHeader.join(QLatin1Char('\n')).toStdString();
@@ -849,6 +862,32 @@ TEST_F(WavePdf, TheDefaultStandardsTitleStandsInsideTheFrameAndClearOfTheCaption
                 return title->text.split(' ').contains(w.text) && std::abs(w.yMin - top) > 4;
             });
             const QStringList clashes = pdfcheck::clashes(words, pdfcheck::pageLines(sheet), 0, {title->text});
+            EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+        }
+    }
+}
+
+// The service's whole waveform pages with the shipped default standard, read
+// back from their PDFs in English, German and French: no text over a line or
+// over another text.
+TEST_F(WavePdf, WholePagesStandClearInEveryLanguage)
+{
+    QFile::remove(dbPath);
+    {
+        platform::db::Database db;
+        ASSERT_TRUE(chart::openStandardsDb(db, dbPath));
+    }
+    for (const auto language : {common::Language::English, common::Language::German, common::Language::French}) {
+        for (const bool landscape : {false, true}) {
+            const std::string tag = std::to_string(int(language)) + (landscape ? " landscape" : " portrait");
+            SCOPED_TRACE(tag);
+            common::setTableLanguage(language);
+            module().dropDocument();
+            landscape ? drawLandscape() : drawPortrait();
+            // the fixture's R and V traces swing from their first sample, through their letters
+            QStringList clashes =
+                pdfcheck::documentClashes(doc().pages(), QStringLiteral("service-%1-%2").arg(int(language)).arg(landscape));
+            clashes.removeIf([](const QString &c) { return c.contains(QLatin1String("\"R\" (")) || c.contains(QLatin1String("\"V\" (")); });
             EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
         }
     }

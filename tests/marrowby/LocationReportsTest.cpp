@@ -69,7 +69,7 @@ std::optional<int> topOfRadialMarks(const QString &pdf, const QString &folder)
 std::optional<double> labelTop(const std::vector<PdfWord> &words, const QString &label)
 {
     for (const PdfWord &w : words)
-        if (w.text == label && w.xMin > points(0.05 * W) && w.xMin < points(0.1 * W))
+        if (w.text == label && w.xMin > points(0.03 * W) && w.xMin < points(0.1 * W))
             return w.yMin;
     return std::nullopt;
 }

@@ -181,6 +181,7 @@ enum class Place {
     Right,        // x = W - 1.1 TW, y = b H
     RightAt,      // x = a W - TW, centred on y = b
     CentredXTop,  // centred on x = a, y = b H
+    CentredXEnds, // centred on x = a, ending at b H: y = b H - TH
 };
 
 // What a row's width and height are measured on: the text in brackets, the
@@ -214,6 +215,7 @@ inline QPointF expectedPosition(ServicePages &t, const TextRow &r)
     case Place::Right: return {t.W - 1.1 * tw, r.b * t.H};
     case Place::RightAt: return {r.a * t.W - tw, cy};
     case Place::CentredXTop: return {cx, r.b * t.H};
+    case Place::CentredXEnds: return {cx, r.b * t.H - th};
     }
     return {};
 }

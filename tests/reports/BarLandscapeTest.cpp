@@ -10,7 +10,7 @@
 #include "platform/vb/Format.h"
 #include "reports/BarChart.h"
 #include "reports/Pages.h"
-#include "platform/print/PdfReadBack.h"
+#include "platform/print/PageClashes.h"
 
 #include <numbers>
 
@@ -287,7 +287,7 @@ TEST_F(BarLandscape, PortraitPdfTextsStandClearInEveryLanguage)
         setLanguage(language);
         module->dropDocument();
         reports::Print_BarPortrait_VX300(*module, true, true);
-        const QStringList collisions = pdfcheck::documentCollisions(doc().pages(), QString::number(int(language)));
+        const QStringList collisions = pdfcheck::documentClashes(doc().pages(), QString::number(int(language)));
         EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -43,7 +43,7 @@ protected:
 TEST_F(BarSummaryTest, EnglishInchesWithoutTheOptionalLines)
 {
     draw();
-    expectAt(QStringLiteral("End Time: 10:16:40 (00.28 hr)"), 0.65, 0.075);
+    expectAt(QStringLiteral("End Time: 10:16:40 (00.28 hr)"), 0.65, 0.077);  // clear of the event line's descenders
     expectAt(QStringLiteral("Graph: BA12345"), 0.65, 0.095);
     EXPECT_FALSE(textStarting(QStringLiteral("Last Calibration")));
     expectAt(QStringLiteral("Radial: 0.125 in/s @ 12.5 Hz (10:03:05)"), 0.04, 0.18);

@@ -177,11 +177,15 @@ TEST_F(LandscapeChartTest, OneFrameTitleTicksOnEveryEdgeCaptionsAndNumbers)
     const double titleY = reports::centredY(doc(), H, 0.525, title) / H;
     doc().setFontSize(10);
     doc().setFontBold(true);
+    // the box caption ends on the top value label, the frequency caption on the frame's bottom line
+    const QString box = caption(1203) + " (in/s)", frequency = caption(1217) + " (Hz)";
+    const auto topLabel = findText(QStringLiteral(" 10.00"));
+    ASSERT_TRUE(topLabel);
     const Expected expected[] = {
         {title, titleX, titleY, 11, false},
-        {caption(1203) + " (in/s)", 0.58, 0.53, 10, true},
-        {caption(1217) + " (Hz)", reports::centredX(doc(), W, 0.785, caption(1217) + " (Hz)") / W, 0.97,
-         10, true},
+        {box, 0.58, std::min(0.53, (topLabel->y - doc().TextHeight(box)) / H), 10, true},
+        {frequency, reports::centredX(doc(), W, 0.785, frequency) / W,
+         std::min(0.97, reports::PageFrameBottom - doc().TextHeight(frequency) / H), 10, true},
         {"1", 0.6, 0.955, 10, true},
         {"10", 0.78, 0.955, 10, true},
         {"100", 0.96, 0.955, 10, true},
@@ -229,7 +233,7 @@ TEST_F(LandscapeChartTest, ValueLabelsAndUnitsByUnitsAndSampleKind)
         for (std::size_t i = 0; i < 4; ++i) {
             const auto t = findText(c.labels[i]);
             ASSERT_TRUE(t) << c.labels[i].toStdString();
-            EXPECT_NEAR(fracX(*t), 0.57, 1e-9);
+            EXPECT_NEAR(fracX(*t), valueLabelX(*t, 0.6, 0.03), 1e-9);
             EXPECT_NEAR(fracY(*t), heights[i], 1e-9);
             EXPECT_FALSE(t->state.font.bold);
         }

@@ -4,7 +4,7 @@
 #include "ReportFixture.h"
 
 #include "common/Units.h"
-#include "platform/print/PdfReadBack.h"
+#include "platform/print/PageClashes.h"
 #include "platform/print/PdfSink.h"
 #include "reports/Pages.h"
 
@@ -457,7 +457,7 @@ TEST_F(Landscape, SummaryTextsStandClearInEveryLanguage)
         setLanguage(language);
         module->dropDocument();
         summary();
-        const QStringList collisions = pdfcheck::documentCollisions(doc().pages(), QString::number(int(language)));
+        const QStringList collisions = pdfcheck::documentClashes(doc().pages(), QString::number(int(language)));
         EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -150,7 +150,10 @@ TEST_F(LandscapeTraces, ScaleLabels)
         const auto t = findText(expected);
         ASSERT_TRUE(t) << expected.toStdString();
         EXPECT_NEAR(fracX(*t), 0.4, 1e-9);
-        EXPECT_NEAR(fracY(*t), 0.53, 1e-9);
+        // raised from 0.53 H to end on the vector-sum mark's top over the panel
+        doc().setFontSize(t->state.font.size);
+        doc().setFontItalic(t->state.font.italic);
+        EXPECT_NEAR(fracY(*t), 0.545 - doc().TextHeight(t->text) / H, 1e-9);
     }
     // 1000 / 4 / 100 / 1 in/s per division; mg for an acceleration event
     EXPECT_TRUE(findText(QStringLiteral("Seismic Scale: 2.5 in/s/div.")));

@@ -5,7 +5,6 @@
 // where each channel's colour lies).
 #include "ReportFixture.h"
 
-#include "platform/print/PdfReadBack.h"
 
 #include "common/Texts.h"
 #include "reports/DerivedTraceBands.h"
@@ -385,15 +384,11 @@ TEST_F(MotionPages, FourierBandLabelsAndCaptionsStandClear)
             if (k.kind != Kind::Fourier) continue;
             SCOPED_TRACE(std::string(k.name) + (language == common::Language::German ? ", German" : ""));
             draw(k);
-            const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-            doc().PdfFileName(pdf);
-            ASSERT_TRUE(doc().CloseDocument().ok);
             const QString caption = common::LoadResString(1217);
             QStringList collisions;
-            for (const QString &c : pdfcheck::textCollisions(pdf, 1))
+            for (const QString &c : pdfcheck::documentClashes(doc().pages(), QStringLiteral("fourier")))
                 if (c.contains(caption) || c.contains(QStringLiteral("\"(Hz)\""))) collisions << c;
             EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
-            QFile::remove(pdf);
         }
     }
 }
@@ -483,7 +478,9 @@ TEST_F(MotionPages, LandscapeBandLabelsStandUnderTheirOwnGraph)
         const auto pt = [&](double fraction) { return Margin + fraction * W / 20; };
         std::vector<pdfcheck::Word> labels;
         for (const pdfcheck::Word &w : pdfcheck::words(pdf))
-            if (w.xMin > pt(0.58) && w.yMin > pt(0) + 0.94 * H / 20 && w.yMax < pt(0) + 0.99 * H / 20) labels.push_back(w);
+            if (w.xMin > pt(0.58) && w.yMin > pt(0) + 0.94 * H / 20 && w.yMax < pt(0) + 0.99 * H / 20 &&
+                w.text.front().isDigit())  // not the axis caption over the frame line
+                labels.push_back(w);
         ASSERT_EQ(labels.size(), 6u);  // low, middle and high under each lower graph
         std::sort(labels.begin(), labels.end(), [](const auto &a, const auto &b) { return a.xMin < b.xMin; });
         for (std::size_t column = 0; column < 2; ++column) {
@@ -494,8 +491,8 @@ TEST_F(MotionPages, LandscapeBandLabelsStandUnderTheirOwnGraph)
                 EXPECT_LE(labels[i].xMax, right + 0.5) << labels[i].text.toStdString();
             }
         }
-        for (std::size_t i = 1; i < labels.size(); ++i)
-            EXPECT_FALSE(pdfcheck::overlap(labels[i - 1], labels[i], 0)) << labels[i].text.toStdString();
+        const QStringList clashes = pdfcheck::clashes(labels, {}, 0);
+        EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
     }
 }
 

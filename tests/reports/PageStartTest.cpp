@@ -3,7 +3,7 @@
 #include "ReportFixture.h"
 
 #include "platform/print/PdfSink.h"
-#include "platform/print/PdfReadBack.h"
+#include "platform/print/PageClashes.h"
 #include "reports/PageStart.h"
 #include "reports/Pages.h"
 
@@ -379,7 +379,7 @@ TEST_F(PageStart, HeaderAndSummaryTextsStandClearInEveryLanguage)
         module->dropDocument();
         start(false);
         reports::Draw_Summary_Portrait(*module, W, H);
-        const QStringList collisions = pdfcheck::documentCollisions(doc().pages(), QString::number(int(language)));
+        const QStringList collisions = pdfcheck::documentClashes(doc().pages(), QString::number(int(language)));
         EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -196,6 +196,16 @@ protected:
     // The text of the caption `number` in the fixture's language.
     QString caption(int number) const { return common::tableText(language, number); }
 
+    // Where a chart's value label starts, as a fraction of W: `offset` left
+    // of its box, or further left, ending LineClearance before the box's edge.
+    double valueLabelX(const draw::TextOp &t, double boxLeft, double offset) const
+    {
+        doc().setFontSize(t.state.font.size);
+        doc().setFontBold(t.state.font.bold);
+        doc().setFontItalic(t.state.font.italic);
+        return std::min(boxLeft - offset, boxLeft - reports::LineClearance - doc().TextWidth(t.text) / W);
+    }
+
     // Positions as fractions of W and H.
     double fracX(double x) const { return x / W; }
     double fracY(double y) const { return y / H; }

@@ -168,7 +168,7 @@ TEST_F(StandardsChartTest, ValueLabelsFollowUnitsAndAccelerationTitlesFollowVelF
         for (std::size_t i = 0; i < 4; ++i) {
             const auto all = allWithPrefix(c.labels[i]);
             ASSERT_EQ(all.size(), 3u) << c.labels[i].toStdString();
-            EXPECT_NEAR(fracX(all[0]), 0.057, 1e-9);
+            EXPECT_NEAR(fracX(all[0]), valueLabelX(all[0], 0.1, 0.043), 1e-9);
             EXPECT_NEAR(fracY(all[0]), heights[i], 1e-9);
         }
         EXPECT_TRUE(findText(caption(1193) + " (" + c.unit + ")"));

@@ -152,7 +152,8 @@ TEST_F(TraceBlock, TimeLabelStandsLeftOfItsTickOnTheAxisCentre)
     ASSERT_TRUE(five);
     EXPECT_EQ(five->x, std::nearbyint(0.01 * W + 0.82 * W * 5.25 / 5 - 200));
     useBlockFont();
-    EXPECT_EQ(five->y, std::nearbyint(reports::centredY(doc(), H, 0.7325, label(5))));
+    doc().setFontSize(9);  // the time labels' size, clear of the rule at 0.74 H
+    EXPECT_EQ(five->y, std::nearbyint(reports::centredY(doc(), H, 0.7315, label(5))));
 }
 
 // ---- title marks and Mark_Text -----------------------------------------------
@@ -220,7 +221,7 @@ TEST_F(TraceBlock, ZoomedFormDrawsTheRangeWithZoomLabelsAndNoMarks)
     for (int t = 0; t <= 3; ++t) expected.push_back(vb::Format(3.0 / 3072 + t * 1024.0 / 3072 - 0.25, QStringLiteral("##.00")));
     EXPECT_EQ(axisLabelTexts(), expected);
     const auto first = axisLabels().front();
-    EXPECT_EQ(first.x, std::nearbyint(0.005 * W));
+    EXPECT_EQ(first.x, (0.01 + reports::LineClearance) * W);  // 0.005 W: left of the frame
     EXPECT_EQ(ticks().size(), 4u);
 
     for (const Segment &s : segs()) EXPECT_NE(s.style, 2) << "no trigger line";
@@ -415,7 +416,7 @@ TEST_F(TraceBlock, VectorSumLineAndClosedTriangles)
     ASSERT_EQ(green.size(), 9u);
     const double xv = 768 * 0.82 * W / (1024 * 3);
     const double baseLeft[3] = {0.005 * W + xv, 0.005 * W + xv, 0.03 * W};
-    const double baseY[3] = {0.275 * H, 0.728 * H, 0.26 * H};
+    const double baseY[3] = {0.28 * H, 0.728 * H, 0.26 * H};  // the first hangs from the summary's frame line
     for (int k = 0; k < 3; ++k) {
         const Segment *tri = &green[3 * k];
         EXPECT_NEAR(tri[0].x1, baseLeft[k], 1e-9);

@@ -1,15 +1,18 @@
 #pragma once
-// Texts of a written page that stand over its lines or over one another:
-// the words as a reader of the PDF finds them (pdftotext's word boxes) and
-// the lines and box edges as the page recorded them, both in points from
-// the sheet's top left.
+// The one rule of the page tests for texts that stand over a page's lines
+// or over one another: the words as a reader of the PDF finds them
+// (pdftotext's word boxes) against each other and against the lines and box
+// edges as the page recorded them, both in points from the sheet's top left.
 
 #include "platform/print/PdfReadBack.h"
 #include "platform/draw/RecordingSurface.h"
+#include "platform/print/PdfSink.h"
 #include "platform/print/PrintPreview5.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <variant>
@@ -51,18 +54,48 @@ inline std::vector<Segment> pageLines(const print::Page &page)
     return out;
 }
 
-// Whether the segment passes through the word's box shrunk by `inset`
-// points on every side (the box holds the font's whole ascent and descent).
-inline bool crosses(const Segment &s, const Word &w, double inset)
+// Where a word stands: pdftotext's box spans its font's whole ascent and
+// descent. A line clashes with the box less half a point on every side.
+// Another word clashes with its ink: the box less its top fifth (above the
+// capitals and ascenders), half a point at either end and, for a word
+// without a descending glyph, the descent under its baseline. Two inks clash
+// when they overlap by more than InkSlack both ways: a descender may not
+// reach into the capitals of the line under it (lines set close may meet
+// with their ascent, and the title's descenders come 0.43 pt towards the
+// telephone line under it).
+constexpr double InkSlack = 0.45;
+constexpr double DescentOfBox = 0.196;  // the fonts' descent, of the box's height
+
+struct Area {
+    double left, top, right, bottom;
+};
+
+inline Area lineArea(const Word &w)
 {
-    const double left = w.xMin + inset, right = w.xMax - inset, top = w.yMin + inset, bottom = w.yMax - inset;
-    if (left >= right || top >= bottom)
+    return {w.xMin + 0.5, w.yMin + 0.5, w.xMax - 0.5, w.yMax - 0.5};
+}
+
+inline bool descends(const QString &text)
+{
+    static const QString descending = QStringLiteral("gjpqy\u00e7Q,;()[]{}|@");
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return descending.contains(c); });
+}
+
+inline Area ink(const Word &w)
+{
+    const double h = w.yMax - w.yMin;
+    return {w.xMin + 0.5, w.yMin + 0.2 * h, w.xMax - 0.5, w.yMax - (descends(w.text) ? 0 : DescentOfBox * h)};
+}
+
+// Whether the segment passes through the area (Liang-Barsky clipping).
+inline bool crosses(const Segment &s, const Area &c)
+{
+    if (c.left >= c.right || c.top >= c.bottom)
         return false;
-    // Clip the segment to the box (Liang-Barsky).
     double t0 = 0, t1 = 1;
     const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
     const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {s.x1 - left, right - s.x1, s.y1 - top, bottom - s.y1};
+    const double q[] = {s.x1 - c.left, c.right - s.x1, s.y1 - c.top, c.bottom - s.y1};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
@@ -78,34 +111,70 @@ inline bool crosses(const Segment &s, const Word &w, double inset)
     return t0 < t1;
 }
 
-inline bool overlap(const Word &a, const Word &b, double inset)
+inline bool overlap(const Area &a, const Area &b)
 {
-    return a.xMin + inset < b.xMax - inset && b.xMin + inset < a.xMax - inset && a.yMin + inset < b.yMax - inset &&
-           b.yMin + inset < a.yMax - inset;
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > InkSlack &&
+           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > InkSlack;
 }
 
-// One line per word of page `pageIndex` (0-based) that is a word of one of
-// `texts` and that a line crosses or another word overlaps; empty when they
-// all stand clear.
-inline QStringList clashes(const std::vector<Word> &words, const std::vector<Segment> &lines, int pageIndex,
-                           const QStringList &texts, double inset = 0.5)
+inline QString where(const Word &w)
 {
-    QStringList out;
+    return QStringLiteral("\"%1\" (%2, %3)").arg(w.text).arg(w.xMin, 0, 'f', 1).arg(w.yMin, 0, 'f', 1);
+}
+
+// One line per word of page `pageIndex` (0-based) that a line crosses (the
+// first such line) and per word that overlaps it, of the words of `texts` (every word when empty);
+// empty when they all stand clear.
+inline QStringList clashes(const std::vector<Word> &words, const std::vector<Segment> &lines, int pageIndex,
+                           const QStringList &texts = {})
+{
     const auto watched = [&](const Word &w) {
-        return std::any_of(texts.begin(), texts.end(),
-                           [&](const QString &t) { return t.split(QLatin1Char(' ')).contains(w.text); });
+        return texts.isEmpty() || std::any_of(texts.begin(), texts.end(), [&](const QString &t) {
+                   return t.split(QLatin1Char(' ')).contains(w.text);
+               });
     };
-    for (const Word &w : words) {
-        if (w.page != pageIndex || !watched(w))
+    std::vector<const Word *> onPage;
+    for (const Word &w : words)
+        if (w.page == pageIndex && !w.text.trimmed().isEmpty())
+            onPage.push_back(&w);
+    QStringList out;
+    for (std::size_t i = 0; i < onPage.size(); ++i) {
+        const Word &w = *onPage[i];
+        if (!watched(w))
             continue;
-        for (const Segment &s : lines)
-            if (crosses(s, w, inset))
-                out << QStringLiteral("\"%1\" crossed by the line (%2, %3)-(%4, %5)")
-                           .arg(w.text).arg(s.x1).arg(s.y1).arg(s.x2).arg(s.y2);
-        for (const Word &other : words)
-            if (&other != &w && other.page == pageIndex && overlap(w, other, inset))
-                out << QStringLiteral("\"%1\" over \"%2\"").arg(w.text, other.text);
+        const Area box = lineArea(w), inked = ink(w);
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const Segment &s) { return crosses(s, box); });
+        if (line != lines.end())
+            out << where(w) + QStringLiteral(" crossed by the line (%1, %2)-(%3, %4)")
+                                  .arg(line->x1, 0, 'f', 1).arg(line->y1, 0, 'f', 1)
+                                  .arg(line->x2, 0, 'f', 1).arg(line->y2, 0, 'f', 1);
+        for (std::size_t j = 0; j < onPage.size(); ++j) {
+            const Word &other = *onPage[j];
+            // a pair of watched words is told once
+            if (j != i && (j > i || !watched(other)) && overlap(inked, ink(other)))
+                out << where(w) + QStringLiteral(" over ") + where(other);
+        }
     }
+    return out;
+}
+
+// The clashes of a document's pages, written to a PDF of its own (kept as
+// PAGE_PDF_KEEP + tag + ".pdf" when that variable names a path stem, to look
+// at), each entry led by its page's number; a PDF that cannot be written is
+// one entry.
+inline QStringList documentClashes(const print::Pages &pages, const QString &tag, const QStringList &texts = {})
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    if (!print::writePdf(pages, pdf).ok)
+        return {QStringLiteral("the PDF could not be written")};
+    if (const QByteArray keep = qgetenv("PAGE_PDF_KEEP"); !keep.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(keep) + tag + QStringLiteral(".pdf"));
+    const std::vector<Word> read = words(pdf);
+    QStringList out;
+    for (std::size_t p = 0; p < pages.pages.size(); ++p)
+        for (const QString &c : clashes(read, pageLines(pages.pages[p]), int(p), texts))
+            out << QStringLiteral("page %1: ").arg(p + 1) + c;
     return out;
 }
 

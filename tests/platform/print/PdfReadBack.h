@@ -4,9 +4,6 @@
 // boxes in points (pdftotext -bbox), the text in drawing order
 // (pdftotext -raw) and a page rendered to pixels (pdftoppm).
 
-#include "platform/print/PdfSink.h"
-
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -104,80 +101,6 @@ inline QImage render(const QString& pdf, int page, int dpi) {
     run("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page),
                      "-png", "-singlefile", pdf, base});
     return QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
-}
-
-// Where texts of a page (1-based) collide, one line each. A word's box from
-// pdftotext spans its font's whole height; the ink core checked here leaves
-// out the top fifth and the descent. Two words collide when their cores
-// overlap by more than `slack` points both ways; a line runs through a word
-// when a pixel row of its core is dark across it and on beyond both ends of
-// its box, or a column down the core and on above and below the box
-// (rendered at 144 dpi).
-inline QStringList textCollisions(const QString& pdf, int page, double slack = 0.3) {
-    struct Core {
-        Word w;
-        double x0, y0, x1, y1;
-    };
-    std::vector<Core> onPage;
-    for (const Word& w : words(pdf))
-        if (w.page == page - 1 && !w.text.trimmed().isEmpty()) {
-            const double h = w.yMax - w.yMin;
-            onPage.push_back({w, w.xMin, w.yMin + 0.2 * h, w.xMax, w.yMax - 0.22 * h});
-        }
-    QStringList out;
-    auto where = [](const Word& w) {
-        return QStringLiteral("\"%1\" (%2, %3)").arg(w.text).arg(w.xMin, 0, 'f', 1).arg(w.yMin, 0, 'f', 1);
-    };
-    for (std::size_t i = 0; i < onPage.size(); ++i)
-        for (std::size_t j = i + 1; j < onPage.size(); ++j) {
-            const Core &a = onPage[i], &b = onPage[j];
-            const double dx = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
-            const double dy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-            if (dx > slack && dy > slack)
-                out << where(a.w) + QStringLiteral(" over ") + where(b.w);
-        }
-    const QImage image = render(pdf, page, 144);
-    const double px = 2;  // pixels per point
-    auto dark = [&image](int x, int y) {
-        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 100;
-    };
-    for (const Core& c : onPage) {
-        const int x0 = int(std::ceil(c.x0 * px)) + 1, x1 = int(std::floor(c.x1 * px)) - 1;
-        const int y0 = int(std::ceil(c.y0 * px)), y1 = int(std::floor(c.y1 * px));
-        if (x1 - x0 < 4 || y1 - y0 < 4)
-            continue;
-        const int left = int(std::floor(c.w.xMin * px)) - 3, right = int(std::ceil(c.w.xMax * px)) + 3;
-        const int top = int(std::floor(c.w.yMin * px)) - 3, bottom = int(std::ceil(c.w.yMax * px)) + 3;
-        bool crossed = false;
-        for (int y = y0; y <= y1 && !crossed; ++y) {
-            int n = 0;
-            for (int x = x0; x <= x1; ++x)
-                n += dark(x, y);
-            crossed = n >= 0.95 * (x1 - x0 + 1) && dark(left, y) && dark(right, y);
-        }
-        for (int x = x0; x <= x1 && !crossed; ++x) {
-            int n = 0;
-            for (int y = y0; y <= y1; ++y)
-                n += dark(x, y);
-            crossed = n >= 0.97 * (y1 - y0 + 1) && dark(x, top) && dark(x, bottom);
-        }
-        if (crossed)
-            out << where(c.w) + QStringLiteral(" crossed by a line");
-    }
-    return out;
-}
-
-// The collisions on a document's first page, written to a PDF of its own
-// (kept as PAGE_PDF_KEEP + tag + ".pdf" when that variable names a path
-// stem, to look at); a PDF that cannot be written is one entry.
-inline QStringList documentCollisions(const print::Pages& pages, const QString& tag) {
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    if (!print::writePdf(pages, pdf).ok)
-        return {QStringLiteral("the PDF could not be written")};
-    if (const QByteArray keep = qgetenv("PAGE_PDF_KEEP"); !keep.isEmpty())
-        QFile::copy(pdf, QString::fromLocal8Bit(keep) + tag + QStringLiteral(".pdf"));
-    return textCollisions(pdf, 1);
 }
 
 }  // namespace pdfcheck

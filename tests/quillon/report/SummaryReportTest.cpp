@@ -19,7 +19,7 @@
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include "tests/quillon/report/EventFolderFixture.h"
-#include "tests/platform/print/PdfReadBack.h"
+#include "tests/platform/print/PageClashes.h"
 #include "platform/print/PdfSink.h"
 
 #include <QDir>
@@ -132,6 +132,18 @@ TEST_F(SummaryReport, HeaderTextsFontsPositionsAndPreviewOptions)
     EXPECT_FALSE(doc->preview().ShowStatusBar);
     EXPECT_FALSE(doc->preview().ShowMailButton);
     const auto texts = doc->page(0).texts();
+    const double pageLineTop = [&] {  // on the frame's bottom line
+        const double size = doc->FontSize();
+        const bool bold = doc->FontBold(), italic = doc->FontItalic();
+        doc->setFontSize(10);
+        doc->setFontBold(false);
+        doc->setFontItalic(true);
+        const double top = 0.99 * h - doc->TextHeight(QStringLiteral("Page: 1"));
+        doc->setFontSize(size);
+        doc->setFontBold(bold);
+        doc->setFontItalic(italic);
+        return top;
+    }();
     const struct {
         const char* text;
         double x, y, size;
@@ -147,8 +159,8 @@ TEST_F(SummaryReport, HeaderTextsFontsPositionsAndPreviewOptions)
         {"R in/s", -1, 0.143 * h, 10, true, false},
         {"Air (dBL)", -1, 0.143 * h, 10, true, false},
         {"Vector Sum", -1, 0.143 * h, 10, true, false},
-        {"Hz", -1, 0.158 * h, 10, false, true},
-        {"Page: 1", 0.93 * w, 0.97 * h, 10, false, true},
+        {"Hz", -1, 0.16 * h, 10, false, true},
+        {"Page: 1", 0.93 * w, pageLineTop, 10, false, true},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.text);
@@ -333,7 +345,7 @@ TEST_F(SummaryReport, PdfTextsStandClearOfEachOtherAndOfTheLines)
         ASSERT_TRUE(print::writePdf(doc->pages(), pdf).ok);
         if (const QByteArray keep = qgetenv("SUMMARY_PDF_KEEP"); !keep.isEmpty())
             QFile::copy(pdf, QString::fromLocal8Bit(keep) + QString::number(int(language)) + QStringLiteral(".pdf"));
-        const QStringList collisions = pdfcheck::textCollisions(pdf, 1);
+        const QStringList collisions = pdfcheck::clashes(pdfcheck::words(pdf), pdfcheck::pageLines(doc->pages().pages[0]), 0);
         EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
         // Inside the frame: its right edge at 0.99 W from the 0.5 cm margin, in points.
         const double frameRight = 0.5 / 2.54 * 72 + 0.99 * 0.9 * doc->PrintWidth() / 20;
