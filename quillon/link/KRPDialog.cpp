@@ -21,7 +21,6 @@
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Format.h"
 
-#include <algorithm>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QTimer>
@@ -82,9 +81,8 @@ void KRPDialog::buildControls()
     UnlockCode = ui::makeControl<QLineEdit>(this, QStringLiteral("UnlockCode"));
     UnlockCode->setEchoMode(QLineEdit::Password);
     UnlockCode->hide();
-    vxmessages = ui::makeControl<QLabel>(this, QStringLiteral("vxmessages"));
+    vxmessages = ui::makeControl<ui::StatusLine>(this, QStringLiteral("vxmessages"));
     vxmessages->setMinimumWidth(360);
-    vxmessages->setWordWrap(true);
     Abort = ui::makeControl<QPushButton>(this, QStringLiteral("Abort"));
     layout->addWidget(text5);
     layout->addWidget(vxmessages);
@@ -134,9 +132,6 @@ void KRPDialog::setStatus(const QString& text)
 {
     if (!vxmessages) return;  // unloaded by Abort in the middle of a dialogue
     vxmessages->setText(runLine_.isEmpty() || text.startsWith(runLine_) ? text : runLine_ + QStringLiteral(" - ") + text);
-    // A long line (the redial pause with its time and attempt) goes on to
-    // further lines, and the window grows to show them.
-    vxmessages->setMinimumHeight(vxmessages->heightForWidth(std::max(vxmessages->width(), vxmessages->minimumWidth())));
     vxmessages->repaint();
 }
 
