@@ -50,8 +50,8 @@ TEST_F(AddressBookWm, ClosedOnAGatewaysNetworkItComesBackOnTheDialList)
     // Closed on the network list: the download window, active again, asks
     // for the call at once, and the book is back on its dial list.
     ASSERT_TRUE(closeByWindowManager(book));
+    ASSERT_TRUE(QTest::qWaitFor([&book] { return !book.networkView(); }, 5000)) << "the close came";
     ASSERT_TRUE(bookOnScreen());
-    EXPECT_FALSE(book.networkView());
     EXPECT_EQ(book.Text1->text().toStdString(), "Remote Dial / IP Call");
     EXPECT_EQ(book.KRPVXData->TextMatrix(1, 4).toStdString(), "5550000");
 
