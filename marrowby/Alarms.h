@@ -44,7 +44,7 @@ QString emailBody(const QString &customerName, const QString &pdfPath);
 // One alarm as the sweep gives it.
 struct AlarmRequest {
     QString kind;
-    QStringList addresses;     // upper-cased, empty ones included
+    QStringList addresses;     // as typed, empty ones included
     QString customerName;
     QString pdfPath;
     QString messageId;         // the same for every send of one event's alarm

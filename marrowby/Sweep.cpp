@@ -121,7 +121,7 @@ void removeOrphans(FolderListing &files, FolderListing &reports, FolderListing *
     }
 }
 
-// The customer of a location: its addresses upper-cased, its name and units.
+// The customer of a location: its addresses as typed, its name and units.
 struct LocationCustomer {
     QStringList addresses{QString(), QString(), QString()};
     QString name;
@@ -195,7 +195,8 @@ bool LocationPass::lookUpCustomer()
     customer_ = {};
     if (found.found) {
         const calldb::Customer &c = found.customer;
-        customer_.addresses = {c.CustEmail.toUpper(), c.CustEmail2.toUpper(), c.CustEmail3.toUpper()};
+        // As typed: the part before "@" may tell letter case apart.
+        customer_.addresses = {c.CustEmail, c.CustEmail2, c.CustEmail3};
         customer_.name = c.CustName;
         Units = c.CustINMM.toUpper() == QLatin1String("IN") ? QStringLiteral("IN") : QStringLiteral("MM");
     }

@@ -74,7 +74,9 @@ bool writeOwnerOnly(const QString &path, const QByteArray &bytes)
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
-QString databaseSendPath() { return storedJoin(DNPath, QStringLiteral("dunmere.mdb")); }
+// The call database beside the caller, in this system's own form (DNPath is a folder
+// of this system, not a stored drive-letter one).
+QString databaseSendPath() { return Paths::join(DNPath, QStringLiteral("dunmere.mdb")); }
 
 // The copy of the call database to publish: every UnlockCode of "Remote Tremlogs"
 // blanked. "" when it cannot be made.
@@ -225,7 +227,7 @@ QString ftpBatchPath() { return Paths::join(Paths::fromWindows(Program_Folder), 
 
 QByteArray ftpBatchLine()
 {
-    return (QStringLiteral("ftp -s:") + Q + storedJoin(Program_Folder, QStringLiteral("sendpdf.ftp")) + Q).toUtf8();
+    return (QStringLiteral("ftp -s:") + Q + ftpScriptPath() + Q).toUtf8();
 }
 
 bool publishableCustCode(const QString &custCode)

@@ -19,6 +19,7 @@ add_library(platform_ui STATIC
   ${_ui}/PictureBox.h ${_ui}/PictureBox.cpp
   ${_ui}/PopupMenu.h ${_ui}/PopupMenu.cpp
   ${_ui}/Slider.h ${_ui}/Slider.cpp
+  ${_ui}/StatusLine.h ${_ui}/StatusLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/HandOver.h ${CMAKE_CURRENT_LIST_DIR}/shell/HandOver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/MailComposer.h ${CMAKE_CURRENT_LIST_DIR}/shell/MailComposer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/ShellOpen.h ${CMAKE_CURRENT_LIST_DIR}/shell/ShellOpen.cpp

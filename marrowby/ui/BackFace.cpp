@@ -73,8 +73,8 @@ void BackFace::buildControls()
 
     layout->addLayout(buildPeriodRow());
 
-    txtStatus = ui::makeControl<QLineEdit>(this, QStringLiteral("txtStatus"));
-    txtStatus->setReadOnly(true);
+    txtStatus = ui::makeControl<ui::StatusLine>(this, QStringLiteral("txtStatus"));
+    txtStatus->setFrameShape(QFrame::StyledPanel);  // a box, as the other boxes
     layout->addWidget(txtStatus);
 
     layout->addLayout(buildIndicatorRow());
@@ -88,6 +88,7 @@ void BackFace::buildControls()
     Picture1->setFrameShape(QFrame::StyledPanel);
     Picture1->setMinimumHeight(24);
     auto *pictureLayout = new QHBoxLayout(Picture1);
+    pictureLayout->setContentsMargins(4, 2, 4, 2);  // the version fits its 24 pixels
     Label2 = ui::makeControl<QLabel>(Picture1, QStringLiteral("Label2"));
     pictureLayout->addWidget(Label2);
     layout->addWidget(Picture1);

@@ -13,6 +13,7 @@
 #include "marrowby/Sweep.h"
 #include "platform/shell/RunAndWait.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/StatusLine.h"
 
 #include <QPointer>
 
@@ -41,7 +42,8 @@ public:
     QPointer<QComboBox> cmbHours, cmbMinutes;
     std::array<QPointer<QLabel>, 2> Label1;
     QPointer<ui::VbTimer> Timer1;
-    QPointer<QLineEdit> txtStatus, PDFName;
+    QPointer<ui::StatusLine> txtStatus;  // a long text (a missing file's path) wraps
+    QPointer<QLineEdit> PDFName;
     QPointer<QLabel> Label2, lblUrgent, Label4, lblSMSPath, lblEmail;
     QPointer<ui::FileListBox> File1;
     QPointer<QProgressBar> ProgressBar1;

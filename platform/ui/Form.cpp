@@ -421,7 +421,10 @@ bool Form::event(QEvent* e) {
 
 void Form::closeEvent(QCloseEvent* e) {
     // The user closed the window: the window may refuse, else it unloads.
-    if (!loaded_ || unloadWithMode(vbFormControlMenu))
+    // A window that a handler of its unload loaded and showed anew (the
+    // window activated next asks for it again) keeps that showing: the
+    // accepted close would hide it and give up its native window.
+    if (!loaded_ || (unloadWithMode(vbFormControlMenu) && (!loaded_ || unloadPending_)))
         e->accept();
     else
         e->ignore();

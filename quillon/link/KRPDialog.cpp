@@ -81,7 +81,7 @@ void KRPDialog::buildControls()
     UnlockCode = ui::makeControl<QLineEdit>(this, QStringLiteral("UnlockCode"));
     UnlockCode->setEchoMode(QLineEdit::Password);
     UnlockCode->hide();
-    vxmessages = ui::makeControl<QLabel>(this, QStringLiteral("vxmessages"));
+    vxmessages = ui::makeControl<ui::StatusLine>(this, QStringLiteral("vxmessages"));
     vxmessages->setMinimumWidth(360);
     Abort = ui::makeControl<QPushButton>(this, QStringLiteral("Abort"));
     layout->addWidget(text5);

@@ -6,6 +6,7 @@
 
 #include "platform/serial/CommPort.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/StatusLine.h"
 #include "platform/ui/VbTimer.h"
 
 #include <QLabel>
@@ -29,7 +30,7 @@ public:
     QPointer<ui::VbTimer> TimerReceive;
     QPointer<ui::VbTimer> Timer1;
     QPointer<QPushButton> Abort;
-    QPointer<QLabel> vxmessages;
+    QPointer<ui::StatusLine> vxmessages;  // a long line (the redial pause) wraps
     QPointer<serial::CommPort> VXInstrument;
 
     // Link operations.

@@ -112,8 +112,8 @@ public:
     }
     // One location of kind `kind` whose every event alarms, with three addresses.
     void useLocation(const QString &kind, const Customer &customer = {QStringLiteral("ACME"), QStringLiteral("Acme Quarry"),
-                                                                      QStringLiteral("one@a.test"), QString(),
-                                                                      QStringLiteral("three@a.test")})
+                                                                      QStringLiteral("Ann.One@a.test"), QString(),
+                                                                      QStringLiteral("three@A.Test")})
     {
         folder = makeFolder(QStringLiteral("Alarm"));
         writeDatabase({location(folder, customer.code, kind, QStringLiteral("0"))}, {customer});
@@ -160,10 +160,10 @@ TEST_F(AlarmSweep, TheEmailCarriesItsSenderRecipientsSubjectBodyAndTheReport)
     ASSERT_EQ(server->messages().size(), 1);
     const QByteArray m = server->messages().first();
     const QString pdf = folder + QStringLiteral("/WWW/12.pdf");
-    EXPECT_TRUE(m.startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<ONE@A.TEST>\r\nRCPT TO:<THREE@A.TEST>\r\n\r\n"))
-        << "only the addresses that are not empty, upper-cased";
+    EXPECT_TRUE(m.startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<Ann.One@a.test>\r\nRCPT TO:<three@A.Test>\r\n\r\n"))
+        << "only the addresses that are not empty, each as typed";
     EXPECT_EQ(header(m, "From"), QStringLiteral("Site Alarms <alarms@site.test>"));
-    EXPECT_EQ(header(m, "To"), QStringLiteral("<ONE@A.TEST>, <THREE@A.TEST>"));
+    EXPECT_EQ(header(m, "To"), QStringLiteral("<Ann.One@a.test>, <three@A.Test>"));
     Current_File = folder + QStringLiteral("/12.VXZ");
     Summary_Only = QStringLiteral("Yes");
     Read_VX300_Event();
@@ -240,7 +240,7 @@ struct ExpectedTexts {
 TEST_F(AlarmSweep, TheTextsOfBothKindsArriveByteForByte)
 {
     startServer();
-    Customer mm{QStringLiteral("MET"), QStringLiteral("Metric Quarry"), QString(), QStringLiteral("two@m.test")};
+    Customer mm{QStringLiteral("MET"), QStringLiteral("Metric Quarry"), QString(), QStringLiteral("Two@m.test")};
     mm.units = QStringLiteral("MM");
     const QString mail = makeFolder(QStringLiteral("Mail")), text = makeFolder(QStringLiteral("Text"));
     writeDatabase({location(mail, mm.code, QStringLiteral("E"), QStringLiteral("0")),
@@ -262,7 +262,7 @@ TEST_F(AlarmSweep, TheTextsOfBothKindsArriveByteForByte)
               ExpectedTexts().email(QStringLiteral("Metric Quarry"), mail + QStringLiteral("/WWW/12.pdf")));
     EXPECT_EQ(header(email, "Subject"), "Event Notification: " + Event_Record.Event_Date + " @ " + Event_Record.Event_Time)
         << "no CR LF in the header";
-    EXPECT_TRUE(email.startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<TWO@M.TEST>\r\n\r\n"));
+    EXPECT_TRUE(email.startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<Two@m.test>\r\n\r\n"));
 
     Current_File = text + QStringLiteral("/13.VXZ");
     Read_VX300_Event();
@@ -312,13 +312,13 @@ TEST_F(AlarmSweep, ASendThatSucceedsAtTheSecondAttemptKeepsTheReport)
 TEST_F(AlarmSweep, ARefusedRecipientDoesNotFailTheOthers)
 {
     testsupport::SmtpServerOptions o;
-    o.refuse = {QStringLiteral("THREE@A.TEST")};
+    o.refuse = {QStringLiteral("three@A.Test")};
     startServer(o);
     useLocation(QStringLiteral("E"));
     writeWaveform(folder, QStringLiteral("12.VXZ"), 12);
     sweep();
     ASSERT_EQ(server->messages().size(), 1);
-    EXPECT_TRUE(server->messages().first().startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<ONE@A.TEST>\r\n\r\n"));
+    EXPECT_TRUE(server->messages().first().startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<Ann.One@a.test>\r\n\r\n"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/12.pdf")));
 }
 

@@ -60,6 +60,7 @@ protected:
 QString textOf(const QWidget *w)
 {
     if (auto *b = qobject_cast<const QPushButton *>(w)) return b->text();
+    if (auto *s = qobject_cast<const ui::StatusLine *>(w)) return s->text();
     if (auto *l = qobject_cast<const QLabel *>(w)) return l->text();
     if (auto *e = qobject_cast<const QLineEdit *>(w)) return e->text();
     return QStringLiteral("<no text>");
@@ -383,9 +384,16 @@ TEST_F(BackFaceStartUp, TheStatusLineSaysWhichDatabaseIsMissingAndWhereItLooked)
     const auto yellow = ui::RGB(255, 255, 0), green = ui::RGB(0, 255, 0);
 
     BackFace &w = started();
+    const auto shownWhole = [&w] {  // the path is the user's own, so of any length
+        QApplication::processEvents();
+        const std::vector<testsupport::TextCut> cuts = testsupport::textCuts(w);
+        EXPECT_TRUE(cuts.empty()) << testsupport::describe(cuts).toStdString();
+    };
     pass(1);
     EXPECT_EQ(w.txtStatus->text(), noCalls) << "not Ready with nothing to sweep";
     EXPECT_EQ(ui::backColor(w.txtStatus), yellow);
+    shownWhole();
+    w.grab().save(QDir(QStringLiteral(MARROWBY_SCREENSHOT_DIR)).filePath(QStringLiteral("marrowby-no-call-database.png")));
 
     marrowby::test::writeCallDatabase(marrowby::test::folderRows({"C:\\A"}));
     for (int minute = 0; minute < 3; ++minute) {
@@ -393,6 +401,7 @@ TEST_F(BackFaceStartUp, TheStatusLineSaysWhichDatabaseIsMissingAndWhereItLooked)
         EXPECT_EQ(w.txtStatus->text(), noStandards);
         EXPECT_EQ(ui::backColor(w.txtStatus), yellow);
     }
+    shownWhole();
     EXPECT_EQ(fileText(marrowby::serviceLogPath()).count(noStandards), 1) << "logged once";
 
     ASSERT_TRUE(chart::ensureStandardsDb());

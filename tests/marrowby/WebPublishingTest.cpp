@@ -227,7 +227,7 @@ TEST_F(WebCase, TheFirstSweepPublishesTheFolderItsReportsTheSummaryAndTheBlanked
         ASSERT_TRUE(db.execute(QStringLiteral("UPDATE \"Remote Tremlogs\" SET UnlockCode = '4711'")));
     }
     const QByteArray head = this->head(server);
-    const QByteArray tail = "send \"" + (Program_Folder + QStringLiteral("\\dunmere.mdb")).toUtf8() + "\r\nbye\r\n";
+    const QByteArray tail = "send \"" + platform::fs::Paths::join(Program_Folder, QStringLiteral("dunmere.mdb")).toUtf8() + "\r\nbye\r\n";
 
     Serve_Files(web);
     const QString server1 = siteFolder + QStringLiteral("/ACME/SITES/NORTH");
@@ -249,8 +249,11 @@ TEST_F(WebCase, TheFirstSweepPublishesTheFolderItsReportsTheSummaryAndTheBlanked
     EXPECT_EQ(web.statuses.mid(web.statuses.size() - 2),
               (QStringList{"Folders remaining = 0", "Working - Posting to Web Server"}));
     EXPECT_FALSE(QFile::exists(ftpScriptPath()));
-    EXPECT_EQ(fileBytes(ftpBatchPath()), "ftp -s:\"" + (Program_Folder + QStringLiteral("\\sendpdf.ftp")).toUtf8() + "\"\r\n");
+    EXPECT_EQ(fileBytes(ftpBatchPath()), "ftp -s:\"" + platform::fs::Paths::join(Program_Folder, QStringLiteral("sendpdf.ftp")).toUtf8() + "\"\r\n");
     EXPECT_TRUE(logText().contains(QStringLiteral("Location not published, its customer code cannot name a server folder")));
+    // The call database's line names it as this system does, with one kind of separator.
+    EXPECT_TRUE(logText().contains("FTP send \"" + platform::fs::Paths::join(Program_Folder, "dunmere.mdb") + ": ok"))
+        << qPrintable(logText());
 
     writeText(server1 + QStringLiteral("/gone.pdf"), "x");
     Serve_Files(web);
@@ -299,7 +302,7 @@ TEST_F(WebCase, WithoutTheShareTheScriptHoldsOnlyTheSweepsOwnLines)
     EXPECT_EQ(fileBytes(captured + QStringLiteral("/0.ftp")),
               head(server) + "mkdir \"\\ACME\r\ncd \\\"ACME\\SITES\\NORTH\r\n"
                              "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\ncd \\\r\n"
-                             "send \"" + (Program_Folder + QStringLiteral("\\dunmere.mdb")).toUtf8() + "\r\nbye\r\n");
+                             "send \"" + platform::fs::Paths::join(Program_Folder, QStringLiteral("dunmere.mdb")).toUtf8() + "\r\nbye\r\n");
     EXPECT_EQ(web.postings, std::vector<bool>{false}) << "the cd into a folder never made fails";
     EXPECT_TRUE(QFileInfo(siteFolder + QStringLiteral("/ACME")).isDir());
     EXPECT_EQ(treeOf(siteFolder), QStringList{QStringLiteral("dunmere.mdb")})
@@ -496,7 +499,7 @@ TEST_F(WebCase, ScriptLinesAreWrittenByteForByte)
                                          "cd \\\"ACME\\Sites\\North\r\n"
                                          "send \"D:\\Sites\\North\\WWW\\QLNSummary.CSV\r\n"
                                          "cd \\\r\n") +
-                                  "send \"" + (Program_Folder + QStringLiteral("\\dunmere.mdb")).toUtf8() + "\r\nbye\r\n");
+                                  "send \"" + platform::fs::Paths::join(Program_Folder, QStringLiteral("dunmere.mdb")).toUtf8() + "\r\nbye\r\n");
     saveStartupSetting(FtpUserKey, QStringLiteral("site-user"));
     saveStartupSetting(FtpPasswordKey, QStringLiteral("s3cret"));
     FtpScript own;
@@ -567,7 +570,7 @@ TEST_F(WebCase, SiteCodeSetUpChecksStoresAndPublishes)
     // The set-up script: no empty line after "binary".
     EXPECT_EQ(fileBytes(captured + QStringLiteral("/0.ftp")),
               "prompt off\r\nopen " + server.address().toUtf8() + "\r\nAB1\r\nAB1\r\nbinary\r\nsend \"" +
-                  (Program_Folder + QStringLiteral("\\dunmere.mdb")).toUtf8() + "\r\nbye\r\n");
+                  platform::fs::Paths::join(Program_Folder, QStringLiteral("dunmere.mdb")).toUtf8() + "\r\nbye\r\n");
     EXPECT_FALSE(QFile::exists(ftpScriptPath()));
 }
 

@@ -118,7 +118,7 @@ constexpr const char* Usage =
     "                 [--events N] [--baud N]\n"
     "                 [--fault KIND[:MNEMONIC[:TIMES[:AT[:COUNT|SECONDS]]]]] ...\n"
     "                 [--config vx300|vx400] [--firmware M.m] [--bits N] [--erase-seconds N]\n"
-    "                 [--write-status N] [--start-delay S]\n"
+    "                 [--write-status N] [--start-delay S] [--code-space KiB] [--nak LINE:TIMES] ...\n"
     "       vxsim-pty --model vx200 [--name TEXT] [--events N] [--firmware english|french]\n"
     "                 [--count TEXT] [--baud N]\n"
     "                 [--fault KIND[:COMMAND[:TIMES[:AT[:COUNT|SECONDS]]]]] ...\n"

@@ -5,6 +5,7 @@
 #include "tests/quillon/link/AddressBookCallSim.h"
 
 #include "common/EventRecord.h"
+#include "support/TextFit.h"
 
 #include <QRegularExpression>
 
@@ -166,7 +167,15 @@ TEST_F(AddressBookCall, RedialsAfterThePauseUntilTheAttemptsRunOut)
         else sim->during([this] { return plays() >= 1; }, [&w] { movePointerOver(w); });
         QStringList statuses;
         watchStatus(statuses);
+        std::vector<testsupport::TextCut> pauseCuts;  // the link window while it shows the pause
+        sim->afterSettle = [this, &pauseCuts, watch = sim->afterSettle] {
+            watch();
+            auto* d = ui::formIfLoaded<KRPDialog>();
+            if (d && d->isVisible() && d->vxmessages->text().contains(QStringLiteral("Re-dialling")))
+                pauseCuts = testsupport::textCuts(*d);
+        };
         book.Dial_Graph();
+        EXPECT_TRUE(pauseCuts.empty()) << testsupport::describe(pauseCuts).toStdString();
 
         const auto dials = modem([](vxsim::HayesModem& m) { return m.dials(); });
         ASSERT_EQ(dials.size(), c.attempts);
