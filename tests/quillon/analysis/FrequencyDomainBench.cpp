@@ -230,19 +230,20 @@ int main(int argc, char **argv)
 
     NoSurface l, t, v, a;
     const analysis::WavePictures none{&l, &t, &v, &a};
+    analysis::Workspace ws;
     // Alternating rounds: each procedure beside the bare round trips it does.
     const analysis::FilterDesign band{2, 200, 4, true};
     std::vector<double> filter, filterComplex, filterReal, aWeighting, aWeightingComplex, aWeightingReal;
     std::vector<double> weighting, weightingReal;
     for (int round = 0; round < 5; ++round) {
         fillChannels();
-        weighting.push_back(seconds([&] { analysis::weightSeismic(fftx, none, {}); }));
+        weighting.push_back(seconds([&] { analysis::weightSeismic(fftx, ws, none, {}); }));
         weightingReal.push_back(fftw.time(input, 3));
         fillChannels();
-        filter.push_back(seconds([&] { analysis::filterChannels(fftx, none, band, false, {}); }));
+        filter.push_back(seconds([&] { analysis::filterChannels(fftx, ws, none, band, false, {}); }));
         filterComplex.push_back(complexFftw.time(3));
         filterReal.push_back(fftw.time(input, 3));
-        aWeighting.push_back(seconds([&] { analysis::aWeightAir(fftx, none, {}); }));
+        aWeighting.push_back(seconds([&] { analysis::aWeightAir(fftx, ws, none, {}); }));
         aWeightingComplex.push_back(complexFftw.time(1));
         aWeightingReal.push_back(fftw.time(input, 1));
     }
@@ -262,12 +263,12 @@ int main(int argc, char **argv)
     fillChannels();
     const analysis::FilterDesign ideal{1, 9999, -1, false};
     const double bare = seconds([&] {
-        analysis::filterChannels(fftx, none, ideal, false, {});
-        analysis::filterChannels(fftx, none, ideal, true, {});
+        analysis::filterChannels(fftx, ws, none, ideal, false, {});
+        analysis::filterChannels(fftx, ws, none, ideal, true, {});
     });
     const double drawn = seconds([&] {
-        analysis::filterChannels(fftx, screen, ideal, false, {});
-        analysis::filterChannels(fftx, screen, ideal, true, {});
+        analysis::filterChannels(fftx, ws, screen, ideal, false, {});
+        analysis::filterChannels(fftx, ws, screen, ideal, true, {});
     });
     std::printf("  %-58s %7.3f s  target < 0.50 s  %s\n", "red traces of the four channels on screen pictures",
                 drawn - bare, drawn - bare < 0.5 ? "ok" : "SLOW");
