@@ -456,18 +456,26 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
         double endX = r.traceEndX;
         // x of sample i - 1: the previous pass's xCur, the same expression.
         double step = ((first - 1) - printStart) * width / span;
-        for (int i = first; i <= last; ++i) {
-            if (drawable) {
-                const double offset = middle + samples[i] * scale;
-                const double xCur = (i - printStart) * width / span;
-                const double xPrev = vertical ? xCur : fromLeft ? std::max(0.0, step) : step;
-                if (lines) {
-                    run.add(left + xPrev, top + previous, left + xCur, top + offset);
-                    previous = offset;
-                }
-                endX = left + xCur;
-                step = xCur;
+        // Sample i's segment into room the run has made for it.
+        const auto take = [&](int i) {
+            if (!drawable) return;
+            const double offset = middle + samples[i] * scale;
+            const double xCur = (i - printStart) * width / span;
+            const double xPrev = vertical ? xCur : fromLeft ? std::max(0.0, step) : step;
+            if (lines) {
+                run.addInRoom(left + xPrev, top + previous, left + xCur, top + offset);
+                previous = offset;
             }
+            endX = left + xCur;
+            step = xCur;
+        };
+        for (int i = first; i <= last; ++i) {
+            // The samples before the next that may pump, with no call between them.
+            const int quiet = std::min(pump.quietSamples(), last - i);
+            run.makeRoom(std::size_t(quiet) + 1);
+            for (const int end = i + quiet; i < end; ++i) take(i);
+            pump.countQuiet(quiet);
+            take(i);
             if (run.sample(pump) && in.stopRequested && in.stopRequested()) {
                 r.traceEndX = endX;
                 r.stopped = true;

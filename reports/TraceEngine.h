@@ -228,6 +228,10 @@ public:
     bool sample() { return ++sinceLast_ % ClockCheckSamples == 0 && checkAndPump(); }
     // The next sample() may let window events run.
     bool mayPumpNext() const { return progress_ && (sinceLast_ + 1) % ClockCheckSamples == 0; }
+    // The samples from the next on whose sample() neither pumps nor may pump,
+    // and those samples counted at once (n of them at most).
+    int quietSamples() const { return ClockCheckSamples - 1 - sinceLast_ % ClockCheckSamples; }
+    void countQuiet(int n) { sinceLast_ += n; }
 
 private:
     bool checkAndPump();  // at a clock check: pumps when due
@@ -244,7 +248,7 @@ private:
 class TraceLineRun {
 public:
     static constexpr std::size_t MaxRun = 4096;
-    explicit TraceLineRun(print::PageDoc &doc) : doc_(doc) {}
+    explicit TraceLineRun(print::PageDoc &doc) : doc_(doc) { run_.reserve(MaxRun); }
     ~TraceLineRun() { flush(); }
     TraceLineRun(const TraceLineRun &) = delete;
     TraceLineRun &operator=(const TraceLineRun &) = delete;
@@ -260,6 +264,14 @@ public:
         return pump.sample();
     }
     void flush();
+    // Room for n segments added without a hand-over (n <= MaxRun): the run is
+    // handed over first when it has less.
+    void makeRoom(std::size_t n)
+    {
+        if (run_.size() + n > MaxRun) flush();
+    }
+    // A segment where makeRoom made room for it.
+    void addInRoom(double x1, double y1, double x2, double y2) { run_.push_back({x1, y1, x2, y2}); }
 
 private:
     print::PageDoc &doc_;
