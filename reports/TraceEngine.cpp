@@ -456,26 +456,31 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
         double endX = r.traceEndX;
         // x of sample i - 1: the previous pass's xCur, the same expression.
         double step = ((first - 1) - printStart) * width / span;
-        // Sample i's segment into room the run has made for it.
-        const auto take = [&](int i) {
+        // The segments of samples i to end (at most ClockCheckSamples), with
+        // no call between them, into the run.
+        std::array<draw::LineSegment, TracePump::ClockCheckSamples> chunk;
+        const auto take = [&](int i, int end) {
             if (!drawable) return;
-            const double offset = middle + samples[i] * scale;
-            const double xCur = (i - printStart) * width / span;
-            const double xPrev = vertical ? xCur : fromLeft ? std::max(0.0, step) : step;
-            if (lines) {
-                run.addInRoom(left + xPrev, top + previous, left + xCur, top + offset);
-                previous = offset;
+            std::size_t n = 0;
+            for (; i <= end; ++i) {
+                const double offset = middle + samples[i] * scale;
+                const double xCur = (i - printStart) * width / span;
+                const double xPrev = vertical ? xCur : fromLeft ? std::max(0.0, step) : step;
+                if (lines) {
+                    chunk[n++] = {left + xPrev, top + previous, left + xCur, top + offset};
+                    previous = offset;
+                }
+                endX = left + xCur;
+                step = xCur;
             }
-            endX = left + xCur;
-            step = xCur;
+            run.add(chunk.data(), n);
         };
         for (int i = first; i <= last; ++i) {
-            // The samples before the next that may pump, with no call between them.
+            // Sample i and those before the next that may pump.
             const int quiet = std::min(pump.quietSamples(), last - i);
-            run.makeRoom(std::size_t(quiet) + 1);
-            for (const int end = i + quiet; i < end; ++i) take(i);
+            take(i, i + quiet);
             pump.countQuiet(quiet);
-            take(i);
+            i += quiet;
             if (run.sample(pump) && in.stopRequested && in.stopRequested()) {
                 r.traceEndX = endX;
                 r.stopped = true;

@@ -264,14 +264,13 @@ public:
         return pump.sample();
     }
     void flush();
-    // Room for n segments added without a hand-over (n <= MaxRun): the run is
-    // handed over first when it has less.
-    void makeRoom(std::size_t n)
+    // n segments at once (n <= MaxRun), the run handed over first when it
+    // has no room for them.
+    void add(const draw::LineSegment *segments, std::size_t n)
     {
         if (run_.size() + n > MaxRun) flush();
+        run_.insert(run_.end(), segments, segments + n);
     }
-    // A segment where makeRoom made room for it.
-    void addInRoom(double x1, double y1, double x2, double y2) { run_.push_back({x1, y1, x2, y2}); }
 
 private:
     print::PageDoc &doc_;
