@@ -75,6 +75,8 @@ private:
         static int pixelOf(double devicePosition) {
             const double v = devicePosition + 1e-7;
             const int i = int(v);
+            if (v >= 0)
+                return i;  // truncation is floor() there: no conversion back
             return i - (v < i ? 1 : 0);
         }
     };
