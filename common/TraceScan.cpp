@@ -24,6 +24,7 @@ TraceScanResult scanTracePeaks(const TraceChannelSet& channels, int firstCounted
     for (const ChannelSamples& c : channels) lastCounted = std::min(lastCounted, c.last());
     firstCounted = std::max(firstCounted, 1);
     firstSummed = std::max(firstSummed, 1);
+    double largestSquare = 0;  // the square of r.sum's sum
     for (int i = std::min(firstCounted, firstSummed); i <= lastCounted; ++i) {
         std::array<std::int64_t, ScannedChannels> size{};
         for (std::size_t ch = 0; ch < ScannedChannels; ++ch) {
@@ -33,10 +34,15 @@ TraceScanResult scanTracePeaks(const TraceChannelSet& channels, int firstCounted
         if (!sumFactor || i < firstSummed) continue;
         const double f = *sumFactor;
         const double x = size[0] * f, y = size[1] * f, z = size[2] * f;
-        const double sum = std::sqrt(x * x + y * y + z * z);
+        const double square = x * x + y * y + z * z;
+        // The root only of a square above the largest so far: a root can
+        // exceed the largest only then (the root is monotonic).
+        if (!(square > largestSquare)) continue;
+        const double sum = std::sqrt(square);
         if (sum > r.sum) {
             r.sum = sum;
             r.sumSample = i;
+            largestSquare = square;
         }
     }
     return r;

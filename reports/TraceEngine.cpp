@@ -406,20 +406,11 @@ TracePump::TracePump(ProgressSink *progress)
 {
 }
 
-bool TracePump::sample()
+bool TracePump::checkAndPump()
 {
-    ++sinceLast_;
-    const bool due = sinceLast_ >= PumpSamples ||
-                     (sinceLast_ % ClockCheckSamples == 0 &&
-                      platform::clock::current().steadyMs() - lastMs_ >= PumpMs);
+    const bool due = sinceLast_ >= PumpSamples || platform::clock::current().steadyMs() - lastMs_ >= PumpMs;
     if (due) pump();
     return due;
-}
-
-bool TracePump::mayPumpNext() const
-{
-    const int next = sinceLast_ + 1;
-    return next >= PumpSamples || next % ClockCheckSamples == 0;
 }
 
 void TracePump::pump()
@@ -430,18 +421,6 @@ void TracePump::pump()
 }
 
 // ---- traces ------------------------------------------------------------------
-
-void TraceLineRun::add(double x1, double y1, double x2, double y2)
-{
-    if (run_.size() >= MaxRun) flush();
-    run_.push_back({x1, y1, x2, y2});
-}
-
-bool TraceLineRun::sample(TracePump &pump)
-{
-    if (pump.mayPumpNext()) flush();
-    return pump.sample();
-}
 
 void TraceLineRun::flush()
 {
@@ -502,25 +481,45 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
         const double top = l.bandTop[c] * H;
         double previous = l.firstSegmentFromTop ? 0 : middle;
         TraceLineRun run(doc);
+        // The loop's inputs as locals, which no store of the run can change.
+        const common::ChannelSamples samples = data;
+        const double printStart = in.printStart;
+        const bool vertical = l.verticalStrokes, fromLeft = l.firstSegmentAtLeft;
+        double endX = r.traceEndX;
         // x of sample i - 1: the previous pass's xCur, the same expression.
-        double step = ((first - 1) - in.printStart) * width / span;
-        for (int i = first; i <= last; ++i) {
-            if (drawable) {
-                const double offset = middle + data[i] * scale;
-                const double xCur = (i - in.printStart) * width / span;
-                const double xPrev = l.verticalStrokes ? xCur : l.firstSegmentAtLeft ? std::max(0.0, step) : step;
+        double step = ((first - 1) - printStart) * width / span;
+        // The segments of samples i to end (at most ClockCheckSamples), with
+        // no call between them, into the run.
+        std::array<draw::LineSegment, TracePump::ClockCheckSamples> chunk;
+        const auto take = [&](int i, int end) {
+            if (!drawable) return;
+            std::size_t n = 0;
+            for (; i <= end; ++i) {
+                const double offset = middle + samples[i] * scale;
+                const double xCur = (i - printStart) * width / span;
+                const double xPrev = vertical ? xCur : fromLeft ? std::max(0.0, step) : step;
                 if (lines) {
-                    run.add(left + xPrev, top + previous, left + xCur, top + offset);
+                    chunk[n++] = {left + xPrev, top + previous, left + xCur, top + offset};
                     previous = offset;
                 }
-                r.traceEndX = left + xCur;
+                endX = left + xCur;
                 step = xCur;
             }
+            run.add(chunk.data(), n);
+        };
+        for (int i = first; i <= last; ++i) {
+            // Sample i and those before the next that may pump.
+            const int quiet = std::min(pump.quietSamples(), last - i);
+            take(i, i + quiet);
+            pump.countQuiet(quiet);
+            i += quiet;
             if (run.sample(pump) && in.stopRequested && in.stopRequested()) {
+                r.traceEndX = endX;
                 r.stopped = true;
                 return r;
             }
         }
+        r.traceEndX = endX;
         run.flush();
         if (in.afterChannel) in.afterChannel(c);
     }

@@ -223,16 +223,25 @@ void drawBandEdgeTicks(print::PageDoc &doc, double W, double H, const TraceLayou
 
 // Lets pending window events run every PumpSamples samples, or sooner when
 // PumpMs milliseconds passed (platform::clock), so Abort stays responsive.
+// Without a progress sink no events run, and it never may pump next.
 class TracePump {
 public:
     static constexpr int PumpSamples = 4096;
     static constexpr int ClockCheckSamples = 256;
     static constexpr qint64 PumpMs = 50;
+    static_assert(PumpSamples % ClockCheckSamples == 0, "pumps fall on clock checks");
     explicit TracePump(ProgressSink *progress);
-    bool sample();  // true when it let window events run
-    bool mayPumpNext() const;  // the next sample() may let window events run
+    // true when it let window events run; only at every ClockCheckSamples-th sample.
+    bool sample() { return ++sinceLast_ % ClockCheckSamples == 0 && checkAndPump(); }
+    // The next sample() may let window events run.
+    bool mayPumpNext() const { return progress_ && (sinceLast_ + 1) % ClockCheckSamples == 0; }
+    // The samples from the next on whose sample() neither pumps nor may pump,
+    // and those samples counted at once (n of them at most).
+    int quietSamples() const { return ClockCheckSamples - 1 - sinceLast_ % ClockCheckSamples; }
+    void countQuiet(int n) { sinceLast_ += n; }
 
 private:
+    bool checkAndPump();  // at a clock check: pumps when due
     void pump();
     ProgressSink *progress_;
     int sinceLast_ = 0;
@@ -246,14 +255,29 @@ private:
 class TraceLineRun {
 public:
     static constexpr std::size_t MaxRun = 4096;
-    explicit TraceLineRun(print::PageDoc &doc) : doc_(doc) {}
+    explicit TraceLineRun(print::PageDoc &doc) : doc_(doc) { run_.reserve(MaxRun); }
     ~TraceLineRun() { flush(); }
     TraceLineRun(const TraceLineRun &) = delete;
     TraceLineRun &operator=(const TraceLineRun &) = delete;
-    void add(double x1, double y1, double x2, double y2);
+    void add(double x1, double y1, double x2, double y2)
+    {
+        if (run_.size() >= MaxRun) flush();
+        run_.push_back({x1, y1, x2, y2});
+    }
     // pump.sample(), the run handed over first when it may pump.
-    bool sample(TracePump &pump);
+    bool sample(TracePump &pump)
+    {
+        if (pump.mayPumpNext()) flush();
+        return pump.sample();
+    }
     void flush();
+    // n segments at once (n <= MaxRun), the run handed over first when it
+    // has no room for them.
+    void add(const draw::LineSegment *segments, std::size_t n)
+    {
+        if (run_.size() + n > MaxRun) flush();
+        run_.insert(run_.end(), segments, segments + n);
+    }
 
 private:
     print::PageDoc &doc_;

@@ -226,24 +226,40 @@ void PainterSurface::drawLine(double x1, double y1, double x2, double y2, Color 
     strokeSegment(linePainter(c), deviceMapping(), {x1, y1, x2, y2}, uprightMergeWidth(), c);
 }
 
+void PainterSurface::drawLines(const std::vector<LineSegment>& segments, Color c) { strokeRun(segments, c); }
+
 // A run of a trace: the mapping, the pen and the merge rule are read once
 // for the run, each segment then drawn exactly as drawLine draws it.
-void PainterSurface::drawLines(const std::vector<LineSegment>& segments, Color c) {
-    if (!device_ || !painter())
-        return;
+QRect PainterSurface::strokeRun(const std::vector<LineSegment>& segments, Color c) {
+    if (segments.empty() || !device_ || !painter())
+        return {};
     const DeviceMapping mapping = deviceMapping();
     const int upright = uprightMergeWidth();
     QPainter& p = linePainter(c);
+    const QPoint first = mapping.map(segments.front().x1, segments.front().y1);
+    int left = first.x(), right = first.x(), top = first.y(), bottom = first.y();
+    const auto include = [&](QPoint d) {
+        left = std::min(left, d.x());
+        right = std::max(right, d.x());
+        top = std::min(top, d.y());
+        bottom = std::max(bottom, d.y());
+    };
     // A trace's segments mostly start where the one before ended: that end
     // is mapped once.
     const LineSegment* before = nullptr;
     QPoint end;
     for (const LineSegment& s : segments) {
-        const QPoint a = before && s.x1 == before->x2 && s.y1 == before->y2 ? end : mapping.map(s.x1, s.y1);
+        const bool joined = before && s.x1 == before->x2 && s.y1 == before->y2;
+        const QPoint a = joined ? end : mapping.map(s.x1, s.y1);
+        if (!joined)
+            include(a);
         end = mapping.map(s.x2, s.y2);
+        include(end);
         before = &s;
         strokeSegment(p, a, end, upright, c);
     }
+    const int pad = DrawWidth();
+    return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-pad, -pad, pad, pad);
 }
 
 void PainterSurface::strokeSegment(QPainter& p, const DeviceMapping& mapping, const LineSegment& s,

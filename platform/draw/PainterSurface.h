@@ -56,6 +56,10 @@ public:
     // pixel wider or narrower by turns).
     QRect boxRect(double x1, double y1, double x2, double y2) const;
     double devicePixelsPerUserX() const;  // signed
+    // The segments drawn as Lines draws them (the current position stays),
+    // and the device rectangle they may touch: deviceBounds of their ends.
+    // Empty when nothing could be drawn.
+    QRect strokeRun(const std::vector<LineSegment>& segments, Color c);
 
 private:
     // The user-to-device mapping at one moment, read once for a run of
@@ -71,6 +75,8 @@ private:
         static int pixelOf(double devicePosition) {
             const double v = devicePosition + 1e-7;
             const int i = int(v);
+            if (v >= 0)
+                return i;  // truncation is floor() there: no conversion back
             return i - (v < i ? 1 : 0);
         }
     };

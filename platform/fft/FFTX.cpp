@@ -22,9 +22,12 @@ P &planOfSize(std::map<int, std::unique_ptr<P>> &plans, int n)
     return *p;
 }
 
-// Measuring a plan of 2^20 points can take many seconds on a busy machine;
-// past this time FFTW takes the best plan measured so far.
-constexpr double PlanningSeconds = 5.0;
+// Measuring the 2^20 plans takes about 3 s forward and 6 s inverse on a
+// core of its own, more on a busy machine. A plan cut short is kept for the
+// program's life and runs slower for it (the 2^20 pair cut at 5 s: 10.9 ms
+// against 7.4 ms measured whole), so the limit only stops a measurement that
+// would not end; past it FFTW takes the best plan measured so far.
+constexpr double PlanningSeconds = 30.0;
 
 // The wisdom file named by QUILLON_FFTW_WISDOM, or "".
 std::string wisdomFile()

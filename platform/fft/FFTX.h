@@ -26,8 +26,9 @@
 //
 // N runs from 2 to 2^20; any other N is refused (false, nothing called).
 // The plans of a size are made once, on first use (the real ones measured,
-// FFTW_MEASURE, within about five seconds per plan), and kept for the program's
-// life: later calls of that size only execute them. One call runs at a time.
+// FFTW_MEASURE, within 30 seconds per plan: some 3 to 6 seconds at 2^20),
+// and kept for the program's life: later calls of that size only execute
+// them. One call runs at a time.
 // With QUILLON_FFTW_WISDOM naming a file, the measured plans' wisdom is read
 // from it before planning and saved to it after: a size measured once, by any
 // program, plans at once from then on.

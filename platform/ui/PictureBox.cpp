@@ -154,16 +154,7 @@ void PictureBox::drawLine(double x1, double y1, double x2, double y2, draw::Colo
 
 // A run: the surface is brought in force and the changed area marked once.
 void PictureBox::drawLines(const std::vector<draw::LineSegment>& segments, draw::Color c) {
-    draw::ImageSurface& s = surfaceInForce();
-    s.Lines(segments, c);
-    double minX = segments.front().x1, maxX = minX, minY = segments.front().y1, maxY = minY;
-    for (const draw::LineSegment& l : segments) {
-        minX = std::min({minX, l.x1, l.x2});
-        maxX = std::max({maxX, l.x1, l.x2});
-        minY = std::min({minY, l.y1, l.y2});
-        maxY = std::max({maxY, l.y1, l.y2});
-    }
-    markDirty(s.deviceBounds(minX, minY, maxX, maxY));
+    markDirty(surfaceInForce().strokeRun(segments, c));
 }
 
 void PictureBox::drawPolyline(QPointF from, const std::vector<QPointF>& points, draw::Color c) {

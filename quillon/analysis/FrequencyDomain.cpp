@@ -70,13 +70,6 @@ void forEachLine(int N, const std::vector<double> &gains, Scale scale)
     }
 }
 
-// The buffers of one procedure, reused from channel to channel.
-struct Workspace {
-    std::vector<Complex_Sample> block;
-    std::vector<double> re, values;
-    std::vector<QPointF> points;
-};
-
 // The window's samples into re[0..N-1], the noise floor applied, the rest 0.
 void fillInto(double *re, const common::ChannelArray &channel, const SampleWindow &w, int N)
 {
@@ -87,33 +80,14 @@ void fillInto(double *re, const common::ChannelArray &channel, const SampleWindo
     std::fill(re + w.count, re + std::max(N, w.count), 0.0);
 }
 
-// One channel's window through the FFT component's real-input transforms:
-// the values 0..n-1.
-const std::vector<double> &processWithFftx(Workspace &ws, fft::FFTX &fft, const common::ChannelArray &channel,
-                                           const SampleWindow &w, int N, const std::vector<double> &gains)
-{
-    fft.FFT_RealFilter(
-        N, [&](double *samples) { fillInto(samples, channel, w, N); }, gains.data(),
-        [&](const double *samples) { ws.values.assign(samples, samples + w.count); });
-    return ws.values;
-}
-
-// The largest magnitude after the first `skipped` values.
-double peakOf(const std::vector<double> &values, int skipped)
-{
-    double peak = 0;
-    for (std::size_t i = std::size_t(std::max(skipped, 0)); i < values.size(); ++i)
-        peak = std::max(peak, std::abs(values[i]));
-    return peak;
-}
-
-// Samples 1..n of the channel become the values rounded half to even.
-void writeBack(common::ChannelArray &channel, const std::vector<double> &values)
+// v rounded to a whole number, halves to even, within the range of a sample.
+// Adding and taking away 1.5 x 2^52 leaves the nearest whole number in the
+// rounding mode in force, as std::nearbyint does, without a library call.
+std::int32_t roundedSample(double v)
 {
     constexpr double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
-    for (std::size_t i = 0; i < values.size(); ++i)
-        channel[int(i) + 1] = std::int32_t(std::clamp(std::nearbyint(values[i]), lo, hi));
-    common::Channel_Data.touch(int(values.size()));
+    constexpr double shifter = 0x1.8p52;
+    return std::int32_t((std::clamp(v, lo, hi) + shifter) - shifter);
 }
 
 // A channel the procedure leaves as it is still moves with the others: the
@@ -131,18 +105,37 @@ struct TraceFrame {
 };
 TraceFrame frameOf(const draw::Surface &s, double plotScale) { return {s.ScaleWidth(), s.ScaleHeight(), plotScale}; }
 
-// The values in red over the trace already shown: one line from (0, h/2)
-// through (i w / n, h/2 + v / ADC_Counts x h x scale), i = 1..n.
-void drawRedTrace(draw::Surface &s, const std::vector<double> &values, const TraceFrame &f,
-                  std::vector<QPointF> &points)
+// The inverse transform's values 0..n-1 in one pass: samples 1..n of the
+// channel become them rounded half to even, the points of their trace are
+// placed (point i at (i w / n, h/2 + v / ADC_Counts x h x scale), i = 1..n),
+// and their largest magnitude after the first `skipped` is returned.
+double takeValues(const double *values, int n, int skipped, const TraceFrame &f,
+                  common::ChannelArray &channel, std::vector<QPointF> &points)
 {
-    const double n = double(values.size());
     const double adc = common::Event_Header.ADC_Counts;
     const double yPerCount = adc > 0 ? f.height * f.plotScale / adc : 0;
-    points.clear();
-    points.reserve(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        points.emplace_back(double(i + 1) * f.width / n, f.height / 2 + values[i] * yPerCount);
+    points.resize(std::size_t(n));
+    std::int32_t *samples = channel.data() + 1;
+    QPointF *point = points.data();
+    const auto take = [&](int i) {
+        const double v = values[i];
+        samples[i] = roundedSample(v);
+        point[i] = QPointF(double(i + 1) * f.width / n, f.height / 2 + v * yPerCount);
+        return v;
+    };
+    const int unsearched = std::clamp(skipped, 0, n);
+    for (int i = 0; i < unsearched; ++i)
+        take(i);
+    double peak = 0;
+    for (int i = unsearched; i < n; ++i)
+        peak = std::max(peak, std::abs(take(i)));
+    common::Channel_Data.touch(n);
+    return peak;
+}
+
+// The points in red over the trace already shown, from (0, h/2).
+void drawRedTrace(draw::Surface &s, const std::vector<QPointF> &points, const TraceFrame &f)
+{
     s.setForeColor(draw::vbRed);
     s.setCurrentX(0);
     s.setCurrentY(f.height / 2);
@@ -168,16 +161,45 @@ common::ChannelArray &channelOf(int index)
     return *channels[index];
 }
 
-// One processed channel: written back, drawn, its peak returned.
-using Process = std::function<const std::vector<double> &(Workspace &, const common::ChannelArray &)>;
-double processChannel(Workspace &ws, int index, const Process &process, draw::Surface &picture,
+// What the channels of one procedure share: the transforms, the window, its
+// transform size and the gains of its lines.
+struct ChannelPass {
+    fft::FFTX &fft;
+    Workspace &ws;
+    SampleWindow window;
+    int N;
+    const std::vector<double> &gains;
+};
+
+// One channel through the FFT component's real-input transforms: written
+// back, drawn, its peak after the first `skipped` values returned.
+double processChannel(const ChannelPass &pass, int index, draw::Surface &picture,
                       const TraceFrame &frame, int skipped)
 {
     common::ChannelArray &channel = channelOf(index);
-    const std::vector<double> &values = process(ws, channel);
-    writeBack(channel, values);
-    drawRedTrace(picture, values, frame, ws.points);
-    return peakOf(values, skipped);
+    const SampleWindow &w = pass.window;
+    double peak = 0;
+    pass.fft.FFT_RealFilter(
+        pass.N, [&](double *samples) { fillInto(samples, channel, w, pass.N); }, pass.gains.data(),
+        [&](const double *values) {
+            peak = takeValues(values, w.count, skipped, frame, channel, pass.ws.points);
+        });
+    drawRedTrace(picture, pass.ws.points, frame);
+    return peak;
+}
+
+// The gains of a procedure's lines, from its table when the size, the rate
+// and the filter are those it was made for.
+const std::vector<double> &tableGains(Workspace::GainTable &table, int N, double rate,
+                                      const FilterDesign &design, const Gain &gain)
+{
+    if (table.N != N || table.sampleRate != rate || table.design != design) {
+        table.gains = lineGains(N, rate / N, gain);
+        table.N = N;
+        table.sampleRate = rate;
+        table.design = design;
+    }
+    return table.gains;
 }
 
 // The seismic boxes after the R, T and V peaks (counts): stored and processed
@@ -342,6 +364,11 @@ double airBandLimit(double f, double sampleRate)
                          (1 + wholePower(AirHighPassCorner / f, AirBandExponent)));
 }
 
+double airWeightingGain(double f, double sampleRate)
+{
+    return airBandLimit(f, sampleRate) * aWeightingGain(f);
+}
+
 // Texts -----------------------------------------------------------------------
 
 QString peakUnit()
@@ -386,7 +413,8 @@ QString aWeightingText(double peakCounts, int halfCycle)
 
 // The procedures ------------------------------------------------------------
 
-ProcedureResult weightSeismic(fft::FFTX &fft, const WavePictures &pictures, const std::optional<ZoomBounds> &zoom)
+ProcedureResult weightSeismic(fft::FFTX &fft, Workspace &ws, const WavePictures &pictures,
+                              const std::optional<ZoomBounds> &zoom)
 {
     ProcedureResult r;
     r.window = weightingWindow(zoom);
@@ -395,17 +423,13 @@ ProcedureResult weightSeismic(fft::FFTX &fft, const WavePictures &pictures, cons
         return r;
     }
     const int N = transformSize(r.window.count);
-    const std::vector<double> gains = lineGains(N, sampleRate() / N, vibrationWeight);
-    const SampleWindow w = r.window;
-    const Process weight = [&](Workspace &ws, const common::ChannelArray &c) -> const std::vector<double> & {
-        return processWithFftx(ws, fft, c, w, N, gains);
-    };
-    Workspace ws;
+    const ChannelPass pass{fft, ws, r.window, N,
+                           tableGains(ws.weighting, N, sampleRate(), {}, vibrationWeight)};
     const TraceFrame frame = frameOf(*pictures[0], common::Event_Header.Seismic_Plot_Scale);
     setDrawMode(pictures, draw::vbCopyPen);
     std::array<double, 3> peaks{};
     for (int c = 0; c < 3; ++c)
-        peaks[std::size_t(c)] = processChannel(ws, c, weight, *pictures[std::size_t(c)], frame, 0);
+        peaks[std::size_t(c)] = processChannel(pass, c, *pictures[std::size_t(c)], frame, 0);
     setSeismicTexts(r, peaks);
     if (zoom)
         r.zoomCount = r.window.count;
@@ -413,7 +437,8 @@ ProcedureResult weightSeismic(fft::FFTX &fft, const WavePictures &pictures, cons
     return r;
 }
 
-ProcedureResult filterChannels(fft::FFTX &fft, const WavePictures &pictures, const FilterDesign &design, bool airOnly,
+ProcedureResult filterChannels(fft::FFTX &fft, Workspace &ws, const WavePictures &pictures,
+                               const FilterDesign &design, bool airOnly,
                                const std::optional<ZoomBounds> &zoom)
 {
     ProcedureResult r;
@@ -427,17 +452,15 @@ ProcedureResult filterChannels(fft::FFTX &fft, const WavePictures &pictures, con
         return r;
     }
     const int N = transformSize(std::max(r.window.count, fft::FFTX::MinPoints));
-    const std::vector<double> gains = lineGains(N, sampleRate() / N, [&design](double f) { return filterGain(design, f); });
-    const SampleWindow w = r.window;
-    const Process filter = [&](Workspace &ws, const common::ChannelArray &c) -> const std::vector<double> & {
-        return processWithFftx(ws, fft, c, w, N, gains);
-    };
-    Workspace ws;
+    const Gain gain = [&design](double f) { return filterGain(design, f); };
+    const ChannelPass pass{fft, ws, r.window, N,
+                           tableGains(ws.filter, N, sampleRate(), design, gain)};
+    const SampleWindow &w = r.window;
     const common::EventHeader &h = common::Event_Header;
     setDrawMode(pictures, draw::vbCopyPen);
     if (airOnly) {
-        const double peak =
-            processChannel(ws, 3, filter, *pictures[3], frameOf(*pictures[3], h.Air_Plot_Scale), w.skipped);
+        const double peak = processChannel(pass, 3, *pictures[3],
+                                           frameOf(*pictures[3], h.Air_Plot_Scale), w.skipped);
         r.AFText = {airLevelText(peak), true};
         r.LFText.visible = r.TFText.visible = r.VFText.visible = false;
         for (int c = 0; c < 3; ++c)
@@ -446,7 +469,8 @@ ProcedureResult filterChannels(fft::FFTX &fft, const WavePictures &pictures, con
         std::array<double, 3> peaks{};
         for (int c = 0; c < 3; ++c) {
             draw::Surface &p = *pictures[std::size_t(c)];
-            peaks[std::size_t(c)] = processChannel(ws, c, filter, p, frameOf(p, h.Seismic_Plot_Scale), w.skipped);
+            peaks[std::size_t(c)] =
+                processChannel(pass, c, p, frameOf(p, h.Seismic_Plot_Scale), w.skipped);
         }
         setSeismicTexts(r, peaks);
         r.AFText.visible = false;
@@ -458,7 +482,8 @@ ProcedureResult filterChannels(fft::FFTX &fft, const WavePictures &pictures, con
     return r;
 }
 
-ProcedureResult aWeightAir(fft::FFTX &fft, const WavePictures &pictures, const StoredPeakTexts &stored)
+ProcedureResult aWeightAir(fft::FFTX &fft, Workspace &ws, const WavePictures &pictures,
+                           const StoredPeakTexts &stored)
 {
     ProcedureResult r;
     r.window = wholeRecordWindow();
@@ -468,16 +493,11 @@ ProcedureResult aWeightAir(fft::FFTX &fft, const WavePictures &pictures, const S
     }
     const int N = transformSize(r.window.count);
     const double rate = sampleRate();
-    const std::vector<double> gains =
-        lineGains(N, rate / N, [rate](double f) { return airBandLimit(f, rate) * aWeightingGain(f); });
-    const SampleWindow w = r.window;
-    const Process weight = [&](Workspace &ws, const common::ChannelArray &c) -> const std::vector<double> & {
-        return processWithFftx(ws, fft, c, w, N, gains);
-    };
-    Workspace ws;
+    const Gain gain = [rate](double f) { return airWeightingGain(f, rate); };
+    const ChannelPass pass{fft, ws, r.window, N, tableGains(ws.air, N, rate, {}, gain)};
     setDrawMode(pictures, draw::vbCopyPen);
-    const double peak =
-        processChannel(ws, 3, weight, *pictures[3], frameOf(*pictures[0], common::Event_Header.Air_Plot_Scale), 0);
+    const double peak = processChannel(
+        pass, 3, *pictures[3], frameOf(*pictures[0], common::Event_Header.Air_Plot_Scale), 0);
     int halfCycle = 0;
     common::Half_Cycle_Points_Analysis(halfCycle, false, false, false, true);
     r.AFText = {aWeightingText(peak, halfCycle), true};

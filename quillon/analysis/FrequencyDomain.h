@@ -13,10 +13,12 @@
 // and every gain acts at its own frequency on both halves of the spectrum.
 // Raw samples below 3 counts in magnitude enter as 0. Nothing here reads a
 // window: the window passes its pictures, zoom bounds and texts, and writes
-// the returned texts, visibilities and zoom bounds back.
+// the returned texts, visibilities and zoom bounds back, and it keeps the
+// procedures' Workspace from call to call.
 
 #include "platform/draw/Surface.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <array>
@@ -94,6 +96,7 @@ struct FilterDesign {
     int high = 9999;
     double order = -1;
     bool advanced = false;
+    bool operator==(const FilterDesign &) const = default;
 };
 // Its gain at f: high-pass, low-pass, or their product for a band; the
 // rectangular response passes fL <= f <= fH whole. 0 Hz always gets 0.
@@ -106,6 +109,9 @@ double aWeightingGain(double f);
 // with the exponent 18.
 double airLowPassCorner(double sampleRate);
 double airBandLimit(double f, double sampleRate);
+// The A-weighting's gain on the air channel: the band limit times the
+// A-weighting.
+double airWeightingGain(double f, double sampleRate);
 
 // Texts -----------------------------------------------------------------------
 
@@ -123,6 +129,21 @@ QString airLevelText(double counts);
 QString aWeightingText(double peakCounts, int halfCycle);
 
 // The procedures ------------------------------------------------------------
+
+// What the procedures keep from call to call, owned by their caller: the
+// gain table of each procedure's last response, made again only when the
+// transform size, the sample rate or the filter changes, and the points of
+// a red trace, so a second call allocates nothing.
+struct Workspace {
+    struct GainTable {
+        int N = 0;
+        double sampleRate = 0;
+        FilterDesign design;
+        std::vector<double> gains;
+    };
+    GainTable weighting, filter, air;
+    std::vector<QPointF> points;
+};
 
 // The four trace pictures, in the order R, T, V, A.
 using WavePictures = std::array<draw::Surface *, 4>;
@@ -147,17 +168,20 @@ struct ProcedureResult {
 };
 
 // The vibration weighting of R, T and V (drawn at LWave's scale size).
-ProcedureResult weightSeismic(fft::FFTX &fft, const WavePictures &pictures, const std::optional<ZoomBounds> &zoom);
+ProcedureResult weightSeismic(fft::FFTX &fft, Workspace &ws, const WavePictures &pictures,
+                              const std::optional<ZoomBounds> &zoom);
 // The filter of R, T and V, or of A alone (each picture's own scale size).
 // With a zoom the cut of all four channels moves to the start of the arrays,
 // the channels left out unchanged.
-ProcedureResult filterChannels(fft::FFTX &fft, const WavePictures &pictures, const FilterDesign &design, bool airOnly,
+ProcedureResult filterChannels(fft::FFTX &fft, Workspace &ws, const WavePictures &pictures,
+                               const FilterDesign &design, bool airOnly,
                                const std::optional<ZoomBounds> &zoom);
 // The stored peak texts that the A-weighting copies into the filtered boxes.
 struct StoredPeakTexts {
     QString LText, TText, VText;
 };
 // The A-weighting of the air channel (drawn at LWave's scale size).
-ProcedureResult aWeightAir(fft::FFTX &fft, const WavePictures &pictures, const StoredPeakTexts &stored);
+ProcedureResult aWeightAir(fft::FFTX &fft, Workspace &ws, const WavePictures &pictures,
+                           const StoredPeakTexts &stored);
 
 }  // namespace analysis

@@ -365,6 +365,7 @@ void KRPAnalyzeVX300::Form_Load()
 
 void KRPAnalyzeVX300::Form_Unload(int &)
 {
+    frequencyWorkspace_ = {};
     if (auto *filter = ui::formIfLoaded<KRPFilter>(); filter && filter->isVisible())
         filter->Hide();
     // The scales go back only onto the window's own event: an event the

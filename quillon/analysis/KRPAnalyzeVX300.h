@@ -18,6 +18,7 @@
 // (ensureOwnEvent); when the browser has read another since, the window reads
 // its file again, keeps its own plot scales and puts the panel's edits back.
 
+#include "quillon/analysis/FrequencyDomain.h"
 #include "quillon/analysis/ZoomState.h"
 
 #include "common/EventRecord.h"
@@ -219,6 +220,10 @@ private:
     void switchReadout(double x);
     void endDrag(double x, double width);  // a left or middle button released
     ui::PictureBox *wavePicture(int picture) const;
+
+    // The frequency-domain procedures' tables and trace points, kept while
+    // the window is loaded.
+    analysis::Workspace frequencyWorkspace_;
 
     // The window's own event.
     QString ownFile_;

@@ -89,7 +89,10 @@ void KRPAnalyzeVX300::Graph_Ponderation()
     std::optional<analysis::ZoomBounds> zoom;
     if (ZoomPrint->isChecked())
         zoom = zoomBoundsOf(*this);
-    run(*this, [&] { return analysis::weightSeismic(Forms::KRPFFT().FFTX1, picturesOf(*this), zoom); });
+    run(*this, [&] {
+        return analysis::weightSeismic(Forms::KRPFFT().FFTX1, frequencyWorkspace_,
+                                       picturesOf(*this), zoom);
+    });
 }
 
 void KRPAnalyzeVX300::FilterWave(int &advanced, int &airOnly)
@@ -102,12 +105,18 @@ void KRPAnalyzeVX300::FilterWave(int &advanced, int &airOnly)
         zoom = zoomBoundsOf(*this);
     const analysis::FilterDesign design{s.Filter_Low, s.Filter_High, s.Filter_Order, advanced == 1};
     const bool air = airOnly == 1;
-    if (run(*this, [&] { return analysis::filterChannels(Forms::KRPFFT().FFTX1, picturesOf(*this), design, air, zoom); }))
+    if (run(*this, [&] {
+            return analysis::filterChannels(Forms::KRPFFT().FFTX1, frequencyWorkspace_,
+                                            picturesOf(*this), design, air, zoom);
+        }))
         Air_Only_Flag = air;
 }
 
 void KRPAnalyzeVX300::Graph_AWeighting2()
 {
     const analysis::StoredPeakTexts stored{LText->text(), TText->text(), VText->text()};
-    run(*this, [&] { return analysis::aWeightAir(Forms::KRPFFT().FFTX1, picturesOf(*this), stored); });
+    run(*this, [&] {
+        return analysis::aWeightAir(Forms::KRPFFT().FFTX1, frequencyWorkspace_, picturesOf(*this),
+                                    stored);
+    });
 }

@@ -135,41 +135,42 @@ bool readVx300Bars(const QString &folder, int intervals)
 
 // The floor of the largest preview: the four channels of the event in memory
 // as bare QPainter polylines on a 1920 x 1080 image, one band each, no
-// mapping rules, bookkeeping or text. Median of `rounds`.
-double barePolylineSeconds(int samples, int rounds)
+// mapping rules, bookkeeping or text.
+double barePolylineSeconds(int samples)
 {
     const common::ChannelArray *channels[] = {&common::Channel_Data.Channel_R, &common::Channel_Data.Channel_T,
                                               &common::Channel_Data.Channel_V, &common::Channel_Data.Channel_A};
-    std::vector<double> times;
     std::vector<QPointF> points(static_cast<std::size_t>(samples));
-    for (int k = 0; k < rounds; ++k) {
-        QImage image(1920, 1080, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QElapsedTimer timer;
-        timer.start();
-        QPainter p(&image);
-        p.setPen(QPen(Qt::black, 0));
-        for (int c = 0; c < 4; ++c) {
-            const double middle = 135 + 270 * c, scale = 135.0 / 2048;
-            for (int i = 0; i < samples; ++i)
-                points[std::size_t(i)] = QPointF(1920.0 * i / samples, middle - (*channels[c])[i + 1] * scale);
-            p.drawPolyline(points.data(), samples);
-        }
-        p.end();
-        times.push_back(timer.nsecsElapsed() / 1e9);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QElapsedTimer timer;
+    timer.start();
+    QPainter p(&image);
+    p.setPen(QPen(Qt::black, 0));
+    for (int c = 0; c < 4; ++c) {
+        const double middle = 135 + 270 * c, scale = 135.0 / 2048;
+        for (int i = 0; i < samples; ++i)
+            points[std::size_t(i)] = QPointF(1920.0 * i / samples, middle - (*channels[c])[i + 1] * scale);
+        p.drawPolyline(points.data(), samples);
     }
-    return median(times);
+    p.end();
+    return timer.nsecsElapsed() / 1e9;
 }
 
-// The largest event's Show-to-paint time in a window against the bare floor.
+// The largest event's Show-to-paint time in a window against the bare floor,
+// round by round (so both see the same load of a shared machine), medians.
 template <class Window>
-void measureLargest(const char *title, double bare)
+void measureLargest(const char *title, int samples)
 {
-    std::printf("%s, 4 x 920000 samples:\n", title);
-    const double show = showToPaint<Window>(3);
-    reportTime("Show until the picture's first paint", show, TargetLargestShowToPaint);
-    reportTime("bare QPainter polylines of the same points", bare, 0);
-    const double ratio = bare > 0 ? show / bare : 0;
+    std::vector<double> show, bare;
+    for (int k = 0; k < Rounds; ++k) {
+        show.push_back(showToPaint<Window>(1));
+        bare.push_back(barePolylineSeconds(samples));
+    }
+    std::printf("%s, 4 x %d samples, median of %d:\n", title, samples, Rounds);
+    reportTime("Show until the picture's first paint", median(show), TargetLargestShowToPaint);
+    reportTime("bare QPainter polylines of the same points", median(bare), 0);
+    const double ratio = median(bare) > 0 ? median(show) / median(bare) : 0;
     std::printf("  %-52s %8.2f     target < %.2f    %s\n", "Show-to-paint / bare polylines", ratio,
                 TargetLargestOverBare, ratio < TargetLargestOverBare ? "ok" : "SLOW");
 }
@@ -205,9 +206,8 @@ int main(int argc, char **argv)
     spec.recordSeconds = 920;
     spec.extraSamples = 0;
     if (!readVx300(folder, spec)) return 1;
-    const double bare = barePolylineSeconds(920000, 3);
-    measureLargest<PPPortrait>("VX300 portrait waveform preview", bare);
-    measureLargest<PPLandscape>("VX300 landscape waveform preview", bare);
+    measureLargest<PPPortrait>("VX300 portrait waveform preview", 920000);
+    measureLargest<PPLandscape>("VX300 landscape waveform preview", 920000);
 
     if (!readVx300Bars(folder, 2000)) return 1;
     std::printf("VX300 bar-graph previews, 2000 intervals, median of %d:\n", Rounds);

@@ -155,9 +155,7 @@ std::vector<double> aWeightedTrace(fft::FFTX &fft, const std::vector<double> &co
     if (!transformable(counts, sampleRate))
         return counts;
     const int L = transformLength(counts.size());
-    const auto gain = [sampleRate](double f) {
-        return analysis::airBandLimit(f, sampleRate) * analysis::aWeightingGain(f);
-    };
+    const auto gain = [sampleRate](double f) { return analysis::airWeightingGain(f, sampleRate); };
     return throughFftx(fft, counts, L, analysis::lineGains(L, sampleRate / L, gain));
 }
 

@@ -125,32 +125,33 @@ protected:
 TEST_F(AnalysisFilter, EveryOptionFromSubmit)
 {
     fft::FFTX &fftx = Forms::KRPFFT().FFTX1;
+    analysis::Workspace ws;
     using F = analysis::FilterDesign;
     const struct {
         Choice choice;
         std::function<analysis::ProcedureResult(const analysis::WavePictures &)> run;
     } cases[] = {
         {{"weighting", startup::FrenchWeighting, {}, {}},
-         [&](const analysis::WavePictures &p) { return analysis::weightSeismic(fftx, p, {}); }},
+         [&](const analysis::WavePictures &p) { return analysis::weightSeismic(fftx, ws, p, {}); }},
         {{"low-pass", startup::LowPass, QStringLiteral("30"), {}},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, p, F{1, 30, -1, false}, false, {}); }},
+         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{1, 30, -1, false}, false, {}); }},
         {{"low-pass advanced", startup::LowPass, QStringLiteral("30"), {}, true, QStringLiteral("4")},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, p, F{1, 30, 4, true}, false, {}); }},
+         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{1, 30, 4, true}, false, {}); }},
         {{"high-pass advanced", startup::HighPass, {}, QStringLiteral("50"), true, QStringLiteral("2")},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, p, F{50, 9999, 2, true}, false, {}); }},
+         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{50, 9999, 2, true}, false, {}); }},
         {{"band-pass", startup::BandPass, QStringLiteral("60"), QStringLiteral("20")},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, p, F{20, 60, -1, false}, false, {}); }},
+         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{20, 60, -1, false}, false, {}); }},
         {{"band-pass advanced", startup::BandPass, QStringLiteral("20"), QStringLiteral("60"), true, QStringLiteral("3")},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, p, F{20, 60, 3, true}, false, {}); }},
+         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{20, 60, 3, true}, false, {}); }},
         {{"band-pass of order Infinity", startup::BandPass, QStringLiteral("20"), QStringLiteral("60"), true,
           QStringLiteral("Infinity")},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, p, F{20, 60, -1, false}, false, {}); }},
+         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{20, 60, -1, false}, false, {}); }},
         {{"air only", startup::LowPass, QStringLiteral("20"), {}, false, {}, true},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, p, F{1, 20, -1, false}, true, {}); }},
+         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{1, 20, -1, false}, true, {}); }},
         {{"A-weighting", startup::AWeighting, {}, {}},
          [&](const analysis::WavePictures &p) {
              KRPAnalyzeVX300 &w = window();
-             return analysis::aWeightAir(fftx, p, {w.LText->text(), w.TText->text(), w.VText->text()});
+             return analysis::aWeightAir(fftx, ws, p, {w.LText->text(), w.TText->text(), w.VText->text()});
          }},
     };
     for (const auto &c : cases) {

@@ -4,7 +4,9 @@
 //    place, FFTW_MEASURE plans made beforehand) on 2^12 .. 2^20 points;
 //  - the procedures on the largest record, four channels of 917760 samples
 //    (4096 per second, 224 s and 256 samples before the trigger), N = 2^20,
-//    beside the same bare FFTW round trips.
+//    beside the same bare FFTW round trips, and beside their floor: those
+//    round trips with the gain pass and the write-back pass in plain loops.
+//    The procedures keep one workspace, as the window does.
 // The figures of a comparison alternate, round by round, so both see the
 // same load of a shared machine; they are medians. Run by hand; never a test.
 
@@ -55,12 +57,15 @@ void report(const char *what, double s, double complexReference, double realRefe
 }
 
 // A procedure beside the bare real-input round trips (r2c + c2r, measured
-// plans) of its transforms, judged against those.
-void reportAgainstReal(const char *what, double s, double realReference, double aim)
+// plans) of its transforms, judged against those, and beside its floor: the
+// same round trips with the passes it cannot do without (FftwFilterFloor).
+void reportAgainstReal(const char *what, double s, double realReference, double floor, double aim)
 {
     const double ratio = s / realReference;
-    std::printf("  %-50s %7.3f s  r2c+c2r %7.3f s  x%5.2f  aim <= %.1f  %s\n", what, s, realReference, ratio, aim,
-                ratio <= aim ? "ok" : "SLOW");
+    std::printf("  %-50s %7.3f s  r2c+c2r %7.3f s  x%5.2f  aim <= %.1f  %-4s  floor %7.3f s = x%4.2f, "
+                "procedure x%4.2f of it\n",
+                what, s, realReference, ratio, aim, ratio <= aim ? "ok" : "SLOW", floor, floor / realReference,
+                s / floor);
 }
 
 // A picture that draws nothing.
@@ -168,6 +173,47 @@ struct FftwRealRoundTrip {
     }
 };
 
+// The floor of a procedure: the bare round trip with, in plain loops, the
+// two passes a procedure cannot do without and the round trip does not do:
+// the lines times their gains (1/n with them), and the inverse written back
+// into a channel (truncated), with its peak and the points of its trace.
+struct FftwFilterFloor : FftwRealRoundTrip {
+    std::vector<double> gains = std::vector<double>(std::size_t(n / 2 + 1), 0.5);
+    std::vector<std::int32_t> channel = std::vector<std::int32_t>(std::size_t(n));
+    std::vector<QPointF> points = std::vector<QPointF>(std::size_t(n));
+    double peak = 0;
+    using FftwRealRoundTrip::FftwRealRoundTrip;
+    void run(const std::vector<double> &input, int count)
+    {
+        std::copy(input.begin(), input.begin() + n, samples);
+        fftw_execute(forward);
+        const double scale = 1.0 / n;
+        for (int k = 0; k <= n / 2; ++k) {
+            const double g = gains[std::size_t(k)] * scale;
+            lines[k][0] *= g;
+            lines[k][1] *= g;
+        }
+        fftw_execute(backward);
+        const double *values = samples;
+        std::int32_t *written = channel.data();
+        QPointF *point = points.data();
+        double largest = 0;
+        for (int i = 0; i < count; ++i) {
+            const double v = values[i];
+            written[i] = std::int32_t(v);  // truncated: cheaper than any rounding
+            point[i] = QPointF(double(i + 1) * 10695 / count, 660 + v * 0.02);
+            largest = std::max(largest, std::abs(v));
+        }
+        peak = largest;
+    }
+    double time(const std::vector<double> &input, int count, int times)
+    {
+        return seconds([&] {
+            for (int k = 0; k < times; ++k) run(input, count);
+        });
+    }
+};
+
 // FFTX's filter of n points against bare FFTW, for each size: repeated to
 // some 20 ms a round, medians of 5 rounds.
 void transformsBySize(fft::FFTX &fftx)
@@ -214,6 +260,7 @@ int main(int argc, char **argv)
 
     fftw_set_timelimit(FFTW_NO_TIMELIMIT);
     FftwRealRoundTrip fftw(N);
+    FftwFilterFloor floor(N);
     std::vector<double> input(static_cast<std::size_t>(N));
     for (int i = 0; i < N; ++i) input[std::size_t(i)] = i % 97;
     std::printf("Frequency-domain procedures, %d samples per channel, N = %d, medians of 5\n",
@@ -230,28 +277,34 @@ int main(int argc, char **argv)
 
     NoSurface l, t, v, a;
     const analysis::WavePictures none{&l, &t, &v, &a};
+    analysis::Workspace ws;
     // Alternating rounds: each procedure beside the bare round trips it does.
     const analysis::FilterDesign band{2, 200, 4, true};
     std::vector<double> filter, filterComplex, filterReal, aWeighting, aWeightingComplex, aWeightingReal;
-    std::vector<double> weighting, weightingReal;
+    std::vector<double> weighting, weightingReal, weightingFloor, aWeightingFloor;
+    const int n = analysis::validSamples();
     for (int round = 0; round < 5; ++round) {
         fillChannels();
-        weighting.push_back(seconds([&] { analysis::weightSeismic(fftx, none, {}); }));
+        weighting.push_back(seconds([&] { analysis::weightSeismic(fftx, ws, none, {}); }));
         weightingReal.push_back(fftw.time(input, 3));
+        weightingFloor.push_back(floor.time(input, n, 3));
         fillChannels();
-        filter.push_back(seconds([&] { analysis::filterChannels(fftx, none, band, false, {}); }));
+        filter.push_back(seconds([&] { analysis::filterChannels(fftx, ws, none, band, false, {}); }));
         filterComplex.push_back(complexFftw.time(3));
         filterReal.push_back(fftw.time(input, 3));
-        aWeighting.push_back(seconds([&] { analysis::aWeightAir(fftx, none, {}); }));
+        aWeighting.push_back(seconds([&] { analysis::aWeightAir(fftx, ws, none, {}); }));
         aWeightingComplex.push_back(complexFftw.time(1));
         aWeightingReal.push_back(fftw.time(input, 1));
+        aWeightingFloor.push_back(floor.time(input, n, 1));
     }
     report("FilterWave band-pass order 4, R T V, no drawing", median(filter), median(filterComplex),
            median(filterReal), 2);
     report("Graph_AWeighting2, A, no drawing", median(aWeighting), median(aWeightingComplex), median(aWeightingReal),
            2);
-    reportAgainstReal("Graph_Ponderation, R T V, no drawing", median(weighting), median(weightingReal), 1.3);
-    reportAgainstReal("Graph_AWeighting2, A, no drawing", median(aWeighting), median(aWeightingReal), 1.3);
+    reportAgainstReal("Graph_Ponderation, R T V, no drawing", median(weighting), median(weightingReal),
+                      median(weightingFloor), 1.3);
+    reportAgainstReal("Graph_AWeighting2, A, no drawing", median(aWeighting), median(aWeightingReal),
+                      median(aWeightingFloor), 1.3);
 
     // The red traces on screen pictures: the same procedures with and
     // without drawing, the difference being the drawing.
@@ -262,12 +315,12 @@ int main(int argc, char **argv)
     fillChannels();
     const analysis::FilterDesign ideal{1, 9999, -1, false};
     const double bare = seconds([&] {
-        analysis::filterChannels(fftx, none, ideal, false, {});
-        analysis::filterChannels(fftx, none, ideal, true, {});
+        analysis::filterChannels(fftx, ws, none, ideal, false, {});
+        analysis::filterChannels(fftx, ws, none, ideal, true, {});
     });
     const double drawn = seconds([&] {
-        analysis::filterChannels(fftx, screen, ideal, false, {});
-        analysis::filterChannels(fftx, screen, ideal, true, {});
+        analysis::filterChannels(fftx, ws, screen, ideal, false, {});
+        analysis::filterChannels(fftx, ws, screen, ideal, true, {});
     });
     std::printf("  %-58s %7.3f s  target < 0.50 s  %s\n", "red traces of the four channels on screen pictures",
                 drawn - bare, drawn - bare < 0.5 ? "ok" : "SLOW");

@@ -373,6 +373,7 @@ struct Pictures {
 class Procedures : public ::testing::Test {
 protected:
     fft::FFTX fftx;
+    analysis::Workspace ws;
 
     void SetUp() override
     {
@@ -437,12 +438,12 @@ TEST_F(Procedures, PaddedWindowAgainstNumpy)
         int channel;  // 0 R (weighting and seismic filters), 3 A
         std::function<analysis::ProcedureResult(Pictures &)> run;
     } cases[] = {
-        {"weighting", 0, [this](Pictures &p) { return analysis::weightSeismic(fftx, p.all(), {}); }},
-        {"lowpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, p.all(), {1, 10, 2, true}, false, {}); }},
-        {"highpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, p.all(), {4, 9999, 1, true}, false, {}); }},
-        {"bandpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, p.all(), {2, 50, 4, true}, false, {}); }},
-        {"rectangular", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, p.all(), {2, 8, -1, false}, false, {}); }},
-        {"aweighting", 3, [this](Pictures &p) { return analysis::aWeightAir(fftx, p.all(), {}); }},
+        {"weighting", 0, [this](Pictures &p) { return analysis::weightSeismic(fftx, ws, p.all(), {}); }},
+        {"lowpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, ws, p.all(), {1, 10, 2, true}, false, {}); }},
+        {"highpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, ws, p.all(), {4, 9999, 1, true}, false, {}); }},
+        {"bandpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, ws, p.all(), {2, 50, 4, true}, false, {}); }},
+        {"rectangular", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, ws, p.all(), {2, 8, -1, false}, false, {}); }},
+        {"aweighting", 3, [this](Pictures &p) { return analysis::aWeightAir(fftx, ws, p.all(), {}); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.column);
@@ -467,6 +468,40 @@ TEST_F(Procedures, PaddedWindowAgainstNumpy)
     }
 }
 
+// A workspace kept from call to call gives what a fresh one gives when the
+// sample rate, the record's length or the filter changes between calls.
+TEST_F(Procedures, AKeptWorkspaceFollowsTheRateTheLengthAndTheFilter)
+{
+    using Run = std::function<void(analysis::Workspace &, Pictures &)>;
+    const Run runs[] = {
+        [this](analysis::Workspace &w, Pictures &p) { analysis::weightSeismic(fftx, w, p.all(), {}); },
+        [this](analysis::Workspace &w, Pictures &p) { analysis::aWeightAir(fftx, w, p.all(), {}); },
+        [this](analysis::Workspace &w, Pictures &p) { analysis::filterChannels(fftx, w, p.all(), {2, 60, 2, true}, false, {}); },
+        [this](analysis::Workspace &w, Pictures &p) { analysis::filterChannels(fftx, w, p.all(), {2, 30, 2, true}, false, {}); },
+    };
+    const std::pair<double, int> records[] = {{1024, 1024}, {2048, 1024}, {2048, 2048}};
+    const auto samples = [] {
+        std::vector<std::int32_t> all;
+        for (auto *ch : channels()) all.insert(all.end(), ch->data() + 1, ch->data() + 2049);
+        return all;
+    };
+    for (const auto &[rate, length] : records) {
+        for (std::size_t k = 0; k < std::size(runs); ++k) {
+            SCOPED_TRACE(testing::Message() << rate << " per second, " << length << " samples, run " << k);
+            record(rate, length, 0);
+            const auto signal = [&](int i) { return cosine(3000, 40, i) + cosine(2000, 90, i) + cosine(900, 700, i); };
+            for (auto *ch : channels()) fill(*ch, signal, 2048);
+            Pictures kept, fresh;
+            runs[k](ws, kept);
+            const auto viaKept = samples();
+            for (auto *ch : channels()) fill(*ch, signal, 2048);
+            analysis::Workspace once;
+            runs[k](once, fresh);
+            EXPECT_EQ(viaKept, samples());
+        }
+    }
+}
+
 // Whole-cycle cosines of 1024 samples at 1024 per second come back as the
 // gain of their frequency times the cosine: 3 Hz weighs 5/3 on both of its
 // lines.
@@ -479,7 +514,7 @@ TEST_F(Procedures, WholeCycleCosinesComeBackTimesTheirGain)
         SCOPED_TRACE(c.f);
         for (auto *ch : channels()) fill(*ch, [&](int i) { return cosine(10000, c.f, i); }, 1024);
         Pictures p;
-        analysis::weightSeismic(fftx, p.all(), {});
+        analysis::weightSeismic(fftx, ws, p.all(), {});
         for (int i = 1; i <= 1024; i += 17)
             EXPECT_NEAR(Channel_Data.Channel_V[i], c.gain * cosine(10000, c.f, i), 1 + c.gain) << i;
     }
@@ -496,7 +531,7 @@ TEST_F(Procedures, RectangularBandEdgesPassWhole)
         const double frequency = f;  // clang does not capture a structured binding
         for (auto *ch : channels()) fill(*ch, [&](int i) { return cosine(5000, frequency, i); }, 64);
         Pictures p;
-        analysis::filterChannels(fftx, p.all(), {2, 8, -1, false}, false, {});
+        analysis::filterChannels(fftx, ws, p.all(), {2, 8, -1, false}, false, {});
         for (int i = 1; i <= 64; ++i) EXPECT_NEAR(Channel_Data.Channel_R[i], gain * cosine(5000, f, i), 1.5) << i;
     }
 }
@@ -507,10 +542,10 @@ TEST_F(Procedures, EveryProcedureRemovesAConstant)
         int channel;
         std::function<void(Pictures &)> run;
     } cases[] = {
-        {0, [this](Pictures &p) { analysis::weightSeismic(fftx, p.all(), {}); }},
-        {0, [this](Pictures &p) { analysis::filterChannels(fftx, p.all(), {1, 200, 2, true}, false, {}); }},
-        {3, [this](Pictures &p) { analysis::filterChannels(fftx, p.all(), {1, 200, -1, false}, true, {}); }},
-        {3, [this](Pictures &p) { analysis::aWeightAir(fftx, p.all(), {}); }},
+        {0, [this](Pictures &p) { analysis::weightSeismic(fftx, ws, p.all(), {}); }},
+        {0, [this](Pictures &p) { analysis::filterChannels(fftx, ws, p.all(), {1, 200, 2, true}, false, {}); }},
+        {3, [this](Pictures &p) { analysis::filterChannels(fftx, ws, p.all(), {1, 200, -1, false}, true, {}); }},
+        {3, [this](Pictures &p) { analysis::aWeightAir(fftx, ws, p.all(), {}); }},
     };
     for (const Case &c : cases) {
         for (auto *ch : channels()) fill(*ch, [](int) { return 700; }, 1024);
@@ -531,8 +566,8 @@ TEST_F(Procedures, ZoomWindowsMoveToTheStartOfTheArrays)
         for (auto *ch : channels()) fill(*ch, [](int i) { return double(i); }, 2048);
         Pictures p;
         const analysis::ProcedureResult r =
-            weighting ? analysis::weightSeismic(fftx, p.all(), analysis::ZoomBounds{100, 200})
-                      : analysis::filterChannels(fftx, p.all(), {1, 9999, -1, false}, false, analysis::ZoomBounds{100, 199});
+            weighting ? analysis::weightSeismic(fftx, ws, p.all(), analysis::ZoomBounds{100, 200})
+                      : analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false, analysis::ZoomBounds{100, 199});
         EXPECT_EQ(r.window.start, 100);
         EXPECT_EQ(r.window.count, 100);
         ASSERT_TRUE(r.zoomCount);
@@ -546,7 +581,7 @@ TEST_F(Procedures, ZoomWindowsMoveToTheStartOfTheArrays)
     // all lines but 0 pass: samples 1 to 100 are the ramp 101 to 200 less a constant
     for (auto *ch : channels()) fill(*ch, [](int i) { return double(i); }, 2048);
     Pictures p;
-    analysis::filterChannels(fftx, p.all(), {1, 9999, -1, false}, false, analysis::ZoomBounds{100, 199});
+    analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false, analysis::ZoomBounds{100, 199});
     for (int i = 1; i <= 100; ++i) EXPECT_NEAR(Channel_Data.Channel_R[i] - Channel_Data.Channel_R[1], i - 1, 1) << i;
 }
 
@@ -571,11 +606,11 @@ TEST_F(Procedures, RefusalsChangeNothing)
         std::function<analysis::ProcedureResult()> run;
         analysis::Refusal refusal;
     } cases[] = {
-        {"one-sample zoom", [&] { return analysis::weightSeismic(fftx, p.all(), analysis::ZoomBounds{5, 6}); }, analysis::Refusal::TooFewSamples},
-        {"empty zoom", [&] { return analysis::filterChannels(fftx, p.all(), {1, 50, 2, true}, false, analysis::ZoomBounds{5, 4}); },
+        {"one-sample zoom", [&] { return analysis::weightSeismic(fftx, ws, p.all(), analysis::ZoomBounds{5, 6}); }, analysis::Refusal::TooFewSamples},
+        {"empty zoom", [&] { return analysis::filterChannels(fftx, ws, p.all(), {1, 50, 2, true}, false, analysis::ZoomBounds{5, 4}); },
          analysis::Refusal::TooFewSamples},
-        {"cut-off 0", [&] { return analysis::filterChannels(fftx, p.all(), {0, 50, 2, true}, false, {}); }, analysis::Refusal::LowCutoff},
-        {"one-sample record", [&] { record(1024, 1, 0); return analysis::aWeightAir(fftx, p.all(), {}); }, analysis::Refusal::TooFewSamples},
+        {"cut-off 0", [&] { return analysis::filterChannels(fftx, ws, p.all(), {0, 50, 2, true}, false, {}); }, analysis::Refusal::LowCutoff},
+        {"one-sample record", [&] { record(1024, 1, 0); return analysis::aWeightAir(fftx, ws, p.all(), {}); }, analysis::Refusal::TooFewSamples},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -594,10 +629,10 @@ TEST_F(Procedures, LargestRecord)
     record(4096, 920000, 256);
     for (auto *ch : channels()) fill(*ch, [](int i) { return cosine(20000, 50, i); }, 920000);
     Pictures p;
-    const auto r = analysis::filterChannels(fftx, p.all(), {1, 9999, -1, false}, false, {});
+    const auto r = analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false, {});
     EXPECT_EQ(r.window.count, 920000);
     EXPECT_EQ(p.V.polylines().at(0).points.size(), 920000u);
-    const auto w = analysis::weightSeismic(fftx, p.all(), analysis::ZoomBounds{0, 920000});
+    const auto w = analysis::weightSeismic(fftx, ws, p.all(), analysis::ZoomBounds{0, 920000});
     EXPECT_EQ(w.window.count, 920000);
 }
 
@@ -608,7 +643,7 @@ TEST_F(Procedures, PreTriggerSkip)
     for (auto *ch : channels())
         fill(*ch, [](int i) { return i <= 1024 ? cosine(8000, 16, i) : cosine(800, 16, i); }, 2048);
     Pictures p;
-    const auto r = analysis::filterChannels(fftx, p.all(), {1, 9999, -1, false}, false, {});
+    const auto r = analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false, {});
     EXPECT_EQ(r.window.skipped, 1024);
     double after = 0;
     const auto values = drawn(p.L, 1320, 1);
@@ -623,10 +658,10 @@ TEST_F(Procedures, RedTracesAndTheirScaleSizes)
 {
     for (auto *ch : channels()) fill(*ch, [](int i) { return cosine(3000, 20, i); }, 1024);
     const auto run = [this](int which, Pictures &p) {
-        if (which == 0) analysis::weightSeismic(fftx, p.all(), {});
-        if (which == 1) analysis::filterChannels(fftx, p.all(), {1, 100, 2, true}, false, {});
-        if (which == 2) analysis::filterChannels(fftx, p.all(), {1, 100, 2, true}, true, {});
-        if (which == 3) analysis::aWeightAir(fftx, p.all(), {});
+        if (which == 0) analysis::weightSeismic(fftx, ws, p.all(), {});
+        if (which == 1) analysis::filterChannels(fftx, ws, p.all(), {1, 100, 2, true}, false, {});
+        if (which == 2) analysis::filterChannels(fftx, ws, p.all(), {1, 100, 2, true}, true, {});
+        if (which == 3) analysis::aWeightAir(fftx, ws, p.all(), {});
     };
     for (int which = 0; which < 4; ++which) {
         SCOPED_TRACE(which);
@@ -706,7 +741,7 @@ TEST_F(Procedures, AWeightedTonesAgainstTheReference)
         record(rate, int(rate), 0);
         fill(Channel_Data.Channel_A, [&](int i) { return cosine(30000, f, i); }, int(rate));
         Pictures p(10695, 1320);
-        analysis::aWeightAir(fftx, p.all(), {});
+        analysis::aWeightAir(fftx, ws, p.all(), {});
         const auto values = drawn(p.A, 1320, 2);
         double peak = 0;
         for (double v : values) peak = std::max(peak, std::abs(v));
@@ -720,7 +755,7 @@ TEST_F(Procedures, AWeightingTextsAndTheSeismicBoxes)
     for (auto *ch : channels()) fill(*ch, [](int i) { return 16000 * std::cos(std::numbers::pi * (i - 1) / 8 + 0.3); }, 1024);
     Pictures p;
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
-    const auto r = analysis::aWeightAir(fftx, p.all(), {QStringLiteral("0,0123 in/s"), QStringLiteral("1,5 in/s"), QStringLiteral("2 in/s")});
+    const auto r = analysis::aWeightAir(fftx, ws, p.all(), {QStringLiteral("0,0123 in/s"), QStringLiteral("1,5 in/s"), QStringLiteral("2 in/s")});
     EXPECT_EQ(*r.LFText.text, QStringLiteral("0,0123"));
     EXPECT_EQ(*r.TFText.text, QStringLiteral("1,5"));
     EXPECT_EQ(*r.VFText.text, QStringLiteral("2"));
@@ -734,7 +769,7 @@ TEST_F(Procedures, AirOnlyFilterLeavesTheSeismicChannelsAndTexts)
 {
     for (auto *ch : channels()) fill(*ch, [](int i) { return cosine(12800, 20, i); }, 1024);  // 2 mb
     Pictures p;
-    const auto r = analysis::filterChannels(fftx, p.all(), {1, 100, -1, false}, true, {});
+    const auto r = analysis::filterChannels(fftx, ws, p.all(), {1, 100, -1, false}, true, {});
     EXPECT_EQ(*r.AFText.text, QStringLiteral("140.0 dB"));
     EXPECT_TRUE(*r.AFText.visible);
     EXPECT_FALSE(*r.LFText.visible || *r.TFText.visible || *r.VFText.visible);
