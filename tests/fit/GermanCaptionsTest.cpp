@@ -33,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +63,9 @@ const std::map<QString, int>& translatedEnglish()
 {
     static const std::map<QString, int> texts = [] {
         std::map<QString, int> t;
-        for (int n = 1000; n < 1700; ++n) {
+        QFile english(QStringLiteral(":/common/lang/en.txt"));
+        if (!english.open(QIODevice::ReadOnly)) return t;
+        for (int n : common::parseTable(QString::fromUtf8(english.readAll())).keys()) {
             const QString en = bare(common::tableText(common::Language::English, n));
             const QString de = bare(common::tableText(common::Language::German, n));
             // Text 1000 is each table's own language name, which the
@@ -134,6 +137,7 @@ protected:
     }
     static void expectGerman(ui::Form& w)
     {
+        ASSERT_FALSE(translatedEnglish().empty()) << "no English text table";
         w.Show();
         vb::DoEvents();
         const Found english = englishIn(w);
@@ -218,6 +222,17 @@ TEST_F(GermanCaptions, TheOtherWindows)
         expectGerman(w);
         w.Unload();
     }
+}
+
+TEST_F(GermanCaptions, DownloadWindowsClockBoxBeforeAnyReading)
+{
+    auto& w = ui::form<KRPPresentVX300Data>();
+    w.Show();
+    vb::DoEvents();
+    Found english;
+    collect(w.Text2->text(), QStringLiteral("Text2"), english);
+    EXPECT_TRUE(english.empty()) << english.begin()->first.toStdString();
+    w.Unload();
 }
 
 }  // namespace
