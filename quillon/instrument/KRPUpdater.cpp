@@ -71,7 +71,7 @@ void KRPUpdater::buildControls()
 {
     setCaption(common::LoadResString(1696));
     auto *layout = new QVBoxLayout(this);
-    Text1 = indicator(this, "Text1", QStringLiteral("Tremlog Firmware Updater 3.0"), colour::Grey);
+    Text1 = indicator(this, "Text1", Caption() + QStringLiteral(" 3.0"), colour::Grey);
     Image1 = ui::makeControl<ui::PictureBox>(this, QStringLiteral("Image1"));
     Image1->setMinimumSize(32, 32);
     auto *title = new QHBoxLayout;
