@@ -31,8 +31,9 @@ using ui::design::control;
 namespace {
 
 constexpr double SpectrumClientWidth = 8955, SpectrumClientHeight = 9240;
-const QString HanningOn = QStringLiteral("Hanning ON");
-const QString HanningOff = QStringLiteral("Hanning OFF");
+// The Hanning switch's captions, which also tell its state.
+QString hanningOn() { return LoadResString(1703); }
+QString hanningOff() { return LoadResString(1702); }
 constexpr int TextTooFewSamples = 1591;
 constexpr int TextReplaceSpectrumCsv = 1592;
 constexpr int TextSpectrumCsvFailed = 1593;
@@ -126,7 +127,7 @@ void KRPFFT::buildControls()
     setFont(ui::designFont(QStringLiteral("Liberation Serif"), 9));
 
     Command1 = control<QPushButton>(this, "Command1", {1320, 240, 1455, 375});
-    Command1->setText(HanningOff);
+    Command1->setText(hanningOff());
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     const std::array<std::pair<QPointer<QToolButton> *, const char *>, 3> buttons{
@@ -212,7 +213,7 @@ void KRPFFT::Form_Deactivate()
 void KRPFFT::FFTRoutine(bool draw)
 {
     const auto weighting =
-        Command1->text() == HanningOn ? analysiscore::Weighting::Hann : analysiscore::Weighting::Rectangular;
+        Command1->text() == hanningOn() ? analysiscore::Weighting::Hann : analysiscore::Weighting::Rectangular;
     spectrum_ = analysiscore::computeSpectrum(FFTX1, eventInMemory(), analysisSelection(),
                                               {SliderLF->Value(), SliderHF->Value()}, weighting);
     if (!draw) {
@@ -271,7 +272,7 @@ void KRPFFT::writeBandLabels()
 
 void KRPFFT::Command1_Click()
 {
-    Command1->setText(Command1->text() == HanningOff ? HanningOn : HanningOff);
+    Command1->setText(Command1->text() == hanningOff() ? hanningOn() : hanningOff());
     FFTRoutine(true);
 }
 

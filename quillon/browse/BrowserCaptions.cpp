@@ -48,12 +48,12 @@ struct Label {
 };
 constexpr Label DetailLabels[] = {{"Label7", 1050}, {"Label6", 1051}, {"Label8", 1052}, {"Label12", 1053}};
 
-constexpr const char* RegressionToolTips[6] = {
-    "Add selected events to grid",     "Remove selected grid records", "Save grid to database file",
-    "Retrieve database file from disk", "View Graph/Grid",              "Remove ALL records from grid",
-};
+// Tooltips of the regression grid's buttons RegrFuncs 0 to 5.
+constexpr int RegressionToolTips[6] = {1684, 1685, 1686, 1687, 1688, 1689};
 constexpr int ExitText = 1478;
+constexpr int ComboButton = 14, ComboToolTip = 1683;
 constexpr int RegressionButton = 15, RegressionToolTip = 1622;
+constexpr int FrequencyAxis = 1672;
 constexpr int DrivesToolTip = 1639, FoldersToolTip = 1640, FilesToolTip = 1641, EventFrame = 1643;
 
 QString buttonToolTip(int button, const TextLookup& text)
@@ -75,6 +75,7 @@ std::vector<CaptionAssignment> browserCaptions(const TextLookup& text)
     }
     for (int button = 1; button <= 13; ++button)
         list.push_back({QStringLiteral("Toolbar1"), button, CaptionProperty::ButtonToolTip, buttonToolTip(button, text)});
+    list.push_back({QStringLiteral("Toolbar1"), ComboButton, CaptionProperty::ButtonToolTip, text(ComboToolTip)});
     list.push_back(
         {QStringLiteral("Toolbar1"), RegressionButton, CaptionProperty::ButtonToolTip, text(RegressionToolTip)});
     for (const Label& l : DetailLabels)
@@ -82,7 +83,7 @@ std::vector<CaptionAssignment> browserCaptions(const TextLookup& text)
                         text(l.text) + QStringLiteral(": ")});
     for (int i = 0; i < 6; ++i)
         list.push_back({QStringLiteral("RegrFuncs"), i, CaptionProperty::CommandButtonToolTip,
-                        QString::fromLatin1(RegressionToolTips[i])});
+                        text(RegressionToolTips[i])});
     list.push_back({QStringLiteral("BOMIcon"), -1, CaptionProperty::PictureToolTip, text(ExitText)});
     return list;
 }
@@ -141,6 +142,7 @@ QString drivesToolTip() { return common::LoadResString(DrivesToolTip); }
 QString foldersToolTip() { return common::LoadResString(FoldersToolTip); }
 QString filesToolTip() { return common::LoadResString(FilesToolTip); }
 QString eventFrameCaption() { return common::LoadResString(EventFrame); }
+QString frequencyAxisCaption() { return common::LoadResString(FrequencyAxis); }
 
 int toolbarCaptionText(const QString& caption)
 {

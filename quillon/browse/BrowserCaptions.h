@@ -30,9 +30,9 @@ struct CaptionAssignment {
 // The text of a number of the language table.
 using TextLookup = std::function<QString(int number)>;
 
-// Every assignment of the menu captions, the toolbar tooltips 1 to 13 and 15
-// (button 14 keeps its own "Combo mode Bar" in every language), the
-// four detail labels and the fixed tooltips, in order.
+// Every assignment of the menu captions, the toolbar tooltips 1 to 15, the
+// four detail labels and the regression grid's and chart icon's tooltips, in
+// order.
 std::vector<CaptionAssignment> browserCaptions(const TextLookup& text);
 // The same with the table in use (common::LoadResString).
 std::vector<CaptionAssignment> browserCaptions();
@@ -44,6 +44,8 @@ QString foldersToolTip();
 QString filesToolTip();
 // The caption of the event detail frame of the browsers and analysis windows.
 QString eventFrameCaption();
+// The frequency axis caption of the charts in the windows, "Frequency (Hz)".
+QString frequencyAxisCaption();
 
 // The analysis windows' captions that the tables hold (menus, the detail
 // labels, the scale and zoom frame), for both models; a window applies those

@@ -27,8 +27,9 @@ constexpr int ColumnTwips[GridColumns] = {500, 1800, 800, 1000, 900, 1000, 900, 
 constexpr int MarkColumn = 0, NameColumn = 1;
 const QString Marked = QStringLiteral("X");
 const QString Unmarked = QStringLiteral(" ");
-const QString SelectAllCaption = QStringLiteral("Select All");
-const QString DeselectAllCaption = QStringLiteral("Desel All");
+// The marking button's captions, which also tell what its next click does.
+QString selectAllCaption() { return LoadResString(1692); }
+QString deselectAllCaption() { return LoadResString(1704); }
 const QString StatusTitle = QStringLiteral("Task Status");
 
 // A folder list (and its drive list) moved to path without raising their change handlers.
@@ -58,7 +59,7 @@ void KRPDeCompress::buildControls()
     in->addWidget(lstfolders);
 
     Label1 = ui::makeControl<QLabel>(this, QStringLiteral("Label1"));
-    Label1->setText(QStringLiteral("Compressed Files Found:"));
+    Label1->setText(LoadResString(1694) + QLatin1Char(':'));
     KRPDataDetail = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("KRPDataDetail"));
     KRPDataDetail->setCols(GridColumns);
     KRPDataDetail->setRows(1);
@@ -66,7 +67,7 @@ void KRPDeCompress::buildControls()
     KRPDataDetail->setFixedCols(0);
 
     DFiles = ui::makeControl<QGroupBox>(this, QStringLiteral("DFiles"));
-    DFiles->setTitle(QStringLiteral("Select Destination"));
+    DFiles->setTitle(LoadResString(1691));
     OutDrives = ui::makeControl<ui::DriveListBox>(DFiles, QStringLiteral("OutDrives"));
     OutFolders = ui::makeControl<ui::FolderListBox>(DFiles, QStringLiteral("OutFolders"));
     OutFiles = ui::makeControl<ui::FileListBox>(DFiles, QStringLiteral("OutFiles"));
@@ -76,8 +77,8 @@ void KRPDeCompress::buildControls()
     out->addWidget(OutDrives);
     out->addWidget(OutFolders);
     out->addWidget(MakeDir);
-    SelAll = ui::makeCaptioned<QPushButton>(this, "SelAll", SelectAllCaption);
-    DC = ui::makeCaptioned<QPushButton>(this, "DC", QStringLiteral("Begin"));
+    SelAll = ui::makeCaptioned<QPushButton>(this, "SelAll", selectAllCaption());
+    DC = ui::makeCaptioned<QPushButton>(this, "DC", LoadResString(1693));
 
     // New folder lists show the process's current folder.
     moveQuietly(*lstfolders, *lstdrives, QDir::currentPath());
@@ -195,8 +196,8 @@ void KRPDeCompress::KRPDataDetail_Click()
 
 void KRPDeCompress::SelAll_Click()
 {
-    const bool selectAll = SelAll->text() == SelectAllCaption;
-    SelAll->setText(selectAll ? DeselectAllCaption : SelectAllCaption);
+    const bool selectAll = SelAll->text() == selectAllCaption();
+    SelAll->setText(selectAll ? deselectAllCaption() : selectAllCaption());
     for (int row = 1; row <= common::Event_List_Count; ++row)
         KRPDataDetail->setTextMatrix(row, MarkColumn, selectAll ? Marked : Unmarked);
 }

@@ -49,7 +49,7 @@ QAction* addSeparator(QMenu* menu, const char* name)
 }
 
 // The toolbar's buttons as the window defines them: a short caption and the
-// built-in tooltip (the language texts replace the tooltips of 1 to 13).
+// built-in tooltip (the language texts replace every tooltip).
 constexpr std::array<ui::ToolbarButton, KRPPresentVX300::ToolbarButtons> Vx300ToolButtons{{
     {"Analyze", "Analyze this waveform"},
     {"Frequency", "View Frequency Plot"},

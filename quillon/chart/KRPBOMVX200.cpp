@@ -1,5 +1,7 @@
 #include "quillon/chart/KRPBOMVX200.h"
 
+#include "quillon/browse/BrowserCaptions.h"
+
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 
@@ -33,9 +35,9 @@ KRPBOMVX200::KRPBOMVX200() : StandardsChartWindow(QStringLiteral("KRPBOMVX200"),
 
 void KRPBOMVX200::Form_Load()
 {
-    // The window's own English captions.
+    // The window's own English captions; the axis caption from the tables.
     Label1->setText(QStringLiteral("Frequency vs. Amplitude Plot"));
-    Label3->setText(QStringLiteral("Frequency (Hz)"));
+    Label3->setText(browse::frequencyAxisCaption());
     Frame1->setTitle(QStringLiteral("Longitudinal"));
     Frame2->setTitle(QStringLiteral("Vertical"));
     Frame3->setTitle(QStringLiteral("Transverse"));

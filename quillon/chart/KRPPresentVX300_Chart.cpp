@@ -2,6 +2,7 @@
 // limit curves of the chosen standard, the labels and the event's points.
 // The chart screen (Show_ALT_Screen "BOM") lays the controls out and calls
 // DrawFRQAMP, then DrawBOM.
+#include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "chart/StandardsChart.h"
@@ -46,7 +47,7 @@ void KRPPresentVX300::buildStandardsChart()
         PictureV[i] = chart::makeStripPicture(BOMPIC, QStringLiteral("PictureV"), {StripVLefts[i], 1680, StripVWidths[i], 2522});
         PictureH[i] = chart::makeStripPicture(BOMPIC, QStringLiteral("PictureH"), {StripHLefts[i], 4320, 2895, 255});
         Label3[i] = chart::makeLabel(BOMPIC, QStringLiteral("Label3"), {ChartLefts[i], 4560, 3015, 255},
-                                     QStringLiteral("Frequency (Hz)"));
+                                     browse::frequencyAxisCaption());
         for (QObject* o : {static_cast<QObject*>(BOMFrame[i]), static_cast<QObject*>(PictureV[i].data()),
                            static_cast<QObject*>(PictureH[i].data()), static_cast<QObject*>(Label3[i].data())})
             o->setProperty("Index", int(i));

@@ -4,6 +4,7 @@
 // rules, the files and the drawings are window-free: Regression,
 // RegressionGrid, RgrFile and RegressionChart in this folder.
 
+#include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "quillon/browse/KRPPresentVX300_Place.h"
@@ -161,7 +162,7 @@ void KRPPresentVX300::showStandardsChart()
     }
     for (std::size_t i = 0; i < 2; ++i) {
         place(Label3[i], leftOf(Label3[i]), topOf(Label3[i]), widthOf(BOMFrame[i]));
-        Label3[i]->setText(QStringLiteral("Frequency (Hz)"));
+        Label3[i]->setText(browse::frequencyAxisCaption());
     }
     for (ui::PictureBox* chartBox : {RBOM.data(), VBOM.data(), TBOM.data()})
         chartBox->setHeight(0.9 * heightOf(BOMFrame[0]));

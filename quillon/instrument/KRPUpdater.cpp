@@ -50,10 +50,10 @@ QLineEdit *indicator(QWidget *parent, const char *name, const QString &text, ui:
     return box;
 }
 
-QRadioButton *option(QWidget *parent, const char *name, const char *caption)
+QRadioButton *option(QWidget *parent, const char *name, const QString &caption)
 {
     auto *o = ui::makeControl<QRadioButton>(parent, QString::fromLatin1(name));
-    o->setText(QString::fromLatin1(caption));
+    o->setText(caption);
     o->setAutoExclusive(false);  // "cleared" must be possible
     return o;
 }
@@ -69,9 +69,9 @@ bool isImageType(const QString &type, std::initializer_list<const char *> types)
 
 void KRPUpdater::buildControls()
 {
-    setCaption(QStringLiteral("Tremlog Firmware Updater"));
+    setCaption(common::LoadResString(1696));
     auto *layout = new QVBoxLayout(this);
-    Text1 = indicator(this, "Text1", QStringLiteral("Tremlog Firmware Updater 3.0"), colour::Grey);
+    Text1 = indicator(this, "Text1", Caption() + QStringLiteral(" 3.0"), colour::Grey);
     Image1 = ui::makeControl<ui::PictureBox>(this, QStringLiteral("Image1"));
     Image1->setMinimumSize(32, 32);
     auto *title = new QHBoxLayout;
@@ -133,11 +133,11 @@ void KRPUpdater::buildCommsFrame()
 {
     FrameComms = ui::makeControl<QGroupBox>(this, QStringLiteral("FrameComms"));
     FrameComms->setTitle(common::LoadResString(1071));
-    OptLocal = option(FrameComms, "OptLocal", "Local");
-    OptRemote = option(FrameComms, "OptRemote", "Remote");
-    optOff = option(FrameComms, "optOff", "Graph is OFF");
-    optRun = option(FrameComms, "optRun", "Graph is RUNNING");
-    optDial = option(FrameComms, "optDial", "Modem/Dial");
+    OptLocal = option(FrameComms, "OptLocal", QStringLiteral("Local"));
+    OptRemote = option(FrameComms, "OptRemote", QStringLiteral("Remote"));
+    optOff = option(FrameComms, "optOff", common::LoadResString(1700));
+    optRun = option(FrameComms, "optRun", common::LoadResString(1701));
+    optDial = option(FrameComms, "optDial", QStringLiteral("Modem/Dial"));
     auto *grid = new QGridLayout(FrameComms);
     grid->addWidget(OptLocal, 0, 0);
     grid->addWidget(OptRemote, 1, 0);

@@ -64,6 +64,8 @@ QIcon configurationPicture()
 
 } // namespace
 
+QString KRPPresentVX300Data::clockNotShown() { return LoadResString(1690); }
+
 void KRPPresentVX300Data::buildControls()
 {
     setCaption(QStringLiteral("Quillon - "));
@@ -80,7 +82,7 @@ void KRPPresentVX300Data::buildControls()
     auto* sl = new QVBoxLayout(statframe);
     VXText = ui::makeControl<QLineEdit>(statframe, QStringLiteral("VXText"));
     Text2 = ui::makeControl<QLineEdit>(statframe, QStringLiteral("Text2"));
-    Text2->setText(QStringLiteral("Date/Time N/A"));
+    Text2->setText(clockNotShown());
     ui::setBackColor(Text2, MenuBarColour);
     sl->addWidget(VXText);
     sl->addWidget(Text2);

@@ -180,7 +180,7 @@ void KRPPresentVX300Data::UnlockandSummary()
         ui::setBackColor(text5, ui::vbGreen);
         cmdSS->setText(LoadResString(1107));
         if (common::Settings_Cache.DisplayTime) Get_Date_Time();
-        else Text2->setText(QStringLiteral("Date/Time N/A"));
+        else Text2->setText(clockNotShown());
     } else {
         if (!abortNotCleared()) Abort_Flag = QStringLiteral("Yes");
         ui::setBackColor(text5, ui::vbRed);

@@ -63,7 +63,7 @@ QPushButton* buttonWithTip(QWidget* parent, const char* name, const QString& cap
 
 void KRPTerm::buildControls()
 {
-    setCaption(QStringLiteral("Quillon Terminal Emulation"));
+    setCaption(LoadResString(1695));
     text_.clear();
     txtTerm = ui::makeControl<QPlainTextEdit>(this, QStringLiteral("txtTerm"));
     txtTerm->installEventFilter(this);

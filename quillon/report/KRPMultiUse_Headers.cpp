@@ -150,9 +150,9 @@ QGroupBox* KRPMultiUse::buildScaleFrame()
     auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame5"));
     frame->setTitle(common::LoadResString(1653));
     auto* grid = new QGridLayout(frame);
-    const char* captions[] = {"Fixed Amplitude", "Variable Amplitude"};
+    constexpr int captions[] = {1679, 1680};  // fixed, variable amplitude
     for (int i = 0; i < 2; ++i) {
-        Option1[std::size_t(i)] = ui::makeCaptioned<QRadioButton>(frame, "Option1", QString::fromLatin1(captions[i]));
+        Option1[std::size_t(i)] = ui::makeCaptioned<QRadioButton>(frame, "Option1", common::LoadResString(captions[i]));
         Option1[std::size_t(i)]->setProperty("Index", i);
         grid->addWidget(Option1[std::size_t(i)], i, 0, 1, 2);
         connect(Option1[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });

@@ -147,7 +147,7 @@ void NewSummaryPage(print::PageDoc &doc, const SummaryHeaderTexts &texts)
     p.Zoom = -3;
     p.Icon = texts.icon;
     p.ShowStatusBar = false;
-    p.Caption = QString::fromLatin1(SummaryPreviewCaption);
+    p.Caption = LoadResString(SummaryPreviewCaption);
     p.ShowMailButton = false;
 
     doc.setFontName(QStringLiteral("Times New Roman"));

@@ -56,7 +56,8 @@ struct SummaryHeaderTexts {
     QDate today = QDate::currentDate();
 };
 
-inline constexpr char SummaryPreviewCaption[] = "Previewing Summary Listing";
+// The preview window's caption, "Previewing Summary Listing" (also for a printer run).
+inline constexpr int SummaryPreviewCaption = 1698;
 
 // The header of the newest page, with its page set-up and preview options.
 // Leaves Times New Roman 10 pt, plain, black.

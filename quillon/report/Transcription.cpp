@@ -75,7 +75,7 @@ void setPreviewOptions(print::PageDoc &doc, bool preview, const QIcon &icon)
     p.Icon = icon;
     p.ShowStatusBar = false;
     p.ShowMailButton = false;
-    p.Caption = QString::fromLatin1(preview ? ScribePreviewCaption : ScribePrintCaption);
+    p.Caption = LoadResString(preview ? ScribePreviewCaption : ScribePrintCaption);
 }
 
 void drawHead(print::PageDoc &doc, const ScribeArea &a, const ScribeHeadTexts &t, const QString &scaleNote,

@@ -47,8 +47,9 @@
 namespace report {
 
 inline constexpr char ScribeTitle[] = "Waveform / BarGraph Transcription Report";
-inline constexpr char ScribePreviewCaption[] = "Previewing Transcribed Event(s)";
-inline constexpr char ScribePrintCaption[] = "Printing Transcribed Event(s)";
+// The preview window's caption: "Previewing Transcribed Event(s)", or
+// "Printing Transcribed Event(s)" for a printer run.
+inline constexpr int ScribePreviewCaption = 1699, ScribePrintCaption = 1705;
 inline constexpr int StripsPerPage = 12;
 
 // What the page head prints besides the settings.

@@ -1,6 +1,6 @@
 // Quillon's windows opened in German as a user meets them: no caption, menu
 // entry, tool tip or label shows an English text of the text tables whose
-// German text differs.
+// German text differs, and no shown caption is wider than its control.
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/analysis/KRPFFT.h"
@@ -33,10 +33,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <functional>
@@ -62,7 +64,9 @@ const std::map<QString, int>& translatedEnglish()
 {
     static const std::map<QString, int> texts = [] {
         std::map<QString, int> t;
-        for (int n = 1000; n < 1700; ++n) {
+        QFile english(QStringLiteral(":/common/lang/en.txt"));
+        if (!english.open(QIODevice::ReadOnly)) return t;
+        for (int n : common::parseTable(QString::fromUtf8(english.readAll())).keys()) {
             const QString en = bare(common::tableText(common::Language::English, n));
             const QString de = bare(common::tableText(common::Language::German, n));
             // Text 1000 is each table's own language name, which the
@@ -115,6 +119,32 @@ Found englishIn(QWidget& window)
     return found;
 }
 
+// Every shown caption of a window whose text is wider than its control
+// (buttons keep a few pixels for their frame, check and option boxes room
+// for their mark; toolbar buttons and word-wrapped labels are left out).
+QStringList cutCaptions(QWidget& window)
+{
+    QStringList cut;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() == 0 || w->inherits("QToolButton")) continue;
+        QString text;
+        int room = w->width();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            text = b->text();
+            room -= qobject_cast<QPushButton*>(w) ? 6 : 22;
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap()) {
+            text = l->text();
+        }
+        text.remove(QLatin1Char('&'));
+        if (text.isEmpty() || text.contains(QLatin1Char('\n'))) continue;
+        const int needed = w->fontMetrics().horizontalAdvance(text);
+        if (needed > room)
+            cut << w->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" needs ") + QString::number(needed)
+                       + QStringLiteral(" px of ") + QString::number(room);
+    }
+    return cut;
+}
+
 class GermanCaptions : public BrowserTest {
 protected:
     void SetUp() override
@@ -134,12 +164,15 @@ protected:
     }
     static void expectGerman(ui::Form& w)
     {
+        ASSERT_FALSE(translatedEnglish().empty()) << "no English text table";
         w.Show();
         vb::DoEvents();
         const Found english = englishIn(w);
         QStringList lines;
         for (const auto& [text, where] : english) lines << where + QLatin1Char(' ') + text;
         EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n" << lines.join('\n').toStdString();
+        const QStringList cut = cutCaptions(w);
+        EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n" << cut.join('\n').toStdString();
     }
 };
 
@@ -218,6 +251,17 @@ TEST_F(GermanCaptions, TheOtherWindows)
         expectGerman(w);
         w.Unload();
     }
+}
+
+TEST_F(GermanCaptions, DownloadWindowsClockBoxBeforeAnyReading)
+{
+    auto& w = ui::form<KRPPresentVX300Data>();
+    w.Show();
+    vb::DoEvents();
+    Found english;
+    collect(w.Text2->text(), QStringLiteral("Text2"), english);
+    EXPECT_TRUE(english.empty()) << english.begin()->first.toStdString();
+    w.Unload();
 }
 
 }  // namespace

@@ -141,16 +141,30 @@ TEST_F(SpectrumWindow, SlidersRecomputeOnKeyAndMouseRelease)
     EXPECT_EQ(w.PlotValue[15]->text(), QStringLiteral("50"));
 }
 
-TEST_F(SpectrumWindow, HanningSwitchChangesCaptionAndSpectra)
+TEST_F(SpectrumWindow, HanningSwitchChangesCaptionAndSpectraInEveryLanguage)
 {
-    KRPFFT &w = open();
-    const auto rectangular = w.lastSpectrum().channels[0].magnitudes;
-    w.Command1->click();
-    EXPECT_EQ(w.Command1->text(), QStringLiteral("Hanning ON"));
-    EXPECT_NE(w.lastSpectrum().channels[0].magnitudes, rectangular);
-    w.Command1->click();
-    EXPECT_EQ(w.Command1->text(), QStringLiteral("Hanning OFF"));
-    EXPECT_EQ(w.lastSpectrum().channels[0].magnitudes, rectangular);
+    using common::Language;
+    for (const Language language :
+         {Language::English, Language::German, Language::French, Language::Italian, Language::Spanish}) {
+        SCOPED_TRACE(common::languageCode(language).toStdString());
+        common::setTableLanguage(language);
+        KRPFFT &w = open();
+        const auto shownWhole = [&w] {
+            return w.Command1->fontMetrics().horizontalAdvance(w.Command1->text()) + 6 <= w.Command1->width();
+        };
+        EXPECT_TRUE(shownWhole()) << w.Command1->text().toStdString();
+        const auto rectangular = w.lastSpectrum().channels[0].magnitudes;
+        w.Command1->click();
+        EXPECT_EQ(w.Command1->text(), common::LoadResString(1703));
+        EXPECT_TRUE(shownWhole()) << w.Command1->text().toStdString();
+        EXPECT_NE(w.lastSpectrum().channels[0].magnitudes, rectangular);
+        w.Command1->click();
+        EXPECT_EQ(w.Command1->text(), common::LoadResString(1702));
+        EXPECT_EQ(w.lastSpectrum().channels[0].magnitudes, rectangular);
+        ui::unload<KRPFFT>();
+    }
+    EXPECT_EQ(common::tableText(Language::English, 1702), QStringLiteral("Hanning OFF"));
+    EXPECT_EQ(common::tableText(Language::English, 1703), QStringLiteral("Hanning ON"));
 }
 
 TEST_F(SpectrumWindow, EachPlotShowsItsRedTraceUpToTheTop)

@@ -52,6 +52,7 @@ TEST(BrowserCaptions, EnglishTable)
         {"Toolbar1", 7, "PDF (Print this or selected Events)"},
         {"Toolbar1", 8, "Print this or selected Events"},
         {"Toolbar1", 13, "Quillon Configuration"},
+        {"Toolbar1", 14, "Combo mode Bar"},
         {"Label7", -1, "Sample Rate: "},
         {"Label8", -1, "Air Trigger: "},
         {"Label12", -1, "Last Calibration: "},
@@ -61,13 +62,13 @@ TEST(BrowserCaptions, EnglishTable)
     for (const Case& c : cases)
         EXPECT_EQ(textOf(list, QString::fromLatin1(c.control), c.index), QString::fromLatin1(c.text)) << c.control;
 
-    // 37 menu captions in the order of the menu table, then buttons 1..13
-    // and 15, the four labels and the seven fixed tooltips
-    ASSERT_EQ(list.size(), 37u + 14u + 4u + 7u);
+    // 37 menu captions in the order of the menu table, then buttons 1..15,
+    // the four labels and the seven tooltips of the grid and the icon
+    ASSERT_EQ(list.size(), 37u + 15u + 4u + 7u);
     EXPECT_EQ(list.front().control, QLatin1String("PDEdit"));
     EXPECT_EQ(list[36].control, QLatin1String("mnuDelFile"));
-    for (int b = 1; b <= 14; ++b) {
-        EXPECT_EQ(list[std::size_t(36 + b)].index, b == 14 ? 15 : b);
+    for (int b = 1; b <= 15; ++b) {
+        EXPECT_EQ(list[std::size_t(36 + b)].index, b);
         EXPECT_EQ(list[std::size_t(36 + b)].property, CaptionProperty::ButtonToolTip);
     }
     EXPECT_EQ(textOf(list, QStringLiteral("Toolbar1"), 15), QStringLiteral("Regression Database"));
@@ -85,20 +86,15 @@ TEST(BrowserCaptions, GermanTableKeepsTheFixedTexts)
     EXPECT_EQ(textOf(de, QStringLiteral("mnucopy")), QStringLiteral("Kopieren / Verschieben"));
     EXPECT_EQ(textOf(de, QStringLiteral("Label7")), QStringLiteral("Abtastrate: "));
     EXPECT_EQ(textOf(de, QStringLiteral("BOMIcon")), QStringLiteral("Beenden"));
-    // the same assignments in the same order; the regression buttons stay English
+    // the same assignments in the same order
     ASSERT_EQ(de.size(), en.size());
     for (std::size_t i = 0; i < de.size(); ++i) {
         EXPECT_EQ(de[i].control, en[i].control);
         EXPECT_EQ(de[i].index, en[i].index);
-        if (de[i].control == QLatin1String("RegrFuncs")) {
-            EXPECT_EQ(de[i].text, en[i].text);
-        }
     }
-    EXPECT_EQ(textOf(de, QStringLiteral("RegrFuncs"), 0), QStringLiteral("Add selected events to grid"));
+    EXPECT_EQ(textOf(de, QStringLiteral("RegrFuncs"), 0), QStringLiteral("Gewählte Ereignisse in die Tabelle übernehmen"));
+    EXPECT_EQ(textOf(de, QStringLiteral("Toolbar1"), 14), QStringLiteral("Kombinierter Modus BarGraph"));
     EXPECT_EQ(textOf(de, QStringLiteral("Toolbar1"), 15), QStringLiteral("Regressionsdatenbank"));
-    // button 14 and the lists' tooltips are never in the list
-    for (const CaptionAssignment& a : de) {
-        EXPECT_FALSE(a.control == QLatin1String("Toolbar1") && a.index == 14);
-        EXPECT_FALSE(a.control.startsWith(QLatin1String("lst")));
-    }
+    // the lists' tooltips are never in the list
+    for (const CaptionAssignment& a : de) EXPECT_FALSE(a.control.startsWith(QLatin1String("lst")));
 }

@@ -213,7 +213,7 @@ TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
         EXPECT_EQ(w.PDPDF->title(), QStringLiteral("PDF"));
         EXPECT_EQ(w.Command1->text(), QStringLiteral("dB"));
         EXPECT_EQ(w.Label9->text(), QStringLiteral("T"));
-        EXPECT_EQ(w.Toolbar1Button(14)->toolTip(), QStringLiteral("Combo mode Bar"));
+        EXPECT_EQ(w.Toolbar1Button(14)->toolTip(), common::LoadResString(1683));
         EXPECT_EQ(w.Toolbar1Button(3)->text(), QStringLiteral("FFT"));
         // The frame, the lists' tooltips and the toolbar's captions from the tables.
         EXPECT_EQ(w.FDetail->title(), common::LoadResString(1643));

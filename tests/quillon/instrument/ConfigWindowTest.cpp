@@ -138,21 +138,20 @@ TEST_F(ConfigWindow, CaptionsComeFromTheLanguageTablesAndTheFixedTextsStayEnglis
             {{"optExtTrig", 0}, 1156}, {{"optExtTrig", 1}, 1157}, {{"optRS232", 0}, 1156}, {{"optRS232", 1}, 1157},
             {{"optDRIFT", 1}, 1165},   {{"Label2", 2}, 1132},     {{"Option3", 0}, 1088},  {{"Option3", 1}, 1089},
             {{"Frame11", -1}, 1656},   {{"Label7", 17}, 1654},    {{"cmdSaveProfile", -1}, 1658},
-            {{"Frame9", -1}, 1648}};
+            {{"Frame9", -1}, 1648},    {{"optDRIFT", 0}, 1681}};
         for (const auto& [control, number] : tableControls)
             EXPECT_EQ(shownText(w.control(control.first, control.second)), LoadResString(number)) << control.first;
         const std::pair<std::pair<const char*, int>, int> colonControls[] = {
             {{"Label2", 20}, 1631}, {{"Label2", 19}, 1632}, {{"Label2", 18}, 1633}, {{"Frame10", -1}, 1655},
-            {{"lblActive", -1}, 1659}};
+            {{"lblActive", -1}, 1659}, {{"Label7", 5}, 1674},   {{"Label7", 6}, 1675},   {{"Label7", 7}, 1676},
+            {{"Label7", 8}, 1677},    {{"Label7", 9}, 1678},   {{"Label3", 14}, 1670},  {{"Label3", 17}, 1671},
+            {{"Label4", 4}, 1682}};
         for (const auto& [control, number] : colonControls)
             EXPECT_EQ(shownText(w.control(control.first, control.second)), LoadResString(number) + ":")
                 << control.first;
         const std::pair<const char*, int> fixedControls[] = {
-            {"Label5", 2}, {"optDRIFT", 0}, {"Label5", 0}, {"Label7", 7}, {"Label7", 9},
-            {"Label7", 5}, {"txtDing", -1}, {"Label7", 4}};
-        const char* fixedTexts[] = {
-            "/", "On Temp Drift", "@", "Wave Events Left:", "Manual Calibrations Left:", "Bytes Used:",
-            "Attention!", "(Min)"};
+            {"Label5", 2}, {"Label5", 0}, {"txtDing", -1}, {"Label7", 4}};
+        const char* fixedTexts[] = {"/", "@", "Attention!", "(Min)"};
         for (std::size_t i = 0; i < std::size(fixedControls); ++i)
             EXPECT_EQ(shownText(w.control(fixedControls[i].first, fixedControls[i].second)), fixedTexts[i])
                 << fixedControls[i].first;

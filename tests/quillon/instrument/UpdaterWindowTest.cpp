@@ -66,6 +66,24 @@ TEST_F(UpdaterWindow, OpensOnTheStoredFolderInStateStart)
 // A drive whose folder cannot be reached asks Retry or Cancel: Retry tries
 // again, Cancel leaves the lists where they were. A folder chosen in the
 // folder list brings the file list along.
+TEST_F(UpdaterWindow, TitleTitleLineAndStateOptionsInTheUsersLanguage)
+{
+    struct Case { common::Language language; const char *title, *off, *running; } cases[] = {
+        {common::Language::English, "Tremlog Firmware Updater", "Graph is OFF", "Graph is RUNNING"},
+        {common::Language::German, "Tremlog-Firmware-Aktualisierung", "Gerät ist AUS", "Gerät LÄUFT"},
+    };
+    for (const Case &c : cases) {
+        common::setTableLanguage(c.language);
+        KRPUpdater &w = open();
+        EXPECT_EQ(w.Caption(), QString::fromUtf8(c.title));
+        EXPECT_EQ(w.Text1->text(), QString::fromUtf8(c.title) + QStringLiteral(" 3.0"));
+        EXPECT_EQ(w.optOff->text(), QString::fromUtf8(c.off));
+        EXPECT_EQ(w.optRun->text(), QString::fromUtf8(c.running));
+        w.Unload();
+    }
+    common::setTableLanguage(common::Language::English);
+}
+
 TEST_F(UpdaterWindow, DriveThatCannotBeReachedAsksRetryOrCancel)
 {
     KRPUpdater &w = open();

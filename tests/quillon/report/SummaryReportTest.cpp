@@ -236,6 +236,7 @@ TEST_F(SummaryReport, HeadingSetsByEventUnitsPsimbColourAndLanguage)
     EXPECT_NE(find(texts, common::LoadResString(1136) + QStringLiteral(": Quarry Co")), nullptr);
     EXPECT_NE(find(texts, common::LoadResString(1048)), nullptr);
     EXPECT_NE(common::LoadResString(1136), QStringLiteral("Company Name"));
+    EXPECT_EQ(doc->preview().Caption, QStringLiteral("Vorschau Übersichtsliste"));
     common::setTableLanguage(common::Language::English);
 }
 

@@ -147,7 +147,7 @@ TEST(TranscriptionRules, NotesLines)
     }
 }
 
-TEST_F(Transcription, ScaleNotesInTwoLanguages)
+TEST_F(Transcription, ScaleNotesAndWindowCaptionsInTwoLanguages)
 {
     report::ScribeScale fixed{true, QStringLiteral("1.000"), 1};
     EXPECT_EQ(report::scribeScaleNote(fixed, QStringLiteral("mm/s")),
@@ -157,6 +157,13 @@ TEST_F(Transcription, ScaleNotesInTwoLanguages)
     common::setTableLanguage(common::Language::German);
     EXPECT_TRUE(report::scribeScaleNote({}, QStringLiteral("in/s")).startsWith(common::LoadResString(1308) + " (variable) "));
     EXPECT_NE(common::LoadResString(1308), QStringLiteral("Seismic Scale"));
+    // the preview window's caption, for a preview and for a printer run
+    for (const auto& [preview, caption] : {std::pair{true, "Vorschau transkribierte Ereignis(se)"},
+                                           std::pair{false, "Drucken transkribierte Ereignis(se)"}}) {
+        print::PrintPreview5 doc;
+        ASSERT_TRUE(report::startScribePage(doc, true, preview, {}, {}, {}));
+        EXPECT_EQ(doc.preview().Caption, QString::fromUtf8(caption));
+    }
 }
 
 TEST_F(Transcription, PdfNames)

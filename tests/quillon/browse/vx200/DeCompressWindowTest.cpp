@@ -128,6 +128,21 @@ TEST_F(DeCompressWindow, ConvertsTheMarkedFilesIntoTheOutputFolder)
     EXPECT_EQ(w.SelAll->text(), QStringLiteral("Desel All"));  // kept
 }
 
+TEST_F(DeCompressWindow, TheMarkingButtonTogglesInGerman)
+{
+    common::setTableLanguage(common::Language::German);
+    KRPDeCompress &w = open();
+    EXPECT_EQ(w.SelAll->text(), QStringLiteral("Alle wählen"));
+    w.SelAll_Click();
+    EXPECT_EQ(w.SelAll->text(), QStringLiteral("Keine wählen"));
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 0), QStringLiteral("X"));
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(2, 0), QStringLiteral("X"));
+    w.SelAll_Click();
+    EXPECT_EQ(w.SelAll->text(), QStringLiteral("Alle wählen"));
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 0).trimmed(), QString());
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(2, 0).trimmed(), QString());
+}
+
 TEST_F(DeCompressWindow, NothingMarkedNoAnswerAndAVanishedFile)
 {
     KRPDeCompress &w = open();
