@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -256,7 +257,9 @@ TEST_F(Vx200Link, TheDirectoryReadNamesTheVx200AndKeepsItsLineInFrontOfTheAttemp
     const QString attempt = QLatin1Char(' ') + LoadResString(1460) + QStringLiteral(" #1");
     for (const int step : {1476, 1477}) {
         const QString seen = LoadResString(1411) + QStringLiteral("..... - ") + LoadResString(step) + attempt;
-        EXPECT_TRUE(statuses.contains(seen)) << seen.toStdString() << "\n" << statuses.join('\n').toStdString();
+        // (the received data's stars may follow it before the next look)
+        const bool shown = std::any_of(statuses.begin(), statuses.end(), [&](const QString& t) { return t.startsWith(seen); });
+        EXPECT_TRUE(shown) << seen.toStdString() << "\n" << statuses.join('\n').toStdString();
     }
     d.setStatus(LoadResString(1421));
     EXPECT_EQ(d.vxmessages->text(), LoadResString(1421));
