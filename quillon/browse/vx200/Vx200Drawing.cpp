@@ -25,6 +25,9 @@ constexpr double LabelDrop = 10;        // time labels start this far under AWav
 constexpr double LabelShift = 100;      // ... and this far right of their tick
 constexpr double ZeroLabelRise = 100;   // "    0" stands this far above a zero line
 constexpr double ScaleFontSize = 5;
+// The full-scale labels start two pixels in from the window's edge, so a
+// leading point (".50") shows whole.
+constexpr double ScaleLabelLeft = 30;
 constexpr double BrowserFontSize = 8;
 constexpr double CountsPerVectorUnit = 128;
 constexpr int PulsePoints = common::MaxPulsePoints;
@@ -131,7 +134,7 @@ void Draw_Scale_Labels(const EventSurfaces& s, const DrawingGeometry& g, TraceWi
     const double f = 4 / common::effectiveSeismicPlotScale() * h.Gain_Setting * common::Unit_Factors.Vel_Factor * u;
     if (!std::isfinite(f)) return;  // a zero magnification: the labels are left out
     const QString text = vb::FormatShown(f, QStringLiteral("###.#0"));
-    for (int k = 0; k < 3; ++k) printAt(form, 10, g.LWave.Top + k * g.LWave.Height, text);
+    for (int k = 0; k < 3; ++k) printAt(form, ScaleLabelLeft, g.LWave.Top + k * g.LWave.Height, text);
     for (const PictureRect* r : {&g.LWave, &g.TWave, &g.VWave})
         printAt(form, 0, r->Top + r->Height / 2 - ZeroLabelRise, QStringLiteral("    0"));
 }
