@@ -61,6 +61,19 @@ void label(draw::Surface &s, double x, double y, const QString &text)
     s.Print(text);
 }
 
+// The rows of the lower panel touch, and the R row's top is the line between
+// the panels: a trace that its whole magnification carries past half a row
+// is drawn smaller, its largest excursion one pixel inside its row.
+void fitIntoRow(analysiscore::MotionTrace &trace, const analysiscore::DrawnRange &range, double counts,
+                double rowTwips)
+{
+    const double limit = 0.5 - TwipsPerPixel / rowTwips;
+    const int last = std::min(range.b, static_cast<int>(trace.values.size()));
+    double largest = 0;
+    for (int i = std::max(range.a, 1); i <= last; ++i) largest = std::max(largest, std::abs(trace.offset(i, counts)));
+    if (limit > 0 && largest > limit) trace.drawFactor *= limit / largest;
+}
+
 }  // namespace
 
 int labelInterval(double recordTime)
@@ -202,14 +215,17 @@ void drawDerivedRows(draw::Surface &s, const GraphInputs &in, analysiscore::Moti
     event.validSamples = in.validSamples;
     event.channels = in.channels;
     const auto range = analysiscore::motionRange(event, in.view);
+    const reports::DerivedBandLayout &bands = reports::graphWindowBands();
     doc.setForeColor(draw::vbRed);
     doc.setLineColor(draw::vbRed);
     for (int c = 0; c < 3; ++c) {
         doc.AddTextAt(derivedLabel(in, motion, c), 0.87 * W, (0.5 + c / Rows) * H);
         if (!range) continue;
-        const analysiscore::MotionTrace trace = analysiscore::deriveChannel(fftx, motion, event, *range, c);
-        reports::drawDerivedTrace(doc, W, H, reports::graphWindowBands(), c, trace,
-                                  analysiscore::drawnRange(*range, in.view), analysiscore::motionCounts(event));
+        analysiscore::MotionTrace trace = analysiscore::deriveChannel(fftx, motion, event, *range, c);
+        const analysiscore::DrawnRange drawn = analysiscore::drawnRange(*range, in.view);
+        const double counts = analysiscore::motionCounts(event);
+        fitIntoRow(trace, drawn, counts, bands.bandHeight * H);
+        reports::drawDerivedTrace(doc, W, H, bands, c, trace, drawn, counts);
     }
     s.setForeColor(draw::vbBlack);
 }

@@ -10,7 +10,8 @@
 // plot runs from 0 to P = 0.85 W and the calibration column from P to W.
 // The derived rows go through a SurfaceDoc over the same surface and the
 // report pages' band drawer (reports/DerivedTraceBands.h) with the window's
-// band table.
+// band table; a trace its magnification would carry past half a row is drawn
+// smaller, so each stays inside its own row.
 //
 // Nothing here divides by zero, loops without end or reads past an array: a
 // sample rate, record time or full-scale count of 0, a zoom window with

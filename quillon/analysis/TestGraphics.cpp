@@ -139,16 +139,46 @@ void TestGraphics::build()
     if (PassVar == QLatin1String("Displacement")) setCaption(LoadResString(1459) + event);
     if (PassVar == QLatin1String("Acceleration")) setCaption(LoadResString(1481) + event);
 
+    keepInputs(inputsInMemory());
+    drawnMode_ = PassVar;
+    drawPicture();
+    setVbWindowState(ui::vbMaximized);
+}
+
+void TestGraphics::keepInputs(const graphs::GraphInputs &in)
+{
+    drawn_ = in;
+    kept_ = true;
+    const int samples = std::max(in.validSamples, 0) + 1;  // sample i at [i]
+    for (std::size_t k = 0; k < 3; ++k) {
+        samples_[k].clear();
+        if (in.channels[k]) samples_[k].assign(in.channels[k], in.channels[k] + samples);
+        drawn_.channels[k] = in.channels[k] ? samples_[k].data() : nullptr;
+        pulses_[k].clear();
+        if (in.pulses[k]) pulses_[k].assign(in.pulses[k], in.pulses[k] + std::max(in.pulseCapacity, 0));
+        drawn_.pulses[k] = in.pulses[k] ? pulses_[k].data() : nullptr;
+    }
+}
+
+void TestGraphics::drawPicture()
+{
     const QSize pixels = picGraph->size();
     picture_.clear();
     picture_.setMergeLines(true);
     picture_.setSize(picGraph->WidthTwips(), picGraph->HeightTwips());
     picture_.setFontName(font().family());
     picture_.setFontSize(font().pointSizeF() > 0 ? font().pointSizeF() : 8.25);
-    graphs::drawGraphPicture(picture_, pixels.width(), pixels.height(), inputsInMemory(), PassVar,
-                             Forms::KRPFFT().FFTX1);
+    graphs::drawGraphPicture(picture_, pixels.width(), pixels.height(), drawn_, drawnMode_, Forms::KRPFFT().FFTX1);
     picture_.replay(*picGraph);
-    setVbWindowState(ui::vbMaximized);
+}
+
+// The picture follows the window's size (maximised, restored, resized).
+void TestGraphics::Form_Resize()
+{
+    if (!kept_) return;
+    const QSize before = picGraph->size();
+    layOut();
+    if (picGraph->size() != before) drawPicture();
 }
 
 // The window never shrinks below the browser of the model.

@@ -7,7 +7,10 @@
 // make the displacement or acceleration report page of the Print Mode.
 //
 // The picture is built at the first showing after each load (GraphDrawing.h, on a recording
-// replayed onto picGraph); resizing redraws nothing and the pointer reads
+// replayed onto picGraph) from a copy of the event in memory taken then; a
+// resize (the window opens maximised) lays the picture out on the new size
+// and draws that copy again, so the picture fills the window and shows the
+// event of its caption whatever is in memory since. The pointer reads
 // nothing out.
 
 #include "quillon/analysis/GraphDrawing.h"
@@ -20,6 +23,10 @@
 #include <QPointer>
 #include <QString>
 #include <QToolButton>
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 class TestGraphics : public ui::Form {
     Q_OBJECT
@@ -45,10 +52,18 @@ public:
 protected:
     void buildControls() override;
     void Form_Activate() override;
+    void Form_Resize() override;
 
 private:
     bool built_ = false;
     void build();
+    // The inputs of the picture with the channels and pulses copied.
+    void keepInputs(const graphs::GraphInputs &in);
+    void drawPicture();
+    graphs::GraphInputs drawn_;
+    bool kept_ = false;  // drawn_ holds this load's event
+    QString drawnMode_;
+    std::array<std::vector<std::int32_t>, 3> samples_, pulses_;
     draw::RecordingSurface picture_;
     void sizeAgainstBrowser();
     void layOut();

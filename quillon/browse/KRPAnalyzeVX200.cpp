@@ -93,7 +93,8 @@ void KRPAnalyzeVX200::buildZoomControls()
     Frame2 = control<QGroupBox>(Frame1, "Frame2", {120, 360 - 240, 1695, 1215});
     Frame2->setTitle(QStringLiteral("Zoom control"));
     ZoomLNum = captionLabel(Frame2, "ZoomLNum", QString(), {120, 360, 375, 255});
-    ZoomPercent = captionLabel(Frame2, "ZoomPercent", QString(), {600, 360, 495, 255});
+    // Wider than its design width, up to ZoomRNum, so that "13.11%" shows whole.
+    ZoomPercent = captionLabel(Frame2, "ZoomPercent", QString(), {600, 360, 600, 255});
     ZoomRNum = captionLabel(Frame2, "ZoomRNum", QString(), {1200, 360, 375, 255});
     ZoomLeft = control<QPushButton>(Frame2, "ZoomLeft", {120, 720, 375, 375});
     ZoomLeft->setText(QStringLiteral("<"));

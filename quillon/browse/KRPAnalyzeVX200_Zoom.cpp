@@ -10,10 +10,10 @@
 
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
+#include "common/Peaks.h"
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Screen.h"
-#include "platform/vb/Format.h"
 
 namespace v2 = browse::vx200;
 
@@ -21,7 +21,6 @@ namespace {
 
 constexpr double LetterRise = 190;
 constexpr double ZoomTickStart = 0.7;
-constexpr double ScaleFontSize = 5;
 
 browse::PictureRect rectOf(const ui::PictureBox &p) { return {p.Left(), p.Top(), p.Width(), p.Height()}; }
 
@@ -94,26 +93,17 @@ void KRPAnalyzeVX200::Draw_Zoomed_Waves()
         FormSurface->Print(v2::zoomTickLabel(view, h.Sample_Rate, i));
     }
 
-    FormSurface->setFontSize(ScaleFontSize);
-    const double scale = h.Seismic_Plot_Scale > 0
-                             ? h.Gain_Setting * common::Unit_Factors.Vel_Factor * 4 / h.Seismic_Plot_Scale
-                             : 0;
-    const QString scaleText = vb::Format(scale, QStringLiteral("###.#0"));
-    for (int i = 0; i < 3; ++i) {
-        FormSurface->setCurrentX(10);
-        FormSurface->setCurrentY(LWave->Top() + i * LWave->Height());
-        FormSurface->Print(scaleText);
-    }
-    for (ui::PictureBox *b : {LWave.data(), TWave.data(), VWave.data()}) {
-        FormSurface->setCurrentX(0);
-        FormSurface->setCurrentY(b->Top() + b->Height() / 2 - 100);
-        FormSurface->Print(QStringLiteral("    0"));
-    }
+    browse::DrawingGeometry g;
+    g.LWave = rectOf(*LWave);
+    g.TWave = rectOf(*TWave);
+    g.VWave = rectOf(*VWave);
+    v2::Draw_Scale_Labels(s, g, v2::TraceWindow::Analysis);
 
+    const double seismicScale = common::effectiveSeismicPlotScale();  // as the full view draws
     const common::ChannelData &d = common::Channel_Data;
     const common::ChannelArray *channels[4] = {&d.Channel_R, &d.Channel_T, &d.Channel_V, &d.Channel_A};
     for (std::size_t i = 0; i < 4; ++i)
-        v2::drawZoomedTrace(*waves()[i], *channels[i], view, i < 3 ? h.Seismic_Plot_Scale : h.Air_Plot_Scale,
+        v2::drawZoomedTrace(*waves()[i], *channels[i], view, i < 3 ? seismicScale : h.Air_Plot_Scale,
                             samples);
 }
 

@@ -314,6 +314,7 @@ void KRPPresentVX200::contactInstrument()
         ui::MsgBox(LoadResString(1425), ui::vbOKOnly | ui::vbExclamation, LoadResString(1426));
         common::Abort_Flag = QStringLiteral("No");
         bool found = false;
+        dlg.showModelCaption();
         {
             vxlink::Dialogue guard(*this);
             found = dlg.ReadVX200Directory();

@@ -178,6 +178,7 @@ void KRPAddressBook::dialVx200()
     }
     ui::MsgBox(LoadResString(1427), ui::vbOKOnly, LoadResString(1418) + LoadResString(1072));
     KRPDialog& dlg = Forms::KRPDialog();
+    dlg.showModelCaption();
     dlg.setStatus(LoadResString(1316));
     dlg.Show();
     Abort_Flag = QStringLiteral("No");

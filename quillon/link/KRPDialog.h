@@ -78,8 +78,9 @@ public:
     // Sets the status line and repaints it at once; a run's line (see
     // setRunLine) stays in front of it.
     void setStatus(const QString& text);
-    // A run of several dialogues (the VX200 download) keeps its place, as
-    // "event 2 of 5", in front of every status; empty ends it.
+    // A run of several dialogues (the VX200 directory read, the VX200
+    // download) keeps its place, as "event 2 of 5", in front of every
+    // status; empty ends it.
     void setRunLine(const QString& text);
     // The caption of the model the settings hold now (the window may have
     // loaded for another model before the settings changed).
@@ -100,6 +101,8 @@ private:
     void writeToPort(const QByteArray& bytes);
     void armReplyTimer();
     void wakeVx200();
+    // The directory command and its answer parsed into the shared VX200 state.
+    void listVx200Directory();
     QString typeVx200Command(double echoWait);
     void collectVx200Answer();
 

@@ -119,7 +119,15 @@ void KRPDialog::KRPGetVX200Summary()
     }
     VXInstrument->setInBufferCount(0);
     wakeVx200();
-    setStatus(LoadResString(1411) + QStringLiteral("....."));
+    const QString reading = LoadResString(1411) + QStringLiteral(".....");
+    setStatus(reading);
+    setRunLine(reading);  // the dialogue's attempts follow it
+    listVx200Directory();
+    setRunLine(QString());
+}
+
+void KRPDialog::listVx200Directory()
+{
     Command_Buffer = QStringLiteral("DIR");
     InstructVX200();
     if (vx200::asksForFrenchCommand(Receive_Buffer)) {

@@ -214,7 +214,13 @@ TEST_P(TextFit, VX200BrowserAndAnalysisWindow)
     w.Show();
     ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, 1, 1));
     expectNoCuts(w);
-    expectNoCuts(Forms::KRPAnalyzeVX200());
+    KRPAnalyzeVX200& analysis = Forms::KRPAnalyzeVX200();
+    expectNoCuts(analysis);
+    // A zoom shows the share on display, "13.11%".
+    analysis.Wave_MouseDown(300);
+    analysis.Wave_MouseUp(3000);
+    ASSERT_TRUE(analysis.ZoomPercent->text().endsWith(QLatin1Char('%')));
+    expectNoCuts(analysis);
 }
 
 using Opener = std::function<ui::Form&()>;

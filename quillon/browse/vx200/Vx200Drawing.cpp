@@ -25,6 +25,9 @@ constexpr double LabelDrop = 10;        // time labels start this far under AWav
 constexpr double LabelShift = 100;      // ... and this far right of their tick
 constexpr double ZeroLabelRise = 100;   // "    0" stands this far above a zero line
 constexpr double ScaleFontSize = 5;
+// The full-scale labels start two pixels in from the window's edge, so a
+// leading point (".50") shows whole.
+constexpr double ScaleLabelLeft = 30;
 constexpr double BrowserFontSize = 8;
 constexpr double CountsPerVectorUnit = 128;
 constexpr int PulsePoints = common::MaxPulsePoints;
@@ -79,23 +82,6 @@ void drawTimeAxis(const EventSurfaces& s, const DrawingGeometry& g, TraceWindow 
     }
 }
 
-// The seismic full scale at the three seismic picture tops and "    0"
-// beside their zero lines, in the 5-point font.
-void drawScaleLabels(const EventSurfaces& s, const DrawingGeometry& g, TraceWindow window)
-{
-    const auto& h = Event_Header;
-    draw::Surface& form = s.FormSurface;
-    form.setFontSize(ScaleFontSize);
-    const bool metricFile = h.File_Units == QLatin1String("MM");
-    const double u = window == TraceWindow::Browser && metricFile ? common::MmPerInch : 1;
-    const double f = 4 / common::effectiveSeismicPlotScale() * h.Gain_Setting * common::Unit_Factors.Vel_Factor * u;
-    if (!std::isfinite(f)) return;  // a zero magnification: the labels are left out
-    const QString text = vb::FormatShown(f, QStringLiteral("###.#0"));
-    for (int k = 0; k < 3; ++k) printAt(form, 10, g.LWave.Top + k * g.LWave.Height, text);
-    for (const PictureRect* r : {&g.LWave, &g.TWave, &g.VWave})
-        printAt(form, 0, r->Top + r->Height / 2 - ZeroLabelRise, QStringLiteral("    0"));
-}
-
 // The traces and their markers; returns the largest vector sum in counts/128.
 double drawTracesAndMarkers(const EventSurfaces& s)
 {
@@ -138,6 +124,21 @@ void Draw_Zero_Lines(const EventSurfaces& s) { Draw_Wave_Frames(s); }
 
 void Clear_Trace_Margins(draw::Surface& form, const DrawingGeometry& g) { Clear_Scale_Margins(form, g, LabelStrip); }
 
+void Draw_Scale_Labels(const EventSurfaces& s, const DrawingGeometry& g, TraceWindow window)
+{
+    const auto& h = Event_Header;
+    draw::Surface& form = s.FormSurface;
+    form.setFontSize(ScaleFontSize);
+    const bool metricFile = h.File_Units == QLatin1String("MM");
+    const double u = window == TraceWindow::Browser && metricFile ? common::MmPerInch : 1;
+    const double f = 4 / common::effectiveSeismicPlotScale() * h.Gain_Setting * common::Unit_Factors.Vel_Factor * u;
+    if (!std::isfinite(f)) return;  // a zero magnification: the labels are left out
+    const QString text = vb::FormatShown(f, QStringLiteral("###.#0"));
+    for (int k = 0; k < 3; ++k) printAt(form, ScaleLabelLeft, g.LWave.Top + k * g.LWave.Height, text);
+    for (const PictureRect* r : {&g.LWave, &g.TWave, &g.VWave})
+        printAt(form, 0, r->Top + r->Height / 2 - ZeroLabelRise, QStringLiteral("    0"));
+}
+
 double Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySizes& apply, TraceWindow window)
 {
     const bool browser = window == TraceWindow::Browser;
@@ -154,7 +155,7 @@ double Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySi
     }
     Draw_Channel_Letters(s);
     drawTimeAxis(s, g, window);
-    drawScaleLabels(s, g, window);
+    Draw_Scale_Labels(s, g, window);
     if (browser) s.FormSurface.setFontSize(BrowserFontSize);
 
     double vectorSum = drawTracesAndMarkers(s);

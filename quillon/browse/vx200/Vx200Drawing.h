@@ -60,6 +60,13 @@ void Clear_Trace_Margins(draw::Surface& form, const DrawingGeometry& g);
 double Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySizes& apply,
                         TraceWindow window = TraceWindow::Browser);
 
+// The seismic full scale, 4 / magnification x Gain_Setting x Vel_Factor (x
+// 25.4 in the browser for a metric file), at the three seismic picture tops
+// and "    0" beside their zero lines, in the 5-point font; the full and the
+// zoomed views both draw them. The magnification is the one the traces are
+// drawn at (common::effectiveSeismicPlotScale).
+void Draw_Scale_Labels(const EventSurfaces& s, const DrawingGeometry& g, TraceWindow window);
+
 // The 400-point calibration pulse of each channel: the pulse pictures
 // cleared, y = SHc/2 + SHc x count / 64, held at the bottom edge (SHc).
 void Draw_Cal_Pulses(const EventSurfaces& s);

@@ -258,3 +258,36 @@ TEST(GraphDrawing, TimeLabelsStartInsideThePicture)
         for (const auto &t : s.texts()) EXPECT_GE(t.x, 0) << t.text.toStdString();
     }
 }
+
+// A derived trace that its magnification would carry past half a row is
+// drawn smaller: each stays inside its own row, the R row below the line
+// between the panels, and still fills it.
+TEST(GraphDrawing, DerivedTracesStayInsideTheirRows)
+{
+    std::vector<std::int32_t> samples(4097, 0);
+    for (int i = 1; i <= 4096; ++i)
+        samples[std::size_t(i)] = std::int32_t(std::lround(3000 * std::sin(2 * std::numbers::pi * 10 * i / 1024)));
+    graphs::GraphInputs in = record(4);
+    in.adcCounts = 2048;  // the largest excursion at the whole magnification: about 0.7 row
+    in.validSamples = 4096;
+    in.channels = {samples.data(), samples.data(), samples.data()};
+    fft::FFTX fftx;
+    const double h = H / 7, pixel = 1;
+    for (const char *mode : {"Acceleration", "Displacement"}) {
+        SCOPED_TRACE(mode);
+        draw::RecordingSurface s(W * 15, H * 15);
+        s.setMergeLines(true);
+        graphs::drawGraphPicture(s, W, H, in, QString::fromLatin1(mode), fftx);
+        int row = 4;
+        for (const auto &p : s.polylines()) {
+            if (p.color != draw::vbRed) continue;
+            const double zero = row * h - 0.05 * H;
+            double largest = 0;
+            for (const QPointF &q : p.points) largest = std::max(largest, std::abs(q.y() / 15 - zero));  // twips
+            EXPECT_LE(largest, h / 2 - pixel + 1e-6) << "row " << row;
+            EXPECT_GT(largest, h / 2 - 2 * pixel) << "row " << row;
+            ++row;
+        }
+        EXPECT_EQ(row, 7);
+    }
+}

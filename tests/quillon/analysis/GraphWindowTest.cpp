@@ -98,9 +98,10 @@ TEST_F(GraphWindow, BlackVelocityAboveRedDerivedRowsBelow)
         SCOPED_TRACE(mode);
         TestGraphics &w = open(QString::fromLatin1(mode));
         const QImage image = w.picGraph->image();
-        // A derived trace swings at least half a row: up to about 0.45 H - H / 14.
+        // The derived traces stay below the line between the panels, off its
+        // pixel row.
         const double split = 0.45 * image.height();
-        const Split red = pixelsOf(image, qRgb(255, 0, 0), split - image.height() / 14.0);
+        const Split red = pixelsOf(image, qRgb(255, 0, 0), std::floor(split) + 1);
         const Split black = pixelsOf(image, qRgb(0, 0, 0), split);
         EXPECT_EQ(red.above, 0);
         EXPECT_GT(red.below, 500);

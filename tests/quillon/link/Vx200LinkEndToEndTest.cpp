@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -232,6 +233,40 @@ TEST_F(Vx200Link, ATrickleSlowerThanTheReplyTimeIsTimedOut)
     EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
 }
 
+// The link window loaded for a VX300 before the settings named the VX200:
+// the contact command's directory read names the VX200 and keeps its own line in front of the
+// attempts, as the download keeps its event count; the line ends with it.
+TEST_F(Vx200Link, TheDirectoryReadNamesTheVx200AndKeepsItsLineInFrontOfTheAttempts)
+{
+    start();
+    common::Settings_Cache.VXType = QStringLiteral("VX300");
+    KRPDialog& d = Forms::KRPDialog();
+    d.Load();
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    QStringList statuses;
+    sim->afterSettle = [&, advance = sim->afterSettle] {
+        advance();
+        if (d.vxmessages && (statuses.isEmpty() || statuses.last() != d.vxmessages->text()))
+            statuses << d.vxmessages->text();
+    };
+    testsupport::answerButton(ui::vbOK);  // "When graph is in ready state, click OK."
+    Forms::KRPPresentVX200().Toolbar1_ButtonClick(KRPPresentVX200::ContactButton);
+    ASSERT_TRUE(ui::formIfLoaded<KRPPresentVX200Data>());
+    EXPECT_EQ(d.Caption(), QStringLiteral("VX200 - ") + LoadResString(1226));
+    // "Attempting summary download..... - Sending command ..... Attempts #1", then "Receiving data"
+    const QString attempt = QLatin1Char(' ') + LoadResString(1460) + QStringLiteral(" #1");
+    for (const int step : {1476, 1477}) {
+        const QString seen = LoadResString(1411) + QStringLiteral("..... - ") + LoadResString(step) + attempt;
+        // (the received data's stars may follow it before the next look)
+        const bool shown = std::any_of(statuses.begin(), statuses.end(), [&](const QString& t) { return t.startsWith(seen); });
+        EXPECT_TRUE(shown) << seen.toStdString() << "\n" << statuses.join('\n').toStdString();
+    }
+    d.setStatus(LoadResString(1421));
+    EXPECT_EQ(d.vxmessages->text(), LoadResString(1421));
+    testsupport::answerButton(ui::vbOK);  // "Please turn the unit OFF."
+    ASSERT_TRUE(ui::unload<KRPPresentVX200Data>());
+}
+
 TEST_F(Vx200Link, ATrickleWithinTheReplyTimeIsCollectedWithStars)
 {
     start();
@@ -244,7 +279,7 @@ TEST_F(Vx200Link, ATrickleWithinTheReplyTimeIsCollectedWithStars)
     EXPECT_EQ(count(receivedText(), "DIR\r"), 1);
     EXPECT_EQ(vxlink::Instrument_Event_Count, 3);
     ASSERT_FALSE(statuses.isEmpty());
-    EXPECT_TRUE(statuses.first().startsWith(LoadResString(1477))) << statuses.first().toStdString();
+    EXPECT_TRUE(statuses.first().contains(LoadResString(1477))) << statuses.first().toStdString();
 }
 
 TEST_F(Vx200Link, ASilentInstrumentTimesOutAtTheWakeUp)

@@ -238,3 +238,45 @@ TEST_F(AnalyzeWindow, WithoutAnEvent)
 }
 
 }  // namespace
+
+// A peak above the largest fixed magnification leaves the record's own
+// magnification at 0 and the pictures at the automatic one: the zoomed view
+// draws its traces and full-scale labels at that magnification, as the full
+// view does (not flat under ".00").
+TEST_F(AnalyzeWindow, TheZoomedViewKeepsTheFullViewsMagnification)
+{
+    fx::Vx200Event event = fx::numberedVx200Event(5);
+    event.peakR = 9.5;
+    loadEvent(event);
+    ASSERT_EQ(common::Event_Header.Seismic_Plot_Scale, 0);
+    KRPAnalyzeVX200 &w = open();
+    const QPoint origin = w.FormSurface->mapFrom(&w, w.LWave->mapTo(&w, QPoint(0, 0)));
+    const QRect labels(0, origin.y(), origin.x(), 3 * w.LWave->height());
+    // The labels' ink over the margin's own colour (the zoomed view clears
+    // the margin in the menu colour first): ".00" for "8.00" has a third less.
+    auto ink = [&] {
+        const QImage image = w.FormSurface->image().copy(labels);
+        const int background = qGray(image.pixel(0, image.height() - 1));
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) sum += std::max(0, background - qGray(image.pixel(x, y)));
+        return sum;
+    };
+    const double fullView = ink();
+    ASSERT_GT(fullView, 0);
+    auto offZeroLine = [&] {
+        const QImage trace = w.LWave->image();
+        int dark = 0;
+        // Above the second ticks (from 0.7 of the height) and right of the letter.
+        for (int y = 0; y < int(0.65 * trace.height()); ++y)
+            for (int x = 30; x < trace.width(); ++x)
+                dark += std::abs(y - trace.height() / 2) > 3 && qGray(trace.pixel(x, y)) < 100;
+        return dark;
+    };
+    ASSERT_GT(offZeroLine(), 0);
+    w.Wave_MouseDown(1);
+    w.Wave_MouseUp(w.LWave->ScaleWidth() - 1);
+    ASSERT_EQ(common::Zoom_Level, 1);
+    EXPECT_NEAR(ink(), fullView, 0.1 * fullView);
+    EXPECT_GT(offZeroLine(), 0);
+}

@@ -330,6 +330,28 @@ TEST_F(Vx200Browser, EventDrawnWithTracesMarkersAndTimeLabels)
     EXPECT_GT(label, 10);
 }
 
+// The full-scale labels left of the traces start inside the window: a
+// leading point (".50") has no ink in the window's first pixel column.
+TEST_F(Vx200Browser, FullScaleLabelsStartInsideTheWindow)
+{
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    for (int row = 1; row <= common::Event_List_Count; ++row) {
+        ASSERT_TRUE(click(w, row, 1));
+        SCOPED_TRACE(w.KRPDataDetail->TextMatrix(row, 1).toStdString());
+        const QImage form = w.FormSurface->image();
+        const QPoint waveTop = w.FormSurface->mapFrom(&w, w.LWave->mapTo(&w, QPoint(0, 0)));
+        for (int k = 0; k < 3; ++k) {
+            const int top = waveTop.y() + k * w.LWave->height();
+            int firstInk = -1;
+            for (int x = 0; x < waveTop.x() && firstInk < 0; ++x)
+                for (int y = top; y < top + 8 && y < form.height(); ++y)
+                    if (qGray(form.pixel(x, y)) < 200) firstInk = x;
+            EXPECT_GE(firstInk, 1) << "label " << k;
+        }
+    }
+}
+
 // ---- commands ------------------------------------------------------------------
 
 TEST_F(Vx200Browser, DbButtonAnswers)
