@@ -330,6 +330,39 @@ TEST_F(Vx200Browser, EventDrawnWithTracesMarkersAndTimeLabels)
     EXPECT_GT(label, 10);
 }
 
+// What the window draws for an event does not depend on the event drawn
+// before it: no time or full-scale label, trace or marker of the previous
+// drawing stays, for every ordered pair of the five kinds, at the design
+// size and in a wider window.
+TEST_F(Vx200Browser, ADrawingKeepsNothingOfTheEventBeforeIt)
+{
+    vx200files::writeEveryKind(folder);
+    KRPPresentVX200& w = open();
+    for (const int width : {1000, 1600}) {
+        SCOPED_TRACE(width);
+        w.Move(0, 0, ui::toTwipsX(width), ui::toTwipsY(700));
+        vb::DoEvents();
+        const int rows = common::Event_List_Count;
+        ASSERT_EQ(rows, 5);
+        const auto drawing = [&] {
+            QList<QImage> images{w.FormSurface->image()};
+            for (ui::PictureBox* p : {w.LWave.data(), w.TWave.data(), w.VWave.data(), w.AWave.data()})
+                images << p->image();
+            return images;
+        };
+        for (int shown = 1; shown <= rows; ++shown) {
+            ASSERT_TRUE(click(w, shown, 1));
+            const QList<QImage> alone = drawing();
+            for (int before = 1; before <= rows; ++before) {
+                SCOPED_TRACE(testing::Message() << "row " << before << " then row " << shown);
+                ASSERT_TRUE(click(w, before, 1));
+                ASSERT_TRUE(click(w, shown, 1));
+                EXPECT_TRUE(drawing() == alone);
+            }
+        }
+    }
+}
+
 // The full-scale labels left of the traces start inside the window: a
 // leading point (".50") has no ink in the window's first pixel column.
 TEST_F(Vx200Browser, FullScaleLabelsStartInsideTheWindow)
