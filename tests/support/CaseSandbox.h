@@ -1,11 +1,25 @@
 #pragma once
-// Each test case gets folders of its own under the test's sandbox, also when
-// the cases of one test program run in one process one after another, so no
-// case sees the database or settings file another left behind.
+// Each test case gets folders of its own, also when the cases of one test
+// program run in one process one after another, so no case sees the database
+// or settings file another left behind.
 
 #include <QString>
 
 #include <gtest/gtest.h>
+
+namespace testsupport {
+
+// For a test main, before installDialogCheck: before each case a fresh folder
+// beside the process's sandbox (QUILLON_TEST_SANDBOX, made by
+// cmake/test-sandbox.sh; the temporary folder's quillon-tests without it)
+// holds the case's settings (XDG_CONFIG_HOME, and QSettings' user folder),
+// root folder (QUILLON_ROOT) and program folder (QUILLON_HOME), and
+// QUILLON_TEST_SANDBOX names it while the case runs; the case starts in the
+// current folder the process started in. The folder is removed
+// when the case passes and kept (its name printed) when it fails.
+void installCaseSandbox();
+
+} // namespace testsupport
 
 namespace settingstest {
 
