@@ -13,7 +13,8 @@ namespace testsupport {
 
 namespace {
 
-// The folders a sandbox stands for, below its own folder.
+// The folders a sandbox stands for, below its own folder, laid out as
+// cmake/test-sandbox.sh lays out the process's (which the NO_QT tests use).
 void pointAt(const QString &folder)
 {
     const QString config = folder + QStringLiteral("/config");
