@@ -1,9 +1,13 @@
 # quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT | WM | GUI | NO_QT] [TIMEOUT <s>])
 #
-# One GoogleTest executable, its cases registered with CTest one by one.
-# Every test case runs with the offscreen Qt platform and with its own
-# settings, root and program folders under the build tree (cmake/test-sandbox.sh),
-# so no case touches the user's real configuration or another case's files.
+# One GoogleTest executable, registered with CTest one entry per test suite
+# (cmake/QuillonTestEntries.cmake): a suite's cases run in one process, one
+# after another. TIMEOUT is a case's; a suite's is its cases' added up, capped.
+# Every process runs with the offscreen Qt platform in a sandbox folder under
+# the build tree (cmake/test-sandbox.sh), and the test main gives every case
+# its own settings, root and program folders inside it (tests/support/
+# CaseSandbox.h), so no case touches the user's real configuration or another
+# case's files.
 # Every test main installs the scripted dialogs and fails a test on any
 # unexpected message (tests/support/DialogCheck.h). QT links the Qt test main
 # (with a QApplication on the offscreen platform); GUI the main with a
@@ -12,7 +16,7 @@
 # plain test main of tests/support, or with NO_QT, for a test that links
 # nothing of Qt (it builds in the sanitizer build too), GoogleTest's own.
 # WM is QT on a real X display with a window manager in place of the
-# offscreen platform (cmake/wm-session.sh: Xvfb and openbox, one per case), for
+# offscreen platform (cmake/wm-session.sh: Xvfb and openbox, one per suite), for
 # the tests of placement, frames, focus and real key events (xdotool).
 function(quillon_add_test name)
   cmake_parse_arguments(T "QT;WM;GUI;NO_QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -44,10 +48,8 @@ function(quillon_add_test name)
     set(T_TIMEOUT 120)
   endif()
   set(sandbox ${CMAKE_BINARY_DIR}/test-sandbox/${name})
-  # The sandbox environment goes in through a launcher: gtest_discover_tests
-  # flattens a list-valued ENVIRONMENT property, which would leave every
-  # variable but the first unset and the tests in the user's real folders.
-  # The launcher also gives each case folders of its own (cmake/test-sandbox.sh).
+  # The sandbox environment goes in through a launcher, which also gives each
+  # process a folder of its own (cmake/test-sandbox.sh).
   # The sanitizer build's leak check skips what system libraries keep
   # (cmake/lsan-suppressions.txt names each and why).
   set(leak_options)
@@ -57,11 +59,53 @@ function(quillon_add_test name)
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
     ${CMAKE_COMMAND} -E env QUILLON_TEST_SANDBOX=${sandbox} ${leak_options}
     ${CMAKE_SOURCE_DIR}/cmake/test-sandbox.sh ${platform_run})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT ${T_TIMEOUT})
+  set_property(TARGET ${name} PROPERTY QUILLON_CASE_TIMEOUT ${T_TIMEOUT})
+  quillon_register_test_entries(${name})
+endfunction()
+
+# quillon_register_test_entries(<test target>): before every ctest run, the
+# program's entries are written afresh when the program or this registration
+# is newer than them (cmake/QuillonTestEntries.cmake); the locale runs come
+# from the target's properties, which quillon_add_locale_runs may set later.
+# QUILLON_TEST_CASES=1 in ctest's environment registers every case on its own.
+function(quillon_register_test_entries name)
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  set(script ${CMAKE_SOURCE_DIR}/cmake/QuillonTestEntries.cmake)
+  set(program $<TARGET_FILE:${name}>)
+  get_property(launcher TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)
+  set(executor)
+  foreach(part IN LISTS launcher)
+    string(APPEND executor " [==[${part}]==]")
+  endforeach()
+  set(property "$<TARGET_PROPERTY:${name},QUILLON")
+  string(CONCAT content
+    "set(mode suites)\n"
+    "if(\"\$ENV{QUILLON_TEST_CASES}\")\n"
+    "  set(mode cases)\n"
+    "endif()\n"
+    "set(entries \"${base}_\${mode}.cmake\")\n"
+    "if(EXISTS \"${program}\")\n"
+    "  if(NOT EXISTS \"\${entries}\" OR NOT \"\${entries}\" IS_NEWER_THAN \"${program}\"\n"
+    "     OR NOT \"\${entries}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"\n"
+    "     OR NOT \"\${entries}\" IS_NEWER_THAN \"${script}\")\n"
+    "    include(\"${script}\")\n"
+    "    quillon_write_test_entries(\n"
+    "      EXECUTABLE [==[${program}]==]\n"
+    "      EXECUTOR${executor}\n"
+    "      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n"
+    "      MODE \${mode}\n"
+    "      TIMEOUT ${property}_CASE_TIMEOUT>\n"
+    "      LOCALE_FILTER [==[${property}_LOCALE_FILTER>]==]\n"
+    "      LOCALE_TIMEOUT [==[${property}_LOCALE_TIMEOUT>]==]\n"
+    "      LOCALE_ENV [==[${QUILLON_COMMA_LOCALE_DIR}]==]\n"
+    "      OUTPUT \"\${entries}\")\n"
+    "  endif()\n"
+    "  include(\"\${entries}\")\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT ${base}_entries.cmake CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_entries.cmake)
 endfunction()
 
 # quillon_batch_test_sources(<target>): a test's sources compile as one unit
@@ -214,30 +258,19 @@ function(quillon_list_unity_sources file)
   file(GENERATE OUTPUT ${file} CONTENT "${lines}")
 endfunction()
 
-# quillon_add_locale_runs(<test target> FILTER <gtest filter>)
+# quillon_add_locale_runs(<test target> FILTER <gtest filter> [TIMEOUT <s>])
 # Runs the chosen cases of a test program once more under each decimal-comma
 # locale of the C library and of Qt: LC_ALL=de_DE.UTF-8 and fr_FR.UTF-8, built
 # by cmake/comma-locales.sh into the build tree (LOCPATH), so no root and no
 # installed locale is needed. The cases compare every number with the text of
 # the C run; one written with the user's comma where a period belongs fails.
-# Each case runs on its own, as <case>.de_DE and <case>.fr_FR, label "locale";
-# the sandbox launcher sets the locale from QUILLON_TEST_LOCALE.
+# The chosen cases of each suite run in one process, as <suite>.de_DE and
+# <suite>.fr_FR, label "locale" (cmake/QuillonTestEntries.cmake); the sandbox
+# launcher sets the locale from QUILLON_TEST_LOCALE. TIMEOUT is a case's.
 function(quillon_add_locale_runs target)
   cmake_parse_arguments(L "" "FILTER;TIMEOUT" "" ${ARGN})
   if(NOT L_TIMEOUT)
     set(L_TIMEOUT 120)
   endif()
-  foreach(locale de_DE fr_FR)
-    gtest_discover_tests(${target}
-      TEST_SUFFIX .${locale}
-      TEST_FILTER "${L_FILTER}"
-      TEST_LIST ${target}_${locale}_TESTS
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES
-        ENVIRONMENT "QUILLON_TEST_LOCALE=${locale}.UTF-8:${QUILLON_COMMA_LOCALE_DIR}"
-        FIXTURES_REQUIRED comma_locales
-        LABELS locale
-        TIMEOUT ${L_TIMEOUT})
-  endforeach()
+  set_target_properties(${target} PROPERTIES QUILLON_LOCALE_FILTER "${L_FILTER}" QUILLON_LOCALE_TIMEOUT ${L_TIMEOUT})
 endfunction()

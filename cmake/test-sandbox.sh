@@ -1,10 +1,12 @@
 #!/bin/sh
-# Runs one test command in a sandbox of its own: a fresh folder under
-# $QUILLON_TEST_SANDBOX that holds the settings (XDG_CONFIG_HOME), the root
-# folder standing for drive C: (QUILLON_ROOT) and the program folder
-# (QUILLON_HOME). CTest runs the cases of one test program in parallel, so
-# each case needs folders nobody else writes. The folder is removed when the
-# case passes and kept for inspection when it fails. The cases of every
+# Runs one test command (a test suite's cases, or one case) in a sandbox of
+# its own: a fresh folder under $QUILLON_TEST_SANDBOX that holds the settings
+# (XDG_CONFIG_HOME), the root folder standing for drive C: (QUILLON_ROOT) and
+# the program folder (QUILLON_HOME). CTest runs the suites of one test program
+# in parallel, so each process needs folders nobody else writes; the test main
+# gives each case inside the process fresh folders of the same kind beside
+# this one (tests/support/CaseSandbox.h). The folder is removed when the
+# command passes and kept for inspection when it fails. The cases of every
 # test program share one FFTW wisdom file beside the sandboxes, so a
 # transform size is measured once per build tree, not once per case.
 base=${QUILLON_TEST_SANDBOX:-${TMPDIR:-/tmp}/quillon-tests}

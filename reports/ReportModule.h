@@ -127,7 +127,7 @@ struct PageInputs {
     std::function<QString()> vx200Folder;
     QString pdfName;                    // the PDF of this run; empty for printer and preview
     ProgramLines program;
-    QString standardsDbPath;            // KRPBOMI.mdb
+    QString standardsDbPath;            // KRPBOMI.mdb; empty: chart::standardsDbPath() at each read
     // Told when a page cannot read its standard (no BOMTITLES row has
     // FreqPlot, the database does not open, BOMTITLES cannot be read); the
     // chart then ends after its frames. The pages show nothing themselves:

@@ -14,7 +14,6 @@
 #include "platform/fs/Paths.h"
 #include "platform/vb/ShownNumber.h"
 
-#include "tests/support/CaseSandbox.h"
 #include "tests/support/DialogCheck.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +160,6 @@ class ChartDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         QDir(platform::fs::Paths::programFolder()).removeRecursively();
     }
 

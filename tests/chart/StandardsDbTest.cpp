@@ -8,8 +8,6 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 
-#include "tests/support/CaseSandbox.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -26,7 +24,6 @@ class StandardsDbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         // Only ever empty a program folder inside this test's own sandbox.
         const QString sandbox = qEnvironmentVariable("QUILLON_TEST_SANDBOX");
         const QString folder = platform::fs::Paths::programFolder();

@@ -42,7 +42,6 @@ TEST(EditorFolder, CorrectionsFollowTheirOrder)
 
 TEST(EditorFolder, AnotherDriveCountsWhenItsFolderExists)
 {
-    settingstest::useCaseSandbox();
     const QString root = platform::fs::Paths::root();
     ASSERT_TRUE(QDir().mkpath(root + "/D"));
     EXPECT_TRUE(platform::fs::Paths::driveExists("C:"));
@@ -121,7 +120,6 @@ class EditorRecords : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         QDir().mkpath(platform::fs::Paths::programFolder());
         ASSERT_TRUE(calldb::Check_DB().ok);
         ASSERT_TRUE(db.open(calldb::databasePath(), false));

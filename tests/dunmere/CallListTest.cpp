@@ -25,7 +25,6 @@ class CallListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         QDir().mkpath(platform::fs::Paths::programFolder());
         ASSERT_TRUE(platform::fs::Paths::makeWorkFolder());  // as the start-up does
         ASSERT_TRUE(calldb::Check_DB().ok);

@@ -64,7 +64,6 @@ class CallerE2E : public ::testing::Test {
 protected:
     void start(const Scenario &s = {})
     {
-        settingstest::useCaseSandbox();
         QDir(Paths::root()).removeRecursively();  // a case may start more than once
         rig = std::make_unique<Rig>();
         QDir().mkpath(Paths::programFolder());

@@ -24,7 +24,6 @@ QByteArray logBytes()
 
 class CallerLogTest : public ::testing::Test {
 protected:
-    void SetUp() override { settingstest::useCaseSandbox(); }
     platform::clock::VirtualClock clock{QDateTime(QDate(2024, 1, 15), QTime(14, 30, 5))};
     platform::clock::ScopedClock scoped{clock};
 };

@@ -127,7 +127,6 @@ protected:
     void start(const Plan &s)
     {
         ASSERT_TRUE(zoneSet);
-        settingstest::useCaseSandbox();
         QDir(Paths::root()).removeRecursively();  // a case may start more than once
         QDir().mkpath(Paths::programFolder());
         ASSERT_TRUE(Paths::makeWorkFolder());

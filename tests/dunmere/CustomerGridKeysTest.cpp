@@ -29,7 +29,6 @@ struct TypedCustomer {
 TEST(CustomerGridKeys, CustomersTypedWithTabOrShiftTabAreStoredColumnByColumn)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
-    settingstest::useCaseSandbox();
     QDir().mkpath(Paths::programFolder());
     ASSERT_TRUE(Paths::makeWorkFolder());
     ASSERT_TRUE(calldb::Check_DB().ok);

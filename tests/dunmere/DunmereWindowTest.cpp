@@ -76,7 +76,6 @@ class DunmereWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         QDir().mkpath(Paths::programFolder());
         ASSERT_TRUE(Paths::makeWorkFolder());
         serial::CommPort::setSettingsApplication(dunmere::SettingsApp);

@@ -119,7 +119,6 @@ TEST(BuildEventArray, MarkersOnlyOnByteBoundaries)
 
 TEST(PullInventory, BaseNamesKeysAndLetterCase)
 {
-    settingstest::useCaseSandbox();
     const QString folder = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Sites/North"));
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);

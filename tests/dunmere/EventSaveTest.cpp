@@ -70,7 +70,6 @@ TEST(CallerEventName, NameRuleAndDriveRoot)
 
 TEST(CallerEventName, UniqueNameInTheLocationFolder)
 {
-    settingstest::useCaseSandbox();
     const QString site = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Site (2)"));
     QDir(site).removeRecursively();
     QDir().mkpath(site);

@@ -260,7 +260,6 @@ TEST(ScheduleReread, OncePerYearAfterTheFirstSundayOfApril)
 
 TEST(ScheduleFolders, MakeNewUserFolderCreatesEveryLevelAndSkipsEmptyNames)
 {
-    settingstest::useCaseSandbox();
     const QString root = platform::fs::Paths::root();
     ASSERT_TRUE(QDir().mkpath(root + "/QUILLON.TMP"));
     MakeNewUserFolder("D:\\A\\\\B\\");

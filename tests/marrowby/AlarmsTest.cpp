@@ -27,7 +27,10 @@ void readFixtureEvent(const QString &folder)
     ASSERT_EQ(Event_Record.Event_Type, QStringLiteral("0A"));
 }
 
-TEST_F(SweepCase, TheAlarmDecisionFollowsKindLevelsUnitsCalibrationAndAddresses)
+// The alarm cases of a sweep, a suite apart from the sweep's own.
+using AlarmCase = SweepCase;
+
+TEST_F(AlarmCase, TheAlarmDecisionFollowsKindLevelsUnitsCalibrationAndAddresses)
 {
     readFixtureEvent(makeFolder(QStringLiteral("Decide")));
     const QStringList one{QStringLiteral("A@X.COM"), QString(), QString()};
@@ -75,7 +78,7 @@ TEST_F(SweepCase, TheAlarmDecisionFollowsKindLevelsUnitsCalibrationAndAddresses)
     }
 }
 
-TEST_F(SweepCase, TheTextsCarryVelocitiesInTheLocationsUnitsAndTheVectorSumLineOnlyWhenSet)
+TEST_F(AlarmCase, TheTextsCarryVelocitiesInTheLocationsUnitsAndTheVectorSumLineOnlyWhenSet)
 {
     readFixtureEvent(makeFolder(QStringLiteral("Texts")));
     Event_Record.Peak_R = 0.1;

@@ -13,7 +13,6 @@
 #include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
-#include "tests/support/CaseSandbox.h"
 #include "tests/support/UserMonths.h"
 
 #include <QDir>
@@ -53,7 +52,6 @@ class ServicePages : public ::testing::Test {
 public:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         ASSERT_TRUE(dir.isValid());
         common::setTableLanguage(common::Language::English);
         Clear_Event_Data();

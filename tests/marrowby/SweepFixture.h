@@ -16,7 +16,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/Paths.h"
-#include "tests/support/CaseSandbox.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QDir>
@@ -97,7 +96,6 @@ public:
 
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         QDir().mkpath(platform::fs::Paths::programFolder());
         common::setTableLanguage(common::Language::English);
         Program_Folder = DNPath = platform::fs::Paths::programFolder();

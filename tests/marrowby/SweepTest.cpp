@@ -418,10 +418,13 @@ QStringList rowsWithoutFolder(const QString &folder)
     return rows;
 }
 
-// The words of a folder's report E6.pdf but its file path (the page prints it cut).
+// The words of a folder's report E6.pdf but its file path (the page prints it
+// cut, and a long one runs on into the maker's name beside it).
 QStringList reportWords(const QString &folder)
 {
-    QStringList words = pdfText(folder + QStringLiteral("/WWW/E6.pdf")).split(QRegularExpression(QStringLiteral("\\s+")));
+    QString text = pdfText(folder + QStringLiteral("/WWW/E6.pdf"));
+    text.remove(QRegularExpression(QStringLiteral("\\S*/SITES/\\S*?\\\\E6\\.\\w{3}")));
+    QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")));
     words.removeIf([](const QString &w) { return w.contains(QStringLiteral("/SITES/")); });
     return words;
 }

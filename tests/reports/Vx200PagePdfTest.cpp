@@ -20,7 +20,10 @@ namespace {
 
 using namespace vx200pagetest;
 
-TEST_F(Vx200Portrait, PrintedToFileTheBlockTextsStandWhereThePageUnitsPutThem)
+// The printed pages, a suite apart from the drawn ones.
+using Vx200PortraitPdf = Vx200Portrait;
+
+TEST_F(Vx200PortraitPdf, PrintedToFileTheBlockTextsStandWhereThePageUnitsPutThem)
 {
     ASSERT_TRUE(reports::Print_Portrait_VX200(*module).succeeded());
     ASSERT_EQ(printer.jobs.size(), 1u);
@@ -50,7 +53,7 @@ TEST_F(Vx200Portrait, PrintedToFileTheBlockTextsStandWhereThePageUnitsPutThem)
 
 // A colour page with bursts on the radial and transverse channels: its sheet,
 // fonts and texts, and where its blue and red pixels lie.
-TEST_F(Vx200Portrait, PrintedToFileTheChartsAndTracesStandWhereTheirUnitsPutThem)
+TEST_F(Vx200PortraitPdf, PrintedToFileTheChartsAndTracesStandWhereTheirUnitsPutThem)
 {
     common::Settings_Cache.Color = QStringLiteral("Y");
     fx::Vx200Event e = fx::numberedVx200Event(12);
@@ -132,7 +135,7 @@ TEST_F(Vx200Portrait, PrintedToFileTheChartsAndTracesStandWhereTheirUnitsPutThem
 // The landscape page in colour with bursts on the radial, transverse and
 // vertical channels: the sideways sheet, its fonts, texts at their places
 // (18 + 3.78 x, 18 + 5.76 y) and its colours by region at 150 dpi.
-TEST_F(Vx200Portrait, PrintedToFileTheLandscapePageStandsWhereItsUnitsPutItInItsColours)
+TEST_F(Vx200PortraitPdf, PrintedToFileTheLandscapePageStandsWhereItsUnitsPutItInItsColours)
 {
     common::Settings_Cache.Color = QStringLiteral("Y");
     fx::Vx200Event e = fx::numberedVx200Event(12);

@@ -1,24 +1,27 @@
 #pragma once
-// Each test case gets folders of its own under the test's sandbox, also when
-// the cases of one test program run in one process one after another, so no
-// case sees the database or settings file another left behind.
+// Each test case gets folders of its own, also when the cases of one test
+// program run in one process one after another, so no case sees the database
+// or settings file another left behind.
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
-namespace settingstest {
+namespace testsupport {
 
-inline void useCaseSandbox()
-{
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString base = qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/cases/")
-                         + QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.')
-                         + QString::fromUtf8(info->name());
-    qputenv("QUILLON_ROOT", (base + QStringLiteral("/root")).toUtf8());
-    qputenv("QUILLON_HOME", (base + QStringLiteral("/root/Quillon")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toUtf8());
-}
+// For a test main, before installDialogCheck: before each case a fresh folder
+// beside the process's sandbox (QUILLON_TEST_SANDBOX, made by
+// cmake/test-sandbox.sh; the temporary folder's quillon-tests without it)
+// holds the case's settings (XDG_CONFIG_HOME, and QSettings' user folder),
+// root folder (QUILLON_ROOT) and program folder (QUILLON_HOME), and
+// QUILLON_TEST_SANDBOX names it while the case runs; the case starts in the
+// current folder the process started in. The folder is removed
+// when the case passes and kept (its name printed) when it fails.
+void installCaseSandbox();
+
+} // namespace testsupport
+
+namespace settingstest {
 
 // QUILLON_ROOT alone: a root folder of the case's own, named prefix and the
 // case's name, under the test's sandbox (the cases of one file may run at the

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/NumericLocale.h"
+#include "tests/support/CaseSandbox.h"
 #include "tests/support/DialogCheck.h"
 
 int main(int argc, char **argv)
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     platform::app::keepCNumericLocale();
     QGuiApplication::setApplicationName(QStringLiteral("Quillon"));
     ::testing::InitGoogleMock(&argc, argv);
+    testsupport::installCaseSandbox();
     testsupport::installDialogCheck();
     const int rc = RUN_ALL_TESTS();
     testsupport::removeDialogCheck();

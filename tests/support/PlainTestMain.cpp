@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/NumericLocale.h"
+#include "tests/support/CaseSandbox.h"
 #include "tests/support/DialogCheck.h"
 
 int main(int argc, char **argv)
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     platform::app::keepCNumericLocale();
     ::testing::InitGoogleMock(&argc, argv);
+    testsupport::installCaseSandbox();
     testsupport::installDialogCheck();
     const int rc = RUN_ALL_TESTS();
     testsupport::removeDialogCheck();

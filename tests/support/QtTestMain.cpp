@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/VbTimer.h"
 #include "platform/ui/WindowLook.h"
+#include "tests/support/CaseSandbox.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/ScriptedPopup.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     ::testing::InitGoogleTest(&argc, argv);
 
+    testsupport::installCaseSandbox();
     // Every window is unloaded while its test is still the current one, so a
     // message raised by an unload hook is charged to that test.
     testsupport::installDialogCheck(

@@ -145,7 +145,8 @@ reports::PageInputs quillonInputs()
     in.analysis = &analysisView;
     in.progress = &progress;
     in.program = programLines();
-    in.standardsDbPath = chart::standardsDbPath();
+    // standardsDbPath stays empty: each read finds the program folder's file
+    // then, and not the one of the folder in force when the module was made.
     in.standardUnreadable = tellStandardUnreadable;  // the previews too
     in.vx200Folder = [] {
         const auto *vx200 = ui::formIfLoaded<KRPPresentVX200>();

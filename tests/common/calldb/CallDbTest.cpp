@@ -37,7 +37,6 @@ class CallDbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         QDir().mkpath(platform::fs::Paths::programFolder());
     }
 

@@ -7,7 +7,6 @@
 #include "platform/print/ui/PrinterSetup.h"
 #include "platform/print/ui/PrinterSink.h"
 #include "tests/platform/print/PdfReadBack.h"
-#include "tests/support/CaseSandbox.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -55,7 +54,6 @@ class PrintUiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         ASSERT_TRUE(folder_.isValid());
     }
     QString folder() const { return folder_.path(); }

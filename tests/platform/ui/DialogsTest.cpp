@@ -109,6 +109,11 @@ TEST(Dialogs, TestMainFailsLeftoverMessagesAndAnswers) {
         SCOPED_TRACE(c.test);
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
+        // The failing program's kept folders go inside this case's, and with it.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUILLON_TEST_SANDBOX"),
+                   qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QStringLiteral("/selfcheck/process"));
+        p.setProcessEnvironment(env);
         p.start(SELFCHECK_PROGRAM, {QStringLiteral("--gtest_filter=%1").arg(c.test)});
         ASSERT_TRUE(p.waitForFinished(60000));
         const QString out = QString::fromUtf8(p.readAll());

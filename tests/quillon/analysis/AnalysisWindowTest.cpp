@@ -35,6 +35,13 @@ fx::Event otherEvent()
 
 class AnalysisWindow : public EventFolder {
 protected:
+    void SetUp() override
+    {
+        EventFolder::SetUp();
+        // No cursor line, as in a fresh program: an earlier case may have left one.
+        for (std::optional<float> *place : {&common::Cursor_X, &common::Cursor_Y, &common::Drag_Start_X, &common::Drag_Start_Y})
+            place->reset();
+    }
     void TearDown() override
     {
         ui::unload<KRPMultiUse>();

@@ -62,6 +62,7 @@ protected:
         StartupTest::SetUp();
         if (IsSkipped()) return;
         ui::setTwipsPerPixelForTests(15, 15);
+        common::Event_File.clear();  // no event read yet, as in a fresh program
         auto& c = common::Settings_Cache;
         c.VXType = QStringLiteral("VX300");
         c.Units = QStringLiteral("IN");

@@ -79,7 +79,7 @@ TEST(ConfigRecord, Windows1252TextsBothWays)
     EXPECT_EQ(cp1252FromText(QString::fromUtf8("\u4E2D")), std::vector<std::uint8_t>{'?'});
 }
 
-TEST(MainRecord, GoldenVx300DecodesEveryField)
+TEST(MainRecordDecode, GoldenVx300DecodesEveryField)
 {
     const auto m = decodeMain(recordtest::goldenVx300().hex(), Model::Vx300);
     ASSERT_TRUE(m);
@@ -149,7 +149,7 @@ TEST(MainRecord, GoldenVx300DecodesEveryField)
     EXPECT_EQ(m->buildLetter, 'C');
 }
 
-TEST(MainRecord, GoldenVx400ReadsItsOwnPlaces)
+TEST(MainRecordDecode, GoldenVx400ReadsItsOwnPlaces)
 {
     const auto m = decodeMain(recordtest::goldenVx400().hex(), Model::Vx400);
     ASSERT_TRUE(m);
@@ -195,7 +195,7 @@ TEST(MainRecord, GoldenVx400ReadsItsOwnPlaces)
     EXPECT_EQ(m->buildLetter, 'A');
 }
 
-TEST(MainRecord, AnUnknownModelReadsTheVx300Places)
+TEST(MainRecordDecode, AnUnknownModelReadsTheVx300Places)
 {
     const auto m = decodeMain(recordtest::goldenVx300().hex(), Model::Other);
     ASSERT_TRUE(m);
@@ -204,7 +204,7 @@ TEST(MainRecord, AnUnknownModelReadsTheVx300Places)
     EXPECT_EQ(m->alarm1Type, 4);
 }
 
-TEST(MainRecord, SingleFieldVariations)
+TEST(MainRecordDecode, SingleFieldVariations)
 {
     struct Case {
         const char* what;

@@ -828,9 +828,9 @@ TEST_F(ConfigE2E, ClosingTheWindowDuringAReadOrAnEraseEndsTheWait)
 
 // The "RC" road: the address book calls the instrument through the
 // simulated modem, and the connected call reads the configuration.
-class ConfigCall : public callsim::AddressBookCall {};
+class ConfigWindowCall : public callsim::AddressBookCall {};
 
-TEST_F(ConfigCall, ARemoteConfigurationCallReadsTheInstrument)
+TEST_F(ConfigWindowCall, ARemoteConfigurationCallReadsTheInstrument)
 {
     start([](vxsim::HayesModem& m) {
         m.plan(callsim::Number, {{vxsim::DialResult::Connect, 20, "9600"}}, callsim::simInstrument("7319"));

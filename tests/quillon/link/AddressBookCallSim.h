@@ -102,6 +102,8 @@ public:
     void startWith(std::unique_ptr<vxsim::Device> device)
     {
         settingstest::useCaseRoot(QStringLiteral("call-"));
+        // The settings as a fresh program has them: an earlier case's folders are gone.
+        common::Settings_Cache = common::SettingsCache{};
         QDir().mkpath(platform::fs::Paths::workFolder());
         dest = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Site1"));
         QDir(dest).removeRecursively();

@@ -349,9 +349,13 @@ TEST_F(RadioCall, ARadioEscapeOfPlusesBehindATelephoneModemReachesNoInstrument)
     expectOnHookAfter(HangUpCause::Ath);
 }
 
+// The VX200 call and the hand-overs to other windows, a suite apart from the
+// plain calls of AddressBookCallEndToEndTest.cpp.
+using AddressBookHandOver = AddressBookCall;
+
 // The VX200 call: "AT" CR, "ATDT" and the number CR, the book unloaded, the
 // directory read and the VX200 download window.
-TEST_F(AddressBookCall, Vx200CallReadsTheDirectoryIntoItsDownloadWindow)
+TEST_F(AddressBookHandOver, Vx200CallReadsTheDirectoryIntoItsDownloadWindow)
 {
     start([](vxsim::HayesModem& m) {
         auto in = std::make_unique<vxsim::Vx200Instrument>();
@@ -380,7 +384,7 @@ TEST_F(AddressBookCall, Vx200CallReadsTheDirectoryIntoItsDownloadWindow)
 
 // The VX200 call's waits are bounded: no "OK" within 10 s, no result within
 // the dial's bound; each failure is reported and the port closed.
-TEST_F(AddressBookCall, Vx200CallWaitsAreBounded)
+TEST_F(AddressBookHandOver, Vx200CallWaitsAreBounded)
 {
     // No modem at all: an instrument answers "AT" with no "OK".
     startWith(std::make_unique<vxsim::Vx200Instrument>());
@@ -413,7 +417,7 @@ TEST_F(AddressBookCall, Vx200CallWaitsAreBounded)
 }
 
 // "RC": the configuration window is unlocked over the call and called back.
-TEST_F(AddressBookCall, ConfigurationCallUnlocksAndAlerts)
+TEST_F(AddressBookHandOver, ConfigurationCallUnlocksAndAlerts)
 {
     start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("4321")); });
     KRPQNConfig& c = Forms::KRPQNConfig();
@@ -434,7 +438,7 @@ TEST_F(AddressBookCall, ConfigurationCallUnlocksAndAlerts)
 // "FU": one dial and no unlock prompt; "GraphUnlocked" only for an unlocked
 // instrument. Cancel at the point of no return, or a failed unlock, shows
 // "FirmConf" and closes the port, which hangs up.
-TEST_F(AddressBookCall, FirmwareCallIsConfirmedByTheUnlock)
+TEST_F(AddressBookHandOver, FirmwareCallIsConfirmedByTheUnlock)
 {
     for (const bool unlocks : {true, false}) {
         SCOPED_TRACE(unlocks ? "unlocked, then Cancel" : "unlock refused");
@@ -464,7 +468,7 @@ TEST_F(AddressBookCall, FirmwareCallIsConfirmedByTheUnlock)
 
 // "FU" with OK at the point of no return: the accepted VX300 image goes
 // over the call line by line and the instrument's report ends the call.
-TEST_F(AddressBookCall, FirmwareCallUploadsTheAcceptedImage)
+TEST_F(AddressBookHandOver, FirmwareCallUploadsTheAcceptedImage)
 {
     start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194")); });
     const QString folder = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Firmware"));

@@ -106,7 +106,9 @@ protected:
         QDir(Paths::root()).removeRecursively();
         site = Paths::join(Paths::root(), QStringLiteral("Site1"));
         QDir().mkpath(site);
+        // As a fresh program has it: an earlier case's folders are gone.
         auto& c = common::Settings_Cache;
+        c = common::SettingsCache{};
         c.comType = QStringLiteral("Modem");
         c.comPort = QStringLiteral("1");
         c.comSpeed = QStringLiteral("9600");

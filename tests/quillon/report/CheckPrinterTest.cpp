@@ -7,11 +7,9 @@
 #include "platform/print/ui/PrinterSetup.h"
 #include "platform/ui/Printers.h"
 #include "quillon/report/CheckPrinter.h"
-#include "tests/support/CaseSandbox.h"
 #include "tests/support/QtTestSupport.h"
 
 TEST(CheckPrinter, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters) {
-    settingstest::useCaseSandbox();  // no printer choice stored: the system's default printer
     for (common::Language language : {common::Language::English, common::Language::German}) {
         common::setTableLanguage(language);
         testsupport::clearMessages();
@@ -38,7 +36,6 @@ TEST(CheckPrinter, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters) {
 }
 
 TEST(CheckPrinter, APrintToFileChoiceAnswersOnWithoutAnyPrinter) {
-    settingstest::useCaseSandbox();
     ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(QStringLiteral("/tmp"))));
     testsupport::clearMessages();
     EXPECT_EQ(report::Check_Printer(), QLatin1String("On"));

@@ -6,9 +6,12 @@
 #include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 
+#include "chart/StandardsDb.h"
 #include "common/Texts.h"
+#include "platform/db/Database.h"
 #include "tests/support/QtTestSupport.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -88,7 +91,21 @@ TEST(ReportWindows, ProgramLinesAndInputs)
     const reports::PageInputs in = report::quillonInputs();
     EXPECT_NE(in.analysis, nullptr);
     EXPECT_NE(in.progress, nullptr);
-    EXPECT_TRUE(in.standardsDbPath.endsWith(QStringLiteral("KRPBOMI.mdb"), Qt::CaseInsensitive));
+}
+
+// The pages read the standards of the program folder in force at the read, not
+// of the one in force when the program-wide module was made.
+TEST(ReportWindows, PagesReadTheStandardsOfTheProgramFolderInForce)
+{
+    QTemporaryDir first, second;
+    qputenv("QUILLON_HOME", QFile::encodeName(first.path()));
+    report::Report_Module();
+    qputenv("QUILLON_HOME", QFile::encodeName(second.path()));
+    platform::db::Database db;
+    ASSERT_TRUE(chart::openStandardsDb(db, report::Report_Module().inputs().standardsDbPath));
+    db.close();
+    EXPECT_TRUE(QFile::exists(second.filePath(QString::fromLatin1(chart::StandardsFileName))));
+    EXPECT_FALSE(QFile::exists(first.filePath(QString::fromLatin1(chart::StandardsFileName))));
 }
 
 // The folder of a VX200 page's progress name: the VX200 browser's folder

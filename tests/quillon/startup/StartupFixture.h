@@ -1,6 +1,7 @@
 #pragma once
-// A clean sandbox for every test: empty root, program and settings folders,
-// English texts, and the configuration database helpers the tests share.
+// English texts and a fresh settings cache for every test (the test main gives
+// each case empty root, program and settings folders), and the configuration
+// database helpers the tests share.
 
 #include "quillon/startup/ConfigDatabase.h"
 #include "common/Texts.h"
@@ -80,30 +81,10 @@ inline void makeOldDatabase(const QString &graphs = QStringLiteral("SSS"), const
                        "('Quarry B', 'South pit', '5559876')"));
 }
 
-// Points the root, program and settings folders at a fresh folder of this
-// test inside the test sandbox, so test cases that run at the same time never
-// share files. Without a sandbox nothing runs: the tests delete what they find.
-inline bool useOwnSandbox()
-{
-    const QString sandbox = qEnvironmentVariable("QUILLON_TEST_SANDBOX");
-    if (sandbox.isEmpty())
-        return false;
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString own = sandbox + QStringLiteral("/cases/") + QString::fromUtf8(info->test_suite_name())
-        + QLatin1Char('.') + QString::fromUtf8(info->name());
-    emptyFolder(own);
-    qputenv("QUILLON_ROOT", QFile::encodeName(own + QStringLiteral("/root")));
-    qputenv("QUILLON_HOME", QFile::encodeName(own + QStringLiteral("/root/Quillon")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(own + QStringLiteral("/config")));
-    return true;
-}
-
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!useOwnSandbox())
-            GTEST_SKIP() << "runs only inside the test sandbox (QUILLON_TEST_SANDBOX)";
         common::setTableLanguage(common::Language::English);
         common::Settings_Cache = common::SettingsCache{};
     }

@@ -71,6 +71,7 @@ protected:
         QDir().mkpath(platform::fs::Paths::workFolder());
         common::Last_Clicked_Row = 0;
         common::Current_Row = 0;
+        common::Event_Loaded = false;  // no event in memory, as in a fresh program
     }
     void TearDown() override { ui::setTwipsPerPixelForTests(0, 0); }
 

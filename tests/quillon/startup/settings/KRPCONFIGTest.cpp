@@ -9,7 +9,6 @@
 #include "platform/ui/FolderLists.h"
 #include "platform/vb/ShownNumber.h"
 #include "../StartupFixture.h"
-#include "tests/support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 
 #include "common/SettingsCache.h"
@@ -53,7 +52,6 @@ class KRPCONFIGTest : public startuptest::StartupTest {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         StartupTest::SetUp();
         QDir().mkpath(platform::fs::Paths::programFolder());
         ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath()));

@@ -7,7 +7,6 @@
 #include "chart/ShippedStandards.h"
 #include "chart/StandardsDb.h"
 #include "../StartupFixture.h"
-#include "tests/support/CaseSandbox.h"
 
 #include <QFile>
 
@@ -95,7 +94,6 @@ class BackupTest : public startuptest::StartupTest {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         StartupTest::SetUp();
         QDir().mkpath(platform::fs::Paths::programFolder());
         ASSERT_TRUE(createConfigDatabase(configDatabasePath()));

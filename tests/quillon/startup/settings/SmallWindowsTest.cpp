@@ -13,7 +13,6 @@
 #include "quillon/startup/KRPDataBind.h"
 #include "quillon/startup/KRPFilter.h"
 #include "../StartupFixture.h"
-#include "tests/support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 
 #include "common/EventRecord.h"
@@ -39,7 +38,6 @@ class FilterTest : public startuptest::StartupTest {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         StartupTest::SetUp();
         common::Settings_Cache.VXType = "VX300";
         startup::Filter_Settings = {};
@@ -166,7 +164,6 @@ class BackupWindowTest : public startuptest::StartupTest {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         StartupTest::SetUp();
         QDir().mkpath(platform::fs::Paths::programFolder());
         ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath()));
@@ -214,7 +211,6 @@ class SensitivityTest : public startuptest::StartupTest {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         StartupTest::SetUp();
     }
 };
@@ -262,7 +258,6 @@ class LineDataTest : public startuptest::StartupTest {
 protected:
     void SetUp() override
     {
-        settingstest::useCaseSandbox();
         StartupTest::SetUp();
     }
 };
