@@ -168,6 +168,8 @@ const TableLanguage tableLanguages[] = {
     {"Spanish", common::Language::Spanish, QLocale(QLocale::Spanish, QLocale::Spain)},
 };
 
+void PrintTo(const TableLanguage& l, std::ostream* os) { *os << l.name; }
+
 class Captions : public BrowserTest, public ::testing::WithParamInterface<TableLanguage> {
 protected:
     void SetUp() override
