@@ -33,14 +33,15 @@ inline constexpr int StripControls = 26;
 // The peak boxes LText, TText and VText are wider than designed (1860 in
 // place of 1080 to 1500), and so are the filtered peaks LFText, TFText and
 // VFText (1200 in place of 1020): a metric peak with its frequency needs that
-// in the window font. In a narrow work area a control that would lie over the
+// in the window font. Label19 (1260 in place of 1200) holds the sample rate
+// caption in every language, its box SampleRate a little to the right. In a narrow work area a control that would lie over the
 // one before it on its row starts where that one ends.
 inline constexpr std::array<StripControl, StripControls> Strip{{
     {"Label23", 120, 360, 300},         {"LText", 480, 360, 1860},        {"LFText", 2040, 360, 1200},
     {"Label22", 3120, 360, 300},        {"TText", 3480, 360, 1860},       {"TFText", 4680, 360, 1200},
     {"Label21", 5760, 360, 300},        {"VText", 6120, 360, 1860},       {"VFText", 7200, 360, 1200},
     {"Label20", 8280, 360, 300},        {"AText", 8640, 360, 3000},       {"AFText", 8640, 600, 3000},
-    {"Label19", 120, 720, 1200},        {"SampleRate", 1320, 720, 1020},  {"Label18", 2400, 720, 1620},
+    {"Label19", 120, 720, 1260},        {"SampleRate", 1380, 720, 1020},  {"Label18", 2400, 720, 1620},
     {"SeismicTrigger", 3960, 720, 1140}, {"Label17", 5160, 720, 1620},    {"AcousticTrigger", 6840, 720, 1140},
     {"Label16", 8040, 720, 1500},       {"LastCal", 10320, 720, 1400},    {"Label10", 2400, 960, 1500},
     {"DBlast", 3960, 960, 1140},        {"Label11", 5280, 960, 1500},     {"MCharge", 6840, 960, 1140},

@@ -221,13 +221,13 @@ void KRPAnalyzeVX300::buildComments()
 void KRPAnalyzeVX300::buildScaleAndZoom()
 {
     Frame1 = control<QGroupBox>(clientArea_, "Frame1", {0, 480, 6240, 1155});
-    Label2 = label(Frame1, "Label2", "Scale Control", {120, 240, 1320, 255});
+    Label2 = label(Frame1, "Label2", "Scale Control", {120, 240, 2400, 255});
     ScaleDown[0] = control<QPushButton>(Frame1, "ScaleDown", {120, 540, 375, 375});
     ScaleUp[0] = control<QPushButton>(Frame1, "ScaleUp", {540, 540, 375, 375});
     ScaleNum = control<QLineEdit>(Frame1, "ScaleNum", {1020, 570, 2280, RowHeight});
     ScaleNum->setReadOnly(true);
     ZoomPrintC = label(Frame1, "ZoomPrintC", "", {120, 900, 120, 255});
-    ZoomPrint = control<QCheckBox>(Frame1, "ZoomPrint", {240, 900, 1380, 255});
+    ZoomPrint = control<QCheckBox>(Frame1, "ZoomPrint", {240, 900, 1440, 255});
     ZoomPrint->setText(QStringLiteral("Print Zoom"));
     FilterMode = label(Frame1, "FilterMode", common::LoadResString(1652), {1680, 900, 1680, 255});
     FilterMode->hide();

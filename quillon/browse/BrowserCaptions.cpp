@@ -46,7 +46,10 @@ struct Label {
     const char* control;
     int text;
 };
-constexpr Label DetailLabels[] = {{"Label7", 1050}, {"Label6", 1051}, {"Label8", 1052}, {"Label12", 1053}};
+// The windows' sample rate label: a short form of the pages' 1050, which
+// would not fit the panels in every language.
+constexpr int SampleRateLabel = 1725;
+constexpr Label DetailLabels[] = {{"Label7", SampleRateLabel}, {"Label6", 1051}, {"Label8", 1052}, {"Label12", 1053}};
 
 // Tooltips of the regression grid's buttons RegrFuncs 0 to 5.
 constexpr int RegressionToolTips[6] = {1684, 1685, 1686, 1687, 1688, 1689};
@@ -94,7 +97,7 @@ std::vector<CaptionAssignment> analysisCaptions(const TextLookup& text)
                               {"AVF", 1022, 0},    {"AVPR", 1025, 0},    {"AVP", 1008, 0},
                               {"PDDISP", 1459, 0}, {"PDDisp", 1459, 0},  {"PDACCEL", 1481, 0}};
     constexpr Label Captions[] = {{"Label2", 1055}, {"Frame2", 1054}, {"ZoomPrint", 1247}, {"FDetail", EventFrame}};
-    constexpr Label Colon[] = {{"Label19", 1050}, {"Label18", 1051}, {"Label17", 1052}, {"Label16", 1053},
+    constexpr Label Colon[] = {{"Label19", SampleRateLabel}, {"Label18", 1051}, {"Label17", 1052}, {"Label16", 1053},
                                {"Label11", 1058}, {"Label10", 1635}, {"Label1", 1634}};
     // Tooltips of the toolbar buttons 1 to 4; the VX300 window's 5 and 6 have none.
     constexpr int ButtonTips[] = {1033, 1034, 1636, 1642};
@@ -124,7 +127,7 @@ std::vector<CaptionAssignment> vx200BrowserCaptions(const TextLookup& text)
     };
     // Tooltips of the toolbar buttons 1 to 11.
     constexpr int ButtonTips[] = {1032, 1033, 1034, 1636, 1036, 1037, 1637, 1039, 1068, 1236, 1040};
-    constexpr Label Colon[] = {{"Label7", 1050}, {"Label6", 1051}, {"Label8", 1052}, {"Label12", 1053}};
+    constexpr Label Colon[] = {{"Label7", SampleRateLabel}, {"Label6", 1051}, {"Label8", 1052}, {"Label12", 1053}};
     std::vector<CaptionAssignment> list;
     for (const Menu& m : Menus)
         list.push_back({QString::fromLatin1(m.control), -1, CaptionProperty::MenuCaption, text(m.first)});

@@ -55,11 +55,12 @@ constexpr PanelTable PanelControls{{
 
 // The VX300 browser's panel: the second row spaced so that its texts fit the
 // window font in English and German (the labels wider, the trigger boxes
-// wider, the sample rate's label narrower).
+// wider, the sample rate's label narrower, yet wide enough for its caption in
+// every language).
 constexpr PanelTable Vx300PanelControls{{
     {"LText", 120, 600},          {"Label9", 120, 2760},  {"TText", 120, 3120},
     {"Label10", 120, 5280},       {"VText", 120, 5640},   {"Label11", 120, 7680},
-    {"AText", 120, 8040},         {"Label7", 480, 120},   {"SampleRate", 480, 1380},
+    {"AText", 120, 8040},         {"Label7", 480, 120},   {"SampleRate", 480, 1440},
     {"Label6", 480, 2560},        {"SeismicTrigger", 480, 4240}, {"Label8", 480, 5300},
     {"AcousticTrigger", 480, 7760}, {"Label12", 480, 8680}, {"LastCal", 480, 10440},
 }};

@@ -178,7 +178,7 @@ void KRPPresentVX200::buildPanel()
     Command1 = browse::placedControl<QPushButton>(FDetail, "Command1", {11355, Row1, 375, BoxHigh});
     Command1->setText(QStringLiteral("dB"));
 
-    Label7 = label("Label7", "Sample Rate:", {120, Row2, 1215, LabelHigh}, 9.75);
+    Label7 = label("Label7", "Sample Rate:", {120, Row2, 2040, LabelHigh}, 9.75);
     SampleRate = box("SampleRate", {2280, Row2, 975, BoxHigh}, false);
     // Wide enough for the German "Seismischer Trigger:".
     Label6 = label("Label6", "Seismic Trigger:", {browse::panelLeft(browse::PanelControls, "Label6"), Row2, 1710, LabelHigh}, 9.75);

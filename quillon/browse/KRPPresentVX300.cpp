@@ -220,7 +220,7 @@ void KRPPresentVX300::buildPanel()
     Command1 = browse::placedControl<QPushButton>(FDetail, "Command1", {10560, Row1, 735, BoxHigh});
     Command1->setText(QStringLiteral("dB"));
 
-    Label7 = label("Label7", "Sample Rate:", {left("Label7"), Row2, 1200, LabelHigh});
+    Label7 = label("Label7", "Sample Rate:", {left("Label7"), Row2, 1320, LabelHigh});
     SampleRate = box("SampleRate", {left("SampleRate"), Row2, 1095, BoxHigh});
     Label6 = label("Label6", "Seismic Trigger:", {left("Label6"), Row2, 1620, LabelHigh});
     SeismicTrigger = box("SeismicTrigger", {left("SeismicTrigger"), Row2, 1000, BoxHigh});

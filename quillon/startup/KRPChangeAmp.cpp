@@ -23,7 +23,6 @@ void KRPChangeAmp::buildControls()
         layout->addWidget(*button, 0, col);
         layout->addWidget(*box, 1, col++);
     }
-    Command2->setText(QStringLiteral("Normal"));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -33,6 +32,7 @@ void KRPChangeAmp::Form_Load()
 {
     setCaption(LoadResString(1013));
     Command1->setText(LoadResString(1135));
+    Command2->setText(LoadResString(1323));
     Command3->setText(LoadResString(1134));
     constexpr ui::ColorNumber Green = draw::vbGreen;
     const double gain = common::Event_Header.Gain_Setting;

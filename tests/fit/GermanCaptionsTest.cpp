@@ -1,6 +1,7 @@
-// Quillon's windows opened in German as a user meets them: no caption, menu
-// entry, tool tip or label shows an English text of the text tables whose
-// German text differs, and no shown caption is wider than its control.
+// Quillon's windows opened in each language of the text tables as a user
+// meets them: no caption, menu entry, tool tip or label shows an English text
+// whose text in that language differs, and no shown caption is wider than its
+// control.
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/analysis/KRPFFT.h"
@@ -59,23 +60,30 @@ QString bare(QString text)
     return text.trimmed();
 }
 
-// English text -> its number, for every number whose German text differs.
+// English text -> its number, for every number whose text in the table
+// language differs.
+std::map<QString, int> translatedEnglishIn(common::Language language)
+{
+    std::map<QString, int> t;
+    QFile english(QStringLiteral(":/common/lang/en.txt"));
+    if (!english.open(QIODevice::ReadOnly)) return t;
+    for (int n : common::parseTable(QString::fromUtf8(english.readAll())).keys()) {
+        const QString en = bare(common::tableText(common::Language::English, n));
+        const QString translated = bare(common::tableText(language, n));
+        // Text 1000 is each table's own language name, which the
+        // settings window lists as it is.
+        if (n != 1000 && en.size() > 1 && en != translated) t.emplace(en, n);
+    }
+    return t;
+}
+
 const std::map<QString, int>& translatedEnglish()
 {
-    static const std::map<QString, int> texts = [] {
-        std::map<QString, int> t;
-        QFile english(QStringLiteral(":/common/lang/en.txt"));
-        if (!english.open(QIODevice::ReadOnly)) return t;
-        for (int n : common::parseTable(QString::fromUtf8(english.readAll())).keys()) {
-            const QString en = bare(common::tableText(common::Language::English, n));
-            const QString de = bare(common::tableText(common::Language::German, n));
-            // Text 1000 is each table's own language name, which the
-            // settings window lists as it is.
-            if (n != 1000 && en.size() > 1 && en != de) t.emplace(en, n);
-        }
-        return t;
-    }();
-    return texts;
+    static std::map<common::Language, std::map<QString, int>> texts;
+    const common::Language language = common::tableLanguage();
+    auto known = texts.find(language);
+    if (known == texts.end()) known = texts.emplace(language, translatedEnglishIn(language)).first;
+    return known->second;
 }
 
 // English text found -> where it was first seen.
@@ -145,15 +153,32 @@ QStringList cutCaptions(QWidget& window)
     return cut;
 }
 
-class GermanCaptions : public BrowserTest {
+struct TableLanguage {
+    const char* name;
+    common::Language language;
+    QLocale locale;
+};
+
+// Every language of the text tables but English, whose cuts the text fit
+// walk finds.
+const TableLanguage tableLanguages[] = {
+    {"German", common::Language::German, QLocale(QLocale::German, QLocale::Germany)},
+    {"French", common::Language::French, QLocale(QLocale::French, QLocale::France)},
+    {"Italian", common::Language::Italian, QLocale(QLocale::Italian, QLocale::Italy)},
+    {"Spanish", common::Language::Spanish, QLocale(QLocale::Spanish, QLocale::Spain)},
+};
+
+void PrintTo(const TableLanguage& l, std::ostream* os) { *os << l.name; }
+
+class Captions : public BrowserTest, public ::testing::WithParamInterface<TableLanguage> {
 protected:
     void SetUp() override
     {
         BrowserTest::SetUp();
         if (IsSkipped()) return;
         ASSERT_NO_FATAL_FAILURE(startuptest::configured("VX300"));
-        common::setTableLanguage(common::Language::German);
-        vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+        common::setTableLanguage(GetParam().language);
+        vb::setShownNumberLocale(GetParam().locale);
         put(QStringLiteral("20260302.VXZ"), fx::makeWaveform(waveform(12, {26, 3, 2, 10, 0, 0})));
     }
     void TearDown() override
@@ -162,7 +187,7 @@ protected:
         common::setTableLanguage(common::Language::English);
         BrowserTest::TearDown();
     }
-    static void expectGerman(ui::Form& w)
+    static void expectTranslated(ui::Form& w)
     {
         ASSERT_FALSE(translatedEnglish().empty()) << "no English text table";
         w.Show();
@@ -176,17 +201,17 @@ protected:
     }
 };
 
-TEST_F(GermanCaptions, BrowserAndAnalysisWindow)
+TEST_P(Captions, BrowserAndAnalysisWindow)
 {
     KRPPresentVX300& browser = open();
     ASSERT_TRUE(click(browser, 1, 1));
     {
         SCOPED_TRACE("browser");
-        expectGerman(browser);
+        expectTranslated(browser);
     }
     {
         SCOPED_TRACE("analysis");
-        expectGerman(Forms::KRPAnalyzeVX300());
+        expectTranslated(Forms::KRPAnalyzeVX300());
     }
     using Opener = std::function<ui::Form&()>;
     const std::pair<const char*, Opener> windows[] = {
@@ -198,12 +223,12 @@ TEST_F(GermanCaptions, BrowserAndAnalysisWindow)
     for (const auto& [name, open] : windows) {
         SCOPED_TRACE(name);
         ui::Form& w = open();
-        expectGerman(w);
+        expectTranslated(w);
         w.Unload();
     }
 }
 
-TEST_F(GermanCaptions, Vx200AnalysisAndDownloadWindows)
+TEST_P(Captions, Vx200AnalysisAndDownloadWindows)
 {
     common::Settings_Cache.VXType = QStringLiteral("VX200");
     startuptest::sql(QStringLiteral("UPDATE Configuration SET VXType = 'VX200'"));
@@ -214,21 +239,21 @@ TEST_F(GermanCaptions, Vx200AnalysisAndDownloadWindows)
     ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, 1, 1));
     {
         SCOPED_TRACE("browser");
-        expectGerman(w);
+        expectTranslated(w);
     }
     {
         SCOPED_TRACE("analysis");
-        expectGerman(Forms::KRPAnalyzeVX200());
+        expectTranslated(Forms::KRPAnalyzeVX200());
     }
     SCOPED_TRACE("download");
     ui::Form& download = ui::form<KRPPresentVX200Data>();
-    expectGerman(download);
+    expectTranslated(download);
     testsupport::answerButton(ui::vbOK);  // the unit may be turned off now
     download.Unload();
     testsupport::clearMessages();
 }
 
-TEST_F(GermanCaptions, TheOtherWindows)
+TEST_P(Captions, TheOtherWindows)
 {
     using Opener = std::function<ui::Form&()>;
     const std::pair<const char*, Opener> windows[] = {
@@ -248,12 +273,12 @@ TEST_F(GermanCaptions, TheOtherWindows)
     for (const auto& [name, open] : windows) {
         SCOPED_TRACE(name);
         ui::Form& w = open();
-        expectGerman(w);
+        expectTranslated(w);
         w.Unload();
     }
 }
 
-TEST_F(GermanCaptions, DownloadWindowsClockBoxBeforeAnyReading)
+TEST_P(Captions, DownloadWindowsClockBoxBeforeAnyReading)
 {
     auto& w = ui::form<KRPPresentVX300Data>();
     w.Show();
@@ -263,5 +288,8 @@ TEST_F(GermanCaptions, DownloadWindowsClockBoxBeforeAnyReading)
     EXPECT_TRUE(english.empty()) << english.begin()->first.toStdString();
     w.Unload();
 }
+
+INSTANTIATE_TEST_SUITE_P(, Captions, ::testing::ValuesIn(tableLanguages),
+                         [](const ::testing::TestParamInfo<TableLanguage>& info) { return info.param.name; });
 
 }  // namespace

@@ -11,7 +11,7 @@ const std::vector<PanelControl> &analysisPanelControls()
         {"Label21", 5760, 360, 255},   {"VText", 6120, 360, 2055},
         {"VFText", 7200, 360, 735},    {"Label20", 8280, 360, 255},
         {"AText", 8640, 360, 2895},    {"AFText", 8640, 600, 3495},
-        {"Label19", 120, 720, 1095},   {"SampleRate", 1320, 720, 1095},
+        {"Label19", 120, 720, 1260},   {"SampleRate", 1380, 720, 1020},  // room for the sample rate caption
         {"Label18", 2400, 720, 1500},  {"SeismicTrigger", 3960, 720, 1095},  // room for the German caption
         {"Label17", 5160, 720, 1455},  {"AcousticTrigger", 6840, 720, 1095},
         {"Label16", 8040, 720, 1455},  {"LastCal", 10320, 720, 1215},

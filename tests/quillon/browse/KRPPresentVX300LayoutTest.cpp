@@ -229,7 +229,7 @@ TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
     common::setTableLanguage(common::Language::German);
     KRPPresentVX300& w = Forms::KRPPresentVX300();
     EXPECT_EQ(w.Toolbar1Button(6)->toolTip(), QStringLiteral("Druckvorschau (Drucke diesen oder ausgewählte Ereignisse)"));
-    EXPECT_EQ(w.Label7->text(), common::LoadResString(1050) + QStringLiteral(": "));
+    EXPECT_EQ(w.Label7->text(), common::LoadResString(1725) + QStringLiteral(": "));
 }
 
 TEST_F(BrowserLook, OtherModelKeepsTheBuiltInTexts)
