@@ -15,7 +15,7 @@ namespace {
 
 const QString TimesNewRoman = QStringLiteral("Times New Roman");
 const QString OneCm = QStringLiteral("1 cm");
-constexpr int PreviewWindowCaption = 1630;
+constexpr int PreviewWindowCaption = 1621;
 
 // A number as a single-precision value in the general format.
 QString singleText(double value) { return vb::Format(static_cast<double>(static_cast<float>(value))); }

@@ -215,7 +215,7 @@ void KRPAnalyzeVX300::buildComments()
     }
     const browse::Place check = analysis::useHeadersBox(places);
     Check1 = control<QCheckBox>(Frame4, "Check1", {check.Left, check.Top, check.Width, check.Height});
-    Check1->setText(common::LoadResString(1623));
+    Check1->setText(common::LoadResString(1614));
 }
 
 void KRPAnalyzeVX300::buildScaleAndZoom()
@@ -229,7 +229,7 @@ void KRPAnalyzeVX300::buildScaleAndZoom()
     ZoomPrintC = label(Frame1, "ZoomPrintC", "", {120, 900, 120, 255});
     ZoomPrint = control<QCheckBox>(Frame1, "ZoomPrint", {240, 900, 1440, 255});
     ZoomPrint->setText(QStringLiteral("Print Zoom"));
-    FilterMode = label(Frame1, "FilterMode", common::LoadResString(1652), {1680, 900, 1680, 255});
+    FilterMode = label(Frame1, "FilterMode", common::LoadResString(1643), {1680, 900, 1680, 255});
     FilterMode->hide();
     Frame2 = control<QGroupBox>(Frame1, "Frame2", {3420, 120, 2700, 975});
     Frame2->setTitle(QStringLiteral("Zoom control"));

@@ -32,8 +32,8 @@ namespace {
 
 constexpr double SpectrumClientWidth = 8955, SpectrumClientHeight = 9240;
 // The Hanning switch's captions, which also tell its state.
-QString hanningOn() { return LoadResString(1703); }
-QString hanningOff() { return LoadResString(1702); }
+QString hanningOn() { return LoadResString(1684); }
+QString hanningOff() { return LoadResString(1683); }
 constexpr int TextTooFewSamples = 1591;
 constexpr int TextReplaceSpectrumCsv = 1592;
 constexpr int TextSpectrumCsvFailed = 1593;

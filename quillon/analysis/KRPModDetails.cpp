@@ -52,7 +52,7 @@ void KRPModDetails::buildControls()
     Label9->hide();
     Command1 = ui::makeControl<QPushButton>(this, QStringLiteral("Command1"));
     Check1 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check1"));
-    Check1->setText(common::LoadResString(1623));
+    Check1->setText(common::LoadResString(1614));
     txtcompsave = box("txtcompsave");
     txtlocsave = box("txtlocsave");
     txtopsave = box("txtopsave");

@@ -59,7 +59,7 @@ void TestGraphics::buildControls()
     connect(cmdPreview, &QToolButton::clicked, this, [this] { cmdPreview_Click(); });
 
     FilterMode = control<QLabel>(this, "FilterMode", {0, 0, 2535, 255});
-    FilterMode->setText(LoadResString(1652));
+    FilterMode->setText(LoadResString(1643));
     FilterMode->setStyleSheet(QStringLiteral("color: red"));
     FilterMode->setFont(ui::designFont(QStringLiteral("Liberation Serif"), 11.25, true));
     FilterMode->setVisible(false);

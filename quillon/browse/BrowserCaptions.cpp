@@ -31,9 +31,9 @@ struct ToolbarCaption {
     int text;
 };
 constexpr ToolbarCaption ToolbarCaptions[] = {
-    {"Analyze", 1615},     {"Frequency", 1199},    {"Filters", 1616},   {"Details", 1023}, {"Preview", 1617},
-    {"Print", 1008},       {"Sensitivity", 1013},  {"Gain", 1310},      {"Contact", 1031}, {"Export", 1618},
-    {"Summary", 1619},     {"Configuration", 1620}, {"Combo", 1268},    {"Regression", 1621},
+    {"Analyze", 1606},     {"Frequency", 1199},    {"Filters", 1607},   {"Details", 1023}, {"Preview", 1608},
+    {"Print", 1008},       {"Sensitivity", 1013},  {"Gain", 1310},      {"Contact", 1031}, {"Export", 1609},
+    {"Summary", 1610},     {"Configuration", 1611}, {"Combo", 1268},    {"Regression", 1612},
 };
 
 // Texts of toolbar buttons 1 to 13 that are one table text; 6 and 7 are built.
@@ -48,16 +48,16 @@ struct Label {
 };
 // The windows' sample rate label: a short form of the pages' 1050, which
 // would not fit the panels in every language.
-constexpr int SampleRateLabel = 1725;
+constexpr int SampleRateLabel = 1687;
 constexpr Label DetailLabels[] = {{"Label7", SampleRateLabel}, {"Label6", 1051}, {"Label8", 1052}, {"Label12", 1053}};
 
 // Tooltips of the regression grid's buttons RegrFuncs 0 to 5.
-constexpr int RegressionToolTips[6] = {1684, 1685, 1686, 1687, 1688, 1689};
+constexpr int RegressionToolTips[6] = {1665, 1666, 1667, 1668, 1669, 1670};
 constexpr int ExitText = 1478;
-constexpr int ComboButton = 14, ComboToolTip = 1683;
-constexpr int RegressionButton = 15, RegressionToolTip = 1622;
-constexpr int FrequencyAxis = 1672;
-constexpr int DrivesToolTip = 1639, FoldersToolTip = 1640, FilesToolTip = 1641, EventFrame = 1643;
+constexpr int ComboButton = 14, ComboToolTip = 1664;
+constexpr int RegressionButton = 15, RegressionToolTip = 1613;
+constexpr int FrequencyAxis = 1653;
+constexpr int DrivesToolTip = 1630, FoldersToolTip = 1631, FilesToolTip = 1632, EventFrame = 1634;
 
 QString buttonToolTip(int button, const TextLookup& text)
 {
@@ -98,9 +98,9 @@ std::vector<CaptionAssignment> analysisCaptions(const TextLookup& text)
                               {"PDDISP", 1459, 0}, {"PDDisp", 1459, 0},  {"PDACCEL", 1481, 0}};
     constexpr Label Captions[] = {{"Label2", 1055}, {"Frame2", 1054}, {"ZoomPrint", 1247}, {"FDetail", EventFrame}};
     constexpr Label Colon[] = {{"Label19", SampleRateLabel}, {"Label18", 1051}, {"Label17", 1052}, {"Label16", 1053},
-                               {"Label11", 1058}, {"Label10", 1635}, {"Label1", 1634}};
+                               {"Label11", 1058}, {"Label10", 1626}, {"Label1", 1625}};
     // Tooltips of the toolbar buttons 1 to 4; the VX300 window's 5 and 6 have none.
-    constexpr int ButtonTips[] = {1033, 1034, 1636, 1642};
+    constexpr int ButtonTips[] = {1033, 1034, 1627, 1633};
     std::vector<CaptionAssignment> list;
     for (const Menu& m : Menus)
         list.push_back({QString::fromLatin1(m.control), -1, CaptionProperty::MenuCaption, text(m.first)});
@@ -118,7 +118,7 @@ std::vector<CaptionAssignment> analysisCaptions(const TextLookup& text)
 std::vector<CaptionAssignment> vx200BrowserCaptions(const TextLookup& text)
 {
     constexpr Menu Menus[] = {
-        {"PDEdit", 1006, 0},  {"PDSelect", 1010, 0}, {"PDClear", 1011, 0}, {"PDCD", 1012, 0},   {"mnuAMP", 1638, 0},
+        {"PDEdit", 1006, 0},  {"PDSelect", 1010, 0}, {"PDClear", 1011, 0}, {"PDCD", 1012, 0},   {"mnuAMP", 1629, 0},
         {"PDView", 1007, 0},  {"PDAnal", 1019, 0},   {"PDBOM", 1020, 0},   {"PDFFT", 1021, 0},  {"PDFILT", 1022, 0},
         {"PDVC", 1023, 0},    {"PDDISP", 1459, 0},   {"PDACCEL", 1481, 0}, {"PDP", 1008, 0},    {"PDPTE", 1024, 0},
         {"PDPPP", 1025, 0},   {"PDPSE", 1026, 0},    {"PDPAE", 1027, 0},   {"PDSP", 1028, 0},   {"mnuopt", 1123, 0},
@@ -126,7 +126,7 @@ std::vector<CaptionAssignment> vx200BrowserCaptions(const TextLookup& text)
         {"MTE", 1320, 0},
     };
     // Tooltips of the toolbar buttons 1 to 11.
-    constexpr int ButtonTips[] = {1032, 1033, 1034, 1636, 1036, 1037, 1637, 1039, 1068, 1236, 1040};
+    constexpr int ButtonTips[] = {1032, 1033, 1034, 1627, 1036, 1037, 1628, 1039, 1068, 1236, 1040};
     constexpr Label Colon[] = {{"Label7", SampleRateLabel}, {"Label6", 1051}, {"Label8", 1052}, {"Label12", 1053}};
     std::vector<CaptionAssignment> list;
     for (const Menu& m : Menus)

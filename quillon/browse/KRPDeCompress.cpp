@@ -28,8 +28,8 @@ constexpr int MarkColumn = 0, NameColumn = 1;
 const QString Marked = QStringLiteral("X");
 const QString Unmarked = QStringLiteral(" ");
 // The marking button's captions, which also tell what its next click does.
-QString selectAllCaption() { return LoadResString(1692); }
-QString deselectAllCaption() { return LoadResString(1704); }
+QString selectAllCaption() { return LoadResString(1673); }
+QString deselectAllCaption() { return LoadResString(1685); }
 const QString StatusTitle = QStringLiteral("Task Status");
 
 // A folder list (and its drive list) moved to path without raising their change handlers.
@@ -59,7 +59,7 @@ void KRPDeCompress::buildControls()
     in->addWidget(lstfolders);
 
     Label1 = ui::makeControl<QLabel>(this, QStringLiteral("Label1"));
-    Label1->setText(LoadResString(1694) + QLatin1Char(':'));
+    Label1->setText(LoadResString(1675) + QLatin1Char(':'));
     KRPDataDetail = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("KRPDataDetail"));
     KRPDataDetail->setCols(GridColumns);
     KRPDataDetail->setRows(1);
@@ -67,7 +67,7 @@ void KRPDeCompress::buildControls()
     KRPDataDetail->setFixedCols(0);
 
     DFiles = ui::makeControl<QGroupBox>(this, QStringLiteral("DFiles"));
-    DFiles->setTitle(LoadResString(1691));
+    DFiles->setTitle(LoadResString(1672));
     OutDrives = ui::makeControl<ui::DriveListBox>(DFiles, QStringLiteral("OutDrives"));
     OutFolders = ui::makeControl<ui::FolderListBox>(DFiles, QStringLiteral("OutFolders"));
     OutFiles = ui::makeControl<ui::FileListBox>(DFiles, QStringLiteral("OutFiles"));
@@ -78,7 +78,7 @@ void KRPDeCompress::buildControls()
     out->addWidget(OutFolders);
     out->addWidget(MakeDir);
     SelAll = ui::makeCaptioned<QPushButton>(this, "SelAll", selectAllCaption());
-    DC = ui::makeCaptioned<QPushButton>(this, "DC", LoadResString(1693));
+    DC = ui::makeCaptioned<QPushButton>(this, "DC", LoadResString(1674));
 
     // New folder lists show the process's current folder.
     moveQuietly(*lstfolders, *lstdrives, QDir::currentPath());

@@ -63,7 +63,7 @@ constexpr double DesignClientWidth = 11790, DesignClientHeight = 8730;
 
 void KRPPresentVX200::buildControls()
 {
-    setCaption(QStringLiteral("Quillon - ") + common::LoadResString(1651));
+    setCaption(QStringLiteral("Quillon - ") + common::LoadResString(1642));
     const ui::MenuFrame frame = ui::addMenuFrame(this, DesignClientWidth, DesignClientHeight);
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;

@@ -69,19 +69,19 @@ void KRPQNConfig::Set_Config_Captions()
     setCaptions(optSAMP, {{0, 1134, ""}, {1, 1135, ""}});
     setCaptions(Label2, {{2, 1132, ""}});
     for (Array<QRadioButton>* onOff : {&optExtTrig, &optRS232}) setCaptions(*onOff, {{0, 1156, ""}, {1, 1157, ""}});
-    setCaptions(optDRIFT, {{0, 1681, ""}, {1, 1165, ""}});
-    setCaptions(Label2, {{20, 1631, ":"}, {19, 1632, ":"}, {18, 1633, ":"}});
+    setCaptions(optDRIFT, {{0, 1662, ""}, {1, 1165, ""}});
+    setCaptions(Label2, {{20, 1622, ":"}, {19, 1623, ":"}, {18, 1624, ":"}});
 
     // Page 3.
     MainFrame[2]->setTitle(captionText(1149));
     setCaptions(Label3, {{0, 1140, ": "}, {1, 1141, ": "}, {13, 1142, ": "}, {7, 1142, ": "}, {12, 1143, ": "},
                          {6, 1143, ": "}, {10, 1144, ": "}, {4, 1144, ": "}, {8, 1145, ": "},  {2, 1145, ": "}});
-    setCaptions(Label3, {{14, 1670, ":"}, {15, 1670, ":"}, {16, 1671, ":"}, {17, 1671, ":"}});
+    setCaptions(Label3, {{14, 1651, ":"}, {15, 1651, ":"}, {16, 1652, ":"}, {17, 1652, ":"}});
 
     // Page 4.
     MainFrame[3]->setTitle(captionText(1148));
     setCaptions(Label4, {{0, 1146, ": "}, {8, 1147, ": "}, {5, 1150, ": "}, {6, 1151, ": "}, {3, 1154, ": "},
-                         {2, 1155, ": "}, {4, 1682, ":"}});
+                         {2, 1155, ": "}, {4, 1663, ":"}});
     setCaptions(Option2, {{0, 1152, ""}, {1, 1153, ""}});
 
     // Page 5.
@@ -103,17 +103,17 @@ void KRPQNConfig::Set_Config_Captions()
     Label6->setText(captionText(1419, ": "));
     setCaptions(Label7, {{0, 1462, ":"}, {1, 1463, ":"}, {2, 1464, ":"}, {3, 1460, ""}});
     setCaptions(FlashOnOff, {{0, 1164, ""}, {1, 1165, ""}});
-    Frame9->setTitle(captionText(1648));
-    Frame11->setTitle(captionText(1656));
-    Frame10->setTitle(captionText(1655, ":"));
-    setCaptions(Label7, {{17, 1654, ""}, {5, 1674, ":"}, {6, 1675, ":"}, {7, 1676, ":"}, {8, 1677, ":"},
-                         {9, 1678, ":"}});
+    Frame9->setTitle(captionText(1639));
+    Frame11->setTitle(captionText(1647));
+    Frame10->setTitle(captionText(1646, ":"));
+    setCaptions(Label7, {{17, 1645, ""}, {5, 1655, ":"}, {6, 1656, ":"}, {7, 1657, ":"}, {8, 1658, ":"},
+                         {9, 1659, ":"}});
 
     // Page 7.
     MainFrame[6]->setTitle(captionText(1486));
     cmdLoadConfig->setText(captionText(1110));
-    lblActive->setText(captionText(1659, ":"));
-    cmdSaveProfile->setText(captionText(1658));
+    lblActive->setText(captionText(1650, ":"));
+    cmdSaveProfile->setText(captionText(1649));
 }
 
 void KRPQNConfig::showAirUnit(const QString& unit)

@@ -69,7 +69,7 @@ bool isImageType(const QString &type, std::initializer_list<const char *> types)
 
 void KRPUpdater::buildControls()
 {
-    setCaption(common::LoadResString(1696));
+    setCaption(common::LoadResString(1677));
     auto *layout = new QVBoxLayout(this);
     Text1 = indicator(this, "Text1", Caption() + QStringLiteral(" 3.0"), colour::Grey);
     Image1 = ui::makeControl<ui::PictureBox>(this, QStringLiteral("Image1"));
@@ -135,8 +135,8 @@ void KRPUpdater::buildCommsFrame()
     FrameComms->setTitle(common::LoadResString(1071));
     OptLocal = option(FrameComms, "OptLocal", QStringLiteral("Local"));
     OptRemote = option(FrameComms, "OptRemote", QStringLiteral("Remote"));
-    optOff = option(FrameComms, "optOff", common::LoadResString(1700));
-    optRun = option(FrameComms, "optRun", common::LoadResString(1701));
+    optOff = option(FrameComms, "optOff", common::LoadResString(1681));
+    optRun = option(FrameComms, "optRun", common::LoadResString(1682));
     optDial = option(FrameComms, "optDial", QStringLiteral("Modem/Dial"));
     auto *grid = new QGridLayout(FrameComms);
     grid->addWidget(OptLocal, 0, 0);

@@ -87,7 +87,7 @@ void KRPPresentVX200Data::buildControls()
 
     cmdTerm = ui::makeCaptioned<QPushButton>(this, "cmdTerm", QStringLiteral("Terminal Mode"));
     Command2 = ui::makeCaptioned<QPushButton>(this, "Command2", QStringLiteral("Exit"));
-    Command2->setToolTip(LoadResString(1644));
+    Command2->setToolTip(LoadResString(1635));
     Image1 = ui::makeControl<QLabel>(this, QStringLiteral("Image1"));
 
     auto* grid = new QGridLayout(this);

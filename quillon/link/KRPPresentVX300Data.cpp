@@ -64,7 +64,7 @@ QIcon configurationPicture()
 
 } // namespace
 
-QString KRPPresentVX300Data::clockNotShown() { return LoadResString(1690); }
+QString KRPPresentVX300Data::clockNotShown() { return LoadResString(1671); }
 
 void KRPPresentVX300Data::buildControls()
 {
@@ -123,9 +123,9 @@ void KRPPresentVX300Data::buildControls()
     folderFrame_ = FFiles;
     for (QWidget* moves : {folderFrame_, folderPlace_}) moves->installEventFilter(this);
     Check1 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check1"));
-    Check1->setText(LoadResString(1623));
+    Check1->setText(LoadResString(1614));
     Check2 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check2"));
-    Check2->setText(LoadResString(1624));
+    Check2->setText(LoadResString(1615));
     Text1 = ui::makeControl<QLineEdit>(this, QStringLiteral("Text1"));
     // The file code becomes part of file names: letters, digits and "-",
     // fewer than 16 characters, however it is entered.

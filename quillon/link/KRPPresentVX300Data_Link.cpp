@@ -176,7 +176,7 @@ void KRPPresentVX300Data::UnlockandSummary()
         for (int c = 3; c <= 4; ++c) fitColumnToWidestText(c, leastColumnWidth[c]);
         VXText->setText(summary->model);
         vxlink::Instrument_Event_Count = n;
-        text5->setText(LoadResString(1625) + QStringLiteral(" = ") + QString::number(n));
+        text5->setText(LoadResString(1616) + QStringLiteral(" = ") + QString::number(n));
         ui::setBackColor(text5, ui::vbGreen);
         cmdSS->setText(LoadResString(1107));
         if (common::Settings_Cache.DisplayTime) Get_Date_Time();

@@ -63,13 +63,13 @@ QPushButton* buttonWithTip(QWidget* parent, const char* name, const QString& cap
 
 void KRPTerm::buildControls()
 {
-    setCaption(LoadResString(1695));
+    setCaption(LoadResString(1676));
     text_.clear();
     txtTerm = ui::makeControl<QPlainTextEdit>(this, QStringLiteral("txtTerm"));
     txtTerm->installEventFilter(this);
     termBox_ = txtTerm;
-    Command1 = buttonWithTip(this, "Command1", QStringLiteral("Exit"), LoadResString(1644));
-    Dial = buttonWithTip(this, "Dial", QStringLiteral("Dial"), LoadResString(1644));
+    Command1 = buttonWithTip(this, "Command1", QStringLiteral("Exit"), LoadResString(1635));
+    Dial = buttonWithTip(this, "Dial", QStringLiteral("Dial"), LoadResString(1635));
     DC = buttonWithTip(this, "DC", QString(), QString());
     DC->setIconSize(QSize(PictureSizePx, PictureSizePx));
     DL = buttonWithTip(this, "DL", QStringLiteral("DL"), QStringLiteral("Display stored events on this graph"));

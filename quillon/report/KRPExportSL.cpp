@@ -151,7 +151,7 @@ report::SummaryModel summaryModel()
 void KRPExportSL::buildControls()
 {
     using ui::design::control;
-    setCaption(QStringLiteral("Quillon - ") + LoadResString(1645));
+    setCaption(QStringLiteral("Quillon - ") + LoadResString(1636));
     resize(ui::toPixelsX(InnerWidth), ui::toPixelsY(InnerHeight));
     Label1 = control<QLabel>(this, "Label1", Label1Place);
     Label1->setText(common::LoadResString(1136) + QLatin1Char(':'));

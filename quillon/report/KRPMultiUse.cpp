@@ -66,7 +66,7 @@ void KRPMultiUse::setHeadText(int index, const QString& text)
 
 void KRPMultiUse::buildControls()
 {
-    setCaption(LoadResString(1626));
+    setCaption(LoadResString(1617));
     resize(ui::toPixelsX(WindowDesignWidth), ui::toPixelsY(WindowDesignHeight));
     auto* layout = new QVBoxLayout(this);
     MUPic = ui::makeControl<QLabel>(this, QStringLiteral("MUPic"));
@@ -86,7 +86,7 @@ void KRPMultiUse::buildControls()
 QGroupBox* KRPMultiUse::buildReportFrame()
 {
     auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame3"));
-    frame->setTitle(LoadResString(1629) + QLatin1Char(':'));
+    frame->setTitle(LoadResString(1620) + QLatin1Char(':'));
     auto* row = new QHBoxLayout(frame);
     const char* design[] = {"Summary", "Detail", "Cancel"};
     for (int i = 0; i < 3; ++i) {

@@ -34,7 +34,7 @@ QGroupBox* KRPMultiUse::buildFileFrame()
     auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame1"));
     auto* layout = new QVBoxLayout(frame);
     auto* sides = new QGridLayout;
-    const int captions[] = {1627, 1628};
+    const int captions[] = {1618, 1619};
     for (int side = 0; side < 2; ++side) {
         const auto s = std::size_t(side);
         Text2[s + 1] = ui::makeControl<QLineEdit>(frame, QStringLiteral("Text2"));

@@ -75,7 +75,7 @@ static QGridLayout* headRows(KRPMultiUse& w, QWidget* frame, std::initializer_li
         const bool beside = b.label >= 0 && !above;
         if (b.label >= 0) {
             w.lblFields[std::size_t(b.label)] =
-                fieldLabel(frame, b.label, b.label == 4 ? common::LoadResString(1657) + QLatin1Char(':') : QString());
+                fieldLabel(frame, b.label, b.label == 4 ? common::LoadResString(1648) + QLatin1Char(':') : QString());
             rows->addWidget(w.lblFields[std::size_t(b.label)], row, 0, 1, above ? 2 : 1,
                             notes ? Qt::AlignTop : Qt::Alignment());
             if (above) ++row;
@@ -131,7 +131,7 @@ QGroupBox* KRPMultiUse::buildTranscriptionFrame()
     layout->addWidget(MUPB);
     auto* body = new QHBoxLayout;
     auto* heads = new QVBoxLayout;
-    Check1 = ui::makeCaptioned<QCheckBox>(frame, "Check1", common::LoadResString(1623));
+    Check1 = ui::makeCaptioned<QCheckBox>(frame, "Check1", common::LoadResString(1614));
     heads->addWidget(Check1);
     // Beside the scale frame the column is narrow: the labels stand above
     // their boxes, so a company name shows whole in every language.
@@ -148,9 +148,9 @@ QGroupBox* KRPMultiUse::buildTranscriptionFrame()
 QGroupBox* KRPMultiUse::buildScaleFrame()
 {
     auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame5"));
-    frame->setTitle(common::LoadResString(1653));
+    frame->setTitle(common::LoadResString(1644));
     auto* grid = new QGridLayout(frame);
-    constexpr int captions[] = {1679, 1680};  // fixed, variable amplitude
+    constexpr int captions[] = {1660, 1661};  // fixed, variable amplitude
     for (int i = 0; i < 2; ++i) {
         Option1[std::size_t(i)] = ui::makeCaptioned<QRadioButton>(frame, "Option1", common::LoadResString(captions[i]));
         Option1[std::size_t(i)]->setProperty("Index", i);

@@ -57,7 +57,7 @@ struct SummaryHeaderTexts {
 };
 
 // The preview window's caption, "Previewing Summary Listing" (also for a printer run).
-inline constexpr int SummaryPreviewCaption = 1698;
+inline constexpr int SummaryPreviewCaption = 1679;
 
 // The header of the newest page, with its page set-up and preview options.
 // Leaves Times New Roman 10 pt, plain, black.

@@ -49,7 +49,7 @@ namespace report {
 inline constexpr char ScribeTitle[] = "Waveform / BarGraph Transcription Report";
 // The preview window's caption: "Previewing Transcribed Event(s)", or
 // "Printing Transcribed Event(s)" for a printer run.
-inline constexpr int ScribePreviewCaption = 1699, ScribePrintCaption = 1705;
+inline constexpr int ScribePreviewCaption = 1680, ScribePrintCaption = 1686;
 inline constexpr int StripsPerPage = 12;
 
 // What the page head prints besides the settings.

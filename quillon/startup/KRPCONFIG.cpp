@@ -182,8 +182,8 @@ void KRPCONFIG::buildGeneralPage(QFrame *page)
     BaudL = control<QLabel>(Frame1, "BaudL", QStringLiteral("Baud:"));
     ToutL = control<QLabel>(Frame1, "ToutL");
     DelayL = control<QLabel>(Frame1, "DelayL");
-    RedialNumL = control<QLabel>(Frame1, "RedialNumL", LoadResString(1650) + QLatin1Char(':'));
-    RedialMinL = control<QLabel>(Frame1, "RedialMinL", LoadResString(1649) + QLatin1Char(':'));
+    RedialNumL = control<QLabel>(Frame1, "RedialNumL", LoadResString(1641) + QLatin1Char(':'));
+    RedialMinL = control<QLabel>(Frame1, "RedialMinL", LoadResString(1640) + QLatin1Char(':'));
     comms->addWidget(comSerial, 0, 0);
     comms->addWidget(comModem, 0, 1);
     comms->addWidget(comAuto, 0, 2);
@@ -359,8 +359,8 @@ void KRPCONFIG::Set_Captions()
     Check4->setText(LoadResString(1482));
     Check5->setText(LoadResString(1483));
     Check6->setText(LoadResString(1484));
-    Check7->setText(LoadResString(1646));
-    Check9->setText(LoadResString(1647));
+    Check7->setText(LoadResString(1637));
+    Check9->setText(LoadResString(1638));
     Check10->setText(LoadResString(1487));
     Check11->setText(LoadResString(1407) + QStringLiteral(" (") + LoadResString(1086) + QStringLiteral(")"));
     Inches->setText(LoadResString(1088));

@@ -26,7 +26,7 @@ using startup::storeFilterValue;
 
 void KRPFilter::buildControls()
 {
-    setCaption(QStringLiteral("Quillon - ") + LoadResString(1697));
+    setCaption(QStringLiteral("Quillon - ") + LoadResString(1678));
     auto *layout = new QGridLayout(this);
     Label6 = ui::makeControl<QLabel>(this, QStringLiteral("Label6"));
     layout->addWidget(Label6, 0, 0, 1, 2);
@@ -79,7 +79,7 @@ void KRPFilter::buildControls()
     Label3->setVisible(false);
     Combo1->setVisible(false);
     Check2 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check2"));
-    Check2->setText(LoadResString(1673));
+    Check2->setText(LoadResString(1654));
     auto *options = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{Check1, Label3, Combo1, Check2})
         options->addWidget(w);

@@ -155,16 +155,16 @@ TEST_F(SpectrumWindow, HanningSwitchChangesCaptionAndSpectraInEveryLanguage)
         EXPECT_TRUE(shownWhole()) << w.Command1->text().toStdString();
         const auto rectangular = w.lastSpectrum().channels[0].magnitudes;
         w.Command1->click();
-        EXPECT_EQ(w.Command1->text(), common::LoadResString(1703));
+        EXPECT_EQ(w.Command1->text(), common::LoadResString(1684));
         EXPECT_TRUE(shownWhole()) << w.Command1->text().toStdString();
         EXPECT_NE(w.lastSpectrum().channels[0].magnitudes, rectangular);
         w.Command1->click();
-        EXPECT_EQ(w.Command1->text(), common::LoadResString(1702));
+        EXPECT_EQ(w.Command1->text(), common::LoadResString(1683));
         EXPECT_EQ(w.lastSpectrum().channels[0].magnitudes, rectangular);
         ui::unload<KRPFFT>();
     }
-    EXPECT_EQ(common::tableText(Language::English, 1702), QStringLiteral("Hanning OFF"));
-    EXPECT_EQ(common::tableText(Language::English, 1703), QStringLiteral("Hanning ON"));
+    EXPECT_EQ(common::tableText(Language::English, 1683), QStringLiteral("Hanning OFF"));
+    EXPECT_EQ(common::tableText(Language::English, 1684), QStringLiteral("Hanning ON"));
 }
 
 TEST_F(SpectrumWindow, EachPlotShowsItsRedTraceUpToTheTop)

@@ -213,15 +213,15 @@ TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
         EXPECT_EQ(w.PDPDF->title(), QStringLiteral("PDF"));
         EXPECT_EQ(w.Command1->text(), QStringLiteral("dB"));
         EXPECT_EQ(w.Label9->text(), QStringLiteral("T"));
-        EXPECT_EQ(w.Toolbar1Button(14)->toolTip(), common::LoadResString(1683));
+        EXPECT_EQ(w.Toolbar1Button(14)->toolTip(), common::LoadResString(1664));
         EXPECT_EQ(w.Toolbar1Button(3)->text(), QStringLiteral("FFT"));
         // The frame, the lists' tooltips and the toolbar's captions from the tables.
-        EXPECT_EQ(w.FDetail->title(), common::LoadResString(1643));
-        EXPECT_EQ(w.lstdrives->toolTip(), common::LoadResString(1639));
-        EXPECT_EQ(w.lstfiles->toolTip(), common::LoadResString(1641));
+        EXPECT_EQ(w.FDetail->title(), common::LoadResString(1634));
+        EXPECT_EQ(w.lstdrives->toolTip(), common::LoadResString(1630));
+        EXPECT_EQ(w.lstfiles->toolTip(), common::LoadResString(1632));
         EXPECT_EQ(w.mnuModDetails->text(), common::LoadResString(1015));
         EXPECT_EQ(w.Toolbar1Button(8)->text(), common::LoadResString(1008));
-        EXPECT_EQ(w.Toolbar1Button(1)->text(), common::LoadResString(1615));
+        EXPECT_EQ(w.Toolbar1Button(1)->text(), common::LoadResString(1606));
         EXPECT_TRUE(w.Toolbar1Button(7)->toolTip().startsWith(QStringLiteral("PDF (")));
         EXPECT_FALSE(w.windowIcon().isNull());
         ui::Forms::destroyAll();
@@ -229,7 +229,7 @@ TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
     common::setTableLanguage(common::Language::German);
     KRPPresentVX300& w = Forms::KRPPresentVX300();
     EXPECT_EQ(w.Toolbar1Button(6)->toolTip(), QStringLiteral("Druckvorschau (Drucke diesen oder ausgewählte Ereignisse)"));
-    EXPECT_EQ(w.Label7->text(), common::LoadResString(1725) + QStringLiteral(": "));
+    EXPECT_EQ(w.Label7->text(), common::LoadResString(1687) + QStringLiteral(": "));
 }
 
 TEST_F(BrowserLook, OtherModelKeepsTheBuiltInTexts)

@@ -137,15 +137,15 @@ TEST_F(ConfigWindow, CaptionsComeFromTheLanguageTablesAndTheFixedTextsStayEnglis
         const std::pair<std::pair<const char*, int>, int> tableControls[] = {
             {{"optExtTrig", 0}, 1156}, {{"optExtTrig", 1}, 1157}, {{"optRS232", 0}, 1156}, {{"optRS232", 1}, 1157},
             {{"optDRIFT", 1}, 1165},   {{"Label2", 2}, 1132},     {{"Option3", 0}, 1088},  {{"Option3", 1}, 1089},
-            {{"Frame11", -1}, 1656},   {{"Label7", 17}, 1654},    {{"cmdSaveProfile", -1}, 1658},
-            {{"Frame9", -1}, 1648},    {{"optDRIFT", 0}, 1681}};
+            {{"Frame11", -1}, 1647},   {{"Label7", 17}, 1645},    {{"cmdSaveProfile", -1}, 1649},
+            {{"Frame9", -1}, 1639},    {{"optDRIFT", 0}, 1662}};
         for (const auto& [control, number] : tableControls)
             EXPECT_EQ(shownText(w.control(control.first, control.second)), LoadResString(number)) << control.first;
         const std::pair<std::pair<const char*, int>, int> colonControls[] = {
-            {{"Label2", 20}, 1631}, {{"Label2", 19}, 1632}, {{"Label2", 18}, 1633}, {{"Frame10", -1}, 1655},
-            {{"lblActive", -1}, 1659}, {{"Label7", 5}, 1674},   {{"Label7", 6}, 1675},   {{"Label7", 7}, 1676},
-            {{"Label7", 8}, 1677},    {{"Label7", 9}, 1678},   {{"Label3", 14}, 1670},  {{"Label3", 17}, 1671},
-            {{"Label4", 4}, 1682}};
+            {{"Label2", 20}, 1622}, {{"Label2", 19}, 1623}, {{"Label2", 18}, 1624}, {{"Frame10", -1}, 1646},
+            {{"lblActive", -1}, 1650}, {{"Label7", 5}, 1655},   {{"Label7", 6}, 1656},   {{"Label7", 7}, 1657},
+            {{"Label7", 8}, 1658},    {{"Label7", 9}, 1659},   {{"Label3", 14}, 1651},  {{"Label3", 17}, 1652},
+            {{"Label4", 4}, 1663}};
         for (const auto& [control, number] : colonControls)
             EXPECT_EQ(shownText(w.control(control.first, control.second)), LoadResString(number) + ":")
                 << control.first;

@@ -207,7 +207,7 @@ TEST_F(LinkE2E, UnlockAndQuickSummaryFillTheGrid)
     EXPECT_EQ(common::Instrument_Code, QStringLiteral("VX3"));
     EXPECT_EQ(Forms::KRPPresentVX300().BinCompText->text(), QStringLiteral(".VXC"));
     EXPECT_EQ(ui::backColor(w.text5), 65280);
-    EXPECT_EQ(w.text5->text(), common::LoadResString(1625) + QStringLiteral(" = 4"));
+    EXPECT_EQ(w.text5->text(), common::LoadResString(1616) + QStringLiteral(" = 4"));
     EXPECT_EQ(w.VXText->text(), QStringLiteral("VX300"));
     ui::FlexGrid& g = *w.KRPDataDetail;
     EXPECT_EQ(g.Rows(), 5);
@@ -272,7 +272,7 @@ TEST_F(LinkE2E, UnlockInBothFormsAndModels)
         EXPECT_EQ(count("UNL"), c.unlocks);
         EXPECT_EQ(common::Instrument_Code, QString::fromLatin1(c.code));
         EXPECT_EQ(Forms::KRPPresentVX300().BinCompText->text(), QString::fromLatin1(c.mode));
-        EXPECT_EQ(w.text5->text(), common::LoadResString(1625) + QStringLiteral(" = 4"));
+        EXPECT_EQ(w.text5->text(), common::LoadResString(1616) + QStringLiteral(" = 4"));
         expectAllAccepted();
         TearDown();
         events.clear();
@@ -294,7 +294,7 @@ TEST_F(LinkE2E, LateUnlockRepliesStillConnect)
                 common::Settings_Cache.CDelay = QString::fromLatin1(cdelay);
                 fault({vxsim::FaultKind::Delay, "UNL", times, late});
                 KRPPresentVX300Data& w = connect();
-                EXPECT_EQ(w.text5->text(), common::LoadResString(1625) + QStringLiteral(" = 4"));
+                EXPECT_EQ(w.text5->text(), common::LoadResString(1616) + QStringLiteral(" = 4"));
                 EXPECT_EQ(ui::backColor(w.text5), 65280);
                 EXPECT_EQ(w.KRPDataDetail->Rows(), 5);
                 EXPECT_TRUE(server->with([](vxsim::Instrument& in) { return in.unlocked; }));
@@ -667,7 +667,7 @@ TEST_F(LinkE2E, ClosingTheWindowAfterADownloadListsEveryFileOfTheFolderOnShow)
     testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
     browser.Toolbar1_ButtonClick(10);     // contact: the download window opens and connects
     KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
-    ASSERT_EQ(w.text5->text(), common::LoadResString(1625) + QStringLiteral(" = 4"));
+    ASSERT_EQ(w.text5->text(), common::LoadResString(1616) + QStringLiteral(" = 4"));
     testsupport::answerButton(ui::vbOK);  // the download log
     w.DLAll_Click();
     ASSERT_EQ(files().size(), 4);  // three new events and the old one
