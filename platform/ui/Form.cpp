@@ -333,11 +333,14 @@ void Form::centreOnScreen() {
 
 void Form::watchForFrame() {
     // A window manager may frame a window without moving its inner area, and
-    // so without an event: look again a little later.
+    // so without an event, and may place it again after the program did:
+    // look again a little later, and bring the frame back on the screen.
     for (const int ms : {50, 250, 1000})
         QTimer::singleShot(ms, this, [this] {
-            if (isVisible())
-                followFrame();
+            if (!isVisible())
+                return;
+            followFrame();
+            keepOnScreen();
         });
 }
 

@@ -10,12 +10,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -82,6 +84,29 @@ TEST(WindowManager, AWindowPlacedBeforeItIsFramedHasItsFrameThere) {
         EXPECT_EQ(w.frameGeometry().topLeft(), at);
         w.hide();
     }
+    w.Unload();
+}
+
+// A window the window manager places again just after it is shown, with its
+// title bar above the screen (as it may over a maximised window), comes back
+// wholly on the screen within the second in which it looks at its frame.
+TEST(WindowManager, AWindowPlacedAgainAboveTheScreenAfterItsShowComesBack) {
+    ASSERT_TRUE(testsupport::onWindowManager());
+    PlacedWindow& w = ui::form<PlacedWindow>();
+    w.resize(300, 200);
+    w.Move(ui::toTwipsX(100), ui::toTwipsY(100));
+    QElapsedTimer sinceShow;
+    sinceShow.start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isVisible() && !w.frameMargins().isNull(); }, 3000));
+    QTest::qWait(300);  // settled, with the window still watching its frame
+    if (sinceShow.elapsed() > 800) GTEST_SKIP() << "framed too late to place it again within the watch";
+    const int titleBar = w.frameMargins().top();
+    w.windowHandle()->setFramePosition(QPoint(0, -titleBar));  // as a window manager's late placement
+    const auto whole = [&w] { return ui::availableAreaFor(w.frameGeometry()).contains(w.frameGeometry()); };
+    QTest::qWaitFor([&w] { return w.frameGeometry().top() < 0; }, 500);
+    QTest::qWaitFor(whole, 2000);
+    EXPECT_TRUE(whole()) << w.frameGeometry().x() << "," << w.frameGeometry().y();
     w.Unload();
 }
 
