@@ -1,6 +1,7 @@
 #include "quillon/chart/RegressionChart.h"
 
 #include "chart/ChartMapping.h"
+#include "chart/StandardsChart.h"
 
 #include "platform/vb/ShownNumber.h"
 
@@ -15,7 +16,9 @@ constexpr double TickShare = 0.02;      // ticks: the last 2 % of the height, th
 constexpr double StripOffset = 2;       // twips from the strip's edge to its numbers
 constexpr double LastDistanceAt = 600;  // the number of S = 1000 stands at 600, inside the strip
 constexpr double LowestVelocityAt = 0.014;  // the number of V = 0.01, lifted off the bottom edge
-constexpr double PointRadius = 4;       // user units of x
+// An event is the standards chart's small ring, as a share of the chart's width:
+// a ring of four user units was a quarter of the chart and hid the points.
+constexpr double PointShare = PointRadius / ChartScaleWidth;
 constexpr double FirstS = 1;
 constexpr double LastS = 1000;
 
@@ -101,7 +104,7 @@ void drawRegressionFit(draw::Surface &chart, const RegressionFit &fit)
     chart.setDrawWidth(1);
     chart.setForeColor(draw::vbBlack);
     for (std::size_t k = 0; k < fit.S.size(); ++k)
-        chart.Circle(m.x(fit.S[k]), m.y(fit.V[k]), PointRadius, draw::vbBlack);
+        chart.Circle(m.x(fit.S[k]), m.y(fit.V[k]), PointShare * chart.ScaleWidth(), draw::vbBlack);
     drawLine(chart, m, ComparisonK, ComparisonSlope, draw::vbGreen);
     drawLine(chart, m, fit.K95, fit.b, draw::vbRed);
     drawLine(chart, m, fit.K975, fit.b, draw::vbBlue);

@@ -76,8 +76,12 @@ void drawTablesAndLegends(ScaledPage &page, const LandscapeVx200Options &o)
     const PageEvent &event = page.module().event();
     const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options());
     const std::optional<QString> air = airScaleText(o.airScale, event.header().Air_Plot_Scale, psi);
+    // Half a unit above the VX300's legends, so that they end above the
+    // vector-sum mark's top (54.5) over the first band.
+    constexpr double LegendTop = 52.5;
     drawRows(page, landscapeScaleLegends(t.seismicScale,
-                                         air ? in.caption(text::AirScale) + *air + in.caption(text::Division) : QString()));
+                                         air ? in.caption(text::AirScale) + *air + in.caption(text::Division) : QString(),
+                                         LegendTop));
 }
 
 // The stored date ddMMMyy as dd-MMM-yy; a shorter date cut as far as it reaches.
@@ -412,10 +416,10 @@ void drawLandscapeAirTable(ScaledPage &page)
     page.line(180, 34, 180, 46);
 }
 
-std::vector<TextRow> landscapeScaleLegends(const QString &seismic, const QString &air)
+std::vector<TextRow> landscapeScaleLegends(const QString &seismic, const QString &air, double top)
 {
     const PageFont legend{9, false, true};
-    return {textAt(15, 53, legend, seismic), textAt(77, 53, legend, air)};
+    return {textAt(15, top, legend, seismic), textAt(77, top, legend, air)};
 }
 
 void drawLandscapeBandTicks(ScaledPage &page)

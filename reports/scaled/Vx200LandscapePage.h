@@ -93,7 +93,8 @@ struct LandscapeHeadings {
 };
 std::vector<TextRow> landscapeTableHeadings(const PageInputs &in, const LandscapeHeadings &headings);
 void drawLandscapeAirTable(ScaledPage &page);
-std::vector<TextRow> landscapeScaleLegends(const QString &seismic, const QString &air);
+// The seismic and air scale legends, their tops at `top` page units.
+std::vector<TextRow> landscapeScaleLegends(const QString &seismic, const QString &air, double top);
 void drawLandscapeBandTicks(ScaledPage &page);
 
 }  // namespace reports

@@ -49,7 +49,8 @@ void drawFrameAndTables(Vx300Page &p, const LandscapeVx200Options &o)
     drawRows(page, landscapeTableHeadings(page.module().inputs(), {p.caption(TextRadial), p.units.air, true, true}));
     drawLandscapeAirTable(page);
     page.box(5, 55, 115, 95);
-    drawRows(page, landscapeScaleLegends(p.seismicScale(), p.airScale()));
+    constexpr double ScaleLegendTop = 53;
+    drawRows(page, landscapeScaleLegends(p.seismicScale(), p.airScale(), ScaleLegendTop));
     page.chooseColour(0);
     drawLandscapeBandTicks(page);
 }

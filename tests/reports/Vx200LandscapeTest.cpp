@@ -6,6 +6,7 @@
 
 #include "tests/reports/Vx200PageFixture.h"
 
+#include "platform/print/PageClashes.h"
 #include "reports/Vx200Pages.h"
 #include "reports/scaled/Vx200LandscapePage.h"
 
@@ -226,7 +227,7 @@ TEST_F(Vx200Landscape, ScaleLegendsAtTheirPlacesInTheDisplayUnit)
         ASSERT_EQ(loadVx200(e), 0);
         ASSERT_EQ(common::Event_Header.Seismic_Plot_Scale, 8);
         drawnLandscape();
-        expectText(c.seismic, 15, 53, {9, false, true});
+        expectText(c.seismic, 15, 52.5, {9, false, true});
     }
 }
 
@@ -250,7 +251,7 @@ TEST_F(Vx200Landscape, AirLegendByAirScaleWithoutAColon)
             bool drawnAny = false;
             for (const auto &t : sheet->page(0).texts()) drawnAny |= t.text.startsWith(QStringLiteral("Air Scale"));
             EXPECT_EQ(drawnAny, row != nullptr);
-            if (row) expectText(QStringLiteral("Air Scale") + QString::fromLatin1(row) + "div.", 77, 53, {9, false, true});
+            if (row) expectText(QStringLiteral("Air Scale") + QString::fromLatin1(row) + "div.", 77, 52.5, {9, false, true});
         }
     }
 }
@@ -687,6 +688,27 @@ TEST_F(Vx200Landscape, PrintedAsOneLandscapeJobOrClosedOnAbort)
     const reports::RunResult r = reports::Print_Landscape_VX200(*module);
     EXPECT_TRUE(r.aborted);
     EXPECT_TRUE(printer.jobs.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The printed page read back from its PDF: the vector-sum mark of a peak
+// under the seismic scale legend stands clear of the legend's words.
+TEST_F(Vx200Landscape, VectorSumMarkUnderTheScaleLegendStandsClearOfIt)
+{
+    fx::Vx200Event e = fx::numberedVx200Event(12);
+    e.recordSeconds = 3;
+    std::vector<int> r(3072, 0), t(3072, 0), v(3072, 0);
+    r[500] = 96;  // x = 5 + 95 x 501 / 3072, about 20: under "Scale:"
+    e.samples = {r, t, v, {}};
+    ASSERT_EQ(loadVx200(e), 0);
+    printer.jobs.clear();
+    const reports::RunResult run = reports::Print_Landscape_VX200(*module);
+    ASSERT_EQ(run.pages, 1) << run.error.toStdString();
+    const QStringList clashes = pdfcheck::documentClashes(printer.jobs.back(), QStringLiteral("vx200-l"));
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
 }
 
 }  // namespace

@@ -196,11 +196,11 @@ TEST_F(Vx200LandscapeVariants, TextsAreThePrintedPagesButForTheKeptDifferences)
     };
     const std::vector<Case> cases = {
         {"inches", "IN", "Y", "125.5", false,
-         {{"Air Scale .00230 psi/div. @ 77.00,53.00 9 italic", "Air Scale: .00230 psi  / div. @ 77.00,53.00 9 italic"},
+         {{"Air Scale .00230 psi/div. @ 77.00,52.50 9 italic", "Air Scale: .00230 psi  / div. @ 77.00,52.50 9 italic"},
           {"Trigger: .13  in/s @ 47.00,26.00 10", "Trigger: .125  in/s @ 47.00,26.00 10"}}},
         // A charge weight of 0 is "N/A" on both pages.
         {"millimetres, no charge weight, without the vector sum, a peak long before the trigger", "MM", "N", "0", true,
-         {{"Air Scale .01589 kPa/div. @ 77.00,53.00 9 italic", "Air Scale: .01589 kPa  / div. @ 77.00,53.00 9 italic"},
+         {{"Air Scale .01589 kPa/div. @ 77.00,52.50 9 italic", "Air Scale: .01589 kPa  / div. @ 77.00,52.50 9 italic"},
           {"Trigger: 3.18  mm/s @ 47.00,26.00 10", "Trigger: 3.175  mm/s @ 47.00,26.00 10"},
           {"Vector Sum: 50.8  mm/s @ 88.00,26.00 10", ""}}},
     };

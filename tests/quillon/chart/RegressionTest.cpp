@@ -299,7 +299,8 @@ TEST(RegressionChart, PointsLinesAndLegendOfTheExample)
     EXPECT_NEAR(circles[0].y, m.y(1), 1e-9);
     EXPECT_NEAR(circles[0].x, ChartWidth / 3, 1e-9);  // S = 10, V = 1: a third across, half way up
     EXPECT_NEAR(circles[0].y, ChartHeight / 2, 1e-9);
-    EXPECT_DOUBLE_EQ(circles[0].radius, 4);
+    for (const draw::CircleOp &c : circles)  // a small ring: at most a tenth of a decade wide
+        EXPECT_LE(2 * c.radius, ChartWidth / 3 / 10 * (1 + 1e-9));
     EXPECT_EQ(circles[0].color, draw::vbBlack);
 
     const auto lines = chart.lines();
