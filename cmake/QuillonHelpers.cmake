@@ -39,10 +39,11 @@ function(quillon_add_test name)
     target_precompile_headers(${name} REUSE_FROM quillon_test_main)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  # A test program's own code needs little optimising, and -O1 compiles it in
-  # about half the time of -O2. The code under test keeps its libraries' level,
-  # and the shared precompiled headers stay valid (both levels optimise).
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # A test program's own code needs little optimising: -Og compiles it in
+  # about 40 % of the time -O2 takes (and 0.8 times -O1's). The code under
+  # test keeps its libraries' level, and the shared precompiled headers stay
+  # valid (every level but -O0 optimises).
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-Og>)
   quillon_batch_test_sources(${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)

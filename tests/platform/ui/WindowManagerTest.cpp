@@ -104,8 +104,8 @@ TEST(WindowManager, AWindowPlacedAgainAboveTheScreenAfterItsShowComesBack) {
     const int titleBar = w.frameMargins().top();
     w.windowHandle()->setFramePosition(QPoint(0, -titleBar));  // as a window manager's late placement
     const auto whole = [&w] { return ui::availableAreaFor(w.frameGeometry()).contains(w.frameGeometry()); };
-    QTest::qWaitFor([&w] { return w.frameGeometry().top() < 0; }, 500);
-    QTest::qWaitFor(whole, 2000);
+    (void)QTest::qWaitFor([&w] { return w.frameGeometry().top() < 0; }, 500);
+    (void)QTest::qWaitFor(whole, 2000);
     EXPECT_TRUE(whole()) << w.frameGeometry().x() << "," << w.frameGeometry().y();
     w.Unload();
 }

@@ -53,7 +53,7 @@ TEST_F(MainWindowPlacement, TheVx200WindowOpenedOverAMaximisedBrowserKeepsItsTit
     KRPPresentVX200& vx200 = Forms::KRPPresentVX200();
     ASSERT_TRUE(framed(vx200));
     // within the second in which the window looks at its frame again
-    QTest::qWaitFor([&vx200] { return ui::availableAreaFor(vx200.frameGeometry()).contains(vx200.frameGeometry()); },
+    (void)QTest::qWaitFor([&vx200] { return ui::availableAreaFor(vx200.frameGeometry()).contains(vx200.frameGeometry()); },
                     2000);
     expectWhollyOnTheFreeArea(vx200);
     vx200.Unload();
