@@ -10,6 +10,7 @@
 
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
+#include "platform/ui/Screen.h"
 #include "support/QtTestSupport.h"
 
 #include <QtTest/QTest>
@@ -67,7 +68,10 @@ TEST_F(GraphWindowWm, ThePictureFillsTheMaximisedWindowAndFollowsItBack)
     w.PassVar = QStringLiteral("Acceleration");
     w.Show(ui::vbModeless);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }, 5000));
+    // maximised by the window manager: the frame spans the free area (the
+    // state alone is set when asked, before the window manager has acted)
+    const QRect area = ui::availableAreaFor(w.frameGeometry());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized() && w.frameGeometry().width() >= area.width() - 2; }, 5000));
     QTest::qWait(300);
     const QSize maximised = w.size();
     expectPictureFills(w);
