@@ -8,6 +8,7 @@
 // gain or ADC_Counts of 0) leaves the pulses it governs undrawn.
 
 #include "common/EventRecord.h"
+#include "common/PulseBand.h"
 #include "common/SettingsCache.h"
 #include "reports/PageEvent.h"
 #include "reports/Pages.h"
@@ -74,8 +75,9 @@ void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const Ca
         const double x1 = p.verticalStrokes ? x2 : p.left + (i - 1) * p.width / n;
         for (int c = 0; c < PulseChannels; ++c) {
             if (!shown[c]) continue;
-            const double o = countScale ? std::min(band / 2 + arrays[c][i] * band / p.countsPerBand, band)
-                                        : std::clamp(band / 2 + arrays[c][i] * CountScale * span[c] * band / 2, 0.0, band);
+            const double deflection = countScale ? arrays[c][i] * band / p.countsPerBand
+                                                 : arrays[c][i] * CountScale * span[c] * band / 2;
+            const double o = band / 2 + common::pulseInBand(deflection, band);
             const double top = p.bandTop[c] * H;
             doc.DrawLine(p.verticalStrokes ? x2 : x1, top + previous[c], x2, top + o);
             previous[c] = o;

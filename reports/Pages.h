@@ -106,9 +106,8 @@ struct CalPulsePlacement {
     // Points 1..points, each width / points across; 0: the event's
     // Cal_Point_Count rule (points 1 to Cal_Point_Count - 2 of width / Cal_Point_Count).
     int points = 0;
-    // > 0: a count moves the line band / countsPerBand from the centre,
-    // held at the band's bottom edge only; 0: the event's span rule, held
-    // inside the band.
+    // > 0: a count moves the line band / countsPerBand from the centre;
+    // 0: the event's span rule. Either way held inside the band.
     double countsPerBand = 0;
     bool verticalStrokes = false;  // each point an upright stroke at its own x
 };

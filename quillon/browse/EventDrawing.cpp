@@ -442,8 +442,6 @@ WaveSizes barLayout(const DrawingGeometry& g, bool airBars)
     return {(airBars ? 2 : 4) * row, row, 2 * row, g.AWave.Height, airBars};
 }
 
-double pulseInBand(double deflection, double band) { return std::clamp(deflection, -band / 2, band / 2); }
-
 int calGainDivisor(const QString& instrumentCode, double gain)
 {
     if (instrumentCode == QLatin1String("VX4")) return 1;

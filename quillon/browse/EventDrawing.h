@@ -20,6 +20,7 @@
 // Gain_Setting or plot scale) leave the frames, letters and the labels that
 // can be computed; no text ever shows "inf" or "nan".
 
+#include "common/PulseBand.h"
 #include "common/RecordSpan.h"
 #include "platform/draw/Surface.h"
 
@@ -199,10 +200,8 @@ using common::groupMaximum;
 using common::recordHours;
 using common::recordSeconds;
 
-// A calibration pulse's deflection from its centre line, kept inside a
-// band of the given height: a pulse larger than its band runs along the
-// band's edge, as on the printed page, so its whole course shows.
-double pulseInBand(double deflection, double band);
+// A calibration pulse's deflection kept inside its band: one rule for windows and pages.
+using common::pulseInBand;
 
 // Gain divisor of the calibration pulses: 1 for a VX400 event, otherwise
 // Gain_Setting / 2 rounded half to even, never below 1.

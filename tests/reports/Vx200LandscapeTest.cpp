@@ -429,12 +429,12 @@ TEST_F(Vx200Landscape, TracesPeaksVectorSumTimesAndPulses)
     EXPECT_TRUE(hasLine({x1025 - 1, 54.5, x1025 + 1, 54.5}));
     EXPECT_TRUE(hasLine({85, 26, 87, 26}));
 
-    // Pulses: 5 + 160 p / 1024, held at 10 from above only.
+    // Pulses: 5 + 160 p / 1024, held inside the band at 0 and 10.
     const double step = 15.0 / 400;
     EXPECT_TRUE(hasLine({100, 55, 100 + step, 60}));
     EXPECT_TRUE(hasLine({100 + step, 60, 100 + 2 * step, 65}));        // 32: 10
     EXPECT_TRUE(hasLine({100 + 2 * step, 65, 100 + 3 * step, 65}));    // 33: held at 10
-    EXPECT_TRUE(hasLine({100 + 3 * step, 65, 100 + 4 * step, 53.75}));  // -40: not held
+    EXPECT_TRUE(hasLine({100 + 3 * step, 65, 100 + 4 * step, 55}));    // -40: held at 0
     EXPECT_EQ(progress.bar, 99);  // after the chart's three channels
 }
 
@@ -709,6 +709,42 @@ TEST_F(Vx200Landscape, VectorSumMarkUnderTheScaleLegendStandsClearOfIt)
     ASSERT_EQ(run.pages, 1) << run.error.toStdString();
     const QStringList clashes = pdfcheck::documentClashes(printer.jobs.back(), QStringLiteral("vx200-l"));
     EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture's pulses are larger than their bands: each runs along its
+// band's edges and none rises over the frame line above it.
+TEST_F(Vx200Landscape, EveryPulseStaysInsideItsBand)
+{
+    ASSERT_EQ(loadVx200(fx::numberedVx200Event(12)), 0);
+    drawnLandscape();
+    const double step = 15.0 / 400;
+    std::array<int, 4> atTop{}, atBottom{}, drawn{};
+    int k = 0;  // the pulses are drawn point by point, R T V A at each
+    for (const LineSeg &s : lines()) {
+        // Not the traces, the strip's border nor the chart beyond the strip.
+        if (std::min(s.x1, s.x2) < 100 + step / 2 || std::max(s.x1, s.x2) > 115 + 1e-6) continue;
+        if (std::abs(s.y2 - s.y1) > 10 + 1e-6 || (s.y1 == s.y2 && s.x2 - s.x1 > step + 1e-6)) continue;  // frame lines
+        if (std::min(s.y1, s.y2) < 48) continue;  // the tables above the frame
+        const int band = k++ % 4;
+        const double top = 55 + 10 * band;
+        SCOPED_TRACE(band);
+        for (const double y : {s.y1, s.y2}) {
+            EXPECT_GE(y, top - 1e-6) << s.x1;
+            EXPECT_LE(y, top + 10 + 1e-6) << s.x1;
+        }
+        ++drawn[band];
+        atTop[band] += std::abs(s.y2 - top) < 1e-6;
+        atBottom[band] += std::abs(s.y2 - top - 10) < 1e-6;
+    }
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_GT(drawn[c], 300) << c;
+        EXPECT_GT(atTop[c], 0) << c;  // the whole course: both edges reached
+        EXPECT_GT(atBottom[c], 0) << c;
+    }
 }
 
 }  // namespace

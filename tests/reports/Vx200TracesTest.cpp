@@ -226,7 +226,7 @@ TEST_F(Vx200Traces, VectorSumAndTimesFromTheTrigger)
     }
 }
 
-TEST_F(Vx200Traces, CalibrationGraphsHeldAtTheStripBottomOnly)
+TEST_F(Vx200Traces, CalibrationGraphsHeldInsideTheirStrips)
 {
     std::vector<int> pulse(400, 0);
     pulse[0] = 0, pulse[1] = 32, pulse[2] = 33, pulse[3] = -40;
@@ -235,7 +235,7 @@ TEST_F(Vx200Traces, CalibrationGraphsHeldAtTheStripBottomOnly)
     EXPECT_EQ(countSegments(all, 10200, 4700, 10204, 4700 + 600), 1);  // from the strip's top edge
     EXPECT_EQ(countSegments(all, 10204, 5300, 10208, 4700 + 600 + 32 * 18.75), 1);
     EXPECT_EQ(countSegments(all, 10208, 5900, 10212, 5900), 1);            // 33 held at 1200
-    EXPECT_EQ(countSegments(all, 10212, 5900, 10216, 4700 + 600 - 750), 1);  // -40 not held
+    EXPECT_EQ(countSegments(all, 10212, 5900, 10216, 4700), 1);            // -40 held at the top edge
     EXPECT_EQ(countSegments(all, 11796, 8900, 11800, 8900), 1);            // the air graph's last point
 }
 

@@ -180,7 +180,7 @@ void Draw_Cal_Pulses(const EventSurfaces& s)
     for (int j = 1; j <= PulsePoints; ++j) {
         const double x = j * SWc / PulsePoints;
         for (std::size_t ch = 0; ch < 4; ++ch)
-            curves[ch].emplace_back(x, std::min(traceY(pulses[ch][j], 16, SHc), SHc));
+            curves[ch].emplace_back(x, SHc / 2 + pulseInBand(traceY(pulses[ch][j], 16, SHc) - SHc / 2, SHc));
     }
     for (std::size_t ch = 0; ch < 4; ++ch) pictures[ch]->Polyline(curves[ch]);
 }

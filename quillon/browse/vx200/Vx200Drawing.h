@@ -68,7 +68,8 @@ double Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySi
 void Draw_Scale_Labels(const EventSurfaces& s, const DrawingGeometry& g, TraceWindow window);
 
 // The 400-point calibration pulse of each channel: the pulse pictures
-// cleared, y = SHc/2 + SHc x count / 64, held at the bottom edge (SHc).
+// cleared, y = SHc/2 + SHc x count / 64, held inside the picture at both
+// edges (common::pulseInBand), so a large pulse shows its whole course.
 void Draw_Cal_Pulses(const EventSurfaces& s);
 
 }  // namespace browse::vx200

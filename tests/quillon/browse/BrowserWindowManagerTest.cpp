@@ -15,6 +15,7 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QDir>
+#include <QImage>
 #include <QToolBar>
 #include <QtTest/QTest>
 
@@ -79,6 +80,42 @@ TEST_F(BrowserOnWindowManager, AfterAFileCopyTheToolbarsConfigurationOpensTheSet
     ASSERT_TRUE(ui::formIfLoaded<KRPCONFIG>());
     EXPECT_TRUE(Forms::KRPCONFIG().isVisible());
     EXPECT_EQ(ui::Forms::ActiveForm(), &Forms::KRPCONFIG());
+}
+
+}  // namespace
+
+namespace {
+
+bool dark(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; }
+
+// Maximised under the window manager, each calibration picture stands inside
+// the window and shows its whole pulse: the fixture's one cycle falls below
+// the centre line in the picture's left half and rises above it in its right.
+TEST_F(BrowserOnWindowManager, MaximisedTheCalibrationPulsesShowWhole)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
+    KRPPresentVX300& w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 5000));
+    w.showMaximized();
+    QTest::qWait(800);  // the window manager's placing and the redraw at the new size
+    const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const ui::PictureBox* p : {w.LCal.data(), w.TCal.data(), w.VCal.data(), w.ACal.data()}) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        const QRect r(p->mapTo(&w, QPoint()), p->size());
+        ASSERT_TRUE(w.rect().contains(r)) << r.right() << " of " << w.width();
+        const int centre = r.center().y();
+        auto darkIn = [&](int x0, int x1, int y0, int y1) {
+            for (int x = x0; x <= x1; ++x)
+                for (int y = y0; y <= y1; ++y)
+                    if (dark(shot.pixel(x, y))) return true;
+            return false;
+        };
+        const int half = r.left() + r.width() / 2;
+        EXPECT_TRUE(darkIn(r.left() + 2, half - 2, centre + 4, r.bottom()));   // the first half below
+        EXPECT_TRUE(darkIn(half + 2, r.right() - 2, r.top(), centre - 4));     // the second above
+        EXPECT_TRUE(darkIn(r.right() - 4, r.right(), centre - r.height() / 8, centre + r.height() / 8));  // and back
+    }
 }
 
 }  // namespace

@@ -276,11 +276,12 @@ TEST_F(Vx200DrawingTest, AnalysisWindowDrawsOverItsBoxesWithItsOwnTicksAndFont)
     EXPECT_EQ(p.Form.FontSize(), 5);
 }
 
-TEST_F(Vx200DrawingTest, CalibrationPulsesAreHeldAtTheBottomEdge)
+TEST_F(Vx200DrawingTest, CalibrationPulsesAreHeldInsideTheirPictures)
 {
     auto& c = Channel_Data;
     c.Preview_R[1] = 40;    // 500 + 625: held at 1000
     c.Preview_T[2] = -16;   // 500 - 250
+    c.Preview_V[3] = -40;   // 500 - 625: held at 0
     c.Preview_A[400] = 8;   // 500 + 125
     v2::Draw_Cal_Pulses(p.s);
     for (RecordingSurface* cal : {&p.LCal, &p.TCal, &p.VCal, &p.ACal}) {
@@ -291,6 +292,7 @@ TEST_F(Vx200DrawingTest, CalibrationPulsesAreHeldAtTheBottomEdge)
     }
     EXPECT_EQ(p.LCal.polylines()[0].points[0], QPointF(2.5, 1000));
     EXPECT_EQ(p.TCal.polylines()[0].points[1], QPointF(5, 250));
+    EXPECT_EQ(p.VCal.polylines()[0].points[2], QPointF(7.5, 0));
     EXPECT_EQ(p.ACal.polylines()[0].points[399], QPointF(1000, 625));
 }
 
