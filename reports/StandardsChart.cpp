@@ -728,17 +728,28 @@ const std::vector<MarkStroke> &vx200LetterStrokes(chart::EventChannel channel)
     }
 }
 
+namespace {
+
+// The VX200 page's value labels ("10.00") end before their box's left line.
+ChartLayout clearOfLines(ChartLayout l)
+{
+    l.textsClearOfLines = true;
+    return l;
+}
+
+}  // namespace
+
 const ChartLayout &vx200PortraitChartLayout(bool spectrumWindow)
 {
-    static const ChartLayout main = makeVx200PortraitLayout(false);
-    static const ChartLayout window = makeVx200PortraitLayout(true);
+    static const ChartLayout main = clearOfLines(makeVx200PortraitLayout(false));
+    static const ChartLayout window = clearOfLines(makeVx200PortraitLayout(true));
     return spectrumWindow ? window : main;
 }
 
 const ChartLayout &vx200PreviewChartLayout()
 {
     static const ChartLayout layout = [] {
-        ChartLayout l = makeVx200PortraitLayout(false);
+        ChartLayout l = clearOfLines(makeVx200PortraitLayout(false));
         l.titleLeft = 0.22;
         l.curveWidth = 1;
         return l;

@@ -3,11 +3,12 @@
 #include "quillon/report/ui/PreviewPicture.h"
 
 #include "common/SettingsCache.h"
+#include "common/Texts.h"
 
 void PPLandscape::buildControls()
 {
     report::buildPreview(*this, Picture1,
-                         {QStringLiteral("Quillon - Landscape Preview"), 14340, 9585, {120, 120, 14055, 9375}});
+                         {common::LoadResString(1689), 14340, 9585, {120, 120, 14055, 9375}});
 }
 
 // The progress window the page shows starts with an unpressed Abort button.

@@ -3,11 +3,12 @@
 #include "quillon/report/ui/PreviewPicture.h"
 
 #include "common/SettingsCache.h"
+#include "common/Texts.h"
 
 void PPPortrait::buildControls()
 {
     report::buildPreview(*this, Picture1,
-                         {QStringLiteral("Quillon - Portrait Preview"), 11340, 11295, {120, 120, 11055, 11055}});
+                         {common::LoadResString(1688), 11340, 11295, {120, 120, 11055, 11055}});
 }
 
 void PPPortrait::Form_Load()

@@ -1,5 +1,7 @@
 #include "reports/scaled/TextRows.h"
 
+#include "reports/PageGeometry.h"
+
 namespace reports {
 
 draw::Color rowColour(const PageValues &values, RowColour role)
@@ -22,6 +24,8 @@ void drawRows(ScaledPage &page, const std::vector<TextRow> &rows)
         const QString text = row.text ? row.text() : QString();
         if (text.isEmpty()) continue;
         page.setFont(row.font);
+        if (row.endsBefore > 0)
+            shrinkToFit(page.doc(), text, page.twipsX(row.endsBefore - row.x - LineClearance * page.scaleWidth()));
         if (row.colour != RowColour::Current) page.chooseColour(rowColour(page.values(), row.colour));
         double x = row.x;
         const double y = row.nextLine ? page.y() : row.y;
@@ -35,6 +39,14 @@ void drawRows(ScaledPage &page, const std::vector<TextRow> &rows)
 TextRow textAt(double x, double y, const PageFont &font, const QString &text, RowColour colour)
 {
     return {false, x, y, RowCentring::None, font, colour, [text] { return text; }};
+}
+
+TextRow textWithin(double x, double y, const PageFont &font, const QString &text, double endsBefore,
+                   RowColour colour)
+{
+    TextRow row = textAt(x, y, font, text, colour);
+    row.endsBefore = endsBefore;
+    return row;
 }
 
 TextRow textCentred(double y, const PageFont &font, const QString &text)

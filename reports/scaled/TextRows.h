@@ -39,6 +39,9 @@ struct TextRow {
     PageFont font;
     RowColour colour = RowColour::Black;
     std::function<QString()> text;  // empty text: the row is not drawn
+    // > 0: the line (a column border, the frame) the text must end before;
+    // a longer text is shrunk the least that mends it (shrinkToFit).
+    double endsBefore = 0;
 };
 
 // The colour of a role on this page: channel colours and dark blue, dark red
@@ -49,6 +52,10 @@ void drawRows(ScaledPage &page, const std::vector<TextRow> &rows);
 
 // A row of a fixed text with its left edge at (x, y).
 TextRow textAt(double x, double y, const PageFont &font, const QString &text, RowColour colour = RowColour::Black);
+// A row of a fixed text with its left edge at (x, y), shrunk where it would
+// reach the line at `endsBefore`.
+TextRow textWithin(double x, double y, const PageFont &font, const QString &text, double endsBefore,
+                   RowColour colour = RowColour::Black);
 // A row of a fixed text centred on the page at y.
 TextRow textCentred(double y, const PageFont &font, const QString &text);
 

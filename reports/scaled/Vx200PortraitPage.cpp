@@ -70,6 +70,16 @@ enum Heading {
 using C = RowColour;
 using R = RowCentring;
 
+}  // namespace
+
+// The column borders of the information band and the frame's right line,
+// which its texts end before.
+constexpr double AmplitudesRight = 35, ScalesLeft = 50, ChargeLeft = 78, FrameRight = 99;
+// The line of the waveform and calibration titles over the traces.
+constexpr double TitlesY = 30.2;
+
+namespace {
+
 TextRow below(double x, const PageFont &font, const QString &text)
 {
     return {true, x, 0, R::None, font, C::Black, [text] { return text; }};
@@ -97,7 +107,8 @@ void drawEventInformation(ScaledPage &page)
     });
     page.chooseColour(0);
     page.line(1, 16, 99, 16);  // the frame's pen
-    drawRows(page, {textAt(8, 17, Bold10, in.caption(TextAmplitudes)), textAt(36, 17, Bold10, in.caption(TextTriggerToPeak))});
+    drawRows(page, {textWithin(8, 17, Bold10, in.caption(TextAmplitudes), AmplitudesRight),
+                    textWithin(36, 17, Bold10, in.caption(TextTriggerToPeak), ScalesLeft)});
 }
 
 // The peak lines at (6, 20 + 2k), each with its circle 1.3 left of the
@@ -130,15 +141,15 @@ void drawScalesAndCharge(ScaledPage &page)
     const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options());
     const PageInputs &in = page.module().inputs();
     drawRows(page, {
-        textAt(57, 17, Bold10, in.caption(TextScalesTriggers)),
-        textAt(82, 17, Bold10, in.caption(TextChargeDistance)),
-        textAt(51, 20, Plain10, t.airScale),
-        textAt(79, 20, Plain10, t.charge),
-        textAt(79, 22, Plain10, t.distance),
-        textAt(79, 24, Plain10, t.scaledDistance),
-        textAt(51, 22, Plain10, t.seismicScale),
-        textAt(51, 24, Plain10, t.airTrigger),
-        textAt(51, 26, Plain10, t.seismicTrigger),
+        textWithin(57, 17, Bold10, in.caption(TextScalesTriggers), ChargeLeft),
+        textWithin(82, 17, Bold10, in.caption(TextChargeDistance), FrameRight),
+        textWithin(51, 20, Plain10, t.airScale, ChargeLeft),
+        textWithin(79, 20, Plain10, t.charge, FrameRight),
+        textWithin(79, 22, Plain10, t.distance, FrameRight),
+        textWithin(79, 24, Plain10, t.scaledDistance, FrameRight),
+        textWithin(51, 22, Plain10, t.seismicScale, ChargeLeft),
+        textWithin(51, 24, Plain10, t.airTrigger, ChargeLeft),
+        textWithin(51, 26, Plain10, t.seismicTrigger, ChargeLeft),
     });
 }
 
@@ -147,7 +158,7 @@ void drawScalesAndCharge(ScaledPage &page)
 void drawPortraitRulesAndTitles(ScaledPage &page)
 {
     page.chooseColour(0);
-    for (double x : {50.0, 35.0, 78.0}) page.line(x, 16, x, 30);
+    for (double x : {ScalesLeft, AmplitudesRight, ChargeLeft}) page.line(x, 16, x, 30);
     page.line(1, 30, 99, 30);
     page.line(1, 70, 99, 70);
     for (double left : {10.0, 40.0, 70.0}) page.box(left, 75, left + 20, 95);
@@ -155,7 +166,9 @@ void drawPortraitRulesAndTitles(ScaledPage &page)
     // The preview's calibration title keeps a trailing blank.
     const QString calibration =
         page.module().inputs().caption(TextCalibration) + (page.options().previewLook ? QStringLiteral(" ") : QString());
-    drawRows(page, {textAt(32, 31, Title12, waveform), textAt(87, 31, Title12, calibration)});
+    // At 30.2 (31 before), just under the rule: a calibration pulse reaches up
+    // into the line of 31.
+    drawRows(page, {textAt(32, TitlesY, Title12, waveform), textWithin(87, TitlesY, Title12, calibration, FrameRight)});
 }
 
 namespace {

@@ -156,7 +156,9 @@ TEST_F(Vx200Charts, LabelsFollowTheFileUnitsAndTheVelocityFactor)
                 for (const auto &t : drawnTexts(c.labels[i]))
                     if (t.text == c.labels[i] && std::abs(unitsY(t.y) - tops[i]) < 1e-6) at.push_back(t);
                 ASSERT_EQ(at.size(), 3u) << c.labels[i].toStdString();
-                for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(unitsX(at[k].x), ChartBoxes[k] - 4, 1e-6);
+                // At 4 left of the box, or further left to end before its line
+                // (the whole page's read-back, WholePagesTest, holds the end).
+                for (std::size_t k = 0; k < 3; ++k) EXPECT_LE(unitsX(at[k].x), ChartBoxes[k] - 4 + 1e-6);
             }
         }
         drawn();

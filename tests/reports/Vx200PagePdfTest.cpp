@@ -41,7 +41,7 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheBlockTextsStandWhereThePageUnitsPutThem
     for (const Where &w : {Where{"Customer:", 2, 7}, Where{"Operator:", 2, 11}, Where{"Company:", 32, 11},
                            Where{"Graph:", 62, 9}, Where{"Amplitudes", 8, 17}, Where{"Longitudinal:", 6, 20},
                            Where{"Air:", 6, 26}, Where{"Scales", 57, 17}, Where{"Wgt.", 79, 20},
-                           Where{"Seismic", 51, 22}, Where{"Calibration", 87, 31}}) {
+                           Where{"Seismic", 51, 22}, Where{"Calibration", 87, 30.2}}) {
         SCOPED_TRACE(w.word);
         const auto it = std::find_if(words.begin(), words.end(), [&](const pdfcheck::Word &word) {
             return word.text == QLatin1String(w.word) && std::abs(word.xMin - pageX(w.x)) < 2;
@@ -87,7 +87,7 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheChartsAndTracesStandWhereTheirUnitsPutT
     };
     const auto words = pdfcheck::words(pdf);
     for (const Where &w : {Where{"Frequency", pageX(15), pageY(97)}, Where{"Longitudinal", pageX(13), pageY(73)},
-                           Where{"10.00", pageX(6) + 2.5, pageY(74)}, Where{".00s", bandX(125 + 10000.0 / 3 - 200), bandY(9710)},
+                           Where{"10.00", pageX(6) - 0.6, pageY(74)}, Where{".00s", bandX(125 + 10000.0 / 3 - 200), bandY(9710)},
                            Where{"L", bandX(225), bandY(5100)}, Where{"Vector", bandX(725), bandY(3950)}}) {
         SCOPED_TRACE(w.word);
         const auto it = std::find_if(words.begin(), words.end(), [&](const pdfcheck::Word &word) {

@@ -1,13 +1,16 @@
 // Whole event pages read back from their PDFs in English, German and
 // French: no text over a frame line, a column border, a trace or another
 // text (tests/platform/print/PageClashes.h), for the waveform pages in
-// portrait and landscape and the bar pages, with the shipped standards.
+// portrait and landscape and the bar pages, with the shipped standards; and
+// the portrait VX200 page with its calibration pulses and charts.
 #include "tests/reports/ReportFixture.h"
+#include "tests/reports/Vx200PageFixture.h"
 
 #include "chart/StandardsDb.h"
 #include "platform/db/Database.h"
 #include "platform/print/PageClashes.h"
 #include "reports/Pages.h"
+#include "reports/Vx200Pages.h"
 
 namespace reporttest {
 namespace {
@@ -64,6 +67,22 @@ TEST_F(WholePages, BarPagesStandClear)
         });
         EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
     }
+}
+
+using Vx200WholePage = vx200pagetest::Vx200Portrait;
+
+TEST_F(Vx200WholePage, PortraitPageStandsClear)
+{
+    QStringList clashes;
+    for (const auto language : {common::Language::English, common::Language::German, common::Language::French}) {
+        setLanguage(language);
+        printer.jobs.clear();
+        const reports::RunResult run = reports::Print_Portrait_VX200(*module);
+        ASSERT_EQ(run.pages, 1) << run.error.toStdString();
+        const QString name = QStringLiteral("vx200-p") + QString::number(int(language));
+        for (const QString &c : pdfcheck::documentClashes(printer.jobs.back(), name)) clashes << name + QStringLiteral(": ") + c;
+    }
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/SettingsCache.h"
+#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
 #include "common/EventRecord.h"
@@ -50,6 +51,15 @@ TEST_F(PortraitPreviewWindow, CaptionGeometryAndAnEmptyPictureForAnotherModel)
     EXPECT_NEAR(w.Picture1->Height(), 11055, ui::TwipsPerPixelY());
     EXPECT_TRUE(w.Picture1->AutoRedraw());
     EXPECT_EQ(inkPixels(w.Picture1->image()), 0);
+}
+
+TEST_F(PortraitPreviewWindow, CaptionInTheUsersLanguage)
+{
+    common::setTableLanguage(common::Language::German);
+    PPPortrait &w = Forms::PPPortrait();
+    w.Show(ui::vbModeless);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Quillon - Hochformat-Vorschau"));
+    common::setTableLanguage(common::Language::English);
 }
 
 TEST_F(PortraitPreviewWindow, Vx200EventDrawsThePageWithTheProgressHiddenAfter)
