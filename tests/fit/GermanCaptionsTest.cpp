@@ -199,6 +199,17 @@ protected:
         const QStringList cut = cutCaptions(w);
         EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n" << cut.join('\n').toStdString();
     }
+    using Opener = std::function<ui::Form&()>;
+    // Each window opened, checked and closed in turn.
+    static void expectEachTranslated(std::initializer_list<std::pair<const char*, Opener>> windows)
+    {
+        for (const auto& [name, open] : windows) {
+            SCOPED_TRACE(name);
+            ui::Form& w = open();
+            expectTranslated(w);
+            w.Unload();
+        }
+    }
 };
 
 TEST_P(Captions, BrowserAndAnalysisWindow)
@@ -213,19 +224,12 @@ TEST_P(Captions, BrowserAndAnalysisWindow)
         SCOPED_TRACE("analysis");
         expectTranslated(Forms::KRPAnalyzeVX300());
     }
-    using Opener = std::function<ui::Form&()>;
-    const std::pair<const char*, Opener> windows[] = {
+    expectEachTranslated({
         {"TestGraphics", [] () -> ui::Form& { return ui::form<TestGraphics>(); }},
         {"KRPFFT", [] () -> ui::Form& { return ui::form<KRPFFT>(); }},
         {"KRPFilter", [] () -> ui::Form& { return ui::form<KRPFilter>(); }},
         {"KRPModDetails", [] () -> ui::Form& { return ui::form<KRPModDetails>(); }},
-    };
-    for (const auto& [name, open] : windows) {
-        SCOPED_TRACE(name);
-        ui::Form& w = open();
-        expectTranslated(w);
-        w.Unload();
-    }
+    });
 }
 
 TEST_P(Captions, Vx200AnalysisAndDownloadWindows)
@@ -255,8 +259,7 @@ TEST_P(Captions, Vx200AnalysisAndDownloadWindows)
 
 TEST_P(Captions, TheOtherWindows)
 {
-    using Opener = std::function<ui::Form&()>;
-    const std::pair<const char*, Opener> windows[] = {
+    expectEachTranslated({
         {"KRPCONFIG", [] () -> ui::Form& { return ui::form<KRPCONFIG>(); }},
         {"KRPPresentVX300Data", [] () -> ui::Form& { return ui::form<KRPPresentVX300Data>(); }},
         {"KRPQNConfig", [] () -> ui::Form& { return ui::form<KRPQNConfig>(); }},
@@ -269,13 +272,7 @@ TEST_P(Captions, TheOtherWindows)
         {"KRPChangeAmp", [] () -> ui::Form& { return ui::form<KRPChangeAmp>(); }},
         {"KRPBackups", [] () -> ui::Form& { return ui::form<KRPBackups>(); }},
         {"KRPPopupMenu", [] () -> ui::Form& { return ui::form<KRPPopupMenu>(); }},
-    };
-    for (const auto& [name, open] : windows) {
-        SCOPED_TRACE(name);
-        ui::Form& w = open();
-        expectTranslated(w);
-        w.Unload();
-    }
+    });
 }
 
 TEST_P(Captions, DownloadWindowsClockBoxBeforeAnyReading)
