@@ -74,7 +74,7 @@ using R = RowCentring;
 
 // The column borders of the information band and the frame's right line,
 // which its texts end before.
-constexpr double AmplitudesRight = 35, ScalesLeft = 50, ChargeLeft = 78, FrameRight = 99;
+constexpr double AmplitudesRight = 35, ScalesLeft = 50, ChargeLeft = 78, FrameRightLine = 99;
 // The line of the waveform and calibration titles over the traces.
 constexpr double TitlesY = 30.2;
 
@@ -142,11 +142,11 @@ void drawScalesAndCharge(ScaledPage &page)
     const PageInputs &in = page.module().inputs();
     drawRows(page, {
         textWithin(57, 17, Bold10, in.caption(TextScalesTriggers), ChargeLeft),
-        textWithin(82, 17, Bold10, in.caption(TextChargeDistance), FrameRight),
+        textWithin(82, 17, Bold10, in.caption(TextChargeDistance), FrameRightLine),
         textWithin(51, 20, Plain10, t.airScale, ChargeLeft),
-        textWithin(79, 20, Plain10, t.charge, FrameRight),
-        textWithin(79, 22, Plain10, t.distance, FrameRight),
-        textWithin(79, 24, Plain10, t.scaledDistance, FrameRight),
+        textWithin(79, 20, Plain10, t.charge, FrameRightLine),
+        textWithin(79, 22, Plain10, t.distance, FrameRightLine),
+        textWithin(79, 24, Plain10, t.scaledDistance, FrameRightLine),
         textWithin(51, 22, Plain10, t.seismicScale, ChargeLeft),
         textWithin(51, 24, Plain10, t.airTrigger, ChargeLeft),
         textWithin(51, 26, Plain10, t.seismicTrigger, ChargeLeft),
@@ -168,7 +168,7 @@ void drawPortraitRulesAndTitles(ScaledPage &page)
         page.module().inputs().caption(TextCalibration) + (page.options().previewLook ? QStringLiteral(" ") : QString());
     // At 30.2 (31 before), just under the rule: a calibration pulse reaches up
     // into the line of 31.
-    drawRows(page, {textAt(32, TitlesY, Title12, waveform), textWithin(87, TitlesY, Title12, calibration, FrameRight)});
+    drawRows(page, {textAt(32, TitlesY, Title12, waveform), textWithin(87, TitlesY, Title12, calibration, FrameRightLine)});
 }
 
 namespace {

@@ -99,8 +99,9 @@ TEST(WindowManager, AWindowPlacedAgainAboveTheScreenAfterItsShowComesBack) {
     sinceShow.start();
     w.show();
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isVisible() && !w.frameMargins().isNull(); }, 3000));
-    QTest::qWait(300);  // settled, with the window still watching its frame
-    if (sinceShow.elapsed() > 800) GTEST_SKIP() << "framed too late to place it again within the watch";
+    QTest::qWait(150);  // settled, with the window still watching its frame
+    // half a second left for the window manager to move it before the last look
+    if (sinceShow.elapsed() > 500) GTEST_SKIP() << "framed too late to place it again within the watch";
     const int titleBar = w.frameMargins().top();
     w.windowHandle()->setFramePosition(QPoint(0, -titleBar));  // as a window manager's late placement
     const auto whole = [&w] { return ui::availableAreaFor(w.frameGeometry()).contains(w.frameGeometry()); };
