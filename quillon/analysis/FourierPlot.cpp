@@ -2,6 +2,7 @@
 
 #include "platform/draw/ColorNumbers.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ QString channelCaption(int channel, const analysiscore::Spectrum &spectrum)
     static const char *const letters[4] = {"-L-", "-T-", "-V-", "-A-"};
     const QString name = QString::fromLatin1(letters[std::clamp(channel, 0, 3)]);
     if (!spectrum.valid()) return name;
-    return name + QStringLiteral("\r\n") + vb::Format(spectrum.peakFrequency(channel), QStringLiteral("#.00")) +
+    return name + QStringLiteral("\r\n") + vb::FormatShown(spectrum.peakFrequency(channel), QStringLiteral("#.00")) +
            QStringLiteral(" Hz");
 }
 

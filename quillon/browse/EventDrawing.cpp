@@ -25,6 +25,7 @@ using common::Event_Header;
 constexpr double MarkRadius = 50;
 constexpr double LetterRise = 190;        // channel letters stand this far above the zero line
 constexpr double LabelDrop = 10;          // time labels start this far under AWave
+constexpr double TimeLabelPoints = 8;      // whatever size the drawing before left the window at
 constexpr double ZeroLabelRise = 100;     // "0" labels stand this far above a zero line
 constexpr double AirReferenceLabelFromBottom = 1265;  // analysis window: the air reference level
 using common::AirFullScaleMb;
@@ -129,6 +130,7 @@ void drawTimeAxis(const EventSurfaces& s, const DrawingGeometry& g, const TraceO
     const Axis a{h.Extra_Samples / h.Sample_Rate, h.Record_Time, s.LWave.ScaleWidth(), s.LWave.ScaleHeight()};
     if (!std::isfinite(a.pre) || a.pre > MaxAxisSeconds) return;
     const double labelY = g.AWave.Top + g.AWave.Height + LabelDrop;
+    s.FormSurface.setFontSize(TimeLabelPoints);
     drawPreTriggerTicks(s, a, labelY, o);
     drawSecondTicks(s, a, labelY);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/draw/ColorNumbers.h"
 #include "platform/draw/RecordingSurface.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,8 @@ TEST(SpectrumPlot, CaptionsAndLabels)
     s.bandTopHz = 128;
     s.channels[0] = band(std::vector<double>(2041, 0), 0);
     s.channels[1] = band(std::vector<double>(2041, 0), 4);  // bin 12: 1.5 Hz
-    EXPECT_EQ(channelCaption(0, s), QStringLiteral("-L-\r\n1.00 Hz"));
-    EXPECT_EQ(channelCaption(1, s), QStringLiteral("-T-\r\n1.50 Hz"));
+    EXPECT_EQ(channelCaption(0, s), "-L-\r\n" + vb::shownNumberText(QStringLiteral("1.00")) + " Hz");
+    EXPECT_EQ(channelCaption(1, s), "-T-\r\n" + vb::shownNumberText(QStringLiteral("1.50")) + " Hz");
     const auto labels = frequencyLabels(s, 1, 256);
     const char *expected[6] = {"1", "26", "52", "77", "103", "128"};
     for (std::size_t j = 0; j < 6; ++j) EXPECT_EQ(labels[j], QString::fromLatin1(expected[j])) << j;

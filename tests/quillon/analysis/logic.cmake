@@ -13,6 +13,8 @@ quillon_add_test(analysis_logic_test
           ${CMAKE_CURRENT_LIST_DIR}/FourierPlotTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/GraphDrawingTest.cpp
   LIBS quillon_logic vxfile_fixture)
+# The spectrum window's captions under de_DE.UTF-8 and fr_FR.UTF-8 (quillon_add_locale_runs).
+quillon_add_locale_runs(analysis_logic_test FILTER "SpectrumPlot.*")
 # The frequency-domain procedures, their transforms and gains, against the
 # reference tables in data/ (made once by data/gen_reference.py).
 quillon_add_test(frequency_domain_test

@@ -757,6 +757,21 @@ TEST_F(EventDrawingTest, DrawingTwiceGivesTheSamePicture)
     EXPECT_EQ(p.L.circles()[0].x, 700 * 10695.0 / 2000);
 }
 
+TEST_F(EventDrawingTest, TheTimeLabelsKeepTheirSizeFromDrawingToDrawing)
+{
+    // The analysis window's drawing leaves its surface at the scale labels' size.
+    Pictures p;
+    p.Form.setFontSize(8);
+    for (int drawing = 1; drawing <= 2; ++drawing) {
+        SCOPED_TRACE(drawing);
+        p.Form.clear();
+        p.traces(browse::analysisTraceOptions());
+        const auto labels = textsAt(p.Form, 8410);
+        ASSERT_FALSE(labels.empty());
+        for (const auto& l : labels) EXPECT_EQ(l.fontSize, 8) << l.text.toStdString();
+    }
+}
+
 // ---- an event as the reader leaves it ------------------------------------------------------
 
 class DrawnFromFile : public browsetest::EventFolder {};
