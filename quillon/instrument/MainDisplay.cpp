@@ -5,6 +5,7 @@
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -148,7 +149,7 @@ MainDisplay mainDisplay(const MainRecord& r, const MainDisplayContext& c)
     QString unit;
     std::tie(d.factors, unit) = unitsFor(r, c);
     d.sampleKind = int(r.sensorCode);
-    d.sensitivity = vb::Format(d.factors.Vel_Factor * r.sensorCode / 100 / 2, QStringLiteral("###.00##")) + unit;
+    d.sensitivity = vb::FormatShown(d.factors.Vel_Factor * r.sensorCode / 100 / 2, QStringLiteral("###.00##")) + unit;
     d.highSensitivity = r.sensitivity == 1;
     d.gainSetting = d.highSensitivity ? 4 : 2;
 
