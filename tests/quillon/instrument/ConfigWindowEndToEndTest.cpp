@@ -70,10 +70,15 @@ namespace f = instrumentcfg::field;
 
 class ConfigE2E : public configsim::ConfigWindowSim {};
 
-// A level or figure as the window shows it: with the user's decimal separator.
-QString shown(const char* periodText)
+// A level or figure as the window shows it: with the user's decimal separator,
+// and the user's thousands separator in place of each ",".
+QString shown(const char* classicText)
 {
-    return vb::shownNumberText(QString::fromLatin1(periodText));
+    const QLocale user = vb::shownNumberLocale();
+    QString out;
+    for (const QChar c : QString::fromLatin1(classicText))
+        out += c == u'.' ? user.decimalPoint() : c == u',' ? user.groupSeparator() : QString(c);
+    return out;
 }
 
 QString text(QComboBox* c)
@@ -221,8 +226,8 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
         EXPECT_EQ(w.Text7[2]->text(), "ATZ");
         EXPECT_EQ(text(w.cmbFields[f::Attempts]), "3");
         EXPECT_EQ(text(w.cmbFields[f::AttemptMinutes]), "2");
-        EXPECT_EQ(w.Label7[11]->text(), "1,234,567 = 7%");
-        EXPECT_EQ(w.Label7[12]->text(), "15,542,649 = 93%");
+        EXPECT_EQ(w.Label7[11]->text(), shown("1,234,567 = 7%"));
+        EXPECT_EQ(w.Label7[12]->text(), shown("15,542,649 = 93%"));
         EXPECT_EQ(w.Label7[13]->text(), "321");
         EXPECT_TRUE(w.FlashOnOff[std::atoi(c.wrapping)]->isChecked());
         // Program-wide values.
@@ -314,7 +319,7 @@ TEST_F(ConfigE2E, BytesBeforeTheHeaderAndAReplyInPiecesAreRead)
     EXPECT_EQ(requestsOf("DCM"), 1);
     EXPECT_EQ(requestsOf("GFS"), 1);
     EXPECT_EQ(w.sys[0]->text(), "Waveform");
-    EXPECT_EQ(w.Label7[11]->text(), "1,234,567 = 7%");
+    EXPECT_EQ(w.Label7[11]->text(), shown("1,234,567 = 7%"));
     EXPECT_TRUE(w.TabStrip1->isVisible());
 }
 
@@ -560,7 +565,7 @@ TEST_F(ConfigE2E, AProfileLoadsWholeAndKeepsTheInstrumentsIdentity)
     // The profile's settings ...
     EXPECT_EQ(w.Text4->text(), "Quarry Works Ltd");
     EXPECT_EQ(w.ModemUnlock->text(), "0007");
-    EXPECT_EQ(w.Label7[11]->text(), "15,000,000 = 89%");
+    EXPECT_EQ(w.Label7[11]->text(), shown("15,000,000 = 89%"));
     EXPECT_EQ(text(w.cmbFields[f::AutoMonitor]), "3");
     EXPECT_EQ(w.txtActive->text(), "QUARRY7");
     EXPECT_EQ(w.txtChanges->text(), "NONE");
@@ -852,7 +857,7 @@ TEST_F(ConfigWindowCall, ARemoteConfigurationCallReadsTheInstrument)
     EXPECT_EQ(w.text5->text(), LoadResString(1125));
     EXPECT_EQ(ui::backColor(w.text5), ui::vbGreen);
     EXPECT_EQ(w.sys[7]->text(), "16");
-    EXPECT_EQ(w.Label7[11]->text(), "1,234,567 = 7%");
+    EXPECT_EQ(w.Label7[11]->text(), shown("1,234,567 = 7%"));
     EXPECT_EQ(w.txtActive->text(), "Last Downloaded");
     const std::string sent = instrumentInput();
     for (const char* request : {"DCMx0000000042FF\r", "DMMx0000000042FF\r", "GFSx0000000042FF\r"})
