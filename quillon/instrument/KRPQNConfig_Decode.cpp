@@ -236,8 +236,8 @@ void KRPQNConfig::showMain(const MainRecord& r)
             Set_Trigger_Level(false, slot, ShowCounts, counts);
         }
     }
-    showInField(f::FirstAlarmTime, vb::Format(r.alarm1Duration / 100.0, QStringLiteral("##.00")));
-    showInField(f::SecondAlarmTime, vb::Format(r.alarm2Duration / 100.0, QStringLiteral("##.00")));
+    showInField(f::FirstAlarmTime, vb::FormatShown(r.alarm1Duration / 100.0, QStringLiteral("##.00")));
+    showInField(f::SecondAlarmTime, vb::FormatShown(r.alarm2Duration / 100.0, QStringLiteral("##.00")));
     // 24. Timer.
     if (r.timerMode == 1) {
         choose(Option2, 0);

@@ -123,8 +123,8 @@ void decideIntervals(const MainRecord& r, MainDisplay& d)
 
 void decideListTexts(const MainRecord& r, const MainDisplayContext& c, MainDisplay& d)
 {
-    d.barScale = codeText(r.barScale, {{1, "100"}, {2, "50"}, {4, "25"}, {8, "12.5"}}, "100");
-    d.preTrigger = codeText(r.preTrigger & 0x0F, {{1, "1.0s"}, {2, ".50s"}, {4, ".25s"}}, ".25s");
+    d.barScale = vb::shownNumberText(codeText(r.barScale, {{1, "100"}, {2, "50"}, {4, "25"}, {8, "12.5"}}, "100"));
+    d.preTrigger = vb::shownNumberText(codeText(r.preTrigger & 0x0F, {{1, "1.0s"}, {2, ".50s"}, {4, ".25s"}}, ".25s"));
     d.autoMonitor = r.autoMonitor == 0 ? (c.serialLink ? OffEntry : QStringLiteral("2")) : QString::number(r.autoMonitor);
     d.autoCalibration = r.autoCalibration == 0 ? OffEntry : QString::number(r.autoCalibration);
     d.printLanguage = codeText(r.printLanguage, {{1, "English"}, {2, "French"}, {3, "Spanish"}, {4, "Italian"},

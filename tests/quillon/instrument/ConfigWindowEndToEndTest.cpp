@@ -179,7 +179,7 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
         EXPECT_EQ(w.MainFrame[0]->toolTip(), "Build (C)");
         EXPECT_EQ(text(w.cmbFields[f::ClockYear]).left(2), "20");
         EXPECT_FALSE(w.GraphDateSet->text().isEmpty());
-        EXPECT_EQ(text(w.cmbFields[f::PreTrigger]), ".50s");
+        EXPECT_EQ(text(w.cmbFields[f::PreTrigger]), shown(".50s"));
         // Parameters.
         EXPECT_EQ(w.txtEST[1]->text(), shown(c.seismicTrigger));
         EXPECT_EQ(w.txtEAT[1]->text(), shown(c.airTrigger));
@@ -200,8 +200,8 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
         EXPECT_EQ(w.txtEST[2]->text(), shown(c.alarmSeismic));
         EXPECT_EQ(w.txtEAT[2]->text(), shown(c.alarmAir));
         EXPECT_EQ(w.txtEST[3]->text(), "N");
-        EXPECT_EQ(text(w.cmbFields[f::FirstAlarmTime]), "1.50");
-        EXPECT_EQ(text(w.cmbFields[f::SecondAlarmTime]), "2.00");
+        EXPECT_EQ(text(w.cmbFields[f::FirstAlarmTime]), shown("1.50"));
+        EXPECT_EQ(text(w.cmbFields[f::SecondAlarmTime]), shown("2.00"));
         // Timer and automatic functions.
         EXPECT_EQ(text(w.cmbFields[f::AutoMonitor]), "3");
         EXPECT_EQ(text(w.cmbFields[f::AutoCalibration]), "24");
