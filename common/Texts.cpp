@@ -1,5 +1,7 @@
 #include "common/Texts.h"
 
+#include "platform/app/UserLanguage.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -79,29 +81,20 @@ QHash<int, QString> parseTable(const QString &content)
     return result;
 }
 
-Language languageOfLocale(const QString &localeName)
+Language languageOfCode(const QString &code)
 {
-    const QString code = localeName.left(2).toLower();
-    if (localeName.size() > 2 && localeName[2].isLetter())
-        return Language::English;  // a longer language code such as "ast"
-    if (code == QLatin1String("de")) return Language::German;
-    if (code == QLatin1String("fr")) return Language::French;
-    if (code == QLatin1String("it")) return Language::Italian;
-    if (code == QLatin1String("es")) return Language::Spanish;
+    for (Language language : {Language::German, Language::French, Language::Italian, Language::Spanish})
+        if (code == languageCode(language))
+            return language;
     return Language::English;
 }
 
-Language userLanguage()
+Language languageOfLocale(const QString &localeName)
 {
-    // The first of these that is set decides, as the C library's message
-    // catalogue does.
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QString value = qEnvironmentVariable(name);
-        if (!value.isEmpty())
-            return languageOfLocale(value);
-    }
-    return Language::English;
+    return languageOfCode(platform::app::languageCodeOfLocale(localeName));
 }
+
+Language userLanguage() { return languageOfCode(platform::app::userLanguageCode()); }
 
 int tableId(Language language)
 {
@@ -147,7 +140,13 @@ Language tableLanguage()
     return *current;
 }
 
-void setTableLanguage(Language language) { tables().current = language; }
+void setTableLanguage(Language language)
+{
+    tables().current = language;
+    platform::app::useToolkitLanguage(languageCode(language));
+}
+
+void useTableLanguageForToolkit() { platform::app::useToolkitLanguage(languageCode(tableLanguage())); }
 
 bool hasTable(Language language) { return !table(language).isEmpty(); }
 

@@ -6,10 +6,12 @@
 // each language is one file of lines "NNNN<TAB>text" with the escapes \n, \t
 // and \\.
 //
-// The table follows the user's locale (LC_ALL, LC_MESSAGES, then LANG), not
-// the display language stored in the configuration row; a locale of none of
-// the five languages gets the English table. A number missing from a
-// translated table reads as its English text.
+// The table follows the user's language (platform/app/UserLanguage.h: the
+// locale of LC_ALL, LC_MESSAGES, then LANG), not the display language stored
+// in the configuration row; a locale of none of the five languages gets the
+// English table. A number missing from a translated table reads as its
+// English text. The toolkit's own words (the message boxes' standard
+// buttons) follow the table in use.
 
 #include <QHash>
 #include <QString>
@@ -18,6 +20,8 @@ namespace common {
 
 enum class Language { English, German, French, Italian, Spanish };
 
+// The language of a table code ("de"); English for any other.
+Language languageOfCode(const QString &code);
 // The language of a locale name such as "de_DE.UTF-8" or "fr"; English for
 // any other ("C", "POSIX", "", "nl_NL").
 Language languageOfLocale(const QString &localeName);
@@ -34,8 +38,13 @@ QString languageCode(Language language);
 
 // The table in use: chosen from the user's locale on first use.
 Language tableLanguage();
-// Chooses the table in use (a test, or the locale read again).
+// Chooses the table in use (a test, or the locale read again), and the
+// toolkit's words with it.
 void setTableLanguage(Language language);
+// Puts the toolkit's words of the table in use in force: every program that
+// speaks through the tables calls it at its start, once its application
+// object exists.
+void useTableLanguageForToolkit();
 
 // The text of a number in the table in use. A number that no table holds
 // gives an empty text; the Italian table has no text 1210 and gives "".

@@ -1,5 +1,6 @@
 // The automatic caller Dunmere: one window, DNMain. Its settings and the mapping of its
 // port numbers live in its own store, application "DUNMERE".
+#include "common/Texts.h"
 #include "dunmere/ui/DNMain.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/app/SingleInstance.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
+    common::useTableLanguageForToolkit();  // the message boxes' buttons in the texts' language
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("DUNMERE"));
     // One running copy: a second start ends at once and shows nothing.

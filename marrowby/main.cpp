@@ -1,6 +1,7 @@
 // The background service Marrowby: one window, BackFace. Its own settings live in the
 // store's application "Marrowby". Started with --setup it opens the mail account
 // window at once, as BackFace's Setup button does.
+#include "common/Texts.h"
 #include "marrowby/Globals.h"
 #include "marrowby/ui/BackFace.h"
 #include "platform/app/NumericLocale.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
+    common::useTableLanguageForToolkit();  // the message boxes' buttons in the texts' language
     QApplication::setApplicationName(marrowby::SettingsApp);
     ui::installWindowLook(app);
     // One running copy: a second start ends at once and shows nothing.

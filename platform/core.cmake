@@ -15,6 +15,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/clock/Clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/SingleInstance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/NumericLocale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/UserLanguage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/FirstPaint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/RunAndWait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/Dialogs.cpp

@@ -2,6 +2,7 @@
 // mapping of its port numbers live in its own store, application "VexalDR".
 #include "platform/app/FirstPaint.h"
 #include "platform/app/NumericLocale.h"
+#include "platform/app/UserLanguage.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/WindowLook.h"
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
+    // The message boxes' buttons in the user's language.
+    platform::app::useToolkitLanguage(platform::app::userLanguageCode());
     platform::app::endAtFirstPaintWhenAsked();
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("Portwick"));

@@ -1,6 +1,7 @@
 // The main program Quillon.
 #include "quillon/startup/RunQuillon.h"
 
+#include "common/Texts.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/WindowLook.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
+    common::useTableLanguageForToolkit();  // the message boxes' buttons in the texts' language
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     ui::setDialogs(std::make_unique<ui::QtDialogs>());

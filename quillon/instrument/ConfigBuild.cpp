@@ -371,7 +371,7 @@ private:
 
     std::uint8_t barScaleCode() const
     {
-        const QString& s = f_.combo[fld::BarScale];
+        const QString s = vb::periodNumberText(f_.combo[fld::BarScale]);
         return s == u"50" ? 2 : s == u"25" ? 4 : s == u"12.5" ? 8 : 1;
     }
 
@@ -386,7 +386,7 @@ private:
 
     std::uint8_t preTriggerCode() const
     {
-        const QString& s = f_.combo[fld::PreTrigger];
+        const QString s = vb::periodNumberText(f_.combo[fld::PreTrigger]);
         return s == u".25s" ? 4 : s == u".50s" ? 2 : s == u"1.0s" ? 1 : 0;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <cmath>
 
@@ -25,17 +26,17 @@ double shown(double v, const QString& pattern)
 
 QString seismicText(const LevelScale& s, double counts)
 {
-    return counts == 0 ? OffText : vb::Format(seismicLevel(s, counts), SeismicPattern);
+    return counts == 0 ? OffText : vb::FormatShown(seismicLevel(s, counts), SeismicPattern);
 }
 
 QString millibarText(const LevelScale& s, double counts)
 {
-    return counts == 0 ? OffText : vb::Format(counts * s.mbPerCount(), MillibarPattern);
+    return counts == 0 ? OffText : vb::FormatShown(counts * s.mbPerCount(), MillibarPattern);
 }
 
 QString decibelTextOfMb(double mb)
 {
-    return mb == 0 ? OffText : vb::Format(dbFromMb(mb), DecibelPattern);
+    return mb == 0 ? OffText : vb::FormatShown(dbFromMb(mb), DecibelPattern);
 }
 
 // The spin rules on a candidate n: within MIN..FS it holds (air: 0 too),
@@ -53,9 +54,9 @@ double stepped(const LevelScale& s, double before, int d, bool zeroHolds)
 
 QString decibelStepped(const QString& text, int d)
 {
-    const double n = vb::Val(text) + d;
-    if (n >= LowestDb && n <= HighestDb) return vb::CStr(n);
-    if (n == 1) return vb::CStr(LowestDb);
+    const double n = vb::ValShown(text) + d;
+    if (n >= LowestDb && n <= HighestDb) return vb::CStrShown(n);
+    if (n == 1) return vb::CStrShown(LowestDb);
     if (n == LowestDb - 1) return OffText;
     return text;
 }
@@ -87,8 +88,8 @@ SlotLevel setSeismicLevel(const LevelScale& s, int code, const SlotLevel& curren
 {
     SlotLevel out = current;
     switch (code) {
-    case BitsChanged: out.counts = seismicCounts(s, vb::Val(current.text)); break;
-    case Typed: out.counts = whole(seismicCounts(s, vb::Val(current.text))); break;
+    case BitsChanged: out.counts = seismicCounts(s, vb::ValShown(current.text)); break;
+    case Typed: out.counts = whole(seismicCounts(s, vb::ValShown(current.text))); break;
     case ShowCounts: out.counts = source; break;
     default: out.counts = stepped(s, current.counts, code, false); break;
     }
@@ -101,8 +102,8 @@ SlotLevel setAirLevel(const LevelScale& s, int code, const SlotLevel& current, d
     SlotLevel out = current;
     if (s.air == AirUnit::Millibar) {
         switch (code) {
-        case AirTyped: case BitsChanged: out.counts = whole(vb::Val(current.text) / s.mbPerCount()); break;
-        case Typed: out.counts = whole(mbFromDb(vb::Val(current.text)) / s.mbPerCount()); break;
+        case AirTyped: case BitsChanged: out.counts = whole(vb::ValShown(current.text) / s.mbPerCount()); break;
+        case Typed: out.counts = whole(mbFromDb(vb::ValShown(current.text)) / s.mbPerCount()); break;
         case ShowCounts: out.counts = whole(source); break;
         default: out.counts = stepped(s, current.counts, code, true); break;
         }
@@ -111,7 +112,7 @@ SlotLevel setAirLevel(const LevelScale& s, int code, const SlotLevel& current, d
     }
     switch (code) {
     case AirTyped: case BitsChanged: break;
-    case Typed: out.text = decibelTextOfMb(vb::Val(current.text)); break;
+    case Typed: out.text = decibelTextOfMb(vb::ValShown(current.text)); break;
     case ShowCounts: out.text = decibelTextOfMb(source * s.mbPerCount()); break;
     default: out.text = decibelStepped(current.text, code); break;
     }
@@ -120,13 +121,13 @@ SlotLevel setAirLevel(const LevelScale& s, int code, const SlotLevel& current, d
 
 QString seismicStepText(const LevelScale& s)
 {
-    return vb::Format(s.range() / s.fullScale() * s.velFactor, StepPattern);
+    return vb::FormatShown(s.range() / s.fullScale() * s.velFactor, StepPattern);
 }
 
 QString airStepText(const LevelScale& s)
 {
-    if (s.air == AirUnit::Millibar) return vb::Format(s.mbPerCount(), StepPattern);
-    return vb::Format(1, DecibelPattern);
+    if (s.air == AirUnit::Millibar) return vb::FormatShown(s.mbPerCount(), StepPattern);
+    return vb::FormatShown(1, DecibelPattern);
 }
 
 namespace {
@@ -160,12 +161,12 @@ DecodedLevel vx400AlarmAirText(const LevelScale& s, double a)
     DecodedLevel d;
     const double counts = a / Vx400AirScale * s.fullScale();
     if (s.air == AirUnit::Millibar) {
-        d.text = vb::CStr(counts * s.mbPerCount());
-        d.counts = whole(vb::Val(*d.text) / s.mbPerCount());
+        d.text = vb::CStrShown(counts * s.mbPerCount());
+        d.counts = whole(vb::ValShown(*d.text) / s.mbPerCount());
     } else {
         const double reference = double(float(ReferenceMb));
         d.keepCounts = true;
-        d.text = vb::Format(20 * std::log10((counts * FullScaleMb / s.fullScale()) / reference), DecibelPattern);
+        d.text = vb::FormatShown(20 * std::log10((counts * FullScaleMb / s.fullScale()) / reference), DecibelPattern);
     }
     return d;
 }
@@ -210,11 +211,11 @@ QString alarmTypeText(Model model, int code, bool seismicTriggerOff, bool airTri
 CheckResult checkSeismic(const LevelScale& s, const QString& typed, const QString& saved)
 {
     if (typed.isEmpty()) return {Check::Restored, saved, {}};
-    if (!vb::IsNumeric(typed)) return {Check::Off, OffText, {}};
-    const float v = float(vb::Val(typed));
+    if (!vb::IsNumericShown(typed)) return {Check::Off, OffText, {}};
+    const float v = float(vb::ValShown(typed));
     if (v < 0 || v > float(s.shownRange()))
         return {Check::Rejected, typed,
-                QStringLiteral("Please enter a PPV value within 0 and ") + vb::Format(s.shownRange(), QStringLiteral("0.###"))
+                QStringLiteral("Please enter a PPV value within 0 and ") + vb::FormatShown(s.shownRange(), QStringLiteral("0.###"))
                     + QLatin1Char('.')};
     return {Check::Accepted, typed, {}};
 }
@@ -222,21 +223,21 @@ CheckResult checkSeismic(const LevelScale& s, const QString& typed, const QStrin
 CheckResult checkAir(AirUnit unit, const QString& typed, const QString& saved)
 {
     if (typed.isEmpty()) return {Check::Restored, saved, {}};
-    if (!vb::IsNumeric(typed)) return {Check::Off, OffText, {}};
+    if (!vb::IsNumericShown(typed)) return {Check::Off, OffText, {}};
     if (unit == AirUnit::None) return {Check::Accepted, typed, {}};
     const bool db = unit == AirUnit::Decibel;
     const double low = db ? LowestDb : 0, high = db ? HighestDb : FullScaleMb;
-    const float v = float(vb::Val(typed));
+    const float v = float(vb::ValShown(typed));
     if (v < float(low) || v > float(high))
         return {Check::Rejected, saved,
                 QStringLiteral("Please enter a %1 value within %2 and %3.")
-                    .arg(db ? QStringLiteral("dBL") : QStringLiteral("mb"), vb::CStr(low), vb::CStr(high))};
+                    .arg(db ? QStringLiteral("dBL") : QStringLiteral("mb"), vb::CStrShown(low), vb::CStrShown(high))};
     return {Check::Accepted, typed, {}};
 }
 
 QString wholeFieldText(const QString& text)
 {
-    return vb::CStr(whole(vb::Val(text)));
+    return vb::CStr(whole(vb::ValShown(text)));
 }
 
 } // namespace instrument

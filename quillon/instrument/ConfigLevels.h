@@ -2,7 +2,10 @@
 // The trigger and alarm levels of the configuration window as arithmetic:
 // counts at the ADC resolution against levels in the units shown, the
 // decoding of the record's level fields, the one-count spin rules, the
-// checks of typed levels and their display forms.
+// checks of typed levels and their display forms. The levels a box shows
+// carry the user's decimal separator, and a box's level is read back with it
+// or a period (vb::FormatShown, vb::ValShown); the records keep their own
+// form (ConfigBuild).
 //
 // B bits give full scale FS = 2^B / 2 counts and the smallest level
 // MIN = 2^(B - 10) counts. Seismic: the range R = sensor code / gain / 100

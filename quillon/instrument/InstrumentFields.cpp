@@ -5,6 +5,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Dates.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QRegularExpression>
 
@@ -18,11 +19,19 @@ namespace {
 const QString Serial = QStringLiteral("Serial");
 const QString Off = QStringLiteral("OFF");
 
-// from, from + step, ... up to to, each formatted by pattern.
+// from, from + step, ... up to to, each formatted by pattern as shown.
 QStringList numbers(double from, double to, double step, const QString& pattern = QStringLiteral("#0"))
 {
     QStringList out;
-    for (double v = from; v <= to + step / 2; v += step) out << vb::Format(v, pattern);
+    for (double v = from; v <= to + step / 2; v += step) out << vb::FormatShown(v, pattern);
+    return out;
+}
+
+// Entries written with a period, as shown.
+QStringList shownEntries(std::initializer_list<const char*> periodTexts)
+{
+    QStringList out;
+    for (const char* t : periodTexts) out << vb::shownNumberText(QString::fromLatin1(t));
     return out;
 }
 
@@ -66,9 +75,9 @@ std::vector<FieldChoices> fixedLists()
         {field::TimerFrequency, {"One Time", "Daily", "Weekdays", "Weekly", "Monthly"}},
         {field::PrintedLanguage, {"English", "French", "Spanish", "Italian", "German"}},
         {field::PlotStandard, {"USBM RI 8507", "French", "DIN 4150 - Table 3", "British 7385", "British"}},
-        {field::PreTrigger, {".25s", ".50s", "1.0s"}},
+        {field::PreTrigger, shownEntries({".25s", ".50s", "1.0s"})},
         {field::SampleRate, {"1"}},
-        {field::BarScale, {"12.5", "25", "50", "100"}},
+        {field::BarScale, shownEntries({"12.5", "25", "50", "100"})},
     };
 }
 

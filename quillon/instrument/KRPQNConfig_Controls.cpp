@@ -87,6 +87,14 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
     return r;
 }
 
+// A hidden control keeps its place in its layout.
+void keepPlaceWhenHidden(QWidget* w)
+{
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+}
+
 QGroupBox* captionedFrame(QWidget* parent, const char* name, const QString& caption)
 {
     auto* f = named<QGroupBox>(parent, name);
@@ -169,17 +177,24 @@ void KRPQNConfig::buildControls()
     auto* outer = new QVBoxLayout(this);
     TabStrip1 = named<QTabBar>(this, "TabStrip1");
     for (int i = 0; i < 7; ++i) TabStrip1->setTabData(TabStrip1->addTab(QString()), i);
-    outer->addWidget(TabStrip1);
+    // The tab strip is hidden until a read ends and while an erase runs; it
+    // keeps its place meanwhile, so the window never grows when it shows.
+    // The erase's warning stands in that place while the strip is hidden.
+    keepPlaceWhenHidden(TabStrip1);
     EraseEventsSizeWarning = box(this, "EraseEventsSizeWarning");
     EraseEventsSizeWarning->setReadOnly(true);
     EraseEventsSizeWarning->hide();
-    outer->addWidget(EraseEventsSizeWarning);
+    auto* head = new QGridLayout;
+    head->addWidget(TabStrip1, 0, 0);
+    head->addWidget(EraseEventsSizeWarning, 0, 0);
+    outer->addLayout(head);
 
     auto* pages = new QGridLayout;
     outer->addLayout(pages, 1);
     for (int i = 0; i < 7; ++i) {
         MainFrame[i] = named<QGroupBox>(this, "MainFrame", i);
-        pages->addWidget(MainFrame[i], 0, 0);  // every page in the same place
+        pages->addWidget(MainFrame[i], 0, 0);  // every page in the same place, of the largest one's size
+        keepPlaceWhenHidden(MainFrame[i]);
         watch(MainFrame[i]);
     }
     buildStatusPage(MainFrame[0]);

@@ -17,6 +17,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -235,8 +236,8 @@ void KRPQNConfig::showMain(const MainRecord& r)
             Set_Trigger_Level(false, slot, ShowCounts, counts);
         }
     }
-    showInField(f::FirstAlarmTime, vb::Format(r.alarm1Duration / 100.0, QStringLiteral("##.00")));
-    showInField(f::SecondAlarmTime, vb::Format(r.alarm2Duration / 100.0, QStringLiteral("##.00")));
+    showInField(f::FirstAlarmTime, vb::FormatShown(r.alarm1Duration / 100.0, QStringLiteral("##.00")));
+    showInField(f::SecondAlarmTime, vb::FormatShown(r.alarm2Duration / 100.0, QStringLiteral("##.00")));
     // 24. Timer.
     if (r.timerMode == 1) {
         choose(Option2, 0);
@@ -293,8 +294,8 @@ void KRPQNConfig::SetFlashFields()
 void KRPQNConfig::showFlash(const FlashRecord& r)
 {
     const QString bytes = QStringLiteral("##,###,##0");
-    Label7[11]->setText(vb::Format(r.bytesUsed, bytes));
-    Label7[12]->setText(vb::Format(r.bytesFree, bytes));
+    Label7[11]->setText(vb::FormatShown(r.bytesUsed, bytes));
+    Label7[12]->setText(vb::FormatShown(r.bytesFree, bytes));
     Label7[13]->setText(QString::number(r.waveEventsLeft));
     Label7[14]->setText(QString::number(r.barHoursLeft));
     Label7[15]->setText(QString::number(r.calibrationsLeft));

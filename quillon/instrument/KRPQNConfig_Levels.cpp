@@ -10,6 +10,7 @@
 #include "common/LinkBuffers.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -96,7 +97,7 @@ void KRPQNConfig::txtEST_Validate(int index, bool& cancel)
     const LevelScale s = levelScale();
     const QString typed = txtEST[index]->text();
     // Without a range (nothing read yet) a number cannot be checked against it.
-    if (!s.usable() && !typed.isEmpty() && vb::IsNumeric(typed)) return;
+    if (!s.usable() && !typed.isEmpty() && vb::IsNumericShown(typed)) return;
     const CheckResult r = checkSeismic(s, typed, Saved_Seismic_Text);
     txtEST[index]->setText(r.text);
     if (r.result != Check::Rejected) return;

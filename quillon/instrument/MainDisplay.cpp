@@ -5,6 +5,7 @@
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -122,8 +123,8 @@ void decideIntervals(const MainRecord& r, MainDisplay& d)
 
 void decideListTexts(const MainRecord& r, const MainDisplayContext& c, MainDisplay& d)
 {
-    d.barScale = codeText(r.barScale, {{1, "100"}, {2, "50"}, {4, "25"}, {8, "12.5"}}, "100");
-    d.preTrigger = codeText(r.preTrigger & 0x0F, {{1, "1.0s"}, {2, ".50s"}, {4, ".25s"}}, ".25s");
+    d.barScale = vb::shownNumberText(codeText(r.barScale, {{1, "100"}, {2, "50"}, {4, "25"}, {8, "12.5"}}, "100"));
+    d.preTrigger = vb::shownNumberText(codeText(r.preTrigger & 0x0F, {{1, "1.0s"}, {2, ".50s"}, {4, ".25s"}}, ".25s"));
     d.autoMonitor = r.autoMonitor == 0 ? (c.serialLink ? OffEntry : QStringLiteral("2")) : QString::number(r.autoMonitor);
     d.autoCalibration = r.autoCalibration == 0 ? OffEntry : QString::number(r.autoCalibration);
     d.printLanguage = codeText(r.printLanguage, {{1, "English"}, {2, "French"}, {3, "Spanish"}, {4, "Italian"},
@@ -148,7 +149,7 @@ MainDisplay mainDisplay(const MainRecord& r, const MainDisplayContext& c)
     QString unit;
     std::tie(d.factors, unit) = unitsFor(r, c);
     d.sampleKind = int(r.sensorCode);
-    d.sensitivity = vb::Format(d.factors.Vel_Factor * r.sensorCode / 100 / 2, QStringLiteral("###.00##")) + unit;
+    d.sensitivity = vb::FormatShown(d.factors.Vel_Factor * r.sensorCode / 100 / 2, QStringLiteral("###.00##")) + unit;
     d.highSensitivity = r.sensitivity == 1;
     d.gainSetting = d.highSensitivity ? 4 : 2;
 

@@ -18,6 +18,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/VbColor.h"
+#include "platform/vb/ShownNumber.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 #include "support/QtPrinters.h"
@@ -68,6 +69,17 @@ using vxsim::FaultKind;
 namespace f = instrumentcfg::field;
 
 class ConfigE2E : public configsim::ConfigWindowSim {};
+
+// A level or figure as the window shows it: with the user's decimal separator,
+// and the user's thousands separator in place of each ",".
+QString shown(const char* classicText)
+{
+    const QLocale user = vb::shownNumberLocale();
+    QString out;
+    for (const QChar c : QString::fromLatin1(classicText))
+        out += c == u'.' ? user.decimalPoint() : c == u',' ? user.groupSeparator() : QString(c);
+    return out;
+}
 
 QString text(QComboBox* c)
 {
@@ -156,7 +168,7 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
         EXPECT_EQ(w.sys[2]->text(), LoadResString(1256)) << "the simulator monitors";
         EXPECT_EQ(w.cmdSS->text(), LoadResString(1107));
         EXPECT_FALSE(w.cmdCM->isEnabled());
-        EXPECT_EQ(w.sys[3]->text(), "10.24 in");
+        EXPECT_EQ(w.sys[3]->text(), shown("10.24 in"));
         EXPECT_EQ(w.sys[4]->text(), c.airSensor);
         EXPECT_EQ(w.sys[5]->text(), "4");
         EXPECT_EQ(w.sys[7]->text(), c.bits);
@@ -167,10 +179,10 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
         EXPECT_EQ(w.MainFrame[0]->toolTip(), "Build (C)");
         EXPECT_EQ(text(w.cmbFields[f::ClockYear]).left(2), "20");
         EXPECT_FALSE(w.GraphDateSet->text().isEmpty());
-        EXPECT_EQ(text(w.cmbFields[f::PreTrigger]), ".50s");
+        EXPECT_EQ(text(w.cmbFields[f::PreTrigger]), shown(".50s"));
         // Parameters.
-        EXPECT_EQ(w.txtEST[1]->text(), c.seismicTrigger);
-        EXPECT_EQ(w.txtEAT[1]->text(), c.airTrigger);
+        EXPECT_EQ(w.txtEST[1]->text(), shown(c.seismicTrigger));
+        EXPECT_EQ(w.txtEAT[1]->text(), shown(c.airTrigger));
         EXPECT_EQ(w.DistField->text(), "123");
         EXPECT_EQ(w.WPDField->text(), "50");
         EXPECT_EQ(text(w.cmbFields[f::RecordTime]), "3");
@@ -185,11 +197,11 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
         // Alarms.
         EXPECT_EQ(text(w.cmbFields[f::FirstAlarmMode]), "Seismic");
         EXPECT_EQ(text(w.cmbFields[f::SecondAlarmMode]), "OFF");
-        EXPECT_EQ(w.txtEST[2]->text(), c.alarmSeismic);
-        EXPECT_EQ(w.txtEAT[2]->text(), c.alarmAir);
+        EXPECT_EQ(w.txtEST[2]->text(), shown(c.alarmSeismic));
+        EXPECT_EQ(w.txtEAT[2]->text(), shown(c.alarmAir));
         EXPECT_EQ(w.txtEST[3]->text(), "N");
-        EXPECT_EQ(text(w.cmbFields[f::FirstAlarmTime]), "1.50");
-        EXPECT_EQ(text(w.cmbFields[f::SecondAlarmTime]), "2.00");
+        EXPECT_EQ(text(w.cmbFields[f::FirstAlarmTime]), shown("1.50"));
+        EXPECT_EQ(text(w.cmbFields[f::SecondAlarmTime]), shown("2.00"));
         // Timer and automatic functions.
         EXPECT_EQ(text(w.cmbFields[f::AutoMonitor]), "3");
         EXPECT_EQ(text(w.cmbFields[f::AutoCalibration]), "24");
@@ -214,8 +226,8 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
         EXPECT_EQ(w.Text7[2]->text(), "ATZ");
         EXPECT_EQ(text(w.cmbFields[f::Attempts]), "3");
         EXPECT_EQ(text(w.cmbFields[f::AttemptMinutes]), "2");
-        EXPECT_EQ(w.Label7[11]->text(), "1,234,567 = 7%");
-        EXPECT_EQ(w.Label7[12]->text(), "15,542,649 = 93%");
+        EXPECT_EQ(w.Label7[11]->text(), shown("1,234,567 = 7%"));
+        EXPECT_EQ(w.Label7[12]->text(), shown("15,542,649 = 93%"));
         EXPECT_EQ(w.Label7[13]->text(), "321");
         EXPECT_TRUE(w.FlashOnOff[std::atoi(c.wrapping)]->isChecked());
         // Program-wide values.
@@ -307,7 +319,7 @@ TEST_F(ConfigE2E, BytesBeforeTheHeaderAndAReplyInPiecesAreRead)
     EXPECT_EQ(requestsOf("DCM"), 1);
     EXPECT_EQ(requestsOf("GFS"), 1);
     EXPECT_EQ(w.sys[0]->text(), "Waveform");
-    EXPECT_EQ(w.Label7[11]->text(), "1,234,567 = 7%");
+    EXPECT_EQ(w.Label7[11]->text(), shown("1,234,567 = 7%"));
     EXPECT_TRUE(w.TabStrip1->isVisible());
 }
 
@@ -464,11 +476,11 @@ TEST_F(ConfigE2E, AReadInMetricUnitsShowsMetricValuesAndCaptions)
     EXPECT_EQ(common::Unit_Factors.Weight_Factor, 0.45359237) << "the exact kg per lb";
     EXPECT_EQ(common::Unit_Factors.Dist_Factor, 0.3048);
     EXPECT_EQ(common::Event_Header.File_Units, "IN") << "the record is imperial";
-    EXPECT_EQ(w.sys[3]->text(), "260.096 mm");      // 25.4 x 2048 / 200
+    EXPECT_EQ(w.sys[3]->text(), shown("260.096 mm"));      // 25.4 x 2048 / 200
     EXPECT_EQ(w.DistField->text(), "38");           // 123.45 ft
     EXPECT_EQ(w.WPDField->text(), "23");            // 50 lb
-    EXPECT_EQ(w.txtEST[1]->text(), ".635");         // .025 in/s
-    EXPECT_EQ(w.txtEST[2]->text(), "1.27");         // .05 in/s
+    EXPECT_EQ(w.txtEST[1]->text(), shown(".635"));      // .025 in/s
+    EXPECT_EQ(w.txtEST[2]->text(), shown("1.27"));      // .05 in/s
     EXPECT_EQ(w.txtEAT[1]->text(), "120") << "air levels keep their own unit";
     EXPECT_TRUE(w.sys1[2]->text().endsWith(" (mm/s):")) << w.sys1[2]->text().toStdString();
     EXPECT_TRUE(w.Label2[7]->text().endsWith(" (kg): ")) << w.Label2[7]->text().toStdString();
@@ -479,7 +491,7 @@ TEST_F(ConfigE2E, AReadInMetricUnitsShowsMetricValuesAndCaptions)
           [](vxsim::Instrument& in) { in.configuration().set(instrument::Field::SensorCode, 51200); });
     common::Settings_Cache.Units = QStringLiteral("MM");
     KRPQNConfig& accel = open();
-    EXPECT_EQ(accel.sys[3]->text(), "256.00 mg");
+    EXPECT_EQ(accel.sys[3]->text(), shown("256.00 mg"));
     EXPECT_EQ(common::Unit_Factors.Vel_Factor, 1);
     EXPECT_EQ(common::Unit_Factors.Weight_Factor, 1);
     EXPECT_EQ(accel.DistField->text(), "123") << "unconverted";
@@ -553,7 +565,7 @@ TEST_F(ConfigE2E, AProfileLoadsWholeAndKeepsTheInstrumentsIdentity)
     // The profile's settings ...
     EXPECT_EQ(w.Text4->text(), "Quarry Works Ltd");
     EXPECT_EQ(w.ModemUnlock->text(), "0007");
-    EXPECT_EQ(w.Label7[11]->text(), "15,000,000 = 89%");
+    EXPECT_EQ(w.Label7[11]->text(), shown("15,000,000 = 89%"));
     EXPECT_EQ(text(w.cmbFields[f::AutoMonitor]), "3");
     EXPECT_EQ(w.txtActive->text(), "QUARRY7");
     EXPECT_EQ(w.txtChanges->text(), "NONE");
@@ -563,10 +575,10 @@ TEST_F(ConfigE2E, AProfileLoadsWholeAndKeepsTheInstrumentsIdentity)
     // ... on the connected instrument.
     EXPECT_EQ(w.MainFrame[0]->title(), "Firmware Version: 1.64");
     EXPECT_EQ(w.MainFrame[0]->toolTip(), "Build (C)");
-    EXPECT_EQ(w.sys[3]->text(), "10.24 in");
+    EXPECT_EQ(w.sys[3]->text(), shown("10.24 in"));
     EXPECT_EQ(w.sys[7]->text(), "16") << "a VX300 profile never shows bit accuracy 0";
     EXPECT_EQ(w.sys[402]->text(), "02");
-    EXPECT_EQ(w.txtEST[1]->text(), ".025");
+    EXPECT_EQ(w.txtEST[1]->text(), shown(".025"));
 
     // Reading the instrument again.
     w.cmdLoadConfig_Click();
@@ -748,7 +760,7 @@ TEST_F(ConfigE2E, TypedLevelsAreCheckedConvertedAndSteppedOneCount)
 {
     start();
     KRPQNConfig& w = open();
-    EXPECT_EQ(w.lblEST[1]->text(), ".00016");
+    EXPECT_EQ(w.lblEST[1]->text(), shown(".00016"));
     EXPECT_EQ(w.lblEAT[1]->text(), "1");
     bool cancel = false;
     // A seismic level out of range keeps the typed text and the focus.
@@ -758,22 +770,23 @@ TEST_F(ConfigE2E, TypedLevelsAreCheckedConvertedAndSteppedOneCount)
     testsupport::answerButton(ui::vbOK);
     w.txtEST_Validate(1, cancel);
     EXPECT_TRUE(cancel);
-    EXPECT_EQ(testsupport::messages().back().text, "Please enter a PPV value within 0 and 5.12.");
+    EXPECT_EQ(testsupport::messages().back().text, shown("Please enter a PPV value within 0 and 5.12") + ".");
     EXPECT_EQ(testsupport::messages().back().title, "Validation error!");
     EXPECT_EQ(w.txtEST[1]->text(), "-1");
-    // A good one converts on leaving: 0.5 in/s is 3200 counts.
+    // A good one, typed with the user's separator, converts on leaving:
+    // 0.5 in/s is 3200 counts.
     cancel = false;
-    w.txtEST[1]->setText("0.5");
+    w.txtEST[1]->setText(shown("0.5"));
     w.txtEST_Validate(1, cancel);
     EXPECT_FALSE(cancel);
     w.txtEST_LostFocus(1);
     EXPECT_EQ(w.Seismic_Counts[1], 3200);
-    EXPECT_EQ(w.txtEST[1]->text(), ".50");
+    EXPECT_EQ(w.txtEST[1]->text(), shown(".50"));
     // The spin's upper arrow: one count up, and the spin rests again.
     w.VScroll1[1]->setValue(-1);
     EXPECT_EQ(w.Seismic_Counts[1], 3201);
     EXPECT_EQ(w.VScroll1[1]->value(), 0);
-    EXPECT_EQ(w.txtEST[1]->text(), ".50016");
+    EXPECT_EQ(w.txtEST[1]->text(), shown(".50016"));
     // An air level out of range: the previous text comes back.
     w.txtEAT_GotFocus(1);
     w.txtEAT[1]->setText("91");
@@ -790,12 +803,12 @@ TEST_F(ConfigE2E, TypedLevelsAreCheckedConvertedAndSteppedOneCount)
     w.cmbBits_Click();
     EXPECT_EQ(w.sys[7]->text(), "12");
     EXPECT_NEAR(w.Seismic_Counts[1], 0.50016 / 5.12 * 2048, 1e-9);
-    EXPECT_EQ(w.txtEST[1]->text(), ".50016");
-    EXPECT_EQ(w.lblEST[1]->text(), ".0025");
+    EXPECT_EQ(w.txtEST[1]->text(), shown(".50016"));
+    EXPECT_EQ(w.lblEST[1]->text(), shown(".0025"));
     // Air in millibar: 121 dB re-expressed through counts.
     w.optmb->setChecked(true);
-    EXPECT_EQ(w.txtEAT[1]->text(), "0.2250");  // 90 counts at 12 bits
-    EXPECT_EQ(w.lblEAT[1]->text(), ".0025");
+    EXPECT_EQ(w.txtEAT[1]->text(), shown("0.2250"));  // 90 counts at 12 bits
+    EXPECT_EQ(w.lblEAT[1]->text(), shown(".0025"));
 }
 
 TEST_F(ConfigE2E, ClosingTheWindowDuringAReadOrAnEraseEndsTheWait)
@@ -844,7 +857,7 @@ TEST_F(ConfigWindowCall, ARemoteConfigurationCallReadsTheInstrument)
     EXPECT_EQ(w.text5->text(), LoadResString(1125));
     EXPECT_EQ(ui::backColor(w.text5), ui::vbGreen);
     EXPECT_EQ(w.sys[7]->text(), "16");
-    EXPECT_EQ(w.Label7[11]->text(), "1,234,567 = 7%");
+    EXPECT_EQ(w.Label7[11]->text(), shown("1,234,567 = 7%"));
     EXPECT_EQ(w.txtActive->text(), "Last Downloaded");
     const std::string sent = instrumentInput();
     for (const char* request : {"DCMx0000000042FF\r", "DMMx0000000042FF\r", "GFSx0000000042FF\r"})

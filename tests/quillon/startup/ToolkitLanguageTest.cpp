@@ -1,0 +1,70 @@
+// The message boxes' standard buttons speak the language of the text tables
+// in use, in each of the five, as the programs' start puts it in force.
+
+#include "common/Texts.h"
+#include "platform/app/UserLanguage.h"
+#include "platform/ui/QtDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using common::Language;
+
+// The buttons' captions of the next message box, read once it is shown,
+// without their shortcut marks; the box is then answered with Cancel.
+QStringList captionsOfTheNextBox(int style)
+{
+    QStringList captions;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
+            if (QAbstractButton* button = box->button(b)) captions << button->text().remove(QLatin1Char('&'));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    poll.start();
+    ui::QtDialogs().msgBox(QStringLiteral("Proceed?"), style, QStringLiteral("Confirm"));
+    return captions;
+}
+
+class ToolkitLanguage : public ::testing::Test {
+protected:
+    void TearDown() override { common::setTableLanguage(Language::English); }
+};
+
+TEST_F(ToolkitLanguage, TheStandardButtonsSpeakTheTablesLanguage)
+{
+    const struct {
+        Language language;
+        QStringList yesNoCancel, okCancel;
+    } cases[] = {
+        {Language::English, {"Yes", "No", "Cancel"}, {"OK", "Cancel"}},
+        {Language::German, {"Ja", "Nein", "Abbrechen"}, {"OK", "Abbrechen"}},
+        {Language::French, {"Oui", "Non", "Annuler"}, {"OK", "Annuler"}},
+        {Language::Italian, {"Sì", "No", "Annulla"}, {"OK", "Annulla"}},
+        {Language::Spanish, {"Sí", "No", "Cancelar"}, {"Aceptar", "Cancelar"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(common::displayLanguageName(c.language).toStdString());
+        common::setTableLanguage(c.language);
+        EXPECT_EQ(captionsOfTheNextBox(ui::vbYesNoCancel).join(u'|').toStdString(), c.yesNoCancel.join(u'|').toStdString());
+        EXPECT_EQ(captionsOfTheNextBox(ui::vbOKCancel).join(u'|').toStdString(), c.okCancel.join(u'|').toStdString());
+    }
+    // A program's start puts the words of the table in use in force.
+    common::setTableLanguage(Language::German);
+    platform::app::useToolkitLanguage(QStringLiteral("en"));
+    ASSERT_EQ(captionsOfTheNextBox(ui::vbOKCancel).join(u'|').toStdString(), "OK|Cancel");
+    common::useTableLanguageForToolkit();
+    EXPECT_EQ(captionsOfTheNextBox(ui::vbYesNoCancel).join(u'|').toStdString(), "Ja|Nein|Abbrechen");
+}
+
+} // namespace
