@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 #include <QRegularExpression>
 
 #include <functional>
@@ -127,6 +128,33 @@ Found englishIn(QWidget& window)
     return found;
 }
 
+// Every text of the table in use, as compared.
+QSet<QString> tableTextsInUse()
+{
+    QSet<QString> texts;
+    QFile english(QStringLiteral(":/common/lang/en.txt"));
+    if (!english.open(QIODevice::ReadOnly)) return texts;
+    for (int n : common::parseTable(QString::fromUtf8(english.readAll())).keys())
+        texts.insert(bare(common::tableText(common::tableLanguage(), n)));
+    return texts;
+}
+
+// Every toolbar caption that is no text of the table in use: only an
+// abbreviation ("FFT", "PDF") reads alike in every language and may stay
+// outside the tables.
+QStringList untabledToolbarCaptions(QWidget& window)
+{
+    QStringList found;
+    const QSet<QString> texts = tableTextsInUse();
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        for (QAction* a : bar->actions()) {
+            const QString caption = bare(a->text());
+            if (!caption.isEmpty() && caption != caption.toUpper() && !texts.contains(caption))
+                found << bar->objectName() + QStringLiteral(" \"") + caption + QStringLiteral("\"");
+        }
+    return found;
+}
+
 // Every shown caption of a window whose text is wider than its control
 // (buttons keep a few pixels for their frame, check and option boxes room
 // for their mark; toolbar buttons and word-wrapped labels are left out).
@@ -196,6 +224,8 @@ protected:
         QStringList lines;
         for (const auto& [text, where] : english) lines << where + QLatin1Char(' ') + text;
         EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n" << lines.join('\n').toStdString();
+        const QStringList untabled = untabledToolbarCaptions(w);
+        EXPECT_TRUE(untabled.isEmpty()) << "toolbar captions outside the tables:\n" << untabled.join('\n').toStdString();
         const QStringList cut = cutCaptions(w);
         EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n" << cut.join('\n').toStdString();
     }
