@@ -7,6 +7,7 @@
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/KRPModDetails.h"
 #include "quillon/analysis/TestGraphics.h"
+#include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/browse/KRPDeCompress.h"
 #include "quillon/browse/KRPPopupMenu.h"
@@ -39,7 +40,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QRegularExpression>
 
@@ -181,6 +185,33 @@ QStringList cutCaptions(QWidget& window)
     return cut;
 }
 
+// Every heading of a shown grid that its column or the grid's visible width
+// cuts, with the grid scrolled to its left end: the headings read whole
+// without scrolling.
+QStringList cutHeadings(QWidget& window)
+{
+    QStringList cut;
+    for (QTableWidget* grid : window.findChildren<QTableWidget*>()) {
+        QHeaderView* header = grid->horizontalHeader();
+        if (!grid->isVisible() || !header->isVisible()) continue;
+        const int margin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid);
+        int right = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->isColumnHidden(c)) continue;
+            right += grid->columnWidth(c);
+            const QTableWidgetItem* item = grid->horizontalHeaderItem(c);
+            const QString text = item ? item->text() : QString();
+            if (text.isEmpty()) continue;
+            const int needed = QFontMetrics(header->font()).horizontalAdvance(text) + 2 * margin;
+            const int room = std::min(grid->columnWidth(c), grid->viewport()->width() - (right - grid->columnWidth(c)));
+            if (needed > room)
+                cut << grid->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" needs ") + QString::number(needed)
+                           + QStringLiteral(" px of ") + QString::number(room);
+        }
+    }
+    return cut;
+}
+
 struct TableLanguage {
     const char* name;
     common::Language language;
@@ -244,11 +275,14 @@ protected:
 
 TEST_P(Captions, BrowserAndAnalysisWindow)
 {
-    KRPPresentVX300& browser = open();
+    KRPPresentVX300& browser = open(ui::toPixelsX(browse::MinimumWindowWidth), ui::toPixelsY(browse::MinimumWindowHeight));
     ASSERT_TRUE(click(browser, 1, 1));
     {
         SCOPED_TRACE("browser");
         expectTranslated(browser);
+        // At its smallest size the event grid's headings read whole.
+        const QStringList headings = cutHeadings(browser);
+        EXPECT_TRUE(headings.isEmpty()) << "cut grid headings:\n" << headings.join('\n').toStdString();
     }
     {
         SCOPED_TRACE("analysis");
