@@ -3,13 +3,22 @@
 // the windows' pulse pictures and the printed pages: a pulse larger than its
 // band runs along the band's edge, top or bottom, so its whole course shows
 // and nothing of it crosses a frame line.
+//
+// A page's band is a stretch of lines: its bottom edge is drawable, on the
+// band's line. A window's picture is rows of pixels: the point at its scale
+// height falls into the row below its last, so there the lowest drawable
+// point is one row above the scale height.
 
 #include <algorithm>
 
 namespace common {
 
 // A pulse's deflection from its band's centre line, kept inside a band of
-// the given height.
-inline double pulseInBand(double deflection, double band) { return std::clamp(deflection, -band / 2, band / 2); }
+// the given height; `row` is the height of one pixel row of a picture band,
+// 0 for a page's.
+inline double pulseInBand(double deflection, double band, double row = 0)
+{
+    return std::clamp(deflection, -band / 2, std::max(band / 2 - row, -band / 2));
+}
 
 }  // namespace common

@@ -97,6 +97,10 @@ bool PainterSurface::keepsPixels() const {
     return device_ && (device_->devType() == QInternal::Image || device_->devType() == QInternal::Pixmap);
 }
 
+double PainterSurface::pixelRowHeight() const {
+    return keepsPixels() && device_->height() > 0 ? ScaleHeight() / device_->height() : 0;
+}
+
 double PainterSurface::devicePixelsPerUserX() const {
     const double w = ScaleWidth();
     return device_ && w != 0 ? device_->width() / w : 0;

@@ -42,6 +42,7 @@ public:
     double WidthTwips() const override { return widthTwips_; }
     double HeightTwips() const override { return heightTwips_; }
     bool keepsPixels() const override;
+    double pixelRowHeight() const override;
 
     // The device pixel that holds a point in user units; the device pixels
     // from one corner's to the other's, both included; and the device

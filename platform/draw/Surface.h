@@ -161,6 +161,10 @@ public:
     // Raster surfaces keep pixels and honour invert and XOR; vector sinks
     // draw those modes as copy pen.
     virtual bool keepsPixels() const = 0;
+    // The height of one pixel row in user units, on a surface of pixel rows
+    // (a point at the scale's bottom edge falls into the row below the
+    // last); 0 on a surface of lines without rows (a page, a record).
+    virtual double pixelRowHeight() const { return 0; }
 
 protected:
     // What an implementation puts on its device, in user units.

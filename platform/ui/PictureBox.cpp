@@ -77,6 +77,12 @@ void PictureBox::Move(double left, double top, double width, double height) {
 double PictureBox::WidthTwips() const { return Width(); }
 double PictureBox::HeightTwips() const { return Height(); }
 
+double PictureBox::pixelRowHeight() const {
+    const QImage& img = d_->surface.image();
+    const int rows = img.isNull() ? height() : img.height();
+    return rows > 0 ? ScaleHeight() / rows : 0;
+}
+
 void PictureBox::setToolTipText(const QString& text) {
     setToolTip(text);
     if (!underMouse() && !rect().contains(mapFromGlobal(QCursor::pos())))

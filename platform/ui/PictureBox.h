@@ -47,6 +47,7 @@ public:
     double HeightTwips() const override;
     draw::Color Point(double x, double y) const override;
     bool keepsPixels() const override { return true; }
+    double pixelRowHeight() const override;
     void setBackColor(draw::Color c) override;
 
     // The picture's image, as last drawn (for tests and screen grabs).

@@ -180,12 +180,15 @@ protected:
     void buildControls() override;
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
+    void Form_Resize() override;
     bool eventFilter(QObject *watched, QEvent *event) override;  // the lost-focus handlers
 
 private:
     std::array<QPointer<QAction>, ToolbarButtons + 1> toolButtons_;  // [0] unused
     QPointer<QWidget> clientArea_;
+    QMargins laidOutFrame_;  // the frame Customize_Display counted
 
+    void redrawEventOnShow();
     void buildMenus();
     void buildToolbar();
     void buildPictures();

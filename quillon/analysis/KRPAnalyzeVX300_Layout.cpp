@@ -7,6 +7,8 @@
 #include "quillon/browse/KRPPresentVX300_Place.h"
 #include "quillon/startup/StartupValues.h"
 
+#include "common/AnalysisState.h"
+#include "common/EventRecord.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -28,12 +30,17 @@ void placeStripControl(QWidget *w, const analysis::StripControl &c, double left)
 
 } // namespace
 
-// Runs once as the window loads; the window is not laid out again when resized.
+// Runs as the window loads; the window is not laid out again when resized,
+// but for the frame: laid out before the window system had framed it (or
+// with a frame taken from a maximised window, whose sides have none), it is
+// laid out again for its own frame once that is known, so the pictures end
+// inside it.
 void KRPAnalyzeVX300::Customize_Display()
 {
     const analysis::AnalysisDesign design;
     const auto [workWidth, workHeight] = workArea(design);
     const QMargins frame = expectedFrameMargins();
+    laidOutFrame_ = frame;
     const analysis::AnalysisLayout l = analysis::analysisLayout(workWidth, workHeight, design, ui::TwipsPerPixelX(),
                                                                 ui::TwipsPerPixelY(),
                                                                 ui::toTwipsX(frame.left() + frame.right()));
@@ -55,4 +62,32 @@ void KRPAnalyzeVX300::Customize_Display()
         browse::placeTwips(waves[i], l.waves[i]);
         browse::placeTwips(cals[i], l.cals[i]);
     }
+}
+
+void KRPAnalyzeVX300::Form_Resize()
+{
+    const QMargins frame = frameMargins();
+    if (frame.isNull() || frame == laidOutFrame_ ||
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    Customize_Display();
+    redrawEventOnShow();
+}
+
+// The event as the pictures show it, drawn again at their new sizes.
+void KRPAnalyzeVX300::redrawEventOnShow()
+{
+    const QString &type = common::Event_Header.Event_Type;
+    if (type == QLatin1String("0B")) {
+        Draw_Bar_Event();
+        return;
+    }
+    if (type != QLatin1String("0A") && type != QLatin1String("0D")) return;
+    if (common::Zoom_Level > 0) {
+        Draw_Zoomed_Waves();
+    } else {
+        Draw_Wave_Frames();
+        Draw_Waves();
+    }
+    Draw_Cal_Pulses();
 }

@@ -34,6 +34,7 @@ constexpr ToolbarCaption ToolbarCaptions[] = {
     {"Analyze", 1606},     {"Frequency", 1199},    {"Filters", 1607},   {"Details", 1023}, {"Preview", 1608},
     {"Print", 1008},       {"Sensitivity", 1013},  {"Gain", 1310},      {"Contact", 1031}, {"Export", 1609},
     {"Summary", 1610},     {"Configuration", 1611}, {"Combo", 1268},    {"Regression", 1612},
+    {"Filter", 1720},
 };
 
 // Texts of toolbar buttons 1 to 13 that are one table text; 6 and 7 are built.

@@ -57,7 +57,7 @@ std::vector<CaptionAssignment> vx200BrowserCaptions(const TextLookup& text);
 
 // The number of the table text that a toolbar caption of the window
 // definitions stands for (as "Print" 1008), or 0 for one that stays as it is
-// ("FFT", "PDF", "Filter").
+// ("FFT", "PDF").
 int toolbarCaptionText(const QString& caption);
 
 // The toolbar buttons whose captions the tables hold take the table's text.

@@ -1,5 +1,7 @@
 #include "quillon/browse/BrowserLayout.h"
 
+#include <algorithm>
+
 namespace browse {
 
 namespace {
@@ -53,7 +55,7 @@ void placePictures(BrowserLayout& l, double insideWidth, double H)
 } // namespace
 
 BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised,
-                            const BrowserDesign& design, double frameWidth)
+                            const BrowserDesign& design, double frameWidth, double gridColumnsWidth)
 {
     BrowserLayout l;
     if (minimised) return l;
@@ -65,6 +67,7 @@ BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool min
     l.height = H;
 
     l.grid = design.grid;
+    l.grid.Width = std::max(design.grid.Width, gridColumnsWidth);
     l.files = design.files;
     l.folders = design.folders;
     l.detail = design.detail;

@@ -100,8 +100,12 @@ constexpr BrowserDesign Vx300Design{DesignFFiles, DesignLstfolders, DesignGrid, 
 // minimum is laid out at the minimum and asks for the window to be resized.
 // `frameWidth` is what the window system's frame takes of W (left and right
 // together): the pulse pictures end at the inside's right edge, so they show
-// whole, and the traces take the width left of them.
+// whole, and the traces take the width left of them. `gridColumnsWidth` is
+// what the event grid needs to show all its columns (their headings fitted
+// in the language in use) without scrolling: the grid widens to it, taking
+// the room from the folder frame, so no heading is cut at the grid's edge.
 BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised,
-                            const BrowserDesign& design = Vx300Design, double frameWidth = 0);
+                            const BrowserDesign& design = Vx300Design, double frameWidth = 0,
+                            double gridColumnsWidth = 0);
 
 } // namespace browse

@@ -423,7 +423,8 @@ void Draw_Cal_Pulses(const EventSurfaces& s)
 
     const double adc = h.ADC_Counts;
     const std::array<const std::int32_t*, 4> pulses{c.Preview_R, c.Preview_T, c.Preview_V, c.Preview_A};
-    const auto inPicture = [SH](double d) { return SH / 2 + pulseInBand(d / 2, SH); };
+    const double row = s.LCal.pixelRowHeight();
+    const auto inPicture = [SH, row](double d) { return SH / 2 + pulseInBand(d / 2, SH, row); };
     std::array<std::vector<QPointF>, 4> curves;
     for (int i = 1; i <= last; ++i) {
         const double x = i * SW / count;

@@ -280,6 +280,7 @@ private:
     void installComboButtonHook();  // the reader shows or hides button 14
 
     // KRPPresentVX300_Layout.cpp
+    double gridColumnsWidth() const;  // twips
     void placeControls();  // the layout's positions applied to the controls
     double waveTop_ = 0;   // LWave's top as the last layout computed it, twips
     void applyMinimumSize();

@@ -24,9 +24,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 using common::LoadResString;
@@ -227,13 +230,19 @@ void KRPPresentVX300::Set_Grid_Headers()
         }
         KRPDataDetail->setColWidth(c, static_cast<int>(browse::columnWidth(c, fitted)));
     }
+    placeControls();  // the grid widens to columns wider than its design width
 }
 
 void KRPPresentVX300::MakeColumnWidthFitText(int column, int row)
 {
     // Measuring moves nothing: the current cell and the window's font stay.
-    const QFontMetrics metrics(KRPDataDetail->font());
-    const int pixels = metrics.horizontalAdvance(KRPDataDetail->TextMatrix(row, column)) + 6;
+    // A heading (row 0) is measured in the heading's font, with the room the
+    // heading keeps on each side where that is more than the six pixels.
+    const ui::FlexGrid& grid = *KRPDataDetail;
+    const bool heading = row == 0;
+    const QFontMetrics metrics(heading ? grid.horizontalHeader()->font() : grid.font());
+    const int sides = heading ? 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grid) : 0;
+    const int pixels = metrics.horizontalAdvance(grid.TextMatrix(row, column)) + std::max(6, sides);
     KRPDataDetail->setColWidth(column, ui::toTwipsX(pixels));
 }
 

@@ -8,7 +8,11 @@
 #include "quillon/browse/ui/BrowserControls.h"
 
 #include "common/EventRecord.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -41,11 +45,26 @@ void KRPPresentVX300::applyMinimumSize()
                    std::max(0, ui::toPixelsY(browse::MinimumWindowHeight) - frame.top() - frame.bottom()));
 }
 
+// The grid's width that shows every column without scrolling sideways: the
+// fixed column, the others, the grid's frame and, when the rows are more
+// than the grid's height holds, the vertical scroll bar.
+double KRPPresentVX300::gridColumnsWidth() const
+{
+    const ui::FlexGrid& grid = *KRPDataDetail;
+    const int frame = 2 * grid.frameWidth();
+    const bool scrolls = grid.horizontalHeader()->height() + grid.verticalHeader()->length() + frame > grid.height();
+    int pixels = frame + grid.verticalHeader()->width() + (scrolls ? grid.verticalScrollBar()->sizeHint().width() : 0);
+    for (int c = 0; c < grid.columnCount(); ++c)
+        if (!grid.isColumnHidden(c)) pixels += grid.columnWidth(c);
+    return ui::toTwipsX(pixels);
+}
+
 void KRPPresentVX300::placeControls()
 {
     // The traces' top is read back as computed: the picture holds it in whole pixels.
     const browse::BrowserLayout layout =
-        browse::browserLayout(Width(), Height(), waveTop_, false, browse::Vx300Design, Width() - ScaleWidth());
+        browse::browserLayout(Width(), Height(), waveTop_, false, browse::Vx300Design, Width() - ScaleWidth(),
+                              gridColumnsWidth());
     waveTop_ = layout.waves[0].Top;
     if (layout.resizeWindow)
         Move(Left(), Top(), int(layout.width), int(layout.height));

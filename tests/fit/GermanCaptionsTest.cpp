@@ -7,6 +7,7 @@
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/KRPModDetails.h"
 #include "quillon/analysis/TestGraphics.h"
+#include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/browse/KRPDeCompress.h"
 #include "quillon/browse/KRPPopupMenu.h"
@@ -39,7 +40,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolBar>
 #include <QRegularExpression>
 
 #include <functional>
@@ -127,6 +132,33 @@ Found englishIn(QWidget& window)
     return found;
 }
 
+// Every text of the table in use, as compared.
+QSet<QString> tableTextsInUse()
+{
+    QSet<QString> texts;
+    QFile english(QStringLiteral(":/common/lang/en.txt"));
+    if (!english.open(QIODevice::ReadOnly)) return texts;
+    for (int n : common::parseTable(QString::fromUtf8(english.readAll())).keys())
+        texts.insert(bare(common::tableText(common::tableLanguage(), n)));
+    return texts;
+}
+
+// Every toolbar caption that is no text of the table in use: only an
+// abbreviation ("FFT", "PDF") reads alike in every language and may stay
+// outside the tables.
+QStringList untabledToolbarCaptions(QWidget& window)
+{
+    QStringList found;
+    const QSet<QString> texts = tableTextsInUse();
+    for (QToolBar* bar : window.findChildren<QToolBar*>())
+        for (QAction* a : bar->actions()) {
+            const QString caption = bare(a->text());
+            if (!caption.isEmpty() && caption != caption.toUpper() && !texts.contains(caption))
+                found << bar->objectName() + QStringLiteral(" \"") + caption + QStringLiteral("\"");
+        }
+    return found;
+}
+
 // Every shown caption of a window whose text is wider than its control
 // (buttons keep a few pixels for their frame, check and option boxes room
 // for their mark; toolbar buttons and word-wrapped labels are left out).
@@ -149,6 +181,33 @@ QStringList cutCaptions(QWidget& window)
         if (needed > room)
             cut << w->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" needs ") + QString::number(needed)
                        + QStringLiteral(" px of ") + QString::number(room);
+    }
+    return cut;
+}
+
+// Every heading of a shown grid that its column or the grid's visible width
+// cuts, with the grid scrolled to its left end: the headings read whole
+// without scrolling.
+QStringList cutHeadings(QWidget& window)
+{
+    QStringList cut;
+    for (QTableWidget* grid : window.findChildren<QTableWidget*>()) {
+        QHeaderView* header = grid->horizontalHeader();
+        if (!grid->isVisible() || !header->isVisible()) continue;
+        const int margin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid);
+        int right = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->isColumnHidden(c)) continue;
+            right += grid->columnWidth(c);
+            const QTableWidgetItem* item = grid->horizontalHeaderItem(c);
+            const QString text = item ? item->text() : QString();
+            if (text.isEmpty()) continue;
+            const int needed = QFontMetrics(header->font()).horizontalAdvance(text) + 2 * margin;
+            const int room = std::min(grid->columnWidth(c), grid->viewport()->width() - (right - grid->columnWidth(c)));
+            if (needed > room)
+                cut << grid->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" needs ") + QString::number(needed)
+                           + QStringLiteral(" px of ") + QString::number(room);
+        }
     }
     return cut;
 }
@@ -196,6 +255,8 @@ protected:
         QStringList lines;
         for (const auto& [text, where] : english) lines << where + QLatin1Char(' ') + text;
         EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n" << lines.join('\n').toStdString();
+        const QStringList untabled = untabledToolbarCaptions(w);
+        EXPECT_TRUE(untabled.isEmpty()) << "toolbar captions outside the tables:\n" << untabled.join('\n').toStdString();
         const QStringList cut = cutCaptions(w);
         EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n" << cut.join('\n').toStdString();
     }
@@ -214,11 +275,14 @@ protected:
 
 TEST_P(Captions, BrowserAndAnalysisWindow)
 {
-    KRPPresentVX300& browser = open();
+    KRPPresentVX300& browser = open(ui::toPixelsX(browse::MinimumWindowWidth), ui::toPixelsY(browse::MinimumWindowHeight));
     ASSERT_TRUE(click(browser, 1, 1));
     {
         SCOPED_TRACE("browser");
         expectTranslated(browser);
+        // At its smallest size the event grid's headings read whole.
+        const QStringList headings = cutHeadings(browser);
+        EXPECT_TRUE(headings.isEmpty()) << "cut grid headings:\n" << headings.join('\n').toStdString();
     }
     {
         SCOPED_TRACE("analysis");

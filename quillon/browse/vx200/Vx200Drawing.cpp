@@ -170,7 +170,7 @@ void Draw_Cal_Pulses(const EventSurfaces& s)
     const std::array<draw::Surface*, 4> pictures{&s.LCal, &s.TCal, &s.VCal, &s.ACal};
     const std::array<const std::int32_t*, 4> pulses{c.Preview_R, c.Preview_T, c.Preview_V, c.Preview_A};
     for (draw::Surface* p : pictures) p->Cls();
-    const double SHc = s.LCal.ScaleHeight(), SWc = s.LCal.ScaleWidth();
+    const double SHc = s.LCal.ScaleHeight(), SWc = s.LCal.ScaleWidth(), row = s.LCal.pixelRowHeight();
     for (draw::Surface* p : pictures) {
         p->setCurrentX(0);
         p->setCurrentY(SHc / 2);
@@ -180,7 +180,7 @@ void Draw_Cal_Pulses(const EventSurfaces& s)
     for (int j = 1; j <= PulsePoints; ++j) {
         const double x = j * SWc / PulsePoints;
         for (std::size_t ch = 0; ch < 4; ++ch)
-            curves[ch].emplace_back(x, SHc / 2 + pulseInBand(traceY(pulses[ch][j], 16, SHc) - SHc / 2, SHc));
+            curves[ch].emplace_back(x, SHc / 2 + pulseInBand(traceY(pulses[ch][j], 16, SHc) - SHc / 2, SHc, row));
     }
     for (std::size_t ch = 0; ch < 4; ++ch) pictures[ch]->Polyline(curves[ch]);
 }

@@ -60,12 +60,14 @@ TEST_F(AnalysisLayoutWindow, TheWindowFillsTheWorkAreaAndItsControlsFollow)
     const double h = (12000.0 - 3120 - 1065) / 4;
     const std::array<ui::PictureBox *, 4> waves{w.LWave, w.TWave, w.VWave, w.AWave};
     const std::array<ui::PictureBox *, 4> cals{w.LCal, w.TCal, w.VCal, w.ACal};
+    // The pictures end inside the frame the window system draws.
+    const int frame = w.frameMargins().left() + w.frameMargins().right();
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(waves[i]->y(), px(3120 + double(i) * h)) << i;
         EXPECT_EQ(waves[i]->height(), px(h)) << i;
-        EXPECT_EQ(waves[i]->width(), px(18000 - 360 - 735)) << i;
+        EXPECT_EQ(waves[i]->width(), px(18000 - 360 - 735) - frame) << i;
         EXPECT_EQ(cals[i]->y(), waves[i]->y()) << i;
-        EXPECT_EQ(cals[i]->x(), px(360 + 18000 - 360 - 735)) << i;
+        EXPECT_EQ(cals[i]->x(), px(360 + 18000 - 360 - 735) - frame) << i;
     }
 }
 

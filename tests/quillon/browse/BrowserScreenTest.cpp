@@ -148,6 +148,29 @@ TEST_F(BrowserScreen, CalibrationPulsesShowWholeInTheirPictures)
     }
 }
 
+// A calibration event's full-size pulse is larger than its picture: it runs
+// along the top edge and along the bottom edge, each on the picture's own
+// first and last pixel row, so both halves of its course show.
+TEST_F(BrowserScreen, APulseHeldAtTheEdgesRunsAlongThePicturesFirstAndLastRow)
+{
+    fx::WaveformSpec pulse = waveform(1, {21, 3, 11, 14, 30, 5});
+    pulse.eventType = 0x0D;
+    put(QStringLiteral("00001.VXC"), fx::makeWaveform(pulse), fx::Kind::Vxc);
+    KRPPresentVX300* window = nullptr;
+    grabShown(window);
+    for (ui::PictureBox* p : {window->LCal.data(), window->TCal.data(), window->VCal.data(), window->ACal.data()}) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        const QImage pixels = p->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        auto darkInRow = [&](int y) {
+            int n = 0;
+            for (int x = 0; x < pixels.width(); ++x) n += dark(pixels.pixel(x, y));
+            return n;
+        };
+        EXPECT_GT(darkInRow(0), pixels.width() / 8);                  // the negative half along the top
+        EXPECT_GT(darkInRow(pixels.height() - 1), pixels.width() / 8);  // the positive half along the bottom
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -129,6 +129,30 @@ TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
 // A file named like an event that holds none (the scratch file `event` a
 // VX300 download leaves) is refused by the reader: its row shows nothing
 // read from it, and selecting it shows no event.
+// A pulse far larger than its picture, its first half at the largest count
+// and its second at the smallest, runs along the picture's last pixel row
+// and along its first, each on the picture's own rows.
+TEST_F(Vx200Browser, APulseHeldAtTheEdgesRunsAlongThePicturesFirstAndLastRow)
+{
+    fx::Vx200Event e = fx::numberedVx200Event(1);
+    for (auto& pulse : e.pulse)
+        pulse = fx::vx200Series(fx::Vx200PulsePoints, [](int i) { return i <= 200 ? fx::Vx200MaxSample : fx::Vx200MinSample; });
+    ASSERT_TRUE(vx200files::writeBytes(path(QStringLiteral("E1.VXB")), fx::vx200Record(e)));
+    KRPPresentVX200& w = open();
+    ASSERT_TRUE(click(w, 1, 2));
+    for (ui::PictureBox* p : {w.LCal.data(), w.TCal.data(), w.VCal.data(), w.ACal.data()}) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        const QImage pixels = p->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        auto inkInRow = [&](int y) {
+            int n = 0;
+            for (int x = 0; x < pixels.width(); ++x) n += qGray(pixels.pixel(x, y)) < 80;
+            return n;
+        };
+        EXPECT_GT(inkInRow(0), pixels.width() / 4);
+        EXPECT_GT(inkInRow(pixels.height() - 1), pixels.width() / 4);
+    }
+}
+
 TEST_F(Vx200Browser, AFileThatIsNoEventShowsNothingReadFromIt)
 {
     vx200files::writeEveryKind(folder);
