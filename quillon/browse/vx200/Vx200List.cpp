@@ -15,13 +15,18 @@ constexpr double ReferenceMbar = common::AirReferenceMb;
 
 }  // namespace
 
-bool isListedName(const QString& fileName)
+Listing listingOf(const QString& fileName)
 {
     const QString e = fileName.right(4).toUpper(), b = fileName.left(5).toUpper();
     for (const char* kind : {".VXB", ".ETB", ".ETC"})
-        if (e == QLatin1String(kind)) return true;
-    if (b != QLatin1String("EVENT") && b != QLatin1String("EPRVE")) return false;
-    return e != QLatin1String(".VXH");
+        if (e == QLatin1String(kind)) return Listing::ByEnding;
+    if (b != QLatin1String("EVENT") && b != QLatin1String("EPRVE")) return Listing::No;
+    return e == QLatin1String(".VXH") ? Listing::No : Listing::ByStart;
+}
+
+bool keepsRow(Listing listing, int readResult)
+{
+    return listing == Listing::ByEnding || (listing == Listing::ByStart && readResult == 0);
 }
 
 std::array<GridColumn, GridColumns> gridColumns()

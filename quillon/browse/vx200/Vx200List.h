@@ -12,9 +12,18 @@
 namespace browse::vx200 {
 
 // A name is listed when its last four characters (E) or its first five (B),
-// upper-cased, say so: E ".VXB", ".ETB" or ".ETC"; or B "EVENT" or "EPRVE"
-// with E none of ".ETB", ".ETC", ".VXB", ".VXH".
-bool isListedName(const QString& fileName);
+// upper-cased, say so: by its ending, E ".VXB", ".ETB" or ".ETC"; or by its
+// start, B "EVENT" or "EPRVE" with E none of ".ETB", ".ETC", ".VXB", ".VXH".
+enum class Listing { No, ByEnding, ByStart };
+Listing listingOf(const QString& fileName);
+inline bool isListedName(const QString& fileName) { return listingOf(fileName) != Listing::No; }
+
+// Whether a listed file gets its row, given its summary read's result
+// (Read_VX200_Event). An ending names an event file, which keeps its row
+// even when it cannot be read; a name's start is shared by files that hold
+// no event (the scratch file "event" a VX300 download writes), so such a
+// file is listed only when it reads as an event.
+bool keepsRow(Listing listing, int readResult);
 
 inline constexpr int GridColumns = 9;
 inline constexpr int ColMark = 0, ColFile = 1, ColEvent = 2, ColDate = 3, ColTime = 4, ColPpv = 7, ColAir = 8;
