@@ -35,7 +35,13 @@ struct GridColumn {
 // Headers (column 0 "XX", then texts 1041 to 1047 and 1086 "(dBL)") and widths.
 std::array<GridColumn, GridColumns> gridColumns();
 
-// Columns 2, 3, 4, 7 and 8 of a row from the event in memory; the others empty.
+// An event date as a VX200 record holds it, "DDMonYY" with an English month
+// ("02Mar21"), shown with the user's month name as every shown date is
+// (common::Month_Name): "02März21" for a German user. Any other text as it is.
+QString shownDate(const QString& recorded);
+
+// Columns 2, 3, 4, 7 and 8 of a row from the event in memory (the date as
+// shownDate gives it); the others empty.
 std::array<QString, GridColumns> rowTexts();
 
 // The window's definition: where the layout starts from.

@@ -50,6 +50,7 @@ TEST(Vx200List, GridColumnsInEnglishAndGerman)
 
 TEST(Vx200List, RowTextsFromTheEventRead)
 {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     testevent::blank()
         .number(QStringLiteral("123-A"))
@@ -70,6 +71,34 @@ TEST(Vx200List, RowTextsFromTheEventRead)
     common::Unit_Factors = {};
     common::Clear_Event_Data();
     vb::resetShownNumberLocale();
+    QLocale::setDefault(QLocale::system());
+}
+
+// The grid's date takes the user's month name, as the VX300 grid's does; a
+// text that is not a record's "DDMonYY" stays as it is.
+TEST(Vx200List, ShownDateTakesTheUsersMonthName)
+{
+    struct Case { QLocale locale; const char* recorded; QString shown; };
+    const Case cases[] = {
+        {QLocale(QLocale::German), "02Mar21", QStringLiteral("02M\u00e4rz21")},
+        {QLocale(QLocale::German), "15MAY09", QStringLiteral("15Mai09")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "02Mar21", QStringLiteral("02Mar21")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "02MAR21", QStringLiteral("02Mar21")},
+        {QLocale(QLocale::German), "02Xyz21", QStringLiteral("02Xyz21")},
+        {QLocale(QLocale::German), "2Mar21", QStringLiteral("2Mar21")},
+        {QLocale(QLocale::German), "", QString()},
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(v2::shownDate(QLatin1String(c.recorded)), c.shown) << c.recorded;
+    }
+    QLocale::setDefault(QLocale(QLocale::German));
+    testevent::blank().date(QStringLiteral("05Jan21")).apply();
+    EXPECT_EQ(v2::rowTexts()[v2::ColDate], QStringLiteral("05Jan.21"));  // the locale's abbreviation, dot and all
+    testevent::blank().date(QStringLiteral("05Dec21")).apply();
+    EXPECT_EQ(v2::rowTexts()[v2::ColDate], QStringLiteral("05Dez.21"));
+    QLocale::setDefault(QLocale::system());
+    common::Clear_Event_Data();
 }
 
 TEST(Vx200List, LayoutCases)
