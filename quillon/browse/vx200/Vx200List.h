@@ -44,9 +44,14 @@ QString shownDate(const QString& recorded);
 // shownDate gives it); the others empty.
 std::array<QString, GridColumns> rowTexts();
 
-// The window's definition: where the layout starts from.
+// The window's definition: where the layout starts from. The panel's
+// caption, in its large font, has a line of its own above the two rows of
+// boxes, so no box covers its foot ("Ereignis"): the panel starts at the
+// grid's foot and the rows lie lower, the second where the definition has
+// it in the window, the panel's foot as before.
 inline constexpr BrowserDesign Design{{0, 600, 1935, 2175}, {120, 1200, 1695, 1440}, {2040, 600, 8895, 2175},
-                                      {0, 2760, 11775, 735}};
+                                      {0, 2775, 11775, 840}};
+inline constexpr double PanelRow1 = 300, PanelRow2 = 585;  // twips in the panel
 inline constexpr Place DesignDrives{120, 780, 1695, 315};
 inline constexpr double DesignAWaveHeight = 1185;
 

@@ -109,20 +109,20 @@ TEST(Vx200List, LayoutCases)
     EXPECT_EQ(l.width, 11900);
     EXPECT_EQ(l.height, 6800);
     EXPECT_DOUBLE_EQ(l.traceHeight, 533.75);
-    EXPECT_EQ(l.detail.Top, 2880);
+    EXPECT_EQ(l.detail.Top, 2775);  // at the grid's foot, the panel's caption over its boxes
     EXPECT_EQ(l.grid.Left, 11900 - 8895 - 135);
     EXPECT_EQ(l.files.Width, l.grid.Left - 135);
     EXPECT_EQ(l.folders.Width, l.files.Width - 200);
     EXPECT_EQ(l.detail.Width, l.grid.Left + 8895);
     EXPECT_EQ(l.files.Top, 600);
-    // 12000 high: traces at 4560, panel at 3825, 1593.75 each
+    // 12000 high: traces at 4560, panel at 3720, 1593.75 each
     l = browse::browserLayout(12000, 12000, 3600, false, v2::Design);
     EXPECT_DOUBLE_EQ(l.waves[0].Top, 4560);
-    EXPECT_DOUBLE_EQ(l.detail.Top, 3825);
+    EXPECT_DOUBLE_EQ(l.detail.Top, 3720);
     EXPECT_DOUBLE_EQ(l.traceHeight, 1593.75);
     EXPECT_DOUBLE_EQ(l.waves[3].Top, 4560 + 3 * 1593.75);
-    EXPECT_DOUBLE_EQ(l.files.Height, 3825 - 600);
-    EXPECT_DOUBLE_EQ(l.folders.Height, 3825 - 600 - 735);
+    EXPECT_DOUBLE_EQ(l.files.Height, 3720 - 600);
+    EXPECT_DOUBLE_EQ(l.folders.Height, 3720 - 600 - 735);
     EXPECT_DOUBLE_EQ(l.cals[0].Left, 360 + l.waves[0].Width);
     EXPECT_DOUBLE_EQ(l.panelLefts[0], 600 / 11775.0 * l.detail.Width);
     EXPECT_FALSE(browse::browserLayout(12000, 12000, 3600, true, v2::Design).changed);
