@@ -2,6 +2,7 @@
 
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
+#include "common/ReadStatus.h"
 #include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/vb/ShownNumber.h"
@@ -27,7 +28,8 @@ Listing listingOf(const QString& fileName)
 
 bool keepsRow(Listing listing, int readResult)
 {
-    return listing == Listing::ByEnding || (listing == Listing::ByStart && readResult == 0);
+    static const int notAnEvent = common::readResultCode(common::ReaderFamily::Vx200, common::ReadStatus::BadKind);
+    return listing == Listing::ByEnding || (listing == Listing::ByStart && readResult != notAnEvent);
 }
 
 std::array<GridColumn, GridColumns> gridColumns()

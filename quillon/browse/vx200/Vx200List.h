@@ -22,7 +22,8 @@ inline bool isListedName(const QString& fileName) { return listingOf(fileName) !
 // (Read_VX200_Event). An ending names an event file, which keeps its row
 // even when it cannot be read; a name's start is shared by files that hold
 // no event (the scratch file "event" a VX300 download writes), so such a
-// file is listed only when it reads as an event.
+// file loses its row once read as no event (9). One that cannot be read (7)
+// keeps it: it may hold an event, and no event file drops out of sight.
 bool keepsRow(Listing listing, int readResult);
 
 inline constexpr int GridColumns = 9;

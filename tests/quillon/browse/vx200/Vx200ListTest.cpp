@@ -23,11 +23,11 @@ TEST(Vx200List, ListingRuleByEndingAndStart)
         EXPECT_TRUE(v2::isListedName(QLatin1String(listed))) << listed;
     for (const char* not_listed : {"EVENT5.VXH", "x.vxh", "y.vxz", "notes.txt", "EVEN.TXT", "EPRV1"})
         EXPECT_FALSE(v2::isListedName(QLatin1String(not_listed))) << not_listed;
-    // a name's ending keeps the row of a file that cannot be read; its start
-    // alone gives a row only to a file that reads as an event
+    // a name's ending keeps the row of a file that is no event or cannot be
+    // read; its start alone loses the row of a file read as no event
     struct Case { const char* name; int readResult; bool row; };
     for (const Case& c : {Case{"a.VXB", 9, true}, Case{"b.etc", 7, true}, Case{"EVENT1", 0, true},
-                          Case{"event", 9, false}, Case{"EPRVE7.dat", 7, false}, Case{"x.vxz", 0, false}})
+                          Case{"event", 9, false}, Case{"EPRVE7.dat", 7, true}, Case{"x.vxz", 0, false}})
         EXPECT_EQ(v2::keepsRow(v2::listingOf(QLatin1String(c.name)), c.readResult), c.row) << c.name;
 }
 
