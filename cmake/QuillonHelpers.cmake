@@ -1,4 +1,5 @@
-# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT | WM | GUI | NO_QT] [TIMEOUT <s>])
+# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT | WM | GUI | NO_QT] [TIMEOUT <s>]
+#                  [SCREEN <width>x<height>])
 #
 # One GoogleTest executable, registered with CTest one entry per test suite
 # (cmake/QuillonTestEntries.cmake): a suite's cases run in one process, one
@@ -17,13 +18,18 @@
 # nothing of Qt (it builds in the sanitizer build too), GoogleTest's own.
 # WM is QT on a real X display with a window manager in place of the
 # offscreen platform (cmake/wm-session.sh: Xvfb and openbox, one per suite), for
-# the tests of placement, frames, focus and real key events (xdotool).
+# the tests of placement, frames, focus and real key events (xdotool); SCREEN
+# gives that display another size than its 1600 x 1000 (a user's smaller or
+# larger screen).
 function(quillon_add_test name)
-  cmake_parse_arguments(T "QT;WM;GUI;NO_QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;WM;GUI;NO_QT" "TIMEOUT;SCREEN" "SOURCES;LIBS" ${ARGN})
   set(platform_run env QT_QPA_PLATFORM=offscreen)
   if(T_WM)
     set(T_QT ON)
     set(platform_run ${CMAKE_SOURCE_DIR}/cmake/wm-session.sh env)
+    if(T_SCREEN)
+      set(platform_run env QUILLON_WM_SCREEN=${T_SCREEN}x24 ${platform_run})
+    endif()
   endif()
   add_executable(${name} ${T_SOURCES})
   if(T_QT)

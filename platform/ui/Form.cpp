@@ -347,8 +347,15 @@ void Form::watchForFrame() {
 void Form::keepOnScreen() {
     if (!isWindow() || windowState() != Qt::WindowNoState)
         return;
-    const QRect frame(pos(), size().grownBy(frameMargins()));
-    const QPoint inside = placeInside(frame, availableAreaFor(frame));
+    const QMargins m = frameMargins();
+    const QRect area = availableAreaFor(QRect(pos(), size().grownBy(m)));
+    if (shrinksToFreeArea_) {
+        const QSize fitted = size().boundedTo(area.size().shrunkBy(m));
+        if (fitted != size())
+            resize(fitted);
+    }
+    const QRect frame(pos(), size().grownBy(m));
+    const QPoint inside = placeInside(frame, area);
     if (inside != frame.topLeft())
         move(inside);
 }

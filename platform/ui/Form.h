@@ -152,6 +152,10 @@ public:
     // the window system's own again); windows shown get it announced by a
     // move, as a window manager framing them does.
     static void setFrameMarginsForTests(std::optional<QMargins> margins);
+    // A window whose frame is larger than its screen's free area shrinks to
+    // fit it, from now on, wherever it is placed or framed (for a window that
+    // scrolls what it cannot show); others only move.
+    void setShrinksToFreeArea(bool shrinks) { shrinksToFreeArea_ = shrinks; }
     int WindowState() const;                     // vbNormal / vbMinimized / vbMaximized
     void setVbWindowState(int state);
 
@@ -178,7 +182,8 @@ private:
     void finishUnload();
     void followFrame();  // a frame that changed since the last sizing sizes again
     // A normal window that would not lie wholly inside its screen's available
-    // area moves just enough to fit (placed by code, shown, or framed).
+    // area moves just enough to fit (placed by code, shown, or framed),
+    // shrunk first to the area when it shrinks to fit.
     void keepOnScreen();
 
     void placeFrame(QPoint topLeft);      // the frame's top left, pixels, and kept on the screen
@@ -187,6 +192,7 @@ private:
     std::optional<QSize> askedFrameSize_;  // outer size asked for, pixels
     std::optional<QPoint> askedFramePos_;  // frame position asked for before the frame was known, pixels
     bool centred_ = false;                 // centred by centreOnScreen and not placed since
+    bool shrinksToFreeArea_ = false;
     QMargins sizedWithFrame_;              // the frame known when it was applied
 
     bool loaded_ = false;

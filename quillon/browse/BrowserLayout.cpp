@@ -20,7 +20,7 @@ void placeUpperPart(BrowserLayout& l, double H, double previousWaveTop, const Br
         l.grid.Height = l.files.Height;
     } else {
         waveTop = DesignTraceTop;
-        l.detail.Top = DesignFDetail.Top;  // both browsers lay the panel out at the same top
+        l.detail.Top = design.detail.Top;
         l.files.Height = design.files.Height;
         l.folders.Height = design.folders.Height;
         l.grid.Height = design.grid.Height;

@@ -3,6 +3,7 @@
 #include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/ToolbarCommands.h"
 #include "quillon/browse/vx200/Vx200Conversion.h"
+#include "quillon/browse/vx200/Vx200List.h"
 #include "quillon/link/ui/DestinationPicker.h"
 
 #include "common/EventRecord.h"
@@ -178,7 +179,7 @@ void KRPDeCompress::buildList()
         const common::EventHeader &h = common::Event_Header;
         const common::EventPeaks &p = common::Event_Peaks;
         KRPDataDetail->setTextMatrix(row, 2, h.Event_Number);
-        KRPDataDetail->setTextMatrix(row, 3, h.Event_Date);
+        KRPDataDetail->setTextMatrix(row, 3, browse::vx200::shownDate(h.Event_Date));
         KRPDataDetail->setTextMatrix(row, 4, h.Event_Time);
         KRPDataDetail->setTextMatrix(row, 7, vb::CStr(p.Peak_Max));
         KRPDataDetail->setTextMatrix(row, 8, p.Air_dB);

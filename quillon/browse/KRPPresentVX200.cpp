@@ -151,7 +151,7 @@ void KRPPresentVX200::buildPanel()
     FDetail = browse::placedControl<QGroupBox>(clientArea_, "FDetail", v2::Design.detail);
     FDetail->setTitle(browse::eventFrameCaption());
     FDetail->setFont(fontOf(PanelFont, 11.25, true));
-    constexpr double Row1 = 120, Row2 = 480, LabelHigh = 255, BoxHigh = 240;
+    constexpr double Row1 = v2::PanelRow1, Row2 = v2::PanelRow2, LabelHigh = 255, BoxHigh = 240;
     auto label = [this](const char* name, const char* caption, Twips t, double points) {
         QLabel* l = browse::placedControl<QLabel>(FDetail, name, t);
         l->setText(QString::fromUtf8(caption));

@@ -19,6 +19,7 @@
 // browsed folder), the file list lstfiles, the common dialog CDB (its
 // printer set-up) and the menu item PDPSE (print the selected events).
 
+#include "quillon/browse/vx200/Vx200List.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Form.h"
@@ -43,7 +44,7 @@ public:
 
     // Public operations ---------------------------------------------------
     void Show_Selected_File();
-    void ShowSummaryofFile(int index);
+    int ShowSummaryofFile(int index);  // the reader's result
     void ShowDetail();
     void Clear_X();
     void Customize_Display();
@@ -162,7 +163,7 @@ private:
     // KRPPresentVX200_List.cpp
     void Build_Event_List();
     void Set_Grid_Headers();
-    void Add_Event_Row(int index);
+    void Add_Event_Row(int index, browse::vx200::Listing listing);
     bool moveListsTo(const QString& folder);
     void revertToWorkFolder();
     void paintRow(int row, long colour);  // columns 1 to 8

@@ -123,7 +123,8 @@ void KRPPresentVX200::Build_Event_List()
     // One row for every listed file: the grid grows with the folder.
     grid.setRows(files + 1);
     for (int i = 0; i < files; ++i)
-        if (v2::isListedName(lstfiles->List(i))) Add_Event_Row(i);
+        if (const v2::Listing listing = v2::listingOf(lstfiles->List(i)); listing != v2::Listing::No)
+            Add_Event_Row(i, listing);
     grid.setRows(common::Event_List_Count + 1);
     Set_Grid_Headers();
     const int n = common::Event_List_Count;
@@ -144,22 +145,23 @@ void KRPPresentVX200::Set_Grid_Headers()
     }
 }
 
-void KRPPresentVX200::Add_Event_Row(int index)
+void KRPPresentVX200::Add_Event_Row(int index, v2::Listing listing)
 {
+    if (!v2::keepsRow(listing, ShowSummaryofFile(index))) return;
     const int row = ++common::Event_List_Count;
     KRPDataDetail->setTextMatrix(row, ColFile, lstfiles->List(index));
-    ShowSummaryofFile(index);
     const auto texts = v2::rowTexts();
     for (int c : {v2::ColEvent, v2::ColDate, v2::ColTime, v2::ColPpv, v2::ColAir})
         KRPDataDetail->setTextMatrix(row, c, texts[std::size_t(c)]);
 }
 
-void KRPPresentVX200::ShowSummaryofFile(int index)
+int KRPPresentVX200::ShowSummaryofFile(int index)
 {
     common::Current_File = fileOfName(lstfiles->List(index));
     common::Summary_Only = QStringLiteral("Yes");
-    common::Read_VX200_Event();
+    const int result = common::Read_VX200_Event();
     common::Summary_Only = QStringLiteral("No");
+    return result;
 }
 
 void KRPPresentVX200::paintRow(int row, long colour)

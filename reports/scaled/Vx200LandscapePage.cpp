@@ -56,7 +56,7 @@ enum {
     RecordDuration = 1059, SampleRate = 1050,
     LastCalibration = 1053, ScaledDistance = 1189, AirScale = 1219, Division = 1225,
     Velocity = 1203, Frequency = 1199, Seismic = 1085, Air = 1086, WaveformAnalysis = 1019,
-    FrequencyPlot = 1020, Gain = 1310, Trigger = 1220, VectorSum = 1061,
+    FrequencyPlot = 1020, Gain = 1310, Trigger = 1220, VectorSum = 1061, Displacement = 1459, Acceleration = 1481,
 };
 }  // namespace text
 
@@ -232,11 +232,12 @@ void drawPeakTables(ScaledPage &page, const LandscapeVx200Options &o)
         rows.push_back(textAt(c.x, 34.5, bold, heldFrequency(c.hz, c.recordedHz, QStringLiteral("0.00"))));
     if (o.displacementRows) {
         QString displacementUnit = unit;
-        rows.push_back(textAt(14, 37.5, plain, QStringLiteral("Displacement (") +
+        // the unit keeps its leading blank: "( in)"
+        rows.push_back(textAt(14, 37.5, plain, in.caption(text::Displacement) + QStringLiteral(" (") +
                                                    displacementUnit.replace(QStringLiteral("/s"), QStringLiteral(")"))));
         for (const Channel &c : channels)  // the file's length unit in the display unit
             rows.push_back(textAt(c.x, 37.5, plain, computedNumber(c.disp * velFactor, QStringLiteral("#0.#000"))));
-        rows.push_back(textAt(14, 40.5, plain, QStringLiteral("Acceleration (g)")));
+        rows.push_back(textAt(14, 40.5, plain, in.caption(text::Acceleration) + QStringLiteral(" (g)")));
         for (const Channel &c : channels)
             rows.push_back(textAt(c.x, 40.5, plain, computedNumber(c.accel, QStringLiteral("#0.#00"))));
     }

@@ -748,3 +748,30 @@ TEST_F(Vx200Landscape, EveryPulseStaysInsideItsBand)
 }
 
 }  // namespace
+
+namespace {
+
+// The displacement and acceleration rows' labels are the user's language's,
+// and read back from the PDF they stand clear of the figures after them.
+TEST_F(Vx200Landscape, DisplacementAndAccelerationLabelsInEachLanguage)
+{
+    for (const common::Language l : {common::Language::English, common::Language::German}) {
+        SCOPED_TRACE(int(l));
+        setLanguage(l);
+        ASSERT_EQ(loadVx200(fx::numberedVx200Event(12)), 0);
+        printer.jobs.clear();
+        const reports::RunResult run = reports::Print_Landscape_VX200(*module);
+        ASSERT_EQ(run.pages, 1) << run.error.toStdString();
+        const QString displacement = caption(1459) + QStringLiteral(" ( in)");
+        const QString acceleration = caption(1481) + QStringLiteral(" (g)");
+        QStringList drawn;
+        for (const auto &t : printer.jobs.back().pages.front().recording->texts()) drawn << t.text;
+        EXPECT_TRUE(drawn.contains(displacement)) << displacement.toStdString();
+        EXPECT_TRUE(drawn.contains(acceleration)) << acceleration.toStdString();
+        const QStringList clashes =
+            pdfcheck::documentClashes(printer.jobs.back(), QStringLiteral("vx200-l-rows"), {displacement, acceleration});
+        EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+    }
+}
+
+}  // namespace

@@ -158,8 +158,8 @@ TEST_F(Vx200LandscapeVariants, SpectrumWindowsPageIsThePrintedPageButForItsDiffe
         printer.jobs.clear();
         ASSERT_EQ(reports::Print_FFTWindow_Landscape_VX200(*module).pages, 1);
         std::vector<Kept> kept = c.kept;
-        kept.push_back({"Displacement ( " + unit + ") @ 14.00,37.50 10", ""});
-        kept.push_back({"Acceleration (g) @ 14.00,40.50 10", ""});
+        kept.push_back({caption(1459).toStdString() + " ( " + unit + ") @ 14.00,37.50 10", ""});
+        kept.push_back({caption(1481).toStdString() + " (g) @ 14.00,40.50 10", ""});
         const std::vector<Kept> cells = motionCellsLeftOut(printedList);
         kept.insert(kept.end(), cells.begin(), cells.end());
         EXPECT_EQ(mismatches(withKept(printedList, kept), entries(printed(), SidewaysW, SidewaysH)),

@@ -18,6 +18,9 @@
 #include "platform/ui/Twips.h"
 
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QString>
 #include <QTimer>
 
@@ -47,17 +50,41 @@ struct PreviewWindowLayout {
     ui::design::Twips picture;
 };
 
-// The window centred on the screen with the preview icon, and its one
-// picture `Picture1` at its fixed place (the window's size does not move
-// it) in the system's window colours, its drawing kept (AutoRedraw).
+// The window's designed client area as a sheet that scrolls: a window
+// smaller than the sheet (a screen too small for it) gives scroll bars for
+// the rest. Neither the area nor its bars take the focus from the picture.
+inline QWidget* scrolledSheet(QWidget& w, int widthTwips, int heightTwips)
+{
+    auto* area = new QScrollArea(&w);
+    area->setObjectName(QStringLiteral("PreviewScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    area->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("PreviewSheet"));
+    sheet->setFixedSize(ui::toPixelsX(widthTwips), ui::toPixelsY(heightTwips));
+    area->setWidget(sheet);
+    auto* layout = new QVBoxLayout(&w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return sheet;
+}
+
+// The window centred on the screen with the preview icon, shrunk to the
+// screen's free area when larger, and its one picture `Picture1` at its
+// fixed place on the scrolled sheet (the window's size does not move it) in
+// the system's window colours, its drawing kept (AutoRedraw).
 template <class Window>
 inline void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, const PreviewWindowLayout& layout)
 {
     w.setCaption(layout.caption);
     w.setWindowIcon(scribePicture(ScribePicture::Preview));
+    w.setShrinksToFreeArea(true);
     w.resize(ui::toPixelsX(layout.clientWidth), ui::toPixelsY(layout.clientHeight));
     w.centreOnScreen();
-    picture = ui::design::control<ui::PictureBox>(&w, QStringLiteral("Picture1"), layout.picture);
+    QWidget* sheet = scrolledSheet(w, layout.clientWidth, layout.clientHeight);
+    picture = ui::design::control<ui::PictureBox>(sheet, QStringLiteral("Picture1"), layout.picture);
     picture->setBackColor(draw::vbWindowBackground);
     picture->setForeColor(draw::vbWindowText);
     picture->setAutoRedraw(true);

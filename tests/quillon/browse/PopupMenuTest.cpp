@@ -542,11 +542,13 @@ TEST_F(PopupMenu, AnotherModelLeavesEveryModelCommandUndone)
 
 // ---- The VX200 browser's list and right click -------------------------------------
 
+// A name's start lists only a file that holds an event: "eventnote" holds none.
 TEST_F(PopupMenu, TheVX200BrowserListsItsEventFilesWhateverTheirCase)
 {
-    for (const char* name : {"EVENT007.VXB", "a.etb", "B.Etc", "EPRVE12.TXT", "eventlog", "00001.VXZ",
-                             "notes.txt", "X.VXB.bak"})
+    for (const char* name : {"EVENT007.VXB", "a.etb", "B.Etc", "00001.VXZ", "notes.txt", "X.VXB.bak", "eventnote"})
         putBytes(QString::fromLatin1(name), "x");
+    putVx200(QStringLiteral("EPRVE12.TXT"), 12);
+    putVx200(QStringLiteral("eventlog"), 13);
     KRPPresentVX200& w = vx200Browser();
     QStringList listed;
     for (int r = 1; r <= common::Event_List_Count; ++r) listed << w.KRPDataDetail->TextMatrix(r, 1);

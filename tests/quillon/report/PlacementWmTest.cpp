@@ -1,6 +1,7 @@
 // Windows placed by their frames on a real display: a main window opened
-// while another is maximised keeps its title bar on the screen, and a
-// preview is centred by its frame, not by its client area.
+// while another is maximised keeps its title bar on the screen, its panel's
+// caption clear of the panel's controls, and a preview is centred by its
+// frame, not by its client area.
 
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
@@ -10,9 +11,13 @@
 #include "tests/quillon/report/PreviewWindowFixture.h"
 #include "tests/quillon/startup/StartupFixture.h"
 
+#include "common/Texts.h"
 #include "platform/ui/Screen.h"
 #include "support/QtTestSupport.h"
 
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -58,6 +63,40 @@ TEST_F(MainWindowPlacement, TheVx200WindowOpenedOverAMaximisedBrowserKeepsItsTit
     expectWhollyOnTheFreeArea(vx200);
     vx200.Unload();
     browser.Unload();
+}
+
+// The panel's frame caption ("Event", the German "Ereignis" with its
+// descender) stands whole above the panel's controls, none over its foot.
+TEST_F(MainWindowPlacement, TheVx200PanelsCaptionStandsClearOfItsControls)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    QDir().mkpath(platform::fs::Paths::workFolder());
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    for (const common::Language l : {common::Language::English, common::Language::German}) {
+        SCOPED_TRACE(int(l));
+        common::setTableLanguage(l);
+        KRPPresentVX200& w = Forms::KRPPresentVX200();
+        w.Show(ui::vbModeless);
+        ASSERT_TRUE(framed(w));
+        QGroupBox& frame = *w.FDetail;
+        ASSERT_EQ(frame.title(), common::LoadResString(1634));
+        QStyleOptionGroupBox option;
+        option.initFrom(&frame);
+        option.text = frame.title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.textAlignment = frame.alignment();
+        const QRect label = frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &frame);
+        // the text's whole height in its font, descenders included
+        const QFontMetrics metrics(frame.font());
+        EXPECT_GE(label.height(), metrics.ascent() + metrics.descent());
+        for (const QWidget* c : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisible())
+                EXPECT_FALSE(c->geometry().intersects(label))
+                    << c->objectName().toStdString() << " at " << c->y() << " over the caption to " << label.bottom();
+        w.Unload();
+        QTest::qWait(100);  // the window goes before the next one comes
+    }
+    common::setTableLanguage(common::Language::English);
 }
 
 class PreviewPlacement : public previewtest::PreviewWindowFixture {

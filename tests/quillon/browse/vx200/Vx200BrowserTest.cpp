@@ -126,9 +126,6 @@ TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
     EXPECT_EQ(common::Current_File, path(w.KRPDataDetail->TextMatrix(2, 1)));
 }
 
-// A file named like an event that holds none (the scratch file `event` a
-// VX300 download leaves) is refused by the reader: its row shows nothing
-// read from it, and selecting it shows no event.
 // A pulse far larger than its picture, its first half at the largest count
 // and its second at the smallest, runs along the picture's last pixel row
 // and along its first, each on the picture's own rows.
@@ -153,23 +150,31 @@ TEST_F(Vx200Browser, APulseHeldAtTheEdgesRunsAlongThePicturesFirstAndLastRow)
     }
 }
 
-TEST_F(Vx200Browser, AFileThatIsNoEventShowsNothingReadFromIt)
+// A file named like an event that holds none (the scratch file `event` a
+// VX300 download leaves) gets no row: the grid lists the events only. A
+// file whose ending names an event file keeps its row even when it cannot
+// be read, so a damaged download stays in sight.
+TEST_F(Vx200Browser, AFileNamedLikeAnEventThatHoldsNoneGetsNoRow)
 {
-    vx200files::writeEveryKind(folder);
-    QFile scratch(path(QStringLiteral("event")));
-    ASSERT_TRUE(scratch.open(QIODevice::WriteOnly));
-    scratch.write(QByteArray("0100019\x02\x00Trem\x01\r\n", 16) + QByteArray(600, '\x11'));
-    scratch.close();
+    const QStringList events = vx200files::writeEveryKind(folder);
+    const auto place = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    place(QStringLiteral("event"), QByteArray("0100019\x02\x00Trem\x01\r\n", 16) + QByteArray(600, '\x11'));
+    place(QStringLiteral("cut.VXB"), QByteArray(4000, 'x'));
     KRPPresentVX200& w = open();
-    int row = 0;
+    QStringList listed;
+    for (int r = 1; r <= common::Event_List_Count; ++r) listed << w.KRPDataDetail->TextMatrix(r, 1);
+    listed.sort(Qt::CaseInsensitive);
+    QStringList want = events + QStringList{QStringLiteral("cut.VXB")};
+    want.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(listed, want);
+    EXPECT_EQ(w.KRPDataDetail->Rows(), want.size() + 1);
     for (int r = 1; r <= common::Event_List_Count; ++r)
-        if (w.KRPDataDetail->TextMatrix(r, 1) == QLatin1String("event")) row = r;
-    ASSERT_GT(row, 0);
-    for (int c : {2, 3, 4, 8}) EXPECT_TRUE(w.KRPDataDetail->TextMatrix(row, c).trimmed().isEmpty()) << c;
-    ASSERT_TRUE(click(w, row, 2));
-    EXPECT_FALSE(common::Event_Loaded);
-    EXPECT_FALSE(w.Caption().contains(QLatin1Char('\n')));
-    EXPECT_FALSE(w.Caption().contains(QLatin1String("Trem")));
+        if (w.KRPDataDetail->TextMatrix(r, 1) != QLatin1String("cut.VXB"))
+            EXPECT_FALSE(w.KRPDataDetail->TextMatrix(r, 2).trimmed().isEmpty()) << r;
 }
 
 TEST_F(Vx200Browser, GermanHeaders)

@@ -23,6 +23,12 @@ TEST(Vx200List, ListingRuleByEndingAndStart)
         EXPECT_TRUE(v2::isListedName(QLatin1String(listed))) << listed;
     for (const char* not_listed : {"EVENT5.VXH", "x.vxh", "y.vxz", "notes.txt", "EVEN.TXT", "EPRV1"})
         EXPECT_FALSE(v2::isListedName(QLatin1String(not_listed))) << not_listed;
+    // a name's ending keeps the row of a file that is no event or cannot be
+    // read; its start alone loses the row of a file read as no event
+    struct Case { const char* name; int readResult; bool row; };
+    for (const Case& c : {Case{"a.VXB", 9, true}, Case{"b.etc", 7, true}, Case{"EVENT1", 0, true},
+                          Case{"event", 9, false}, Case{"EPRVE7.dat", 7, true}, Case{"x.vxz", 0, false}})
+        EXPECT_EQ(v2::keepsRow(v2::listingOf(QLatin1String(c.name)), c.readResult), c.row) << c.name;
 }
 
 TEST(Vx200List, GridColumnsInEnglishAndGerman)
@@ -44,6 +50,7 @@ TEST(Vx200List, GridColumnsInEnglishAndGerman)
 
 TEST(Vx200List, RowTextsFromTheEventRead)
 {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     testevent::blank()
         .number(QStringLiteral("123-A"))
@@ -64,6 +71,34 @@ TEST(Vx200List, RowTextsFromTheEventRead)
     common::Unit_Factors = {};
     common::Clear_Event_Data();
     vb::resetShownNumberLocale();
+    QLocale::setDefault(QLocale::system());
+}
+
+// The grid's date takes the user's month name, as the VX300 grid's does; a
+// text that is not a record's "DDMonYY" stays as it is.
+TEST(Vx200List, ShownDateTakesTheUsersMonthName)
+{
+    struct Case { QLocale locale; const char* recorded; QString shown; };
+    const Case cases[] = {
+        {QLocale(QLocale::German), "02Mar21", QStringLiteral("02M\u00e4rz21")},
+        {QLocale(QLocale::German), "15MAY09", QStringLiteral("15Mai09")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "02Mar21", QStringLiteral("02Mar21")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "02MAR21", QStringLiteral("02Mar21")},
+        {QLocale(QLocale::German), "02Xyz21", QStringLiteral("02Xyz21")},
+        {QLocale(QLocale::German), "2Mar21", QStringLiteral("2Mar21")},
+        {QLocale(QLocale::German), "", QString()},
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(v2::shownDate(QLatin1String(c.recorded)), c.shown) << c.recorded;
+    }
+    QLocale::setDefault(QLocale(QLocale::German));
+    testevent::blank().date(QStringLiteral("05Jan21")).apply();
+    EXPECT_EQ(v2::rowTexts()[v2::ColDate], QStringLiteral("05Jan.21"));  // the locale's abbreviation, dot and all
+    testevent::blank().date(QStringLiteral("05Dec21")).apply();
+    EXPECT_EQ(v2::rowTexts()[v2::ColDate], QStringLiteral("05Dez.21"));
+    QLocale::setDefault(QLocale::system());
+    common::Clear_Event_Data();
 }
 
 TEST(Vx200List, LayoutCases)
@@ -74,20 +109,20 @@ TEST(Vx200List, LayoutCases)
     EXPECT_EQ(l.width, 11900);
     EXPECT_EQ(l.height, 6800);
     EXPECT_DOUBLE_EQ(l.traceHeight, 533.75);
-    EXPECT_EQ(l.detail.Top, 2880);
+    EXPECT_EQ(l.detail.Top, 2775);  // at the grid's foot, the panel's caption over its boxes
     EXPECT_EQ(l.grid.Left, 11900 - 8895 - 135);
     EXPECT_EQ(l.files.Width, l.grid.Left - 135);
     EXPECT_EQ(l.folders.Width, l.files.Width - 200);
     EXPECT_EQ(l.detail.Width, l.grid.Left + 8895);
     EXPECT_EQ(l.files.Top, 600);
-    // 12000 high: traces at 4560, panel at 3825, 1593.75 each
+    // 12000 high: traces at 4560, panel at 3720, 1593.75 each
     l = browse::browserLayout(12000, 12000, 3600, false, v2::Design);
     EXPECT_DOUBLE_EQ(l.waves[0].Top, 4560);
-    EXPECT_DOUBLE_EQ(l.detail.Top, 3825);
+    EXPECT_DOUBLE_EQ(l.detail.Top, 3720);
     EXPECT_DOUBLE_EQ(l.traceHeight, 1593.75);
     EXPECT_DOUBLE_EQ(l.waves[3].Top, 4560 + 3 * 1593.75);
-    EXPECT_DOUBLE_EQ(l.files.Height, 3825 - 600);
-    EXPECT_DOUBLE_EQ(l.folders.Height, 3825 - 600 - 735);
+    EXPECT_DOUBLE_EQ(l.files.Height, 3720 - 600);
+    EXPECT_DOUBLE_EQ(l.folders.Height, 3720 - 600 - 735);
     EXPECT_DOUBLE_EQ(l.cals[0].Left, 360 + l.waves[0].Width);
     EXPECT_DOUBLE_EQ(l.panelLefts[0], 600 / 11775.0 * l.detail.Width);
     EXPECT_FALSE(browse::browserLayout(12000, 12000, 3600, true, v2::Design).changed);
