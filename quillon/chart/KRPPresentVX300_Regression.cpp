@@ -7,7 +7,9 @@
 #include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/KRPPresentVX300.h"
 
+#include "quillon/browse/EventDrawing.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/browse/ui/WindowSurfaces.h"
 #include "quillon/chart/RegressionChart.h"
 #include "quillon/chart/RegressionGrid.h"
 #include "quillon/chart/RgrFile.h"
@@ -97,6 +99,12 @@ void KRPPresentVX300::buildRegressionControls()
     txtRNum = ui::makeControl<QLineEdit>(BOMPIC, QStringLiteral("txtRNum"));
     place(txtRNum, 6135, 2670, CountBoxWidth, 315);
     txtRNum->setReadOnly(true);
+    txtRNum->hide();
+    for (QPointer<ui::PictureBox>& cover : traceLabelCovers_) {
+        cover = ui::makeControl<ui::PictureBox>(clientArea_, QStringLiteral("TraceLabelCover"));
+        cover->setBackColor(browse::MenuBarColor);
+        cover->hide();
+    }
 }
 
 void KRPPresentVX300::connectRegressionCommands()
@@ -113,7 +121,8 @@ void KRPPresentVX300::Show_ALT_Screen(const QString& mode)
 {
     const bool bars = common::Event_Header.Event_Type == QLatin1String("0B");
     BOMPIC->Move(LWave->Left(), LWave->Top(), LWave->Width() + LCal->Width(), (bars ? 1 : 4) * LWave->Height());
-    BOMIcon->Move(0.1 * BOMPIC->Width(), 0.9 * BOMPIC->Height());
+    const double rowHeight = std::max(heightOf(RegFrame), BOMIcon->Height());
+    BOMIcon->Move(0.1 * BOMPIC->Width(), chart::chartAreaRowTop(BOMPIC->Height(), rowHeight));
     if (mode == QLatin1String("BOM"))
         showStandardsChart();
     else if (mode == QLatin1String("RGR"))
@@ -126,7 +135,8 @@ void KRPPresentVX300::Show_ALT_Screen(const QString& mode)
 void KRPPresentVX300::showStandardsChart()
 {
     const double W = BOMPIC->Width(), H = BOMPIC->Height();
-    RegFrame->hide();
+    showRegressionButtons(false);
+    coverTraceLabels(false);
     for (std::size_t i = 0; i < 3; ++i) {
         Label3[i]->show();
         BOMFrame[i]->show();
@@ -189,6 +199,7 @@ void KRPPresentVX300::showRegressionChart()
     }
     Label3[2]->hide();
     setRegressionButtonsEnabled(false);
+    coverTraceLabels(true);
 
     regress->Move(W - 1.2 * regress->Width(), 0.02 * H);
     BOMFrame[0]->setTitle(QStringLiteral("Data"));
@@ -213,7 +224,7 @@ void KRPPresentVX300::showRegressionChart()
 // "RGRID": the regression grid with its buttons.
 void KRPPresentVX300::showRegressionGridScreen()
 {
-    const double W = BOMPIC->Width(), H = BOMPIC->Height();
+    const double W = BOMPIC->Width();
     BOMPIC->hide();
     regress->hide();
     for (std::size_t i = 0; i < 3; ++i) {
@@ -223,16 +234,45 @@ void KRPPresentVX300::showRegressionGridScreen()
         PictureV[i]->hide();
     }
     setRegressionButtonsEnabled(true);
-    browse::placeTwips(RGrid, {BOMPIC->Left(), BOMPIC->Top(), W, 0.9 * H});
+    coverTraceLabels(true);
+    // The grid ends where the row of buttons starts: nine tenths down, or
+    // higher in an area too low for the row there.
+    browse::placeTwips(RGrid, {BOMPIC->Left(), BOMPIC->Top(), W, BOMIcon->Top()});
     place(RegFrame, 0.2 * W, BOMIcon->Top());
-    RegFrame->show();
     place(txtRNum, leftOf(RegFrame) + widthOf(RegFrame) + CountBoxGap, BOMIcon->Top() + ButtonInsetTop);
+    showRegressionButtons(true);
     Set_RGrid_Headers();
     if (txtRNum->text().isEmpty())
         txtRNum->setText(QStringLiteral("0"));
     BOMPIC->show();
     RGrid->show();
     RGrid->raise();
+}
+
+// The row of buttons and the count box beside it show together.
+void KRPPresentVX300::showRegressionButtons(bool on)
+{
+    RegFrame->setVisible(on);
+    txtRNum->setVisible(on);
+}
+
+// The traces' scale labels and time axis, drawn on the window surface left
+// of and under the chart area, are covered while a regression screen shows.
+void KRPPresentVX300::coverTraceLabels(bool on)
+{
+    const std::array<browse::PictureRect, 2> strips = browse::scaleMargins(browse::geometryOf(*this));
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+        ui::PictureBox* cover = traceLabelCovers_[i];
+        if (!on) {
+            cover->hide();
+            continue;
+        }
+        const browse::PictureRect& r = strips[i];
+        cover->Move(r.Left, r.Top, r.Width, r.Height);
+        cover->Cls();
+        cover->stackUnder(BOMPIC);
+        cover->show();
+    }
 }
 
 void KRPPresentVX300::setRegressionButtonsEnabled(bool on)

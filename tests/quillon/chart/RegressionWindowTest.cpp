@@ -91,6 +91,10 @@ TEST_F(RegressionScreens, SwitchBetweenTheScreens)
         SCOPED_TRACE(s.what);
         s.act();
         EXPECT_EQ(screen(w), s.after);
+        // The count box stands beside the grid's buttons and goes with them.
+        EXPECT_EQ(w.txtRNum->isVisibleTo(w.BOMPIC), w.RegFrame->isVisibleTo(w.BOMPIC));
+        if (s.after == Screen::Chart) EXPECT_FALSE(w.txtRNum->isVisibleTo(w.BOMPIC));
+        if (s.after == Screen::Grid) EXPECT_TRUE(w.txtRNum->isVisibleTo(w.BOMPIC));
         if (std::string(s.what) == "chart from the traces") {
             EXPECT_EQ((std::vector<int>(progress.begin(), progress.begin() + std::min<std::size_t>(3, progress.size()))),
                       (std::vector<int>{0, 10, 20}));
@@ -140,10 +144,13 @@ void expectFractions(KRPPresentVX300& w, bool bars)
         EXPECT_NEAR(w.PictureV[i]->Left() + w.PictureV[i]->Width(), x(w.BOMFrame[i]), px) << i;
     }
     EXPECT_NEAR(w.RBOM->Height(), 0.9 * h(w.BOMFrame[0]), px);
-    EXPECT_NEAR(w.BOMIcon->Top(), 0.9 * H, px);
+    // Nine tenths down, or as high as the row of buttons needs to fit.
+    const double rowTop = std::min(0.9 * H, H - h(w.RegFrame));
+    EXPECT_NEAR(w.BOMIcon->Top(), rowTop, px);
 
     w.Show_ALT_Screen("RGRID");
-    EXPECT_NEAR(ui::toTwipsY(w.RGrid->height()), 0.9 * H, px);
+    EXPECT_NEAR(ui::toTwipsY(w.RGrid->height()), rowTop, px);
+    EXPECT_NEAR(y(w.RegFrame), rowTop, px);
     EXPECT_NEAR(x(w.RegFrame), 0.2 * W, px);
     EXPECT_EQ(w.txtRNum->text(), "0");
 }
