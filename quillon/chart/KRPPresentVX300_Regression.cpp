@@ -24,8 +24,11 @@
 #include "platform/ui/Twips.h"
 
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +68,16 @@ void place(ui::PictureBox* p, double left, double top, double width = -1, double
 }
 
 bool notHidden(const QWidget* w) { return !w->isHidden(); }
+
+// An axis title under a chart: the chart's width, or its text's where that
+// is wider, centred under the chart and kept inside the area `areaWidth` wide.
+void placeTitleUnder(QLabel* title, double chartLeft, double chartWidth, double top, double areaWidth)
+{
+    const double textWidth = ui::toTwipsX(title->fontMetrics().horizontalAdvance(title->text()) + 8);
+    const double width = std::min(areaWidth, std::max(chartWidth, textWidth));
+    const double left = std::clamp(chartLeft + chartWidth / 2 - width / 2, 0.0, areaWidth - width);
+    place(title, left, top, width);
+}
 
 QString unitText() { return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s"); }
 
@@ -201,9 +214,15 @@ void KRPPresentVX300::showRegressionChart()
     setRegressionButtonsEnabled(false);
     coverTraceLabels(true);
 
-    regress->Move(W - 1.2 * regress->Width(), 0.02 * H);
+    // The chart stands clear of the row of buttons, and the legend's frame
+    // ends above it: in a low area the chart is smaller than its design side.
+    const double rowTop = BOMIcon->Top();
+    const double side = chart::regressionChartSide({W, H, rowTop, leftOf(txtRNum) + widthOf(txtRNum),
+                                                    PictureV[0]->Width(), PictureH[0]->Height() + heightOf(Label3[0])});
+    regress->Move(W - 1.2 * side, 0.02 * H, side, side);
     BOMFrame[0]->setTitle(QStringLiteral("Data"));
-    place(BOMFrame[0], 0.02 * W, regress->Top());
+    place(BOMFrame[0], 0.02 * W, regress->Top(), -1, rowTop - regress->Top());
+    RBOM->setHeight(0.9 * heightOf(BOMFrame[0]));
     BOMFrame[0]->show();
     PictureV[0]->Move(regress->Left() - PictureV[0]->Width(), regress->Top(), -1, regress->Height());
     PictureV[0]->show();
@@ -212,8 +231,8 @@ void KRPPresentVX300::showRegressionChart()
     Label1->setText(QStringLiteral("Regression Analysis"));
     place(Label1, 0.5 * W - 0.5 * widthOf(Label1), topOf(Label1));
     Label2->hide();
-    place(Label3[0], regress->Left(), PictureH[0]->Top() + PictureH[0]->Height(), regress->Width());
     Label3[0]->setText(common::LoadResString(ScaledDistanceText) + QStringLiteral(" = D/SQRT[W]"));
+    placeTitleUnder(Label3[0], regress->Left(), regress->Width(), PictureH[0]->Top() + PictureH[0]->Height(), W);
     place(Label3[1], PictureV[0]->Left() - 3 * PictureV[0]->Width(), PictureV[0]->Top() + PictureV[0]->Height() / 2,
           4 * PictureV[0]->Width());
     Label3[1]->setText(QStringLiteral("PPV") + unitText());

@@ -33,6 +33,15 @@ protected:
         QTest::qWait(300);
         return w;
     }
+    // Three events of weight 100 at distances 100, 200 and 400, charted from the grid.
+    static void showTheRegressionChart(KRPPresentVX300& w)
+    {
+        const char* cells[3][3] = {{"100", "100", "1.0"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) w.RGrid->setTextMatrix(r + 1, 5 + c, QString::fromLatin1(cells[r][c]));
+        w.txtRNum->setText(QStringLiteral("3"));
+        w.RegrFuncs_Click(4);
+    }
     // A control's rectangle in the coordinates of another (not only of an ancestor).
     static QRect rectIn(const QWidget* w, const QWidget* in)
     {
@@ -74,6 +83,33 @@ TEST_F(RegressionOnWindowManager, TheGridsButtonsCountBoxAndCloseIconStandWholeI
         EXPECT_TRUE(QRect(QPoint(), w.RegFrame->size()).contains(rectIn(b, w.RegFrame))) << b->property("Index").toInt();
 }
 
+// The chart with its scaled-distance strip and axis title stands whole in
+// the area, clear of the heading, the legend and the row of buttons; the
+// velocity strip beside it.
+TEST_F(RegressionOnWindowManager, TheRegressionChartStandsWholeClearOfTheButtonsAndTheLegend)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    KRPPresentVX300& w = browserOnAnEvent();
+    w.Show_ALT_Screen(QStringLiteral("RGRID"));
+    showTheRegressionChart(w);
+    QTest::qWait(200);
+    ASSERT_TRUE(w.regress->isVisible());
+    const QRect area(QPoint(), w.BOMPIC->size());
+    const QRect chart = rectIn(w.regress, w.BOMPIC);
+    EXPECT_GT(chart.width(), 40);
+    for (const QWidget* c : {static_cast<const QWidget*>(w.regress.data()), static_cast<const QWidget*>(w.PictureH[0].data()),
+                             static_cast<const QWidget*>(w.PictureV[0].data()), static_cast<const QWidget*>(w.Label3[0].data())}) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        const QRect r = rectIn(c, w.BOMPIC);
+        EXPECT_TRUE(area.contains(r)) << r.left() << "," << r.top() << " " << r.width() << "x" << r.height();
+        EXPECT_FALSE(r.intersects(rectIn(w.RegFrame, w.BOMPIC)));
+        EXPECT_FALSE(r.intersects(rectIn(w.BOMFrame[0], w.BOMPIC)));
+        if (c != w.PictureV[0].data()) EXPECT_FALSE(r.intersects(rectIn(w.Label1, w.BOMPIC)));
+    }
+    // The axis title shows whole: "Scaled Distance = D/SQRT[W]".
+    EXPECT_GE(w.Label3[0]->width(), w.Label3[0]->fontMetrics().horizontalAdvance(w.Label3[0]->text()));
+}
+
 TEST_F(RegressionOnWindowManager, TheTracesLabelsHideWhileTheRegressionShowsAndComeBackWithTheTraces)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
@@ -84,12 +120,7 @@ TEST_F(RegressionOnWindowManager, TheTracesLabelsHideWhileTheRegressionShowsAndC
     QTest::qWait(200);
     EXPECT_EQ(darkPixelsAroundTheTraces(w), 0) << "the grid";
 
-    for (int r = 0; r < 3; ++r) {
-        const char* cells[3][3] = {{"100", "100", "1.0"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}};
-        for (int c = 0; c < 3; ++c) w.RGrid->setTextMatrix(r + 1, 5 + c, QString::fromLatin1(cells[r][c]));
-    }
-    w.txtRNum->setText(QStringLiteral("3"));
-    w.RegrFuncs_Click(4);
+    showTheRegressionChart(w);
     QTest::qWait(200);
     ASSERT_TRUE(w.regress->isVisible());
     EXPECT_EQ(darkPixelsAroundTheTraces(w), 0) << "the regression chart";

@@ -344,6 +344,16 @@ TEST(RegressionChart, PointsLinesAndLegendOfTheExample)
     EXPECT_EQ(texts[1].text, QStringLiteral("95% Confidence = 17.47"));
     EXPECT_NEAR(texts[5].y, 0.52 * ChartHeight, 1e-9);
     EXPECT_EQ(legend.clsCount(), 1);
+
+    // A box too low for a tenth between lines (the browser at its opening
+    // size) sets them a text's height apart, so none runs into the next.
+    draw::RecordingSurface low = chartSurface(2775, 1330);
+    chart::drawRegressionLegend(low, fit);
+    const auto lowTexts = low.texts();
+    ASSERT_EQ(lowTexts.size(), 6u);
+    for (std::size_t i = 1; i < lowTexts.size(); ++i)
+        EXPECT_GE(lowTexts[i].y - lowTexts[i - 1].y, low.TextHeight(QString()) - 1e-9) << i;
+    EXPECT_LE(lowTexts[5].y + low.TextHeight(QString()), ChartHeight);
 }
 
 }  // namespace
