@@ -304,6 +304,7 @@ private:
     void clearRegression();
     void setRegressionButtonsEnabled(bool on);  // every button but the chart switch (4)
     void showRegressionButtons(bool on);
+    void hideChartControls();
     void coverTraceLabels(bool on);
     void showStandardsChart();
     void showRegressionChart();

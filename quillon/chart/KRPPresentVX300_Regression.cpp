@@ -245,13 +245,7 @@ void KRPPresentVX300::showRegressionGridScreen()
 {
     const double W = BOMPIC->Width();
     BOMPIC->hide();
-    regress->hide();
-    for (std::size_t i = 0; i < 3; ++i) {
-        BOMFrame[i]->hide();
-        Label3[i]->hide();
-        PictureH[i]->hide();
-        PictureV[i]->hide();
-    }
+    hideChartControls();
     setRegressionButtonsEnabled(true);
     coverTraceLabels(true);
     // The grid ends where the row of buttons starts: nine tenths down, or
@@ -266,6 +260,19 @@ void KRPPresentVX300::showRegressionGridScreen()
     BOMPIC->show();
     RGrid->show();
     RGrid->raise();
+}
+
+// The charts, their frames, strips and axis titles: none of them belongs
+// to the grid screen.
+void KRPPresentVX300::hideChartControls()
+{
+    regress->hide();
+    for (std::size_t i = 0; i < 3; ++i) {
+        BOMFrame[i]->hide();
+        Label3[i]->hide();
+        PictureH[i]->hide();
+        PictureV[i]->hide();
+    }
 }
 
 // The row of buttons and the count box beside it show together.
@@ -366,7 +373,7 @@ void KRPPresentVX300::RegrFuncs_Click(int index)
     case 3: retrieveRegression(); break;
     case ChartSwitchButton:
         if (notHidden(regress)) {
-            regress->hide();
+            hideChartControls();  // the chart's strips and legend too, as on the grid screen
             RGrid->show();
             setRegressionButtonsEnabled(true);
         } else if (chart::RegressionGrid::countOf(txtRNum->text()) != 0) {

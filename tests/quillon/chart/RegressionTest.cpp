@@ -204,9 +204,12 @@ TEST_F(Regression, LegendTexts)
     chart::RegressionFit edge = fit;
     edge.K = 0.5;   // no leading zero
     edge.b = -2;    // the separator stays
+    edge.K95 = 174.001;  // so it does for a value that rounds to a whole number
+    EXPECT_EQ(chart::regressionLegendTexts(edge)[1], QStringLiteral("95% Confidence = 174."));
     german();
     const std::vector<QString> texts = chart::regressionLegendTexts(edge);
     EXPECT_EQ(texts[0], QStringLiteral("97.5% Confidence = 17,97"));
+    EXPECT_EQ(texts[1], QStringLiteral("95% Confidence = 174,"));
     EXPECT_EQ(texts[2], QStringLiteral("50% Intercept = ,5"));
     EXPECT_EQ(texts[4], QStringLiteral("Slope = -2,"));
     EXPECT_EQ(texts[5], QStringLiteral("Correlation Coefficient = 99,7%"));

@@ -112,6 +112,11 @@ TEST_F(RegressionScreens, SwitchBetweenTheScreens)
         }
         if (std::string(s.what) == "back to the grid") {
             for (int i : {0, 1, 2, 3, 5}) EXPECT_TRUE(w.RegrFuncs[std::size_t(i)]->isEnabled()) << i;
+            // Nothing of the chart stays around the grid: its strips, titles and legend.
+            for (const QWidget* c : {static_cast<const QWidget*>(w.BOMFrame[0].data()), static_cast<const QWidget*>(w.PictureH[0].data()),
+                                     static_cast<const QWidget*>(w.PictureV[0].data()), static_cast<const QWidget*>(w.Label3[0].data()),
+                                     static_cast<const QWidget*>(w.Label3[1].data())})
+                EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
         }
         if (std::string(s.what) == "chart after the regression") {
             EXPECT_EQ(w.Label3[0]->text(), "Frequency (Hz)");
