@@ -305,6 +305,7 @@ private:
     void setRegressionButtonsEnabled(bool on);  // every button but the chart switch (4)
     void showRegressionButtons(bool on);
     void hideChartControls();
+    double regressionRowTop() const;
     void coverTraceLabels(bool on);
     void showStandardsChart();
     void showRegressionChart();

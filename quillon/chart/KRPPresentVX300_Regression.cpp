@@ -134,8 +134,9 @@ void KRPPresentVX300::Show_ALT_Screen(const QString& mode)
 {
     const bool bars = common::Event_Header.Event_Type == QLatin1String("0B");
     BOMPIC->Move(LWave->Left(), LWave->Top(), LWave->Width() + LCal->Width(), (bars ? 1 : 4) * LWave->Height());
-    const double rowHeight = std::max(heightOf(RegFrame), BOMIcon->Height());
-    BOMIcon->Move(0.1 * BOMPIC->Width(), chart::chartAreaRowTop(BOMPIC->Height(), rowHeight));
+    // Above the charts' controls, so that a low area hides no part of it.
+    BOMIcon->Move(0.1 * BOMPIC->Width(), chart::chartAreaRowTop(BOMPIC->Height(), BOMIcon->Height()));
+    BOMIcon->raise();
     if (mode == QLatin1String("BOM"))
         showStandardsChart();
     else if (mode == QLatin1String("RGR"))
@@ -216,7 +217,8 @@ void KRPPresentVX300::showRegressionChart()
 
     // The chart stands clear of the row of buttons, and the legend's frame
     // ends above it: in a low area the chart is smaller than its design side.
-    const double rowTop = BOMIcon->Top();
+    const double rowTop = regressionRowTop();
+    BOMIcon->setTop(rowTop);
     const double side = chart::regressionChartSide({W, H, rowTop, leftOf(txtRNum) + widthOf(txtRNum),
                                                     PictureV[0]->Width(), PictureH[0]->Height() + heightOf(Label3[0])});
     regress->Move(W - 1.2 * side, 0.02 * H, side, side);
@@ -250,6 +252,7 @@ void KRPPresentVX300::showRegressionGridScreen()
     coverTraceLabels(true);
     // The grid ends where the row of buttons starts: nine tenths down, or
     // higher in an area too low for the row there.
+    BOMIcon->setTop(regressionRowTop());
     browse::placeTwips(RGrid, {BOMPIC->Left(), BOMPIC->Top(), W, BOMIcon->Top()});
     place(RegFrame, 0.2 * W, BOMIcon->Top());
     place(txtRNum, leftOf(RegFrame) + widthOf(RegFrame) + CountBoxGap, BOMIcon->Top() + ButtonInsetTop);
@@ -273,6 +276,13 @@ void KRPPresentVX300::hideChartControls()
         PictureH[i]->hide();
         PictureV[i]->hide();
     }
+}
+
+// The top of the row of the close icon, the buttons and the count box on
+// the regression screens.
+double KRPPresentVX300::regressionRowTop() const
+{
+    return chart::chartAreaRowTop(BOMPIC->Height(), std::max(heightOf(RegFrame), BOMIcon->Height()));
 }
 
 // The row of buttons and the count box beside it show together.

@@ -8,6 +8,7 @@
 #include "tests/support/DialogCheck.h"
 #include "tests/support/QtTestSupport.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QtTest/QTest>
 
@@ -41,6 +42,12 @@ protected:
             for (int c = 0; c < 3; ++c) w.RGrid->setTextMatrix(r + 1, 5 + c, QString::fromLatin1(cells[r][c]));
         w.txtRNum->setText(QStringLiteral("3"));
         w.RegrFuncs_Click(4);
+    }
+    // What the pointer meets at the control's centre is the control (or a part of it).
+    static bool onTop(const QWidget* c)
+    {
+        const QWidget* hit = QApplication::widgetAt(c->mapToGlobal(c->rect().center()));
+        return hit && (hit == c || c->isAncestorOf(hit));
     }
     // A control's rectangle in the coordinates of another (not only of an ancestor).
     static QRect rectIn(const QWidget* w, const QWidget* in)
@@ -79,8 +86,20 @@ TEST_F(RegressionOnWindowManager, TheGridsButtonsCountBoxAndCloseIconStandWholeI
         EXPECT_FALSE(grid.intersects(r)) << "the grid ends at " << grid.bottom() << ", the control starts at " << r.top();
         EXPECT_TRUE(c->isVisible());
     }
-    for (const auto& b : w.RegrFuncs)
+    for (const auto& b : w.RegrFuncs) {
         EXPECT_TRUE(QRect(QPoint(), w.RegFrame->size()).contains(rectIn(b, w.RegFrame))) << b->property("Index").toInt();
+        EXPECT_TRUE(onTop(b)) << b->property("Index").toInt();
+    }
+    EXPECT_TRUE(onTop(w.BOMIcon));
+    EXPECT_TRUE(onTop(w.txtRNum));
+
+    // On the standards chart the close icon stands inside the area, over the chart's strips.
+    w.Show_ALT_Screen(QStringLiteral("BOM"));
+    w.Show_ALT_Screen(QStringLiteral("BOM"));
+    QTest::qWait(200);
+    ASSERT_TRUE(w.BOMPIC->isVisible());
+    EXPECT_TRUE(area.contains(rectIn(w.BOMIcon, w.BOMPIC)));
+    EXPECT_TRUE(onTop(w.BOMIcon));
 }
 
 // The chart with its scaled-distance strip and axis title stands whole in

@@ -149,11 +149,13 @@ void expectFractions(KRPPresentVX300& w, bool bars)
         EXPECT_NEAR(w.PictureV[i]->Left() + w.PictureV[i]->Width(), x(w.BOMFrame[i]), px) << i;
     }
     EXPECT_NEAR(w.RBOM->Height(), 0.9 * h(w.BOMFrame[0]), px);
-    // Nine tenths down, or as high as the row of buttons needs to fit.
-    const double rowTop = std::min(0.9 * H, H - h(w.RegFrame));
-    EXPECT_NEAR(w.BOMIcon->Top(), rowTop, px);
+    // Nine tenths down, or as high as the close icon, and on the grid screen
+    // the row of buttons, needs to fit.
+    EXPECT_NEAR(w.BOMIcon->Top(), std::min(0.9 * H, H - w.BOMIcon->Height()), px);
 
     w.Show_ALT_Screen("RGRID");
+    const double rowTop = std::min(0.9 * H, H - std::max(double(h(w.RegFrame)), w.BOMIcon->Height()));
+    EXPECT_NEAR(w.BOMIcon->Top(), rowTop, px);
     EXPECT_NEAR(ui::toTwipsY(w.RGrid->height()), rowTop, px);
     EXPECT_NEAR(y(w.RegFrame), rowTop, px);
     EXPECT_NEAR(x(w.RegFrame), 0.2 * W, px);
