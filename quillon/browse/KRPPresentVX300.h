@@ -305,7 +305,7 @@ private:
     void setRegressionButtonsEnabled(bool on);  // every button but the chart switch (4)
     void showRegressionButtons(bool on);
     void hideChartControls();
-    double regressionRowTop() const;
+    double placeRegressionRow();
     void coverTraceLabels(bool on);
     void showStandardsChart();
     void showRegressionChart();

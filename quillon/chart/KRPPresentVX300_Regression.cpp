@@ -217,8 +217,7 @@ void KRPPresentVX300::showRegressionChart()
 
     // The chart stands clear of the row of buttons, and the legend's frame
     // ends above it: in a low area the chart is smaller than its design side.
-    const double rowTop = regressionRowTop();
-    BOMIcon->setTop(rowTop);
+    const double rowTop = placeRegressionRow();
     const double side = chart::regressionChartSide({W, H, rowTop, leftOf(txtRNum) + widthOf(txtRNum),
                                                     PictureV[0]->Width(), PictureH[0]->Height() + heightOf(Label3[0])});
     regress->Move(W - 1.2 * side, 0.02 * H, side, side);
@@ -252,10 +251,7 @@ void KRPPresentVX300::showRegressionGridScreen()
     coverTraceLabels(true);
     // The grid ends where the row of buttons starts: nine tenths down, or
     // higher in an area too low for the row there.
-    BOMIcon->setTop(regressionRowTop());
-    browse::placeTwips(RGrid, {BOMPIC->Left(), BOMPIC->Top(), W, BOMIcon->Top()});
-    place(RegFrame, 0.2 * W, BOMIcon->Top());
-    place(txtRNum, leftOf(RegFrame) + widthOf(RegFrame) + CountBoxGap, BOMIcon->Top() + ButtonInsetTop);
+    browse::placeTwips(RGrid, {BOMPIC->Left(), BOMPIC->Top(), W, placeRegressionRow()});
     showRegressionButtons(true);
     Set_RGrid_Headers();
     if (txtRNum->text().isEmpty())
@@ -278,11 +274,16 @@ void KRPPresentVX300::hideChartControls()
     }
 }
 
-// The top of the row of the close icon, the buttons and the count box on
-// the regression screens.
-double KRPPresentVX300::regressionRowTop() const
+// The row of the close icon, the buttons and the count box on both
+// regression screens, at the area's present size (the chart screen keeps
+// the buttons for its switch back to the grid); returns the row's top.
+double KRPPresentVX300::placeRegressionRow()
 {
-    return chart::chartAreaRowTop(BOMPIC->Height(), std::max(heightOf(RegFrame), BOMIcon->Height()));
+    const double top = chart::chartAreaRowTop(BOMPIC->Height(), std::max(heightOf(RegFrame), BOMIcon->Height()));
+    BOMIcon->setTop(top);
+    place(RegFrame, 0.2 * BOMPIC->Width(), top);
+    place(txtRNum, leftOf(RegFrame) + widthOf(RegFrame) + CountBoxGap, top + ButtonInsetTop);
+    return top;
 }
 
 // The row of buttons and the count box beside it show together.
@@ -303,8 +304,11 @@ void KRPPresentVX300::coverTraceLabels(bool on)
             cover->hide();
             continue;
         }
+        // A pixel higher: the strip's top, rounded, can leave the last row of
+        // the air trace's ticks between the chart area and the strip.
         const browse::PictureRect& r = strips[i];
-        cover->Move(r.Left, r.Top, r.Width, r.Height);
+        const double pixel = ui::toTwipsY(1);
+        cover->Move(r.Left, r.Top - pixel, r.Width, r.Height + pixel);
         cover->Cls();
         cover->stackUnder(BOMPIC);
         cover->show();

@@ -60,7 +60,7 @@ protected:
         const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect traces = rectIn(w.BOMPIC, &w);
         const QRect left(1, traces.top(), traces.left() - 2, traces.height());
-        const QRect below(1, traces.bottom() + 2, traces.right() - 1, 24);
+        const QRect below(1, traces.bottom() + 1, traces.right() - 1, 24);
         int n = 0;
         for (const QRect& r : {left, below})
             for (int x = r.left(); x <= r.right(); ++x)
@@ -127,6 +127,27 @@ TEST_F(RegressionOnWindowManager, TheRegressionChartStandsWholeClearOfTheButtons
     }
     // The axis title shows whole: "Scaled Distance = D/SQRT[W]".
     EXPECT_GE(w.Label3[0]->width(), w.Label3[0]->fontMetrics().horizontalAdvance(w.Label3[0]->text()));
+}
+
+// Maximised while the chart shows, the row of buttons moves with the close
+// icon to the bottom of the larger area, clear of the chart and its legend.
+TEST_F(RegressionOnWindowManager, MaximisedOnTheChartTheRowOfButtonsStaysAtTheBottom)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    KRPPresentVX300& w = browserOnAnEvent();
+    w.Show_ALT_Screen(QStringLiteral("RGRID"));
+    showTheRegressionChart(w);
+    w.showMaximized();
+    QTest::qWait(800);  // the window manager's placing and the layout at the new size
+    ASSERT_TRUE(w.regress->isVisible());
+    const QRect row = rectIn(w.RegFrame, w.BOMPIC);
+    EXPECT_EQ(row.top(), rectIn(w.BOMIcon, w.BOMPIC).top());
+    EXPECT_TRUE(QRect(QPoint(), w.BOMPIC->size()).contains(row));
+    for (const QWidget* c : {static_cast<const QWidget*>(w.regress.data()), static_cast<const QWidget*>(w.BOMFrame[0].data()),
+                             static_cast<const QWidget*>(w.PictureH[0].data()), static_cast<const QWidget*>(w.Label3[0].data())})
+        EXPECT_FALSE(row.intersects(rectIn(c, w.BOMPIC))) << c->objectName().toStdString();
+    EXPECT_TRUE(onTop(w.RegrFuncs[4]));
+    EXPECT_EQ(darkPixelsAroundTheTraces(w), 0);
 }
 
 TEST_F(RegressionOnWindowManager, TheTracesLabelsHideWhileTheRegressionShowsAndComeBackWithTheTraces)
