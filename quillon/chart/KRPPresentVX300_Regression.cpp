@@ -386,10 +386,10 @@ void KRPPresentVX300::RegrFuncs_Click(int index)
     case 2: storeRegression(); break;
     case 3: retrieveRegression(); break;
     case ChartSwitchButton:
+        // Back to the grid as the grid screen shows it: without the chart's
+        // strips and legend, and placed for the area's present size.
         if (notHidden(regress)) {
-            hideChartControls();  // the chart's strips and legend too, as on the grid screen
-            RGrid->show();
-            setRegressionButtonsEnabled(true);
+            showRegressionGridScreen();
         } else if (chart::RegressionGrid::countOf(txtRNum->text()) != 0) {
             Show_ALT_Screen(QStringLiteral("RGR"));
         }

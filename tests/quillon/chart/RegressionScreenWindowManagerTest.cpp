@@ -148,6 +148,14 @@ TEST_F(RegressionOnWindowManager, MaximisedOnTheChartTheRowOfButtonsStaysAtTheBo
         EXPECT_FALSE(row.intersects(rectIn(c, w.BOMPIC))) << c->objectName().toStdString();
     EXPECT_TRUE(onTop(w.RegrFuncs[4]));
     EXPECT_EQ(darkPixelsAroundTheTraces(w), 0);
+
+    // Back to the grid: it covers the larger area down to the row.
+    w.RegrFuncs_Click(4);
+    QTest::qWait(200);
+    const QRect grid = rectIn(w.RGrid, w.BOMPIC);
+    EXPECT_EQ(grid.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(grid.width(), w.BOMPIC->width());
+    EXPECT_NEAR(grid.bottom() + 1, row.top(), 1);
 }
 
 TEST_F(RegressionOnWindowManager, TheTracesLabelsHideWhileTheRegressionShowsAndComeBackWithTheTraces)
