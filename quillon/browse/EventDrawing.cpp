@@ -319,10 +319,16 @@ void seismicScaleLabels(draw::Surface& form, const DrawingGeometry& g)
         printAt(form, 0, r->Top + r->Height / 2 - ZeroLabelRise, QStringLiteral("    0"));
 }
 
+std::array<PictureRect, 2> scaleMargins(const DrawingGeometry& g, double strip)
+{
+    return {PictureRect{1, g.LWave.Top, g.LWave.Left - 1, g.Height - g.LWave.Top},
+            PictureRect{1, g.Height - strip, g.Width - 1, strip}};
+}
+
 void Clear_Scale_Margins(draw::Surface& form, const DrawingGeometry& g, double strip)
 {
-    form.Box(1, g.LWave.Top, g.LWave.Left, g.Height, MenuBarColor, true);
-    form.Box(1, g.Height - strip, g.Width, g.Height, MenuBarColor, true);
+    for (const PictureRect& r : scaleMargins(g, strip))
+        form.Box(r.Left, r.Top, r.Left + r.Width, r.Top + r.Height, MenuBarColor, true);
 }
 
 void Draw_Wave_Frames(const EventSurfaces& s)

@@ -103,8 +103,12 @@ struct TraceResult {
     QString ScaleNum;  // seismic and air full scale, when TraceOptions::airLabels
 };
 
-// Fills the two label strips of the window surface: the one left of the
-// pictures and the one under them (window height minus `strip` downwards).
+// The two label strips of the window surface, in its twips: the one left of
+// the pictures (from LWave's top down) and the one under them (window height
+// minus `strip` downwards).
+std::array<PictureRect, 2> scaleMargins(const DrawingGeometry& g, double strip = BrowserLabelStrip);
+
+// Fills the two label strips of the window surface.
 void Clear_Scale_Margins(draw::Surface& form, const DrawingGeometry& g, double strip = BrowserLabelStrip);
 
 // The dotted black zero line across each wave picture, at half its scale

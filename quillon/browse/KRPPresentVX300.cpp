@@ -388,6 +388,7 @@ void KRPPresentVX300::closeChartArea()
     BOMPIC->hide();
     regress->hide();
     RGrid->hide();
+    coverTraceLabels(false);
 }
 
 void KRPPresentVX300::AQLN_Click() { common::Show_About(); }

@@ -240,6 +240,8 @@ private:
 
     // KRPPresentVX300.cpp
     QPointer<QWidget> clientArea_;  // the area under the menu bar; controls sit in it in twips
+    // Over the label strips of FormSurface while a regression screen shows.
+    std::array<QPointer<ui::PictureBox>, 2> traceLabelCovers_;
     void buildMenus();
     void buildToolbar();
     void buildLists();
@@ -302,6 +304,10 @@ private:
     void retrieveRegression();
     void clearRegression();
     void setRegressionButtonsEnabled(bool on);  // every button but the chart switch (4)
+    void showRegressionButtons(bool on);
+    void hideChartControls();
+    double placeRegressionRow();
+    void coverTraceLabels(bool on);
     void showStandardsChart();
     void showRegressionChart();
     void showRegressionGridScreen();

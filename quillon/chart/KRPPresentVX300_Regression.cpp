@@ -7,7 +7,9 @@
 #include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/KRPPresentVX300.h"
 
+#include "quillon/browse/EventDrawing.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/browse/ui/WindowSurfaces.h"
 #include "quillon/chart/RegressionChart.h"
 #include "quillon/chart/RegressionGrid.h"
 #include "quillon/chart/RgrFile.h"
@@ -22,8 +24,11 @@
 #include "platform/ui/Twips.h"
 
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +69,16 @@ void place(ui::PictureBox* p, double left, double top, double width = -1, double
 
 bool notHidden(const QWidget* w) { return !w->isHidden(); }
 
+// An axis title under a chart: the chart's width, or its text's where that
+// is wider, centred under the chart and kept inside the area `areaWidth` wide.
+void placeTitleUnder(QLabel* title, double chartLeft, double chartWidth, double top, double areaWidth)
+{
+    const double textWidth = ui::toTwipsX(title->fontMetrics().horizontalAdvance(title->text()) + 8);
+    const double width = std::min(areaWidth, std::max(chartWidth, textWidth));
+    const double left = std::clamp(chartLeft + chartWidth / 2 - width / 2, 0.0, areaWidth - width);
+    place(title, left, top, width);
+}
+
 QString unitText() { return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s"); }
 
 QIcon buttonPicture(int index)
@@ -97,6 +112,12 @@ void KRPPresentVX300::buildRegressionControls()
     txtRNum = ui::makeControl<QLineEdit>(BOMPIC, QStringLiteral("txtRNum"));
     place(txtRNum, 6135, 2670, CountBoxWidth, 315);
     txtRNum->setReadOnly(true);
+    txtRNum->hide();
+    for (QPointer<ui::PictureBox>& cover : traceLabelCovers_) {
+        cover = ui::makeControl<ui::PictureBox>(clientArea_, QStringLiteral("TraceLabelCover"));
+        cover->setBackColor(browse::MenuBarColor);
+        cover->hide();
+    }
 }
 
 void KRPPresentVX300::connectRegressionCommands()
@@ -113,7 +134,9 @@ void KRPPresentVX300::Show_ALT_Screen(const QString& mode)
 {
     const bool bars = common::Event_Header.Event_Type == QLatin1String("0B");
     BOMPIC->Move(LWave->Left(), LWave->Top(), LWave->Width() + LCal->Width(), (bars ? 1 : 4) * LWave->Height());
-    BOMIcon->Move(0.1 * BOMPIC->Width(), 0.9 * BOMPIC->Height());
+    // Above the charts' controls, so that a low area hides no part of it.
+    BOMIcon->Move(0.1 * BOMPIC->Width(), chart::chartAreaRowTop(BOMPIC->Height(), BOMIcon->Height()));
+    BOMIcon->raise();
     if (mode == QLatin1String("BOM"))
         showStandardsChart();
     else if (mode == QLatin1String("RGR"))
@@ -126,7 +149,8 @@ void KRPPresentVX300::Show_ALT_Screen(const QString& mode)
 void KRPPresentVX300::showStandardsChart()
 {
     const double W = BOMPIC->Width(), H = BOMPIC->Height();
-    RegFrame->hide();
+    showRegressionButtons(false);
+    coverTraceLabels(false);
     for (std::size_t i = 0; i < 3; ++i) {
         Label3[i]->show();
         BOMFrame[i]->show();
@@ -189,10 +213,17 @@ void KRPPresentVX300::showRegressionChart()
     }
     Label3[2]->hide();
     setRegressionButtonsEnabled(false);
+    coverTraceLabels(true);
 
-    regress->Move(W - 1.2 * regress->Width(), 0.02 * H);
+    // The chart stands clear of the row of buttons, and the legend's frame
+    // ends above it: in a low area the chart is smaller than its design side.
+    const double rowTop = placeRegressionRow();
+    const double side = chart::regressionChartSide({W, H, rowTop, leftOf(txtRNum) + widthOf(txtRNum),
+                                                    PictureV[0]->Width(), PictureH[0]->Height() + heightOf(Label3[0])});
+    regress->Move(W - 1.2 * side, 0.02 * H, side, side);
     BOMFrame[0]->setTitle(QStringLiteral("Data"));
-    place(BOMFrame[0], 0.02 * W, regress->Top());
+    place(BOMFrame[0], 0.02 * W, regress->Top(), -1, rowTop - regress->Top());
+    RBOM->setHeight(0.9 * heightOf(BOMFrame[0]));
     BOMFrame[0]->show();
     PictureV[0]->Move(regress->Left() - PictureV[0]->Width(), regress->Top(), -1, regress->Height());
     PictureV[0]->show();
@@ -201,8 +232,8 @@ void KRPPresentVX300::showRegressionChart()
     Label1->setText(QStringLiteral("Regression Analysis"));
     place(Label1, 0.5 * W - 0.5 * widthOf(Label1), topOf(Label1));
     Label2->hide();
-    place(Label3[0], regress->Left(), PictureH[0]->Top() + PictureH[0]->Height(), regress->Width());
     Label3[0]->setText(common::LoadResString(ScaledDistanceText) + QStringLiteral(" = D/SQRT[W]"));
+    placeTitleUnder(Label3[0], regress->Left(), regress->Width(), PictureH[0]->Top() + PictureH[0]->Height(), W);
     place(Label3[1], PictureV[0]->Left() - 3 * PictureV[0]->Width(), PictureV[0]->Top() + PictureV[0]->Height() / 2,
           4 * PictureV[0]->Width());
     Label3[1]->setText(QStringLiteral("PPV") + unitText());
@@ -213,8 +244,27 @@ void KRPPresentVX300::showRegressionChart()
 // "RGRID": the regression grid with its buttons.
 void KRPPresentVX300::showRegressionGridScreen()
 {
-    const double W = BOMPIC->Width(), H = BOMPIC->Height();
+    const double W = BOMPIC->Width();
     BOMPIC->hide();
+    hideChartControls();
+    setRegressionButtonsEnabled(true);
+    coverTraceLabels(true);
+    // The grid ends where the row of buttons starts: nine tenths down, or
+    // higher in an area too low for the row there.
+    browse::placeTwips(RGrid, {BOMPIC->Left(), BOMPIC->Top(), W, placeRegressionRow()});
+    showRegressionButtons(true);
+    Set_RGrid_Headers();
+    if (txtRNum->text().isEmpty())
+        txtRNum->setText(QStringLiteral("0"));
+    BOMPIC->show();
+    RGrid->show();
+    RGrid->raise();
+}
+
+// The charts, their frames, strips and axis titles: none of them belongs
+// to the grid screen.
+void KRPPresentVX300::hideChartControls()
+{
     regress->hide();
     for (std::size_t i = 0; i < 3; ++i) {
         BOMFrame[i]->hide();
@@ -222,17 +272,47 @@ void KRPPresentVX300::showRegressionGridScreen()
         PictureH[i]->hide();
         PictureV[i]->hide();
     }
-    setRegressionButtonsEnabled(true);
-    browse::placeTwips(RGrid, {BOMPIC->Left(), BOMPIC->Top(), W, 0.9 * H});
-    place(RegFrame, 0.2 * W, BOMIcon->Top());
-    RegFrame->show();
-    place(txtRNum, leftOf(RegFrame) + widthOf(RegFrame) + CountBoxGap, BOMIcon->Top() + ButtonInsetTop);
-    Set_RGrid_Headers();
-    if (txtRNum->text().isEmpty())
-        txtRNum->setText(QStringLiteral("0"));
-    BOMPIC->show();
-    RGrid->show();
-    RGrid->raise();
+}
+
+// The row of the close icon, the buttons and the count box on both
+// regression screens, at the area's present size (the chart screen keeps
+// the buttons for its switch back to the grid); returns the row's top.
+double KRPPresentVX300::placeRegressionRow()
+{
+    const double top = chart::chartAreaRowTop(BOMPIC->Height(), std::max(heightOf(RegFrame), BOMIcon->Height()));
+    BOMIcon->setTop(top);
+    place(RegFrame, 0.2 * BOMPIC->Width(), top);
+    place(txtRNum, leftOf(RegFrame) + widthOf(RegFrame) + CountBoxGap, top + ButtonInsetTop);
+    return top;
+}
+
+// The row of buttons and the count box beside it show together.
+void KRPPresentVX300::showRegressionButtons(bool on)
+{
+    RegFrame->setVisible(on);
+    txtRNum->setVisible(on);
+}
+
+// The traces' scale labels and time axis, drawn on the window surface left
+// of and under the chart area, are covered while a regression screen shows.
+void KRPPresentVX300::coverTraceLabels(bool on)
+{
+    const std::array<browse::PictureRect, 2> strips = browse::scaleMargins(browse::geometryOf(*this));
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+        ui::PictureBox* cover = traceLabelCovers_[i];
+        if (!on) {
+            cover->hide();
+            continue;
+        }
+        // A pixel higher: the strip's top, rounded, can leave the last row of
+        // the air trace's ticks between the chart area and the strip.
+        const browse::PictureRect& r = strips[i];
+        const double pixel = ui::toTwipsY(1);
+        cover->Move(r.Left, r.Top - pixel, r.Width, r.Height + pixel);
+        cover->Cls();
+        cover->stackUnder(BOMPIC);
+        cover->show();
+    }
 }
 
 void KRPPresentVX300::setRegressionButtonsEnabled(bool on)
@@ -306,10 +386,10 @@ void KRPPresentVX300::RegrFuncs_Click(int index)
     case 2: storeRegression(); break;
     case 3: retrieveRegression(); break;
     case ChartSwitchButton:
+        // Back to the grid as the grid screen shows it: without the chart's
+        // strips and legend, and placed for the area's present size.
         if (notHidden(regress)) {
-            regress->hide();
-            RGrid->show();
-            setRegressionButtonsEnabled(true);
+            showRegressionGridScreen();
         } else if (chart::RegressionGrid::countOf(txtRNum->text()) != 0) {
             Show_ALT_Screen(QStringLiteral("RGR"));
         }

@@ -5,6 +5,7 @@
 
 #include "platform/vb/ShownNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -98,6 +99,16 @@ void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance, dra
         printAt(velocity, StripOffset, v.y(levels[i]), vb::shownNumberText(labels[i]));
 }
 
+double regressionChartSide(const RegressionChartRoom &room)
+{
+    const auto fitting = [&](double bottom) {
+        return std::max(0.0, std::min(RegressionChartDesignSide, bottom - 0.02 * room.areaHeight - room.below));
+    };
+    const double toTheBottom = fitting(room.areaHeight);
+    const double leftEdge = room.areaWidth - 1.2 * toTheBottom - room.leftStrip;
+    return leftEdge >= room.rowRight ? toTheBottom : fitting(room.rowTop);
+}
+
 void drawRegressionFit(draw::Surface &chart, const RegressionFit &fit)
 {
     const RegressionMapping m = mappingOf(chart);
@@ -117,16 +128,19 @@ void drawRegressionLegend(draw::Surface &legend, const RegressionFit &fit)
     legend.setDrawWidth(1);
     const double Wb = legend.ScaleWidth(), Hb = legend.ScaleHeight();
     const std::vector<QString> texts = regressionLegendTexts(fit);
+    // A tenth of the box from line to line; in a box too low for that, a
+    // text's height, so that the lines never run into one another.
+    const double pitch = std::max(0.1 * Hb, legend.TextHeight(QString()));
     const std::array<draw::Color, 4> colours{draw::vbBlue, draw::vbRed, draw::vbBlack, draw::vbGreen};
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        const double row = 0.1 * double(i);
+        const double row = pitch * double(i);
         legend.setForeColor(colours[i]);
-        legend.Line(0, (0.05 + row) * Hb, 0.01 * Wb, (0.05 + row) * Hb);
-        printAt(legend, 0.01 * Wb, (0.02 + row) * Hb, texts[i]);
+        legend.Line(0, 0.05 * Hb + row, 0.01 * Wb, 0.05 * Hb + row);
+        printAt(legend, 0.01 * Wb, 0.02 * Hb + row, texts[i]);
     }
     legend.setForeColor(draw::vbBlack);
-    printAt(legend, 1, 0.42 * Hb, texts[4]);
-    printAt(legend, 1, 0.52 * Hb, texts[5]);
+    printAt(legend, 1, 0.02 * Hb + 4 * pitch, texts[4]);
+    printAt(legend, 1, 0.02 * Hb + 5 * pitch, texts[5]);
 }
 
 namespace {

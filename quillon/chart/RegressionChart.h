@@ -39,6 +39,20 @@ void drawRegressionButtonPicture(draw::Surface &picture, int index);
 // to fill the surface.
 void drawChartClosePicture(draw::Surface &picture);
 
+// The side of the square regression chart on the browser's chart area, in
+// twips: its design side of 5000, or less, so that the chart, standing 2 % of
+// the area down with its right edge a fifth of its side from the area's, and
+// the strip and axis title `below` it stand whole in the area: down to the
+// area's bottom when the chart and the strip left of it stay right of the
+// row of buttons, else above the row; never below 0.
+inline constexpr double RegressionChartDesignSide = 5000;
+struct RegressionChartRoom {
+    double areaWidth = 0, areaHeight = 0;
+    double rowTop = 0, rowRight = 0;  // the row of buttons (with the count box)
+    double leftStrip = 0, below = 0;  // the velocity strip's width; the strip and title under the chart
+};
+double regressionChartSide(const RegressionChartRoom &room);
+
 // The velocity numbers of the strip, bottom (0.01 in/s) to top (100 in/s).
 std::array<QString, 5> regressionVelocityLabels(double velFactor);
 

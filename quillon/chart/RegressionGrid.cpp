@@ -50,6 +50,11 @@ QString regressionHeader(int col, double velFactor, int sampleKind)
 
 int regressionMinimumWidth(int col) { return Columns.at(std::size_t(col)).minWidth; }
 
+double chartAreaRowTop(double areaHeight, double rowHeight)
+{
+    return std::max(0.0, std::min(0.9 * areaHeight, areaHeight - rowHeight));
+}
+
 std::optional<QString> cellAfterKey(const QString &cell, int keyAscii)
 {
     if (keyAscii == KeyBackspace)

@@ -31,6 +31,13 @@ QString regressionHeader(int col, double velFactor, int sampleKind);
 // Minimum widths in twips; the mark column is always exactly its minimum.
 int regressionMinimumWidth(int col);
 
+// The top of the row along the chart area's bottom (the close icon, and on
+// the grid screen the regression buttons and the count box, with the grid
+// above it): nine tenths down an area `areaHeight` high, or as much higher as
+// a row `rowHeight` high needs to lie wholly inside the area, but never above
+// its top. In twips.
+double chartAreaRowTop(double areaHeight, double rowHeight);
+
 // A cell after a key press: Backspace drops the last character, codes 32 to
 // 122 are appended; none for every other key (the cell stays).
 std::optional<QString> cellAfterKey(const QString &cell, int keyAscii);

@@ -204,9 +204,12 @@ TEST_F(Regression, LegendTexts)
     chart::RegressionFit edge = fit;
     edge.K = 0.5;   // no leading zero
     edge.b = -2;    // the separator stays
+    edge.K95 = 174.001;  // so it does for a value that rounds to a whole number
+    EXPECT_EQ(chart::regressionLegendTexts(edge)[1], QStringLiteral("95% Confidence = 174."));
     german();
     const std::vector<QString> texts = chart::regressionLegendTexts(edge);
     EXPECT_EQ(texts[0], QStringLiteral("97.5% Confidence = 17,97"));
+    EXPECT_EQ(texts[1], QStringLiteral("95% Confidence = 174,"));
     EXPECT_EQ(texts[2], QStringLiteral("50% Intercept = ,5"));
     EXPECT_EQ(texts[4], QStringLiteral("Slope = -2,"));
     EXPECT_EQ(texts[5], QStringLiteral("Correlation Coefficient = 99,7%"));
@@ -344,6 +347,16 @@ TEST(RegressionChart, PointsLinesAndLegendOfTheExample)
     EXPECT_EQ(texts[1].text, QStringLiteral("95% Confidence = 17.47"));
     EXPECT_NEAR(texts[5].y, 0.52 * ChartHeight, 1e-9);
     EXPECT_EQ(legend.clsCount(), 1);
+
+    // A box too low for a tenth between lines (the browser at its opening
+    // size) sets them a text's height apart, so none runs into the next.
+    draw::RecordingSurface low = chartSurface(2775, 1330);
+    chart::drawRegressionLegend(low, fit);
+    const auto lowTexts = low.texts();
+    ASSERT_EQ(lowTexts.size(), 6u);
+    for (std::size_t i = 1; i < lowTexts.size(); ++i)
+        EXPECT_GE(lowTexts[i].y - lowTexts[i - 1].y, low.TextHeight(QString()) - 1e-9) << i;
+    EXPECT_LE(lowTexts[5].y + low.TextHeight(QString()), ChartHeight);
 }
 
 }  // namespace

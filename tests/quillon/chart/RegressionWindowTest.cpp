@@ -91,6 +91,10 @@ TEST_F(RegressionScreens, SwitchBetweenTheScreens)
         SCOPED_TRACE(s.what);
         s.act();
         EXPECT_EQ(screen(w), s.after);
+        // The count box stands beside the grid's buttons and goes with them.
+        EXPECT_EQ(w.txtRNum->isVisibleTo(w.BOMPIC), w.RegFrame->isVisibleTo(w.BOMPIC));
+        if (s.after == Screen::Chart) EXPECT_FALSE(w.txtRNum->isVisibleTo(w.BOMPIC));
+        if (s.after == Screen::Grid) EXPECT_TRUE(w.txtRNum->isVisibleTo(w.BOMPIC));
         if (std::string(s.what) == "chart from the traces") {
             EXPECT_EQ((std::vector<int>(progress.begin(), progress.begin() + std::min<std::size_t>(3, progress.size()))),
                       (std::vector<int>{0, 10, 20}));
@@ -108,6 +112,11 @@ TEST_F(RegressionScreens, SwitchBetweenTheScreens)
         }
         if (std::string(s.what) == "back to the grid") {
             for (int i : {0, 1, 2, 3, 5}) EXPECT_TRUE(w.RegrFuncs[std::size_t(i)]->isEnabled()) << i;
+            // Nothing of the chart stays around the grid: its strips, titles and legend.
+            for (const QWidget* c : {static_cast<const QWidget*>(w.BOMFrame[0].data()), static_cast<const QWidget*>(w.PictureH[0].data()),
+                                     static_cast<const QWidget*>(w.PictureV[0].data()), static_cast<const QWidget*>(w.Label3[0].data()),
+                                     static_cast<const QWidget*>(w.Label3[1].data())})
+                EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
         }
         if (std::string(s.what) == "chart after the regression") {
             EXPECT_EQ(w.Label3[0]->text(), "Frequency (Hz)");
@@ -140,10 +149,15 @@ void expectFractions(KRPPresentVX300& w, bool bars)
         EXPECT_NEAR(w.PictureV[i]->Left() + w.PictureV[i]->Width(), x(w.BOMFrame[i]), px) << i;
     }
     EXPECT_NEAR(w.RBOM->Height(), 0.9 * h(w.BOMFrame[0]), px);
-    EXPECT_NEAR(w.BOMIcon->Top(), 0.9 * H, px);
+    // Nine tenths down, or as high as the close icon, and on the grid screen
+    // the row of buttons, needs to fit.
+    EXPECT_NEAR(w.BOMIcon->Top(), std::min(0.9 * H, H - w.BOMIcon->Height()), px);
 
     w.Show_ALT_Screen("RGRID");
-    EXPECT_NEAR(ui::toTwipsY(w.RGrid->height()), 0.9 * H, px);
+    const double rowTop = std::min(0.9 * H, H - std::max(double(h(w.RegFrame)), w.BOMIcon->Height()));
+    EXPECT_NEAR(w.BOMIcon->Top(), rowTop, px);
+    EXPECT_NEAR(ui::toTwipsY(w.RGrid->height()), rowTop, px);
+    EXPECT_NEAR(y(w.RegFrame), rowTop, px);
     EXPECT_NEAR(x(w.RegFrame), 0.2 * W, px);
     EXPECT_EQ(w.txtRNum->text(), "0");
 }
