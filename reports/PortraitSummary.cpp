@@ -25,6 +25,7 @@ QString general(double value) { return vb::Format(value); }
 // room a heading keeps from them.
 constexpr double FrameLeft = 0.01, FrameRight = 0.99;
 constexpr double ColumnBorders[] = {0.33, 0.5, 0.8};
+constexpr double AmplitudeX = 0.05;  // the amplitude column's lines
 constexpr double ChargeX = 0.81;
 constexpr double HeadingGap = 0.005;
 constexpr double FactsY = 0.077, HeaderRuleY = 0.14;  // the record facts' top, the rule under them
@@ -341,6 +342,15 @@ private:
                    0.22);
     }
 
+    // A line of the amplitude column, shrunk to end before the column border
+    // (a German or French air line with a two-digit frequency runs past it).
+    void amplitudeLine(const QString &text, double y)
+    {
+        const double size = shrinkToFit(doc_, text, (ColumnBorders[0] - AmplitudeX - LineClearance) * W_);
+        at(text, AmplitudeX, y);
+        doc_.setFontSize(size);
+    }
+
     void channelRows()
     {
         const auto &p = module_.event().peaks();
@@ -353,10 +363,10 @@ private:
         if (!filtered()) {
             for (const auto &r : rows) {
                 doc_.setForeColor(r.colour);
-                at(colon(r.label) +
-                       vb::Format(module_.event().units().Vel_Factor * r.peak, QStringLiteral("0.000")) +
-                       units_.velocity + QStringLiteral(" @ ") + general(r.frequency) + QStringLiteral(" Hz"),
-                   0.05, r.y);
+                amplitudeLine(colon(r.label) +
+                                  vb::Format(module_.event().units().Vel_Factor * r.peak, QStringLiteral("0.000")) +
+                                  units_.velocity + QStringLiteral(" @ ") + general(r.frequency) + QStringLiteral(" Hz"),
+                              r.y);
                 channelMark(r.y);
             }
         } else {
@@ -366,9 +376,9 @@ private:
             for (int i = 0; i < 3; ++i) {
                 const auto &r = rows[i];
                 doc_.setForeColor(r.colour);
-                at(colon(r.label) + r.filteredBox + QStringLiteral(" @ ") +
-                       vb::Format(halfCycleFrequency(half[i]), QStringLiteral("##.0")) + QStringLiteral(" Hz"),
-                   0.05, r.y);
+                amplitudeLine(colon(r.label) + r.filteredBox + QStringLiteral(" @ ") +
+                                  vb::Format(halfCycleFrequency(half[i]), QStringLiteral("##.0")) + QStringLiteral(" Hz"),
+                              r.y);
                 channelMark(r.y);
             }
             filterDescription();
@@ -395,11 +405,11 @@ private:
         const auto &p = module_.event().peaks();
         if (aWeighted()) {
             doc_.setForeColor(FilteredRed);
-            at(colon(1086) + in_.analysis->AFText(), 0.05, 0.24);
+            amplitudeLine(colon(1086) + in_.analysis->AFText(), 0.24);
         } else {
-            at(colon(1086) + p.Air_dB + QStringLiteral(" dBL @ ") + general(p.Air_Freq) + QStringLiteral("Hz / ") +
-                   airValue(),
-               0.05, 0.24);
+            amplitudeLine(colon(1086) + p.Air_dB + QStringLiteral(" dBL @ ") + general(p.Air_Freq) +
+                              QStringLiteral("Hz / ") + airValue(),
+                          0.24);
         }
         doc_.setForeColor(0);
         legendMark(0.24);

@@ -2,6 +2,7 @@
 
 #include "platform/draw/TextMetrics.h"
 
+#include <QFontMetricsF>
 #include <QLine>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -463,6 +464,10 @@ void PainterSurface::drawPoint(double x, double y, Color c) {
     painter_.drawPoint(toDevice(x, y));
 }
 
+// A raster device's font comes in whole pixels, so its text may run a few
+// per cent wider or narrower than the layout measured it (over the line the
+// layout kept clear): there the text is drawn stretched across to the width
+// the metrics gave it.
 void PainterSurface::drawText(double x, double y, const QString& text) {
     run_.active = false;
     if (text.isEmpty() || !painter())
@@ -471,7 +476,18 @@ void PainterSurface::drawText(double x, double y, const QString& text) {
     painter_.setFont(toQFont(state().font));
     painter_.setPen(toQColor(TextColor()));
     const QPoint topLeft = toDevice(x, y);
-    painter_.drawText(QPointF(topLeft.x(), topLeft.y() + painter_.fontMetrics().ascent()), text);
+    const QPointF baseline(topLeft.x(), topLeft.y() + painter_.fontMetrics().ascent());
+    const double drawnWidth = QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text);
+    const double laidOutWidth = std::abs(TextWidth(text) * devicePixelsPerUserX());
+    if (!keepsPixels() || drawnWidth <= 0 || laidOutWidth <= 0) {
+        painter_.drawText(baseline, text);
+        return;
+    }
+    const QTransform kept = painter_.worldTransform();
+    painter_.setWorldTransform(QTransform::fromTranslate(baseline.x(), baseline.y()).scale(laidOutWidth / drawnWidth, 1),
+                               true);
+    painter_.drawText(QPointF(0, 0), text);
+    painter_.setWorldTransform(kept);
 }
 
 }  // namespace draw

@@ -255,7 +255,8 @@ TEST_F(WaveBlocks, PortraitSummaryTextsFontsColoursAndPlaces)
         {"Radial: 0.500 in/s @ 10 Hz", 10, false, false, Place::Fixed, 0.05, 0.18, Blue},
         {"Transverse: 0.250 in/s @ 16 Hz", 10, false, false, Place::Fixed, 0.05, 0.20, Red},
         {"Vertical: 0.125 in/s @ 30 Hz", 10, false, false, Place::Fixed, 0.05, 0.22, Green},
-        {"Air: 120 dBL @ 12.5Hz / .00306 psi", 10, false, false, Place::Fixed, 0.05, 0.24},
+        // shrunk the least that keeps it clear of the column border
+        {"Air: 120 dBL @ 12.5Hz / .00306 psi", 9.5, false, false, Place::Fixed, 0.05, 0.24},
         {"Air Scale: .00922 psi/div.", 10, false, false, Place::Fixed, 0.51, 0.18},
         {"Seismic Scale: 1.25 in/s/div.", 10, false, false, Place::Fixed, 0.51, 0.20},
         {"Air Trigger (dBL): 120 dBL", 10, false, false, Place::Fixed, 0.51, 0.22},

@@ -47,14 +47,20 @@ protected:
     QTemporaryDir dir;
 };
 
+// With the air trace hidden ("SS") and shown (the settings' default "NNN",
+// which adds the air line, scale and trigger to the summary columns).
 TEST_F(WholePages, WaveformPagesStandClear)
 {
     ASSERT_EQ(loadEvent(fx::makeWaveform({})), 0);
-    for (const bool landscape : {false, true}) {
-        const QStringList clashes = clashesInEveryLanguage(landscape ? QStringLiteral("wave-l") : QStringLiteral("wave-p"), [&] {
-            landscape ? reports::Print_Landscape_VX300(*module, true, true) : reports::Print_Portrait_VX300(*module, true, true);
-        });
-        EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+    for (const QString graphs : {QStringLiteral("SS"), QStringLiteral("NNN")}) {
+        common::Settings_Cache.Graphs = graphs;
+        for (const bool landscape : {false, true}) {
+            const QString tag = (landscape ? QStringLiteral("wave-l-") : QStringLiteral("wave-p-")) + graphs;
+            const QStringList clashes = clashesInEveryLanguage(tag, [&] {
+                landscape ? reports::Print_Landscape_VX300(*module, true, true) : reports::Print_Portrait_VX300(*module, true, true);
+            });
+            EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+        }
     }
 }
 

@@ -91,35 +91,50 @@ TEST(TextMetrics, CharacterAdvancesAddUpToTheLaidOutWidth) {
 }
 
 // The ink of drawn text lies in the box the metrics give, on the pixels of
-// the screen and of a twice as fine image.
+// the screen, of a twice as fine image and of a preview's page at about two
+// thirds of its size, where a font of whole pixels is a few per cent wider
+// or narrower than the layout: a German air line that ran into its column
+// border there, a heading that ended short.
 TEST(TextDrawing, InkLiesWhereTheMetricsPlaceTheText) {
-    for (double twipsPerPixel : {15.0, 7.5}) {
-        const QSize pixels(int(3000 / twipsPerPixel), int(1500 / twipsPerPixel));
-        draw::ImageSurface s(pixels, twipsPerPixel, twipsPerPixel);
+    struct Case {
+        double twipsPerPixel, size;
+        bool bold;
+        QString text;
+    };
+    const Case cases[] = {
+        {15.0, 12, false, "Peak 0.123"},
+        {7.5, 12, false, "Peak 0.123"},
+        {23.4, 8, false, "Luft: 128 dBL @ 7Hz / .0068875psi"},
+        {23.4, 10, true, "Ladung / Entfernung"},
+        {23.4, 6, false, "Skalierte Entfernung: 40.6"},
+        {20.0, 9, true, "Trigger >>> Spitze"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString("%1 tw/px, %2 pt: %3").arg(c.twipsPerPixel).arg(c.size).arg(c.text);
+        const QSize pixels(int(9000 / c.twipsPerPixel), int(1500 / c.twipsPerPixel));
+        draw::ImageSurface s(pixels, c.twipsPerPixel, c.twipsPerPixel);
         s.Cls();
-        s.setFontSize(12);
+        s.setFontSize(c.size);
+        s.setFontBold(c.bold);
         s.setForeColor(0x0000FF);
         s.setCurrentX(600);
         s.setCurrentY(300);
-        const QString text = "Peak 0.123";
-        s.Print(text);
-        const QRect box = QRect(s.toDevice(600, 300), s.toDevice(600 + s.TextWidth(text), 300 + s.TextHeight(text)))
+        s.Print(c.text);
+        const QRect box = QRect(s.toDevice(600, 300), s.toDevice(600 + s.TextWidth(c.text), 300 + s.TextHeight(c.text)))
                               .adjusted(-1, -1, 1, 1);
-        int inside = 0;
+        QRect inked;
+        int pixelsInked = 0;
         for (int y = 0; y < s.image().height(); ++y)
             for (int x = 0; x < s.image().width(); ++x)
                 if ((s.image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
-                    EXPECT_TRUE(box.contains(x, y)) << twipsPerPixel << ": " << x << "," << y;
-                    ++inside;
+                    inked |= QRect(x, y, 1, 1);
+                    ++pixelsInked;
                 }
-        EXPECT_GT(inside, 20) << twipsPerPixel;
-        // Wide enough: the text reaches into the last fifth of its box.
-        int right = 0;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
-                if ((s.image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
-                    right = std::max(right, x);
-        EXPECT_GT(right, box.left() + box.width() * 4 / 5) << twipsPerPixel;
+        EXPECT_GT(pixelsInked, 20) << name.toStdString();
+        EXPECT_TRUE(box.contains(inked)) << name.toStdString() << ": ink from " << inked.left() << " to "
+                                         << inked.right() << ", box from " << box.left() << " to " << box.right();
+        // Wide enough: the text reaches within three pixels of its box's end.
+        EXPECT_GE(inked.right(), box.right() - 3) << name.toStdString();
     }
 }
 
