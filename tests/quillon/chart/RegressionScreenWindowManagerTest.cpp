@@ -19,7 +19,8 @@ using namespace browsetest;
 // The outer size the start-up gives the browser when no size is stored.
 constexpr int DefaultWidthPx = 11900 / 15, DefaultHeightPx = 6800 / 15;
 
-bool dark(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; }
+// Ink of a label or axis figure, antialiased as the small fonts are drawn.
+bool dark(QRgb c) { return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128; }
 
 class RegressionOnWindowManager : public BrowserWithoutCommandLine {
 protected:
