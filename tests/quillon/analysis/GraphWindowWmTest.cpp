@@ -50,8 +50,16 @@ int panelLineRow(const QImage &image)
     return -1;
 }
 
+// Once the window's layout and drawing at its new size have come (later on
+// a loaded machine), the picture covers the window and holds its drawing.
+bool pictureFollowed(TestGraphics &w)
+{
+    return w.picGraph->width() > 0.97 * w.frameGeometry().width() && w.picGraph->image().size() == w.picGraph->size();
+}
+
 void expectPictureFills(TestGraphics &w)
 {
+    (void)QTest::qWaitFor([&w] { return pictureFollowed(w); }, 3000);
     EXPECT_NEAR(w.picGraph->width(), 0.99 * w.frameGeometry().width(), 0.02 * w.width());
     EXPECT_GT(w.picGraph->geometry().bottom(), 0.9 * w.height());
     const QImage image = w.picGraph->image();
