@@ -199,9 +199,6 @@ void KRPPresentVX300::buildPanel()
     auto label = [this](const char* name, const char* caption, Twips t) {
         QLabel* l = browse::placedControl<QLabel>(FDetail, name, t);
         l->setText(QString::fromUtf8(caption));
-        // Opaque: the frame's top line, at its caption's middle, passes
-        // behind the first row's labels as it does behind their boxes.
-        l->setAutoFillBackground(true);
         return l;
     };
     auto box = [this](const char* name, Twips t) {

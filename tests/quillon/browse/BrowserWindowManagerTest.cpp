@@ -15,8 +15,6 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QDir>
-#include <QGroupBox>
-#include <QLabel>
 #include <QImage>
 #include <QToolBar>
 #include <QtTest/QTest>
@@ -83,6 +81,7 @@ TEST_F(BrowserOnWindowManager, AfterAFileCopyTheToolbarsConfigurationOpensTheSet
     EXPECT_TRUE(Forms::KRPCONFIG().isVisible());
     EXPECT_EQ(ui::Forms::ActiveForm(), &Forms::KRPCONFIG());
 }
+
 }  // namespace
 
 namespace {
@@ -116,24 +115,6 @@ TEST_F(BrowserOnWindowManager, MaximisedTheCalibrationPulsesShowWhole)
         EXPECT_TRUE(darkIn(r.left() + 2, half - 2, centre + 4, r.bottom()));   // the first half below
         EXPECT_TRUE(darkIn(half + 2, r.right() - 2, r.top(), centre - 4));     // the second above
         EXPECT_TRUE(darkIn(r.right() - 4, r.right(), centre - r.height() / 8, centre + r.height() / 8));  // and back
-    }
-}
-
-// The event panel's frame line, drawn at its caption's middle, runs behind the
-// first row: no label shows it through its letters ("R", "T", "V", "A").
-TEST_F(BrowserOnWindowManager, ThePanelsFrameLineRunsBehindItsLabels)
-{
-    ASSERT_TRUE(testsupport::onWindowManager());
-    KRPPresentVX300& w = open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
-    QGroupBox& frame = *w.FDetail;
-    const QImage panel = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (const QLabel* l : {w.Label5.data(), w.Label9.data(), w.Label10.data(), w.Label11.data()}) {
-        SCOPED_TRACE(l->text().toStdString());
-        QImage own(l->size(), QImage::Format_RGB32);
-        own.fill(frame.palette().color(QPalette::Window));
-        const_cast<QLabel*>(l)->render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
-        EXPECT_TRUE(panel.copy(l->geometry()) == own) << "the frame line shows through the label";
     }
 }
 
