@@ -56,13 +56,15 @@ constexpr PanelTable PanelControls{{
 // The VX300 browser's panel: the second row spaced so that its texts fit the
 // window font in English and German (the labels wider, the trigger boxes
 // wider, the sample rate's label narrower, yet wide enough for its caption in
-// every language).
+// every language). The first row lies below the frame caption's band, as the
+// frame's top line runs at the caption's middle.
+constexpr double Vx300PanelRow1 = 225, Vx300PanelRow2 = 480;
 constexpr PanelTable Vx300PanelControls{{
-    {"LText", 120, 600},          {"Label9", 120, 2760},  {"TText", 120, 3120},
-    {"Label10", 120, 5280},       {"VText", 120, 5640},   {"Label11", 120, 7680},
-    {"AText", 120, 8040},         {"Label7", 480, 120},   {"SampleRate", 480, 1440},
-    {"Label6", 480, 2560},        {"SeismicTrigger", 480, 4240}, {"Label8", 480, 5300},
-    {"AcousticTrigger", 480, 7760}, {"Label12", 480, 8680}, {"LastCal", 480, 10440},
+    {"LText", Vx300PanelRow1, 600},          {"Label9", Vx300PanelRow1, 2760},  {"TText", Vx300PanelRow1, 3120},
+    {"Label10", Vx300PanelRow1, 5280},       {"VText", Vx300PanelRow1, 5640},   {"Label11", Vx300PanelRow1, 7680},
+    {"AText", Vx300PanelRow1, 8040},         {"Label7", Vx300PanelRow2, 120},   {"SampleRate", Vx300PanelRow2, 1440},
+    {"Label6", Vx300PanelRow2, 2560},        {"SeismicTrigger", Vx300PanelRow2, 4240}, {"Label8", Vx300PanelRow2, 5300},
+    {"AcousticTrigger", Vx300PanelRow2, 7760}, {"Label12", Vx300PanelRow2, 8680}, {"LastCal", Vx300PanelRow2, 10440},
 }};
 
 // The design left of a panel control of `table`, 0 for a name not in it.

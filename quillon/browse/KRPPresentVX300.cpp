@@ -194,8 +194,8 @@ void KRPPresentVX300::buildPanel()
     const browse::Place p = browse::DesignFDetail;
     FDetail = browse::placedControl<QGroupBox>(clientArea_, "FDetail", {p.Left, p.Top, p.Width, p.Height});
     FDetail->setTitle(browse::eventFrameCaption());
-    // Two rows: the channel peaks at 120, the event's settings at 480.
-    constexpr double Row1 = 120, Row2 = 480, LabelHigh = 255, BoxHigh = 240;
+    // Two rows: the channel peaks, then the event's settings.
+    constexpr double Row1 = browse::Vx300PanelRow1, Row2 = browse::Vx300PanelRow2, LabelHigh = 255, BoxHigh = 240;
     auto label = [this](const char* name, const char* caption, Twips t) {
         QLabel* l = browse::placedControl<QLabel>(FDetail, name, t);
         l->setText(QString::fromUtf8(caption));

@@ -77,11 +77,12 @@ protected:
         expectAt(w.FFiles, l.files);
         expectAt(w.lstfolders, l.folders);
         expectAt(w.FDetail, l.detail);
-        for (std::size_t i = 0; i < browse::PanelControls.size(); ++i) {
-            const QWidget* c = w.FDetail->findChild<QWidget*>(QString::fromLatin1(browse::PanelControls[i].name));
-            ASSERT_NE(c, nullptr) << browse::PanelControls[i].name;
-            EXPECT_NEAR(c->x(), px(l.panelLefts[i]), 1) << browse::PanelControls[i].name;
-            EXPECT_NEAR(c->y(), px(browse::PanelControls[i].top), 1) << browse::PanelControls[i].name;
+        for (const browse::PanelControl& p : browse::Vx300PanelControls) {
+            const std::size_t i = std::size_t(&p - browse::Vx300PanelControls.data());
+            const QWidget* c = w.FDetail->findChild<QWidget*>(QString::fromLatin1(p.name));
+            ASSERT_NE(c, nullptr) << p.name;
+            EXPECT_NEAR(c->x(), px(l.panelLefts[i]), 1) << p.name;
+            EXPECT_NEAR(c->y(), px(p.top), 1) << p.name;
         }
         const std::array<ui::PictureBox*, 4> waves{w.LWave, w.TWave, w.VWave, w.AWave},
             cals{w.LCal, w.TCal, w.VCal, w.ACal};

@@ -66,16 +66,16 @@ TEST_F(MainWindowPlacement, TheVx200WindowOpenedOverAMaximisedBrowserKeepsItsTit
 }
 
 // The panel's frame caption ("Event", the German "Ereignis" with its
-// descender) stands whole above the panel's controls, none over its foot.
-TEST_F(MainWindowPlacement, TheVx200PanelsCaptionStandsClearOfItsControls)
+// descender) stands whole above the panel's controls, none over its foot or
+// under the frame's top line, in both browsers.
+template <class Browser>
+void expectPanelCaptionClearOfItsControls(const char* model)
 {
-    ASSERT_TRUE(testsupport::onWindowManager());
-    QDir().mkpath(platform::fs::Paths::workFolder());
-    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    common::Settings_Cache.VXType = QString::fromLatin1(model);
     for (const common::Language l : {common::Language::English, common::Language::German}) {
-        SCOPED_TRACE(int(l));
+        SCOPED_TRACE(std::string(model) + " language " + std::to_string(int(l)));
         common::setTableLanguage(l);
-        KRPPresentVX200& w = Forms::KRPPresentVX200();
+        Browser& w = ui::form<Browser>();
         w.Show(ui::vbModeless);
         ASSERT_TRUE(framed(w));
         QGroupBox& frame = *w.FDetail;
@@ -85,18 +85,28 @@ TEST_F(MainWindowPlacement, TheVx200PanelsCaptionStandsClearOfItsControls)
         option.text = frame.title();
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         option.textAlignment = frame.alignment();
-        const QRect label = frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &frame);
+        QRect label = frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &frame);
         // the text's whole height in its font, descenders included
         const QFontMetrics metrics(frame.font());
         EXPECT_GE(label.height(), metrics.ascent() + metrics.descent());
+        label.setLeft(0);
+        label.setRight(frame.width());  // the top line runs on at the caption's middle
         for (const QWidget* c : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (c->isVisible())
                 EXPECT_FALSE(c->geometry().intersects(label))
-                    << c->objectName().toStdString() << " at " << c->y() << " over the caption to " << label.bottom();
+                    << c->objectName().toStdString() << " at " << c->y() << " over the caption's band to " << label.bottom();
         w.Unload();
         QTest::qWait(100);  // the window goes before the next one comes
     }
     common::setTableLanguage(common::Language::English);
+}
+
+TEST_F(MainWindowPlacement, ThePanelsCaptionStandsClearOfItsControls)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    QDir().mkpath(platform::fs::Paths::workFolder());
+    expectPanelCaptionClearOfItsControls<KRPPresentVX200>("VX200");
+    expectPanelCaptionClearOfItsControls<KRPPresentVX300>("VX300");
 }
 
 class PreviewPlacement : public previewtest::PreviewWindowFixture {
