@@ -1,4 +1,4 @@
-#include "quillon/chart/RgrFile.h"
+#include "chart/RgrFile.h"
 
 #include "platform/fs/Files.h"
 

@@ -1,4 +1,4 @@
-#include "quillon/chart/RegressionChart.h"
+#include "chart/RegressionChart.h"
 
 #include "chart/ChartMapping.h"
 #include "chart/StandardsChart.h"

@@ -10,9 +10,9 @@
 #include "quillon/browse/EventDrawing.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
 #include "quillon/browse/ui/WindowSurfaces.h"
-#include "quillon/chart/RegressionChart.h"
-#include "quillon/chart/RegressionGrid.h"
-#include "quillon/chart/RgrFile.h"
+#include "chart/RegressionChart.h"
+#include "chart/RegressionGrid.h"
+#include "chart/RgrFile.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
