@@ -2,7 +2,7 @@
 // the regression chart and the regression grid), the switch between them,
 // and the regression grid's commands and cell events. The fit, the grid's
 // rules, the files and the drawings are window-free: Regression,
-// RegressionGrid, RgrFile and RegressionChart in this folder.
+// RegressionGrid, RgrFile and RegressionChart in the chart library (chart/).
 
 #include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/KRPPresentVX300.h"
