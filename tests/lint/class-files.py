@@ -8,13 +8,14 @@ files Name_Part.cpp (and Name_Part.h), such as KRPAnalyzeVX300_Draw.cpp.
 A file Name_Part.cpp or Name_Part.h is a part of the class Name when the tree
 holds a Name.h or a Name.cpp, and it must stand beside them, or in that
 folder's ui/ when it is the class's window half (the layer rules keep window
-code in ui/, tests/lint/logic-includes.sh). A header or source of the same
-name in two folders, each with its own parts beside it, are two classes of
-that name, not one class split. Build trees (folders with a CMakeCache.txt)
+code in ui/, tests/lint/logic-includes.sh). Headers or sources of one name
+in two folders, each with its parts beside it, are two classes of that name,
+not one class split. Build trees (folders with a CMakeCache.txt)
 and hidden folders are left out.
 
 Exits 0 when every class's files stand together, 1 when some do not (each
-such class is listed with its folders), 2 when the root is not a folder.
+such class is listed with its folders and the parts away from them), 2 when
+the root is not a folder.
 """
 import os
 import sys
@@ -57,7 +58,7 @@ def window_half_of(folder):
 def misplaced(headers, sources, parts):
     """Each class whose parts stand away from it: (name, [part], [its folders])."""
     faults = []
-    for name in sorted(set(parts) | set(sources)):
+    for name in sorted(parts):
         own = headers.get(name, set()) | sources.get(name, set())
         if not own:
             continue  # an underscore in a file name of no class
