@@ -11,7 +11,7 @@
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/browse/PrintCommands.h"
-#include "quillon/chart/KRPBOMVX300.h"
+#include "quillon/browse/KRPBOMVX300.h"
 #include "quillon/report/CheckPrinter.h"
 #include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/FilterSettings.h"

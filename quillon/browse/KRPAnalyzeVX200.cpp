@@ -9,7 +9,7 @@
 #include "quillon/browse/vx200/Vx200Details.h"
 #include "quillon/browse/vx200/Vx200Drawing.h"
 #include "quillon/browse/vx200/Vx200Zoom.h"
-#include "quillon/chart/KRPBOMVX200.h"
+#include "quillon/browse/KRPBOMVX200.h"
 #include "quillon/report/CheckPrinter.h"
 #include "quillon/report/PrintVX200.h"
 #include "quillon/startup/KRPFilter.h"

@@ -14,7 +14,7 @@
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/browse/ToolbarCommands.h"
 #include "quillon/browse/vx200/Vx200List.h"
-#include "quillon/chart/KRPBOMVX200.h"
+#include "quillon/browse/KRPBOMVX200.h"
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"

@@ -213,7 +213,7 @@ public:
     void OPTCS_Click();
     void OPTEDE_Click();
     void OPTSCRIBE_Click();
-    // Regression grid and chart (quillon/chart/KRPPresentVX300_Regression.cpp)
+    // Regression grid and chart (KRPPresentVX300_Regression.cpp)
     void Set_RGrid_Headers();
     void RegrFuncs_Click(int index);
     void RGrid_Click();
@@ -293,7 +293,7 @@ private:
     // when none is.
     QString shownFile_;
 
-    // quillon/chart/KRPPresentVX300_Regression.cpp
+    // KRPPresentVX300_Regression.cpp
     void buildRegressionControls();
     void connectRegressionCommands();
     chart::RegressionGrid regressionGrid() const;  // RGrid's event rows and txtRNum

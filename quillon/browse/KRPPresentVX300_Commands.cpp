@@ -9,7 +9,7 @@
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/FileCommands.h"
 #include "quillon/browse/ToolbarCommands.h"
-#include "quillon/chart/KRPBOMVX300.h"
+#include "quillon/browse/KRPBOMVX300.h"
 #include "quillon/link/KRPPresentVX300Data.h"
 #include "quillon/startup/KRPCONFIG.h"
 #include "quillon/startup/KRPFilter.h"

@@ -2,7 +2,7 @@
 
 #include "quillon/startup/KRPCONFIG.h"
 
-#include "quillon/chart/StandardsPage.h"
+#include "quillon/startup/StandardsPage.h"
 #include "quillon/startup/PortChoice.h"
 #include "platform/ui/FolderLists.h"
 #include "common/Texts.h"
@@ -88,7 +88,7 @@ void KRPCONFIG::buildControls()
     buildGeneralPage(MainFrame[0]);
     buildDisplayPage(MainFrame[1]);
     buildFoldersPage(MainFrame[2]);
-    StandardsPage = new chart::StandardsPage(MainFrame[3]);
+    StandardsPage = new startup::StandardsPage(MainFrame[3]);
     (new QVBoxLayout(MainFrame[3]))->addWidget(StandardsPage);
 
     auto *buttons = new QHBoxLayout;

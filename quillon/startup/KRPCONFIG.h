@@ -24,10 +24,6 @@ class QPushButton;
 class QRadioButton;
 class QTabBar;
 
-namespace chart {
-class StandardsPage;
-}
-
 namespace ui {
 class DriveListBox;
 class FolderListBox;
@@ -35,6 +31,7 @@ class FolderListBox;
 
 namespace startup {
 struct ConfigRow;
+class StandardsPage;
 
 // The serial ports that can be opened, by number, ascending. The settings
 // window's port list is filled from it; tests and the link may replace it.
@@ -81,12 +78,12 @@ public:
     QPointer<QLabel> Label5;
 
     // Page 4, the standards page (its grid, chart and buttons).
-    QPointer<chart::StandardsPage> StandardsPage;
+    QPointer<startup::StandardsPage> StandardsPage;
 
     // Public procedures.
     void SetFields();
     void FillGrid();
-    // The standards page's small chart (quillon/chart/KRPCONFIG_Chart.cpp).
+    // The standards page's small chart (KRPCONFIG_Chart.cpp).
     void DrawFRQAMP();
     void DrawSpec(double& index);
 

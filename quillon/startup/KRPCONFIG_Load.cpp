@@ -9,7 +9,7 @@
 
 #include "quillon/startup/KRPCONFIG.h"
 
-#include "quillon/chart/StandardsPage.h"
+#include "quillon/startup/StandardsPage.h"
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/KRPSLang.h"
 #include "quillon/startup/PortChoice.h"

@@ -85,6 +85,15 @@ printf '#include "dunmere/Globals.h"\n' > "$scratch/chart/StandardsDb.cpp"
 expect "chart logic reaching into the caller fails" 1 "rule \"the shared report layers include no program\" broken by:" "  chart/StandardsDb.cpp"
 
 make_tree
+printf '#include "link/Framing.h"\n' > "$scratch/chart/RgrFile.cpp"
+expect "chart logic reaching into the link library fails" 1 "rule \"the chart logic includes only the chart, the event data and the platform\" broken by:" "  chart/RgrFile.cpp"
+
+make_tree
+printf '#include "chart/ChartMapping.h"\n#include "common/Texts.h"\n#include "platform/vb/Convert.h"\n' > "$scratch/chart/RegressionGrid.cpp"
+printf '#include "reports/Pages.h"\n' > "$scratch/chart/RegressionChart.h"
+expect "chart logic reaching up into the report pages fails" 1 "  chart/RegressionChart.h"
+
+make_tree
 printf '#include <QLineEdit>\n' > "$scratch/marrowby/ServiceView.h"
 expect "service logic with a text box fails" 1 "rule \"logic files include no window code\" broken by:" "  marrowby/ServiceView.h"
 

@@ -4,7 +4,7 @@
 
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/chart/StandardsPage.h"
+#include "quillon/startup/StandardsPage.h"
 #include "quillon/startup/ConfigFields.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/vb/ShownNumber.h"

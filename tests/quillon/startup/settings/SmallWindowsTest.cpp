@@ -4,7 +4,7 @@
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "chart/StandardsDb.h"
-#include "quillon/chart/StandardsPage.h"
+#include "quillon/startup/StandardsPage.h"
 #include "quillon/startup/DatabaseBackup.h"
 #include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/KRPBackups.h"
@@ -272,7 +272,7 @@ TEST_F(LineDataTest, GridShowsOneLineOrderedByFrequencyAndWritesEdits)
         ASSERT_TRUE(db.execute("INSERT INTO \"BOMSET 2\" (\"Index\", FRQ, AMP) VALUES (1, 50, 1.9)"));
         ASSERT_TRUE(db.execute("INSERT INTO \"BOMSET 2\" (\"Index\", FRQ, AMP) VALUES (2, 60, 9)"));
     }
-    chart::StandardsPage page;
+    startup::StandardsPage page;
     page.FillGrid();
     page.KRPBOMGrid->setRow(1);
     page.BOMSet_Click(2);

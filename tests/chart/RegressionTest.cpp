@@ -3,8 +3,8 @@
 // and the chart's grid, points and lines on recording surfaces.
 
 #include "chart/ChartMapping.h"
-#include "quillon/chart/Regression.h"
-#include "quillon/chart/RegressionChart.h"
+#include "chart/Regression.h"
+#include "chart/RegressionChart.h"
 
 #include "platform/draw/RecordingSurface.h"
 #include "platform/vb/ShownNumber.h"

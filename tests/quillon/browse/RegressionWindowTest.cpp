@@ -7,7 +7,7 @@
 
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
-#include "quillon/chart/RgrFile.h"
+#include "chart/RgrFile.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "tests/support/DialogCheck.h"

@@ -2,7 +2,7 @@
 // the regression chart and the regression grid), the switch between them,
 // and the regression grid's commands and cell events. The fit, the grid's
 // rules, the files and the drawings are window-free: Regression,
-// RegressionGrid, RgrFile and RegressionChart in this folder.
+// RegressionGrid, RgrFile and RegressionChart in the chart library (chart/).
 
 #include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/KRPPresentVX300.h"
@@ -10,9 +10,9 @@
 #include "quillon/browse/EventDrawing.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
 #include "quillon/browse/ui/WindowSurfaces.h"
-#include "quillon/chart/RegressionChart.h"
-#include "quillon/chart/RegressionGrid.h"
-#include "quillon/chart/RgrFile.h"
+#include "chart/RegressionChart.h"
+#include "chart/RegressionGrid.h"
+#include "chart/RgrFile.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"

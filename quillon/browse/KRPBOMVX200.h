@@ -5,9 +5,9 @@
 // event's file units. Everything is drawn while it loads; it unloads itself
 // when it loses activation.
 
-#include "quillon/chart/ui/ChartControls.h"
+#include "quillon/browse/ui/ChartControls.h"
 
-class KRPBOMVX200 : public chart::StandardsChartWindow {
+class KRPBOMVX200 : public browse::StandardsChartWindow {
     Q_OBJECT
 public:
     KRPBOMVX200();

@@ -1,8 +1,8 @@
 // The regression grid's rules and its .RGR files: round trips, faulty files,
 // the add, remove and clear commands, mark clicks and typed keys.
 
-#include "quillon/chart/RegressionGrid.h"
-#include "quillon/chart/RgrFile.h"
+#include "chart/RegressionGrid.h"
+#include "chart/RgrFile.h"
 
 #include "common/Texts.h"
 

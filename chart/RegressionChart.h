@@ -9,7 +9,7 @@
 // the velocities are named in mm/s at their lines when the velocity factor
 // is not 1.
 
-#include "quillon/chart/Regression.h"
+#include "chart/Regression.h"
 
 #include "platform/draw/Surface.h"
 

@@ -6,7 +6,7 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "chart/StandardsChart.h"
-#include "quillon/chart/ui/ChartControls.h"
+#include "quillon/browse/ui/ChartControls.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
@@ -26,7 +26,7 @@ constexpr std::array<double, 3> StripVLefts = {0, 3720, 7440};
 constexpr std::array<double, 3> StripVWidths = {570, 567, 570};
 constexpr std::array<double, 3> StripHLefts = {720, 4440, 8160};
 constexpr std::array<int, 3> ChannelNames = {1192, 1194, 1193};  // radial, vertical, transverse
-const chart::TwipsRect ChartInFrame{120, 240, 2775, 2625};
+const browse::TwipsRect ChartInFrame{120, 240, 2775, 2625};
 
 chart::ValueScale curveScale() { return chart::curveScale(common::Settings_Cache.Units, 0.01); }
 
@@ -34,20 +34,20 @@ chart::ValueScale curveScale() { return chart::curveScale(common::Settings_Cache
 
 void KRPPresentVX300::buildStandardsChart()
 {
-    Label1 = chart::makeLabel(BOMPIC, QStringLiteral("Label1"), {3960, 240, 3735, 375}, LoadResString(1198));
-    Label2 = chart::makeLabel(BOMPIC, QStringLiteral("Label2"), {1440, 480, 8775, 1095}, QString());
-    picIndia = chart::makeStripPicture(BOMPIC, QStringLiteral("picIndia"), {1080, 360, 1935, 615});
+    Label1 = browse::makeLabel(BOMPIC, QStringLiteral("Label1"), {3960, 240, 3735, 375}, LoadResString(1198));
+    Label2 = browse::makeLabel(BOMPIC, QStringLiteral("Label2"), {1440, 480, 8775, 1095}, QString());
+    picIndia = browse::makeStripPicture(BOMPIC, QStringLiteral("picIndia"), {1080, 360, 1935, 615});
     picIndia->hide();
     const std::array<QPointer<ui::PictureBox>*, 3> charts{&RBOM, &VBOM, &TBOM};
     const char* chartNames[3] = {"RBOM", "VBOM", "TBOM"};
     for (std::size_t i = 0; i < 3; ++i) {
-        BOMFrame[i] = chart::makeFrame(BOMPIC, QStringLiteral("BOMFrame"), {ChartLefts[i], 1320, 3015, 3015});
-        *charts[i] = chart::makeChartPicture(BOMFrame[i], QString::fromLatin1(chartNames[i]), ChartInFrame,
-                                             chart::BrowserChartHeight);
-        PictureV[i] = chart::makeStripPicture(BOMPIC, QStringLiteral("PictureV"), {StripVLefts[i], 1680, StripVWidths[i], 2522});
-        PictureH[i] = chart::makeStripPicture(BOMPIC, QStringLiteral("PictureH"), {StripHLefts[i], 4320, 2895, 255});
-        Label3[i] = chart::makeLabel(BOMPIC, QStringLiteral("Label3"), {ChartLefts[i], 4560, 3015, 255},
-                                     browse::frequencyAxisCaption());
+        BOMFrame[i] = browse::makeFrame(BOMPIC, QStringLiteral("BOMFrame"), {ChartLefts[i], 1320, 3015, 3015});
+        *charts[i] = browse::makeChartPicture(BOMFrame[i], QString::fromLatin1(chartNames[i]), ChartInFrame,
+                                              chart::BrowserChartHeight);
+        PictureV[i] = browse::makeStripPicture(BOMPIC, QStringLiteral("PictureV"), {StripVLefts[i], 1680, StripVWidths[i], 2522});
+        PictureH[i] = browse::makeStripPicture(BOMPIC, QStringLiteral("PictureH"), {StripHLefts[i], 4320, 2895, 255});
+        Label3[i] = browse::makeLabel(BOMPIC, QStringLiteral("Label3"), {ChartLefts[i], 4560, 3015, 255},
+                                      browse::frequencyAxisCaption());
         for (QObject* o : {static_cast<QObject*>(BOMFrame[i]), static_cast<QObject*>(PictureV[i].data()),
                            static_cast<QObject*>(PictureH[i].data()), static_cast<QObject*>(Label3[i].data())})
             o->setProperty("Index", int(i));
@@ -82,7 +82,7 @@ void KRPPresentVX300::DrawSpecs2()
 
 void KRPPresentVX300::DrawDenote()
 {
-    const chart::LabelInputs in = chart::eventLabelInputs();
+    const chart::LabelInputs in = browse::eventLabelInputs();
     const QString unit = chart::captionUnit(chart::ChartVariant::Browser, in);
     for (std::size_t i = 0; i < 3; ++i) {
         BOMFrame[i]->setTitle(LoadResString(ChannelNames[i]) + unit);

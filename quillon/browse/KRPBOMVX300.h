@@ -4,9 +4,9 @@
 // memory and the settings; it unloads itself when it loses activation, so
 // every showing draws the event then in memory.
 
-#include "quillon/chart/ui/ChartControls.h"
+#include "quillon/browse/ui/ChartControls.h"
 
-class KRPBOMVX300 : public chart::StandardsChartWindow {
+class KRPBOMVX300 : public browse::StandardsChartWindow {
     Q_OBJECT
 public:
     KRPBOMVX300();

@@ -1,4 +1,4 @@
-#include "quillon/chart/KRPBOMVX200.h"
+#include "quillon/browse/KRPBOMVX200.h"
 
 #include "quillon/browse/BrowserCaptions.h"
 
@@ -7,10 +7,10 @@
 
 namespace {
 
-const chart::ChartWindowDesign &vx200ChartDesign()
+const browse::ChartWindowDesign &vx200ChartDesign()
 {
-    static const chart::ChartWindowDesign d = [] {
-        chart::ChartWindowDesign d;
+    static const browse::ChartWindowDesign d = [] {
+        browse::ChartWindowDesign d;
         d.clientWidth = 11220;
         d.clientHeight = 5730;
         d.label1 = {3840, 480, 3735, 375};
@@ -45,7 +45,7 @@ void KRPBOMVX200::Form_Load()
     DrawFRQAMP();
     DrawSpecs();
     DrawDenote();
-    const chart::ScanCharts c = charts();
+    const browse::ScanCharts c = charts();
     for (const chart::ChannelPlot &p : chart::ChannelPlots)
         chart::drawPoints(*c.of(p.channel), chart::vx200EventPoints(p.channel), AsStored, p.colour);
 }

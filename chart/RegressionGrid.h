@@ -5,8 +5,8 @@
 // The window reads its grid and count box into a RegressionGrid, applies a
 // command and writes the result back.
 
-#include "quillon/chart/Regression.h"
-#include "quillon/chart/RgrFile.h"
+#include "chart/Regression.h"
+#include "chart/RgrFile.h"
 
 #include <QString>
 

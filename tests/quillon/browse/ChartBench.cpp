@@ -7,7 +7,7 @@
 //    inserts executed directly in one transaction: aim at most 1.5 times.
 // Run by hand; never a test.
 
-#include "quillon/chart/KRPBOMVX300.h"
+#include "quillon/browse/KRPBOMVX300.h"
 #include "chart/StandardsDb.h"
 
 #include "platform/app/NumericLocale.h"

@@ -1,4 +1,4 @@
-#include "quillon/chart/ui/ChartControls.h"
+#include "quillon/browse/ui/ChartControls.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -6,7 +6,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowLook.h"
 
-namespace chart {
+namespace browse {
 
 void placeInTwips(QWidget *w, const TwipsRect &r)
 {
@@ -20,7 +20,7 @@ ui::PictureBox *makeChartPicture(QWidget *parent, const QString &name, const Twi
     ui::PictureBox *p = makeStripPicture(parent, name, r);
     p->setBackColor(0xFFFFFF);
     p->Cls();
-    p->setScaleWidth(ChartScaleWidth);
+    p->setScaleWidth(chart::ChartScaleWidth);
     p->setScaleHeight(scaleHeight);
     return p;
 }
@@ -94,14 +94,14 @@ void StandardsChartWindow::Form_Deactivate()
 void StandardsChartWindow::DrawFRQAMP()
 {
     for (ui::PictureBox *c : {RBOM.data(), VBOM.data(), TBOM.data()})
-        drawGrid(*c);
+        chart::drawGrid(*c);
 }
 
-void StandardsChartWindow::drawOnCharts(const std::vector<CurveSegment> &segments,
-                                        const ValueScale &scale, draw::Color colour, int style)
+void StandardsChartWindow::drawOnCharts(const std::vector<chart::CurveSegment> &segments,
+                                        const chart::ValueScale &scale, draw::Color colour, int style)
 {
     for (ui::PictureBox *c : {RBOM.data(), TBOM.data(), VBOM.data()})
-        drawSegments(*c, segments, scale, colour, style);
+        chart::drawSegments(*c, segments, scale, colour, style);
 }
 
 void StandardsChartWindow::setEventCaption()
@@ -111,9 +111,9 @@ void StandardsChartWindow::setEventCaption()
                + QStringLiteral(" ") + h.Event_Number + QStringLiteral(" / ") + h.Serial_Text);
 }
 
-LabelInputs eventLabelInputs()
+chart::LabelInputs eventLabelInputs()
 {
     return {common::Settings_Cache.Units, common::Event_Header.Sample_Kind, common::Unit_Factors.Vel_Factor, {}};
 }
 
-}  // namespace chart
+}  // namespace browse

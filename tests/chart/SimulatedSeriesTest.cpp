@@ -1,7 +1,7 @@
 // The simulator's events, read back by the event reader, make a regression
 // that succeeds, and its bar-graph events end after they start.
 
-#include "quillon/chart/Regression.h"
+#include "chart/Regression.h"
 #include "sim/SimEvents.h"
 
 #include "common/EventRecord.h"

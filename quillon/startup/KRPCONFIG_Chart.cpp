@@ -1,7 +1,7 @@
 // The settings window's small standards chart, drawn by its standards page.
 #include "quillon/startup/KRPCONFIG.h"
 
-#include "quillon/chart/StandardsPage.h"
+#include "quillon/startup/StandardsPage.h"
 
 void KRPCONFIG::DrawFRQAMP() { StandardsPage->DrawFRQAMP(); }
 

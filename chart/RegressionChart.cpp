@@ -1,4 +1,4 @@
-#include "quillon/chart/RegressionChart.h"
+#include "chart/RegressionChart.h"
 
 #include "chart/ChartMapping.h"
 #include "chart/StandardsChart.h"
@@ -13,7 +13,8 @@ namespace chart {
 
 namespace {
 
-constexpr double TickShare = 0.02;      // ticks: the last 2 % of the height, the first 2 % of the width
+// ticks: the last 2 % of the height, the first 2 % of the width
+constexpr double RegressionTickShare = 0.02;
 constexpr double StripOffset = 2;       // twips from the strip's edge to its numbers
 constexpr double LastDistanceAt = 600;  // the number of S = 1000 stands at 600, inside the strip
 constexpr double LowestVelocityAt = 0.014;  // the number of V = 0.01, lifted off the bottom edge
@@ -73,7 +74,7 @@ void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance, dra
     // Vertical lines at S = 2 .. 1000, ticks at the bottom edge.
     for (double S : decadeSteps(0, 3)) {
         chart.Line(m.x(S), 0, m.x(S), H, RegressionGridGrey);
-        chart.Line(m.x(S), (1 - TickShare) * H, m.x(S), H, draw::vbBlack);
+        chart.Line(m.x(S), (1 - RegressionTickShare) * H, m.x(S), H, draw::vbBlack);
     }
     // Horizontal lines at V = 0.01 .. 90, ticks at the left edge; the top
     // edge (100) has none.
@@ -83,7 +84,7 @@ void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance, dra
             velocities.push_back(V);
     for (double V : velocities) {
         chart.Line(0, m.y(V), W, m.y(V), RegressionGridGrey);
-        chart.Line(0, m.y(V), TickShare * W, m.y(V), draw::vbBlack);
+        chart.Line(0, m.y(V), RegressionTickShare * W, m.y(V), draw::vbBlack);
     }
     chart.setForeColor(draw::vbBlack);
 

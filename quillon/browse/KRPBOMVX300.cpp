@@ -1,4 +1,4 @@
-#include "quillon/chart/KRPBOMVX300.h"
+#include "quillon/browse/KRPBOMVX300.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -8,10 +8,10 @@ using common::LoadResString;
 
 namespace {
 
-const chart::ChartWindowDesign &vx300ChartDesign()
+const browse::ChartWindowDesign &vx300ChartDesign()
 {
-    static const chart::ChartWindowDesign d = [] {
-        chart::ChartWindowDesign d;
+    static const browse::ChartWindowDesign d = [] {
+        browse::ChartWindowDesign d;
         d.clientWidth = 11310;
         d.clientHeight = 5730;
         d.label1 = {1320, 480, 9015, 375};
@@ -67,7 +67,7 @@ void KRPBOMVX300::drawCurves(chart::CurveRule rule)
 
 void KRPBOMVX300::DrawDenote()
 {
-    const chart::LabelInputs in = chart::eventLabelInputs();
+    const chart::LabelInputs in = browse::eventLabelInputs();
     const QString unit = chart::captionUnit(chart::ChartVariant::Vx300Window, in);
     Frame1->setTitle(LoadResString(1192) + unit);
     Frame2->setTitle(LoadResString(1194) + unit);

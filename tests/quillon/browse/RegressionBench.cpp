@@ -6,7 +6,7 @@
 // Each figure is printed beside its reference. Run by hand; never a test.
 
 #include "platform/app/NumericLocale.h"
-#include "quillon/chart/Regression.h"
+#include "chart/Regression.h"
 
 #include "tests/quillon/browse/BenchSupport.h"
 

@@ -22,7 +22,7 @@
 
 #include <array>
 
-namespace chart {
+namespace browse {
 
 struct TwipsRect {
     double left = 0, top = 0, width = 0, height = 0;
@@ -30,7 +30,7 @@ struct TwipsRect {
 
 void placeInTwips(QWidget *w, const TwipsRect &r);
 
-// A chart: white, persistent image, user scale ChartScaleWidth x scaleHeight.
+// A chart: white, persistent image, user scale chart::ChartScaleWidth x scaleHeight.
 ui::PictureBox *makeChartPicture(QWidget *parent, const QString &name, const TwipsRect &r,
                                  double scaleHeight);
 // A label strip in twips.
@@ -46,7 +46,10 @@ QFont sansFont(double points, bool bold = false);
 // The three charts in scan order (radial, transverse, vertical).
 struct ScanCharts {
     ui::PictureBox *R, *T, *V;
-    ui::PictureBox *of(EventChannel c) const { return c == EventChannel::R ? R : c == EventChannel::T ? T : V; }
+    ui::PictureBox *of(chart::EventChannel c) const
+    {
+        return c == chart::EventChannel::R ? R : c == chart::EventChannel::T ? T : V;
+    }
 };
 
 // Where a chart window's controls stand.
@@ -56,7 +59,7 @@ struct ChartWindowDesign {
     std::array<TwipsRect, 3> frames;       // radial, vertical, transverse
     TwipsRect chartInFrame;
     std::array<TwipsRect, 3> stripsV, stripsH;
-    double chartScaleHeight = BrowserChartHeight;
+    double chartScaleHeight = chart::BrowserChartHeight;
 };
 
 class StandardsChartWindow : public ui::Form {
@@ -77,8 +80,8 @@ protected:
 
     ScanCharts charts() const { return {RBOM, TBOM, VBOM}; }
     // Segments in red on the three charts.
-    void drawOnCharts(const std::vector<CurveSegment> &segments, const ValueScale &scale,
-                      draw::Color colour = Red, int style = draw::vbSolid);
+    void drawOnCharts(const std::vector<chart::CurveSegment> &segments, const chart::ValueScale &scale,
+                      draw::Color colour = chart::Red, int style = draw::vbSolid);
     // The window's caption: "Frequency Plot Event # n / serial".
     void setEventCaption();
 
@@ -87,6 +90,6 @@ private:
 };
 
 // The label inputs of the event in memory: Units, its sample kind and velocity factor.
-LabelInputs eventLabelInputs();
+chart::LabelInputs eventLabelInputs();
 
-}  // namespace chart
+}  // namespace browse

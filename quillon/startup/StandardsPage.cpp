@@ -1,8 +1,8 @@
-#include "quillon/chart/StandardsPage.h"
+#include "quillon/startup/StandardsPage.h"
 
 #include "chart/StandardsChart.h"
 #include "chart/StandardsDb.h"
-#include "quillon/chart/ui/ChartControls.h"
+#include "quillon/browse/ui/ChartControls.h"
 #include "quillon/startup/KRPDataBind.h"
 #include "common/Texts.h"
 
@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace chart {
+namespace startup {
 
 namespace {
 constexpr long SelectedColor = draw::LightBlue;
@@ -51,7 +51,7 @@ bool isLineCount(const QString &answer)
     if (!vb::IsNumericShown(answer))
         return false;
     const double k = vb::ValShown(answer);
-    return k == std::floor(k) && k >= 1 && k <= LineTableCount;
+    return k == std::floor(k) && k >= 1 && k <= chart::LineTableCount;
 }
 } // namespace
 
@@ -87,15 +87,16 @@ StandardsPage::StandardsPage(QWidget *parent) : QWidget(parent)
 // The frame stands over the grid at its design place, hidden until shown.
 void StandardsPage::buildChartFrame()
 {
-    BOMFrame = makeFrame(this, QStringLiteral("BOMFrame"), {2160, 1200, 5055, 3495});
-    BOMLabel = makeLabel(BOMFrame, QStringLiteral("BOMLabel"), {240, 240, 4095, 255}, QString());
-    BOMPIC = makeChartPicture(BOMFrame, QStringLiteral("BOMPIC"), {360, 600, 4335, 2535}, SettingsChartHeight);
-    PictureH = makeStripPicture(BOMFrame, QStringLiteral("PictureH"), {360, 3120, 4455, 255});
-    PictureV = makeStripPicture(BOMFrame, QStringLiteral("PictureV"), {0, 480, 375, 2775});
+    BOMFrame = browse::makeFrame(this, QStringLiteral("BOMFrame"), {2160, 1200, 5055, 3495});
+    BOMLabel = browse::makeLabel(BOMFrame, QStringLiteral("BOMLabel"), {240, 240, 4095, 255}, QString());
+    BOMPIC = browse::makeChartPicture(BOMFrame, QStringLiteral("BOMPIC"), {360, 600, 4335, 2535},
+                                      chart::SettingsChartHeight);
+    PictureH = browse::makeStripPicture(BOMFrame, QStringLiteral("PictureH"), {360, 3120, 4455, 255});
+    PictureV = browse::makeStripPicture(BOMFrame, QStringLiteral("PictureV"), {0, 480, 375, 2775});
     for (QWidget *w : {static_cast<QWidget *>(BOMFrame.data()), static_cast<QWidget *>(BOMLabel.data()),
                        static_cast<QWidget *>(BOMPIC.data()), static_cast<QWidget *>(PictureH.data()),
                        static_cast<QWidget *>(PictureV.data())})
-        w->setFont(sansFont(8.25));
+        w->setFont(browse::sansFont(8.25));
     for (draw::Surface *strip : {static_cast<draw::Surface *>(PictureH.data()), static_cast<draw::Surface *>(PictureV.data())})
         strip->setFontName(QStringLiteral("Liberation Sans"));
     BOMFrame->setVisible(false);
@@ -144,16 +145,16 @@ void StandardsPage::FillGrid()
     KRPBOMGrid->setColAlignment(0, ui::flexAlignCenterCenter);
     platform::db::Database db;
     QString error;
-    std::vector<StandardRow> rows;
-    if (openStandardsDb(db, &error))
-        rows = readStandardRows(db, &error);
+    std::vector<chart::StandardRow> rows;
+    if (chart::openStandardsDb(db, &error))
+        rows = chart::readStandardRows(db, &error);
     if (!error.isEmpty()) {
         reportUnreadable(error);
         return;
     }
     KRPBOMGrid->setRows(int(rows.size()) + 1);
     for (int row = 1; row <= int(rows.size()); ++row) {
-        const StandardRow &r = rows[std::size_t(row - 1)];
+        const chart::StandardRow &r = rows[std::size_t(row - 1)];
         const QString cells[Columns] = {vb::CStr(double(r.bomdex)), r.key, r.title, vb::CStr(r.sfrq),
                                         vb::CStr(r.efrq)};
         for (int c = 0; c < Columns; ++c)
@@ -185,7 +186,7 @@ void StandardsPage::BOMSet_Click(int line)
     const int row = KRPBOMGrid->Row();
     if (row < 1 || row >= KRPBOMGrid->Rows())
         return;
-    GetGridData(lineTableName(line), vb::Val(KRPBOMGrid->TextMatrix(row, 0)));
+    GetGridData(chart::lineTableName(line), vb::Val(KRPBOMGrid->TextMatrix(row, 0)));
 }
 
 void StandardsPage::GetGridData(const QString &lineTable, double index)
@@ -207,19 +208,21 @@ void StandardsPage::DrawFRQAMP()
     BOMPIC->setDrawStyle(draw::vbSolid);
     PictureH->Cls();
     PictureV->Cls();
-    drawFrequencyLabels(*PictureH, ChartVariant::SettingsPage);
-    drawValueLabels(*PictureV, ChartVariant::SettingsPage, {common::Settings_Cache.Units, 0, 1, {}});
-    drawGrid(*BOMPIC);
+    chart::drawFrequencyLabels(*PictureH, chart::ChartVariant::SettingsPage);
+    chart::drawValueLabels(*PictureV, chart::ChartVariant::SettingsPage,
+                           {common::Settings_Cache.Units, 0, 1, {}});
+    chart::drawGrid(*BOMPIC);
 }
 
 void StandardsPage::DrawSpec(double index)
 {
-    BOMPIC->setForeColor(Red);
+    BOMPIC->setForeColor(chart::Red);
     const int bomdex = int(index);
-    const StandardCurves curves = readStandardCurvesByIndex(bomdex);
+    const chart::StandardCurves curves = chart::readStandardCurvesByIndex(bomdex);
     if (curves.lookup.found())
         BOMLabel->setText(QStringLiteral("Vel. vs. Frq - ") + curves.lookup.standard.title);
-    drawSegments(*BOMPIC, ordinaryCurves(curves.tables, bomdex), curveScale(common::Settings_Cache.Units), Red);
+    chart::drawSegments(*BOMPIC, chart::ordinaryCurves(curves.tables, bomdex),
+                        chart::curveScale(common::Settings_Cache.Units), chart::Red);
 }
 
 void StandardsPage::redrawChart()
@@ -270,7 +273,8 @@ void StandardsPage::reportUnreadable(const QString &reason)
     if (unreadableReported_)
         return;
     unreadableReported_ = true;
-    ui::MsgBox(common::LoadResString(UnreadableDatabaseText).arg(standardsDbPath()) + NewLine + reason,
+    ui::MsgBox(common::LoadResString(UnreadableDatabaseText).arg(chart::standardsDbPath()) + NewLine
+                   + reason,
                ui::vbOKOnly, common::LoadResString(1263));
 }
 
@@ -284,23 +288,23 @@ void StandardsPage::AddBOM_Click()
 {
     platform::db::Database db;
     QString error;
-    if (!openStandardsDb(db, &error)) {
+    if (!chart::openStandardsDb(db, &error)) {
         reportDatabaseFailure(error);
         return;
     }
-    const std::vector<StandardRow> existing = readStandardRows(db, &error);
+    const std::vector<chart::StandardRow> existing = chart::readStandardRows(db, &error);
     if (!error.isEmpty()) {
         reportDatabaseFailure(error);  // nothing asked that could not be stored
         return;
     }
     std::vector<int> indices;
     std::vector<QString> keys;
-    for (const StandardRow &r : existing) {
+    for (const chart::StandardRow &r : existing) {
         indices.push_back(r.bomdex);
         keys.push_back(r.key);
     }
-    StandardRow row;
-    row.bomdex = allocateIndex(std::move(indices));
+    chart::StandardRow row;
+    row.bomdex = chart::allocateIndex(std::move(indices));
     const QString title = common::LoadResString(1402) + QString::number(row.bomdex);
     // A key another standard has could never be chosen: the first row wins.
     row.key = askUntil(common::LoadResString(1401), title, QString(), [&](const QString &key) {
@@ -319,7 +323,7 @@ void StandardsPage::AddBOM_Click()
                                  + vb::CStrShown(row.efrq);
     if (ui::MsgBox(confirmation, ui::vbOKCancel, common::LoadResString(1224)) != ui::vbOK)
         return;
-    if (!addStandard(db, row, lines, &error))
+    if (!chart::addStandard(db, row, lines, &error))
         reportDatabaseFailure(error);
     db.close();
     FillGrid();
@@ -332,20 +336,20 @@ void StandardsPage::DelBOM_Click()
     const int index = int(vb::Val(KRPBOMGrid->TextMatrix(Selected_Standard_Row, 0)));
     platform::db::Database db;
     QString error;
-    if (!openStandardsDb(db, &error)) {
+    if (!chart::openStandardsDb(db, &error)) {
         reportDatabaseFailure(error);
         return;
     }
-    const std::optional<StandardRow> row = findStandardByIndex(db, index);
+    const std::optional<chart::StandardRow> row = chart::findStandardByIndex(db, index);
     const QString key = row ? row->key : KRPBOMGrid->TextMatrix(Selected_Standard_Row, 1);
     const QString question = common::LoadResString(1097) + QStringLiteral(": ") + key + QStringLiteral(" ")
                              + common::LoadResString(1405);
     if (ui::MsgBox(question, ui::vbOKCancel, common::LoadResString(1224)) != ui::vbOK)
         return;
-    if (!deleteStandard(db, index, &error))
+    if (!chart::deleteStandard(db, index, &error))
         reportDatabaseFailure(error);
     db.close();
     FillGrid();
 }
 
-} // namespace chart
+} // namespace startup

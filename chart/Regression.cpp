@@ -1,4 +1,4 @@
-#include "quillon/chart/Regression.h"
+#include "chart/Regression.h"
 
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"

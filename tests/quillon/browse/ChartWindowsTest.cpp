@@ -5,10 +5,10 @@
 
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
-#include "quillon/chart/KRPBOMVX200.h"
-#include "quillon/chart/KRPBOMVX300.h"
+#include "quillon/browse/KRPBOMVX200.h"
+#include "quillon/browse/KRPBOMVX300.h"
 #include "chart/StandardsDb.h"
-#include "quillon/chart/StandardsPage.h"
+#include "quillon/startup/StandardsPage.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/Texts.h"
@@ -204,7 +204,7 @@ TEST_F(ChartWindows, Vx200WindowScansItsOwnHalfCycles)
 
 TEST_F(ChartWindows, EditorAddsReAsksAndConfirms)
 {
-    chart::StandardsPage page;
+    startup::StandardsPage page;
     page.FillGrid();
     ASSERT_EQ(page.KRPBOMGrid->Rows(), 5);
     // The taken key, the letters and the fourth line are each refused once
@@ -258,7 +258,7 @@ TEST_F(ChartWindows, EditorAddsReAsksAndConfirms)
 TEST_F(ChartWindows, EditorReadsFrequenciesTypedWithTheUsersComma)
 {
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
-    chart::StandardsPage page;
+    startup::StandardsPage page;
     page.FillGrid();
     for (const char *answer : {"NEW", "New standard", "2,5", "7.5", "1"})
         testsupport::answerText(QString::fromUtf8(answer));
@@ -274,7 +274,7 @@ TEST_F(ChartWindows, EditorReadsFrequenciesTypedWithTheUsersComma)
 TEST_F(ChartWindows, EditorDeletesTheSelectedStandardInGerman)
 {
     common::setTableLanguage(common::Language::German);
-    chart::StandardsPage page;
+    startup::StandardsPage page;
     page.FillGrid();
     page.KRPBOMGrid->setRow(2);
     page.KRPBOMGrid_Click();
@@ -344,7 +344,7 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
         c.damage();
         testsupport::clearMessages();
         testsupport::answerButton(ui::vbOK);
-        chart::StandardsPage page;
+        startup::StandardsPage page;
         page.FillGrid();
         holder.close();
         EXPECT_EQ(page.KRPBOMGrid->Rows(), 1);
@@ -364,7 +364,7 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
     common::setTableLanguage(common::Language::German);
     testsupport::clearMessages();
     testsupport::answerButton(ui::vbOK);
-    chart::StandardsPage page;
+    startup::StandardsPage page;
     page.show();
     page.FillGrid();
     page.FillGrid();
@@ -388,7 +388,7 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
 TEST_F(ChartWindows, SmallChartShowsTheSelectedStandardAndHidesOnClick)
 {
     common::Settings_Cache.Units = QStringLiteral("MM");
-    chart::StandardsPage page;
+    startup::StandardsPage page;
     page.resize(9000 / 15, 6000 / 15);
     page.show();
     page.FillGrid();

@@ -21,7 +21,7 @@ class FlexGrid;
 class PictureBox;
 }
 
-namespace chart {
+namespace startup {
 
 class StandardsPage : public QWidget {
     Q_OBJECT
@@ -72,4 +72,4 @@ private:
     bool unreadableReported_ = false;
 };
 
-} // namespace chart
+} // namespace startup

@@ -1,4 +1,4 @@
-#include "quillon/chart/RegressionGrid.h"
+#include "chart/RegressionGrid.h"
 
 #include "chart/ChartMapping.h"
 

@@ -1,4 +1,4 @@
-#include "quillon/chart/RgrFile.h"
+#include "chart/RgrFile.h"
 
 #include "platform/fs/Files.h"
 
@@ -23,7 +23,7 @@ bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); 
 
 // The fields of one line; none when a quoted field is not closed or text
 // follows its closing quote.
-std::optional<std::vector<QString>> lineFields(const QString &line)
+std::optional<std::vector<QString>> rgrLineFields(const QString &line)
 {
     std::vector<QString> fields;
     qsizetype i = 0;
@@ -91,7 +91,7 @@ RgrParse parseRgr(const QByteArray &bytes)
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        const auto fields = lineFields(line);
+        const auto fields = rgrLineFields(line);
         if (!fields || fields->size() != std::size_t(RgrFields)) {
             result.badLine = int(number) + 1;
             return result;
