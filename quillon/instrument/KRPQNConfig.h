@@ -287,6 +287,11 @@ private:
     instrumentcfg::ChangeMarks changeMarks() const;
     void setChangeMarks(const instrumentcfg::ChangeMarks& marks);
     bool dispatchEvent(QObject* watched, QEvent* event);
+    // The filter's handlers by event (KRPQNConfig_Handlers.cpp).
+    bool keyPressed(QObject* target, int key);
+    void focusEntered(QObject* target, int index);
+    void focusLeft(QObject* target, int index);
+    void levelBoxLeft(QWidget* box, bool seismic, int index);
 
     // Reading (KRPQNConfig_Read.cpp): the read runs over its view.
     class ReadView;
