@@ -24,7 +24,7 @@ public:
     // Clears (false) or raises (true) the dialogue's abort.
     virtual void setAborted(bool stopped) = 0;
     // A box the user confirms: the text, its title.
-    virtual void showFailure(const QString& text, const QString& title) = 0;
+    virtual void showFailure(const QString &text, const QString &title) = 0;
     // The link window's status goes away.
     virtual void hideLinkWindow() = 0;
 };
@@ -32,7 +32,7 @@ public:
 // The unlock that opens each run, with any earlier abort cleared: a refused
 // or unanswered unlock that nobody stopped is shown as a failure and stops
 // the dialogue. True when the run may go on.
-bool unlockOrStop(UnlockView& view);
+bool unlockOrStop(UnlockView &view);
 
 class SummaryView : public UnlockView {
 public:
@@ -40,7 +40,7 @@ public:
     // reply as hex text, or the view stopped the dialogue.
     virtual void requestSummary() = 0;
     // The summary's rows, the model and the event count on the window.
-    virtual void showSummary(const Summary& summary) = 0;
+    virtual void showSummary(const Summary &summary) = 0;
     // The instrument's clock is read and shown, or the window says it is not shown.
     virtual void readClock() = 0;
     virtual void showClockNotShown() = 0;
@@ -50,7 +50,7 @@ public:
 
 // Unlocks and lists the instrument's events; without a summary the dialogue
 // ends stopped. True when the summary is shown.
-bool unlockAndSummary(SummaryView& view);
+bool unlockAndSummary(SummaryView &view);
 
 // The configuration records in the order they are read.
 enum class ConfigPart { Main, Modem, Flash };
@@ -77,6 +77,6 @@ public:
 // Unlocks and reads the main record and, for an instrument that names its
 // firmware, the modem and flash records, each shown as it is accepted; a
 // record that fails its tries ends the reads.
-ReadEnd unlockAndConfig(ConfigReadView& view);
+ReadEnd unlockAndConfig(ConfigReadView &view);
 
 } // namespace vxlink

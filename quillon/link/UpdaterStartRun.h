@@ -30,21 +30,21 @@ public:
     virtual void pump() = 0;
 
     // A question answered OK (true) or Cancel.
-    virtual bool confirm(const QString& text, const QString& title) = 0;
+    virtual bool confirm(const QString &text, const QString &title) = 0;
     virtual void showIncompatibleFile() = 0;
-    virtual void showStatus(const QString& text) = 0;
+    virtual void showStatus(const QString &text) = 0;
     // The status box turns yellow and shows the text.
-    virtual void showBusyStatus(const QString& text) = 0;
+    virtual void showBusyStatus(const QString &text) = 0;
     // The dialogue starts: the communications frame goes, the status box turns yellow.
     virtual void beginSearch() = 0;
     // The instrument box shows the rate searched at, red: nothing found yet.
-    virtual void showSearchRate(const QString& rate) = 0;
+    virtual void showSearchRate(const QString &rate) = 0;
     // The window's state by its key ("FirmConf", "NoGraph", "Awake").
-    virtual void showState(const QString& key) = 0;
+    virtual void showState(const QString &key) = 0;
 
     // The link port closed and opened again as `number` with `settings`
     // and DTR off: null when it does not open.
-    virtual serial::CommPort* reopen(int number, const QString& settings) = 0;
+    virtual serial::CommPort *reopen(int number, const QString &settings) = 0;
     virtual void closePort() = 0;
     // The steps' link, time-out and progress.
     virtual instrument::upload::Session session() = 0;
@@ -63,6 +63,6 @@ inline constexpr int SearchPorts = 16, SearchRounds = 3;
 // Finds the VX300's boot loader on a port (each port that opens is probed
 // once a round; a VX400's banner ends the search as the wrong image), asks
 // it for the image's upload and sends the image once it prompts for the file.
-void startVx300Upload(Vx300StartView& view);
+void startVx300Upload(Vx300StartView &view);
 
 } // namespace vxlink

@@ -33,19 +33,21 @@ using vxsim::FaultKind;
 QString partName(vxlink::ConfigPart part)
 {
     switch (part) {
-    case vxlink::ConfigPart::Main: return QStringLiteral("main");
-    case vxlink::ConfigPart::Modem: return QStringLiteral("modem");
-    case vxlink::ConfigPart::Flash: return QStringLiteral("flash");
+    case vxlink::ConfigPart::Main:
+        return QStringLiteral("main");
+    case vxlink::ConfigPart::Modem:
+        return QStringLiteral("modem");
+    case vxlink::ConfigPart::Flash:
+        return QStringLiteral("flash");
     }
     return {};
 }
 
 // The unlock every view shares: the code the window would send, the abort as
 // the workbench's flag, and the boxes shown.
-template <class View>
-class RecordingUnlock : public View {
+template <class View> class RecordingUnlock : public View {
 public:
-    explicit RecordingUnlock(const vxlink::Line& line) : line_(line) {}
+    explicit RecordingUnlock(const vxlink::Line &line) : line_(line) {}
 
     bool unlock() override
     {
@@ -57,14 +59,17 @@ public:
     {
         common::Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No");
     }
-    void showFailure(const QString& text, const QString& title) override { boxes << title + QStringLiteral(" | ") + text; }
+    void showFailure(const QString &text, const QString &title) override
+    {
+        boxes << title + QStringLiteral(" | ") + text;
+    }
     void hideLinkWindow() override { calls << QStringLiteral("hide"); }
 
     QString code = QStringLiteral("6194");
     QStringList calls, boxes;
 
 protected:
-    const vxlink::Line& line_;
+    const vxlink::Line &line_;
 };
 
 class RecordingSummaryView : public RecordingUnlock<vxlink::SummaryView> {
@@ -75,10 +80,12 @@ public:
     {
         calls << QStringLiteral("summary");
         const vxlink::Outcome o = vxlink::exchange(line_, vxlink::quickSummaryRequest());
-        if (o.status == vxlink::Status::Ok) common::Receive_Buffer = o.reply;
-        else setAborted(true);
+        if (o.status == vxlink::Status::Ok)
+            common::Receive_Buffer = o.reply;
+        else
+            setAborted(true);
     }
-    void showSummary(const vxlink::Summary& s) override
+    void showSummary(const vxlink::Summary &s) override
     {
         calls << QStringLiteral("show");
         shown = s;
@@ -98,7 +105,7 @@ public:
     {
         calls << QStringLiteral("read ") + partName(part);
         const auto kind = part == vxlink::ConfigPart::Main    ? instrument::RecordKind::Main
-                        : part == vxlink::ConfigPart::Modem ? instrument::RecordKind::Modem
+                          : part == vxlink::ConfigPart::Modem ? instrument::RecordKind::Modem
                                                               : instrument::RecordKind::Flash;
         return instrument::readRecord(line_, kind, {}).outcome == instrument::ReadOutcome::Accepted;
     }
@@ -109,14 +116,21 @@ public:
             main = instrument::decodeMain(common::Receive_Buffer, instrument::Model::Vx300);
     }
     bool firmwareKnown() const override { return main && main->firmwareMajor != 0; }
-    void releaseCommands(bool enabled) override { calls << (enabled ? QStringLiteral("release") : QStringLiteral("keep disabled")); }
-    void showReadEnd(bool read) override { calls << (read ? QStringLiteral("read end") : QStringLiteral("failed end")); }
+    void releaseCommands(bool enabled) override
+    {
+        calls << (enabled ? QStringLiteral("release") : QStringLiteral("keep disabled"));
+    }
+    void showReadEnd(bool read) override
+    {
+        calls << (read ? QStringLiteral("read end") : QStringLiteral("failed end"));
+    }
     void showAborted() override { calls << QStringLiteral("aborted"); }
 
     std::optional<instrument::MainRecord> main;
 };
 
-const QString RefusedBox = QStringLiteral("Communications failed! | Unlocking instrument - PLEASE WAIT: failed!");
+const QString RefusedBox =
+    QStringLiteral("Communications failed! | Unlocking instrument - PLEASE WAIT: failed!");
 
 class UnlockRuns : public ::testing::Test, protected vxsim::HostLine {
 protected:
@@ -127,7 +141,7 @@ protected:
         common::Settings_Cache.DisplayTime = false;
         sim = std::make_unique<vxsim::SimSession>();
         server = sim->server.get();
-        server->with([&](vxsim::Instrument& in) {
+        server->with([&](vxsim::Instrument &in) {
             in.config.model = vxsim::Model::VX300;
             in.config.form = vxsim::Form::Binary;
             for (int n = 1; n <= 3; ++n) {
@@ -143,28 +157,30 @@ protected:
         sim->hostPort = [this] { return port.get(); };
         ASSERT_TRUE(sim->start());
         ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC")));
-        common::Abort_Flag = QStringLiteral("Yes");  // a stop left from before: the run clears it
+        common::Abort_Flag = QStringLiteral("Yes"); // a stop left from before: the run clears it
     }
 
     void TearDown() override
     {
         closeHostLine();
-        if (sim) sim->stop();
+        if (sim)
+            sim->stop();
     }
 
     QStringList mnemonicsHeard()
     {
-        return server->with([](vxsim::Instrument& in) {
+        return server->with([](vxsim::Instrument &in) {
             QStringList heard;
-            for (const auto& r : in.requests())
-                if (!r.mnemonic.empty() && (heard.isEmpty() || heard.last() != QString::fromStdString(r.mnemonic)))
+            for (const auto &r : in.requests())
+                if (!r.mnemonic.empty() &&
+                    (heard.isEmpty() || heard.last() != QString::fromStdString(r.mnemonic)))
                     heard << QString::fromStdString(r.mnemonic);
             return heard;
         });
     }
 
     std::unique_ptr<vxsim::SimSession> sim;
-    vxsim::PtyServer* server = nullptr;
+    vxsim::PtyServer *server = nullptr;
 };
 
 TEST_F(UnlockRuns, TheSummaryFollowsTheUnlockAndListsTheEventsThenTheClockSetting)
@@ -190,7 +206,7 @@ TEST_F(UnlockRuns, ARefusedUnlockIsShownAndNothingIsAskedFor)
 {
     for (bool summary : {true, false}) {
         SCOPED_TRACE(summary ? "summary" : "configuration");
-        server->with([](vxsim::Instrument& in) {
+        server->with([](vxsim::Instrument &in) {
             in.clearRecord();
             return 0;
         });
@@ -227,21 +243,23 @@ TEST_F(UnlockRuns, TheConfigurationReadsTheThreeRecordsInOrderAndShowsEach)
 {
     RecordingConfigView view(line);
     EXPECT_EQ(vxlink::unlockAndConfig(view), vxlink::ReadEnd::Read);
-    EXPECT_EQ(view.calls, QStringList({"unlock", "read main", "show main", "read modem", "show modem", "read flash",
-                                       "show flash", "release", "read end", "hide"}));
+    EXPECT_EQ(view.calls,
+              QStringList({"unlock", "read main", "show main", "read modem", "show modem",
+                           "read flash", "show flash", "release", "read end", "hide"}));
     EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DCM", "DMM", "GFS"}));
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
 }
 
 TEST_F(UnlockRuns, WithoutFirmwareOnlyTheMainRecordIsRead)
 {
-    server->with([](vxsim::Instrument& in) {
+    server->with([](vxsim::Instrument &in) {
         in.configuration().setFirmware(0, 9);
         return 0;
     });
     RecordingConfigView view(line);
     EXPECT_EQ(vxlink::unlockAndConfig(view), vxlink::ReadEnd::Read);
-    EXPECT_EQ(view.calls, QStringList({"unlock", "read main", "show main", "release", "read end", "hide"}));
+    EXPECT_EQ(view.calls,
+              QStringList({"unlock", "read main", "show main", "release", "read end", "hide"}));
 }
 
 TEST_F(UnlockRuns, ARecordThatFailsItsTriesEndsTheReadsAsFailed)
@@ -249,8 +267,8 @@ TEST_F(UnlockRuns, ARecordThatFailsItsTriesEndsTheReadsAsFailed)
     sim->addFault({.kind = FaultKind::WrongCrc, .mnemonic = "DMM", .times = -1});
     RecordingConfigView view(line);
     EXPECT_EQ(vxlink::unlockAndConfig(view), vxlink::ReadEnd::Failed);
-    EXPECT_EQ(view.calls, QStringList({"unlock", "read main", "show main", "read modem", "release", "failed end",
-                                       "hide"}));
+    EXPECT_EQ(view.calls, QStringList({"unlock", "read main", "show main", "read modem", "release",
+                                       "failed end", "hide"}));
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
 }
 

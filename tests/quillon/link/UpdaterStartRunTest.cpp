@@ -31,31 +31,33 @@ using vxsim::Vx400BootLoader;
 
 class RecordingStartView : public vxlink::Vx300StartView {
 public:
-    explicit RecordingStartView(serial::CommPort& host) : host_(host) {}
+    explicit RecordingStartView(serial::CommPort &host) : host_(host) {}
 
     QString imageType() const override { return type; }
     bool aborted() const override { return common::Abort_Flag == QLatin1String("Yes"); }
     void clearAbort() override { common::Abort_Flag = QStringLiteral("No"); }
     bool windowGone() const override { return false; }
     void pump() override {}
-    bool confirm(const QString& text, const QString&) override
+    bool confirm(const QString &text, const QString &) override
     {
         questions << text;
-        if (answers.empty()) return true;
+        if (answers.empty())
+            return true;
         const bool ok = answers.front();
         answers.pop_front();
         return ok;
     }
     void showIncompatibleFile() override { calls << QStringLiteral("incompatible"); }
-    void showStatus(const QString& text) override { statuses << text; }
-    void showBusyStatus(const QString& text) override { calls << QStringLiteral("busy ") + text; }
+    void showStatus(const QString &text) override { statuses << text; }
+    void showBusyStatus(const QString &text) override { calls << QStringLiteral("busy ") + text; }
     void beginSearch() override { calls << QStringLiteral("search"); }
-    void showSearchRate(const QString& rate) override { rates << rate; }
-    void showState(const QString& key) override { calls << QStringLiteral("state ") + key; }
-    serial::CommPort* reopen(int number, const QString& settings) override
+    void showSearchRate(const QString &rate) override { rates << rate; }
+    void showState(const QString &key) override { calls << QStringLiteral("state ") + key; }
+    serial::CommPort *reopen(int number, const QString &settings) override
     {
         host_.setPortOpen(false);
-        if (!host_.setCommPort(number) || !host_.setSettings(settings) || !host_.setPortOpen(true)) return nullptr;
+        if (!host_.setCommPort(number) || !host_.setSettings(settings) || !host_.setPortOpen(true))
+            return nullptr;
         host_.setDtr(false);
         opened.push_back(number);
         return &host_;
@@ -78,18 +80,18 @@ public:
     void sendImage() override { calls << QStringLiteral("send image"); }
 
     QString type = QStringLiteral("430");
-    std::deque<bool> answers;  // OK unless told otherwise
+    std::deque<bool> answers; // OK unless told otherwise
     QStringList questions, statuses, rates, calls;
     std::vector<int> opened;
     std::optional<up::Step> ended;
 
 private:
-    serial::CommPort& host_;
+    serial::CommPort &host_;
 };
 
 class UpdaterStartRun : public ::testing::Test {
 protected:
-    void SetUp() override { common::Abort_Flag = QStringLiteral("Yes"); }  // the run clears it
+    void SetUp() override { common::Abort_Flag = QStringLiteral("Yes"); } // the run clears it
     void TearDown() override
     {
         host.setPortOpen(false);
@@ -102,17 +104,19 @@ protected:
     void begin()
     {
         ASSERT_TRUE(ports->start());
-        clock.setSettle([this] { EXPECT_TRUE(ports->settle(&host)) << "a terminal did not settle"; });
+        clock.setSettle(
+            [this] { EXPECT_TRUE(ports->settle(&host)) << "a terminal did not settle"; });
         scoped = std::make_unique<platform::clock::ScopedClock>(clock);
     }
 
     // A powered VX300 boot loader on `port`, COM 1 silent before it.
-    void poweredVx300(int port, std::unique_ptr<Vx300BootLoader> loader = std::make_unique<Vx300BootLoader>())
+    void poweredVx300(int port,
+                      std::unique_ptr<Vx300BootLoader> loader = std::make_unique<Vx300BootLoader>())
     {
         ports->silent(1);
         ports->serve(port, std::move(loader));
         begin();
-        ports->with<Vx300BootLoader>(port, [](Vx300BootLoader& b) { b.powerOn(); });
+        ports->with<Vx300BootLoader>(port, [](Vx300BootLoader &b) { b.powerOn(); });
     }
 
     vxsim::SimClock clock;
@@ -133,13 +137,14 @@ TEST_F(UpdaterStartRun, TheBootLoaderIsFoundOnItsPortAndAskedForTheImagesUpload)
     poweredVx300(3);
     vxlink::startVx300Upload(view);
     EXPECT_EQ(view.questions, QStringList({LoadResString(1376), LoadResString(1379)}));
-    EXPECT_EQ(view.statuses, QStringList({LoadResString(1375), searching(1), searching(2), searching(3),
-                                          LoadResString(1383)}));
+    EXPECT_EQ(view.statuses, QStringList({LoadResString(1375), searching(1), searching(2),
+                                          searching(3), LoadResString(1383)}));
     EXPECT_EQ(view.rates, QStringList({"38400", "38400", "38400"}));
     EXPECT_EQ(view.opened, std::vector<int>({1, 3}));
-    EXPECT_EQ(view.calls, QStringList({"search", "state Awake", "time-out", "busy " + LoadResString(1384),
-                                       "send image"}));
-    EXPECT_EQ(ports->with<Vx300BootLoader>(3, [](Vx300BootLoader& b) { return b.choice(); }), '2');  // a 430 image
+    EXPECT_EQ(view.calls, QStringList({"search", "state Awake", "time-out",
+                                       "busy " + LoadResString(1384), "send image"}));
+    EXPECT_EQ(ports->with<Vx300BootLoader>(3, [](Vx300BootLoader &b) { return b.choice(); }),
+              '2'); // a 430 image
     EXPECT_TRUE(host.portOpen());
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
 }
@@ -171,8 +176,8 @@ TEST_F(UpdaterStartRun, AVx400BannerEndsTheSearchAsTheWrongImage)
 TEST_F(UpdaterStartRun, TheImageAndTheQuestionsStopTheStartBeforeAnythingIsSent)
 {
     struct Case {
-        const char* what;
-        const char* type;
+        const char *what;
+        const char *type;
         std::deque<bool> answers;
         QStringList calls;
         bool portOpen;
@@ -180,20 +185,24 @@ TEST_F(UpdaterStartRun, TheImageAndTheQuestionsStopTheStartBeforeAnythingIsSent)
         {"a VX400 image", "VX400B", {}, {"incompatible"}, false},
         {"no image accepted", "", {}, {"incompatible"}, false},
         {"not powered on", "MCORE", {false}, {"state FirmConf"}, false},
-        {"short of the point of no return", "MCORE", {true, false}, {"search", "state Awake", "state FirmConf"}, true},
+        {"short of the point of no return",
+         "MCORE",
+         {true, false},
+         {"search", "state Awake", "state FirmConf"},
+         true},
     };
     poweredVx300(3);
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         RecordingStartView v(host);
         v.type = QString::fromLatin1(k.type);
         v.answers = k.answers;
         vxlink::startVx300Upload(v);
         EXPECT_EQ(v.calls, k.calls);
-        EXPECT_EQ(host.portOpen(), k.portOpen);  // the port stays open at the last question
+        EXPECT_EQ(host.portOpen(), k.portOpen); // the port stays open at the last question
         host.setPortOpen(false);
     }
-    EXPECT_EQ(ports->with<Vx300BootLoader>(3, [](Vx300BootLoader& b) { return b.choice(); }), 0);
+    EXPECT_EQ(ports->with<Vx300BootLoader>(3, [](Vx300BootLoader &b) { return b.choice(); }), 0);
 }
 
 TEST_F(UpdaterStartRun, ABootLoaderSilentAfterTheChoiceEndsTheUpdateAsTimedOut)
