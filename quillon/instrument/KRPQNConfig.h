@@ -294,7 +294,7 @@ private:
     void levelBoxLeft(QWidget* box, bool seismic, int index);
 
     // Reading (KRPQNConfig_Read.cpp): the read runs over its view.
-    class ReadView;
+    class ReadWindowView;
     void readConfigRecord(instrument::RecordKind kind, bool& ok);
     void showReadEnd(bool read);
     // Decoding (KRPQNConfig_Decode.cpp): a decoded record into the fields.

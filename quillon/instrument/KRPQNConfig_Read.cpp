@@ -109,9 +109,9 @@ void KRPQNConfig::Get_Flash_Config(bool& ok)
 
 // The configuration read's view of the window: the link window's unlock, the
 // records' reads into the fields, and the request commands held meanwhile.
-class KRPQNConfig::ReadView : public vxlink::ConfigReadView {
+class KRPQNConfig::ReadWindowView : public vxlink::ConfigReadView {
 public:
-    explicit ReadView(KRPQNConfig& w) : w_(w), hold_(std::in_place, w.requestCommands()) {}
+    explicit ReadWindowView(KRPQNConfig& w) : w_(w), hold_(std::in_place, w.requestCommands()) {}
 
     bool unlock() override { return Forms::KRPDialog().Unlock_VX300() == UnlockResult::Unlocked; }
     bool aborted() const override { return ::aborted(); }
@@ -144,9 +144,9 @@ public:
         }
     }
     bool firmwareKnown() const override { return !w_.MainFrame[0]->title().isEmpty(); }
-    void releaseCommands(bool enabled) override
+    void releaseCommands(bool restore) override
     {
-        hold_->release(enabled);
+        hold_->release(restore);
         hold_.reset();
     }
     void showReadEnd(bool read) override { w_.showReadEnd(read); }
@@ -177,7 +177,7 @@ private:
 void KRPQNConfig::UnlockandConfig()
 {
     vxlink::Dialogue dialogue(*this);  // closing the window aborts the read
-    ReadView view(*this);
+    ReadWindowView view(*this);
     vxlink::unlockAndConfig(view);
 }
 

@@ -137,9 +137,9 @@ QString KRPUpdater::acceptedType() const { return image_.accepted() ? RECType->t
 
 // The VX300 start's view of the window: its status boxes and states, the
 // link window's port, and the dialogue held from the search on.
-class KRPUpdater::StartView : public vxlink::Vx300StartView {
+class KRPUpdater::StartWindowView : public vxlink::Vx300StartView {
 public:
-    explicit StartView(KRPUpdater &w) : w_(w) {}
+    explicit StartWindowView(KRPUpdater &w) : w_(w) {}
 
     QString imageType() const override { return w_.acceptedType(); }
     bool aborted() const override { return vxlink::abortRequested(); }
@@ -187,7 +187,7 @@ private:
 
 void KRPUpdater::BeginVX300()
 {
-    StartView view(*this);
+    StartWindowView view(*this);
     vxlink::startVx300Upload(view);
 }
 

@@ -66,8 +66,9 @@ public:
     virtual void showRecord(ConfigPart part) = 0;
     // The main record shown named its firmware: the modem and flash records follow.
     virtual bool firmwareKnown() const = 0;
-    // The request commands held during the read come back; `enabled` as the read left them.
-    virtual void releaseCommands(bool enabled) = 0;
+    // The request commands held during the read come back as they were, or
+    // (false) stay disabled after a read that was aborted.
+    virtual void releaseCommands(bool restore) = 0;
     // The window's state once the commands are back: a read or failed read
     // (not aborted), then an aborted one.
     virtual void showReadEnd(bool read) = 0;

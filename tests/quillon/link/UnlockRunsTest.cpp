@@ -116,9 +116,9 @@ public:
             main = instrument::decodeMain(common::Receive_Buffer, instrument::Model::Vx300);
     }
     bool firmwareKnown() const override { return main && main->firmwareMajor != 0; }
-    void releaseCommands(bool enabled) override
+    void releaseCommands(bool restore) override
     {
-        calls << (enabled ? QStringLiteral("release") : QStringLiteral("keep disabled"));
+        calls << (restore ? QStringLiteral("release") : QStringLiteral("keep disabled"));
     }
     void showReadEnd(bool read) override
     {
