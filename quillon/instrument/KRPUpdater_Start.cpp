@@ -31,10 +31,9 @@ namespace colour = instrument::updater_colour;
 
 namespace {
 
+using namespace vxlink::updatertext;
 constexpr int UnlockingText = 1171, FailedText = 1211, PortInUse = 1303,
-              InvalidConfiguration = 1254, CommsFailed = 1302, ReadyToSearch = 1375, PowerOnQuestion = 1376,
-              Searching = 1377, Important = 1378, ReadyQuestion = 1379, PointOfNoReturn = 1380,
-              SendingCommand = 1383, Uploading = 1384, UnlockingGraph = 1385, AddressBook = 1386;
+              InvalidConfiguration = 1254, CommsFailed = 1302, UnlockingGraph = 1385, AddressBook = 1386;
 constexpr double AfterPromptSeconds = 5, AfterCommandSeconds = 2, BannerSeconds = 5, Vx400MenuReadSeconds = 20;
 const QString IncompatibleFile = QStringLiteral("You have selected an incompatible upload file.");
 const QString Vx300Title = QStringLiteral("Try again! Click ABORT");
@@ -203,7 +202,7 @@ void KRPUpdater::BeginVX400()
     if (ui::MsgBox(LoadResString(PowerOnQuestion), ui::vbOKCancel, LoadResString(Important)) != ui::vbOK)
         return Display_Functions(QStringLiteral("NoGraph"));
     vxlink::Dialogue dialogue(*this);
-    txtStatus->setText(LoadResString(Searching) + QStringLiteral(" COM ") + QString::number(number));
+    txtStatus->setText(vxlink::searchingText(number));
     txtGraph->setText(settings.comSpeed);
     ui::setBackColor(txtGraph, colour::Red);
     if (!reopen(number, settings.comSpeed + QStringLiteral(",N,8,1"), true)) {

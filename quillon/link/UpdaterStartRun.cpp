@@ -9,9 +9,8 @@ namespace up = instrument::upload;
 namespace {
 
 using common::LoadResString;
+using namespace updatertext;
 
-constexpr int ReadyToSearch = 1375, PowerOnQuestion = 1376, Searching = 1377, Important = 1378,
-              ReadyQuestion = 1379, PointOfNoReturn = 1380, SendingCommand = 1383, Uploading = 1384;
 constexpr double AfterPromptSeconds = 5;
 const QString SearchSettings = QStringLiteral("38400,N,8,1");
 const QString BootRate = QStringLiteral("38400");
@@ -21,7 +20,7 @@ enum class Search { Found, NotFound, WrongModel };
 // One probe of one port: the port stays open only for the boot loader's menu.
 Search probePort(Vx300StartView &view, int number)
 {
-    view.showStatus(LoadResString(Searching) + QStringLiteral(" COM ") + QString::number(number));
+    view.showStatus(searchingText(number));
     view.showSearchRate(BootRate);
     serial::CommPort *port = view.reopen(number, SearchSettings);
     if (!port)
@@ -65,6 +64,11 @@ void chooseAndSend(Vx300StartView &view, const QString &type)
 }
 
 } // namespace
+
+QString searchingText(int port)
+{
+    return LoadResString(Searching) + QStringLiteral(" COM ") + QString::number(port);
+}
 
 void startVx300Upload(Vx300StartView &view)
 {
