@@ -35,11 +35,16 @@ class VbTimer;
 }
 
 namespace instrument {
+enum class AirUnit;
 struct BuildResult;
+struct ClockTexts;
 struct ConfigFields;
 struct LevelScale;
+struct MainDisplay;
 struct MainDisplayContext;
+struct MainLevels;
 struct ProfileRecords;
+struct TimerDisplay;
 struct WriteOutcome;
 enum class RecordKind;
 }
@@ -282,13 +287,31 @@ private:
     instrumentcfg::ChangeMarks changeMarks() const;
     void setChangeMarks(const instrumentcfg::ChangeMarks& marks);
     bool dispatchEvent(QObject* watched, QEvent* event);
+    // The filter's handlers by event (KRPQNConfig_Handlers.cpp).
+    bool keyPressed(QObject* target, int key);
+    void focusEntered(QObject* target, int index);
+    void focusLeft(QObject* target, int index);
+    void levelBoxLeft(QWidget* box, bool seismic, int index);
 
-    // Reading (KRPQNConfig_Read.cpp).
+    // Reading (KRPQNConfig_Read.cpp): the read runs over its view.
+    class ReadWindowView;
     void readConfigRecord(instrument::RecordKind kind, bool& ok);
+    void showReadEnd(bool read);
     // Decoding (KRPQNConfig_Decode.cpp): a decoded record into the fields.
     // What the main record's display depends on besides the record.
     instrument::MainDisplayContext displayContext() const;
     void showMain(const instrument::MainRecord& r);
+    // The parts of the main record's display, in the order showMain applies them.
+    void showSensor(const instrument::MainDisplay& d);
+    void showModelControls(const instrument::MainDisplay& d);
+    void showInstrumentClock(const instrument::MainDisplay& d, std::uint32_t sampleRate);
+    void showClockTexts(const instrument::ClockTexts& t, int monthField, int hourField);
+    void showFirmware(const instrument::MainRecord& r, const instrument::MainDisplay& d);
+    void showSlotLevels(const instrument::MainLevels& l, int slot);
+    void showTexts(const instrument::MainRecord& r);
+    void showAutomatedAndPrinter(const instrument::MainRecord& r, const instrument::MainDisplay& d);
+    void showAlarms(const instrument::MainDisplay& d);
+    void showTimer(const instrument::MainRecord& r, const instrument::TimerDisplay& t, const QString& frequency);
     void showModem(const instrument::ModemRecord& r);
     void showFlash(const instrument::FlashRecord& r);
     // A list field's text: an entry is selected (its click handler runs for
@@ -305,7 +328,9 @@ private:
     bool writeEndedEarly(const instrument::WriteOutcome& o);
     void closeWrite(const QString& modeText, bool built, bool tookEdits);
     // Levels (KRPQNConfig_Levels.cpp).
+    instrument::AirUnit airUnit() const;  // the mb and dBL buttons' choice
     instrument::LevelScale levelScale() const;
+    void restSpins(int slot);
     void applyLevel(bool seismic, int index, int code, const QString& text, double source = 0);
 
     int lastVx300Bits_ = 0;        // the resolution of the VX300 read last

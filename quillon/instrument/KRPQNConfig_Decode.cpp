@@ -63,30 +63,93 @@ MainDisplayContext KRPQNConfig::displayContext() const
     c.lastVx300Bits = lastVx300Bits_;
     c.showingProfile = showingProfile_;
     c.now = platform::clock::Now();
+    c.airUnit = airUnit();
     return c;
 }
 
 void KRPQNConfig::showMain(const MainRecord& r)
 {
     const MainDisplay d = mainDisplay(r, displayContext());
+    showSensor(d);
+    showModelControls(d);
+    // 6. Mode.
+    sys[0]->setText(d.modeText);
+    if (d.greying == ModeGreying::Waveform) GreyFor_Wave_Mode();
+    if (d.greying == ModeGreying::BarGraph) GreyFor_Bar_Mode();
+    // 7. Status.
+    showMonitoring(d.sampling);
+    cmdSS->setEnabled(true);
+    showInstrumentClock(d, r.sampleRate);
+    // 11. Air sensor type and unit.
+    if (d.airSensor) {
+        sys[4]->setText(d.airSensor->type);
+        showAirUnit(d.airSensor->mb ? QStringLiteral("mb") : QStringLiteral("dBL"));
+        (d.airSensor->mb ? optmb : optdBL)->setChecked(true);
+    }
+    // 12-13. Channels: rows up to the count, at most the table's eight; bar-graph channels.
+    sys[5]->setText(QString::number(r.channels));
+    for (std::size_t i = 0; i < d.channelRows.size(); ++i) {
+        const int row = int(i + 1) * 100;
+        const auto& [type, number, options] = d.channelRows[i];
+        sys[row + 2]->setText(type);
+        sys[row + 1]->setText(number);
+        sys[row + 3]->setText(options);
+    }
+    choose(Option5, d.barChannelsButton);
+    showFirmware(r, d);
+    // 15. Trigger levels of slot 1.
+    showSlotLevels(d.levels, 1);
+    // 16-17. Blast fields and intervals.
+    DistField->setText(d.distance);
+    WPDField->setText(d.weight);
+    showInField(f::RecordTime, QString::number(r.recordTime));
+    showInField(f::BarInterval, QString::number(r.barInterval));
+    showInField(f::SummaryInterval, d.summaryInterval);
+    Label2[5]->setText(d.summaryLabel);
+    // 18. Bar scale.
+    showInField(f::BarScale, d.barScale);
+    showTexts(r);
+    // 20. Temperature drift.
+    if (d.vx400Drift) chooseOnOff(optDRIFT, *d.vx400Drift);
+    // 21. Pre-trigger.
+    if (d.preTriggerOffered)
+        for (QWidget* w : std::initializer_list<QWidget*>{cmbFields[f::PreTrigger], sys1[16]}) w->setEnabled(true);
+    showInField(f::PreTrigger, d.preTrigger);
+    showAutomatedAndPrinter(r, d);
+    showAlarms(d);
+    showTimer(r, d.timer, d.timerFrequency);
+    // 25. Flash wrapping.
+    FlashOnOff[0]->setEnabled(d.wrapChoiceEnabled);
+    choose(FlashOnOff, d.wrapButton);
+    // 26. Build letter.
+    MainFrame[0]->setToolTip(d.buildTip);
+    // 27. A decoded record counts as unchanged.
+    txtChanges->setText(instrumentcfg::Unedited);
+    txtChangeDT->setText(instrumentcfg::Unedited);
+    Set_Trigger_Steps();
+}
+
+// 1-3. Units, seismic sensor and sensitivity.
+void KRPQNConfig::showSensor(const MainDisplay& d)
+{
     auto& header = common::Event_Header;
-    const Model model = r.model;
-    // 1-2. Units and seismic sensor.
     header.File_Units = QStringLiteral("IN");
     common::Unit_Factors = d.factors;
     header.Sample_Kind = d.sampleKind;
     sys[3]->setText(d.sensitivity);
     Set_Unit_Denoters();
-    // 3. Sensitivity.
     choose(optSAMP, d.highSensitivity ? 0 : 1);
     header.Gain_Setting = d.gainSetting;
-    // 4. Availability by model.
+}
+
+// 4-5. Availability by model, and the resolution with the air weighting.
+void KRPQNConfig::showModelControls(const MainDisplay& d)
+{
     for (QWidget* w : std::initializer_list<QWidget*>{sys1[6], sys1[16], cmbBits, cmbFields[f::PreTrigger]})
         w->setEnabled(d.vx400Controls);
     for (QWidget* w : std::initializer_list<QWidget*>{Label2[18], Label2[19], Label2[20], optExtTrig[0], optExtTrig[1],
                                                       optDRIFT[0], optDRIFT[1], optRS232[0], optRS232[1]})
         w->setEnabled(d.nonVx300Controls);
-    // 5. Resolution.
     lastVx300Bits_ = d.lastVx300Bits;
     sys[7]->setText(QString::number(d.bits));
     const int bitsAt = cmbBits->findText(QString::number(d.bits));
@@ -98,27 +161,18 @@ void KRPQNConfig::showMain(const MainRecord& r)
     if (d.enableAirWeighting)
         for (QWidget* w : std::initializer_list<QWidget*>{sys1[5], optawayt[0], optawayt[1]}) w->setEnabled(true);
     if (d.airWeighting != 0) choose(optawayt, d.airWeighting);
-    // 6. Mode.
-    sys[0]->setText(d.modeText);
-    if (d.greying == ModeGreying::Waveform) GreyFor_Wave_Mode();
-    if (d.greying == ModeGreying::BarGraph) GreyFor_Bar_Mode();
-    // 7. Status.
-    showMonitoring(d.sampling);
-    cmdSS->setEnabled(true);
-    // 8. Instrument clock.
-    const ClockGroup& clock = d.clock;
-    header.Event_Date = d.eventDate;
-    header.Event_Time = d.eventTime;
+}
+
+// 8-10. The instrument clock into the event header and its fields, the
+// sample rate with the lists around it, and the clock as set texts.
+void KRPQNConfig::showInstrumentClock(const MainDisplay& d, std::uint32_t sampleRate)
+{
+    common::Event_Header.Event_Date = d.eventDate;
+    common::Event_Header.Event_Time = d.eventTime;
     par[1]->setText(instrumentcfg::pcClockText(platform::clock::Now()));
-    showInField(f::ClockMonth, common::Month_Name(clock.month));
-    showInField(f::ClockDay, vb::Format(clock.day, QStringLiteral("#0")));
-    showInField(f::ClockYear, yearText(clock.year));
-    showInField(f::ClockHour, vb::Format(clock.hour, QStringLiteral("#0")));
-    showInField(f::ClockMinute, vb::Format(clock.minute, QStringLiteral("00")));
-    // 9. Sample rate, and the lists around it.
-    showInField(f::SampleRate, QString::number(r.sampleRate));
+    showClockTexts(d.clockTexts, f::ClockMonth, f::ClockHour);
+    showInField(f::SampleRate, QString::number(sampleRate));
     Fill_Rate_Time_Lists(true);
-    // 10. The clock as set texts.
     const QString fieldText = cmbFields[f::ClockMonth]->currentText();
     GraphDateSet->setText(QString::number(common::Month_Number(fieldText)) + QLatin1Char('-')
                           + cmbFields[f::ClockDay]->currentText() + QLatin1Char('-') + cmbFields[f::ClockYear]->currentText());
@@ -128,59 +182,49 @@ void KRPQNConfig::showMain(const MainRecord& r)
     const std::optional<QDate> setDate = instrumentcfg::readClockDate(GraphDateSet->text());
     GraphTime->setText(setDate ? instrumentcfg::shownClockText(*setDate, setTime)
                                : GraphDateSet->text() + QStringLiteral(" @ ") + vb::Format(setTime, QStringLiteral("Short Time")));
-    // 11. Air sensor type and unit.
-    if (d.airSensor) {
-        sys[4]->setText(d.airSensor->type);
-        const QString u = d.airSensor->mb ? QStringLiteral("mb") : QStringLiteral("dBL");
-        showAirUnit(u);
-        (d.airSensor->mb ? optmb : optdBL)->setChecked(true);
-    }
-    // 12. Channels: rows up to the count, at most the table's eight.
-    sys[5]->setText(QString::number(r.channels));
-    for (int i = 1; i <= std::min<int>(r.channels, int(ChannelRows)); ++i) {
-        const ChannelEntry& e = r.channelTable[std::size_t(i - 1)];
-        const auto hex2 = [](std::uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); };
-        sys[i * 100 + 2]->setText(hex2(e.type));
-        sys[i * 100 + 1]->setText(hex2(e.number));
-        sys[i * 100 + 3]->setText(hex2(e.options));
-    }
-    // 13. Bar-graph channels.
-    choose(Option5, r.barChannels == 1 ? 3 : r.barChannels == 2 ? 4 : 2);
-    // 14. Firmware; without a version the firmware page goes.
+}
+
+void KRPQNConfig::showClockTexts(const ClockTexts& t, int monthField, int hourField)
+{
+    showInField(monthField, t.month);
+    showInField(monthField + 1, t.day);
+    showInField(monthField + 2, t.year);
+    showInField(hourField, t.hour);
+    showInField(hourField + 1, t.minute);
+}
+
+// 14. Firmware; without a version the firmware page goes.
+void KRPQNConfig::showFirmware(const MainRecord& r, const MainDisplay& d)
+{
     Firmware_Major = r.firmwareMajor;
     Firmware_Minor = r.firmwareMinor;
     MainFrame[0]->setTitle(d.firmwareTitle);
-    if (Firmware_Major == 0)
+    if (!d.firmwarePage)
         for (int t = 0; t < TabStrip1->count(); ++t)
             if (TabStrip1->tabData(t).toInt() == 5) {
                 TabStrip1->removeTab(t);
                 break;
             }
     for (QWidget* w : std::initializer_list<QWidget*>{Label2[3], Label2[4], optmb, optdBL}) w->setVisible(d.airUnitChoice);
-    // 15. Trigger levels of slot 1.
-    const bool mbRecord = model == Model::Vx300 && d.firmware > 1.54 && optmb->isChecked();
-    LevelScale scale = levelScale();
-    {
-        const DecodedLevel s1 = decodeLevel(1, true, model, r.seismicTrigger, scale, mbRecord);
-        Seismic_Counts[1] = s1.off ? 0 : s1.counts;
-        Set_Trigger_Level(true, 1, ShowCounts, Seismic_Counts[1]);
-        const DecodedLevel a1 = decodeLevel(1, false, model, r.airTrigger, scale, mbRecord);
-        if (a1.off) Air_Counts[1] = 0;
-        else if (model != Model::Other) Air_Counts[1] = std::int32_t(a1.counts);
-        double counts = Air_Counts[1];
-        Set_Trigger_Level(false, 1, ShowCounts, counts);
+}
+
+// One slot's seismic and air levels, each shown over what the slot holds.
+void KRPQNConfig::showSlotLevels(const MainLevels& l, int slot)
+{
+    for (bool seismic : {true, false}) {
+        QLineEdit* box = (seismic ? txtEST : txtEAT)[slot];
+        const SlotLevel before{seismic ? Seismic_Counts[slot] : double(Air_Counts[slot]), box->text()};
+        const ShownLevel shown = showLevel((seismic ? l.seismic : l.air)[std::size_t(slot)], seismic, l.scale, before);
+        if (seismic) Seismic_Counts[slot] = shown.level.counts;
+        else Air_Counts[slot] = std::int32_t(shown.level.counts);
+        if (shown.textShown) box->setText(shown.level.text);
+        if (shown.converted) restSpins(slot);
     }
-    // 16. Blast fields.
-    DistField->setText(d.distance);
-    WPDField->setText(d.weight);
-    // 17. Intervals.
-    showInField(f::RecordTime, QString::number(r.recordTime));
-    showInField(f::BarInterval, QString::number(r.barInterval));
-    showInField(f::SummaryInterval, d.summaryInterval);
-    Label2[5]->setText(d.summaryLabel);
-    // 18. Bar scale.
-    showInField(f::BarScale, d.barScale);
-    // 19. Texts.
+}
+
+// 19. Texts.
+void KRPQNConfig::showTexts(const MainRecord& r)
+{
     auto& details = common::Event_Details;
     details.Company = r.company;
     details.Operator = r.operatorName;
@@ -190,13 +234,11 @@ void KRPQNConfig::showMain(const MainRecord& r)
     Text2->setText(r.operatorName);
     Text3->setText(r.location);
     Text1->setPlainText(r.notes);
-    // 20. Temperature drift.
-    if (model == Model::Vx400) chooseOnOff(optDRIFT, r.temperatureDrift);
-    // 21. Pre-trigger.
-    if (d.preTriggerOffered)
-        for (QWidget* w : std::initializer_list<QWidget*>{cmbFields[f::PreTrigger], sys1[16]}) w->setEnabled(true);
-    showInField(f::PreTrigger, d.preTrigger);
-    // 22. Automated and printer settings.
+}
+
+// 22. Automated and printer settings.
+void KRPQNConfig::showAutomatedAndPrinter(const MainRecord& r, const MainDisplay& d)
+{
     showInField(f::AutoMonitor, d.autoMonitor);
     showInField(f::AutoCalibration, d.autoCalibration);
     chooseOnOff(optExtTrig, r.externalTrigger);
@@ -207,67 +249,32 @@ void KRPQNConfig::showMain(const MainRecord& r)
     chooseOnOff(Option4, r.vectorSum);
     showInField(f::PrintedLanguage, d.printLanguage);
     showInField(f::PlotStandard, d.plotStandard);
-    // 23. Alarms: the types first, as they look at the slot 1 boxes.
-    const bool seismicOff = txtEST[1]->text() == OffText, airOff = txtEAT[1]->text() == OffText;
-    showInField(f::FirstAlarmMode, alarmTypeText(model, r.alarm1Type, seismicOff, airOff));
-    showInField(f::SecondAlarmMode, alarmTypeText(model, r.alarm2Type, seismicOff, airOff));
-    scale = levelScale();
-    const std::pair<int, std::pair<std::uint32_t, std::uint32_t>> alarms[] = {
-        {2, {r.alarm1Seismic, r.alarm1Air}}, {3, {r.alarm2Seismic, r.alarm2Air}}};
-    for (const auto& [slot, levels] : alarms) {
-        const DecodedLevel s = decodeLevel(slot, true, model, levels.first, scale, mbRecord);
-        if (s.off) {
-            txtEST[slot]->setText(OffText);
-            Seismic_Counts[slot] = 0;
-        } else {
-            Seismic_Counts[slot] = s.counts;
-            Set_Trigger_Level(true, slot, ShowCounts, Seismic_Counts[slot]);
-        }
-        const DecodedLevel a = decodeLevel(slot, false, model, levels.second, scale, mbRecord);
-        if (a.off) {
-            txtEAT[slot]->setText(OffText);
-            Air_Counts[slot] = 0;
-        } else if (a.text) {  // VX400: the box gets its text; in mb the counts follow it
-            txtEAT[slot]->setText(*a.text);
-            if (!a.keepCounts) Air_Counts[slot] = std::int32_t(a.counts);
-        } else if (model != Model::Other) {
-            Air_Counts[slot] = std::int32_t(a.counts);
-            double counts = Air_Counts[slot];
-            Set_Trigger_Level(false, slot, ShowCounts, counts);
-        }
-    }
-    showInField(f::FirstAlarmTime, vb::FormatShown(r.alarm1Duration / 100.0, QStringLiteral("##.00")));
-    showInField(f::SecondAlarmTime, vb::FormatShown(r.alarm2Duration / 100.0, QStringLiteral("##.00")));
-    // 24. Timer.
-    if (r.timerMode == 1) {
-        choose(Option2, 0);
-    } else {
-        choose(Option2, 1);
+}
+
+// 23. Alarms: the types first, as they look at the slot 1 boxes.
+void KRPQNConfig::showAlarms(const MainDisplay& d)
+{
+    const MainLevels& l = d.levels;
+    const QString seismicTrigger = txtEST[1]->text(), airTrigger = txtEAT[1]->text();
+    showInField(f::FirstAlarmMode, l.alarmType(1, seismicTrigger, airTrigger));
+    showInField(f::SecondAlarmMode, l.alarmType(2, seismicTrigger, airTrigger));
+    for (int slot : {2, 3}) showSlotLevels(l, slot);
+    showInField(f::FirstAlarmTime, d.alarm1Time);
+    showInField(f::SecondAlarmTime, d.alarm2Time);
+}
+
+// 24. Timer.
+void KRPQNConfig::showTimer(const MainRecord& r, const TimerDisplay& t, const QString& frequency)
+{
+    choose(Option2, t.modeButton);
+    if (t.fieldsGreyed)
         for (int fld : {19, 20, 21, 22, 28, 29, 30, 31, 32, 33, 34}) cmbFields[fld]->setEnabled(false);
-    }
-    showInField(f::TimerFrequency, d.timerFrequency);
-    if (r.timerFrequency == 1)
+    showInField(f::TimerFrequency, frequency);
+    if (t.stopDateGreyed)
         for (int fld : {f::StopMonth, f::StopDay, f::StopYear}) cmbFields[fld]->setEnabled(false);
     autoBox[3]->setText(QString::number(r.timerActive));
-    const auto timerGroup = [this](const ClockGroup& g, int month, int hour) {
-        const bool set = !g.unset();
-        showInField(month, common::Month_Name(set ? g.month : 1));
-        showInField(month + 1, set ? vb::Format(g.day, QStringLiteral("#0")) : QStringLiteral("1"));
-        showInField(month + 2, set ? yearText(g.year) : QStringLiteral("2000"));
-        showInField(hour, set ? vb::Format(g.hour, QStringLiteral("#0")) : QStringLiteral("12"));
-        showInField(hour + 1, set ? vb::Format(g.minute, QStringLiteral("#0")) : QStringLiteral("1"));
-    };
-    timerGroup(r.timerStart, f::StartMonth, f::StartHour);
-    timerGroup(r.timerStop, f::StopMonth, f::StopHour);
-    // 25. Flash wrapping.
-    FlashOnOff[0]->setEnabled(d.wrapChoiceEnabled);
-    choose(FlashOnOff, d.wrapButton);
-    // 26. Build letter.
-    MainFrame[0]->setToolTip(d.buildTip);
-    // 27. A decoded record counts as unchanged.
-    txtChanges->setText(instrumentcfg::Unedited);
-    txtChangeDT->setText(instrumentcfg::Unedited);
-    Set_Trigger_Steps();
+    showClockTexts(t.start, f::StartMonth, f::StartHour);
+    showClockTexts(t.stop, f::StopMonth, f::StopHour);
 }
 
 void KRPQNConfig::SetModemFields()

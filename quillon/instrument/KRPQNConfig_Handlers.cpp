@@ -248,52 +248,65 @@ bool KRPQNConfig::dispatchEvent(QObject* watched, QEvent* event)
         else if (isNamed(target, {"optSAMP"})) optSAMP_MouseDown(index);
         break;
     case QEvent::KeyPress:
-        if (isNamed(target, {"ModemUnlock"})) ModemUnlock_KeyDown();
-        else if (isNamed(target, {"Text1", "Text2", "Text3", "Text4", "Text7"})) Mark_Changed();
-        if (isNamed(target, {"Text1"})) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                // A line break is a CR LF pair; the change handler makes each a space.
-                for (const char* c : {"\r", "\n"}) Text1->textCursor().insertText(QString::fromLatin1(c));
-                return true;
-            }
-        }
-        break;
+        return keyPressed(target, static_cast<QKeyEvent*>(event)->key());
     case QEvent::FocusIn:
-        if (!movedByUser(event)) break;
-        if (target == keepFocus_) {
-            keepFocus_.clear();
-            break;
-        }
-        if (isNamed(target, {"cmbFields"})) cmbFields_GotFocus(index);
-        else if (isNamed(target, {"txtEST"})) txtEST_GotFocus(index);
-        else if (isNamed(target, {"txtEAT"})) txtEAT_GotFocus(index);
+        if (movedByUser(event)) focusEntered(target, index);
         break;
-    case QEvent::FocusOut: {
-        if (!movedByUser(event)) break;
-        if (isNamed(target, {"cmbFields"})) {
-            cmbFields_Validate(index);
-            cmbFields_LostFocus(index);
-        } else if (isNamed(target, {"txtEST", "txtEAT"})) {
-            const bool seismic = isNamed(target, {"txtEST"});
-            bool cancel = false;
-            seismic ? txtEST_Validate(index, cancel) : txtEAT_Validate(index, cancel);
-            if (cancel) {  // the focus stays in the box
-                auto* box = static_cast<QWidget*>(target);
-                keepFocus_ = box;
-                QTimer::singleShot(0, box, [box] { box->setFocus(); });
-                break;
-            }
-            seismic ? txtEST_LostFocus(index) : txtEAT_LostFocus(index);
-        } else if (isNamed(target, {"WPDField"})) {
-            WPDField_LostFocus();
-        } else if (isNamed(target, {"DistField"})) {
-            DistField_LostFocus();
-        }
+    case QEvent::FocusOut:
+        if (movedByUser(event)) focusLeft(target, index);
         break;
-    }
     default:
         break;
     }
     return false;
+}
+
+// True when the key is taken: Return in the notes is a CR LF pair (the
+// change handler makes each a space).
+bool KRPQNConfig::keyPressed(QObject* target, int key)
+{
+    if (isNamed(target, {"ModemUnlock"})) ModemUnlock_KeyDown();
+    else if (isNamed(target, {"Text1", "Text2", "Text3", "Text4", "Text7"})) Mark_Changed();
+    if (!isNamed(target, {"Text1"}) || (key != Qt::Key_Return && key != Qt::Key_Enter)) return false;
+    for (const char* c : {"\r", "\n"}) Text1->textCursor().insertText(QString::fromLatin1(c));
+    return true;
+}
+
+// A box that refused its text gets its focus back unannounced.
+void KRPQNConfig::focusEntered(QObject* target, int index)
+{
+    if (target == keepFocus_) {
+        keepFocus_.clear();
+        return;
+    }
+    if (isNamed(target, {"cmbFields"})) cmbFields_GotFocus(index);
+    else if (isNamed(target, {"txtEST"})) txtEST_GotFocus(index);
+    else if (isNamed(target, {"txtEAT"})) txtEAT_GotFocus(index);
+}
+
+void KRPQNConfig::focusLeft(QObject* target, int index)
+{
+    if (isNamed(target, {"cmbFields"})) {
+        cmbFields_Validate(index);
+        cmbFields_LostFocus(index);
+    } else if (isNamed(target, {"txtEST", "txtEAT"})) {
+        levelBoxLeft(static_cast<QWidget*>(target), isNamed(target, {"txtEST"}), index);
+    } else if (isNamed(target, {"WPDField"})) {
+        WPDField_LostFocus();
+    } else if (isNamed(target, {"DistField"})) {
+        DistField_LostFocus();
+    }
+}
+
+// A level box is checked as it is left; a refused text keeps the focus in it.
+void KRPQNConfig::levelBoxLeft(QWidget* box, bool seismic, int index)
+{
+    bool cancel = false;
+    seismic ? txtEST_Validate(index, cancel) : txtEAT_Validate(index, cancel);
+    if (cancel) {
+        keepFocus_ = box;
+        QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        return;
+    }
+    seismic ? txtEST_LostFocus(index) : txtEAT_LostFocus(index);
 }

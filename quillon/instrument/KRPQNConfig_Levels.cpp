@@ -5,6 +5,7 @@
 #include "quillon/instrument/KRPQNConfig.h"
 
 #include "quillon/instrument/ConfigLevels.h"
+#include "quillon/instrument/MainDisplay.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -20,6 +21,11 @@
 
 using namespace instrument;
 
+AirUnit KRPQNConfig::airUnit() const
+{
+    return optmb->isChecked() ? AirUnit::Millibar : optdBL->isChecked() ? AirUnit::Decibel : AirUnit::None;
+}
+
 LevelScale KRPQNConfig::levelScale() const
 {
     LevelScale s;
@@ -27,31 +33,25 @@ LevelScale KRPQNConfig::levelScale() const
     s.sampleKind = common::Event_Header.Sample_Kind;
     s.gain = common::Event_Header.Gain_Setting;
     s.velFactor = common::Unit_Factors.Vel_Factor;
-    s.air = optmb->isChecked() ? AirUnit::Millibar : optdBL->isChecked() ? AirUnit::Decibel : AirUnit::None;
+    s.air = airUnit();
     return s;
 }
 
 void KRPQNConfig::applyLevel(bool seismic, int index, int code, const QString& text, double source)
 {
-    const LevelScale s = levelScale();
-    QLineEdit* box = (seismic ? txtEST : txtEAT)[index];
-    // Before a resolution (and, for seismic levels, a range) is known no
-    // level can be expressed: the box keeps its text.
-    if (s.bits > 0) {
-        SlotLevel current{seismic ? Seismic_Counts[index] : double(Air_Counts[index]), text};
-        const SlotLevel out = seismic ? setSeismicLevel(s, code, current, source) : setAirLevel(s, code, current, source);
-        if (seismic) {
-            if (s.usable()) {
-                Seismic_Counts[index] = out.counts;
-                box->setText(out.text);
-            }
-        } else {
-            if (s.air == AirUnit::Millibar) Air_Counts[index] = std::int32_t(out.counts);
-            box->setText(out.text);
-        }
+    const SlotLevel current{seismic ? Seismic_Counts[index] : double(Air_Counts[index]), text};
+    if (const std::optional<SlotLevel> out = convertedLevel(levelScale(), seismic, code, current, source)) {
+        if (seismic) Seismic_Counts[index] = out->counts;
+        else Air_Counts[index] = std::int32_t(out->counts);
+        (seismic ? txtEST : txtEAT)[index]->setText(out->text);
     }
-    // The spins rest at 0; their reset is no step of its own.
-    for (QScrollBar* spin : {VScroll1[index].data(), VScroll2[index].data()}) {
+    restSpins(index);
+}
+
+// The spins rest at 0; their reset is no step of its own.
+void KRPQNConfig::restSpins(int slot)
+{
+    for (QScrollBar* spin : {VScroll1[slot].data(), VScroll2[slot].data()}) {
         const QSignalBlocker quiet(spin);
         spin->setValue(0);
     }

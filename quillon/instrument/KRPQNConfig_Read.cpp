@@ -8,6 +8,7 @@
 #include "quillon/instrument/InstrumentFields.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
+#include "quillon/link/UnlockRuns.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -106,62 +107,93 @@ void KRPQNConfig::Get_Flash_Config(bool& ok)
     readConfigRecord(RecordKind::Flash, ok);
 }
 
+// The configuration read's view of the window: the link window's unlock, the
+// records' reads into the fields, and the request commands held meanwhile.
+class KRPQNConfig::ReadWindowView : public vxlink::ConfigReadView {
+public:
+    explicit ReadWindowView(KRPQNConfig& w) : w_(w), hold_(std::in_place, w.requestCommands()) {}
+
+    bool unlock() override { return Forms::KRPDialog().Unlock_VX300() == UnlockResult::Unlocked; }
+    bool aborted() const override { return ::aborted(); }
+    void setAborted(bool stopped) override { Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No"); }
+    void showFailure(const QString& text, const QString& title) override
+    {
+        ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation, title);
+    }
+    void hideLinkWindow() override
+    {
+        if (auto* link = ui::formIfLoaded<KRPDialog>()) link->Hide();
+    }
+    bool readRecord(vxlink::ConfigPart part) override
+    {
+        bool ok = false;
+        w_.readConfigRecord(kindOf(part), ok);
+        return ok;
+    }
+    void showRecord(vxlink::ConfigPart part) override
+    {
+        switch (part) {
+        case vxlink::ConfigPart::Main:
+            // The decoded states become the ones the hold gives back.
+            hold_.reset();
+            w_.SetFields();
+            hold_.emplace(w_.requestCommands());
+            break;
+        case vxlink::ConfigPart::Modem: w_.SetModemFields(); break;
+        case vxlink::ConfigPart::Flash: w_.SetFlashFields(); break;
+        }
+    }
+    bool firmwareKnown() const override { return !w_.MainFrame[0]->title().isEmpty(); }
+    void releaseCommands(bool restore) override
+    {
+        hold_->release(restore);
+        hold_.reset();
+    }
+    void showReadEnd(bool read) override { w_.showReadEnd(read); }
+    void showAborted() override
+    {
+        w_.text5->clear();
+        ui::setBackColor(w_.text5, ui::vbRed);
+        Abort_Flag = QStringLiteral("Yes");
+    }
+
+private:
+    static RecordKind kindOf(vxlink::ConfigPart part)
+    {
+        switch (part) {
+        case vxlink::ConfigPart::Modem: return RecordKind::Modem;
+        case vxlink::ConfigPart::Flash: return RecordKind::Flash;
+        case vxlink::ConfigPart::Main: break;
+        }
+        return RecordKind::Main;
+    }
+
+    KRPQNConfig& w_;
+    // One request on the port at a time: the request commands stay disabled
+    // while the read runs; the state it ends in is applied after.
+    std::optional<ui::CommandHold> hold_;
+};
+
 void KRPQNConfig::UnlockandConfig()
 {
     vxlink::Dialogue dialogue(*this);  // closing the window aborts the read
-    // One request on the port at a time: the request commands stay disabled
-    // while the read runs; the state it ends in is applied after.
-    std::optional<ui::CommandHold> hold(std::in_place, requestCommands());
-    Abort_Flag = QStringLiteral("No");
-    KRPDialog& dlg = Forms::KRPDialog();
-    const UnlockResult unlock = dlg.Unlock_VX300();
-    if (unlock != UnlockResult::Unlocked && !aborted()) {
-        // A refused or unanswered unlock is a failure: no record is asked for.
-        ui::MsgBox(LoadResString(1171) + QStringLiteral(": ") + LoadResString(1211), ui::vbOKOnly | ui::vbExclamation,
-                   LoadResString(1302));
-        Abort_Flag = QStringLiteral("Yes");
-    }
-    bool ok = false;
-    if (!aborted()) Get_Remote_Config(ok);
-    if (!aborted()) {
-        if (ok) {
-            // The decoded states become the ones the hold gives back.
-            hold.reset();
-            SetFields();
-            hold.emplace(requestCommands());
-        }
-        if (!MainFrame[0]->title().isEmpty()) {
-            if (ok) Get_Modem_Config(ok);
-            if (ok) SetModemFields();
-            if (ok) Get_Flash_Config(ok);
-            if (ok) SetFlashFields();
-        }
-    }
-    // The read's end state applies once the hold is gone; a read that was
-    // aborted or went offline leaves the commands disabled.
-    hold->release(!aborted());
-    hold.reset();
-    if (!aborted()) {
-        // A record that failed its tries leaves nothing to write, restart or erase.
-        if (!ok)
-            for (QPushButton* b : {Command1.data(), Command2.data(), Command3.data()}) b->setEnabled(false);
-        if (ok) {
-            TabStrip1->show();
-            for (QPushButton* b : {Command1.data(), Command2.data(), Command3.data()}) b->setEnabled(true);
-            for (int f : {instrumentcfg::field::ClockMonth, instrumentcfg::field::ClockDay, instrumentcfg::field::ClockYear,
-                          instrumentcfg::field::ClockHour, instrumentcfg::field::ClockMinute})
-                cmbFields[f]->setEnabled(true);
-            txtActive->setText(QStringLiteral("Last Downloaded"));
-            cmdLoadConfig->setEnabled(false);
-            cmdSaveProfile->setEnabled(true);
-            if (List1) List1->clearSelection();
-            Profile_Row = -1;
-        }
-    }
-    if (aborted()) {
-        text5->clear();
-        ui::setBackColor(text5, ui::vbRed);
-        Abort_Flag = QStringLiteral("Yes");
-    }
-    if (auto* link = ui::formIfLoaded<KRPDialog>()) link->Hide();
+    ReadWindowView view(*this);
+    vxlink::unlockAndConfig(view);
+}
+
+// A read that was not aborted: a record that failed its tries leaves nothing
+// to write, restart or erase.
+void KRPQNConfig::showReadEnd(bool read)
+{
+    for (QPushButton* b : {Command1.data(), Command2.data(), Command3.data()}) b->setEnabled(read);
+    if (!read) return;
+    TabStrip1->show();
+    for (int f : {instrumentcfg::field::ClockMonth, instrumentcfg::field::ClockDay, instrumentcfg::field::ClockYear,
+                  instrumentcfg::field::ClockHour, instrumentcfg::field::ClockMinute})
+        cmbFields[f]->setEnabled(true);
+    txtActive->setText(QStringLiteral("Last Downloaded"));
+    cmdLoadConfig->setEnabled(false);
+    cmdSaveProfile->setEnabled(true);
+    if (List1) List1->clearSelection();
+    Profile_Row = -1;
 }

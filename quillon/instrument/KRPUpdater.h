@@ -111,6 +111,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class StartWindowView;  // the VX300 start's view (KRPUpdater_Start.cpp)
     void buildImageFrame();
     void buildCommsFrame();
     void buildStatus();

@@ -11,6 +11,7 @@
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
+#include "quillon/link/UpdaterStartRun.h"
 
 #include "link/Exchange.h"
 #include "common/EventRecord.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
 
+#include <optional>
+
 using common::Abort_Flag;
 using common::LoadResString;
 namespace up = instrument::upload;
@@ -28,14 +31,10 @@ namespace colour = instrument::updater_colour;
 
 namespace {
 
+using namespace vxlink::updatertext;
 constexpr int UnlockingText = 1171, FailedText = 1211, PortInUse = 1303,
-              InvalidConfiguration = 1254, CommsFailed = 1302, ReadyToSearch = 1375, PowerOnQuestion = 1376,
-              Searching = 1377, Important = 1378, ReadyQuestion = 1379, PointOfNoReturn = 1380,
-              SendingCommand = 1383, Uploading = 1384, UnlockingGraph = 1385, AddressBook = 1386;
-constexpr int SearchRounds = 3;
+              InvalidConfiguration = 1254, CommsFailed = 1302, UnlockingGraph = 1385, AddressBook = 1386;
 constexpr double AfterPromptSeconds = 5, AfterCommandSeconds = 2, BannerSeconds = 5, Vx400MenuReadSeconds = 20;
-const QString SearchSettings = QStringLiteral("38400,N,8,1");
-const QString Vx300BootRate = QStringLiteral("38400");
 const QString IncompatibleFile = QStringLiteral("You have selected an incompatible upload file.");
 const QString Vx300Title = QStringLiteral("Try again! Click ABORT");
 const QString Vx400Title = QStringLiteral("Try again! Cilck ABORT");
@@ -135,59 +134,60 @@ void KRPUpdater::endUpdate(up::Step step)
 // RECType still shows.
 QString KRPUpdater::acceptedType() const { return image_.accepted() ? RECType->text() : QString(); }
 
+// The VX300 start's view of the window: its status boxes and states, the
+// link window's port, and the dialogue held from the search on.
+class KRPUpdater::StartWindowView : public vxlink::Vx300StartView {
+public:
+    explicit StartWindowView(KRPUpdater &w) : w_(w) {}
+
+    QString imageType() const override { return w_.acceptedType(); }
+    bool aborted() const override { return vxlink::abortRequested(); }
+    void clearAbort() override { Abort_Flag = QStringLiteral("No"); }
+    bool windowGone() const override { return w_.windowGone(); }
+    void pump() override { vb::DoEvents(); }
+    bool confirm(const QString &text, const QString &title) override
+    {
+        return ui::MsgBox(text, ui::vbOKCancel, title) == ui::vbOK;
+    }
+    void showIncompatibleFile() override { w_.incompatibleFile(false); }
+    void showStatus(const QString &text) override { w_.txtStatus->setText(text); }
+    void showBusyStatus(const QString &text) override
+    {
+        ui::setBackColor(w_.txtStatus, colour::Yellow);
+        w_.txtStatus->setText(text);
+    }
+    void beginSearch() override
+    {
+        dialogue_.emplace(w_);
+        w_.FrameComms->hide();
+        ui::setBackColor(w_.txtStatus, colour::Yellow);
+    }
+    void showSearchRate(const QString &rate) override
+    {
+        w_.txtGraph->setText(rate);
+        ui::setBackColor(w_.txtGraph, colour::Red);
+    }
+    void showState(const QString &key) override { w_.Display_Functions(key); }
+    serial::CommPort *reopen(int number, const QString &settings) override
+    {
+        return ::reopen(number, settings, false) ? &linkPort() : nullptr;
+    }
+    void closePort() override { w_.closeLinkPort(); }
+    up::Session session() override { return w_.uploadSession(); }
+    void startTimeout() override { w_.startTimeout(); }
+    void stopTimeout() override { w_.stopTimeout(); }
+    void endUpdate(up::Step step) override { w_.endUpdate(step); }
+    void sendImage() override { w_.Send_VX300_File(); }
+
+private:
+    KRPUpdater &w_;
+    std::optional<vxlink::Dialogue> dialogue_;
+};
+
 void KRPUpdater::BeginVX300()
 {
-    Abort_Flag = QStringLiteral("No");
-    const QString type = acceptedType();
-    if (!up::isVx300Image(type)) return incompatibleFile(false);
-    txtStatus->setText(LoadResString(ReadyToSearch));
-    if (ui::MsgBox(LoadResString(PowerOnQuestion), ui::vbOKCancel, LoadResString(Important)) != ui::vbOK)
-        return Display_Functions(QStringLiteral("FirmConf"));
-    vxlink::Dialogue dialogue(*this);
-    FrameComms->hide();
-    ui::setBackColor(txtStatus, colour::Yellow);
-    // Each port that opens is probed once a round; three rounds, then none.
-    bool found = false;
-    for (int round = 0; round < SearchRounds && !found && !vxlink::abortRequested(); ++round) {
-        for (int n = 1; n <= 16 && !found && !vxlink::abortRequested(); ++n) {
-            vb::DoEvents();
-            if (vxlink::abortRequested() || windowGone()) break;
-            txtStatus->setText(LoadResString(Searching) + QStringLiteral(" COM ") + QString::number(n));
-            txtGraph->setText(Vx300BootRate);
-            ui::setBackColor(txtGraph, colour::Red);
-            if (!reopen(n, SearchSettings, false)) continue;
-            const up::Probe probe = up::probeVx300(linkPort());
-            if (probe == up::Probe::Menu) {
-                found = true;
-                break;
-            }
-            closeLinkPort();
-            if (probe == up::Probe::Vx400Banner) {
-                incompatibleFile(false);
-                return Display_Functions(QStringLiteral("FirmConf"));
-            }
-        }
-    }
-    if (windowGone()) return;
-    if (!found) {
-        closeLinkPort();
-        return Display_Functions(vxlink::abortRequested() ? QStringLiteral("FirmConf") : QStringLiteral("NoGraph"));
-    }
-    Display_Functions(QStringLiteral("Awake"));
-    if (ui::MsgBox(LoadResString(ReadyQuestion), ui::vbOKCancel, LoadResString(PointOfNoReturn)) != ui::vbOK)
-        return Display_Functions(QStringLiteral("FirmConf"));  // the port stays open
-    txtStatus->setText(LoadResString(SendingCommand));
-    Abort_Flag = QStringLiteral("No");
-    startTimeout();
-    const up::Session session = uploadSession();
-    const up::Step step = up::sendAndAwait(session, up::vx300MenuChoice(type), up::filePromptMark(),
-                                           session.timeoutSeconds);
-    stopTimeout();
-    if (step != up::Step::Done) return endUpdate(step);
-    up::busyWait(AfterPromptSeconds);
-    ui::setBackColor(txtStatus, colour::Yellow);
-    txtStatus->setText(LoadResString(Uploading));
-    Send_VX300_File();
+    StartWindowView view(*this);
+    vxlink::startVx300Upload(view);
 }
 
 void KRPUpdater::BeginVX400()
@@ -202,7 +202,7 @@ void KRPUpdater::BeginVX400()
     if (ui::MsgBox(LoadResString(PowerOnQuestion), ui::vbOKCancel, LoadResString(Important)) != ui::vbOK)
         return Display_Functions(QStringLiteral("NoGraph"));
     vxlink::Dialogue dialogue(*this);
-    txtStatus->setText(LoadResString(Searching) + QStringLiteral(" COM ") + QString::number(number));
+    txtStatus->setText(vxlink::searchingText(number));
     txtGraph->setText(settings.comSpeed);
     ui::setBackColor(txtGraph, colour::Red);
     if (!reopen(number, settings.comSpeed + QStringLiteral(",N,8,1"), true)) {

@@ -7,6 +7,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -96,13 +97,140 @@ std::optional<AirSensorDisplay> airSensorFor(const MainRecord& r)
     }
 }
 
+QString twoHexDigits(std::uint8_t b)
+{
+    return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+void decideChannels(const MainRecord& r, MainDisplay& d)
+{
+    for (std::size_t i = 0; i < std::min<std::size_t>(r.channels, ChannelRows); ++i) {
+        const ChannelEntry& e = r.channelTable[i];
+        d.channelRows.push_back({twoHexDigits(e.type), twoHexDigits(e.number), twoHexDigits(e.options)});
+    }
+    d.barChannelsButton = r.barChannels == 1 ? 3 : r.barChannels == 2 ? 4 : 2;
+}
+
 void decideFirmware(const MainRecord& r, MainDisplay& d)
 {
     d.firmware = vb::Val(QStringLiteral("%1.%2").arg(r.firmwareMajor).arg(r.firmwareMinor));
-    if (r.firmwareMajor != 0)
+    d.firmwarePage = r.firmwareMajor != 0;
+    if (d.firmwarePage)
         d.firmwareTitle = QStringLiteral("Firmware Version: %1.%2").arg(r.firmwareMajor).arg(r.firmwareMinor);
     d.airUnitChoice = d.firmware > 1.54;
     d.preTriggerOffered = d.firmware >= 1.64;
+}
+
+// The scale the levels are shown in, once the display's sensor, gain,
+// resolution and air sensor are applied; without an air sensor type the
+// chosen unit stays.
+LevelScale displayScale(const MainDisplay& d, AirUnit before)
+{
+    LevelScale s;
+    s.bits = d.bits;
+    s.sampleKind = d.sampleKind;
+    s.gain = d.gainSetting;
+    s.velFactor = d.factors.Vel_Factor;
+    s.air = d.airSensor ? (d.airSensor->mb ? AirUnit::Millibar : AirUnit::Decibel) : before;
+    return s;
+}
+
+double wholeAirCounts(double counts)
+{
+    return double(std::int32_t(counts));
+}
+
+LevelShowing offText()
+{
+    LevelShowing l;
+    l.offText = true;
+    return l;
+}
+
+LevelShowing convertedCounts(std::optional<double> counts)
+{
+    LevelShowing l;
+    l.counts = counts;
+    l.convert = true;
+    return l;
+}
+
+// The trigger (slot 1): an off level is converted from 0 counts; an unknown
+// model's air level is converted from the counts the slot holds.
+void decideTrigger(const MainRecord& r, bool mbRecord, MainLevels& l)
+{
+    const DecodedLevel s = decodeLevel(1, true, r.model, r.seismicTrigger, l.scale, mbRecord);
+    l.seismic[1] = convertedCounts(s.off ? 0 : s.counts);
+    const DecodedLevel a = decodeLevel(1, false, r.model, r.airTrigger, l.scale, mbRecord);
+    std::optional<double> air;
+    if (a.off) air = 0;
+    else if (r.model != Model::Other) air = wholeAirCounts(a.counts);
+    l.air[1] = convertedCounts(air);
+}
+
+// An alarm slot: an off level shows "N" as it is; a VX400 air level its own
+// text; an unknown model's air level stays.
+void decideAlarm(int slot, const MainRecord& r, std::uint32_t seismic, std::uint32_t air, bool mbRecord,
+                 MainLevels& l)
+{
+    const DecodedLevel s = decodeLevel(slot, true, r.model, seismic, l.scale, mbRecord);
+    l.seismic[slot] = s.off ? offText() : convertedCounts(s.counts);
+    const DecodedLevel a = decodeLevel(slot, false, r.model, air, l.scale, mbRecord);
+    if (a.off) {
+        l.air[slot] = offText();
+    } else if (a.text) {
+        l.air[slot].text = a.text;
+        if (!a.keepCounts) l.air[slot].counts = wholeAirCounts(a.counts);
+    } else if (r.model != Model::Other) {
+        l.air[slot] = convertedCounts(wholeAirCounts(a.counts));
+    }
+}
+
+// A VX300 record above firmware 1.54 shown in mb holds its air levels in mb.
+void decideLevels(const MainRecord& r, const MainDisplayContext& c, MainDisplay& d)
+{
+    MainLevels& l = d.levels;
+    l.scale = displayScale(d, c.airUnit);
+    l.model = r.model;
+    l.alarm1Type = r.alarm1Type;
+    l.alarm2Type = r.alarm2Type;
+    const bool mbRecord = r.model == Model::Vx300 && d.firmware > 1.54 && l.scale.air == AirUnit::Millibar;
+    decideTrigger(r, mbRecord, l);
+    decideAlarm(2, r, r.alarm1Seismic, r.alarm1Air, mbRecord, l);
+    decideAlarm(3, r, r.alarm2Seismic, r.alarm2Air, mbRecord, l);
+    d.alarm1Time = vb::FormatShown(r.alarm1Duration / 100.0, QStringLiteral("##.00"));
+    d.alarm2Time = vb::FormatShown(r.alarm2Duration / 100.0, QStringLiteral("##.00"));
+}
+
+QString dayOrHourText(int v)
+{
+    return vb::Format(v, QStringLiteral("#0"));
+}
+
+ClockTexts clockTexts(const ClockGroup& k)
+{
+    return {common::Month_Name(k.month), dayOrHourText(k.day), yearText(k.year), dayOrHourText(k.hour),
+            vb::Format(k.minute, QStringLiteral("00"))};
+}
+
+ClockTexts timerTexts(const ClockGroup& g)
+{
+    if (g.unset())
+        return {common::Month_Name(1), QStringLiteral("1"), QStringLiteral("2000"), QStringLiteral("12"),
+                QStringLiteral("1")};
+    return {common::Month_Name(g.month), dayOrHourText(g.day), yearText(g.year), dayOrHourText(g.hour),
+            dayOrHourText(g.minute)};
+}
+
+// A timer that is off greys its fields; a one-time timer its stop date.
+void decideTimer(const MainRecord& r, MainDisplay& d)
+{
+    TimerDisplay& t = d.timer;
+    t.modeButton = r.timerMode == 1 ? 0 : 1;
+    t.fieldsGreyed = r.timerMode != 1;
+    t.stopDateGreyed = r.timerFrequency == 1;
+    t.start = timerTexts(r.timerStart);
+    t.stop = timerTexts(r.timerStop);
 }
 
 // A blast value, "N" when it shows as 0.
@@ -142,6 +270,39 @@ QString yearText(int year)
     return QStringLiteral("2") + vb::Format(year, QStringLiteral("000"));
 }
 
+std::optional<SlotLevel> convertedLevel(const LevelScale& s, bool seismic, int code, const SlotLevel& current,
+                                        double source)
+{
+    if (s.bits <= 0) return std::nullopt;
+    if (seismic) {
+        if (!s.usable()) return std::nullopt;
+        return setSeismicLevel(s, code, current, source);
+    }
+    SlotLevel out = setAirLevel(s, code, current, source);
+    out.counts = s.air == AirUnit::Millibar ? wholeAirCounts(out.counts) : current.counts;
+    return out;
+}
+
+ShownLevel showLevel(const LevelShowing& how, bool seismic, const LevelScale& s, const SlotLevel& before)
+{
+    if (how.offText) return {{0, OffText}, true, false};
+    ShownLevel shown{before, how.text.has_value(), how.convert};
+    if (how.counts) shown.level.counts = *how.counts;
+    if (how.text) shown.level.text = *how.text;
+    if (!how.convert) return shown;
+    if (const std::optional<SlotLevel> c = convertedLevel(s, seismic, ShowCounts, shown.level, shown.level.counts)) {
+        shown.level = *c;
+        shown.textShown = true;
+    }
+    return shown;
+}
+
+QString MainLevels::alarmType(int alarm, const QString& seismicTrigger, const QString& airTrigger) const
+{
+    return alarmTypeText(model, alarm == 1 ? alarm1Type : alarm2Type, seismicTrigger == OffText,
+                         airTrigger == OffText);
+}
+
 MainDisplay mainDisplay(const MainRecord& r, const MainDisplayContext& c)
 {
     MainDisplay d;
@@ -161,13 +322,18 @@ MainDisplay mainDisplay(const MainRecord& r, const MainDisplayContext& c)
 
     decideMode(r, d);
     decideClock(r, c.now, d);
+    d.clockTexts = clockTexts(d.clock);
     d.airSensor = airSensorFor(r);
+    decideChannels(r, d);
     decideFirmware(r, d);
+    decideLevels(r, c, d);
 
     d.distance = blastText(r.distance * 0.01 * d.factors.Dist_Factor);
     d.weight = blastText(r.weight * 0.01 * d.factors.Weight_Factor);
     decideIntervals(r, d);
     decideListTexts(r, c, d);
+    if (vx400) d.vx400Drift = r.temperatureDrift;
+    decideTimer(r, d);
 
     d.wrapChoiceEnabled = !vx400;
     d.wrapButton = !vx400 && r.flashWrapping == 1 ? 0 : 1;

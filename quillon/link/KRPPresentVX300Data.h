@@ -15,6 +15,11 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace vxlink {
+struct Summary;
+struct SummaryRow;
+}
+
 class KRPPresentVX300Data : public ui::Form {
     Q_OBJECT
 public:
@@ -69,7 +74,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class SummaryWindowView;  // the unlock and summary's view (KRPPresentVX300Data_Link.cpp)
     void setCaptions();
+    void showSummary(const vxlink::Summary& summary);
+    void showSummaryRow(int r, const vxlink::SummaryRow& row);
     int textWidth(int row, int col) const;
     void fitColumnToWidestText(int col, int least);
     // Ends this window's connection: hangs up and closes the port, unless the

@@ -7,6 +7,7 @@
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/DownloadRun.h"
+#include "quillon/link/UnlockRuns.h"
 #include "quillon/link/KRPDialog.h"
 #include "link/Requests.h"
 #include "link/VxFrames.h"
@@ -124,69 +125,86 @@ void KRPPresentVX300Data::fitColumnToWidestText(int col, int least)
     KRPDataDetail->setColWidth(col, widest);
 }
 
+// The unlock and summary's view of the window: the link window's unlock and
+// summary request, the event grid and the window's status box.
+class KRPPresentVX300Data::SummaryWindowView : public vxlink::SummaryView {
+public:
+    explicit SummaryWindowView(KRPPresentVX300Data& w) : w_(w) {}
+
+    bool unlock() override { return Forms::KRPDialog().Unlock_VX300() == UnlockResult::Unlocked; }
+    bool aborted() const override { return abortNotCleared(); }
+    void setAborted(bool stopped) override { Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No"); }
+    void showFailure(const QString& text, const QString& title) override
+    {
+        ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation, title);
+    }
+    void hideLinkWindow() override
+    {
+        if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+    }
+    void requestSummary() override { Forms::KRPDialog().KRPGetVX300Summary(); }
+    void showSummary(const vxlink::Summary& summary) override { w_.showSummary(summary); }
+    void readClock() override { w_.Get_Date_Time(); }
+    void showClockNotShown() override { w_.Text2->setText(clockNotShown()); }
+    void showNotConnected() override
+    {
+        ui::setBackColor(w_.text5, ui::vbRed);
+        w_.text5->clear();
+    }
+
+private:
+    KRPPresentVX300Data& w_;
+};
+
 void KRPPresentVX300Data::UnlockandSummary()
 {
     vxlink::Dialogue guard(*this);
     setCaptions();
-    Abort_Flag = QStringLiteral("No");
-    KRPDialog& dlg = Forms::KRPDialog();
-    const UnlockResult unlock = dlg.Unlock_VX300();
-    if (unlock != UnlockResult::Unlocked && !abortNotCleared()) {
-        // A refused or unanswered unlock is a failure, never a connection.
-        ui::MsgBox(LoadResString(1171) + QStringLiteral(": ") + LoadResString(1211), ui::vbOKOnly | ui::vbExclamation,
-                   LoadResString(1302));
-        Abort_Flag = QStringLiteral("Yes");
-    }
-    if (!abortNotCleared()) dlg.KRPGetVX300Summary();
-    std::optional<vxlink::Summary> summary;
-    if (!abortNotCleared())
-        summary = vxlink::parseSummary(Receive_Buffer, LoadResString(1354), LoadResString(1355));
-    if (!abortNotCleared() && summary) {
-        OutFolders->setPath(Forms::KRPPresentVX300().lstfolders->Path());
-        checkDestination();
-        KRPDataDetail->setRow(0);
-        const char* const heads[] = {"XX", "T"};
-        for (int c = 0; c < 5; ++c) {
-            KRPDataDetail->setColAlignment(c, ui::flexAlignCenterCenter);
-            if (c < 2) {
-                KRPDataDetail->setColWidth(c, c == 0 ? 500 : 300);
-                KRPDataDetail->setTextMatrix(0, c, QString::fromLatin1(heads[c]));
-                continue;
-            }
-            KRPDataDetail->setTextMatrix(0, c, LoadResString(1040 + c));
-            MakeColumnWidthFitText(c, 0);
-            if (KRPDataDetail->ColWidth(c) < leastColumnWidth[c]) KRPDataDetail->setColWidth(c, leastColumnWidth[c]);
+    SummaryWindowView view(*this);
+    vxlink::unlockAndSummary(view);
+}
+
+// A new summary replaces the list: marks and colours of the last one go.
+void KRPPresentVX300Data::showSummary(const vxlink::Summary& summary)
+{
+    OutFolders->setPath(Forms::KRPPresentVX300().lstfolders->Path());
+    checkDestination();
+    KRPDataDetail->setRow(0);
+    const char* const heads[] = {"XX", "T"};
+    for (int c = 0; c < 5; ++c) {
+        KRPDataDetail->setColAlignment(c, ui::flexAlignCenterCenter);
+        if (c < 2) {
+            KRPDataDetail->setColWidth(c, c == 0 ? 500 : 300);
+            KRPDataDetail->setTextMatrix(0, c, QString::fromLatin1(heads[c]));
+            continue;
         }
-        // A new summary replaces the list: marks and colours of the last one go.
-        const int n = int(summary->rows.size());
-        KRPDataDetail->setRows(n + 1);
-        for (int r = 1; r <= n; ++r) {
-            const vxlink::SummaryRow& row = summary->rows[size_t(r - 1)];
-            KRPDataDetail->setTextMatrix(r, 0, QString());
-            if (!row.type.isEmpty()) KRPDataDetail->setTextMatrix(r, 1, row.type);
-            KRPDataDetail->setTextMatrix(r, 2, row.number);
-            KRPDataDetail->setTextMatrix(r, 3, row.date);
-            KRPDataDetail->setTextMatrix(r, 4, row.time);
-            for (int c = 3; c <= 4; ++c) {
-                KRPDataDetail->setRow(r);
-                KRPDataDetail->setCol(c);
-                KRPDataDetail->setCellBackColor(row.incomplete ? ui::vbRed : ui::vbWindowBackground);
-            }
-        }
-        for (int c = 3; c <= 4; ++c) fitColumnToWidestText(c, leastColumnWidth[c]);
-        VXText->setText(summary->model);
-        vxlink::Instrument_Event_Count = n;
-        text5->setText(LoadResString(1616) + QStringLiteral(" = ") + QString::number(n));
-        ui::setBackColor(text5, ui::vbGreen);
-        cmdSS->setText(LoadResString(1107));
-        if (common::Settings_Cache.DisplayTime) Get_Date_Time();
-        else Text2->setText(clockNotShown());
-    } else {
-        if (!abortNotCleared()) Abort_Flag = QStringLiteral("Yes");
-        ui::setBackColor(text5, ui::vbRed);
-        text5->clear();
+        KRPDataDetail->setTextMatrix(0, c, LoadResString(1040 + c));
+        MakeColumnWidthFitText(c, 0);
+        if (KRPDataDetail->ColWidth(c) < leastColumnWidth[c]) KRPDataDetail->setColWidth(c, leastColumnWidth[c]);
     }
-    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+    const int n = int(summary.rows.size());
+    KRPDataDetail->setRows(n + 1);
+    for (int r = 1; r <= n; ++r) showSummaryRow(r, summary.rows[size_t(r - 1)]);
+    for (int c = 3; c <= 4; ++c) fitColumnToWidestText(c, leastColumnWidth[c]);
+    VXText->setText(summary.model);
+    vxlink::Instrument_Event_Count = n;
+    text5->setText(LoadResString(1616) + QStringLiteral(" = ") + QString::number(n));
+    ui::setBackColor(text5, ui::vbGreen);
+    cmdSS->setText(LoadResString(1107));
+}
+
+void KRPPresentVX300Data::showSummaryRow(int r, const vxlink::SummaryRow& row)
+{
+    KRPDataDetail->setTextMatrix(r, 0, QString());
+    if (!row.type.isEmpty()) KRPDataDetail->setTextMatrix(r, 1, row.type);
+    KRPDataDetail->setTextMatrix(r, 2, row.number);
+    KRPDataDetail->setTextMatrix(r, 3, row.date);
+    KRPDataDetail->setTextMatrix(r, 4, row.time);
+    for (int c = 3; c <= 4; ++c) {
+        KRPDataDetail->setRow(r);
+        KRPDataDetail->setCol(c);
+        KRPDataDetail->setCellBackColor(row.incomplete ? ui::vbRed : ui::vbWindowBackground);
+    }
 }
 
 bool KRPPresentVX300Data::linkReady()

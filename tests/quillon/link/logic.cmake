@@ -25,3 +25,18 @@ quillon_add_test(link_download_run_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/DownloadRunTest.cpp
   LIBS quillon_logic vxsim vxfile_fixture
   TIMEOUT 120)
+
+# The runs that start with the unlock (the download window's summary, the
+# configuration window's record reads), against recording views over a real
+# pseudo-terminal and the simulated instrument.
+quillon_add_test(link_unlock_runs_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/UnlockRunsTest.cpp
+  LIBS quillon_logic vxsim vxfile_fixture
+  TIMEOUT 120)
+
+# The updater's start on a switched-off VX300, against a recording view over
+# simulated ports with boot loaders and silent terminals, in virtual time.
+quillon_add_test(link_updater_start_run_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/UpdaterStartRunTest.cpp
+  LIBS quillon_logic vxsim
+  TIMEOUT 120)
