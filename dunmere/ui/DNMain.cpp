@@ -5,6 +5,7 @@
 #include "dunmere/CallCycle.h"
 #include "dunmere/CallEditor.h"
 #include "dunmere/CallerSettings.h"
+#include "dunmere/CustomerEntry.h"
 #include "dunmere/Schedule.h"
 #include "dunmere/ui/PullCustomer.h"
 #include "platform/clock/Clock.h"
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -920,48 +922,28 @@ void DNMain::folderLostFocus()
 
 void DNMain::customerLostFocus()
 {
-    if (Text1[4]->text().isEmpty())
-        Text1[4]->setText(None);
-    if (Text1[4]->text().contains(QLatin1Char(' '))) {
-        Text1[4]->setText(None);
+    const dunmere::CustomerEntered entered = dunmere::enterCustomer(
+        {Text1[4]->text(), txtPrevCust->text(), Text1[0]->text(), Text1[1]->text(), Option2[0]->isChecked()});
+    if (entered.refusal == dunmere::CustomerRefusal::NotOneWord) {
+        Text1[4]->setText(entered.code);
         ui::MsgBox(QStringLiteral("Customer/User names must be one word without spaces (i.e. 'TREMLOG' not 'TREM LOG'."),
                    ui::vbOKOnly, QStringLiteral("Error!"));
         return;
     }
-    const QString previous = txtPrevCust->text();
-    const dunmere::FolderLinks links =
-        dunmere::folderLinks(Text1[1]->text(), Text1[0]->text(), Text1[4]->text(), previous);
-    if (!links.alreadyLinked && links.otherInstruments) {
-        ui::MsgBox(QStringLiteral("Customer ") + Text1[4]->text()
+    if (entered.refusal == dunmere::CustomerRefusal::FolderTaken)
+        ui::MsgBox(QStringLiteral("Customer ") + entered.refusedCode
                        + QStringLiteral(" cannot be assigned - this location stores additional graphs for customer: ")
-                       + previous,
+                       + entered.code,
                    ui::vbOKOnly, QStringLiteral("Linking error!"));
-        Text1[4]->setText(previous);
-    } else if (!links.alreadyLinked && links.thisRow) {
-        dunmere::setRecordCustomer(links.rowId, Text1[4]->text());
-    }
-
-    const QString code = Text1[4]->text();
-    if (!dunmere::customerUnits(code))
-        dunmere::addCustomer(code);
-    else
-        dunmere::setCustomerUnits(code, Option2[0]->isChecked() ? QStringLiteral("IN") : QStringLiteral("MM"));
-
-    const bool customer = !code.isEmpty() && code != None;
-    setCustomerGroupEnabled(customer);
-    if (customer) {
+    Text1[4]->setText(entered.code);
+    setCustomerGroupEnabled(entered.customerSet);
+    if (entered.customerSet) {
         if (!Site_Code.isEmpty())
             Check1->setVisible(true);
     } else {
         Text1[5]->clear();
         Check1->setVisible(false);
     }
-
-    const QString folder = Text1[1]->text();
-    if (dunmere::findLocation(folder))
-        dunmere::setLocationCustomer(folder, code);
-    else
-        dunmere::addLocation(folder.toUpper(), dunmere::NoLocationTitle, code.toUpper());
 }
 
 void DNMain::titleLostFocus()
@@ -1090,13 +1072,50 @@ void DNMain::Command2_Click()
         Text1[1]->setFocus();
 }
 
-void DNMain::openPullCustomer(const QString &mode)
+StatusFrame DNMain::statusFrame() const
 {
-    ui::unload<::PullCustomer>();
-    PullCustomer::PassVar = mode;
-    Forms::PullCustomer().Show(ui::vbModeless);
+    return {Height(), Picture1->geometry(), Label2->text(), Label4->text(), Label2->geometry(), Label4->geometry(),
+            Frame1->y()};
 }
 
-void DNMain::Command1_Click() { openPullCustomer(QStringLiteral("CustomerDB")); }
-void DNMain::Command4_Click() { openPullCustomer(QStringLiteral("BrowseGraphs")); }
-void DNMain::cmdStatus_Click() { openPullCustomer(QStringLiteral("BrowseStatus")); }
+void DNMain::openPullCustomer(const QString &mode, PullCustomer::Pick onPick)
+{
+    PullCustomer::open(mode, std::move(onPick), statusFrame());
+}
+
+void DNMain::applyCustomerPick(const QString &code)
+{
+    static const QRegularExpression lettersAndDigits(QStringLiteral("^[A-Z0-9]+$"));
+    if (!lettersAndDigits.match(code).hasMatch()) {
+        Text1[4]->setText(None);
+        return;
+    }
+    txtPrevCust->setText(Text1[4]->text().toUpper());
+    Text1[4]->setText(code);
+    txtPCCheck->setText(QStringLiteral("Y"));
+    Text1[4]->setFocus();
+}
+
+void DNMain::showPickedGraph(const QString &serial)
+{
+    // The grid read the table as it is now: so does the navigator before it looks.
+    if (!Data1->Refresh())
+        return;
+    int found = -1;
+    for (int i = 0; i < Data1->RecordCount() && found < 0; ++i)
+        if (Data1->fieldText(i, QStringLiteral("GraphSerial")).toUpper() == serial)
+            found = i;
+    // The move shows the record's own fields through the bound boxes, and the record
+    // view sets the flags and notification boxes from them.
+    Data1->setAbsolutePosition(found);
+}
+
+void DNMain::Command1_Click()
+{
+    openPullCustomer(QStringLiteral("CustomerDB"), [this](const QString &code) { applyCustomerPick(code); });
+}
+void DNMain::Command4_Click()
+{
+    openPullCustomer(QStringLiteral("BrowseGraphs"), [this](const QString &serial) { showPickedGraph(serial); });
+}
+void DNMain::cmdStatus_Click() { openPullCustomer(QStringLiteral("BrowseStatus"), {}); }
