@@ -184,8 +184,9 @@ void PullCustomer::pickGraph(int row)
 
 void PullCustomer::pass(const QString &picked)
 {
-    if (OnPick)
-        OnPick(picked);
+    // A copy: the pick may unload the window, which drops OnPick.
+    if (const Pick pick = OnPick)
+        pick(picked);
 }
 
 void PullCustomer::unloadLater()
@@ -197,4 +198,11 @@ void PullCustomer::Form_Deactivate()
 {
     if (PassVar != StatusMode)
         UnloadWhenInactive();
+}
+
+// The window that opened it may be gone by the next time the picker loads.
+void PullCustomer::Form_Unload(int &cancel)
+{
+    (void)cancel;
+    OnPick = {};
 }

@@ -44,7 +44,7 @@ public:
     static void open(const QString &mode, Pick onPick, const StatusFrame &frame = {});
 
     static inline QString PassVar;  // the mode, set before the window loads
-    static inline Pick OnPick;      // set with it
+    static inline Pick OnPick;      // set with it; dropped as the window unloads
     static inline StatusFrame OpenerFrame;
 
     QPointer<ui::DataGrid> DBGrid1;
@@ -61,6 +61,7 @@ protected:
     void buildControls() override;
     void Form_Load() override;
     void Form_Deactivate() override;
+    void Form_Unload(int &cancel) override;
 
 private:
     void showStatusLayout();
