@@ -104,20 +104,28 @@ QString crcFailureLine(bool isGad, int pass)
                  : QStringLiteral("Summary CRC failure # %1 of 3").arg(pass);
 }
 
+QString dialFailureLine(vxlink::DialOutcome outcome)
+{
+    using vxlink::DialOutcome;
+    switch (outcome) {
+    case DialOutcome::NoDialTone: return common::LoadResString(1314);
+    case DialOutcome::NoCarrier: return QStringLiteral("Carrier dropped");
+    case DialOutcome::Busy: return common::LoadResString(1414);
+    default: return {};
+    }
+}
+
 DialReading readDialText(const QString &t)
 {
     DialReading r;
-    const QString noTone = common::LoadResString(1314);
-    auto fail = [&r](const QString &line) {
-        r.lines << line;
-        r.failed = true;
-    };
-    if (t.contains(QLatin1String("NO DIALTONE"))) fail(noTone);
-    if (t.contains(QLatin1String("NO DIAL TONE"))) fail(noTone);
-    if (t.contains(QLatin1String("NO CARRIER"))) fail(noTone);
-    if (t.contains(QLatin1String("BUSY"))) fail(common::LoadResString(1414));
-    if (t.contains(QLatin1String("NO CARRIER"))) fail(QStringLiteral("Carrier dropped"));
-    if (t.contains(QLatin1String("CONNECT"))) r.connected = true;
+    for (const vxlink::DialOutcome outcome : vxlink::dialRepliesFound(t)) {
+        const QString line = dialFailureLine(outcome);
+        if (!line.isEmpty()) {
+            r.lines << line;
+            r.failed = true;
+        }
+        if (outcome == vxlink::DialOutcome::Connected) r.connected = true;
+    }
     return r;
 }
 

@@ -10,6 +10,7 @@
 // raw bytes, or (older firmware) all L bytes as hex text; the check takes either.
 
 #include "link/ReplyCollector.h"
+#include "link/modem/ModemReplies.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,8 +39,14 @@ bool frameCrcPasses(const QString &buffer, bool isGad, const QString &replyMode)
 // "CRC failure # " & pass & " of 2" (GAD), "Summary CRC failure # " & pass & " of 3".
 QString crcFailureLine(bool isGad, int pass);
 
-// The dial's reading of what the modem said so far, tested in the fixed order; the
-// lines to log (without their " @ " & time) and whether the dial has ended.
+// The line the caller logs for a modem result (without its " @ " & time): the no dial
+// tone text for "NO DIAL TONE" and "NO DIALTONE", "Carrier dropped" for "NO CARRIER", the
+// busy text for "BUSY"; empty for a result the caller does not stop the dial on.
+QString dialFailureLine(vxlink::DialOutcome outcome);
+
+// The dial's reading of what the modem said so far, in the order of the shared reply
+// table (link/modem/ModemReplies.h): one line to log for each failing result and whether
+// the dial has ended.
 struct DialReading {
     QStringList lines;
     bool failed = false;

@@ -2,6 +2,7 @@
 #include "dunmere/Caller.h"
 
 #include "dunmere/CallList.h"
+#include "dunmere/CallerLink.h"
 
 #include "common/Texts.h"
 #include "common/calldb/CallDb.h"
@@ -64,7 +65,7 @@ void Caller::Unlock_Graph()
     vxlink::UnlockTally tally;
     const auto stopped = [this] { return isYes(state.Abort_Flag) || state.Closing; };
     view_.setText(Box::Action, QStringLiteral("Connected! Attempting unlock in BINARY mode ....."));
-    const QString binary = QStringLiteral("UNL") + code + QStringLiteral("B");
+    const QString binary = vxlink::unlockCommand(code, true);
     constexpr int Tries = vxlink::UnlockTriesPerForm;
     const bool binaryUnlocked = vxlink::unlockTries(line, binary, LockState::Unlocked, Tries, tally, stopped).reached;
     if (binaryUnlocked) state.Reply_Mode = QStringLiteral("B");
@@ -75,7 +76,7 @@ void Caller::Unlock_Graph()
         state.Abort_Flag = QStringLiteral("No");
         view_.setText(Box::Action, QStringLiteral("BINARY UNLOCK FAILED. Attempting original format ....."));
         tally.restartIfNothingHeard();
-        const QString hex = QStringLiteral("UNL") + code;
+        const QString hex = vxlink::unlockCommand(code, false);
         const bool hexUnlocked =
             vxlink::unlockTries(line, hex, LockState::Unlocked, Tries - 1, tally, stopped).reached;
         if (!hexUnlocked && !stopped()) {

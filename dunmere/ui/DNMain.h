@@ -5,6 +5,7 @@
 // configuration view shows the call record editor (frame "Configure Calls").
 
 #include "dunmere/CallerLog.h"
+#include "dunmere/ui/PullCustomer.h"
 #include "platform/ui/Form.h"
 
 #include <QDateTime>
@@ -164,7 +165,10 @@ private:
     void buildAutoCallsFrame();
     void startVx300LibraryLog();
     void fillPortList();
-    void openPullCustomer(const QString &mode);
+    StatusFrame statusFrame() const;
+    void openPullCustomer(const QString &mode, PullCustomer::Pick onPick);
+    void applyCustomerPick(const QString &code);
+    void showPickedGraph(const QString &serial);
     void serialLostFocus();
     void folderLostFocus();
     void customerLostFocus();

@@ -3,24 +3,18 @@
 #include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "dunmere/CallEditor.h"
-#include "dunmere/ui/DNMain.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/ui/DataControl.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FlexGrid.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
+
+#include <tuple>
 
 namespace {
 
@@ -47,6 +41,15 @@ QStringList tableFields(const QString &table)
 } // namespace
 
 PullCustomer::PullCustomer() : Form(QStringLiteral("PullCustomer")) {}
+
+void PullCustomer::open(const QString &mode, Pick onPick, const StatusFrame &frame)
+{
+    ui::unload<::PullCustomer>();
+    PassVar = mode;
+    OnPick = std::move(onPick);
+    OpenerFrame = frame;
+    Forms::PullCustomer().Show(ui::vbModeless);
+}
 
 void PullCustomer::buildControls()
 {
@@ -106,17 +109,17 @@ void PullCustomer::Form_Load()
 
 void PullCustomer::showStatusLayout()
 {
-    DNMain &main = Forms::DNMain();
-    setHeight(main.Height());
-    Picture1->setGeometry(0, main.Picture1->y(), width(), main.Picture1->height());
-    const std::pair<QLabel *, QLabel *> labels[] = {{Label2, main.Label2}, {Label4, main.Label4}};
-    for (auto [mine, theirs] : labels) {
-        mine->setText(theirs->text());
-        mine->setGeometry(theirs->geometry());
-        mine->setVisible(true);
+    const StatusFrame &f = OpenerFrame;
+    setHeight(f.height);
+    Picture1->setGeometry(0, f.strip.y(), width(), f.strip.height());
+    const std::tuple<QLabel *, QString, QRect> labels[] = {{Label2, f.versionText, f.versionGeometry},
+                                                           {Label4, f.siteText, f.siteGeometry}};
+    for (auto [label, text, geometry] : labels) {
+        label->setText(text);
+        label->setGeometry(geometry);
+        label->setVisible(true);
     }
-    const int top = main.Frame1->y();
-    StatusGrid->setGeometry(0, top, width(), int(0.77 * height()));
+    StatusGrid->setGeometry(0, f.gridTop, width(), int(0.77 * height()));
     Picture1->setVisible(true);
     StatusGrid->setCol(0);
     StatusGrid->setRow(0);
@@ -169,36 +172,21 @@ void PullCustomer::pickCustomer(int row)
     const QString code = DBGrid1->cellText(row, 0).toUpper();
     if (code.isEmpty())
         return;
-    DNMain &main = Forms::DNMain();
-    static const QRegularExpression lettersAndDigits(QStringLiteral("^[A-Z0-9]+$"));
-    if (lettersAndDigits.match(code).hasMatch()) {
-        main.txtPrevCust->setText(main.Text1[4]->text().toUpper());
-        main.Text1[4]->setText(code);
-        main.txtPCCheck->setText(QStringLiteral("Y"));
-        main.Text1[4]->setFocus();
-    } else {
-        main.Text1[4]->setText(QStringLiteral("NONE"));
-    }
+    pass(code);
     unloadLater();
 }
 
 void PullCustomer::pickGraph(int row)
 {
-    DNMain &main = Forms::DNMain();
-    const QString serial = DBGrid1->cellText(row, 0).toUpper();
-    // The grid reads the table as it is now: so does the navigator before it looks.
-    if (!main.Data1->Refresh()) {
-        unloadLater();
-        return;
-    }
-    int found = -1;
-    for (int i = 0; i < main.Data1->RecordCount() && found < 0; ++i)
-        if (main.Data1->fieldText(i, QStringLiteral("GraphSerial")).toUpper() == serial)
-            found = i;
-    // The move shows the record's own fields through the bound boxes, and the record
-    // view sets the flags and notification boxes from them.
-    main.Data1->setAbsolutePosition(found);
+    pass(DBGrid1->cellText(row, 0).toUpper());
     unloadLater();
+}
+
+void PullCustomer::pass(const QString &picked)
+{
+    // A copy: the pick may unload the window, which drops OnPick.
+    if (const Pick pick = OnPick)
+        pick(picked);
 }
 
 void PullCustomer::unloadLater()
@@ -210,4 +198,11 @@ void PullCustomer::Form_Deactivate()
 {
     if (PassVar != StatusMode)
         UnloadWhenInactive();
+}
+
+// The window that opened it may be gone by the next time the picker loads.
+void PullCustomer::Form_Unload(int &cancel)
+{
+    (void)cancel;
+    OnPick = {};
 }

@@ -3,11 +3,15 @@
 // shown (PassVar): "CustomerDB" picks or maintains a customer for the record being
 // edited, "BrowseGraphs" picks an instrument to edit (the unlock codes shown as "****"),
 // "BrowseStatus" shows each instrument's download status. The two picking modes close
-// when they lose the focus.
+// when they lose the focus. A pick goes to the callback the window was opened with; the
+// window that opened it applies it.
 
 #include "platform/ui/Form.h"
 
 #include <QPointer>
+#include <QRect>
+
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -18,12 +22,30 @@ class DataGrid;
 class FlexGrid;
 }
 
+// The parts of the opening window the status mode lines its own up with.
+struct StatusFrame {
+    int height = 0;  // the window's height, twips
+    QRect strip;     // the version strip along its foot
+    QString versionText, siteText;
+    QRect versionGeometry, siteGeometry;  // their labels' places in the strip
+    int gridTop = 0;  // where the status grid starts
+};
+
 class PullCustomer : public ui::Form {
     Q_OBJECT
 public:
     PullCustomer();
 
+    // The chosen row's first cell upper-cased: a customer's code or an instrument's serial.
+    using Pick = std::function<void(const QString &picked)>;
+
+    // Opens the window anew in `mode`; its picks go to `onPick`, and the status mode
+    // lines up with `frame`.
+    static void open(const QString &mode, Pick onPick, const StatusFrame &frame = {});
+
     static inline QString PassVar;  // the mode, set before the window loads
+    static inline Pick OnPick;      // set with it; dropped as the window unloads
+    static inline StatusFrame OpenerFrame;
 
     QPointer<ui::DataGrid> DBGrid1;
     QPointer<ui::FlexGrid> StatusGrid;
@@ -39,12 +61,14 @@ protected:
     void buildControls() override;
     void Form_Load() override;
     void Form_Deactivate() override;
+    void Form_Unload(int &cancel) override;
 
 private:
     void showStatusLayout();
     void pickCustomer(int row);
     void pickGraph(int row);
     void unloadLater();
+    void pass(const QString &picked);
 };
 
 namespace Forms {

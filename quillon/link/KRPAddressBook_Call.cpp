@@ -13,9 +13,9 @@
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX200Data.h"
 #include "quillon/link/KRPPresentVX300Data.h"
-#include "quillon/link/ModemReplies.h"
+#include "link/modem/ModemReplies.h"
 #include "quillon/link/MousePosition.h"
-#include "quillon/link/RadioAddress.h"
+#include "link/modem/RadioAddress.h"
 
 #include "link/Exchange.h"
 #include "common/LinkBuffers.h"

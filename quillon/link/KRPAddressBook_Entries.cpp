@@ -3,8 +3,8 @@
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "quillon/link/AddressBookStore.h"
-#include "quillon/link/ModemReplies.h"
-#include "quillon/link/RadioAddress.h"
+#include "link/modem/ModemReplies.h"
+#include "link/modem/RadioAddress.h"
 
 using common::LoadResString;
 

@@ -2,7 +2,7 @@
 
 #include "quillon/link/KRPAddressBook.h"
 #include "quillon/link/KRPDialog.h"
-#include "quillon/link/Vx200Dialogue.h"
+#include "link/vx200/Vx200Dialogue.h"
 #include "quillon/link/WorkbenchLine.h"
 #include "common/Texts.h"
 

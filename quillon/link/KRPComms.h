@@ -3,7 +3,7 @@
 // few operations over the link window's port.
 
 #include "link/Exchange.h"
-#include "quillon/link/ModemReplies.h"
+#include "link/modem/ModemReplies.h"
 #include "platform/ui/Form.h"
 
 #include <QString>

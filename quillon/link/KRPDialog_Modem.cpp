@@ -5,7 +5,7 @@
 #include "quillon/link/KRPDialog.h"
 
 #include "quillon/link/KRPComms.h"
-#include "quillon/link/ModemReplies.h"
+#include "link/modem/ModemReplies.h"
 
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"

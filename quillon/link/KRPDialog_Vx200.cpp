@@ -5,7 +5,7 @@
 #include "quillon/link/KRPDialog.h"
 
 #include "quillon/link/KRPComms.h"
-#include "quillon/link/Vx200Dialogue.h"
+#include "link/vx200/Vx200Dialogue.h"
 #include "quillon/link/WorkbenchLine.h"
 
 #include "link/Exchange.h"

@@ -4,7 +4,7 @@
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPTerm.h"
-#include "quillon/link/Vx200Dialogue.h"
+#include "link/vx200/Vx200Dialogue.h"
 #include "quillon/link/ui/DestinationPicker.h"
 
 #include "common/LinkBuffers.h"

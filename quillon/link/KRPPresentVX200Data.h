@@ -4,7 +4,7 @@
 // destination folder, downloads all or the marked events as .VXB files,
 // opens the terminal window, and on closing releases the link.
 
-#include "quillon/link/Vx200Dialogue.h"
+#include "link/vx200/Vx200Dialogue.h"
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"

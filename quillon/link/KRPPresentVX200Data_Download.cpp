@@ -7,7 +7,7 @@
 
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
-#include "quillon/link/Vx200Dialogue.h"
+#include "link/vx200/Vx200Dialogue.h"
 
 #include "common/Downloads.h"
 #include "common/LinkBuffers.h"

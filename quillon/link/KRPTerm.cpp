@@ -4,7 +4,7 @@
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX200Data.h"
-#include "quillon/link/Vx200Dialogue.h"
+#include "link/vx200/Vx200Dialogue.h"
 
 #include "common/SettingsCache.h"
 #include "common/Texts.h"

@@ -1,13 +1,9 @@
-# The link's window-free rules: the VX200 text dialogue, the modem's replies
-# and the numbers it dials, radio call addresses, the address book's sort and
-# the pointer's absolute position, the address book's store and where the
-# alert sound is found; the download window's run over its listed events and
-# the runs that start with the unlock and the updater's start on a VX300;
+# The link's window-free rules: the address book's sort and the pointer's
+# absolute position, the address book's store and where the alert sound is
+# found; the download window's run over its listed events and the runs that
+# start with the unlock and the updater's start on a VX300;
 # the workbench's state bound to the link line.
 target_sources(quillon_logic PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/Vx200Dialogue.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ModemReplies.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RadioAddress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AddressBookSort.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MousePosition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AddressBookStore.cpp

@@ -266,7 +266,7 @@ TEST_F(CallerE2E, EveryDialResult)
         {{DialResult::Connect, 20, "9600"}, {}},
         {{DialResult::Connect, 20, ""}, {}},
         {{DialResult::Busy, 8, ""}, {busy + " @ T"}},
-        {{DialResult::NoCarrier, 30, ""}, {noTone + " @ T", "Carrier dropped @ T"}},
+        {{DialResult::NoCarrier, 30, ""}, {"Carrier dropped @ T"}},
         {{DialResult::NoDialtone, 2, ""}, {noTone + " @ T"}},
         {{DialResult::NoDialTone, 2, ""}, {noTone + " @ T"}},
         {{DialResult::Silence, 0, ""}, {"No response from modem @ T"}},

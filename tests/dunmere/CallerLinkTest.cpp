@@ -172,12 +172,15 @@ TEST(CallerDial, ResultTableInItsOrder)
     const Case cases[] = {
         {"\r\nNO DIALTONE\r\n", {noTone}, true, false},
         {"\r\nNO DIAL TONE\r\n", {noTone}, true, false},
-        {"\r\nNO CARRIER\r\n", {noTone, "Carrier dropped"}, true, false},
+        {"\r\nNO CARRIER\r\n", {"Carrier dropped"}, true, false},  // one reply, one line
         {"\r\nBUSY\r\n", {busy}, true, false},
         {"\r\nCONNECT 9600\r\n", {}, false, true},
         {"\r\nCONNECT\r\n", {}, false, true},
         {"\r\nOK\r\n", {}, false, false},
         {"\r\nNO ANSWER\r\n", {}, false, false},
+        // A refused init string does not end the dial; a failure outweighs a connect.
+        {"\r\nERROR\r\nATDT5551234\r\r\nCONNECT 9600\r\n", {}, false, true},
+        {"\r\nCONNECT 9600\r\n\r\nNO CARRIER\r\n", {"Carrier dropped"}, true, true},
     };
     for (const Case &c : cases) {
         const DialReading r = readDialText(QString::fromLatin1(c.text));

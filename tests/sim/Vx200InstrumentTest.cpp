@@ -3,7 +3,7 @@
 // its record.
 #include "sim/Vx200Instrument.h"
 
-#include "quillon/link/Vx200Dialogue.h"
+#include "link/vx200/Vx200Dialogue.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX200Data.h"
-#include "quillon/link/Vx200Dialogue.h"
+#include "link/vx200/Vx200Dialogue.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"

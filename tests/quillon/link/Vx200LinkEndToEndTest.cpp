@@ -6,7 +6,7 @@
 #include "quillon/link/KRPComms.h"
 #include "quillon/link/KRPDialog.h"
 #include "quillon/link/KRPPresentVX200Data.h"
-#include "quillon/link/Vx200Dialogue.h"
+#include "link/vx200/Vx200Dialogue.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"

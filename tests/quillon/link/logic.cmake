@@ -1,14 +1,6 @@
-# The VX200 dialogue's rules.
-quillon_add_test(link_vx200_rules_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/Vx200DialogueTest.cpp
-  LIBS quillon_logic)
-
-# The modem's replies and the numbers it dials, radio call addresses, the
-# address book's sort and the pointer's absolute position.
-quillon_add_test(link_modem_rules_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ModemRepliesTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/RadioAddressTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/MousePositionTest.cpp
+# The pointer's absolute position.
+quillon_add_test(link_mouse_position_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/MousePositionTest.cpp
   LIBS quillon_logic)
 quillon_add_test(link_address_book_sort_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AddressBookSortTest.cpp

@@ -1,7 +1,7 @@
 // The VX200 dialogue's rules: directory answers, listing records, echoes,
 // status stars, terminal text, event file names and what became of an
 // event of a download run.
-#include "quillon/link/Vx200Dialogue.h"
+#include "link/vx200/Vx200Dialogue.h"
 
 #include "common/Vx200Reader.h"
 

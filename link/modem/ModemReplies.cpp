@@ -1,4 +1,4 @@
-#include "quillon/link/ModemReplies.h"
+#include "link/modem/ModemReplies.h"
 
 #include "common/Texts.h"
 
@@ -13,28 +13,45 @@ struct ReplyWord {
     DialOutcome outcome;
 };
 
-// In the order the replies are tested; a later match overrides an earlier one.
-constexpr ReplyWord FailureWords[] = {
+// In the order the replies are tested.
+constexpr ReplyWord ReplyWords[] = {
     {"NO DIAL TONE", DialOutcome::NoDialTone},
     {"NO DIALTONE", DialOutcome::NoDialTone},
     {"NO CARRIER", DialOutcome::NoCarrier},
     {"NO ANSWER", DialOutcome::NoAnswer},
     {"BUSY", DialOutcome::Busy},
     {"ERROR", DialOutcome::ModemError},
+    {"CONNECT", DialOutcome::Connected},
 };
+
+bool holds(const std::vector<DialOutcome>& outcomes, DialOutcome outcome)
+{
+    return std::find(outcomes.begin(), outcomes.end(), outcome) != outcomes.end();
+}
 
 } // namespace
 
+std::vector<DialOutcome> dialRepliesFound(const QString& replies)
+{
+    std::vector<DialOutcome> found;
+    for (const ReplyWord& w : ReplyWords) {
+        if (replies.contains(QLatin1String(w.word)) && !holds(found, w.outcome))
+            found.push_back(w.outcome);
+    }
+    return found;
+}
+
 DialOutcome classifyDialReplies(const QString& replies, double elapsedSeconds)
 {
+    const std::vector<DialOutcome> found = dialRepliesFound(replies);
     DialOutcome outcome = DialOutcome::Pending;
-    for (const ReplyWord& w : FailureWords) {
-        if (replies.contains(QLatin1String(w.word)))
-            outcome = w.outcome;
+    for (const DialOutcome o : found) {
+        if (isDialFailure(o))
+            outcome = o;
     }
     if (elapsedSeconds > DialResultSeconds)
         outcome = DialOutcome::Timeout;
-    if (outcome == DialOutcome::Pending && replies.contains(QLatin1String("CONNECT")))
+    if (outcome == DialOutcome::Pending && holds(found, DialOutcome::Connected))
         outcome = DialOutcome::Connected;
     return outcome;
 }

@@ -1,4 +1,4 @@
-#include "quillon/link/Vx200Dialogue.h"
+#include "link/vx200/Vx200Dialogue.h"
 
 #include "common/Vx200Reader.h"
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace vxlink {
 
 // The dial's result bound and the bound of its polling loop, in seconds from
@@ -23,10 +25,15 @@ enum class DialOutcome {
     Timeout,     // no result within DialResultSeconds, or the loop ran out
 };
 
+// The result words the replies collected so far hold, as their outcomes in the
+// order the words are tested ("NO DIAL TONE", "NO DIALTONE", "NO CARRIER",
+// "NO ANSWER", "BUSY", "ERROR", "CONNECT"), each outcome once. A program that
+// heeds only some of the words reads them here and gives each its own text.
+std::vector<DialOutcome> dialRepliesFound(const QString& replies);
+
 // What the replies collected so far say, `elapsedSeconds` after "ATDT".
-// The words are tested in a fixed order, each on its own, and a later match
-// overrides an earlier one: "NO DIAL TONE", "NO DIALTONE", "NO CARRIER",
-// "NO ANSWER", "BUSY", "ERROR", then the result bound. Any failure outweighs
+// The words are tested in the order above, each on its own, and a later
+// failure overrides an earlier one; then the result bound. Any failure outweighs
 // a "CONNECT" in the same replies. Past DialResultSeconds the dial has timed
 // out, so a loop that runs to DialLoopSeconds never ends without a result and
 // never passes for connected.

@@ -1,6 +1,6 @@
 // The modem's replies to a dial, the texts of a failed dial, and the numbers
 // that may be dialled.
-#include "quillon/link/ModemReplies.h"
+#include "link/modem/ModemReplies.h"
 
 #include "common/Texts.h"
 
@@ -50,6 +50,30 @@ TEST(ModemReplies, EachReplyWordGivesItsOutcome)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.replies.toStdString() + " after " + std::to_string(c.elapsed) + " s");
         EXPECT_EQ(classifyDialReplies(c.replies, c.elapsed), c.outcome);
+    }
+}
+
+TEST(ModemReplies, RepliesFoundInTheTablesOrder)
+{
+    using O = DialOutcome;
+    struct Case {
+        const char* replies;
+        std::vector<DialOutcome> found;
+    } cases[] = {
+        // The automatic caller's results, in the order it reads them.
+        {"NO DIALTONE", {O::NoDialTone}},
+        {"NO DIAL TONE", {O::NoDialTone}},
+        {"NO CARRIER", {O::NoCarrier}},
+        {"BUSY", {O::Busy}},
+        {"CONNECT 9600", {O::Connected}},
+        {"RING", {}},
+        {"NO DIAL TONE\r\nNO DIALTONE", {O::NoDialTone}},
+        {"BUSY\r\nNO CARRIER\r\nCONNECT", {O::NoCarrier, O::Busy, O::Connected}},
+        {"ERROR\r\nNO ANSWER", {O::NoAnswer, O::ModemError}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replies);
+        EXPECT_EQ(dialRepliesFound(replies(c.replies)), c.found);
     }
 }
 

@@ -1,6 +1,6 @@
-#include "quillon/link/RadioAddress.h"
+#include "link/modem/RadioAddress.h"
 
-#include "quillon/link/ModemReplies.h"
+#include "link/modem/ModemReplies.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // The radio modem's escape texts and call addresses, and the address it
 // reports.
-#include "quillon/link/RadioAddress.h"
+#include "link/modem/RadioAddress.h"
 
 #include <gtest/gtest.h>
 
