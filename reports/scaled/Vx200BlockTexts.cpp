@@ -2,6 +2,7 @@
 
 #include "reports/PageStyle.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PageHeader.h"
 #include "reports/scaled/Vx200Model.h"
 
 #include "platform/vb/Convert.h"

@@ -4,6 +4,7 @@
 #include "reports/Pages.h"
 #include "reports/StandardsChart.h"
 #include "reports/TraceEngine.h"
+#include "reports/scaled/PageHeader.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200BlockTexts.h"
 #include "reports/scaled/Vx200Model.h"

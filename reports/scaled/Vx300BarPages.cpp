@@ -1,8 +1,8 @@
 #include "reports/scaled/Vx300BarPages.h"
 
 #include "reports/BarChart.h"
-#include "reports/PreviewPages.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PreviewTexts.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200LandscapePage.h"
 #include "reports/scaled/Vx200PortraitPage.h"

@@ -2,10 +2,10 @@
 
 #include "reports/Pages.h"
 #include "reports/PageGeometry.h"
-#include "reports/PreviewPages.h"
 #include "reports/StandardsChart.h"
 #include "reports/TraceEngine.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PreviewTexts.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200LandscapePage.h"
 #include "reports/scaled/Vx300Texts.h"

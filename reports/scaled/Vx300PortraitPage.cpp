@@ -2,10 +2,11 @@
 
 #include "reports/PageGeometry.h"
 #include "reports/Pages.h"
-#include "reports/PreviewPages.h"
 #include "reports/StandardsChart.h"
 #include "reports/TraceEngine.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PageHeader.h"
+#include "reports/scaled/PreviewTexts.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 #include "reports/scaled/Vx300Model.h"

@@ -1,6 +1,7 @@
 #include "reports/scaled/Vx300Texts.h"
 
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PageHeader.h"
 
 #include "common/RecordSpan.h"
 #include "common/Units.h"
