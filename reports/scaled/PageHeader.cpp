@@ -6,14 +6,13 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
+#include "common/TextNumbers.h"
 
 namespace reports {
 
 namespace {
 
-constexpr int TextReport = 1187;       // "Report"
-constexpr int TextAt = 1216;           // " at "
-constexpr int TextEventNumber = 1042;  // "Event #"
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 }  // namespace
 

@@ -1,12 +1,12 @@
 #include "reports/scaled/PreviewTexts.h"
 
+#include "common/TextNumbers.h"
 #include "common/Units.h"
 
 namespace reports {
 
 namespace {
-constexpr int TextPreparingPortraitPreview = 1365;
-constexpr int TextPreparingLandscapePreview = 1364;
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 QString previewLabel(const ReportModule &module, int text)
 {

@@ -6,13 +6,14 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
+#include "common/TextNumbers.h"
 
 
 namespace reports {
 
 namespace {
 
-constexpr int TextPrinting = 1074;   // "Printing"
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 constexpr qint64 PumpIntervalMs = 50;
 
 }  // namespace
