@@ -1,5 +1,6 @@
 #include "reports/scaled/PageHeader.h"
 
+#include "reports/scaled/PageFormats.h"
 #include "reports/scaled/TextRows.h"
 
 #include "reports/PageStart.h"

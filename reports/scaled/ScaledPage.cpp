@@ -2,8 +2,6 @@
 
 #include "reports/scaled/PageFormats.h"
 
-#include "reports/PageStart.h"
-
 #include "common/EventRecord.h"
 #include "common/Misc.h"
 #include "common/TextNumbers.h"
