@@ -7,6 +7,10 @@
 
 namespace marrowby {
 
+namespace {
+draw::Color indicatorColour_ = draw::vbWhite;
+} // namespace
+
 bool isWellFormedAddress(const QString &address)
 {
     const qsizetype at = address.indexOf(QLatin1Char('@'));
@@ -41,5 +45,9 @@ MailOutcome sendTestMail(const TestMail &mail)
     const int result = smtp.send();
     return {result, result == 0 ? QString() : smtp.lastError()};
 }
+
+draw::Color indicatorColour() { return indicatorColour_; }
+
+void setIndicatorColour(draw::Color colour) { indicatorColour_ = colour; }
 
 } // namespace marrowby

@@ -1,7 +1,9 @@
 #pragma once
 // The rules of the mail account window that need no window: the address
 // check, the stored form of a logon box, the installation's default reply
-// address and the test e-mail.
+// address, the test e-mail and the account's indicator colour.
+
+#include "platform/draw/ColorNumbers.h"
 
 #include <QString>
 
@@ -35,5 +37,12 @@ struct MailOutcome {
 
 // Sends the window's test e-mail through the stored account.
 MailOutcome sendTestMail(const TestMail &mail);
+
+// The colour of the account's indicator (BackFace's lblEmail): white when the
+// main window is built, green or red after an alarm, what the mail window's
+// own indicator shows when that window closes. BackFace shows it whenever it
+// is activated.
+draw::Color indicatorColour();
+void setIndicatorColour(draw::Color colour);
 
 } // namespace marrowby

@@ -11,6 +11,7 @@
 #include "marrowby/WebPublishing.h"
 #include "marrowby/pages/ServiceReports.h"
 
+#include "common/TextNumbers.h"
 #include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "platform/dialogs/Dialogs.h"
@@ -33,14 +34,7 @@ const QString AppPathsKeys[] = {
     QStringLiteral("SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dunmere.exe"),
 };
 
-// The texts of the main settings' failures: missing file, no table, no row, a field missing.
-constexpr int NoConfigFileText = 1582;
-constexpr int NoConfigTableText = 1583;
-constexpr int NoConfigRowText = 1584;
-constexpr int NoConfigFieldText = 1585;
-// The missing call database and standards database.
-constexpr int NoCallDatabaseText = 1594;
-constexpr int NoStandardsDatabaseText = 1595;
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 // The text number of a failure and the field it names, if any.
 struct FailureText {
@@ -51,12 +45,12 @@ struct FailureText {
 FailureText failureText(MainConfigStatus status)
 {
     switch (status) {
-    case MainConfigStatus::NoFile: return {NoConfigFileText, nullptr};
-    case MainConfigStatus::NoTable: return {NoConfigTableText, nullptr};
-    case MainConfigStatus::NoRow: return {NoConfigRowText, nullptr};
-    case MainConfigStatus::NoComType: return {NoConfigFieldText, "comType"};
-    case MainConfigStatus::NoUnits: return {NoConfigFieldText, "Units"};
-    case MainConfigStatus::NoGraphs: return {NoConfigFieldText, "Graphs"};
+    case MainConfigStatus::NoFile: return {TextNoConfigFile, nullptr};
+    case MainConfigStatus::NoTable: return {TextNoConfigTable, nullptr};
+    case MainConfigStatus::NoRow: return {TextNoConfigRow, nullptr};
+    case MainConfigStatus::NoComType: return {TextNoConfigField, "comType"};
+    case MainConfigStatus::NoUnits: return {TextNoConfigField, "Units"};
+    case MainConfigStatus::NoGraphs: return {TextNoConfigField, "Graphs"};
     case MainConfigStatus::Ok: break;
     }
     return {0, nullptr};
@@ -173,12 +167,12 @@ StatusLine IdleStatus::line(int locationCount)
 {
     const QString callDatabase = callDatabasePath();
     if (!QFile::exists(callDatabase))
-        return {filled(common::LoadResString(NoCallDatabaseText), callDatabase, nullptr), ServiceColour::Yellow};
+        return {filled(common::LoadResString(TextNoCallDatabase), callDatabase, nullptr), ServiceColour::Yellow};
     const QString standards = serviceStandardsDbPath();
     if (!QFile::exists(standards)) {
         if (!std::exchange(standardsLogged_, true))
-            serviceLog(filled(common::tableText(common::Language::English, NoStandardsDatabaseText), standards, nullptr));
-        return {filled(common::LoadResString(NoStandardsDatabaseText), standards, nullptr), ServiceColour::Yellow};
+            serviceLog(filled(common::tableText(common::Language::English, TextNoStandardsDatabase), standards, nullptr));
+        return {filled(common::LoadResString(TextNoStandardsDatabase), standards, nullptr), ServiceColour::Yellow};
     }
     standardsLogged_ = false;  // logged again should it go
     return {readyStatusText(locationCount), ServiceColour::Green};

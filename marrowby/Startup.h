@@ -12,10 +12,6 @@ namespace marrowby {
 
 class ServiceView;
 
-// The stored settings of the start-up (Marrowby/Startup).
-inline const QString SiteCodeKey = QStringLiteral("SiteCode");
-inline const QString WebServicesKey = QStringLiteral("WebServices");
-
 // The answers to the web-services question as Web_Services holds them.
 inline constexpr int WebServicesNotAnswered = 0;
 inline constexpr int WebServicesYes = 6;

@@ -8,6 +8,10 @@ namespace marrowby {
 
 inline const QString StartupSection = QStringLiteral("Startup");
 
+// The stored settings of the start-up and the web set-up.
+inline const QString SiteCodeKey = QStringLiteral("SiteCode");
+inline const QString WebServicesKey = QStringLiteral("WebServices");
+
 inline QString startupSetting(const QString &key, const QString &defaultValue = QString())
 {
     return platform::settings::GetSetting(SettingsApp, StartupSection, key, defaultValue);

@@ -3,7 +3,6 @@
 #include "marrowby/Globals.h"
 #include "marrowby/LocationList.h"
 #include "marrowby/MWFunctions.h"
-#include "marrowby/Startup.h"
 #include "marrowby/ServiceLog.h"
 #include "marrowby/ServiceView.h"
 #include "marrowby/StartupSettings.h"

@@ -8,6 +8,7 @@
 #include "reports/TraceEngine.h"
 
 #include "common/Misc.h"
+#include "common/TextNumbers.h"
 #include "platform/fft/FFTX.h"
 #include "platform/vb/Format.h"
 
@@ -18,9 +19,8 @@ namespace reports {
 
 namespace {
 
-constexpr int TextFrequencyWord = 1217;       // "Frequency"
-constexpr int TextFourierAnalysis = 1215; // "Fourier Analysis"
-constexpr std::array<int, 4> ChannelNames = {1192, 1193, 1194, 1086};  // Radial, Transverse, Vertical, Air
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+constexpr std::array<int, 4> ChannelNames = {TextRadial, TextTransverse, TextVertical, TextAir};
 constexpr double FlatBand = 0.01;         // a band maximum up to it counts as FlatScale
 constexpr double FlatScale = 100;
 

@@ -6,14 +6,14 @@
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/Misc.h"
+#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
 
 namespace reports {
 
 namespace {
 
-constexpr int TextFrequencyPlot = 1020;     // "Frequency Plot"
-constexpr int TextFiltered = 1467;          // "Filtered"
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 constexpr double RowCentreY = 0.435;
 constexpr std::array<double, 3> ChannelCentresX = {0.275, 0.385, 0.495};
 

@@ -9,6 +9,7 @@
 #include "reports/TraceEngine.h"
 
 #include "common/Misc.h"
+#include "common/TextNumbers.h"
 #include "platform/fft/FFTX.h"
 #include "platform/vb/Format.h"
 
@@ -18,9 +19,7 @@ namespace reports {
 
 namespace {
 
-constexpr int TextFilteredWord = 1467;
-constexpr int TextDisplacement = 1459;
-constexpr int TextAcceleration = 1481;
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 constexpr double RowValueY = 0.405;     // the summary's displacement row
 constexpr double FilteredRowY = 0.435;  // the line the summary leaves free under a seismic filter
 
@@ -67,7 +66,7 @@ void filteredFrequencyRow(ReportModule &module, double W, double H, bool colour)
     const PageInputs &in = module.inputs();
     doc.setForeColor(colour ? draw::vbRed : draw::vbBlack);
     doc.setFontBold(true);
-    addCentredText(doc, W, H, 0.125, FilteredRowY, in.caption(TextFilteredWord) + QStringLiteral(" (Hz)"));
+    addCentredText(doc, W, H, 0.125, FilteredRowY, in.caption(TextFiltered) + QStringLiteral(" (Hz)"));
     const double rate = module.event().header().Sample_Rate;
     for (int c = 0; c < 3; ++c) {
         const int L = module.event().peakHalfCycle(c);
@@ -206,7 +205,7 @@ MotionMarks motionMarks(const ReportModule &module)
     HeadingState s = headingState(module);
     s.airOnly = false;  // these pages name no air-only or A-weighted waveform
     s.aWeighting = false;
-    const HeadingMarks m = headingMarks(s, module.inputs().caption(TextFilteredWord));
+    const HeadingMarks m = headingMarks(s, module.inputs().caption(TextFiltered));
     return {m.waveform, m.frequency};
 }
 

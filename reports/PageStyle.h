@@ -1,8 +1,9 @@
 #pragma once
 // What the portrait and landscape pages share in how they look: the air label
-// of A-weighted data, the peak marks and the vector-sum colour, a text number
+// of A-weighted data, the peak marks and the vector-sum colour, the text numbers
 // both layouts print, and the bracketed text the centring rules measure.
 
+#include "common/TextNumbers.h"
 #include "platform/draw/Color.h"
 
 #include <QLatin1Char>
@@ -13,8 +14,8 @@ namespace reports {
 inline const QString AWeighting = QStringLiteral("A-Weighting");
 inline constexpr double MarkSize = 50;                    // the peak marks' size, twips
 inline constexpr draw::Color VectorSumGreen = draw::LimeGreen;
-inline constexpr int TextWaveformAnalysis = 1019;         // "Waveform Analysis"
-inline constexpr int TextCalibration = 1197;              // "Calibration"
+using common::texts::TextCalibration;
+using common::texts::TextWaveformAnalysis;
 
 // s between round brackets: the text every centring rule measures.
 inline QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(')'); }

@@ -4,6 +4,7 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
+#include "common/TextNumbers.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 const QString TimesNewRoman = QStringLiteral("Times New Roman");
 const QString OneCm = QStringLiteral("1 cm");
-constexpr int PreviewWindowCaption = 1621;
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 // A number as a single-precision value in the general format.
 QString singleText(double value) { return vb::Format(static_cast<double>(static_cast<float>(value))); }
@@ -28,7 +29,7 @@ void setPreviewProperties(print::PageDoc &doc, const PageInputs &in, bool wholeW
     if (!wholeWindow) return;
     p.Icon = in.windowIcon;
     p.ShowStatusBar = false;
-    p.Caption = in.caption(PreviewWindowCaption);
+    p.Caption = in.caption(TextPreviewingEvents);
     p.ShowMailButton = false;
 }
 

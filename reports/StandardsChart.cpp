@@ -5,6 +5,7 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
+#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
 #include "chart/ChartMapping.h"
 #include "chart/ChartRules.h"
@@ -21,9 +22,7 @@ namespace reports {
 
 namespace {
 
-constexpr int TextTitle = 1198;           // "Frequency vs. Amplitude Plot"
-constexpr int TextFrequency = 1217;       // "Frequency"
-constexpr int TextStandardNotFound = 1581;  // "Standard not found"
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 constexpr double MinTitleSize = 5;         // the smallest a title fitted to its span becomes
 
 // Lets window events run through the progress sink, at most every `ms`
@@ -189,10 +188,10 @@ private:
         if (!standard_->lookup.found() && layout_.missingTitle == MissingStandardTitle::None)
             return {};
         if (!standard_->lookup.found() && layout_.missingTitle == MissingStandardTitle::PlotOnly)
-            return caption(TextTitle) + marks;
+            return caption(TextFrequencyAmplitudePlot) + marks;
         const QString standard = standardCaption();
         return layout_.titleKind == TitleKind::PlotAndStandard
-            ? caption(TextTitle) + marks + QStringLiteral(" - ") + standard
+            ? caption(TextFrequencyAmplitudePlot) + marks + QStringLiteral(" - ") + standard
             : standard;
     }
 
@@ -630,7 +629,7 @@ ChartLayout makeVx200PortraitLayout(bool spectrumWindow)
     l.titleY = 0.71;
     l.titleCentredOnWidth = true;
     l.boxCaptionY = 0.73;
-    l.frequencyText = 1199;
+    l.frequencyText = TextFrequency;
     l.frequencyCaptionOffsetX = 0.05;
     l.frequencyCaptionY = 0.97;
     l.frequencyCaptionPlain = true;
@@ -678,7 +677,7 @@ ChartLayout makeVx200LandscapeLayout(bool spectrumWindow)
     l.boxCaptionY = 53 / UH;
     l.captionFontSize = 9;
     l.captionUnitTrimmed = true;
-    l.frequencyText = 1199;
+    l.frequencyText = TextFrequency;
     l.frequencyCaptionOffsetX = (153 - 125) / UW;
     l.frequencyCaptionY = 97 / UH;
     l.ticksOnAllEdges = true;
@@ -761,7 +760,7 @@ const ChartLayout &vx300PortraitChartLayout()
 {
     static const ChartLayout layout = [] {
         ChartLayout l = makeVx200PortraitLayout(false);
-        l.boxes.front().titleText = 1192;  // "Radial"
+        l.boxes.front().titleText = TextRadial;
         for (ChartChannel &c : l.channels)
             c.progressAfterMarks.reset();
         l.titleLeft = 0.22;

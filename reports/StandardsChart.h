@@ -10,6 +10,7 @@
 #include "reports/ReportModule.h"
 
 #include "common/Peaks.h"
+#include "common/TextNumbers.h"
 #include "platform/draw/Color.h"
 #include "chart/EventPoints.h"
 #include "chart/StandardsChart.h"
@@ -166,7 +167,7 @@ struct ChartLayout {
     std::optional<std::pair<double, double>> letterUnit;
     MissingStandardTitle missingTitle = MissingStandardTitle::NamesKey;
     CaptionForm captionForm = CaptionForm::Parenthesised;
-    int frequencyText = 1217;              // the word of the frequency caption, then " (Hz)"
+    int frequencyText = common::texts::TextFrequencyWord;  // the word of the frequency caption, then " (Hz)"
     std::optional<double> frequencyCaptionOffsetX;  // left edge at box left + this; none: centred
     bool frequencyCaptionPlain = false;    // not bold
     ValueLabels valueLabels = ValueLabels::Decades;

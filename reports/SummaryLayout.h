@@ -7,6 +7,8 @@
 // unit, the VX300 scales whatever the configured model, the calibration
 // line always, and a landscape table with its own air rows.
 
+#include "common/TextNumbers.h"
+
 #include <QString>
 
 #include <array>
@@ -54,7 +56,7 @@ struct SummaryLayout {
     // product Vel_Factor x Seismic_Trigger, else of the stored trigger.
     bool triggerPlacedByProduct = false;
     // The air trigger's label: text 1052, or another (the service's 1220).
-    int airTriggerLabel = 1052;
+    int airTriggerLabel = common::texts::TextAirTrigger;
     // The air column: like the portrait air value (empty: the conversion of
     // the settings), and its rows for pressure, level and frequency.
     QString airCellPattern;

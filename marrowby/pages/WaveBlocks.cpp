@@ -3,6 +3,7 @@
 #include "marrowby/Globals.h"
 
 #include "common/Misc.h"
+#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
 #include "reports/PageGeometry.h"
 #include "reports/PageStyle.h"
@@ -21,7 +22,7 @@ using reports::FractionPoint;
 using reports::MarkTriangle;
 using reports::TraceChannels;
 
-constexpr int TextRecordDuration = 1059;
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 // Portrait: the summary's "Trigger >>> Peak" column and the vector-sum row.
 constexpr double PortraitPeakTimeColumn = 0.415;
@@ -147,7 +148,7 @@ reports::SummaryLayout serviceSummaryLayout()
     l.noDisplacementAtZeroHz = true;
     l.accelerationRecordsInG = true;
     l.triggerPlacedByProduct = true;
-    l.airTriggerLabel = 1220;
+    l.airTriggerLabel = TextTrigger;
     l.airCellPattern = QStringLiteral("#.#####");
     l.airRows = {0.3465, 0.375, 0.405};
     return l;

@@ -7,11 +7,13 @@
 #include "reports/PageGeometry.h"
 #include "reports/PageStyle.h"
 
+#include "common/TextNumbers.h"
+
 namespace marrowby {
 
 namespace {
 
-constexpr int TextFrequencyPlot = 1020;  // "Frequency Plot"
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 reports::ChartLayout serviceChart(const reports::ChartLayout &quillon)
 {

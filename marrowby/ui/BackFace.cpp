@@ -3,6 +3,7 @@
 #include "marrowby/Countdown.h"
 #include "marrowby/Globals.h"
 #include "marrowby/LocationList.h"
+#include "marrowby/MailAccount.h"
 #include "marrowby/Startup.h"
 #include "marrowby/StartupSettings.h"
 #include "marrowby/ui/frmEmail.h"
@@ -298,7 +299,8 @@ QHBoxLayout *BackFace::buildIndicatorRow()
     lblSMSPath->setAlignment(Qt::AlignCenter);
     ui::setBackColor(lblSMSPath, ui::vbWhite);
     lblEmail = boldLabel(this, QStringLiteral("lblEmail"));
-    ui::setBackColor(lblEmail, ui::vbWhite);
+    marrowby::setIndicatorColour(ui::vbWhite);
+    showIndicator();
     cmdEmail = ui::makeControl<QPushButton>(this, QStringLiteral("cmdEmail"));
     cmdEmail->setText(QStringLiteral("Setup"));
     connect(cmdEmail, &QPushButton::clicked, this, [this] { cmdEmail_Click(); });
@@ -363,8 +365,16 @@ void BackFace::showMode()
 void BackFace::showAlarmOutcome(bool sent, const QString &tooltip)
 {
     if (!lblEmail) return;
-    ui::setBackColor(lblEmail, ui::ColorNumber(sent ? marrowby::ServiceColour::Green : marrowby::ServiceColour::Red));
+    marrowby::setIndicatorColour(sent ? marrowby::ServiceColour::Green : marrowby::ServiceColour::Red);
+    showIndicator();
     lblEmail->setToolTip(tooltip);
+}
+
+void BackFace::Form_Activate() { showIndicator(); }
+
+void BackFace::showIndicator()
+{
+    if (lblEmail) ui::setBackColor(lblEmail, marrowby::indicatorColour());
 }
 
 void BackFace::enableCountdown(bool on)

@@ -56,6 +56,8 @@ public:
     // Closing the window ends the program: the countdown stops and the other
     // windows close with it; nothing is saved.
     void Form_Unload(int &cancel) override;
+    // lblEmail takes the mail account's indicator colour (the mail window's, after it closed).
+    void Form_Activate() override;
 
     // Setup: the mail account window, modeless, with this window's e-mail indicator colour.
     void cmdEmail_Click();
@@ -98,6 +100,8 @@ private:
     void showModeAndSms();
     // The mode label: the mode on green, or red after the last posting failed.
     void showMode();
+    // lblEmail in the mail account's indicator colour.
+    void showIndicator();
     void runSweep();
 
     marrowby::IdleStatus idleStatus_;

@@ -4,7 +4,6 @@
 #include "marrowby/MailAccount.h"
 #include "marrowby/StartupSettings.h"
 #include "marrowby/StoredLogon.h"
-#include "marrowby/ui/BackFace.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/DesignPlace.h"
 #include "platform/ui/MouseRelay.h"
@@ -225,8 +224,6 @@ void frmEmail::setTabOrderByIndex()
 
 void frmEmail::Form_Load()
 {
-    // BackFace owns the logon reading, and its lblEmail takes this one's colour back.
-    Forms::BackFace();
     const marrowby::EmailLogon logon = marrowby::Get_User_EmailLogon();
     Text7->setText(logon.companyName);
     Text5->setText(logon.mailName);
@@ -251,8 +248,7 @@ void frmEmail::Form_Load()
 void frmEmail::Form_Unload(int &cancel)
 {
     (void)cancel;
-    if (BackFace *main = ui::formIfLoaded<BackFace>(); main && main->lblEmail)
-        ui::setBackColor(main->lblEmail, ui::backColor(lblEmail));
+    marrowby::setIndicatorColour(ui::backColor(lblEmail));  // BackFace shows it when activated again
 }
 
 bool frmEmail::eventFilter(QObject *watched, QEvent *event)

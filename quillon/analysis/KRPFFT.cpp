@@ -8,7 +8,7 @@
 #include "quillon/report/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 #include "reports/Pages.h"
-#include "reports/Vx200Pages.h"
+#include "reports/scaled/Vx200Pages.h"
 
 #include "analysis/FourierCsv.h"
 #include "common/AnalysisState.h"

@@ -2,7 +2,7 @@
 
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/report/ui/ReportWindows.h"
-#include "reports/Vx200Pages.h"
+#include "reports/scaled/Vx200Pages.h"
 
 #include "common/EventRecord.h"
 #include "common/Vx200Reader.h"

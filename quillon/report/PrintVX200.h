@@ -1,7 +1,7 @@
 #pragma once
 // The VX200 print entries: the event in memory, and the loops over the VX200
 // browser's grid that read each event and print it. Every event is one page
-// and one printer job; the page comes from report_pages (reports/Vx200Pages.h)
+// and one printer job; the page comes from report_pages (reports/scaled/Vx200Pages.h)
 // and lets window events run (a click on Abort) at its own progress steps.
 
 #include "quillon/report/PrintDriver.h"

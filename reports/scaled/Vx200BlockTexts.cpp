@@ -2,8 +2,10 @@
 
 #include "reports/PageStyle.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PageHeader.h"
 #include "reports/scaled/Vx200Model.h"
 
+#include "common/TextNumbers.h"
 #include "platform/vb/Convert.h"
 
 #include <cmath>
@@ -12,15 +14,7 @@ namespace reports {
 
 namespace {
 
-enum Text {
-    TextTelephone = 1091, TextCustomer = 1366, TextLocation = 1137, TextOperator = 1138,
-    TextCompany = 1090, TextNotes = 1139, TextGraph = 1070,
-    TextLastCalibration = 1053, TextSampleRate = 1050, TextRecordDuration = 1059,
-    TextLongitudinal = 1465, TextTransverse = 1193, TextVertical = 1194, TextAir = 1086,
-    TextAirScale = 1219, TextDivision = 1225, TextSeismicScale = 1218, TextAirTrigger = 1052,
-    TextSeismicTrigger = 1051, TextCharge = 1129, TextDistance = 1188, TextScaledDistance = 1189,
-    TextSeismic = 1085,
-};
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 const QString Colon = QStringLiteral(": ");
 const QString AirTriggerOff = QStringLiteral("N");

@@ -4,11 +4,13 @@
 #include "reports/StandardsChart.h"
 #include "reports/TraceEngine.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PageHeader.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200BlockTexts.h"
 #include "reports/scaled/Vx200Model.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 
+#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
 
 #include <exception>
@@ -48,17 +50,7 @@ namespace {
 
 constexpr double LandscapeUnitsW = 200, LandscapeUnitsH = 100;
 
-// The page's texts by their numbers.
-namespace text {
-enum {
-    Channel = 1200, Longitudinal = 1465, Transverse = 1193, Vertical = 1194,
-    Measurement = 1201, Value = 1202, TriggerToPeak = 1191, UnitNumber = 1204,
-    RecordDuration = 1059, SampleRate = 1050,
-    LastCalibration = 1053, ScaledDistance = 1189, AirScale = 1219, Division = 1225,
-    Velocity = 1203, Frequency = 1199, Seismic = 1085, Air = 1086, WaveformAnalysis = 1019,
-    FrequencyPlot = 1020, Gain = 1310, Trigger = 1220, VectorSum = 1061, Displacement = 1459, Acceleration = 1481,
-};
-}  // namespace text
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 using C = RowColour;
 
@@ -68,7 +60,7 @@ void drawTablesAndLegends(ScaledPage &page, const LandscapeVx200Options &o)
 {
     const PageInputs &in = page.module().inputs();
     const bool psi = in.settings->Units == QLatin1String("IN");
-    drawRows(page, landscapeTableHeadings(in, {in.caption(text::Longitudinal),
+    drawRows(page, landscapeTableHeadings(in, {in.caption(TextLongitudinal),
                                                psi ? QStringLiteral("psi") : QStringLiteral("kPa"), true, true}));
     drawLandscapeAirTable(page);
     page.box(5, 55, 115, 95);
@@ -80,7 +72,7 @@ void drawTablesAndLegends(ScaledPage &page, const LandscapeVx200Options &o)
     // vector-sum mark's top (54.5) over the first band.
     constexpr double LegendTop = 52.5;
     drawRows(page, landscapeScaleLegends(t.seismicScale,
-                                         air ? in.caption(text::AirScale) + *air + in.caption(text::Division) : QString(),
+                                         air ? in.caption(TextAirScale) + *air + in.caption(TextDivision) : QString(),
                                          LegendTop));
 }
 
@@ -118,17 +110,17 @@ void drawInformation(ScaledPage &page, const LandscapeVx200Options &o)
         textAt(93, 12.5, detail, info.details[2]),
         textAt(140, 12.5, detail, info.details[3]),
         textAt(2, 16, detail, info.details[4]),
-        textCentred(9.7, unit, in.caption(text::UnitNumber) + colon + h.Serial_Text),
+        textCentred(9.7, unit, in.caption(TextUnitNumber) + colon + h.Serial_Text),
         textAt(o.dateLineX, 9, date, dateLine, C::DarkRed),
         textAt(o.factsX, 16, facts,
-           in.caption(text::RecordDuration) + colon + patternNumber(h.Record_Time, QStringLiteral("#0.0")) +
+           in.caption(TextRecordDuration) + colon + patternNumber(h.Record_Time, QStringLiteral("#0.0")) +
                QStringLiteral(" sec")),
-        textAt(o.factsX, 18, facts, in.caption(text::SampleRate) + colon + shortestNumber(h.Sample_Rate) + QStringLiteral("/sec")),
-        textAt(o.factsX, 20, facts, in.caption(text::LastCalibration) + colon + h.Cal_Date),
+        textAt(o.factsX, 18, facts, in.caption(TextSampleRate) + colon + shortestNumber(h.Sample_Rate) + QStringLiteral("/sec")),
+        textAt(o.factsX, 20, facts, in.caption(TextLastCalibration) + colon + h.Cal_Date),
         textAt(o.chargeX, 20, facts, blast.charge),
         textAt(58, 20, facts, blast.distance),
         textAt(o.scaledDistanceX, 20, facts,
-               in.caption(text::ScaledDistance) + (scaled ? colon + *scaled : o.scaledNotGiven)),
+               in.caption(TextScaledDistance) + (scaled ? colon + *scaled : o.scaledNotGiven)),
     });
     page.chooseColour(0);
 }
@@ -176,10 +168,10 @@ void drawTimeAxisAndHeadings(ScaledPage &page, const LandscapeVx200Options &o)
                     textAt(5.3, 78, plain9, QStringLiteral("V")), textAt(5.3, 88, plain9, QStringLiteral("A"))});
     page.box(125, 55, 195, 95);
     const QString pageHeading =
-        in.caption(text::WaveformAnalysis) + QStringLiteral(" / ") + in.caption(text::FrequencyPlot);
+        in.caption(TextWaveformAnalysis) + QStringLiteral(" / ") + in.caption(TextFrequencyPlot);
     drawRows(page, {
-        textAt(o.seismicHeadingX, 23, heading, in.caption(text::Seismic)),
-        textAt(o.airHeadingX, 23, heading, in.caption(text::Air)),
+        textAt(o.seismicHeadingX, 23, heading, in.caption(TextSeismic)),
+        textAt(o.airHeadingX, 23, heading, in.caption(TextAir)),
         textCentred(48, heading, pageHeading),
     });
     const double w = page.textWidth(pageHeading), c = page.scaleWidth() / 2;
@@ -207,8 +199,8 @@ void drawPeakTables(ScaledPage &page, const LandscapeVx200Options &o)
     const QString unit = page.values().velocityUnit;
     const QString colon = QStringLiteral(": ");
     const PageFont bold{10, true, false}, plain{10, false, false};
-    const QString velocity = o.fixedTableLabels ? QStringLiteral("Velocity") : in.caption(text::Velocity);
-    const QString frequency = o.fixedTableLabels ? QStringLiteral("Frequency") : in.caption(text::Frequency);
+    const QString velocity = o.fixedTableLabels ? QStringLiteral("Velocity") : in.caption(TextVelocity);
+    const QString frequency = o.fixedTableLabels ? QStringLiteral("Frequency") : in.caption(TextFrequency);
     drawRows(page, {textAt(14, 31.5, bold, velocity + QStringLiteral(" (") + unit.trimmed() + QLatin1Char(')'))});
     page.setPen(o.markPen);
     page.circle(11, 32.5, 0.5);
@@ -233,23 +225,23 @@ void drawPeakTables(ScaledPage &page, const LandscapeVx200Options &o)
     if (o.displacementRows) {
         QString displacementUnit = unit;
         // the unit keeps its leading blank: "( in)"
-        rows.push_back(textAt(14, 37.5, plain, in.caption(text::Displacement) + QStringLiteral(" (") +
+        rows.push_back(textAt(14, 37.5, plain, in.caption(TextDisplacement) + QStringLiteral(" (") +
                                                    displacementUnit.replace(QStringLiteral("/s"), QStringLiteral(")"))));
         for (const Channel &c : channels)  // the file's length unit in the display unit
             rows.push_back(textAt(c.x, 37.5, plain, computedNumber(c.disp * velFactor, QStringLiteral("#0.#000"))));
-        rows.push_back(textAt(14, 40.5, plain, in.caption(text::Acceleration) + QStringLiteral(" (g)")));
+        rows.push_back(textAt(14, 40.5, plain, in.caption(TextAcceleration) + QStringLiteral(" (g)")));
         for (const Channel &c : channels)
             rows.push_back(textAt(c.x, 40.5, plain, computedNumber(c.accel, QStringLiteral("#0.#00"))));
     }
-    const QString gain = in.caption(text::Gain) + colon + shortestNumber(h.Gain_Setting);
+    const QString gain = in.caption(TextGain) + colon + shortestNumber(h.Gain_Setting);
     rows.insert(rows.end(), {
-        textAt(8, 43.5, plain, in.caption(text::TriggerToPeak)),
+        textAt(8, 43.5, plain, in.caption(TextTriggerToPeak)),
         textAt(8, 26, plain, gain),
         textAt(47, 26, plain,
-               in.caption(text::Trigger) + colon +
+               in.caption(TextTrigger) + colon +
                    computedNumber(h.Seismic_Trigger * velFactor, o.seismicTriggerPattern) + QLatin1Char(' ') + unit),
         textAt(135, 26, plain, gain),
-        textAt(165, 26, plain, in.caption(text::Trigger) + colon + h.Air_Trigger + QStringLiteral(" dBL")),
+        textAt(165, 26, plain, in.caption(TextTrigger) + colon + h.Air_Trigger + QStringLiteral(" dBL")),
         textAt(153, 37.5, plain, heldFrequency(p.Air_Freq, p.Air_Freq_Text, QStringLiteral("###.0")) + QStringLiteral(" Hz")),
         textAt(153, 31.5, plain,
                computedNumber(p.Air_Peak * module.event().units().Air_Factor, QStringLiteral("##.#####"))),
@@ -314,7 +306,7 @@ void drawTracesAndPulses(ScaledPage &page, const LandscapeVx200Options &o)
         textAt(74, 43.5, plain, time(r.peak[1].sample)),
         textAt(98, 43.5, plain, time(r.peak[2].sample)),
         textAt(88, 26, plain,
-               vectorSumLine ? texts.caption(text::VectorSum) + QStringLiteral(": ") +
+               vectorSumLine ? texts.caption(TextVectorSum) + QStringLiteral(": ") +
                                    computedNumber(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) +
                                    QLatin1Char(' ') + v.velocityUnit
                              : QString()),
@@ -387,18 +379,18 @@ std::vector<TextRow> landscapeTableHeadings(const PageInputs &in, const Landscap
 {
     const PageFont bold{11, true, false}, plain{11, false, false};
     std::vector<TextRow> rows = {
-        textAt(17, 28.5, bold, in.caption(text::Channel)),
+        textAt(17, 28.5, bold, in.caption(TextChannel)),
         textAt(45, 28.5, bold, h.radial),
-        textAt(70, 28.5, bold, in.caption(text::Transverse)),
-        textAt(97, 28.5, bold, in.caption(text::Vertical)),
+        textAt(70, 28.5, bold, in.caption(TextTransverse)),
+        textAt(97, 28.5, bold, in.caption(TextVertical)),
     };
     if (!h.airShown) return rows;
     rows.insert(rows.end(), {
-        textAt(129, 28.5, bold, in.caption(text::Measurement)),
-        textAt(154, 28.5, bold, in.caption(text::Value)),
+        textAt(129, 28.5, bold, in.caption(TextMeasurement)),
+        textAt(154, 28.5, bold, in.caption(TextValue)),
         textAt(135, 34.5, bold, QStringLiteral("dBL")),
     });
-    if (h.triggerColumn) rows.push_back(textAt(166, 28.5, plain, in.caption(text::TriggerToPeak)));
+    if (h.triggerColumn) rows.push_back(textAt(166, 28.5, plain, in.caption(TextTriggerToPeak)));
     rows.insert(rows.end(), {
         textAt(135, 31.5, plain, h.airUnit),
         textAt(135, 37.5, plain, QStringLiteral("Hz")),

@@ -27,6 +27,7 @@
 // the result, so no job is left open.
 
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PageHeader.h"
 #include "reports/scaled/ScaledPage.h"
 #include "reports/scaled/TextRows.h"
 

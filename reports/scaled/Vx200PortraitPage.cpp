@@ -4,10 +4,12 @@
 #include "reports/Pages.h"
 #include "reports/StandardsChart.h"
 #include "reports/TraceEngine.h"
+#include "reports/scaled/PageHeader.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200BlockTexts.h"
 #include "reports/scaled/Vx200Model.h"
 
+#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
 
 #include <algorithm>
@@ -63,9 +65,7 @@ const PageFont Plain11{11, false, false};
 const PageFont Plain9{9, false, false};  // the preview's event block
 const PageFont Title12{12, true, false};
 
-enum Heading {
-    TextAmplitudes = 1190, TextTriggerToPeak = 1191, TextScalesTriggers = 1195, TextChargeDistance = 1196,
-};
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 using C = RowColour;
 using R = RowCentring;
@@ -192,7 +192,6 @@ void drawCharts(ScaledPage &page)
 
 // The waveform band and the page end on their own scale.
 constexpr double TraceUnitsW = 12000, TraceUnitsH = 14190;
-constexpr int TextVectorSum = 1061;
 constexpr double PeakTimeX = 4700;
 constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000};  // L, T, V, A, vector sum
 

@@ -1,12 +1,14 @@
 #include "reports/scaled/Vx300BarPages.h"
 
 #include "reports/BarChart.h"
-#include "reports/PreviewPages.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PreviewTexts.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200LandscapePage.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 #include "reports/scaled/Vx300Texts.h"
+
+#include "common/TextNumbers.h"
 
 #include <algorithm>
 #include <exception>
@@ -16,12 +18,7 @@ namespace reports {
 // The pages' own names (a named namespace: the library builds as one unit).
 namespace vx300bars {
 
-enum Text {
-    TextRadial = 1192, TextTransverse = 1193, TextVertical = 1194, TextSeismic = 1085, TextAir = 1086,
-    TextBarGraph = 1084, TextUnitNumber = 1204, TextEndTime = 1046, TextSampleRate = 1050,
-    TextLastCalibration = 1053, TextGraph = 1070, TextVelocity = 1203, TextFrequency = 1199, TextGain = 1310,
-    TextAmplitudes = 1190, TextFilteredAmplitudes = 1466,
-};
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 using C = RowColour;
 

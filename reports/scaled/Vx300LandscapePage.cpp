@@ -2,14 +2,15 @@
 
 #include "reports/Pages.h"
 #include "reports/PageGeometry.h"
-#include "reports/PreviewPages.h"
 #include "reports/StandardsChart.h"
 #include "reports/TraceEngine.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PreviewTexts.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200LandscapePage.h"
 #include "reports/scaled/Vx300Texts.h"
 
+#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
 
 #include <exception>
@@ -20,11 +21,7 @@ namespace reports {
 // The page's own names (a named namespace: the library builds as one unit).
 namespace vx300landscape {
 
-enum Text {
-    TextRadial = 1192, TextSeismic = 1085, TextAir = 1086, TextWaveformAnalysis = 1019, TextFrequencyPlot = 1020,
-    TextUnitNumber = 1204, TextRecordDuration = 1059, TextSampleRate = 1050, TextLastCalibration = 1053,
-    TextVelocity = 1203, TextFrequency = 1199, TextTriggerToPeak = 1191, TextTrigger = 1220, TextGain = 1310,
-};
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 using C = RowColour;
 

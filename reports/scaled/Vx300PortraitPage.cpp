@@ -2,16 +2,18 @@
 
 #include "reports/PageGeometry.h"
 #include "reports/Pages.h"
-#include "reports/PreviewPages.h"
 #include "reports/StandardsChart.h"
 #include "reports/TraceEngine.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PageHeader.h"
+#include "reports/scaled/PreviewTexts.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 #include "reports/scaled/Vx300Model.h"
 #include "reports/scaled/Vx300Texts.h"
 
 #include "common/SettingsCache.h"
+#include "common/TextNumbers.h"
 #include "common/Units.h"
 #include "platform/vb/Format.h"
 
@@ -26,15 +28,7 @@ namespace reports {
 // The page's own names (a named namespace: the library builds as one unit).
 namespace vx300portrait {
 
-enum Text {
-    TextTelephone = 1091, TextCompany = 1090, TextLocation = 1137, TextOperator = 1138, TextNotes = 1139,
-    TextGraph = 1070, TextLastCalibration = 1053,
-    TextRecordDuration = 1059, TextSampleRate = 1050, TextCharge = 1129, TextDistance = 1188,
-    TextScaledDistance = 1189, TextAmplitudes = 1190, TextFilteredAmplitudes = 1466,
-    TextTriggerToPeak = 1191, TextRadial = 1192, TextTransverse = 1193, TextVertical = 1194, TextAir = 1086,
-    TextScalesTriggers = 1195, TextChargeDistance = 1196, TextAirScale = 1219, TextDivision = 1225,
-    TextSeismicScale = 1218, TextAirTrigger = 1052, TextSeismicTrigger = 1051, TextVectorSum = 1061,
-};
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 const QString Colon = QStringLiteral(": ");
 

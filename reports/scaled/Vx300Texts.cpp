@@ -1,8 +1,10 @@
 #include "reports/scaled/Vx300Texts.h"
 
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PageHeader.h"
 
 #include "common/RecordSpan.h"
+#include "common/TextNumbers.h"
 #include "common/Units.h"
 
 #include <cmath>
@@ -12,11 +14,7 @@ namespace reports {
 
 namespace vx300texts {
 
-enum Text {
-    TextTelephone = 1091, TextCompany = 1090, TextLocation = 1137, TextOperator = 1138, TextNotes = 1139,
-    TextCharge = 1129, TextDistance = 1188, TextScaledDistance = 1189, TextAir = 1086, TextVectorSum = 1061,
-    TextGain = 1310, TextSeismicScale = 1218, TextAirScale = 1219, TextDivision = 1225,
-};
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
 
 const QString Colon = QStringLiteral(": ");
 const QString Pattern = QStringLiteral("0.0#");

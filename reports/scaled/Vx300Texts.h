@@ -4,8 +4,8 @@
 // formatters of its details, event line, charge and distance, peaks, scales,
 // gain and span. Each page lays them out as its own TextRows tables.
 
-#include "reports/PreviewPages.h"
 #include "reports/TraceEngine.h"
+#include "reports/scaled/PreviewTexts.h"
 #include "reports/scaled/ScaledPage.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx300Model.h"

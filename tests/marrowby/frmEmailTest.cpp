@@ -326,6 +326,24 @@ TEST_F(MailWindow, SetupOnBackFaceOpensItAndItsColourGoesBack)
     EXPECT_EQ(ui::backColor(main.lblEmail), ui::vbWhite);
 }
 
+// The mail window's colour wins over an alarm's that came while it was open, and a
+// later activation of BackFace keeps the colour of the alarm after it.
+TEST_F(MailWindow, TheIndicatorShowsTheLastColourLeftAtEveryActivation)
+{
+    BackFace &main = Forms::BackFace();
+    main.Show();
+    main.cmdEmail->click();
+    frmEmail *w = ui::formIfLoaded<frmEmail>();
+    ASSERT_NE(w, nullptr);
+    ui::setBackColor(w->lblEmail, ui::vbRed);
+    main.showAlarmOutcome(true, QStringLiteral("Email sent Successfully"));
+    w->Command1_Click(1);
+    EXPECT_EQ(ui::backColor(main.lblEmail), ui::vbRed);
+    main.showAlarmOutcome(true, QStringLiteral("Email sent Successfully"));
+    ui::Forms::activate(&main);
+    EXPECT_EQ(ui::backColor(main.lblEmail), ui::vbGreen);
+}
+
 // Test: the message of a good send, a server failure, SSL against a server without
 // TLS, and a stored logon that does not decode.
 TEST_F(MailWindow, TestSendsThroughTheStoredAccount)

@@ -11,8 +11,8 @@
 #include "quillon/report/PPPortrait.h"
 #include "quillon/report/ui/ReportWindows.h"
 
-#include "reports/PreviewPages.h"
-#include "reports/Vx200Pages.h"
+#include "reports/scaled/PreviewPages.h"
+#include "reports/scaled/Vx200Pages.h"
 
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"

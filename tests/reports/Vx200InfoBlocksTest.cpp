@@ -8,8 +8,8 @@
 
 #include "common/Units.h"
 #include "platform/draw/TextMetrics.h"
-#include "reports/Vx200Pages.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/Vx200Pages.h"
 
 
 namespace {

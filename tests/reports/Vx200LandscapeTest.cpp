@@ -7,8 +7,8 @@
 #include "tests/reports/Vx200PageFixture.h"
 
 #include "platform/print/PageClashes.h"
-#include "reports/Vx200Pages.h"
 #include "reports/scaled/Vx200LandscapePage.h"
+#include "reports/scaled/Vx200Pages.h"
 
 namespace {
 

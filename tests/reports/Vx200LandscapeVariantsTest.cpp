@@ -6,8 +6,8 @@
 
 #include "tests/reports/Vx200PageFixture.h"
 
-#include "reports/PreviewPages.h"
-#include "reports/Vx200Pages.h"
+#include "reports/scaled/PreviewPages.h"
+#include "reports/scaled/Vx200Pages.h"
 
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/SurfaceDoc.h"

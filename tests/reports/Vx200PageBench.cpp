@@ -16,9 +16,9 @@
 #include "quillon/report/PrintVX200.h"
 
 #include "quillon/report/ui/ReportWindows.h"
-#include "reports/PreviewPages.h"
-#include "reports/Vx200Pages.h"
+#include "reports/scaled/PreviewPages.h"
 #include "reports/scaled/Vx200LandscapePage.h"
+#include "reports/scaled/Vx200Pages.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 
 #include "common/Vx200Reader.h"

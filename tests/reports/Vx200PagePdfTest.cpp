@@ -8,7 +8,7 @@
 #include "tests/reports/Vx200PageFixture.h"
 
 #include "platform/print/ui/PrinterSink.h"
-#include "reports/Vx200Pages.h"
+#include "reports/scaled/Vx200Pages.h"
 #include "tests/platform/print/PdfReadBack.h"
 
 #include <QDir>

@@ -10,11 +10,11 @@
 #include "common/Units.h"
 #include "platform/draw/TextMetrics.h"
 #include "common/Vx200Reader.h"
-#include "reports/Vx200Pages.h"
 #include "reports/scaled/PageFormats.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200BlockTexts.h"
 #include "reports/scaled/Vx200Model.h"
+#include "reports/scaled/Vx200Pages.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 

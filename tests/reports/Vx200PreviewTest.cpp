@@ -4,8 +4,9 @@
 
 #include "tests/reports/Vx200PageFixture.h"
 
-#include "reports/PreviewPages.h"
-#include "reports/Vx200Pages.h"
+#include "reports/scaled/PreviewPages.h"
+#include "reports/scaled/PreviewTexts.h"
+#include "reports/scaled/Vx200Pages.h"
 
 #include "common/Units.h"
 #include "platform/draw/ImageSurface.h"

@@ -8,8 +8,8 @@
 
 #include "common/EventRecord.h"
 #include "platform/vb/Format.h"
-#include "reports/Vx200Pages.h"
 #include "reports/scaled/Vx200Model.h"
+#include "reports/scaled/Vx200Pages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 
 #include "tests/reports/ReportFixture.h"
 
-#include "reports/PreviewPages.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PreviewPages.h"
 
 #include "common/Units.h"
 #include "platform/draw/RecordingSurface.h"

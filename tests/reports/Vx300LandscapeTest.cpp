@@ -7,9 +7,9 @@
 #include "tests/reports/ReportFixture.h"
 #include "tests/reports/StandardsFile.h"
 
-#include "reports/PreviewPages.h"
-#include "reports/Vx200Pages.h"
+#include "reports/scaled/PreviewPages.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/Vx200Pages.h"
 
 #include "common/Units.h"
 #include "platform/draw/RecordingSurface.h"

@@ -7,11 +7,11 @@
 #include "tests/reports/ReportFixture.h"
 #include "tests/reports/StandardsFile.h"
 
-#include "reports/PreviewPages.h"
 #include "reports/StandardsChart.h"
+#include "reports/scaled/PreviewPages.h"
+#include "reports/scaled/Vx200Pages.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 #include "reports/scaled/Vx300Model.h"
-#include "reports/Vx200Pages.h"
 
 #include "common/Units.h"
 #include "support/DialogCheck.h"

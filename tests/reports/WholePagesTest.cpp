@@ -10,7 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/print/PageClashes.h"
 #include "reports/Pages.h"
-#include "reports/Vx200Pages.h"
+#include "reports/scaled/Vx200Pages.h"
 
 namespace reporttest {
 namespace {

@@ -6,7 +6,7 @@
 #include "quillon/report/ui/MultiUsePictures.h"
 #include "quillon/report/ui/ReportWindows.h"
 
-#include "reports/PreviewPages.h"
+#include "reports/scaled/PreviewPages.h"
 
 #include "platform/draw/ColorNumbers.h"
 #include "platform/print/SurfaceDoc.h"

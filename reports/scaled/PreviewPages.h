@@ -3,7 +3,8 @@
 // caller's document (a SurfaceDoc over the preview's picture, no margins)
 // and leaves it to the caller. The waveform pages show the progress window
 // with text 1365 and "....." and hide it at the end; the bar-graph pages do
-// not show it. A preview cannot be aborted.
+// not show it. A preview cannot be aborted. The previews' unit texts and
+// progress labels are in PreviewTexts.h.
 
 #include "reports/ReportModule.h"
 #include "reports/RunResult.h"
@@ -11,15 +12,6 @@
 #include <QString>
 
 namespace reports {
-
-// The unit texts of the VX300 previews, chosen by Vel_Factor (not by the
-// Units setting): " in/s", " psi" and 1 for a factor of 1, else " mm/s",
-// " kPa" and common::KpaPerPsi; " mg" for a Velocity_Unit of "MG".
-struct PreviewUnits {
-    QString velocity, air;
-    double airFactor = 1;
-};
-PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit);
 
 // A preview page of the module's event on `doc`.
 using PreviewPage = RunResult (*)(ReportModule &module, print::PageDoc &doc);
@@ -44,10 +36,5 @@ struct PreviewPageSet {
 PreviewPage previewPageFor(const PreviewPageSet &pages, const QString &vxType, const QString &eventType);
 PreviewPage portraitPreviewPage(const QString &vxType, const QString &eventType);
 PreviewPage landscapePreviewPage(const QString &vxType, const QString &eventType);
-
-// The progress labels of the waveform previews: text 1365 (portrait) or
-// 1364 (landscape) and ".....".
-QString portraitPreviewLabel(const ReportModule &module);
-QString landscapePreviewLabel(const ReportModule &module);
 
 }  // namespace reports

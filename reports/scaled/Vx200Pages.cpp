@@ -1,6 +1,6 @@
-#include "reports/Vx200Pages.h"
+#include "reports/scaled/Vx200Pages.h"
 
-#include "reports/PreviewPages.h"
+#include "reports/scaled/PreviewTexts.h"
 #include "reports/scaled/Vx200LandscapePage.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 

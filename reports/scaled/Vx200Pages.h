@@ -4,8 +4,8 @@
 // leaves the progress window shown for its caller to hide.
 //
 // The portrait page and its spectrum-window variant are drawn by
-// reports/scaled/Vx200PortraitPage.h, the landscape page by
-// reports/scaled/Vx200LandscapePage.h, on the module's new document.
+// Vx200PortraitPage.h, the landscape page by Vx200LandscapePage.h, on the
+// module's new document.
 
 #include "reports/ReportModule.h"
 #include "reports/RunResult.h"

@@ -1,31 +1,11 @@
-#include "reports/PreviewPages.h"
+#include "reports/scaled/PreviewPages.h"
 
-#include "reports/Vx200Pages.h"
+#include "reports/scaled/Vx200Pages.h"
 #include "reports/scaled/Vx300BarPages.h"
 #include "reports/scaled/Vx300LandscapePage.h"
 #include "reports/scaled/Vx300PortraitPage.h"
 
-#include "common/Units.h"
-
 namespace reports {
-
-namespace {
-constexpr int TextPreparingPortraitPreview = 1365;
-constexpr int TextPreparingLandscapePreview = 1364;
-
-QString previewLabel(const ReportModule &module, int text)
-{
-    return module.inputs().caption(text) + QStringLiteral(".....");
-}
-}  // namespace
-
-PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit)
-{
-    PreviewUnits u = velFactor == 1 ? PreviewUnits{QStringLiteral(" in/s"), QStringLiteral(" psi"), 1}
-                                    : PreviewUnits{QStringLiteral(" mm/s"), QStringLiteral(" kPa"), common::KpaPerPsi};
-    if (velocityUnit == QLatin1String("MG")) u.velocity = QStringLiteral(" mg");
-    return u;
-}
 
 RunResult Preview_Portrait_VX300(ReportModule &module, print::PageDoc &doc) { return drawVx300Portrait(doc, module); }
 
@@ -60,13 +40,6 @@ PreviewPage landscapePreviewPage(const QString &vxType, const QString &eventType
 {
     return previewPageFor({&Preview_Landscape_VX200, &Preview_Landscape_VX300, &Preview_BarLandscape_VX300}, vxType,
                           eventType);
-}
-
-QString portraitPreviewLabel(const ReportModule &module) { return previewLabel(module, TextPreparingPortraitPreview); }
-
-QString landscapePreviewLabel(const ReportModule &module)
-{
-    return previewLabel(module, TextPreparingLandscapePreview);
 }
 
 }  // namespace reports

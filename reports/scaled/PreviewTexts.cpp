@@ -1,0 +1,32 @@
+#include "reports/scaled/PreviewTexts.h"
+
+#include "common/TextNumbers.h"
+#include "common/Units.h"
+
+namespace reports {
+
+namespace {
+using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+
+QString previewLabel(const ReportModule &module, int text)
+{
+    return module.inputs().caption(text) + QStringLiteral(".....");
+}
+}  // namespace
+
+PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit)
+{
+    PreviewUnits u = velFactor == 1 ? PreviewUnits{QStringLiteral(" in/s"), QStringLiteral(" psi"), 1}
+                                    : PreviewUnits{QStringLiteral(" mm/s"), QStringLiteral(" kPa"), common::KpaPerPsi};
+    if (velocityUnit == QLatin1String("MG")) u.velocity = QStringLiteral(" mg");
+    return u;
+}
+
+QString portraitPreviewLabel(const ReportModule &module) { return previewLabel(module, TextPreparingPortraitPreview); }
+
+QString landscapePreviewLabel(const ReportModule &module)
+{
+    return previewLabel(module, TextPreparingLandscapePreview);
+}
+
+}  // namespace reports
