@@ -321,7 +321,7 @@ std::optional<StandardCurves> chosenStandard(const QString &key, const QString &
     StandardCurves curves = readStandardCurves(key);
     if (curves.lookup.found())
         return curves;
-    ui::MsgBox(common::LoadResString(1327), ui::vbOKOnly, title);
+    platform::dialogs::MsgBox(common::LoadResString(1327), platform::dialogs::vbOKOnly, title);
     return std::nullopt;
 }
 

@@ -18,7 +18,7 @@ namespace common {
 namespace {
 
 // An OK box, as every message of these helpers is.
-void message(const QString& text, const QString& title = QString()) { ui::MsgBox(text, ui::vbOKOnly, title); }
+void message(const QString& text, const QString& title = QString()) { platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly, title); }
 
 QString two(double v) { return vb::Format(v, QStringLiteral("00")); }
 

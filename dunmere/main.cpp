@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     platform::app::SingleInstance instance(QStringLiteral("dunmere"));
     if (!instance.tryLock())
         return 0;
-    ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    platform::dialogs::setDialogs(std::make_unique<ui::QtDialogs>());
     serial::CommPort::setSettingsApplication(QStringLiteral("DUNMERE"));
     Forms::DNMain().Show();
     const int rc = app.exec();

@@ -13,7 +13,7 @@
 //
 // The exchange keeps no state of its own: each program binds its own to the
 // line (the reply buffer, the abort test, the event-complete action). The
-// workbench binds its program-wide buffers (quillon/link/WorkbenchLine.h),
+// workbench binds its program-wide buffers (quillon/comms/WorkbenchLine.h),
 // the automatic caller the values of its Caller.
 
 #include "link/ReplyCollector.h"

@@ -84,7 +84,7 @@ bool findCallerFolder(const QString &ownFolder)
     }
     if (!DNPath.isEmpty())
         return true;
-    ui::MsgBox(QStringLiteral("Dunmere is not installed.\r\nDNPath = ") + DNPath, ui::vbCritical,
+    platform::dialogs::MsgBox(QStringLiteral("Dunmere is not installed.\r\nDNPath = ") + DNPath, platform::dialogs::vbCritical,
                QStringLiteral("Critical Error"));
     return false;
 }
@@ -115,12 +115,12 @@ bool webSetup(ServiceView *view)
     }
     const QStringList folders = topFolders(drive);
     if (Site_Code.isEmpty()) {
-        const int reply = ui::MsgBox(
+        const int reply = platform::dialogs::MsgBox(
             QStringLiteral("Remote Web Server detected. Will this computer be running Web Services?"),
-            ui::vbYesNo | ui::vbQuestion, QStringLiteral("New Marrowby Setup"));
+            platform::dialogs::vbYesNo | platform::dialogs::vbQuestion, QStringLiteral("New Marrowby Setup"));
         Web_Services = QString::number(reply);
         saveStartupSetting(WebServicesKey, Web_Services);
-        if (reply == ui::vbYes) {
+        if (reply == platform::dialogs::vbYes) {
             Site_Code = Get_Site_Code(drive, folders, view);
             if (Site_Code.isEmpty())
                 return false;  // the share is released

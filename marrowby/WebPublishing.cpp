@@ -110,7 +110,7 @@ enum class Answer { Confirmed, AskAgain, Quit };
 
 Answer askSiteCode(const QStringList &folders, QString &code)
 {
-    code = ui::InputBox(QStringLiteral("Please enter a SITE CODE for this computer:\r\n(5 letters or numbers max.)"
+    code = platform::dialogs::InputBox(QStringLiteral("Please enter a SITE CODE for this computer:\r\n(5 letters or numbers max.)"
                                        "\r\n\r\n(leave empty or CANCEL to quit)"),
                         QStringLiteral("New Marrowby Setup"));
     if (code.isEmpty())
@@ -118,18 +118,18 @@ Answer askSiteCode(const QStringList &folders, QString &code)
     code = code.toUpper();
     for (const QChar c : code)
         if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))) {
-            ui::MsgBox(QStringLiteral("Illegal characters used - please try again"), ui::vbOKOnly, QStringLiteral("Error!"));
+            platform::dialogs::MsgBox(QStringLiteral("Illegal characters used - please try again"), platform::dialogs::vbOKOnly, QStringLiteral("Error!"));
             return Answer::AskAgain;
         }
     if (code.size() > 5)
         return Answer::AskAgain;
-    const int sure = ui::MsgBox(QStringLiteral("You keyed: ") + code, ui::vbYesNoCancel, QStringLiteral("Are you sure?"));
-    if (sure == ui::vbCancel)
+    const int sure = platform::dialogs::MsgBox(QStringLiteral("You keyed: ") + code, platform::dialogs::vbYesNoCancel, QStringLiteral("Are you sure?"));
+    if (sure == platform::dialogs::vbCancel)
         return Answer::Quit;
-    if (sure != ui::vbYes)
+    if (sure != platform::dialogs::vbYes)
         return Answer::AskAgain;
     if (folders.contains(code, Qt::CaseSensitive)) {
-        ui::MsgBox(QStringLiteral("This Marrowby site already exists! Try again."), ui::vbOKOnly,
+        platform::dialogs::MsgBox(QStringLiteral("This Marrowby site already exists! Try again."), platform::dialogs::vbOKOnly,
                    QStringLiteral("Duplicate Site"));
         return Answer::AskAgain;
     }

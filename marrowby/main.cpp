@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     platform::app::SingleInstance instance(QStringLiteral("marrowby"));
     if (!instance.tryLock())
         return 0;
-    ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    platform::dialogs::setDialogs(std::make_unique<ui::QtDialogs>());
     Forms::BackFace().Show();
     if (QApplication::arguments().contains(QStringLiteral("--setup")))
         Forms::BackFace().cmdEmail_Click();

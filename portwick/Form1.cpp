@@ -242,7 +242,7 @@ bool Form1::openCallPort(double port)
 
 void Form1::Connect()
 {
-    const QString call = ui::InputBox(QStringLiteral("Call IP string:"), QStringLiteral("Place call"),
+    const QString call = platform::dialogs::InputBox(QStringLiteral("Call IP string:"), QStringLiteral("Place call"),
                                       stored(portwick::IpKey));
     if (call.isEmpty()) return;
     abortFlag_ = false;
@@ -303,7 +303,7 @@ void Form1::waitFor(const char* text, bool abortable)
     const auto done = [this, text, abortable] {
         return closing_ || received_.contains(text) || (abortable && abortFlag_);
     };
-    if (!done()) platform::clock::waitUntil(portwick::WaitSeconds, done, [] { vb::DoEvents(); });
+    if (!done()) platform::clock::waitUntil(portwick::WaitSeconds, done, [] { ui::DoEvents(); });
 }
 
 void Form1::Command3_Click() { Send_Command(); }

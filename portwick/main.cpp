@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     platform::app::endAtFirstPaintWhenAsked();
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("Portwick"));
-    ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    platform::dialogs::setDialogs(std::make_unique<ui::QtDialogs>());
     serial::CommPort::setSettingsApplication(QString::fromLatin1(portwick::SettingsApp));
     Forms::Form1().Show();
     const int rc = app.exec();

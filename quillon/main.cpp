@@ -17,6 +17,6 @@ int main(int argc, char **argv)
     common::useTableLanguageForToolkit();  // the message boxes' buttons in the texts' language
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
-    ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    platform::dialogs::setDialogs(std::make_unique<ui::QtDialogs>());
     return startup::runQuillon(app);
 }

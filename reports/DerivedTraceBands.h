@@ -12,7 +12,7 @@
 // A trace that is not valid, a range with a >= b or outside the series, or a
 // full-scale count that is not positive leaves its band empty.
 
-#include "analysis/MotionDerivation.h"
+#include "analysiscore/MotionDerivation.h"
 #include "platform/print/PageDoc.h"
 
 #include <array>

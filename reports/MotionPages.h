@@ -3,8 +3,8 @@
 // event and the analysis view, shared by the pages and their tests, and the
 // spectrum graph block's geometry tables.
 
-#include "analysis/MotionDerivation.h"
-#include "analysis/FourierCore.h"
+#include "analysiscore/MotionDerivation.h"
+#include "analysiscore/FourierCore.h"
 #include "reports/ReportModule.h"
 
 #include <array>

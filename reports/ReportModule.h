@@ -2,7 +2,7 @@
 // The report module: the current document (Report_Doc), the air-only flag of
 // the last Print_This_VX300, and everything the pages read besides the event
 // in memory (PageInputs). Quillon fills the inputs from its windows through
-// the adapters in quillon/report/ui; the background service and the tests
+// the adapters in quillon/printing/ui; the background service and the tests
 // pass their own. The pages read each input at the moment they use it.
 
 #include "chart/LimitCurves.h"
@@ -11,7 +11,7 @@
 #include "reports/PageEvent.h"
 #include "reports/PageStartLayout.h"
 #include "common/AnalysisState.h"
-#include "analysis/FourierCore.h"
+#include "analysiscore/FourierCore.h"
 
 #include <QIcon>
 #include <QString>

@@ -9,7 +9,7 @@
 // or 50 ms, not after every sample: the page looks the same and Abort stays
 // responsive on the largest records.
 
-#include "analysis/FourierCore.h"
+#include "analysiscore/FourierCore.h"
 #include "reports/ReportModule.h"
 #include "reports/TraceEngine.h"
 

@@ -90,7 +90,7 @@ public:
 
     void pump() override
     {
-        vb::DoEvents();
+        ui::DoEvents();
         if (w_.VXInstrument && w_.VXInstrument->portOpen()) w_.VXInstrument->pollNow();
     }
 

@@ -38,20 +38,20 @@ void DNMain::CheckFirmware_Click()
 void DNMain::Command3_Click()
 {
     const QString answer =
-        ui::InputBox(QStringLiteral("Path for SMS files?"), QStringLiteral("SMS File Creator"), dunmere::readSmsPath());
+        platform::dialogs::InputBox(QStringLiteral("Path for SMS files?"), QStringLiteral("SMS File Creator"), dunmere::readSmsPath());
     switch (dunmere::storeSmsPath(answer)) {
     case dunmere::SmsPathOutcome::Cancelled:
-        ui::MsgBox(QStringLiteral("No action taken."), ui::vbOKOnly, QStringLiteral("Cancelled"));
+        platform::dialogs::MsgBox(QStringLiteral("No action taken."), platform::dialogs::vbOKOnly, QStringLiteral("Cancelled"));
         break;
     case dunmere::SmsPathOutcome::Saved:
-        ui::MsgBox(QStringLiteral("Path saved."), ui::vbOKOnly, QStringLiteral("Success"));
+        platform::dialogs::MsgBox(QStringLiteral("Path saved."), platform::dialogs::vbOKOnly, QStringLiteral("Success"));
         break;
     case dunmere::SmsPathOutcome::Created:
-        ui::MsgBox(QStringLiteral("Folder created and path saved."), ui::vbOKOnly, QStringLiteral("Success"));
+        platform::dialogs::MsgBox(QStringLiteral("Folder created and path saved."), platform::dialogs::vbOKOnly, QStringLiteral("Success"));
         break;
     case dunmere::SmsPathOutcome::Failed:
-        ui::MsgBox(QStringLiteral("Could not create a folder with that path format. Please try again."),
-                   ui::vbOKOnly, QStringLiteral("Path error!"));
+        platform::dialogs::MsgBox(QStringLiteral("Could not create a folder with that path format. Please try again."),
+                   platform::dialogs::vbOKOnly, QStringLiteral("Path error!"));
         break;
     }
 }
@@ -107,7 +107,7 @@ void DNMain::serialLostFocus()
     const QString serial = Text1[0]->text();
     if (serial == txtPrevSerial->text() || !calldb::Find_Graph_Serial(serial).found)
         return;
-    ui::MsgBox(QStringLiteral("Click to key another serial number, or accept a newly calculated one."), ui::vbOKOnly,
+    platform::dialogs::MsgBox(QStringLiteral("Click to key another serial number, or accept a newly calculated one."), platform::dialogs::vbOKOnly,
                QStringLiteral("Duplicate serial number!"));
     Text1[0]->setText(dunmere::firstFreePlaceholderSerial());
 }
@@ -125,8 +125,8 @@ void DNMain::folderLostFocus()
         return;
     }
     if (location->custCode.toUpper() != Text1[4]->text().toUpper() && Text1[4]->text() != None) {
-        ui::MsgBox(QStringLiteral("This location is already assigned to customer: ") + location->custCode,
-                   ui::vbOKOnly, QStringLiteral("Linking error!"));
+        platform::dialogs::MsgBox(QStringLiteral("This location is already assigned to customer: ") + location->custCode,
+                   platform::dialogs::vbOKOnly, QStringLiteral("Linking error!"));
         Text1[1]->setText(txtPrevLoc->text());
     }
 }
@@ -137,15 +137,15 @@ void DNMain::customerLostFocus()
         {Text1[4]->text(), txtPrevCust->text(), Text1[0]->text(), Text1[1]->text(), Option2[0]->isChecked()});
     if (entered.refusal == dunmere::CustomerRefusal::NotOneWord) {
         Text1[4]->setText(entered.code);
-        ui::MsgBox(QStringLiteral("Customer/User names must be one word without spaces (i.e. 'TREMLOG' not 'TREM LOG'."),
-                   ui::vbOKOnly, QStringLiteral("Error!"));
+        platform::dialogs::MsgBox(QStringLiteral("Customer/User names must be one word without spaces (i.e. 'TREMLOG' not 'TREM LOG'."),
+                   platform::dialogs::vbOKOnly, QStringLiteral("Error!"));
         return;
     }
     if (entered.refusal == dunmere::CustomerRefusal::FolderTaken)
-        ui::MsgBox(QStringLiteral("Customer ") + entered.refusedCode
+        platform::dialogs::MsgBox(QStringLiteral("Customer ") + entered.refusedCode
                        + QStringLiteral(" cannot be assigned - this location stores additional graphs for customer: ")
                        + entered.code,
-                   ui::vbOKOnly, QStringLiteral("Linking error!"));
+                   platform::dialogs::vbOKOnly, QStringLiteral("Linking error!"));
     Text1[4]->setText(entered.code);
     setCustomerGroupEnabled(entered.customerSet);
     if (entered.customerSet) {
@@ -277,7 +277,7 @@ void DNMain::Command2_Click()
 {
     const QString before = Text1[1]->text();
     const QString chosen =
-        ui::BrowseFolder(QStringLiteral("Select a Folder"), platform::fs::Paths::root());
+        platform::dialogs::BrowseFolder(QStringLiteral("Select a Folder"), platform::fs::Paths::root());
     Text1[1]->setText(chosen.isEmpty() ? before : dunmere::windowsFormOf(chosen));
     if (!chosen.isEmpty())
         Text1[1]->setFocus();

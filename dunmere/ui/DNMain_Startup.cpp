@@ -68,7 +68,7 @@ void DNMain::Form_Load()
     const calldb::Result db = calldb::Check_DB();
     if (!db.ok) {
         // The file is not replaced: the start ends with the engine's reason.
-        ui::MsgBox(db.error, ui::vbOKOnly | ui::vbCritical, QStringLiteral("Dunmere"));
+        platform::dialogs::MsgBox(db.error, platform::dialogs::vbOKOnly | platform::dialogs::vbCritical, QStringLiteral("Dunmere"));
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
         return;
     }
@@ -193,23 +193,23 @@ void DNMain::cmdReturn_Click()
 void DNMain::cmdViewLog_Click()
 {
     if (!dunmere::copyLogToReadCopy()) {
-        ui::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") + dunmere::logFilePath(), ui::vbOKOnly,
+        platform::dialogs::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") + dunmere::logFilePath(), platform::dialogs::vbOKOnly,
                    common::LoadResString(1353));
         return;
     }
     const int result = documentOpener()(dunmere::logReadCopyPath());
     if (result == platform::shell::ShellNoAssociation)
-        ui::MsgBox(common::LoadResString(1597) + QStringLiteral(": ") + dunmere::logReadCopyPath(), ui::vbOKOnly,
+        platform::dialogs::MsgBox(common::LoadResString(1597) + QStringLiteral(": ") + dunmere::logReadCopyPath(), platform::dialogs::vbOKOnly,
                    common::LoadResString(1598));
     else if (result == platform::shell::ShellFileNotFound)
-        ui::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") + dunmere::logReadCopyPath(), ui::vbOKOnly,
+        platform::dialogs::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") + dunmere::logReadCopyPath(), platform::dialogs::vbOKOnly,
                    common::LoadResString(1353));
 }
 
 void DNMain::cmdKillLog_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Kill the log on DISK & SCREEN?"), ui::vbYesNo, QStringLiteral("Remove log trace"))
-        != ui::vbYes)
+    if (platform::dialogs::MsgBox(QStringLiteral("Kill the log on DISK & SCREEN?"), platform::dialogs::vbYesNo, QStringLiteral("Remove log trace"))
+        != platform::dialogs::vbYes)
         return;
     dunmere::eraseLogFile();
     log.clear();

@@ -136,7 +136,7 @@ void PullCustomer::Fill_StatusGrid()
     ProgressBar1->setVisible(true);
     const dunmere::StatusRows status = dunmere::readStatusRows();
     if (!status.ok)
-        ui::MsgBox(QStringLiteral("The call database cannot be read: ") + status.error, ui::vbOKOnly | ui::vbExclamation,
+        platform::dialogs::MsgBox(QStringLiteral("The call database cannot be read: ") + status.error, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
                    Caption());
     StatusGrid->setRows(1);
     const int count = int(status.rows.size());

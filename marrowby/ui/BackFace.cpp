@@ -250,7 +250,7 @@ void BackFace::Timer1_Timer()
 platform::shell::RunOutcome BackFace::ShellandWait(const QString &program, const QStringList &arguments,
                                                    int limitSeconds)
 {
-    return platform::shell::runAndWait(program, arguments, limitSeconds, [] { vb::DoEvents(); });
+    return platform::shell::runAndWait(program, arguments, limitSeconds, [] { ui::DoEvents(); });
 }
 
 QHBoxLayout *BackFace::buildPeriodRow()

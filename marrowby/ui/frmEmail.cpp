@@ -294,7 +294,7 @@ bool frmEmail::Text6_LostFocus()
 {
     if (checkingAddress_ || marrowby::isWellFormedAddress(Text6->text())) return true;
     checkingAddress_ = true;  // the message box takes the focus too
-    ui::MsgBox(QStringLiteral("Improperly formed email address."), ui::vbOKOnly, QStringLiteral("Try again"));
+    platform::dialogs::MsgBox(QStringLiteral("Improperly formed email address."), platform::dialogs::vbOKOnly, QStringLiteral("Try again"));
     checkingAddress_ = false;
     QTimer::singleShot(0, Text6, [box = Text6] { if (box) box->setFocus(); });
     return false;
@@ -337,13 +337,13 @@ void frmEmail::Command1_Click(int index)
 
 void frmEmail::cmdtest_Click()
 {
-    ui::MsgBox(QStringLiteral("A test email will be sent to your reply address - Click OK to send test ..."));
+    platform::dialogs::MsgBox(QStringLiteral("A test email will be sent to your reply address - Click OK to send test ..."));
     const marrowby::MailOutcome outcome = marrowby::sendTestMail(
         {Text6->text(), SMTPServer->text(), UName->text(), UPass->text(), Check2->isChecked()});
     if (outcome.result == 0)
-        ui::MsgBox(QStringLiteral("Email was sent successfully!"), ui::vbOKOnly, QStringLiteral("Check your inbox"));
+        platform::dialogs::MsgBox(QStringLiteral("Email was sent successfully!"), platform::dialogs::vbOKOnly, QStringLiteral("Check your inbox"));
     else
-        ui::MsgBox(QStringLiteral("Failed to send email with the following error:") + outcome.error, ui::vbCritical,
+        platform::dialogs::MsgBox(QStringLiteral("Failed to send email with the following error:") + outcome.error, platform::dialogs::vbCritical,
                    QStringLiteral("Please re-try."));
 }
 

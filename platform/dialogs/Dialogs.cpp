@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace platform::dialogs {
 
 namespace {
 
@@ -70,7 +70,7 @@ bool hasDialogs() { return installed() != nullptr; }
 DialogsImpl& dialogs() {
     if (!installed())
         qFatal("A dialog was asked for but no dialogs are installed (a program's main installs "
-               "ui::QtDialogs, a test main ui::ScriptedDialogs)");
+               "ui::QtDialogs, a test main platform::dialogs::ScriptedDialogs)");
     return *installed();
 }
 
@@ -234,4 +234,4 @@ QString ScriptedDialogs::folder(const QString& title, const QString& initialDir)
     return chooser({DialogRecord::Kind::Folder, title, {}, 0, initialDir, {}, false, false, {}, {}});
 }
 
-}  // namespace ui
+}  // namespace platform::dialogs

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-namespace ui {
+namespace platform::dialogs {
 
 // Button sets.
 inline constexpr int vbOKOnly = 0;
@@ -165,4 +165,4 @@ private:
     std::function<void(const DialogRecord&)> onUnexpected_;
 };
 
-}  // namespace ui
+}  // namespace platform::dialogs

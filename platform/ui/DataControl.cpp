@@ -149,7 +149,7 @@ int DataControl::indexOfRow(qint64 rowId) const
 bool DataControl::refused(const QString& message)
 {
     error_ = message;
-    MsgBox(message, vbOKOnly | vbExclamation, Caption());
+    platform::dialogs::MsgBox(message, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, Caption());
     return false;
 }
 

@@ -273,7 +273,7 @@ void DataGrid::leftNewLine()
 {
     if (newLine_.isEmpty() || notStoredText_.isEmpty())
         return;
-    MsgBox(notStoredText_.arg(error_), vbOKOnly | vbExclamation);
+    platform::dialogs::MsgBox(notStoredText_.arg(error_), platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
 }
 
 int DataGrid::rowOf(const QVariant& rowid) const
@@ -328,7 +328,7 @@ bool DataGrid::refused(int row, int col, const QVariant& value)
     const QString message = refusal_(row, values);
     if (message.isEmpty())
         return false;
-    MsgBox(message, vbOKOnly | vbExclamation);
+    platform::dialogs::MsgBox(message, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
     return true;
 }
 
@@ -336,7 +336,7 @@ void DataGrid::askToDelete(int row)
 {
     if (row < 0 || row >= RowCount())
         return;
-    if (!deleteText_.isEmpty() && MsgBox(deleteText_, vbYesNo | vbQuestion, deleteTitle_) != vbYes)
+    if (!deleteText_.isEmpty() && platform::dialogs::MsgBox(deleteText_, platform::dialogs::vbYesNo | platform::dialogs::vbQuestion, deleteTitle_) != platform::dialogs::vbYes)
         return;
     deleteRow(row);
 }

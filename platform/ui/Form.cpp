@@ -638,9 +638,9 @@ void Forms::activatePrevious() {
 
 }  // namespace ui
 
-namespace vb {
+namespace ui {
 void DoEvents() {
     ui::VbTimer::followClock();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
-}  // namespace vb
+}  // namespace ui

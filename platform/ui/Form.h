@@ -286,6 +286,6 @@ bool unload() {
 
 }  // namespace ui
 
-namespace vb {
+namespace ui {
 void DoEvents();  // lets the program handle waiting window events, timers and input
 }

@@ -32,23 +32,23 @@ QWidget* dialogParent() {
 
 QMessageBox::StandardButton qtButton(int result) {
     switch (result) {
-    case vbOK: return QMessageBox::Ok;
-    case vbCancel: return QMessageBox::Cancel;
-    case vbAbort: return QMessageBox::Abort;
-    case vbRetry: return QMessageBox::Retry;
-    case vbIgnore: return QMessageBox::Ignore;
-    case vbYes: return QMessageBox::Yes;
-    case vbNo: return QMessageBox::No;
+    case platform::dialogs::vbOK: return QMessageBox::Ok;
+    case platform::dialogs::vbCancel: return QMessageBox::Cancel;
+    case platform::dialogs::vbAbort: return QMessageBox::Abort;
+    case platform::dialogs::vbRetry: return QMessageBox::Retry;
+    case platform::dialogs::vbIgnore: return QMessageBox::Ignore;
+    case platform::dialogs::vbYes: return QMessageBox::Yes;
+    case platform::dialogs::vbNo: return QMessageBox::No;
     default: return QMessageBox::NoButton;
     }
 }
 
 QMessageBox::Icon qtIcon(int style) {
-    switch (iconOf(style)) {
-    case vbCritical: return QMessageBox::Critical;
-    case vbQuestion: return QMessageBox::Question;
-    case vbExclamation: return QMessageBox::Warning;
-    case vbInformation: return QMessageBox::Information;
+    switch (platform::dialogs::iconOf(style)) {
+    case platform::dialogs::vbCritical: return QMessageBox::Critical;
+    case platform::dialogs::vbQuestion: return QMessageBox::Question;
+    case platform::dialogs::vbExclamation: return QMessageBox::Warning;
+    case platform::dialogs::vbInformation: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
     }
 }
@@ -66,7 +66,7 @@ QString caseFreePattern(const QString& pattern) {
 }
 
 QString caseFreeFilter(const QString& vbFilter) {
-    QStringList entries = qtFilterOf(vbFilter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    QStringList entries = platform::dialogs::qtFilterOf(vbFilter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     static const QRegularExpression patternsRe(QStringLiteral("\\(([^()]*)\\)\\s*$"));
     for (QString& e : entries) {
         const QRegularExpressionMatch m = patternsRe.match(e);
@@ -91,7 +91,7 @@ QString startPath(const QString& initialDir, const QString& fileName) {
 
 // Once the window system has placed the box, moves it to the coordinates
 // asked for, keeping its own for the others.
-void placeOnScreen(QWidget& box, const DialogPosition& position) {
+void placeOnScreen(QWidget& box, const platform::dialogs::DialogPosition& position) {
     if (!position.left && !position.top)
         return;
     QTimer::singleShot(0, &box, [&box, position] {
@@ -120,24 +120,24 @@ int QtDialogs::msgBox(const QString& prompt, int style, const QString& title) {
     QMessageBox box(qtIcon(style), title, prompt, QMessageBox::NoButton,
                     dialogParent());
     box.setTextFormat(Qt::PlainText);  // texts with "<" are messages, not markup
-    for (int result : buttonsOf(style))
+    for (int result : platform::dialogs::buttonsOf(style))
         box.addButton(qtButton(result));
-    box.setDefaultButton(qtButton(defaultResult(style)));
-    box.setEscapeButton(box.button(qtButton(cancelResult(style))));
-    if (style & vbSystemModal)
+    box.setDefaultButton(qtButton(platform::dialogs::defaultResult(style)));
+    box.setEscapeButton(box.button(qtButton(platform::dialogs::cancelResult(style))));
+    if (style & platform::dialogs::vbSystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     keepTitleWhole(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    for (int result : buttonsOf(style))
+    for (int result : platform::dialogs::buttonsOf(style))
         if (clicked && clicked == box.button(qtButton(result)))
             return result;
-    return cancelResult(style);
+    return platform::dialogs::cancelResult(style);
 }
 
 std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText, bool masked,
-                                           const DialogPosition& position) {
+                                           const platform::dialogs::DialogPosition& position) {
     QInputDialog d(dialogParent());
     placeOnScreen(d, position);
     d.setWindowTitle(title);

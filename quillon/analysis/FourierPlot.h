@@ -4,7 +4,7 @@
 // trace scaled to its maximum (Plot_Spectrum), the channel caption with its
 // peak frequency and the six frequency labels under the plots.
 
-#include "analysis/FourierCore.h"
+#include "analysiscore/FourierCore.h"
 #include "platform/draw/Surface.h"
 
 #include <QString>

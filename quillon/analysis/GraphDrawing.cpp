@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace graphs {
+namespace analysis::graphs {
 
 namespace {
 
@@ -260,4 +260,4 @@ MotionPage motionPageFor(const QString &passVar, const QString &printMode)
     return nullptr;
 }
 
-}  // namespace graphs
+}  // namespace analysis::graphs

@@ -17,7 +17,7 @@
 // sample rate, record time or full-scale count of 0, a zoom window with
 // equal ends or a pre-trigger step of 0 leave the element it governs out.
 
-#include "analysis/MotionDerivation.h"
+#include "analysiscore/MotionDerivation.h"
 #include "reports/ReportModule.h"
 
 #include <QString>
@@ -32,7 +32,7 @@ namespace fft {
 class FFTX;
 }
 
-namespace graphs {
+namespace analysis::graphs {
 
 struct GraphInputs {
     // The event in memory.
@@ -88,4 +88,4 @@ QString axisLabel(double t);
 using MotionPage = void (*)(reports::ReportModule &, bool Preview, bool First_Page);
 MotionPage motionPageFor(const QString &passVar, const QString &printMode);
 
-}  // namespace graphs
+}  // namespace analysis::graphs

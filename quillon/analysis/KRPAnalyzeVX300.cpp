@@ -12,8 +12,8 @@
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/browse/PrintCommands.h"
 #include "quillon/browse/KRPBOMVX300.h"
-#include "quillon/report/CheckPrinter.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/CheckPrinter.h"
+#include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/KRPFilter.h"
 #include "quillon/startup/KRPProgressBar.h"
@@ -62,7 +62,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, const T
 
 QString resourceText(int number) { return common::LoadResString(number); }
 
-void message(const QString &text, const QString &title) { ui::MsgBox(text, ui::vbOKOnly, title); }
+void message(const QString &text, const QString &title) { platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly, title); }
 
 // Restores the browser's file and mode once a read of the window's own file is done.
 class ReadOf {
@@ -341,7 +341,7 @@ void KRPAnalyzeVX300::Form_Load()
     ownAirPlotScale_ = Saved_Air_Plot_Scale;
     panelDetails_ = common::Event_Details;
     ScaleDown[1]->setEnabled(false);
-    vb::DoEvents();
+    ui::DoEvents();
     StatusBar1->hide();
     resetZoomTable();
     ZoomLNum->setText(QStringLiteral("0"));
@@ -449,9 +449,9 @@ void KRPAnalyzeVX300::AVP_Click()
 {
     if (common::Receive_Buffer.isEmpty() || !ensureOwnEvent())
         return;
-    if (report::Check_Printer() != QLatin1String("On"))
+    if (printing::Check_Printer() != QLatin1String("On"))
         return;
-    const report::RunResult result = report::Print_Driver().Print_This_VX300(false, true, 0, Air_Only_Flag);
+    const printing::RunResult result = printing::Print_Driver().Print_This_VX300(false, true, 0, Air_Only_Flag);
     const QString abortCaption = Forms::KRPProgressBar().Command1->text();
     if (browse::printOrderCompleted(result.succeeded(), abortCaption, resourceText(1214)))
         message(resourceText(1317), resourceText(1347));
@@ -549,7 +549,7 @@ void KRPAnalyzeVX300::filterFromToolbar()
     } else {
         Draw_Waves();
     }
-    vb::DoEvents();
+    ui::DoEvents();
     Forms::KRPFilter().Show(ui::vbModeless);
     for (QLineEdit *box : {LFText.data(), TFText.data(), VFText.data(), AFText.data()})
         box->hide();
@@ -559,7 +559,7 @@ void KRPAnalyzeVX300::print(bool preview)
 {
     if (!ensureOwnEvent())
         return;
-    report::Print_Driver().Print_This_VX300(preview, true, 0, Air_Only_Flag);
+    printing::Print_Driver().Print_This_VX300(preview, true, 0, Air_Only_Flag);
 }
 
 // The PDF: the browser asks for the name; PDFName is emptied on every way out.
@@ -573,7 +573,7 @@ void KRPAnalyzeVX300::printPdf()
     browser.Get_PDF_Name();
     if (browser.PDFName->text().isEmpty() || !ensureOwnEvent())
         return;
-    report::Print_Driver().Print_This_VX300(true, true, 0, Air_Only_Flag);
+    printing::Print_Driver().Print_This_VX300(true, true, 0, Air_Only_Flag);
 }
 
 // Procedures the filter window calls -------------------------------------------------

@@ -7,7 +7,7 @@
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 
 #include "quillon/analysis/AnalysisDetails.h"
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/printing/KRPMultiUse.h"
 
 #include "common/SettingsCache.h"
 #include "platform/ui/VbColor.h"

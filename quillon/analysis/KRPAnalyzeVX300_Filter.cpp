@@ -44,7 +44,7 @@ bool refused(analysis::Refusal refusal)
     if (refusal == analysis::Refusal::None)
         return false;
     const int text = refusal == analysis::Refusal::LowCutoff ? LowCutoffText : TooFewSamplesText;
-    ui::MsgBox(common::LoadResString(text), ui::vbExclamation | ui::vbOKOnly,
+    platform::dialogs::MsgBox(common::LoadResString(text), platform::dialogs::vbExclamation | platform::dialogs::vbOKOnly,
                common::LoadResString(InvalidRequestTitle));
     return true;
 }

@@ -4,13 +4,13 @@
 
 #include "quillon/analysis/FourierPlot.h"
 #include "quillon/browse/ExportNames.h"
-#include "quillon/report/CheckPrinter.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/CheckPrinter.h"
+#include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 #include "reports/Pages.h"
 #include "reports/scaled/Vx200Pages.h"
 
-#include "analysis/FourierCsv.h"
+#include "analysiscore/FourierCsv.h"
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -77,7 +77,7 @@ QIcon fftButtonPicture(int kind)
 // loads that window hidden).
 analysiscore::AnalysisSelection analysisSelection()
 {
-    const report::AnalysisWindowView view;
+    const printing::AnalysisWindowView view;
     return {common::Analysis_Zoomed, view.filterModeShown(), view.zoomPrint(), view.zoomLPrint(),
             view.zoomRPrint()};
 }
@@ -111,7 +111,7 @@ QString spectrumCsvPath(const QString &eventFile)
 // The state text of the analysis window: " (Filtered)" and/or " (CUT)".
 QString analysisStateText()
 {
-    const report::AnalysisWindowView view;
+    const printing::AnalysisWindowView view;
     QString text;
     if (view.filterModeShown()) text = QStringLiteral(" (") + LoadResString(1467) + QStringLiteral(")");
     if (view.zoomPrintTicked()) text += QStringLiteral(" (CUT)");
@@ -230,29 +230,29 @@ void KRPFFT::FFTRoutine(bool draw)
 void KRPFFT::FFTExcelOutput()
 {
     if (!spectrum_.valid()) {
-        ui::MsgBox(LoadResString(TextTooFewSamples), ui::vbInformation);
+        platform::dialogs::MsgBox(LoadResString(TextTooFewSamples), platform::dialogs::vbInformation);
         return;
     }
     const QString file = common::Current_File;
     const QString result = spectrumCsvPath(file);
     if (QFileInfo::exists(result) &&
-        ui::MsgBox(LoadResString(TextReplaceSpectrumCsv).arg(result), ui::vbYesNo, LoadResString(1224)) != ui::vbYes)
+        platform::dialogs::MsgBox(LoadResString(TextReplaceSpectrumCsv).arg(result), platform::dialogs::vbYesNo, LoadResString(1224)) != platform::dialogs::vbYes)
         return;
     auto &progress = Forms::KRPProgressBar();
     progress.setProgress(file, 0);
     progress.Show();
-    vb::DoEvents();
+    ui::DoEvents();
     const auto outcome = analysiscore::writeSpectrumCsv(
         result, platform::fs::Paths::workFolder(), analysiscore::spectrumCsvHeader(csvEventInMemory()), spectrum_,
         [&](int percent) {
             progress.setProgress(file, percent);
-            vb::DoEvents();
+            ui::DoEvents();
         });
     progress.Hide();
     if (!outcome.written)
-        ui::MsgBox(LoadResString(TextSpectrumCsvFailed).arg(outcome.failedPath), ui::vbExclamation);
+        platform::dialogs::MsgBox(LoadResString(TextSpectrumCsvFailed).arg(outcome.failedPath), platform::dialogs::vbExclamation);
     else
-        ui::MsgBox(LoadResString(1233) + QStringLiteral(": ") + result, ui::vbOKOnly, LoadResString(1232));
+        platform::dialogs::MsgBox(LoadResString(1233) + QStringLiteral(": ") + result, platform::dialogs::vbOKOnly, LoadResString(1232));
 }
 
 void KRPFFT::Draw_Lines(int channel)
@@ -290,13 +290,13 @@ void KRPFFT::SliderHF_Changed()
 
 void KRPFFT::FFTExcel_Click()
 {
-    if (ui::MsgBox(analysiscore::exportQuestion(LoadResString(1602)), ui::vbYesNo, LoadResString(1224)) == ui::vbYes)
+    if (platform::dialogs::MsgBox(analysiscore::exportQuestion(LoadResString(1602)), platform::dialogs::vbYesNo, LoadResString(1224)) == platform::dialogs::vbYes)
         FFTRoutine(false);
 }
 
 void KRPFFT::FFTPrint_Click()
 {
-    if (report::Check_Printer() != QLatin1String("On")) return;
+    if (printing::Check_Printer() != QLatin1String("On")) return;
     fourierPage(false);
 }
 
@@ -309,7 +309,7 @@ void KRPFFT::FFTPreview_Click() { fourierPage(true); }
 // a printed page only.
 void KRPFFT::fourierPage(bool preview)
 {
-    reports::ReportModule &module = report::Report_Module();
+    reports::ReportModule &module = printing::Report_Module();
     module.inputs().progress->resetAbort();
     const bool portrait = common::Settings_Cache.Print_Mode == QLatin1String("Portrait");
     reports::RunResult result;
@@ -318,7 +318,7 @@ void KRPFFT::fourierPage(bool preview)
                           : reports::Print_FFTWindow_Landscape_VX200(module);
         module.inputs().progress->hide();
     } else {
-        report::PrintDriver &driver = report::Print_Driver();
+        printing::PrintDriver &driver = printing::Print_Driver();
         module.dropDocument();
         driver.beginRun();
         if (portrait)
@@ -328,5 +328,5 @@ void KRPFFT::fourierPage(bool preview)
         result = driver.Finish_Printout(preview);
     }
     if (!preview && result.succeeded() && Forms::KRPProgressBar().Command1->text() == LoadResString(1214))
-        ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347));
+        platform::dialogs::MsgBox(LoadResString(1317), platform::dialogs::vbOKOnly, LoadResString(1347));
 }

@@ -4,11 +4,11 @@
 // choose, the Hanning switch, and the export, preview and print buttons. It
 // unloads whenever another window than the progress window becomes active.
 //
-// The computation is analysis_core's (analysis/FourierCore.h), the drawing
+// The computation is analysis_core's (analysiscore/FourierCore.h), the drawing
 // FourierPlot's; the window reads its controls and the analysis window's
 // state, and writes the results back.
 
-#include "analysis/FourierCore.h"
+#include "analysiscore/FourierCore.h"
 #include "platform/fft/FFTX.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"

@@ -1,7 +1,7 @@
 #include "quillon/analysis/KRPModDetails.h"
 
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/printing/KRPMultiUse.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -213,7 +213,7 @@ bool KRPModDetails::confirmed()
 {
     for (const analysis::Question &q :
          {analysis::confirmQuestion(common::Selection_Mode), analysis::finalQuestion(common::Selection_Mode)})
-        if (ui::MsgBox(tableText(q.prompt), ui::vbYesNo, tableText(q.title)) != ui::vbYes)
+        if (platform::dialogs::MsgBox(tableText(q.prompt), platform::dialogs::vbYesNo, tableText(q.title)) != platform::dialogs::vbYes)
             return false;
     return true;
 }
@@ -276,8 +276,8 @@ void KRPModDetails::finishSubmission()
 {
     Label9->hide();
     if (failed_.empty())
-        ui::MsgBox(tableText(1232), ui::vbOKOnly, tableText(1222));
+        platform::dialogs::MsgBox(tableText(1232), platform::dialogs::vbOKOnly, tableText(1222));
     else
-        ui::MsgBox(analysis::failureReport(failed_), ui::vbExclamation, tableText(1222));
+        platform::dialogs::MsgBox(analysis::failureReport(failed_), platform::dialogs::vbExclamation, tableText(1222));
     Unload();
 }

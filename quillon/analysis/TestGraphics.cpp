@@ -6,9 +6,9 @@
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/report/CheckPrinter.h"
-#include "quillon/report/ui/MultiUsePictures.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/CheckPrinter.h"
+#include "quillon/printing/ui/MultiUsePictures.h"
+#include "quillon/printing/ui/ReportWindows.h"
 
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
@@ -50,9 +50,9 @@ void TestGraphics::buildControls()
             [this](int b, int s, double x, double y) { picGraph_MouseMove(b, s, x, y); });
 
     cmdPrint = control<QToolButton>(this, "cmdPrint", {0, 0, GraphButtonSide, GraphButtonSide});
-    cmdPrint->setIcon(report::scribePicture(report::ScribePicture::Printer));
+    cmdPrint->setIcon(printing::scribePicture(printing::ScribePicture::Printer));
     cmdPreview = control<QToolButton>(this, "cmdPreview", {0, 0, GraphButtonSide, GraphButtonSide});
-    cmdPreview->setIcon(report::scribePicture(report::ScribePicture::Preview));
+    cmdPreview->setIcon(printing::scribePicture(printing::ScribePicture::Preview));
     for (QToolButton *b : {cmdPrint.data(), cmdPreview.data()})
         b->setIconSize(QSize(ui::toPixelsX(GraphButtonSide - 95), ui::toPixelsY(GraphButtonSide - 95)));
     connect(cmdPrint, &QToolButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -65,12 +65,12 @@ void TestGraphics::buildControls()
     FilterMode->setVisible(false);
 }
 
-graphs::GraphInputs TestGraphics::inputsInMemory()
+analysis::graphs::GraphInputs TestGraphics::inputsInMemory()
 {
     const auto &h = common::Event_Header;
     const auto &p = common::Event_Peaks;
     const auto &d = common::Channel_Data;
-    graphs::GraphInputs in;
+    analysis::graphs::GraphInputs in;
     in.eventType = h.Event_Type;
     in.vx200 = common::vxTypeIs("VX200");
     in.sampleRate = h.Sample_Rate;
@@ -95,7 +95,7 @@ graphs::GraphInputs TestGraphics::inputsInMemory()
     in.units = common::Settings_Cache.Units;
     in.fileUnits = h.File_Units;
     if (!in.vx200) {
-        const report::AnalysisWindowView view;
+        const printing::AnalysisWindowView view;
         in.view = {common::Analysis_Zoomed, view.filterModeShown(), view.zoomPrint(), view.zoomLPrint(),
                    view.zoomRPrint()};
         const int level = std::clamp(common::Zoom_Level, 0, 5);
@@ -127,13 +127,13 @@ void TestGraphics::build()
     }
     picGraph->Cls();
     sizeAgainstBrowser();
-    if (!vx200 && report::AnalysisWindowView().filterModeShown()) FilterMode->setVisible(true);
+    if (!vx200 && printing::AnalysisWindowView().filterModeShown()) FilterMode->setVisible(true);
     layOut();
     if (!vx200) {
-        report::AnalysisWindowView view;
+        printing::AnalysisWindowView view;
         if (view.zoomPrint() == 1 && vb::Val(view.zoomLPrint()) < 1) view.setZoomLPrint(QStringLiteral("1"));
     }
-    report::ProgressWindow().setBar(0);
+    printing::ProgressWindow().setBar(0);
 
     const QString event = u' ' + LoadResString(1042) + u' ' + h.Event_Number + QStringLiteral(" / ") + h.Serial_Text;
     if (PassVar == QLatin1String("Displacement")) setCaption(LoadResString(1459) + event);
@@ -145,7 +145,7 @@ void TestGraphics::build()
     setVbWindowState(ui::vbMaximized);
 }
 
-void TestGraphics::keepInputs(const graphs::GraphInputs &in)
+void TestGraphics::keepInputs(const analysis::graphs::GraphInputs &in)
 {
     drawn_ = in;
     kept_ = true;
@@ -168,7 +168,7 @@ void TestGraphics::drawPicture()
     picture_.setSize(picGraph->WidthTwips(), picGraph->HeightTwips());
     picture_.setFontName(font().family());
     picture_.setFontSize(font().pointSizeF() > 0 ? font().pointSizeF() : 8.25);
-    graphs::drawGraphPicture(picture_, pixels.width(), pixels.height(), drawn_, drawnMode_, Forms::KRPFFT().FFTX1);
+    analysis::graphs::drawGraphPicture(picture_, pixels.width(), pixels.height(), drawn_, drawnMode_, Forms::KRPFFT().FFTX1);
     picture_.replay(*picGraph);
 }
 
@@ -204,7 +204,7 @@ void TestGraphics::picGraph_MouseMove(int, int, double, double) {}
 
 void TestGraphics::cmdPrint_Click()
 {
-    if (report::Check_Printer() != QLatin1String("On")) return;
+    if (printing::Check_Printer() != QLatin1String("On")) return;
     printPage(false);
 }
 
@@ -215,10 +215,10 @@ void TestGraphics::cmdPreview_Click() { printPage(true); }
 // word draws no page and finishes nothing.
 void TestGraphics::printPage(bool preview)
 {
-    const graphs::MotionPage page = graphs::motionPageFor(PassVar, common::Settings_Cache.Print_Mode);
+    const analysis::graphs::MotionPage page = analysis::graphs::motionPageFor(PassVar, common::Settings_Cache.Print_Mode);
     if (!page) return;
-    reports::ReportModule &module = report::Report_Module();
-    report::PrintDriver &driver = report::Print_Driver();
+    reports::ReportModule &module = printing::Report_Module();
+    printing::PrintDriver &driver = printing::Print_Driver();
     module.inputs().progress->resetAbort();
     module.dropDocument();
     driver.beginRun();

@@ -47,7 +47,7 @@ public:
     const draw::RecordingSurface &picture() const { return picture_; }
     // The inputs of the picture from the event in memory and the analysis
     // window (reading a control loads it hidden).
-    static graphs::GraphInputs inputsInMemory();
+    static analysis::graphs::GraphInputs inputsInMemory();
 
 protected:
     void buildControls() override;
@@ -58,9 +58,9 @@ private:
     bool built_ = false;
     void build();
     // The inputs of the picture with the channels and pulses copied.
-    void keepInputs(const graphs::GraphInputs &in);
+    void keepInputs(const analysis::graphs::GraphInputs &in);
     void drawPicture();
-    graphs::GraphInputs drawn_;
+    analysis::graphs::GraphInputs drawn_;
     bool kept_ = false;  // drawn_ holds this load's event
     QString drawnMode_;
     std::array<std::vector<std::int32_t>, 3> samples_, pulses_;

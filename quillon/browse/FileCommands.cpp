@@ -37,7 +37,7 @@ DeleteTexts textsOf(DeleteVariant variant)
 
 QString textOrDefault(int number) { return number ? LoadResString(number) : QString(); }
 
-void error(int text, int title) { ui::MsgBox(LoadResString(text), ui::vbOKOnly, LoadResString(title)); }
+void error(int text, int title) { platform::dialogs::MsgBox(LoadResString(text), platform::dialogs::vbOKOnly, LoadResString(title)); }
 
 // Tests and removes one file; a file that stays is reported.
 bool deleteOne(const QString& path)
@@ -47,7 +47,7 @@ bool deleteOne(const QString& path)
         return false;  // reported by the test
     if (QFile::remove(path))
         return true;
-    ui::MsgBox(lockedOutText(path));
+    platform::dialogs::MsgBox(lockedOutText(path));
     return false;
 }
 
@@ -109,7 +109,7 @@ QString renameTarget(const QString& folder, const QString& currentFile, const QS
 
 bool renameEventFile(const QString& currentFile, const QString& folder)
 {
-    const QString answer = ui::InputBox(LoadResString(1471), LoadResString(1224));
+    const QString answer = platform::dialogs::InputBox(LoadResString(1471), LoadResString(1224));
     if (answer.isEmpty())
         return false;
     const std::optional<QString> base = renameBaseName(answer);
@@ -170,7 +170,7 @@ DeleteOutcome deleteEventFiles(DeleteVariant variant, const QString& mode, const
     if (mode != OneEvent && mode != MarkedEvents)
         return outcome;
     for (const DeleteQuestion& q : deleteQuestions(variant, mode, currentFile))
-        if (ui::MsgBox(q.text, ui::vbYesNo, q.title) != ui::vbYes)
+        if (platform::dialogs::MsgBox(q.text, platform::dialogs::vbYesNo, q.title) != platform::dialogs::vbYes)
             return outcome;
     outcome.confirmed = true;
     QStringList files{currentFile};
@@ -185,7 +185,7 @@ DeleteOutcome deleteEventFiles(DeleteVariant variant, const QString& mode, const
             ++outcome.deleted;
     }
     if (const auto report = deleteReport(variant, mode, outcome.deleted, outcome.attempted))
-        ui::MsgBox(report->text, ui::vbOKOnly, report->title);
+        platform::dialogs::MsgBox(report->text, platform::dialogs::vbOKOnly, report->title);
     return outcome;
 }
 

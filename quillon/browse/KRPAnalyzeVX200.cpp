@@ -10,8 +10,8 @@
 #include "quillon/browse/vx200/Vx200Drawing.h"
 #include "quillon/browse/vx200/Vx200Zoom.h"
 #include "quillon/browse/KRPBOMVX200.h"
-#include "quillon/report/CheckPrinter.h"
-#include "quillon/report/PrintVX200.h"
+#include "quillon/printing/CheckPrinter.h"
+#include "quillon/printing/PrintVX200.h"
 #include "quillon/startup/KRPFilter.h"
 #include "quillon/startup/KRPProgressBar.h"
 #include "quillon/startup/StartupValues.h"
@@ -259,7 +259,7 @@ bool KRPAnalyzeVX200::refuseWithoutEvent()
 {
     if (eventLoaded())
         return false;
-    ui::MsgBox(common::InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
+    platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly, common::LoadResString(1285));
     return true;
 }
 
@@ -317,10 +317,10 @@ void KRPAnalyzeVX200::Toolbar1_ButtonClick(int index)
 
 void KRPAnalyzeVX200::printEvent()
 {
-    if (report::Check_Printer() != QLatin1String("On"))
+    if (printing::Check_Printer() != QLatin1String("On"))
         return;
-    const report::RunResult r = report::Print_This_VX200();
+    const printing::RunResult r = printing::Print_This_VX200();
     const QString abort = common::LoadResString(1214);
     if (Forms::KRPProgressBar().Command1->text() == abort && r.succeeded())
-        ui::MsgBox(common::LoadResString(1317), ui::vbOKOnly, common::LoadResString(1347));
+        platform::dialogs::MsgBox(common::LoadResString(1317), platform::dialogs::vbOKOnly, common::LoadResString(1347));
 }

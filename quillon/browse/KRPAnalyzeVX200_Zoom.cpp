@@ -204,7 +204,7 @@ void setIfGiven(QLineEdit *box, const std::optional<QString> &text)
 void KRPAnalyzeVX200::showSeismicResult(const browse::vx200::FilterTexts &t)
 {
     if (t.refused) {
-        ui::MsgBox(common::InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
+        platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly, common::LoadResString(1285));
         return;
     }
     setIfGiven(LText, t.LText), setIfGiven(TText, t.TText), setIfGiven(VText, t.VText);
@@ -234,7 +234,7 @@ void KRPAnalyzeVX200::Graph_AWeighting2()
     const v2::FilterTexts t = v2::aWeightEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
                                                LText->text(), TText->text(), VText->text());
     if (t.refused) {
-        ui::MsgBox(common::InvalidEventShowing, ui::vbOKOnly, common::LoadResString(1285));
+        platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly, common::LoadResString(1285));
         return;
     }
     setIfGiven(AFText, t.AFText);

@@ -4,7 +4,7 @@
 #include "quillon/browse/ToolbarCommands.h"
 #include "quillon/browse/vx200/Vx200Conversion.h"
 #include "quillon/browse/vx200/Vx200List.h"
-#include "quillon/link/ui/DestinationPicker.h"
+#include "quillon/comms/ui/DestinationPicker.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -125,26 +125,26 @@ void KRPDeCompress::lstfolders_Change()
         moveQuietly(*lstfolders, *lstdrives, platform::fs::Paths::fromWindows(start));
         start.clear();
     }
-    vxlink::followFolder(*lstfolders, *lstdrives);
+    comms::followFolder(*lstfolders, *lstdrives);
     lstfiles->setPath(lstfolders->Path());
     buildList();
 }
 
 void KRPDeCompress::OutFolders_Change()
 {
-    vxlink::followFolder(*OutFolders, *OutDrives);
+    comms::followFolder(*OutFolders, *OutDrives);
     OutFiles->setPath(OutFolders->Path());
 }
 
 void KRPDeCompress::lstdrives_Change()
 {
-    if (vxlink::changeDrive(*lstdrives, *lstfolders, QStringLiteral(" ")))
+    if (comms::changeDrive(*lstdrives, *lstfolders, QStringLiteral(" ")))
         lstfolders_Change();
 }
 
 void KRPDeCompress::OutDrives_Change()
 {
-    if (vxlink::changeDrive(*OutDrives, *OutFolders, QStringLiteral(" ")))
+    if (comms::changeDrive(*OutDrives, *OutFolders, QStringLiteral(" ")))
         OutFolders_Change();
 }
 
@@ -216,16 +216,16 @@ void KRPDeCompress::DC_Click()
 {
     const QStringList names = markedNames();
     if (names.isEmpty()) {
-        ui::MsgBox(LoadResString(1530), ui::vbOKOnly, StatusTitle);
+        platform::dialogs::MsgBox(LoadResString(1530), platform::dialogs::vbOKOnly, StatusTitle);
         return;
     }
     const QString outFolder = OutFolders->Path();
-    if (ui::MsgBox(LoadResString(1433) + QLatin1Char(' ') + outFolder + QLatin1Char('?'), ui::vbYesNo,
-                   LoadResString(1224)) != ui::vbYes)
+    if (platform::dialogs::MsgBox(LoadResString(1433) + QLatin1Char(' ') + outFolder + QLatin1Char('?'), platform::dialogs::vbYesNo,
+                   LoadResString(1224)) != platform::dialogs::vbYes)
         return;
     const browse::vx200::ConversionCounts counts = browse::vx200::convertPackedFiles(lstfiles->Path(), names, outFolder);
     for (int row = 1; row <= common::Event_List_Count; ++row)
         KRPDataDetail->setTextMatrix(row, MarkColumn, QString());
     OutFiles->Refresh();
-    ui::MsgBox(browse::vx200::conversionReport(counts, outFolder), ui::vbOKOnly, StatusTitle);
+    platform::dialogs::MsgBox(browse::vx200::conversionReport(counts, outFolder), platform::dialogs::vbOKOnly, StatusTitle);
 }

@@ -6,10 +6,10 @@
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/browse/PrintCommands.h"
 #include "quillon/browse/ui/BrowserControls.h"
-#include "quillon/link/KRPAddressBook.h"
-#include "quillon/report/KRPMultiUse.h"
-#include "quillon/report/PrintVX200.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/comms/KRPAddressBook.h"
+#include "quillon/printing/KRPMultiUse.h"
+#include "quillon/printing/PrintVX200.h"
+#include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/KRPChangeAmp.h"
 #include "quillon/startup/KRPProgressBar.h"
 
@@ -137,7 +137,7 @@ void setAllMarks(ui::FlexGrid& grid, const QString& mark)
         grid.setTextMatrix(r, browse::ColMark, mark);
 }
 
-void showNoEvent() { ui::MsgBox(LoadResString(1339), ui::vbOKOnly, LoadResString(1340)); }
+void showNoEvent() { platform::dialogs::MsgBox(LoadResString(1339), platform::dialogs::vbOKOnly, LoadResString(1340)); }
 
 // The progress window's Abort caption; text 1214 until the user pressed it.
 QString abortCaption() { return Forms::KRPProgressBar().Command1->text(); }
@@ -147,8 +147,8 @@ QString abortCaption() { return Forms::KRPProgressBar().Command1->text(); }
 void printThisOrSelectedVX300(bool preview, bool reportCompletion)
 {
     KRPPresentVX300& browser = Forms::KRPPresentVX300();
-    report::PrintDriver& driver = report::Print_Driver();
-    report::RunResult result;
+    printing::PrintDriver& driver = printing::Print_Driver();
+    printing::RunResult result;
     if (anyMarked(*browser.KRPDataDetail)) {
         result = driver.Print_Selected_VX300(preview);
     } else {
@@ -159,7 +159,7 @@ void printThisOrSelectedVX300(bool preview, bool reportCompletion)
         result = driver.Print_This_VX300(preview, true, 0, false);
     }
     if (reportCompletion && browse::printOrderCompleted(result.succeeded(), abortCaption(), LoadResString(1214)))
-        ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347));
+        platform::dialogs::MsgBox(LoadResString(1317), platform::dialogs::vbOKOnly, LoadResString(1347));
 }
 
 // The VX200 pages go to the printer, preview or not, through the VX200 print
@@ -168,12 +168,12 @@ void printThisOrSelectedVX300(bool preview, bool reportCompletion)
 // and success is reported only when an event was printed.
 void printVX200Events(bool markedOnly, const QString& doneMessage)
 {
-    const report::RunResult result = markedOnly ? report::Print_Selected_VX200() : report::Print_All_VX200();
+    const printing::RunResult result = markedOnly ? printing::Print_Selected_VX200() : printing::Print_All_VX200();
     if (result.aborted || result.failed)
         return;
     setAllMarks(*Forms::KRPPresentVX200().KRPDataDetail, QString());
     if (result.pages > 0)
-        ui::MsgBox(doneMessage, ui::vbOKOnly);
+        platform::dialogs::MsgBox(doneMessage, platform::dialogs::vbOKOnly);
     else
         showNoEvent();
 }
@@ -238,7 +238,7 @@ void KRPPopupMenu::popPSE_Click()
 
 void KRPPopupMenu::poPPAE_Click()
 {
-    byModel([] { report::Print_Driver().Print_All_VX300(false); }, [] { printVX200Events(false, AllPrinted); });
+    byModel([] { printing::Print_Driver().Print_All_VX300(false); }, [] { printVX200Events(false, AllPrinted); });
 }
 
 void KRPPopupMenu::POPRTSE_Click()
@@ -248,7 +248,7 @@ void KRPPopupMenu::POPRTSE_Click()
 
 void KRPPopupMenu::POPRAll_Click()
 {
-    byModel([] { report::Print_Driver().Print_All_VX300(true); }, [] { printVX200Events(false, AllPrinted); });
+    byModel([] { printing::Print_Driver().Print_All_VX300(true); }, [] { printVX200Events(false, AllPrinted); });
 }
 
 // The printer set-up of the print layer, over the model's browser; its

@@ -7,7 +7,7 @@
 #include "quillon/analysis/KRPModDetails.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/FileCommands.h"
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/printing/KRPMultiUse.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
 
@@ -67,11 +67,11 @@ void KRPPopupMenu::popCEF_Click()
 void KRPPopupMenu::popMED_Click()
 {
     if (servesVX200()) {
-        ui::MsgBox(LoadResString(1444), ui::vbOKOnly, LoadResString(1209));
+        platform::dialogs::MsgBox(LoadResString(1444), platform::dialogs::vbOKOnly, LoadResString(1209));
     } else if (servesVX300()) {
         common::Summary_Only = QStringLiteral("No");
         if (common::Read_VX300_Event() != common::ReadOk) {
-            ui::MsgBox(LoadResString(1339), ui::vbOKOnly, LoadResString(1340));
+            platform::dialogs::MsgBox(LoadResString(1339), platform::dialogs::vbOKOnly, LoadResString(1340));
             return;
         }
         Forms::KRPModDetails().Show(ui::vbModeless);
@@ -99,7 +99,7 @@ void KRPPopupMenu::popDEF_Click()
 void KRPPopupMenu::mnurename_Click()
 {
     if (common::Selection_Mode == browse::MarkedEvents) {
-        ui::MsgBox(LoadResString(1473), ui::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(LoadResString(1473), platform::dialogs::vbOKOnly, LoadResString(1263));
     } else if (servesVX300()) {
         Forms::KRPPresentVX300().mnurename_Click();
     } else if (servesVX200() && common::Selection_Mode == browse::OneEvent) {

@@ -15,21 +15,21 @@
 #include "quillon/browse/ToolbarCommands.h"
 #include "quillon/browse/vx200/Vx200List.h"
 #include "quillon/browse/KRPBOMVX200.h"
-#include "quillon/link/KRPAddressBook.h"
-#include "quillon/link/KRPComms.h"
-#include "quillon/link/KRPDialog.h"
-#include "quillon/link/KRPPresentVX200Data.h"
-#include "quillon/report/CheckPrinter.h"
-#include "quillon/report/EventWriters.h"
-#include "quillon/report/PPLandscape.h"
-#include "quillon/report/PPPortrait.h"
-#include "quillon/report/PrintVX200.h"
+#include "quillon/comms/KRPAddressBook.h"
+#include "quillon/comms/KRPComms.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/KRPPresentVX200Data.h"
+#include "quillon/printing/CheckPrinter.h"
+#include "quillon/printing/EventWriters.h"
+#include "quillon/printing/PPLandscape.h"
+#include "quillon/printing/PPPortrait.h"
+#include "quillon/printing/PrintVX200.h"
 #include "quillon/startup/KRPCONFIG.h"
 #include "quillon/startup/KRPChangeAmp.h"
 #include "quillon/startup/KRPFilter.h"
 #include "quillon/startup/KRPProgressBar.h"
 
-#include "analysis/FourierCsv.h"
+#include "analysiscore/FourierCsv.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"
@@ -39,7 +39,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/print/ui/PrinterSetup.h"
-#include "quillon/report/PrintDriver.h"
+#include "quillon/printing/PrintDriver.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -53,19 +53,19 @@ namespace v2 = browse::vx200;
 
 constexpr int NoRowMarkedText = 1526;
 
-void printOrderCompleted() { ui::MsgBox(LoadResString(1317), ui::vbOKOnly, LoadResString(1347)); }
+void printOrderCompleted() { platform::dialogs::MsgBox(LoadResString(1317), platform::dialogs::vbOKOnly, LoadResString(1347)); }
 
 // A print job counts as completed while Abort was not pressed and the pages
 // put at least one event out without a failure.
 // Whether the run completed; a run that drew no page says so, as the VX300
 // print driver does.
-bool completed(const report::RunResult& r)
+bool completed(const printing::RunResult& r)
 {
-    if (report::printedNothing(r)) ui::MsgBox(LoadResString(report::TextNothingPrinted), ui::vbInformation);
+    if (printing::printedNothing(r)) platform::dialogs::MsgBox(LoadResString(printing::TextNothingPrinted), platform::dialogs::vbInformation);
     return browse::printOrderCompleted(r.succeeded(), Forms::KRPProgressBar().Command1->text(), LoadResString(1214));
 }
 
-bool printerOn() { return report::Check_Printer() == QLatin1String("On"); }
+bool printerOn() { return printing::Check_Printer() == QLatin1String("On"); }
 
 }  // namespace
 
@@ -130,7 +130,7 @@ void KRPPresentVX200::PDFFT_Click() { Forms::KRPFFT().Show(ui::vbModeless); }
 
 void KRPPresentVX200::showNoValidEvent()
 {
-    ui::MsgBox(common::InvalidEventShowing, ui::vbOKOnly, LoadResString(1285));
+    platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly, LoadResString(1285));
 }
 
 void KRPPresentVX200::PDFILT_Click()
@@ -159,12 +159,12 @@ void KRPPresentVX200::PDACCEL_Click()
 
 void KRPPresentVX200::printThis()
 {
-    if (completed(report::Print_This_VX200())) printOrderCompleted();
+    if (completed(printing::Print_This_VX200())) printOrderCompleted();
 }
 
 void KRPPresentVX200::printSelected()
 {
-    if (!completed(report::Print_Selected_VX200())) return;
+    if (!completed(printing::Print_Selected_VX200())) return;
     printOrderCompleted();
     Clear_X();
 }
@@ -172,7 +172,7 @@ void KRPPresentVX200::printSelected()
 void KRPPresentVX200::PDPTE_Click()
 {
     if (!common::Event_Loaded) {
-        ui::MsgBox(LoadResString(1339), ui::vbOKOnly, LoadResString(1348));
+        platform::dialogs::MsgBox(LoadResString(1339), platform::dialogs::vbOKOnly, LoadResString(1348));
         return;
     }
     if (printerOn()) printThis();
@@ -185,7 +185,7 @@ void KRPPresentVX200::PDPSE_Click()
 
 void KRPPresentVX200::PDPAE_Click()
 {
-    if (printerOn() && completed(report::Print_All_VX200())) printOrderCompleted();
+    if (printerOn() && completed(printing::Print_All_VX200())) printOrderCompleted();
 }
 
 void KRPPresentVX200::PDPPP_Click()
@@ -216,7 +216,7 @@ void KRPPresentVX200::PDCD_Click()
 // all; No keeps them and writes the others.
 void KRPPresentVX200::optEDE_Click()
 {
-    if (ui::MsgBox(analysiscore::exportQuestion(LoadResString(1231)), ui::vbYesNo, LoadResString(1224)) != ui::vbYes) return;
+    if (platform::dialogs::MsgBox(analysiscore::exportQuestion(LoadResString(1231)), platform::dialogs::vbYesNo, LoadResString(1224)) != platform::dialogs::vbYes) return;
     ui::FlexGrid& grid = *KRPDataDetail;
     browse::CsvNames names;
     QHash<int, QString> csvNameOfRow;
@@ -227,8 +227,8 @@ void KRPPresentVX200::optEDE_Click()
             paths << fileOfName(csvNameOfRow.value(r));
         }
     const QStringList existing = browse::existingFiles(paths);
-    const bool keepExisting = !existing.isEmpty() && ui::MsgBox(browse::replaceFilesQuestion(existing), ui::vbYesNo,
-                                                                LoadResString(1224)) != ui::vbYes;
+    const bool keepExisting = !existing.isEmpty() && platform::dialogs::MsgBox(browse::replaceFilesQuestion(existing), platform::dialogs::vbYesNo,
+                                                                LoadResString(1224)) != platform::dialogs::vbYes;
     platform::fs::FileBatch batch;
     QHash<QString, QString> nameOfPath;
     QStringList failed;
@@ -248,7 +248,7 @@ void KRPPresentVX200::optEDE_Click()
             if (ok) {
                 QBuffer csv;
                 csv.open(QIODevice::WriteOnly);
-                report::Write_Waveform_CSV(csv);
+                printing::Write_Waveform_CSV(csv);
                 csv.write(browse::csvClosingLines());
                 ok = batch.write(fileOfName(csvName), csv.data());
             }
@@ -263,14 +263,14 @@ void KRPPresentVX200::optEDE_Click()
         failed << nameOfPath.value(path);
     PDPSE->setEnabled(false);
     if (marked == 0) {
-        ui::MsgBox(LoadResString(NoRowMarkedText), ui::vbOKOnly, LoadResString(1232));
+        platform::dialogs::MsgBox(LoadResString(NoRowMarkedText), platform::dialogs::vbOKOnly, LoadResString(1232));
         return;
     }
     if (!failed.isEmpty()) {
-        ui::MsgBox(browse::skippedFilesMessage(failed), ui::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(browse::skippedFilesMessage(failed), platform::dialogs::vbOKOnly, LoadResString(1263));
         if (failed.size() == marked) return;
     }
-    ui::MsgBox(LoadResString(1233) + QStringLiteral(": ") + lstfolders->Path(), ui::vbOKOnly, LoadResString(1232));
+    platform::dialogs::MsgBox(LoadResString(1233) + QStringLiteral(": ") + lstfolders->Path(), platform::dialogs::vbOKOnly, LoadResString(1232));
 }
 
 void KRPPresentVX200::optsum_Click()
@@ -288,7 +288,7 @@ void KRPPresentVX200::CTC_Click() { common::Show_Contact(); }
 
 void KRPPresentVX200::MTE_Click() { browse::mailEventToService(common::Current_File); }
 
-void KRPPresentVX200::Command1_Click() { ui::MsgBox(v2::airLevelMessage(), ui::vbOKOnly); }
+void KRPPresentVX200::Command1_Click() { platform::dialogs::MsgBox(v2::airLevelMessage(), platform::dialogs::vbOKOnly); }
 
 // The instrument --------------------------------------------------------------------
 
@@ -305,22 +305,22 @@ void KRPPresentVX200::contactInstrument()
     // there and free.
     if (!dlg.VXInstrument->portOpen()) {
         if (!dlg.openConfiguredPortSilently()) {
-            ui::MsgBox(LoadResString(1303), ui::vbOKOnly, LoadResString(1254));
+            platform::dialogs::MsgBox(LoadResString(1303), platform::dialogs::vbOKOnly, LoadResString(1254));
             return;
         }
         dlg.VXInstrument->setPortOpen(false);
     }
     if (s.comType == QLatin1String("Serial")) {
-        ui::MsgBox(LoadResString(1425), ui::vbOKOnly | ui::vbExclamation, LoadResString(1426));
+        platform::dialogs::MsgBox(LoadResString(1425), platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, LoadResString(1426));
         common::Abort_Flag = QStringLiteral("No");
         bool found = false;
         dlg.showModelCaption();
         {
-            vxlink::Dialogue guard(*this);
+            comms::Dialogue guard(*this);
             found = dlg.ReadVX200Directory();
         }
         if (found && common::Abort_Flag == QLatin1String("No")) KRPPresentVX200Data::showFreshListing();
     } else if (s.comType == QLatin1String("Modem")) {
-        vxlink::handToAddressBook(QStringLiteral("DL"));
+        comms::handToAddressBook(QStringLiteral("DL"));
     }
 }

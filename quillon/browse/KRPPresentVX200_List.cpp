@@ -53,7 +53,7 @@ bool KRPPresentVX200::moveListsTo(const QString& folder)
 
 void KRPPresentVX200::revertToWorkFolder()
 {
-    ui::MsgBox(LoadResString(1333), ui::vbOKOnly);
+    platform::dialogs::MsgBox(LoadResString(1333), platform::dialogs::vbOKOnly);
     common::Save_Folder_Setting(false);
     moveListsTo(platform::fs::Paths::fromWindows(common::Settings_Cache.Folder));
 }
@@ -77,9 +77,9 @@ void KRPPresentVX200::lstdrives_Change()
             lstfolders_Change();
             return;
         }
-        const int answer = ui::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
-                                      ui::vbRetryCancel | ui::vbCritical);
-        if (answer == ui::vbRetry) continue;
+        const int answer = platform::dialogs::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
+                                      platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
+        if (answer == platform::dialogs::vbRetry) continue;
         // Cancel: the lists stay on the folder shown before.
         QSignalBlocker quiet(lstdrives);
         lstdrives->Refresh();

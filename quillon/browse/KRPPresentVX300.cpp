@@ -5,8 +5,8 @@
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
 #include "quillon/browse/ui/BrowserControls.h"
-#include "quillon/link/KRPDialog.h"
-#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
 #include "quillon/startup/GetDefaults.h"
 #include "quillon/startup/WindowPlacement.h"
 
@@ -315,7 +315,7 @@ void KRPPresentVX300::Form_Load()
             revertToWorkFolder();
         lstfolders_Change();
     } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("Fatal error #: ") + QString::number(e.number()), ui::vbOKOnly,
+        platform::dialogs::MsgBox(QStringLiteral("Fatal error #: ") + QString::number(e.number()), platform::dialogs::vbOKOnly,
                    common::LoadResString(1353));
     }
 }
@@ -324,7 +324,7 @@ void KRPPresentVX300::loadCommandLine(const QString& commandLine)
 {
     QString folder, file;
     if (!common::Get_Command_File(commandLine, folder, file)) {
-        ui::MsgBox(QStringLiteral("Command line failed. Starting normally."), ui::vbOKOnly,
+        platform::dialogs::MsgBox(QStringLiteral("Command line failed. Starting normally."), platform::dialogs::vbOKOnly,
                    common::LoadResString(1353));
         lstfolders_Change();
         return;
@@ -342,7 +342,7 @@ void KRPPresentVX300::loadCommandLine(const QString& commandLine)
 // place and move the lists there.
 void KRPPresentVX300::revertToWorkFolder()
 {
-    ui::MsgBox(common::LoadResString(1333), ui::vbOKOnly, common::LoadResString(1257));
+    platform::dialogs::MsgBox(common::LoadResString(1333), platform::dialogs::vbOKOnly, common::LoadResString(1257));
     common::Save_Folder_Setting(false);
     moveListsTo(platform::fs::Paths::fromWindows(common::Settings_Cache.Folder));
 }

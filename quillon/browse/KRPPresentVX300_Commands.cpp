@@ -10,7 +10,7 @@
 #include "quillon/browse/FileCommands.h"
 #include "quillon/browse/ToolbarCommands.h"
 #include "quillon/browse/KRPBOMVX300.h"
-#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
 #include "quillon/startup/KRPCONFIG.h"
 #include "quillon/startup/KRPFilter.h"
 
@@ -28,7 +28,7 @@
 
 namespace {
 
-void showCommandMessage(const browse::CommandMessage& m) { ui::MsgBox(m.text, m.style, m.title); }
+void showCommandMessage(const browse::CommandMessage& m) { platform::dialogs::MsgBox(m.text, m.style, m.title); }
 
 void showGraphs(const QString& mode)
 {

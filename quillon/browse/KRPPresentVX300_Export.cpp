@@ -7,8 +7,8 @@
 #include "quillon/browse/ExportNames.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
 #include "quillon/browse/ui/EventSummary.h"
-#include "quillon/report/EventWriters.h"
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/printing/EventWriters.h"
+#include "quillon/printing/KRPMultiUse.h"
 
 #include "common/EventRecord.h"
 #include "common/Texts.h"
@@ -65,10 +65,10 @@ std::optional<QByteArray> csvOfEventInMemory(const QString& choice)
     QBuffer csv;
     csv.open(QIODevice::WriteOnly);
     if (common::Event_Header.Event_Type == QLatin1String("0B")) {
-        if (!report::Write_Bar_CSV(csv, choice))
+        if (!printing::Write_Bar_CSV(csv, choice))
             return std::nullopt;
     } else {
-        report::Write_Waveform_CSV(csv);
+        printing::Write_Waveform_CSV(csv);
     }
     csv.write(browse::csvClosingLines());
     return csv.data();
@@ -100,7 +100,7 @@ void KRPPresentVX300::OPTEDE_Click()
         kindLetters << KRPDataDetail->TextMatrix(r, browse::ColType);
     const browse::ExportKinds kinds = browse::exportKinds(kindLetters);
     if (!kinds.any()) {
-        ui::MsgBox(LoadResString(1352), ui::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(LoadResString(1352), platform::dialogs::vbOKOnly, LoadResString(1263));
         return;
     }
     QString choice;
@@ -129,8 +129,8 @@ void KRPPresentVX300::ExcelExport(const QString& choice)
     for (int r : markedRows(grid))
         csvs << csvOfRow.value(r);
     const QStringList existing = browse::existingFiles(csvs);
-    const bool keepExisting = !existing.isEmpty() && ui::MsgBox(browse::replaceFilesQuestion(existing), ui::vbYesNo,
-                                                                LoadResString(1224)) != ui::vbYes;
+    const bool keepExisting = !existing.isEmpty() && platform::dialogs::MsgBox(browse::replaceFilesQuestion(existing), platform::dialogs::vbYesNo,
+                                                                LoadResString(1224)) != platform::dialogs::vbYes;
     platform::fs::FileBatch batch;
     QHash<QString, QString> eventOfCsv;
     QStringList skipped;
@@ -161,7 +161,7 @@ void KRPPresentVX300::ExcelExport(const QString& choice)
         Text1->show();
     }
     if (!skipped.isEmpty())
-        ui::MsgBox(browse::skippedFilesMessage(skipped), ui::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(browse::skippedFilesMessage(skipped), platform::dialogs::vbOKOnly, LoadResString(1263));
 }
 
 void KRPPresentVX300::OPTSCRIBE_Click()

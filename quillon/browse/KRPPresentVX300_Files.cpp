@@ -8,7 +8,7 @@
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/FileCommands.h"
 #include "quillon/browse/ui/ServiceMail.h"
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/printing/KRPMultiUse.h"
 #include "quillon/startup/KRPChangeAmp.h"
 
 #include "common/EventRecord.h"
@@ -80,7 +80,7 @@ void KRPPresentVX300::mnuModDetails_Click()
 {
     if (common::Selection_Mode != browse::MarkedEvents) {
         if (!loadShownEvent()) {
-            ui::MsgBox(LoadResString(1339), ui::vbOKOnly, LoadResString(1340));
+            platform::dialogs::MsgBox(LoadResString(1339), platform::dialogs::vbOKOnly, LoadResString(1340));
             return;
         }
     }

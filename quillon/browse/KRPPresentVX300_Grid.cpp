@@ -93,9 +93,9 @@ void KRPPresentVX300::lstdrives_Change()
             lstfolders_Change();
             return;
         }
-        const int answer = ui::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
-                                      ui::vbRetryCancel | ui::vbCritical);
-        if (answer == ui::vbRetry)
+        const int answer = platform::dialogs::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
+                                      platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
+        if (answer == platform::dialogs::vbRetry)
             continue;
         // Cancel: both lists stay on the folder shown before.
         QSignalBlocker quiet(lstdrives);

@@ -10,8 +10,8 @@
 
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/PrintCommands.h"
-#include "quillon/report/CheckPrinter.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/CheckPrinter.h"
+#include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
@@ -41,18 +41,18 @@ int markCount(const KRPPresentVX300& w)
 
 void showPrintMessage(int text, int style, int title)
 {
-    ui::MsgBox(common::LoadResString(text), style, common::LoadResString(title));
+    platform::dialogs::MsgBox(common::LoadResString(text), style, common::LoadResString(title));
 }
 
 // The plan's driver call; nothing when the event on show is wanted and there
 // is none.
-std::optional<report::RunResult> callDriver(KRPPresentVX300& w, const browse::PrintPlan& plan)
+std::optional<printing::RunResult> callDriver(KRPPresentVX300& w, const browse::PrintPlan& plan)
 {
-    report::PrintDriver& driver = report::Print_Driver();
+    printing::PrintDriver& driver = printing::Print_Driver();
     switch (plan.entry) {
     case PrintEntry::This:
         if (!w.loadShownEvent()) {
-            showPrintMessage(1339, ui::vbOKOnly, 1340);
+            showPrintMessage(1339, platform::dialogs::vbOKOnly, 1340);
             return std::nullopt;
         }
         return driver.Print_This_VX300(plan.preview, true, 0, false);
@@ -66,7 +66,7 @@ std::optional<report::RunResult> callDriver(KRPPresentVX300& w, const browse::Pr
     return std::nullopt;
 }
 
-bool runCompleted(const report::RunResult& result)
+bool runCompleted(const printing::RunResult& result)
 {
     const QString abortCaption = Forms::KRPProgressBar().Command1->text();
     return browse::printOrderCompleted(result.succeeded(), abortCaption, common::LoadResString(1214));
@@ -80,24 +80,24 @@ void runPrintCommand(KRPPresentVX300& w, PrintCommand command)
             w.PDFName->clear();
     });
     if (plan.refuseEmptyGrid) {
-        showPrintMessage(1339, ui::vbCritical, 1212);
+        showPrintMessage(1339, platform::dialogs::vbCritical, 1212);
         return;
     }
-    if (plan.checkPrinter && report::Check_Printer() != QLatin1String("On"))
+    if (plan.checkPrinter && printing::Check_Printer() != QLatin1String("On"))
         return;
     if (plan.askPdfName) {
         w.Get_PDF_Name();
         if (w.PDFName->text().isEmpty())
             return;
     }
-    const std::optional<report::RunResult> result = callDriver(w, plan);
+    const std::optional<printing::RunResult> result = callDriver(w, plan);
     if (!result)
         return;
     const bool completed = runCompleted(*result);
     if (plan.clearMarks == ClearMarks::Always)
         w.Clear_X();
     if (plan.reportCompletion && completed)
-        showPrintMessage(1317, ui::vbOKOnly, 1347);
+        showPrintMessage(1317, platform::dialogs::vbOKOnly, 1347);
     if (plan.clearMarks == ClearMarks::AfterCompletedRun && completed)
         w.Clear_X();
 }
@@ -139,11 +139,11 @@ void KRPPresentVX300::printFromToolbar(int index)
 void KRPPresentVX300::Get_PDF_Name()
 {
     PDFName->clear();
-    const QString chosen = browse::withPdfExtension(ui::SaveFileName(
+    const QString chosen = browse::withPdfExtension(platform::dialogs::SaveFileName(
         QStringLiteral("Create PDF"), QStringLiteral("Adobe PDF (*.PDF) |*.PDF"), lstfolders->Path()));
     if (browse::pdfNameWritable(chosen)) {
         PDFName->setText(chosen);
         return;
     }
-    showPrintMessage(1285, ui::vbOKOnly, 1263);
+    showPrintMessage(1285, platform::dialogs::vbOKOnly, 1263);
 }

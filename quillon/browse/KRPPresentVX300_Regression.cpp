@@ -90,7 +90,7 @@ QIcon buttonPicture(int index)
 
 void showRegressionMessage(const QString& text, int title)
 {
-    ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation, common::LoadResString(title));
+    platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, common::LoadResString(title));
 }
 
 }  // namespace
@@ -335,7 +335,7 @@ void KRPPresentVX300::DrawRegress()
     const chart::RegressionResult result =
         chart::fitRegression(txtRNum->text(), regressionGrid().fitCells(), common::Unit_Factors.Vel_Factor);
     if (!result.fit) {
-        ui::MsgBox(chart::regressionErrorText(result.failedStep), ui::vbOKOnly,
+        platform::dialogs::MsgBox(chart::regressionErrorText(result.failedStep), platform::dialogs::vbOKOnly,
                    common::LoadResString(PleaseTryAgainText));
         Show_ALT_Screen(QStringLiteral("RGRID"));
         return;
@@ -434,12 +434,12 @@ void KRPPresentVX300::removeMarkedRows()
 void KRPPresentVX300::storeRegression()
 {
     const QString path = chart::withRgrExtension(
-        ui::SaveFileName(QStringLiteral("Regression - Store Database"), chart::rgrFilter()));
+        platform::dialogs::SaveFileName(QStringLiteral("Regression - Store Database"), chart::rgrFilter()));
     if (path.isEmpty())
         return;
     if (platform::fs::fileExists(path)
-        && ui::MsgBox(common::LoadResString(ReplaceFileText).arg(path), ui::vbYesNo | ui::vbQuestion,
-                      QStringLiteral("Regression - Store Database")) != ui::vbYes)
+        && platform::dialogs::MsgBox(common::LoadResString(ReplaceFileText).arg(path), platform::dialogs::vbYesNo | platform::dialogs::vbQuestion,
+                      QStringLiteral("Regression - Store Database")) != platform::dialogs::vbYes)
         return;
     if (!chart::storeRgrFile(path, regressionGrid().rowsInUse()))
         showRegressionMessage(common::LoadResString(UnwritableFileText).arg(path), ErrorTitleText);
@@ -449,7 +449,7 @@ void KRPPresentVX300::storeRegression()
 // read or holds a faulty line leaves the grid as it was.
 void KRPPresentVX300::retrieveRegression()
 {
-    const QString path = ui::OpenFileName(QStringLiteral("Retrieve Regression Database"), chart::rgrFilter());
+    const QString path = platform::dialogs::OpenFileName(QStringLiteral("Retrieve Regression Database"), chart::rgrFilter());
     if (path.isEmpty())
         return;
     const std::optional<chart::RgrParse> file = chart::readRgrFile(path);

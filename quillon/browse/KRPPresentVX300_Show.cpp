@@ -130,11 +130,11 @@ void KRPPresentVX300::ShowBarDetail() { applyDetail(*this, browse::barDetailText
 
 void KRPPresentVX300::Command1_Click()
 {
-    const browse::CalculatorAnswer answer = browse::calculatorAnswer(ui::InputBox(browse::CalculatorPrompt));
+    const browse::CalculatorAnswer answer = browse::calculatorAnswer(platform::dialogs::InputBox(browse::CalculatorPrompt));
     switch (answer.kind) {
     case browse::CalculatorAnswer::Kind::Silent: return;
-    case browse::CalculatorAnswer::Kind::Invalid: ui::MsgBox(answer.text, ui::vbOKOnly | ui::vbExclamation); return;
-    case browse::CalculatorAnswer::Kind::Result: ui::MsgBox(answer.text, ui::vbOKOnly); return;
+    case browse::CalculatorAnswer::Kind::Invalid: platform::dialogs::MsgBox(answer.text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation); return;
+    case browse::CalculatorAnswer::Kind::Result: platform::dialogs::MsgBox(answer.text, platform::dialogs::vbOKOnly); return;
     }
 }
 

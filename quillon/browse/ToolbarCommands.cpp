@@ -21,7 +21,7 @@ const QString LineBreak = QStringLiteral("\r\n");
 
 CommandOutcome act(CommandAction action) { return {action, {}}; }
 
-CommandOutcome say(const QString& text, const QString& title, int style = ui::vbOKOnly)
+CommandOutcome say(const QString& text, const QString& title, int style = platform::dialogs::vbOKOnly)
 {
     return {CommandAction::ShowMessage, {text, title, style}};
 }
@@ -48,7 +48,7 @@ CommandOutcome toolbarCommand(int button, bool summaryOnly, bool eventShown, con
     // commands use none and work all the same.
     if (summaryOnly && !toolbarActsWithoutEvent(button))
         return say(QStringLiteral("Please re-select the event you wish to view."), QStringLiteral("Empty Data"),
-                   ui::vbInformation);
+                   platform::dialogs::vbInformation);
     const bool waveform = eventShown && eventType == Waveform;
     switch (button) {
     case 1: return act(eventShown ? CommandAction::Analyze : CommandAction::Nothing);
@@ -104,12 +104,12 @@ std::optional<CommandMessage> comboMessage(const QString& eventType, const QStri
     if (eventType == Waveform)
         return CommandMessage{QStringLiteral("Wave Event #: ") + eventNumber + LineBreak + LineBreak +
                                   QStringLiteral("Associated Bar Event #: ") + first,
-                              QStringLiteral("Wave ---> Bar"), ui::vbOKOnly};
+                              QStringLiteral("Wave ---> Bar"), platform::dialogs::vbOKOnly};
     if (eventType == BarGraph)
         return CommandMessage{QStringLiteral("Bar Event #: ") + eventNumber + LineBreak + LineBreak +
                                   QStringLiteral("Starting Wave Event #: ") + first + LineBreak +
                                   QStringLiteral("Ending Wave Event #: ") + QString::number(comboLast),
-                              QStringLiteral("Bar ---> Wave Count: ") + QString::number(comboCount), ui::vbOKOnly};
+                              QStringLiteral("Bar ---> Wave Count: ") + QString::number(comboCount), platform::dialogs::vbOKOnly};
     return std::nullopt;
 }
 
@@ -120,20 +120,20 @@ QString newFolderPath(const QString& browsedFolder, const QString& name)
 
 std::optional<QString> makeNamedFolder(const QString& parent)
 {
-    const QString name = ui::InputBox(LoadResString(1341));
+    const QString name = platform::dialogs::InputBox(LoadResString(1341));
     if (name.isEmpty())
         return std::nullopt;
     if (!isSingleNameComponent(name)) {
-        ui::MsgBox(LoadResString(1285), ui::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(LoadResString(1285), platform::dialogs::vbOKOnly, LoadResString(1263));
         return std::nullopt;
     }
     const QString path = newFolderPath(parent, name);
-    if (ui::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'), ui::vbYesNo,
-                   LoadResString(1224)) != ui::vbYes)
+    if (platform::dialogs::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'), platform::dialogs::vbYesNo,
+                   LoadResString(1224)) != platform::dialogs::vbYes)
         return std::nullopt;
     // mkdir refuses a name that exists already.
     if (!QDir(parent).mkdir(name)) {
-        ui::MsgBox(LoadResString(1513) + QLatin1Char(' ') + path, ui::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(LoadResString(1513) + QLatin1Char(' ') + path, platform::dialogs::vbOKOnly, LoadResString(1263));
         return std::nullopt;
     }
     return path;
@@ -148,9 +148,9 @@ std::optional<CommandMessage> manualMessage(int shellResult, const QString& manu
 {
     if (shellResult == platform::shell::ShellFileNotFound)
         return CommandMessage{LoadResString(1352) + QStringLiteral(": ") + manualFile, LoadResString(1353),
-                              ui::vbOKOnly};
+                              platform::dialogs::vbOKOnly};
     if (shellResult == platform::shell::ShellNoAssociation)
-        return CommandMessage{LoadResString(1350), LoadResString(1351), ui::vbOKOnly};
+        return CommandMessage{LoadResString(1350), LoadResString(1351), platform::dialogs::vbOKOnly};
     return std::nullopt;
 }
 

@@ -36,7 +36,7 @@ enum class CommandAction {
 struct CommandMessage {
     QString text;
     QString title;
-    int style = 0;  // ui::MsgBox style
+    int style = 0;  // platform::dialogs::MsgBox style
     bool operator==(const CommandMessage&) const = default;
 };
 

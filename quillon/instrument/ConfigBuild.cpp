@@ -24,7 +24,7 @@ namespace instrument {
 
 namespace {
 
-namespace fld = instrumentcfg::field;
+namespace fld = instrument::cfg::field;
 
 // Frame offsets the builder writes at (the decoders' table names the rest).
 constexpr std::size_t ChannelTableAt = 52, ChannelTableBytes = 32;
@@ -219,7 +219,7 @@ private:
 
     bool clock()
     {
-        if (f_.changeDT == instrumentcfg::Unedited) {
+        if (f_.changeDT == instrument::cfg::Unedited) {
             frame_.zeros(ClockGroupBytes);
             return true;
         }
@@ -227,7 +227,7 @@ private:
         const Label time{1298, nullptr, tab::Graph, {FieldRef::Combo, fld::ClockHour}};
         const QString& year = f_.combo[fld::ClockYear];
         if (!put(year.right(2), 1, 1, date)) return false;
-        frame_.byte(std::uint8_t(instrumentcfg::monthOfText(f_.combo[fld::ClockMonth])));
+        frame_.byte(std::uint8_t(instrument::cfg::monthOfText(f_.combo[fld::ClockMonth])));
         if (!put(f_.combo[fld::ClockDay], 1, 1, date)) return false;
         frame_.zeros(2);
         if (!put(f_.combo[fld::ClockHour], 1, 1, time) || !put(f_.combo[fld::ClockMinute], 1, 1, time))
@@ -249,7 +249,7 @@ private:
         const QString& rateText = f_.combo[fld::SampleRate];
         const auto v = whole(rateText, 1, 2, rate);
         if (!v) return false;
-        const QStringList rates = instrumentcfg::sampleRates(f_.instrumentCode, f_.mode);
+        const QStringList rates = instrument::cfg::sampleRates(f_.instrumentCode, f_.mode);
         if (!rates.isEmpty() && !rates.contains(QString::number(*v))) return refuseValue(rate, rateText);
         frame_.number(*v, 2);
         frame_.number(replyValue(f_.sampleKind, 2), 2);
@@ -347,7 +347,7 @@ private:
     bool times()
     {
         const Label record{1059, nullptr, tab::Parameters, {FieldRef::Combo, fld::RecordTime}};
-        const auto longest = instrumentcfg::longestRecordTime(f_.instrumentCode, f_.combo[fld::SampleRate]);
+        const auto longest = instrument::cfg::longestRecordTime(f_.instrumentCode, f_.combo[fld::SampleRate]);
         std::optional<std::pair<double, double>> limits;
         if (longest) limits = std::pair<double, double>(1, *longest);
         if (!put(f_.combo[fld::RecordTime], 1, 4, record, limits)) return false;
@@ -551,7 +551,7 @@ private:
 
     Moment momentOf(const std::array<int, 5>& k) const
     {
-        return {yearOf(f_.combo[k[2]]), double(instrumentcfg::monthOfText(f_.combo[k[0]])), vb::Val(f_.combo[k[1]]),
+        return {yearOf(f_.combo[k[2]]), double(instrument::cfg::monthOfText(f_.combo[k[0]])), vb::Val(f_.combo[k[1]]),
                 vb::Val(f_.combo[k[3]]), vb::Val(f_.combo[k[4]])};
     }
 
@@ -581,7 +581,7 @@ private:
         }
         const Label l{label, nullptr, tab::Timer, {FieldRef::Combo, k[2]}};
         if (!put(f_.combo[k[2]].right(2), 1, 1, l)) return false;
-        frame_.byte(std::uint8_t(instrumentcfg::monthOfText(f_.combo[k[0]])));
+        frame_.byte(std::uint8_t(instrument::cfg::monthOfText(f_.combo[k[0]])));
         if (!put(f_.combo[k[1]], 1, 1, l)) return false;
         frame_.zeros(2);
         if (!put(f_.combo[k[3]], 1, 1, l) || !put(f_.combo[k[4]], 1, 1, l)) return false;
@@ -617,7 +617,7 @@ private:
         if (vb::Val(stopYear) >= start + 1) return;
         correct({FieldRef::Combo, fld::StopYear}, stopYear, vb::CStr(start + 1));
         QString& day = f_.combo[fld::StopDay];
-        const QString mended = instrumentcfg::Check_MonthDay(f_.combo[fld::StopMonth], day, stopYear);
+        const QString mended = instrument::cfg::Check_MonthDay(f_.combo[fld::StopMonth], day, stopYear);
         if (mended != day) correct({FieldRef::Combo, fld::StopDay}, day, mended);
     }
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace instrumentcfg {
+namespace instrument::cfg {
 
 namespace {
 
@@ -387,4 +387,4 @@ EraseHint eraseHint(std::optional<double> used)
     return hint;
 }
 
-} // namespace instrumentcfg
+} // namespace instrument::cfg

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace instrumentcfg {
+namespace instrument::cfg {
 
 // Field numbers of the list fields cmbFields (and of their step buttons).
 namespace field {
@@ -161,4 +161,4 @@ std::optional<double> usedBytesOfCaption(const QString& caption);
 // The duration hint for U used bytes; without a figure the longest one.
 EraseHint eraseHint(std::optional<double> usedBytes);
 
-} // namespace instrumentcfg
+} // namespace instrument::cfg

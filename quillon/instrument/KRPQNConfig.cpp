@@ -4,10 +4,10 @@
 #include "quillon/instrument/KRPQNConfig.h"
 
 #include "quillon/instrument/InstrumentFields.h"
-#include "quillon/link/KRPAddressBook.h"
-#include "quillon/link/KRPComms.h"
-#include "quillon/link/KRPDialog.h"
-#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/comms/KRPAddressBook.h"
+#include "quillon/comms/KRPComms.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
 #include "common/Texts.h"
 
 #include "common/LinkBuffers.h"
@@ -39,15 +39,15 @@ void KRPQNConfig::Form_Load()
     for (QWidget* w : std::initializer_list<QWidget*>{cmdSS, cmdCM, Command1, Command2, Command3, cmdLoadConfig,
                                                       cmdSaveProfile})
         w->setEnabled(false);
-    for (int f : {instrumentcfg::field::ClockMonth, instrumentcfg::field::ClockDay, instrumentcfg::field::ClockYear,
-                  instrumentcfg::field::ClockHour, instrumentcfg::field::ClockMinute})
+    for (int f : {instrument::cfg::field::ClockMonth, instrument::cfg::field::ClockDay, instrument::cfg::field::ClockYear,
+                  instrument::cfg::field::ClockHour, instrument::cfg::field::ClockMinute})
         cmbFields[f]->setEnabled(false);
     TabStrip1->hide();
     // The frames share one grid cell: they are stacked where the first one is.
     TabStrip1->setCurrentIndex(0);
     TabStrip1_Click();
     Fill_Combo_Fields();
-    par[1]->setText(instrumentcfg::pcClockText(platform::clock::Now()));
+    par[1]->setText(instrument::cfg::pcClockText(platform::clock::Now()));
     TimerTime->setEnabled(true);
 }
 
@@ -77,7 +77,7 @@ void KRPQNConfig::Form_Activate()
         serial::CommPort* port = dlg.VXInstrument;
         if (!port->cdHolding() && !port->portOpen() && !dlg.openConfiguredPortSilently()) {
             ui::setBackColor(text5, ui::vbRed);
-            ui::MsgBox(common::LoadResString(1303), ui::vbOKOnly, common::LoadResString(1254));
+            platform::dialogs::MsgBox(common::LoadResString(1303), platform::dialogs::vbOKOnly, common::LoadResString(1254));
             return;
         }
         if ((common::linkTypeIs("Serial") && port->cdHolding()) || (common::linkTypeIs("Modem") && !port->cdHolding()))
@@ -131,19 +131,19 @@ void KRPQNConfig::offerWriteAndStart()
         auto* dlg = ui::formIfLoaded<KRPDialog>();
         return dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen();
     };
-    if (txtChanges->text() == instrumentcfg::Changed && portOpen()
-        && ui::MsgBox(common::LoadResString(1368), ui::vbYesNo, common::LoadResString(1257)) == ui::vbYes)
+    if (txtChanges->text() == instrument::cfg::Changed && portOpen()
+        && platform::dialogs::MsgBox(common::LoadResString(1368), platform::dialogs::vbYesNo, common::LoadResString(1257)) == platform::dialogs::vbYes)
         Command1_Click();
     if (sys[2]->text() == common::LoadResString(1255) && portOpen()) {
         MainFrame[0]->show();
-        if (ui::MsgBox(common::LoadResString(1253), ui::vbYesNo, common::LoadResString(1257)) == ui::vbYes)
+        if (platform::dialogs::MsgBox(common::LoadResString(1253), platform::dialogs::vbYesNo, common::LoadResString(1257)) == platform::dialogs::vbYes)
             cmdSS_Click();
     }
 }
 
 void KRPQNConfig::releaseCall()
 {
-    if (ui::formIfLoaded<KRPDialog>()) vxlink::releaseCall();
+    if (ui::formIfLoaded<KRPDialog>()) comms::releaseCall();
 }
 
 void KRPQNConfig::MouseMove()
@@ -154,10 +154,10 @@ void KRPQNConfig::MouseMove()
 void KRPQNConfig::Connect_Graph()
 {
     if (common::linkTypeIs("Serial")) {
-        ui::MsgBox(common::LoadResString(1167), ui::vbOKOnly | ui::vbExclamation, common::LoadResString(1168));
+        platform::dialogs::MsgBox(common::LoadResString(1167), platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, common::LoadResString(1168));
         ui::setBackColor(text5, ui::vbGreen);
     } else if (common::linkTypeIs("Modem")) {
-        vxlink::handToAddressBook(QStringLiteral("RC"));
+        comms::handToAddressBook(QStringLiteral("RC"));
     }
 }
 

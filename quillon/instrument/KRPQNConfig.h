@@ -49,7 +49,7 @@ struct WriteOutcome;
 enum class RecordKind;
 }
 
-namespace instrumentcfg {
+namespace instrument::cfg {
 struct ChangeMarks;
 struct FieldChoices;
 }
@@ -264,7 +264,7 @@ private:
     void stepPair(QWidget* parent, int field);
     void levelBox(QWidget* parent, bool seismic, int slot);
     void watch(QWidget* w);
-    void appendLists(const std::vector<instrumentcfg::FieldChoices>& lists);
+    void appendLists(const std::vector<instrument::cfg::FieldChoices>& lists);
 
     void Set_Config_Captions();  // KRPQNConfig_Captions.cpp
     // The air captions for the air unit ("dBL" or "mb"), KRPQNConfig_Captions.cpp.
@@ -284,8 +284,8 @@ private:
     void stepPress(int field, int direction);
     void applyGreying(bool waveform, bool barGraph);
     void showAlarmRows(int modeField);
-    instrumentcfg::ChangeMarks changeMarks() const;
-    void setChangeMarks(const instrumentcfg::ChangeMarks& marks);
+    instrument::cfg::ChangeMarks changeMarks() const;
+    void setChangeMarks(const instrument::cfg::ChangeMarks& marks);
     bool dispatchEvent(QObject* watched, QEvent* event);
     // The filter's handlers by event (KRPQNConfig_Handlers.cpp).
     bool keyPressed(QObject* target, int key);

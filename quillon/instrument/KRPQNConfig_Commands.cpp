@@ -5,8 +5,8 @@
 #include "quillon/instrument/KRPQNConfig.h"
 
 #include "quillon/instrument/InstrumentFields.h"
-#include "quillon/link/KRPComms.h"
-#include "quillon/link/KRPDialog.h"
+#include "quillon/comms/KRPComms.h"
+#include "quillon/comms/KRPDialog.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -42,7 +42,7 @@ serial::CommPort* openLinkPort()
 
 bool confirmed(int text, int title)
 {
-    return ui::MsgBox(LoadResString(text), ui::vbYesNo, LoadResString(title)) == ui::vbYes;
+    return platform::dialogs::MsgBox(LoadResString(text), platform::dialogs::vbYesNo, LoadResString(title)) == platform::dialogs::vbYes;
 }
 
 } // namespace
@@ -51,12 +51,12 @@ void KRPQNConfig::Command2_Click()
 {
     serial::CommPort* port = openLinkPort();
     if (!port) {
-        ui::MsgBox(LoadResString(1276), ui::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(LoadResString(1276), platform::dialogs::vbOKOnly, LoadResString(1263));
         Unload();
         return;
     }
     port->output(QByteArray(vxlink::RstRequest));
-    ui::MsgBox(LoadResString(1274), ui::vbOKOnly, LoadResString(1275));
+    platform::dialogs::MsgBox(LoadResString(1274), platform::dialogs::vbOKOnly, LoadResString(1275));
     if ((port = openLinkPort())) port->setPortOpen(false);
     Unload();
 }
@@ -75,8 +75,8 @@ void KRPQNConfig::Command3_Click()
         restore();
         return;
     }
-    vxlink::Dialogue dialogue(*this);  // closing the window ends the waits
-    const vxlink::Line line = vxlink::dialogLine(common::Reply_Mode);
+    comms::Dialogue dialogue(*this);  // closing the window ends the waits
+    const vxlink::Line line = comms::dialogLine(common::Reply_Mode);
     const double timeout = vb::Val(common::Settings_Cache.TDelay);
     if (serial::CommPort* port = openLinkPort()) {
         port->output(QByteArrayLiteral("\r\n"));
@@ -93,7 +93,7 @@ void KRPQNConfig::Command3_Click()
     TabStrip1->hide();
 
     EraseEventsSizeWarning->show();
-    const instrumentcfg::EraseHint hint = instrumentcfg::eraseHint(instrumentcfg::usedBytesOfCaption(Label7[11]->text()));
+    const instrument::cfg::EraseHint hint = instrument::cfg::eraseHint(instrument::cfg::usedBytesOfCaption(Label7[11]->text()));
     EraseEventsSizeWarning->setText(hint.text);
     ui::setBackColor(EraseEventsSizeWarning, hint.back);
     ui::setForeColor(EraseEventsSizeWarning, hint.fore);
@@ -112,11 +112,11 @@ void KRPQNConfig::Command3_Click()
     if (first == vxlink::FirstByte::Arrived) {
         const QString reply = vxlink::collectUntilQuiet(line, PieceQuietSeconds, AnswerLimitSeconds);
         if (vxlink::holdsReplyHeader(reply, vxlink::EemReply))
-            ui::MsgBox(LoadResString(1282), ui::vbOKOnly, LoadResString(1232));
+            platform::dialogs::MsgBox(LoadResString(1282), platform::dialogs::vbOKOnly, LoadResString(1232));
         else
-            ui::MsgBox(LoadResString(1283), ui::vbOKOnly, LoadResString(1263));
+            platform::dialogs::MsgBox(LoadResString(1283), platform::dialogs::vbOKOnly, LoadResString(1263));
     } else if (first != vxlink::FirstByte::Aborted) {
-        ui::MsgBox(LoadResString(1284), ui::vbOKOnly, LoadResString(1079));
+        platform::dialogs::MsgBox(LoadResString(1284), platform::dialogs::vbOKOnly, LoadResString(1079));
     }
     sys[2]->setText(statusBefore);
     ui::setBackColor(sys[2], ui::vbWhite);

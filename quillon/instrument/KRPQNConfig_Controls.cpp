@@ -259,7 +259,7 @@ void KRPQNConfig::buildControls()
     ButtTimer->setEnabled(false);
     ButtTimer->Timer = [this] { ButtTimer_Timer(); };
 
-    appendLists(instrumentcfg::fixedLists());
+    appendLists(instrument::cfg::fixedLists());
     connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
@@ -318,7 +318,7 @@ void KRPQNConfig::buildStatusPage(QGroupBox* page)
     int widest = 0;
     for (int day = 24; day <= 30; ++day)
         widest = std::max(widest, GraphTime->fontMetrics().horizontalAdvance(
-                                      instrumentcfg::shownClockText(QDate(2099, 9, day), QTime(0, 0))));
+                                      instrument::cfg::shownClockText(QDate(2099, 9, day), QTime(0, 0))));
     GraphTime->setMinimumWidth(widest + 16);
     g->addWidget(Label4[1], 7, 0);
     g->addWidget(GraphTime, 7, 1, 1, 3);
@@ -388,15 +388,15 @@ void KRPQNConfig::buildParametersPage(QGroupBox* page)
     for (QWidget* w : std::initializer_list<QWidget*>{optdBL, Label2[3], optmb, Label2[4]}) w->hide();
     // The triggers as firmware below 1.52 takes them: hidden, kept in step
     // with the trigger boxes.
-    auto* oldTriggers = row({listField(page, instrumentcfg::field::OldSeismicTrigger),
-                             listField(page, instrumentcfg::field::OldAirTrigger)});
-    for (int f : {instrumentcfg::field::OldSeismicTrigger, instrumentcfg::field::OldAirTrigger}) cmbFields[f]->hide();
+    auto* oldTriggers = row({listField(page, instrument::cfg::field::OldSeismicTrigger),
+                             listField(page, instrument::cfg::field::OldAirTrigger)});
+    for (int f : {instrument::cfg::field::OldSeismicTrigger, instrument::cfg::field::OldAirTrigger}) cmbFields[f]->hide();
     g->addLayout(oldTriggers, 12, 0);
     connect(txtEST[1], &QLineEdit::textChanged, this, [this](const QString& t) {
-        cmbFields[instrumentcfg::field::OldSeismicTrigger]->setEditText(t);
+        cmbFields[instrument::cfg::field::OldSeismicTrigger]->setEditText(t);
     });
     connect(txtEAT[1], &QLineEdit::textChanged, this, [this](const QString& t) {
-        cmbFields[instrumentcfg::field::OldAirTrigger]->setEditText(t);
+        cmbFields[instrument::cfg::field::OldAirTrigger]->setEditText(t);
     });
     g->addWidget(caption(9, "Record Duration:"), 3, 0);
     g->addLayout(row({listField(page, 2), (stepPair(page, 2), sub1[2]), add1[2]}), 3, 1);
@@ -517,7 +517,7 @@ void KRPQNConfig::buildTimerPage(QGroupBox* page)
     autoBox[3] = box(page, "auto", 3);
     autoBox[3]->setReadOnly(true);
     // The larger steps of the start day and year; hidden in the design.
-    for (int f : {instrumentcfg::field::StartDay, instrumentcfg::field::StartYear}) {
+    for (int f : {instrument::cfg::field::StartDay, instrument::cfg::field::StartYear}) {
         subhr[f] = indexedButton(page, "subhr", f, QStringLiteral("<<<"));
         addhr[f] = indexedButton(page, "addhr", f, QStringLiteral(">>>"));
     }

@@ -29,7 +29,7 @@
 #include <QTextEdit>
 
 using namespace instrument;
-namespace f = instrumentcfg::field;
+namespace f = instrument::cfg::field;
 
 namespace {
 
@@ -124,8 +124,8 @@ void KRPQNConfig::showMain(const MainRecord& r)
     // 26. Build letter.
     MainFrame[0]->setToolTip(d.buildTip);
     // 27. A decoded record counts as unchanged.
-    txtChanges->setText(instrumentcfg::Unedited);
-    txtChangeDT->setText(instrumentcfg::Unedited);
+    txtChanges->setText(instrument::cfg::Unedited);
+    txtChangeDT->setText(instrument::cfg::Unedited);
     Set_Trigger_Steps();
 }
 
@@ -169,7 +169,7 @@ void KRPQNConfig::showInstrumentClock(const MainDisplay& d, std::uint32_t sample
 {
     common::Event_Header.Event_Date = d.eventDate;
     common::Event_Header.Event_Time = d.eventTime;
-    par[1]->setText(instrumentcfg::pcClockText(platform::clock::Now()));
+    par[1]->setText(instrument::cfg::pcClockText(platform::clock::Now()));
     showClockTexts(d.clockTexts, f::ClockMonth, f::ClockHour);
     showInField(f::SampleRate, QString::number(sampleRate));
     Fill_Rate_Time_Lists(true);
@@ -179,8 +179,8 @@ void KRPQNConfig::showInstrumentClock(const MainDisplay& d, std::uint32_t sample
     const QTime setTime(int(vb::Val(cmbFields[f::ClockHour]->currentText())),
                         int(vb::Val(cmbFields[f::ClockMinute]->currentText())));
     GraphTimeSet->setText(vb::Format(setTime, QStringLiteral("Long Time")));
-    const std::optional<QDate> setDate = instrumentcfg::readClockDate(GraphDateSet->text());
-    GraphTime->setText(setDate ? instrumentcfg::shownClockText(*setDate, setTime)
+    const std::optional<QDate> setDate = instrument::cfg::readClockDate(GraphDateSet->text());
+    GraphTime->setText(setDate ? instrument::cfg::shownClockText(*setDate, setTime)
                                : GraphDateSet->text() + QStringLiteral(" @ ") + vb::Format(setTime, QStringLiteral("Short Time")));
 }
 

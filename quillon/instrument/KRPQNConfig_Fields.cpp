@@ -19,7 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-using namespace instrumentcfg;
+using namespace instrument::cfg;
 
 namespace {
 
@@ -91,7 +91,7 @@ void KRPQNConfig::NoGreyFor_Combo_Mode()
 
 void KRPQNConfig::Check_MonthDay(int index)
 {
-    setFieldText(cmbFields[index + 1], instrumentcfg::Check_MonthDay(fieldText(cmbFields[index]),
+    setFieldText(cmbFields[index + 1], instrument::cfg::Check_MonthDay(fieldText(cmbFields[index]),
                                                                   fieldText(cmbFields[index + 1]),
                                                                   fieldText(cmbFields[index + 2])));
 }
@@ -99,8 +99,8 @@ void KRPQNConfig::Check_MonthDay(int index)
 void KRPQNConfig::Set_TimerActive()
 {
     const auto t = [this](int f) { return fieldText(cmbFields[f]); };
-    using namespace instrumentcfg::field;
-    const std::optional<qint64> minutes = instrumentcfg::Set_TimerActive(
+    using namespace instrument::cfg::field;
+    const std::optional<qint64> minutes = instrument::cfg::Set_TimerActive(
         {t(StartMonth), t(StartDay), t(StartYear), t(StartHour), t(StartMinute), t(StopMonth), t(StopDay),
          t(StopYear), t(StopHour), t(StopMinute)});
     if (minutes) autoBox[3]->setText(QString::number(*minutes));
@@ -108,7 +108,7 @@ void KRPQNConfig::Set_TimerActive()
 
 void KRPQNConfig::Set_Unit_Denoters()
 {
-    const UnitSuffixes s = instrumentcfg::Set_Unit_Denoters(common::Unit_Factors.Vel_Factor,
+    const UnitSuffixes s = instrument::cfg::Set_Unit_Denoters(common::Unit_Factors.Vel_Factor,
                                                         common::Event_Header.Sample_Kind);
     const auto loaded = [](QLabel* l) { return l->property("loadCaption").toString(); };
     for (QLabel* l : {sys1[2].data(), Label2[11].data(), Label3[12].data(), Label3[6].data()})
@@ -119,14 +119,14 @@ void KRPQNConfig::Set_Unit_Denoters()
 
 void KRPQNConfig::DelayTimer(double& seconds)
 {
-    platform::clock::waitSeconds(seconds, [] { vb::DoEvents(); });
+    platform::clock::waitSeconds(seconds, [] { ui::DoEvents(); });
 }
 
 void KRPQNConfig::Fill_Rate_Time_Lists(bool refillRates)
 {
     QComboBox* rate = cmbFields[field::SampleRate];
     QComboBox* time = cmbFields[field::RecordTime];
-    const RateTimeLists lists = instrumentcfg::Fill_Rate_Time_Lists(
+    const RateTimeLists lists = instrument::cfg::Fill_Rate_Time_Lists(
         refillRates, common::Instrument_Code, sys[0]->text(), fieldText(rate), fieldText(time));
     filling_ = true;
     if (lists.ratesRefilled) {
@@ -224,7 +224,7 @@ void KRPQNConfig::cmbFields_Click(int index)
 
 void KRPQNConfig::cmbFields_Validate(int index)
 {
-    using namespace instrumentcfg::field;
+    using namespace instrument::cfg::field;
     for (int month : {StartMonth, StopMonth, ClockMonth})
         if (index >= month && index <= month + 2) Check_MonthDay(month);
 }

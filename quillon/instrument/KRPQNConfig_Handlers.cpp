@@ -5,8 +5,8 @@
 #include "quillon/instrument/KRPQNConfig.h"
 
 #include "quillon/instrument/InstrumentFields.h"
-#include "quillon/link/KRPDialog.h"
-#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -31,7 +31,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
-using namespace instrumentcfg;
+using namespace instrument::cfg;
 
 namespace {
 
@@ -201,7 +201,7 @@ void KRPQNConfig::Timer1_Timer()
     Timer1->setEnabled(false);
     auto* dlg = ui::formIfLoaded<KRPDialog>();
     if (dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen()) dlg->VXInstrument->setPortOpen(false);
-    ui::MsgBox(common::LoadResString(1302), ui::vbOKOnly, common::LoadResString(1079));
+    platform::dialogs::MsgBox(common::LoadResString(1302), platform::dialogs::vbOKOnly, common::LoadResString(1079));
     if (!isLoaded()) return;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdSS, cmdCM, Command1, Command2, Command3}) w->setEnabled(false);
     TabStrip1->hide();

@@ -102,7 +102,7 @@ void KRPQNConfig::txtEST_Validate(int index, bool& cancel)
     txtEST[index]->setText(r.text);
     if (r.result != Check::Rejected) return;
     cancel = true;
-    ui::MsgBox(r.message, ui::vbCritical, ValidationTitle);
+    platform::dialogs::MsgBox(r.message, platform::dialogs::vbCritical, ValidationTitle);
 }
 
 void KRPQNConfig::txtEAT_Validate(int index, bool& cancel)
@@ -112,7 +112,7 @@ void KRPQNConfig::txtEAT_Validate(int index, bool& cancel)
     if (r.result == Check::Off) Air_Counts[index] = 0;
     if (r.result != Check::Rejected) return;
     cancel = true;
-    ui::MsgBox(r.message, ui::vbCritical, ValidationTitle);
+    platform::dialogs::MsgBox(r.message, platform::dialogs::vbCritical, ValidationTitle);
 }
 
 void KRPQNConfig::WPDField_LostFocus()

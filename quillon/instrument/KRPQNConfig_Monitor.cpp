@@ -9,7 +9,7 @@
 #include "platform/ui/CommandHold.h"
 #include "quillon/instrument/ConfigWrite.h"
 #include "quillon/instrument/InstrumentFields.h"
-#include "quillon/link/KRPComms.h"
+#include "quillon/comms/KRPComms.h"
 
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"
@@ -81,34 +81,34 @@ bool KRPQNConfig::wentOffline() const
 
 void KRPQNConfig::startSampling()
 {
-    if (txtChanges->text() == instrumentcfg::Changed
-        && ui::MsgBox(LoadResString(1259), ui::vbYesNo, LoadResString(1260)) == ui::vbYes)
+    if (txtChanges->text() == instrument::cfg::Changed
+        && platform::dialogs::MsgBox(LoadResString(1259), platform::dialogs::vbYesNo, LoadResString(1260)) == platform::dialogs::vbYes)
         Command1_Click();
     if (!isLoaded()) return;
-    vxlink::Dialogue dialogue(*this);
+    comms::Dialogue dialogue(*this);
     armTimeout(Timer1, instrument::StartTimeoutSeconds);
     ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
     const instrument::MonitorEnd end =
-        instrument::startMonitoring(vxlink::dialogLine(common::Reply_Mode), sys[0]->text());
+        instrument::startMonitoring(comms::dialogLine(common::Reply_Mode), sys[0]->text());
     if (!isLoaded()) return;
     Timer1->setEnabled(false);
     hold.release(!wentOffline());
     if (end == instrument::MonitorEnd::Acknowledged) {
         showMonitoring(true);
     } else {
-        ui::MsgBox(LoadResString(1262), ui::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(LoadResString(1262), platform::dialogs::vbOKOnly, LoadResString(1263));
         sys[2]->setText(failedSampling());
     }
 }
 
 void KRPQNConfig::haltSampling()
 {
-    vxlink::Dialogue dialogue(*this);
+    comms::Dialogue dialogue(*this);
     armTimeout(Timer1, instrument::HaltTimeoutSeconds);
     ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
-    const instrument::MonitorEnd end = instrument::haltMonitoring(vxlink::dialogLine(common::Reply_Mode));
+    const instrument::MonitorEnd end = instrument::haltMonitoring(comms::dialogLine(common::Reply_Mode));
     if (!isLoaded()) return;
     // The cycles' own bound and Timer1 end together; the window goes offline either way.
     if (end == instrument::MonitorEnd::TimedOut && Timer1->Enabled()) Timer1_Timer();

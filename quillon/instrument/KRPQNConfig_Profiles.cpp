@@ -104,7 +104,7 @@ void KRPQNConfig::List1_Click()
         Profile_Row = List1->row(item);
         cmdSaveProfile->setEnabled(true);
     } else {
-        ui::MsgBox(p.result == ProfileResult::CrcFailed ? ProfileCrcMessage : ProfileMissingMessage, ui::vbOKOnly,
+        platform::dialogs::MsgBox(p.result == ProfileResult::CrcFailed ? ProfileCrcMessage : ProfileMissingMessage, platform::dialogs::vbOKOnly,
                    common::LoadResString(1263));
         // Back to the entry that was showing; the fields and marks stay.
         const bool busy = Profile_List_Busy;
@@ -142,9 +142,9 @@ bool KRPQNConfig::buildProfileRecords(ProfileRecords& records)
 void KRPQNConfig::cmdSaveProfile_Click()
 {
     const auto fail = [](const QString& message) {
-        ui::MsgBox(message, ui::vbOKOnly, common::LoadResString(1263));
+        platform::dialogs::MsgBox(message, platform::dialogs::vbOKOnly, common::LoadResString(1263));
     };
-    const QString typed = ui::InputBox(QStringLiteral("Please key in new Profile name"),
+    const QString typed = platform::dialogs::InputBox(QStringLiteral("Please key in new Profile name"),
                                        common::LoadResString(1041) + QStringLiteral("?"));
     if (typed.trimmed().isEmpty()) return;
     const std::optional<QString> name = profileName(typed);
@@ -152,8 +152,8 @@ void KRPQNConfig::cmdSaveProfile_Click()
     const QString folder = profileFolder();
     const std::optional<QString> existing = existingProfile(folder, *name);
     if (existing
-        && ui::MsgBox(QStringLiteral("Overwrite existing profile?"), ui::vbYesNo,
-                      QStringLiteral("Profile already exists!")) != ui::vbYes)
+        && platform::dialogs::MsgBox(QStringLiteral("Overwrite existing profile?"), platform::dialogs::vbYesNo,
+                      QStringLiteral("Profile already exists!")) != platform::dialogs::vbYes)
         return;
     ProfileRecords records;
     if (!buildProfileRecords(records)) return fail(ProfileNotSaved);

@@ -6,9 +6,9 @@
 
 #include "quillon/instrument/ConfigRead.h"
 #include "quillon/instrument/InstrumentFields.h"
-#include "quillon/link/KRPComms.h"
-#include "quillon/link/KRPDialog.h"
-#include "quillon/link/UnlockRuns.h"
+#include "quillon/comms/KRPComms.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/UnlockRuns.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -67,7 +67,7 @@ void KRPQNConfig::readConfigRecord(RecordKind kind, bool& ok)
         ui::setBackColor(sys[0], FailureColor);
         sys[0]->setText(instrument::failureNotice(failures));
     };
-    const instrument::ReadResult r = instrument::readRecord(vxlink::dialogLine(common::Reply_Mode), kind, hooks);
+    const instrument::ReadResult r = instrument::readRecord(comms::dialogLine(common::Reply_Mode), kind, hooks);
     if (r.outcome == instrument::ReadOutcome::Aborted || r.outcome == instrument::ReadOutcome::TimedOut) return;
 
     ok = r.outcome == instrument::ReadOutcome::Accepted;
@@ -82,11 +82,11 @@ void KRPQNConfig::readConfigRecord(RecordKind kind, bool& ok)
     if (!ok) {
         if (!main) {
             TabStrip1->hide();
-            for (int f : {instrumentcfg::field::ClockMonth, instrumentcfg::field::ClockDay, instrumentcfg::field::ClockYear,
-                          instrumentcfg::field::ClockHour, instrumentcfg::field::ClockMinute})
+            for (int f : {instrument::cfg::field::ClockMonth, instrument::cfg::field::ClockDay, instrument::cfg::field::ClockYear,
+                          instrument::cfg::field::ClockHour, instrument::cfg::field::ClockMinute})
                 cmbFields[f]->setEnabled(false);
         }
-        ui::MsgBox(instrument::CrcFailureMessage, ui::vbOKOnly, LoadResString(1396));
+        platform::dialogs::MsgBox(instrument::CrcFailureMessage, platform::dialogs::vbOKOnly, LoadResString(1396));
     }
     ui::setBackColor(sys[0], ui::vbWhite);
     if (!main) sys[0]->setText(shownBefore);
@@ -109,7 +109,7 @@ void KRPQNConfig::Get_Flash_Config(bool& ok)
 
 // The configuration read's view of the window: the link window's unlock, the
 // records' reads into the fields, and the request commands held meanwhile.
-class KRPQNConfig::ReadWindowView : public vxlink::ConfigReadView {
+class KRPQNConfig::ReadWindowView : public comms::ConfigReadView {
 public:
     explicit ReadWindowView(KRPQNConfig& w) : w_(w), hold_(std::in_place, w.requestCommands()) {}
 
@@ -118,29 +118,29 @@ public:
     void setAborted(bool stopped) override { Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No"); }
     void showFailure(const QString& text, const QString& title) override
     {
-        ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation, title);
+        platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, title);
     }
     void hideLinkWindow() override
     {
         if (auto* link = ui::formIfLoaded<KRPDialog>()) link->Hide();
     }
-    bool readRecord(vxlink::ConfigPart part) override
+    bool readRecord(comms::ConfigPart part) override
     {
         bool ok = false;
         w_.readConfigRecord(kindOf(part), ok);
         return ok;
     }
-    void showRecord(vxlink::ConfigPart part) override
+    void showRecord(comms::ConfigPart part) override
     {
         switch (part) {
-        case vxlink::ConfigPart::Main:
+        case comms::ConfigPart::Main:
             // The decoded states become the ones the hold gives back.
             hold_.reset();
             w_.SetFields();
             hold_.emplace(w_.requestCommands());
             break;
-        case vxlink::ConfigPart::Modem: w_.SetModemFields(); break;
-        case vxlink::ConfigPart::Flash: w_.SetFlashFields(); break;
+        case comms::ConfigPart::Modem: w_.SetModemFields(); break;
+        case comms::ConfigPart::Flash: w_.SetFlashFields(); break;
         }
     }
     bool firmwareKnown() const override { return !w_.MainFrame[0]->title().isEmpty(); }
@@ -158,12 +158,12 @@ public:
     }
 
 private:
-    static RecordKind kindOf(vxlink::ConfigPart part)
+    static RecordKind kindOf(comms::ConfigPart part)
     {
         switch (part) {
-        case vxlink::ConfigPart::Modem: return RecordKind::Modem;
-        case vxlink::ConfigPart::Flash: return RecordKind::Flash;
-        case vxlink::ConfigPart::Main: break;
+        case comms::ConfigPart::Modem: return RecordKind::Modem;
+        case comms::ConfigPart::Flash: return RecordKind::Flash;
+        case comms::ConfigPart::Main: break;
         }
         return RecordKind::Main;
     }
@@ -176,9 +176,9 @@ private:
 
 void KRPQNConfig::UnlockandConfig()
 {
-    vxlink::Dialogue dialogue(*this);  // closing the window aborts the read
+    comms::Dialogue dialogue(*this);  // closing the window aborts the read
     ReadWindowView view(*this);
-    vxlink::unlockAndConfig(view);
+    comms::unlockAndConfig(view);
 }
 
 // A read that was not aborted: a record that failed its tries leaves nothing
@@ -188,8 +188,8 @@ void KRPQNConfig::showReadEnd(bool read)
     for (QPushButton* b : {Command1.data(), Command2.data(), Command3.data()}) b->setEnabled(read);
     if (!read) return;
     TabStrip1->show();
-    for (int f : {instrumentcfg::field::ClockMonth, instrumentcfg::field::ClockDay, instrumentcfg::field::ClockYear,
-                  instrumentcfg::field::ClockHour, instrumentcfg::field::ClockMinute})
+    for (int f : {instrument::cfg::field::ClockMonth, instrument::cfg::field::ClockDay, instrument::cfg::field::ClockYear,
+                  instrument::cfg::field::ClockHour, instrument::cfg::field::ClockMinute})
         cmbFields[f]->setEnabled(true);
     txtActive->setText(QStringLiteral("Last Downloaded"));
     cmdLoadConfig->setEnabled(false);

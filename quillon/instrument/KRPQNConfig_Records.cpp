@@ -128,7 +128,7 @@ bool KRPQNConfig::applyBuild(const BuildResult& r, const QString& workFile)
     if (no.tab > 0)
         for (int t = 0; t < TabStrip1->count(); ++t)
             if (TabStrip1->tabData(t).toInt() == no.tab - 1) TabStrip1->setCurrentIndex(t);
-    ui::MsgBox(no.message, ui::vbOKOnly, no.title);
+    platform::dialogs::MsgBox(no.message, platform::dialogs::vbOKOnly, no.title);
     Command1->setEnabled(true);
     return false;
 }

@@ -13,9 +13,9 @@
 #include "quillon/instrument/ConfigWrite.h"
 #include "quillon/instrument/InstrumentFields.h"
 #include "quillon/instrument/WriteReply.h"
-#include "quillon/link/KRPAddressBook.h"
-#include "quillon/link/KRPComms.h"
-#include "quillon/link/KRPDialog.h"
+#include "quillon/comms/KRPAddressBook.h"
+#include "quillon/comms/KRPComms.h"
+#include "quillon/comms/KRPDialog.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -93,12 +93,12 @@ bool KRPQNConfig::linkReadyForWrite()
 {
     if (ui::backColor(text5) == ui::vbGreen) return true;
     if (common::linkTypeIs("Serial")) {
-        ui::MsgBox(NotConnectedMessage, ui::vbOKOnly, LoadResString(1071));
+        platform::dialogs::MsgBox(NotConnectedMessage, platform::dialogs::vbOKOnly, LoadResString(1071));
         return false;
     }
     if (common::linkTypeIs("Modem")) {
         if (serial::CommPort* port = linkWindowPort(); port && port->portOpen()) port->setPortOpen(false);
-        vxlink::handToAddressBook(QStringLiteral("RC"));
+        comms::handToAddressBook(QStringLiteral("RC"));
         return false;
     }
     return true;
@@ -119,8 +119,8 @@ void KRPQNConfig::closeWrite(const QString& modeText, bool built, bool tookEdits
     ui::setBackColor(sys[0], ui::vbWhite);
     sys[0]->setText(modeText);
     if (tookEdits) {
-        txtChanges->setText(instrumentcfg::Unedited);
-        txtChangeDT->setText(instrumentcfg::Unedited);
+        txtChanges->setText(instrument::cfg::Unedited);
+        txtChangeDT->setText(instrument::cfg::Unedited);
     }
     if (built && cmdSS->isEnabled()) cmdSS->setFocus();
     if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->Hide();
@@ -131,10 +131,10 @@ void KRPQNConfig::Command1_Click()
     if (!linkReadyForWrite()) return;
     TabStrip1->setCurrentIndex(0);
     ui::CommandHold hold(requestCommands());  // one request on the port at a time
-    const int rateField = instrumentcfg::field::SampleRate;
+    const int rateField = instrument::cfg::field::SampleRate;
     if (const auto rate = barGraphRate(common::Instrument_Code, sys[0]->text(), cmbFields[rateField]->currentText())) {
         showInField(rateField, *rate);
-        ui::MsgBox(LoadResString(1264), ui::vbOKOnly, LoadResString(1265));
+        platform::dialogs::MsgBox(LoadResString(1264), platform::dialogs::vbOKOnly, LoadResString(1265));
     }
     const QString modeText = sys[0]->text();
     if (!Build_UCM_Output()) {
@@ -142,13 +142,13 @@ void KRPQNConfig::Command1_Click()
         closeWrite(modeText, false, false);
         return;
     }
-    if (ui::MsgBox(LoadResString(1271), ui::vbYesNo, LoadResString(1272)) != ui::vbYes) {
+    if (platform::dialogs::MsgBox(LoadResString(1271), platform::dialogs::vbYesNo, LoadResString(1272)) != platform::dialogs::vbYes) {
         hold.release(true);
         closeWrite(modeText, true, false);
         return;
     }
 
-    vxlink::Dialogue dialogue(*this);  // closing the window aborts the write
+    comms::Dialogue dialogue(*this);  // closing the window aborts the write
     const bool tookEdits = sendRecords();
     if (!isLoaded()) return;
     hold.release(true);
@@ -167,7 +167,7 @@ bool KRPQNConfig::sendRecords()
 {
     modemSent_ = modemTook_ = false;
     const WriteOutcome main =
-        writeRecord(vxlink::dialogLine(common::Reply_Mode), WriteTarget::Main, Record_Text, linkHooks(sys[0]));
+        writeRecord(comms::dialogLine(common::Reply_Mode), WriteTarget::Main, Record_Text, linkHooks(sys[0]));
     if (!isLoaded() || writeEndedEarly(main)) return false;
     showHalted(*this);
     const bool accepted = main.end == WriteEnd::Accepted;
@@ -181,7 +181,7 @@ void KRPQNConfig::Send_Modem_Config()
     modemSent_ = true;  // due: a refused build leaves the modem edits unwritten
     if (!Build_UMM_Output()) return;
     const WriteOutcome modem =
-        writeRecord(vxlink::dialogLine(common::Reply_Mode), WriteTarget::Modem, Record_Text, linkHooks(sys[0]));
+        writeRecord(comms::dialogLine(common::Reply_Mode), WriteTarget::Modem, Record_Text, linkHooks(sys[0]));
     if (!isLoaded() || writeEndedEarly(modem)) return;
     modemTook_ = modem.end == WriteEnd::Accepted;
     Report_Any_Errors(modem.decoded);
@@ -191,8 +191,8 @@ void KRPQNConfig::Send_Modem_Config()
 void KRPQNConfig::Report_Any_Errors(const QString& decodedAnswer)
 {
     WriteMessage m = writeMessage(decodedAnswer);
-    if (m.verdict == WriteVerdict::Success && txtChangeDT->text() == instrumentcfg::Changed) {
-        namespace f = instrumentcfg::field;
+    if (m.verdict == WriteVerdict::Success && txtChangeDT->text() == instrument::cfg::Changed) {
+        namespace f = instrument::cfg::field;
         const auto text = [this](int field) { return cmbFields[field]->currentText(); };
         const auto clock = clockAfterWrite(text(f::ClockMonth), text(f::ClockDay), text(f::ClockYear),
                                            text(f::ClockHour), text(f::ClockMinute));
@@ -202,11 +202,11 @@ void KRPQNConfig::Report_Any_Errors(const QString& decodedAnswer)
             GraphTime->setText(clock->shown);
             TimerTime->setEnabled(false);
             TimerTime->setEnabled(true);
-            txtChanges->setText(instrumentcfg::Unedited);
-            txtChangeDT->setText(instrumentcfg::Unedited);
+            txtChanges->setText(instrument::cfg::Unedited);
+            txtChangeDT->setText(instrument::cfg::Unedited);
         } else {
             m = noInformation();
         }
     }
-    ui::MsgBox(m.message, ui::vbOKOnly, m.title);
+    platform::dialogs::MsgBox(m.message, platform::dialogs::vbOKOnly, m.title);
 }

@@ -6,8 +6,8 @@
 
 #include "quillon/browse/BrowserCaptions.h"
 #include "quillon/instrument/UpdaterStates.h"
-#include "quillon/link/KRPComms.h"
-#include "quillon/link/KRPDialog.h"
+#include "quillon/comms/KRPComms.h"
+#include "quillon/comms/KRPDialog.h"
 
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"
@@ -201,7 +201,7 @@ void KRPUpdater::Form_Unload(int &)
                                     lstfolders->Path());
     platform::settings::SaveSetting(SettingsApp, SettingsSection, QStringLiteral("Drive"), lstdrives->Drive().left(2));
     KRPDialog *link = ui::formIfLoaded<KRPDialog>();
-    if (link && link->VXInstrument && link->VXInstrument->portOpen()) vxlink::Disconnect_Graph();
+    if (link && link->VXInstrument && link->VXInstrument->portOpen()) comms::Disconnect_Graph();
     ui::unload<KRPDialog>();
 }
 
@@ -233,7 +233,7 @@ void KRPUpdater::lstdrives_Change()
         if (moveFolderList(folderOfDrive(lstdrives->Drive()))) return;
         const QString text = lstdrives->Drive() + QLatin1Char(' ') + common::LoadResString(DriveNotAccessible) +
                              QLatin1Char(' ');
-        if (ui::MsgBox(text, ui::vbRetryCancel | ui::vbCritical) != ui::vbRetry) return;
+        if (platform::dialogs::MsgBox(text, platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical) != platform::dialogs::vbRetry) return;
     }
 }
 
@@ -280,7 +280,7 @@ void KRPUpdater::OptLocal_Click()
 void KRPUpdater::OptRemote_Click()
 {
     if (isImageType(RECType->text(), {instrument::TypeVx400S, instrument::TypeVx400B})) {
-        ui::MsgBox(QStringLiteral("Remote Upgrade is not a feature of the VX400."), ui::vbCritical,
+        platform::dialogs::MsgBox(QStringLiteral("Remote Upgrade is not a feature of the VX400."), platform::dialogs::vbCritical,
                    QStringLiteral("Try again! Click ABORT"));
         return;
     }
@@ -315,5 +315,5 @@ void KRPUpdater::forgetProgress()
 
 void KRPUpdater::DelayTimer(double &seconds)
 {
-    platform::clock::waitSeconds(seconds, [] { vb::DoEvents(); });
+    platform::clock::waitSeconds(seconds, [] { ui::DoEvents(); });
 }

@@ -16,7 +16,7 @@
 #include "quillon/instrument/FirmwareImage.h"
 #include "quillon/instrument/FirmwareUpload.h"
 #include "quillon/instrument/UpdaterStates.h"
-#include "quillon/link/KRPDialog.h"
+#include "quillon/comms/KRPDialog.h"
 
 #include "platform/ui/Form.h"
 #include "platform/ui/FolderLists.h"

@@ -25,7 +25,7 @@ void KRPUpdater::lstfiles_Click()
         Display_Functions(QStringLiteral("CheckIntegrity"));
     }
     const auto progress = [this](double share) {
-        vb::DoEvents();
+        ui::DoEvents();
         if (Abort_Flag != QLatin1String("No")) return false;
         UpdateStatus(*picProgress, static_cast<float>(share));
         return true;

@@ -7,11 +7,11 @@
 
 #include "quillon/instrument/FirmwareUpload.h"
 #include "quillon/instrument/UpdaterStates.h"
-#include "quillon/link/WorkbenchLine.h"
-#include "quillon/link/KRPAddressBook.h"
-#include "quillon/link/KRPComms.h"
-#include "quillon/link/KRPDialog.h"
-#include "quillon/link/UpdaterStartRun.h"
+#include "quillon/comms/WorkbenchLine.h"
+#include "quillon/comms/KRPAddressBook.h"
+#include "quillon/comms/KRPComms.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/UpdaterStartRun.h"
 
 #include "link/Exchange.h"
 #include "common/EventRecord.h"
@@ -31,7 +31,7 @@ namespace colour = instrument::updater_colour;
 
 namespace {
 
-using namespace vxlink::updatertext;
+using namespace comms::updatertext;
 constexpr int UnlockingText = 1171, FailedText = 1211, PortInUse = 1303,
               InvalidConfiguration = 1254, CommsFailed = 1302, UnlockingGraph = 1385, AddressBook = 1386;
 constexpr double AfterPromptSeconds = 5, AfterCommandSeconds = 2, BannerSeconds = 5, Vx400MenuReadSeconds = 20;
@@ -59,7 +59,7 @@ bool reopen(int number, const QString &settings, bool dtr)
 up::Session KRPUpdater::uploadSession()
 {
     up::Session s;
-    s.line = vxlink::dialogLine(QString());
+    s.line = comms::dialogLine(QString());
     s.timeoutSeconds = timeoutSeconds();
     s.progress = [this](double f) { UpdateStatus(*picProgress, float(f)); };
     s.delay = [this](double seconds) { DelayTimer(seconds); };
@@ -80,12 +80,12 @@ void KRPUpdater::stopTimeout() { Timer1->setEnabled(false); }
 
 void KRPUpdater::incompatibleFile(bool vx400Road)
 {
-    ui::MsgBox(IncompatibleFile, ui::vbCritical, vx400Road ? Vx400Title : Vx300Title);
+    platform::dialogs::MsgBox(IncompatibleFile, platform::dialogs::vbCritical, vx400Road ? Vx400Title : Vx300Title);
 }
 
 void KRPUpdater::portFailure()
 {
-    ui::MsgBox(LoadResString(PortInUse), ui::vbOKOnly, LoadResString(InvalidConfiguration));
+    platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly, LoadResString(InvalidConfiguration));
     closeLinkPort();
     stopTimeout();
     Display_Functions(QStringLiteral("FirmConf"));
@@ -109,16 +109,16 @@ void KRPUpdater::endUpdate(up::Step step)
     const bool linkWindowGone = !ui::formIfLoaded<KRPDialog>();
     switch (step) {
     case up::Step::TimedOut:
-        if (!vxlink::abortRequested()) Timer1_Timer();
+        if (!comms::abortRequested()) Timer1_Timer();
         break;
     case up::Step::PortGone:
         // On a modem call the link window reports the lost carrier itself.
-        vb::DoEvents();
-        if (!vxlink::abortRequested() && common::Settings_Cache.comType != QLatin1String("Modem"))
-            ui::MsgBox(LoadResString(CommsFailed), ui::vbOKOnly, LoadResString(KRPUpdater::EndOfUploadText));
+        ui::DoEvents();
+        if (!comms::abortRequested() && common::Settings_Cache.comType != QLatin1String("Modem"))
+            platform::dialogs::MsgBox(LoadResString(CommsFailed), platform::dialogs::vbOKOnly, LoadResString(KRPUpdater::EndOfUploadText));
         break;
     case up::Step::WriteFailed:
-        ui::MsgBox(LoadResString(PortInUse), ui::vbOKOnly, LoadResString(InvalidConfiguration));
+        platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly, LoadResString(InvalidConfiguration));
         break;
     case up::Step::Refused:
     case up::Step::Aborted:
@@ -136,18 +136,18 @@ QString KRPUpdater::acceptedType() const { return image_.accepted() ? RECType->t
 
 // The VX300 start's view of the window: its status boxes and states, the
 // link window's port, and the dialogue held from the search on.
-class KRPUpdater::StartWindowView : public vxlink::Vx300StartView {
+class KRPUpdater::StartWindowView : public comms::Vx300StartView {
 public:
     explicit StartWindowView(KRPUpdater &w) : w_(w) {}
 
     QString imageType() const override { return w_.acceptedType(); }
-    bool aborted() const override { return vxlink::abortRequested(); }
+    bool aborted() const override { return comms::abortRequested(); }
     void clearAbort() override { Abort_Flag = QStringLiteral("No"); }
     bool windowGone() const override { return w_.windowGone(); }
-    void pump() override { vb::DoEvents(); }
+    void pump() override { ui::DoEvents(); }
     bool confirm(const QString &text, const QString &title) override
     {
-        return ui::MsgBox(text, ui::vbOKCancel, title) == ui::vbOK;
+        return platform::dialogs::MsgBox(text, platform::dialogs::vbOKCancel, title) == platform::dialogs::vbOK;
     }
     void showIncompatibleFile() override { w_.incompatibleFile(false); }
     void showStatus(const QString &text) override { w_.txtStatus->setText(text); }
@@ -181,13 +181,13 @@ public:
 
 private:
     KRPUpdater &w_;
-    std::optional<vxlink::Dialogue> dialogue_;
+    std::optional<comms::Dialogue> dialogue_;
 };
 
 void KRPUpdater::BeginVX300()
 {
     StartWindowView view(*this);
-    vxlink::startVx300Upload(view);
+    comms::startVx300Upload(view);
 }
 
 void KRPUpdater::BeginVX400()
@@ -199,14 +199,14 @@ void KRPUpdater::BeginVX400()
     const auto &settings = common::Settings_Cache;
     const int number = int(vb::Val(settings.comPort));
     ui::setBackColor(txtStatus, colour::Yellow);
-    if (ui::MsgBox(LoadResString(PowerOnQuestion), ui::vbOKCancel, LoadResString(Important)) != ui::vbOK)
+    if (platform::dialogs::MsgBox(LoadResString(PowerOnQuestion), platform::dialogs::vbOKCancel, LoadResString(Important)) != platform::dialogs::vbOK)
         return Display_Functions(QStringLiteral("NoGraph"));
-    vxlink::Dialogue dialogue(*this);
-    txtStatus->setText(vxlink::searchingText(number));
+    comms::Dialogue dialogue(*this);
+    txtStatus->setText(comms::searchingText(number));
     txtGraph->setText(settings.comSpeed);
     ui::setBackColor(txtGraph, colour::Red);
     if (!reopen(number, settings.comSpeed + QStringLiteral(",N,8,1"), true)) {
-        ui::MsgBox(LoadResString(PortInUse), ui::vbOKOnly, LoadResString(InvalidConfiguration));
+        platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly, LoadResString(InvalidConfiguration));
         return;
     }
     up::Session session = uploadSession();
@@ -236,10 +236,10 @@ void KRPUpdater::BeginVX400()
 
 void KRPUpdater::Found_VX400()
 {
-    if (ui::MsgBox(LoadResString(ReadyQuestion), ui::vbOKCancel, LoadResString(PointOfNoReturn)) != ui::vbOK) return;
-    vxlink::Dialogue dialogue(*this);
+    if (platform::dialogs::MsgBox(LoadResString(ReadyQuestion), platform::dialogs::vbOKCancel, LoadResString(PointOfNoReturn)) != platform::dialogs::vbOK) return;
+    comms::Dialogue dialogue(*this);
     Abort_Flag = QStringLiteral("No");
-    serial::CommPort *port = vxlink::openLinkPort();
+    serial::CommPort *port = comms::openLinkPort();
     if (!port) return portFailure();
     port->setDtr(true);
     port->setInBufferCount(0);
@@ -249,9 +249,9 @@ void KRPUpdater::Found_VX400()
     stopTimeout();
     if (windowGone()) return;
     // The abort button closes the port: an abort, not a port failure.
-    if (!vxlink::abortRequested() && (step == up::Step::WriteFailed || step == up::Step::PortGone)) return portFailure();
+    if (!comms::abortRequested() && (step == up::Step::WriteFailed || step == up::Step::PortGone)) return portFailure();
     if (step != up::Step::Done) {
-        if (step == up::Step::TimedOut && !vxlink::abortRequested()) Timer1_Timer();
+        if (step == up::Step::TimedOut && !comms::abortRequested()) Timer1_Timer();
         return Display_Functions(QStringLiteral("NoGraph"));
     }
     up::busyWait(AfterPromptSeconds);
@@ -266,7 +266,7 @@ void KRPUpdater::Found_VX400()
 bool KRPUpdater::unlockedForImage(UnlockResult unlock, bool vx400Road)
 {
     if (unlock != UnlockResult::Unlocked) {
-        ui::MsgBox(LoadResString(UnlockingText) + QStringLiteral(": ") + LoadResString(FailedText), ui::vbOKOnly,
+        platform::dialogs::MsgBox(LoadResString(UnlockingText) + QStringLiteral(": ") + LoadResString(FailedText), platform::dialogs::vbOKOnly,
                    LoadResString(CommsFailed));
         closeLinkPort();
         Display_Functions(QStringLiteral("FirmConf"));
@@ -287,10 +287,10 @@ void KRPUpdater::optRun_Click()
     FrameComms->hide();
     KRPDialog &link = Forms::KRPDialog();
     if (!reopenConfigured(link)) {
-        ui::MsgBox(LoadResString(PortInUse), ui::vbOKOnly, LoadResString(InvalidConfiguration));
+        platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly, LoadResString(InvalidConfiguration));
         return;
     }
-    vxlink::Dialogue dialogue(*this);
+    comms::Dialogue dialogue(*this);
     Abort_Flag = QStringLiteral("No");
     ui::setBackColor(txtStatus, colour::Yellow);
     txtStatus->setText(LoadResString(UnlockingGraph));
@@ -300,7 +300,7 @@ void KRPUpdater::optRun_Click()
     const UnlockResult unlock = link.Unlock_VX300();
     if (KRPDialog *shown = ui::formIfLoaded<KRPDialog>()) shown->Hide();
     settings.comType = comType;
-    if (vxlink::abortRequested() || windowGone()) return;
+    if (comms::abortRequested() || windowGone()) return;
     const bool vx400 = up::isVx400Image(RECType->text());
     if (!unlockedForImage(unlock, vx400)) return;
     Display_Functions(QStringLiteral("GraphUnlocked"));
@@ -328,7 +328,7 @@ void KRPUpdater::optDial_Click()
 
 void KRPUpdater::InstructULVX300()
 {
-    vxlink::Dialogue dialogue(*this);
+    comms::Dialogue dialogue(*this);
     // The modem road reaches this after its own unlock: the model is checked here too.
     if (common::Instrument_Code != up::instrumentCodeFor(RECType->text())) {
         incompatibleFile(false);
@@ -338,7 +338,7 @@ void KRPUpdater::InstructULVX300()
     ui::setBackColor(txtStatus, colour::Yellow);
     txtStatus->setText(LoadResString(SendingCommand));
     startTimeout();
-    if (!vxlink::openLinkPort()) {
+    if (!comms::openLinkPort()) {
         Abort_Flag = QStringLiteral("Yes");
         stopTimeout();
         return;
@@ -359,7 +359,7 @@ void KRPUpdater::InstructULVX300()
 
 void KRPUpdater::InstructULVX400()
 {
-    vxlink::Dialogue dialogue(*this);
+    comms::Dialogue dialogue(*this);
     ui::setBackColor(txtStatus, colour::Yellow);
     txtStatus->setText(LoadResString(SendingCommand));
     startTimeout();
@@ -367,14 +367,14 @@ void KRPUpdater::InstructULVX400()
     serial::CommPort *port = session.port();
     if (!port) return endUpdate(up::Step::PortGone);
     if (!port->output(up::vx400UploadCommand())) return endUpdate(up::Step::WriteFailed);
-    vb::DoEvents();
-    if (vxlink::abortRequested()) return endUpdate(up::Step::Aborted);
+    ui::DoEvents();
+    if (comms::abortRequested()) return endUpdate(up::Step::Aborted);
     // The menu is read busily for up to 20 s: nothing else runs meanwhile.
     const up::Step step = up::awaitBusily(session, up::menuMark(), Vx400MenuReadSeconds);
     stopTimeout();
     if (windowGone()) return;
     if (step == up::Step::PortGone) return endUpdate(step);
-    if (step != up::Step::Done || vxlink::abortRequested()) {
+    if (step != up::Step::Done || comms::abortRequested()) {
         Abort_Flag = QStringLiteral("Yes");
         return Display_Functions(QStringLiteral("NoGraph"));
     }

@@ -66,7 +66,7 @@ void KRPUpdater::Display_Functions(const QString &key)
                                                              image_.reason))
             : instrument::displaySettings(key, RECType->text(), RecordNumber->text());
     if (!settings) {
-        ui::MsgBox(instrument::unknownKeyMessage(key));
+        platform::dialogs::MsgBox(instrument::unknownKeyMessage(key));
         return;
     }
     for (const instrument::UpdaterSetting &s : *settings) applySetting(*this, s);

@@ -6,8 +6,8 @@
 
 #include "quillon/instrument/FirmwareUpload.h"
 #include "quillon/instrument/UpdaterStates.h"
-#include "quillon/link/KRPComms.h"
-#include "quillon/link/KRPDialog.h"
+#include "quillon/comms/KRPComms.h"
+#include "quillon/comms/KRPDialog.h"
 
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"
@@ -30,7 +30,7 @@ void KRPUpdater::Timer1_Timer()
 {
     Abort_Flag = QStringLiteral("Yes");
     Timer1->setEnabled(false);
-    ui::MsgBox(LoadResString(TimeoutText), ui::vbOKOnly, LoadResString(KRPUpdater::EndOfUploadText));
+    platform::dialogs::MsgBox(LoadResString(TimeoutText), platform::dialogs::vbOKOnly, LoadResString(KRPUpdater::EndOfUploadText));
     Display_Functions(QStringLiteral("FirmConf"));
 }
 
@@ -41,7 +41,7 @@ void KRPUpdater::showResult(const QString &report, int nakCount)
     const bool failed = up::reportFailed(report);
     txtStatus->setText(LoadResString(ViewingResponse));
     if (failed) ui::setBackColor(txtStatus, instrument::updater_colour::Red);
-    ui::MsgBox(up::resultText(report, nakCount), ui::vbOKCancel | (failed ? ui::vbCritical : 0),
+    platform::dialogs::MsgBox(up::resultText(report, nakCount), platform::dialogs::vbOKCancel | (failed ? platform::dialogs::vbCritical : 0),
                LoadResString(ResponseTitle));
     Display_Functions(QStringLiteral("Start"));
     if (failed) ui::setBackColor(txtStatus, instrument::updater_colour::Red);
@@ -49,12 +49,12 @@ void KRPUpdater::showResult(const QString &report, int nakCount)
 
 void KRPUpdater::Send_VX300_File()
 {
-    vxlink::Dialogue dialogue(*this);
+    comms::Dialogue dialogue(*this);
     startTimeout();
     const up::Session session = uploadSession();
     const up::Vx300Transfer sent = up::sendVx300Lines(session, image_.lines, image_.bytes.size());
     if (sent.step == up::Step::Refused && !windowGone())
-        ui::MsgBox(LoadResString(LineRefused).arg(sent.failedLine).arg(up::MaxSendsPerLine), ui::vbOKOnly,
+        platform::dialogs::MsgBox(LoadResString(LineRefused).arg(sent.failedLine).arg(up::MaxSendsPerLine), platform::dialogs::vbOKOnly,
                    LoadResString(KRPUpdater::EndOfUploadText));
     if (sent.step != up::Step::Done) return endUpdate(sent.step);
     txtStatus->setText(LoadResString(WaitingResponse));
@@ -62,7 +62,7 @@ void KRPUpdater::Send_VX300_File()
     const up::Step step = up::awaitVx300Report(session, report);
     if (step != up::Step::Done) return endUpdate(step);
     stopTimeout();
-    vxlink::Disconnect_Graph();
+    comms::Disconnect_Graph();
     closeLinkPort();
     up::busyWait(AfterReportSeconds);
     if (windowGone()) return;
@@ -71,7 +71,7 @@ void KRPUpdater::Send_VX300_File()
 
 void KRPUpdater::Send_VX400_File()
 {
-    vxlink::Dialogue dialogue(*this);
+    comms::Dialogue dialogue(*this);
     const up::Session session = uploadSession();
     const up::Step streamed = RECType->text() == QLatin1String(instrument::TypeVx400B)
                                   ? up::sendVx400Bytes(session, image_.bytes)
@@ -89,7 +89,7 @@ void KRPUpdater::Send_VX400_File()
     DelayTimer(pause);
     stopTimeout();
     if (windowGone()) return;
-    if (vxlink::openLinkPort()) vxlink::Disconnect_Graph();
+    if (comms::openLinkPort()) comms::Disconnect_Graph();
     // The VX400 repeats nothing: the count is always 0.
     showResult(report, 0);
 }

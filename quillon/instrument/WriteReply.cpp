@@ -106,16 +106,16 @@ WriteMessage writeMessage(const QString& decoded)
     return noInformation();
 }
 
-std::optional<instrumentcfg::InstrumentClock> clockAfterWrite(const QString& month, const QString& day,
+std::optional<instrument::cfg::InstrumentClock> clockAfterWrite(const QString& month, const QString& day,
                                                               const QString& year, const QString& hour,
                                                               const QString& minute)
 {
-    const QString dateSet = QStringLiteral("%1-%2-%3").arg(instrumentcfg::monthOfText(month)).arg(day, year);
-    const auto time = instrumentcfg::readClockTime(hour + QLatin1Char(':') + minute);
-    const auto date = instrumentcfg::readClockDate(dateSet);
+    const QString dateSet = QStringLiteral("%1-%2-%3").arg(instrument::cfg::monthOfText(month)).arg(day, year);
+    const auto time = instrument::cfg::readClockTime(hour + QLatin1Char(':') + minute);
+    const auto date = instrument::cfg::readClockDate(dateSet);
     if (!date || !time) return std::nullopt;
-    return instrumentcfg::InstrumentClock{dateSet, vb::Format(*time, QStringLiteral("Long Time")),
-                                          instrumentcfg::shownClockText(*date, *time)};
+    return instrument::cfg::InstrumentClock{dateSet, vb::Format(*time, QStringLiteral("Long Time")),
+                                          instrument::cfg::shownClockText(*date, *time)};
 }
 
 } // namespace instrument

@@ -38,7 +38,7 @@ WriteMessage writeMessage(const QString& decoded);
 // After a successful write that carried an edited clock: the running
 // instrument clock from the clock fields (month, day, year, hour, minute);
 // nothing when they form no date or time.
-std::optional<instrumentcfg::InstrumentClock> clockAfterWrite(const QString& month, const QString& day,
+std::optional<instrument::cfg::InstrumentClock> clockAfterWrite(const QString& month, const QString& day,
                                                               const QString& year, const QString& hour,
                                                               const QString& minute);
 

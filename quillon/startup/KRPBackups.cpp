@@ -41,15 +41,15 @@ namespace {
 // A failed copy names its file; both targets are then as they were.
 void reportFailure(const startup::BackupOutcome &outcome)
 {
-    ui::MsgBox(QStringLiteral("%1: %2\n\nNothing was changed.").arg(outcome.failedFile, outcome.reason),
-               ui::vbCritical, LoadResString(1263));
+    platform::dialogs::MsgBox(QStringLiteral("%1: %2\n\nNothing was changed.").arg(outcome.failedFile, outcome.reason),
+               platform::dialogs::vbCritical, LoadResString(1263));
 }
 
 } // namespace
 
 void KRPBackups::Command1_Click()
 {
-    if (ui::MsgBox(LoadResString(1435), ui::vbYesNo, LoadResString(1224)) == ui::vbYes) {
+    if (platform::dialogs::MsgBox(LoadResString(1435), platform::dialogs::vbYesNo, LoadResString(1224)) == platform::dialogs::vbYes) {
         chart::ensureStandardsDb();  // a standards database not used yet is made first
         const startup::BackupOutcome outcome = startup::backupDatabases();
         if (!outcome.ok)
@@ -60,7 +60,7 @@ void KRPBackups::Command1_Click()
 
 void KRPBackups::Command2_Click()
 {
-    if (ui::MsgBox(LoadResString(1436), ui::vbYesNo, LoadResString(1224)) == ui::vbYes) {
+    if (platform::dialogs::MsgBox(LoadResString(1436), platform::dialogs::vbYesNo, LoadResString(1224)) == platform::dialogs::vbYes) {
         const startup::BackupOutcome outcome = startup::restoreDatabases();
         if (!outcome.ok)
             reportFailure(outcome);

@@ -112,9 +112,9 @@ void KRPCONFIG::lstdrives_Change()
         if (lstfolders->setPath(ui::DriveListBox::driveFolder(drive)))
             return;
         // The drive's folder is not there: the device is not available.
-        const int answer = ui::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
-                                      ui::vbRetryCancel | ui::vbCritical);
-        if (answer != ui::vbRetry) {
+        const int answer = platform::dialogs::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
+                                      platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
+        if (answer != platform::dialogs::vbRetry) {
             lstdrives->setDrive(drive);
             lstdrives->Refresh();
             return;  // the folder list keeps its folder
@@ -154,6 +154,6 @@ void KRPCONFIG::Command9_Click()
     if (Settings_Cache.VXType == QLatin1String("VX200"))
         Forms::KRPDeCompress().Show(ui::vbModeless);
     else if (Settings_Cache.VXType == QLatin1String("VX300"))
-        ui::MsgBox(LoadResString(1210) + QStringLiteral(" VX200."), ui::vbOKCancel,
+        platform::dialogs::MsgBox(LoadResString(1210) + QStringLiteral(" VX200."), platform::dialogs::vbOKCancel,
                    LoadResString(1209) + QStringLiteral("!"));
 }

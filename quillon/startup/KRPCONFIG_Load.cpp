@@ -14,7 +14,7 @@
 #include "quillon/startup/KRPSLang.h"
 #include "quillon/startup/PortChoice.h"
 #include "common/Texts.h"
-#include "quillon/link/KRPComms.h"
+#include "quillon/comms/KRPComms.h"
 
 #include "common/SettingsCache.h"
 #include "platform/serial/CommPort.h"
@@ -58,7 +58,7 @@ std::vector<int> scanCommPorts()
     if (portScanner())
         return portScanner()();
     std::array<bool, 256> open{};
-    vxlink::Find_Comm_Ports(open);
+    comms::Find_Comm_Ports(open);
     std::vector<int> ports;
     for (int n = 1; n <= HighestPort; ++n)
         if (open[n])
@@ -193,7 +193,7 @@ void KRPCONFIG::SetFields()
     if (read)
         showRow(row);
     else
-        ui::MsgBox(error, ui::vbExclamation, LoadResString(1263));
+        platform::dialogs::MsgBox(error, platform::dialogs::vbExclamation, LoadResString(1263));
 
     Check7->setChecked(startup::storedFlag("ReportDA", 0) == 1);
     Check8->setChecked(startup::storedFlag("aWeighting", 0) == 1);

@@ -118,7 +118,7 @@ bool KRPCONFIG::checkValues()
     QString text = LoadResString(1410);
     if (!detail.isEmpty())
         text += QStringLiteral("\n\n") + detail;
-    ui::MsgBox(text, ui::vbOKOnly, LoadResString(1263));
+    platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly, LoadResString(1263));
     return false;
 }
 
@@ -130,7 +130,7 @@ void KRPCONFIG::Command1_Click()
     collectRow(row);
     QString error;
     if (!startup::saveConfigRow(row, &error)) {
-        ui::MsgBox(error, ui::vbCritical, LoadResString(1263));
+        platform::dialogs::MsgBox(error, platform::dialogs::vbCritical, LoadResString(1263));
         return;
     }
     startup::storeFlag("ReportDA", Check7->isChecked() ? 1 : 0);
@@ -150,7 +150,7 @@ void KRPCONFIG::cmdCancel_Click()
     Show(ui::vbModeless);
     closing_ = false;
     // Titled by the window whose settings came back, not by its button.
-    ui::MsgBox(LoadResString(1208), ui::vbOKOnly, Caption());
+    platform::dialogs::MsgBox(LoadResString(1208), platform::dialogs::vbOKOnly, Caption());
 }
 
 void KRPCONFIG::Form_Deactivate()

@@ -22,7 +22,7 @@ void KRPDataBind::Form_Load()
 {
     QString error;
     if (!chart::ensureStandardsDb(&error))
-        ui::MsgBox(error, ui::vbExclamation, common::LoadResString(1263));
+        platform::dialogs::MsgBox(error, platform::dialogs::vbExclamation, common::LoadResString(1263));
     DBGrid1->setDatabaseName(chart::standardsDbPath());
     setLineSource(chart::lineTableName(1), 0);
 }
@@ -40,7 +40,7 @@ bool KRPDataBind::BOMData1_Refresh()
 {
     if (DBGrid1->Refresh())
         return true;
-    ui::MsgBox(DBGrid1->lastError(), ui::vbExclamation, common::LoadResString(1263));
+    platform::dialogs::MsgBox(DBGrid1->lastError(), platform::dialogs::vbExclamation, common::LoadResString(1263));
     return false;
 }
 

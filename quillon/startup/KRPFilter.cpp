@@ -258,7 +258,7 @@ void KRPFilter::KRPSubmit_Click()
     choice.orderText = Combo1->currentText();
     const startup::FilterSubmit r = startup::submitFilter(choice);
     if (r.refused) {
-        ui::MsgBox(QStringLiteral("Zero (0) not allowed."), ui::vbCritical | ui::vbOKOnly,
+        platform::dialogs::MsgBox(QStringLiteral("Zero (0) not allowed."), platform::dialogs::vbCritical | platform::dialogs::vbOKOnly,
                    LoadResString(1340));
         return;
     }

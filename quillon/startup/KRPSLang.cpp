@@ -90,6 +90,6 @@ void KRPSLang::Command1_Click()
     // the question then comes again at the next start.
     QString error;
     if (!startup::writeConfiguration({{QStringLiteral("DLang"), common::Settings_Cache.DLang}}, &error))
-        ui::MsgBox(error, ui::vbExclamation, common::LoadResString(1212));
+        platform::dialogs::MsgBox(error, platform::dialogs::vbExclamation, common::LoadResString(1212));
     Hide();
 }

@@ -188,7 +188,7 @@ void KRPSplash::stop(const QString &message)
     failure_ = message;
     if (Timer1)
         Timer1->setInterval(0);
-    ui::MsgBox(QStringLiteral("Quillon cannot start.\n\n") + message, ui::vbCritical, LoadResString(1270));
+    platform::dialogs::MsgBox(QStringLiteral("Quillon cannot start.\n\n") + message, platform::dialogs::vbCritical, LoadResString(1270));
 }
 
 void KRPSplash::Form_Load()
@@ -248,7 +248,7 @@ void KRPSplash::Form_Load()
     // yet: the background service only reads it. Without it the charts say so.
     QString standardsError;
     if (!chart::ensureStandardsDb(&standardsError))
-        ui::MsgBox(standardsError, ui::vbExclamation, LoadResString(1263));
+        platform::dialogs::MsgBox(standardsError, platform::dialogs::vbExclamation, LoadResString(1263));
 
     // 9-13. Library log.
     libraryLogSteps();

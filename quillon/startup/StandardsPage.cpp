@@ -255,16 +255,16 @@ QString StandardsPage::askUntil(const QString &prompt, const QString &title, con
                                 const std::function<bool(const QString &)> &acceptable)
 {
     for (;;) {
-        const QString answer = ui::InputBox(prompt, title, defaultText);
+        const QString answer = platform::dialogs::InputBox(prompt, title, defaultText);
         if (acceptable(answer))
             return answer;
-        ui::MsgBox(common::LoadResString(1410), ui::vbOKOnly, common::LoadResString(1263));
+        platform::dialogs::MsgBox(common::LoadResString(1410), platform::dialogs::vbOKOnly, common::LoadResString(1263));
     }
 }
 
 void StandardsPage::reportDatabaseFailure(const QString &reason)
 {
-    ui::MsgBox(common::LoadResString(DatabaseFailureText) + NewLine + reason, ui::vbOKOnly,
+    platform::dialogs::MsgBox(common::LoadResString(DatabaseFailureText) + NewLine + reason, platform::dialogs::vbOKOnly,
                common::LoadResString(1263));
 }
 
@@ -273,9 +273,9 @@ void StandardsPage::reportUnreadable(const QString &reason)
     if (unreadableReported_)
         return;
     unreadableReported_ = true;
-    ui::MsgBox(common::LoadResString(UnreadableDatabaseText).arg(chart::standardsDbPath()) + NewLine
+    platform::dialogs::MsgBox(common::LoadResString(UnreadableDatabaseText).arg(chart::standardsDbPath()) + NewLine
                    + reason,
-               ui::vbOKOnly, common::LoadResString(1263));
+               platform::dialogs::vbOKOnly, common::LoadResString(1263));
 }
 
 void StandardsPage::showEvent(QShowEvent *event)
@@ -310,7 +310,7 @@ void StandardsPage::AddBOM_Click()
     row.key = askUntil(common::LoadResString(1401), title, QString(), [&](const QString &key) {
         return std::find(keys.begin(), keys.end(), key) == keys.end();
     });
-    row.title = ui::InputBox(common::LoadResString(1403), title, QString());
+    row.title = platform::dialogs::InputBox(common::LoadResString(1403), title, QString());
     row.sfrq = float(vb::ValShown(askUntil(common::LoadResString(1373) + QStringLiteral(" frequency?"), title,
                                       QStringLiteral("1"), isFrequency)));
     row.efrq = float(vb::ValShown(askUntil(QStringLiteral("End frequency?"), title, QStringLiteral("100"), isFrequency)));
@@ -321,7 +321,7 @@ void StandardsPage::AddBOM_Click()
                                  + common::LoadResString(1106) + QStringLiteral(": ") + vb::CStrShown(row.sfrq)
                                  + QStringLiteral(" ") + common::LoadResString(1222) + QStringLiteral(" ")
                                  + vb::CStrShown(row.efrq);
-    if (ui::MsgBox(confirmation, ui::vbOKCancel, common::LoadResString(1224)) != ui::vbOK)
+    if (platform::dialogs::MsgBox(confirmation, platform::dialogs::vbOKCancel, common::LoadResString(1224)) != platform::dialogs::vbOK)
         return;
     if (!chart::addStandard(db, row, lines, &error))
         reportDatabaseFailure(error);
@@ -344,7 +344,7 @@ void StandardsPage::DelBOM_Click()
     const QString key = row ? row->key : KRPBOMGrid->TextMatrix(Selected_Standard_Row, 1);
     const QString question = common::LoadResString(1097) + QStringLiteral(": ") + key + QStringLiteral(" ")
                              + common::LoadResString(1405);
-    if (ui::MsgBox(question, ui::vbOKCancel, common::LoadResString(1224)) != ui::vbOK)
+    if (platform::dialogs::MsgBox(question, platform::dialogs::vbOKCancel, common::LoadResString(1224)) != platform::dialogs::vbOK)
         return;
     if (!chart::deleteStandard(db, index, &error))
         reportDatabaseFailure(error);

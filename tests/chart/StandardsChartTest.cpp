@@ -310,7 +310,7 @@ TEST_F(ChartDatabase, AKeyInOtherLetterCaseIsNotFoundAndSaysSoOnce)
 {
     shipped();
     Chart c;
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     EXPECT_FALSE(chart::drawStandardCurves({&c, &c, &c}, "usbm ri 8507", chart::CurveRule::Ordinary, {}));
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1327));

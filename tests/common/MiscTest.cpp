@@ -31,8 +31,8 @@ TEST(Misc, CanOpenFileKeepsTheContentAndReportsALockedFile)
     for (const Case& c : {Case{existing, true}, Case{fresh, true}, Case{unreachable, false}}) {
         testsupport::clearMessages();
         if (!c.ok) {
-            testsupport::answerButton(ui::vbOK);
-            testsupport::answerButton(ui::vbOK);
+            testsupport::answerButton(platform::dialogs::vbOK);
+            testsupport::answerButton(platform::dialogs::vbOK);
         }
         bool flag = !c.ok;
         Can_Open_File(c.path, flag);
@@ -47,7 +47,7 @@ TEST(Misc, CanOpenFileKeepsTheContentAndReportsALockedFile)
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("The file ---> ") + unreachable +
                                                    QStringLiteral(" is locked out. PLEASE CONTACT SERVICE."));
-    EXPECT_EQ(testsupport::messages()[0].style, ui::vbOKOnly);
+    EXPECT_EQ(testsupport::messages()[0].style, platform::dialogs::vbOKOnly);
 }
 
 // The helpers' messages reach the user whatever the locale, with the texts of
@@ -64,8 +64,8 @@ TEST(Misc, MessagesFollowTheLocale)
         ::setenv("LANG", c.locale, 1);
         setTableLanguage(userLanguage());
         testsupport::clearMessages();
-        testsupport::answerButton(ui::vbOK);
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         EXPECT_FALSE(Can_Open_File(unreachable));
         Show_About();
         ASSERT_EQ(testsupport::messages().size(), 2u);

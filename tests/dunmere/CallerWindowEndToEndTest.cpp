@@ -200,7 +200,7 @@ protected:
     static void runFor(double seconds)
     {
         for (; seconds > 0; seconds -= 3600)
-            platform::clock::waitSeconds(std::min(seconds, 3600.0), [] { vb::DoEvents(); });
+            platform::clock::waitSeconds(std::min(seconds, 3600.0), [] { ui::DoEvents(); });
     }
     void runUntil(const QDateTime &when) { runFor(double(platform::clock::Now().msecsTo(when)) / 1000); }
 

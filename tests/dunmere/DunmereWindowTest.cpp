@@ -273,7 +273,7 @@ TEST_F(DunmereWindow, PathPromptStoresTheFolderWithItsBackslash)
             testsupport::answerText(c.answer);
         else
             testsupport::answerCancel();
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         w.Command3->setEnabled(true);
         w.Command3_Click();
         ASSERT_EQ(testsupport::messages().size(), 2u);
@@ -352,7 +352,7 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
 {
     DNMain &w = start();
     QFile::remove(dunmere::logFilePath());
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.cmdViewLog->click();
     EXPECT_EQ(testsupport::messages().back().text, "Could not find: " + dunmere::logFilePath());
     EXPECT_EQ(testsupport::messages().back().title, "Contact Service");
@@ -376,7 +376,7 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
         common::setTableLanguage(language);
         for (const auto &r : results) {
             openResult = r.result;
-            testsupport::answerButton(ui::vbOK);
+            testsupport::answerButton(platform::dialogs::vbOK);
             w.cmdViewLog->click();
             const QString expected = common::LoadResString(r.text)
                                      + (r.withPath ? ": " + dunmere::logReadCopyPath() : QString());
@@ -391,13 +391,13 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
     EXPECT_NE(shown[3], shown[1]);
     common::setTableLanguage(common::Language::English);
 
-    testsupport::answerButton(ui::vbNo);
+    testsupport::answerButton(platform::dialogs::vbNo);
     w.cmdKillLog->click();
     EXPECT_EQ(testsupport::messages().back().text, "Kill the log on DISK & SCREEN?");
     EXPECT_EQ(testsupport::messages().back().title, "Remove log trace");
-    EXPECT_EQ(testsupport::messages().back().style, ui::vbYesNo);
+    EXPECT_EQ(testsupport::messages().back().style, platform::dialogs::vbYesNo);
     EXPECT_FALSE(w.txtLog->toPlainText().isEmpty());
-    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(platform::dialogs::vbYes);
     w.cmdKillLog->click();
     EXPECT_EQ(w.txtLog->toPlainText(), "");
     EXPECT_EQ(logFile(), "");
@@ -494,7 +494,7 @@ TEST_F(EditorWindow, RecordViewShowsTheFirstRecord)
 TEST_F(EditorWindow, DuplicateSerialIsReplacedByAPlaceholder)
 {
     addRecord("GR100", "C:\\A", "NONE");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     type(0, "gr100");
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].title, "Duplicate serial number!");
@@ -518,7 +518,7 @@ TEST_F(EditorWindow, FolderIsCorrectedCreatedAndLinked)
     // A folder of another customer is refused once a customer is set; the folder stays on disk.
     dunmere::addLocation("C:\\OTHER", "Other", "ACME");
     main->Text1[4]->setText("MINE");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     type(1, "c:\\other");
     EXPECT_EQ(testsupport::messages().back().title, "Linking error!");
     EXPECT_EQ(testsupport::messages().back().text, "This location is already assigned to customer: ACME");
@@ -532,7 +532,7 @@ TEST_F(EditorWindow, FolderIsCorrectedCreatedAndLinked)
 
 TEST_F(EditorWindow, CustomerCodeRules)
 {
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     type(4, "north pit");
     EXPECT_EQ(main->Text1[4]->text(), "NONE");
     EXPECT_EQ(testsupport::messages().back().title, "Error!");
@@ -551,7 +551,7 @@ TEST_F(EditorWindow, CustomerCodeRules)
 
     // Another instrument of ACME stores into the same folder: a change is refused.
     addRecord("OTHER", "C:\\QUILLON.TMP\\TMP", "ACME");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     type(4, "BETA");
     EXPECT_EQ(testsupport::messages().back().text,
               "Customer BETA cannot be assigned - this location stores additional graphs for customer: ACME");
@@ -676,7 +676,7 @@ TEST_F(EditorWindow, RecordsMadeByACallOrByHandShowTheirOwnFieldsAndAreEditedInP
     // An emptied serial is not saved: its box's message, the editor stays open.
     common::setTableLanguage(common::Language::German);
     type(0, "");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     main->cmdReturn->click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1580).arg("Serial #:"));

@@ -14,12 +14,12 @@
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/instrument/KRPUpdater.h"
-#include "quillon/link/KRPAddressBook.h"
-#include "quillon/link/KRPPresentVX200Data.h"
-#include "quillon/link/KRPPresentVX300Data.h"
-#include "quillon/link/KRPTerm.h"
-#include "quillon/report/KRPExportSL.h"
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/comms/KRPAddressBook.h"
+#include "quillon/comms/KRPPresentVX200Data.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
+#include "quillon/comms/KRPTerm.h"
+#include "quillon/printing/KRPExportSL.h"
+#include "quillon/printing/KRPMultiUse.h"
 #include "quillon/startup/KRPBackups.h"
 #include "quillon/startup/KRPCONFIG.h"
 #include "quillon/startup/KRPChangeAmp.h"
@@ -250,7 +250,7 @@ protected:
     {
         ASSERT_FALSE(translatedEnglish().empty()) << "no English text table";
         w.Show();
-        vb::DoEvents();
+        ui::DoEvents();
         const Found english = englishIn(w);
         QStringList lines;
         for (const auto& [text, where] : english) lines << where + QLatin1Char(' ') + text;
@@ -316,7 +316,7 @@ TEST_P(Captions, Vx200AnalysisAndDownloadWindows)
     SCOPED_TRACE("download");
     ui::Form& download = ui::form<KRPPresentVX200Data>();
     expectTranslated(download);
-    testsupport::answerButton(ui::vbOK);  // the unit may be turned off now
+    testsupport::answerButton(platform::dialogs::vbOK);  // the unit may be turned off now
     download.Unload();
     testsupport::clearMessages();
 }
@@ -343,7 +343,7 @@ TEST_P(Captions, DownloadWindowsClockBoxBeforeAnyReading)
 {
     auto& w = ui::form<KRPPresentVX300Data>();
     w.Show();
-    vb::DoEvents();
+    ui::DoEvents();
     Found english;
     collect(w.Text2->text(), QStringLiteral("Text2"), english);
     EXPECT_TRUE(english.empty()) << english.begin()->first.toStdString();

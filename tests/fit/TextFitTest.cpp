@@ -15,13 +15,13 @@
 #include "quillon/browse/KRPBOMVX300.h"
 #include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/instrument/KRPUpdater.h"
-#include "quillon/link/KRPAddressBook.h"
-#include "quillon/link/KRPDialog.h"
-#include "quillon/link/KRPPresentVX200Data.h"
-#include "quillon/link/KRPPresentVX300Data.h"
-#include "quillon/link/KRPTerm.h"
-#include "quillon/report/KRPExportSL.h"
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/comms/KRPAddressBook.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/KRPPresentVX200Data.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
+#include "quillon/comms/KRPTerm.h"
+#include "quillon/printing/KRPExportSL.h"
+#include "quillon/printing/KRPMultiUse.h"
 #include "quillon/startup/KRPBackups.h"
 #include "quillon/startup/KRPCONFIG.h"
 #include "quillon/startup/KRPChangeAmp.h"
@@ -123,7 +123,7 @@ protected:
     static void expectNoCuts(ui::Form& w)
     {
         w.Show();
-        vb::DoEvents();
+        ui::DoEvents();
         const auto cuts = testsupport::textCuts(w);
         EXPECT_TRUE(cuts.empty()) << cuts.size() << " texts cut:\n" << testsupport::describe(cuts).toStdString();
     }
@@ -270,7 +270,7 @@ TEST_P(EveryWindow, ShowsItsTextsWhole)
         SCOPED_TRACE(window.name);
         ui::Form& w = window.open();
         expectNoCuts(w);
-        if (window.asksOnClose) testsupport::answerButton(ui::vbOK);
+        if (window.asksOnClose) testsupport::answerButton(platform::dialogs::vbOK);
         w.Unload();
     }
 }

@@ -10,8 +10,8 @@ failures=0
 
 # A tree with one window whose filter compares a stored plain pointer.
 make_tree() {
-    rm -rf "$scratch" && mkdir -p "$scratch/quillon/link"
-    cat > "$scratch/quillon/link/KRPBox.h" <<'EOF'
+    rm -rf "$scratch" && mkdir -p "$scratch/quillon/comms"
+    cat > "$scratch/quillon/comms/KRPBox.h" <<'EOF'
 class KRPBox : public ui::Form {
     QPointer<QLineEdit> Text1, Text2;  // QPointer<QLabel> in a comment
     std::array<QPointer<QLineEdit>, 3> Fields;
@@ -19,7 +19,7 @@ class KRPBox : public ui::Form {
     const QObject* text1Box_ = nullptr;
 };
 EOF
-    cat > "$scratch/quillon/link/KRPBox.cpp" <<'EOF'
+    cat > "$scratch/quillon/comms/KRPBox.cpp" <<'EOF'
 bool KRPBox::eventFilter(QObject* watched, QEvent* event)
 {
     // watched == Text1 would not do
@@ -47,11 +47,11 @@ make_tree
 expect "stored plain pointers and a QPointer<QWidget> pass" 0
 
 make_tree
-sed -i 's/watched == text1Box_/watched == Text1/' "$scratch/quillon/link/KRPBox.cpp"
-expect "a QPointer<QLineEdit> compared in the filter fails" 1 "quillon/link/KRPBox.cpp:4: KRPBox::eventFilter"
+sed -i 's/watched == text1Box_/watched == Text1/' "$scratch/quillon/comms/KRPBox.cpp"
+expect "a QPointer<QLineEdit> compared in the filter fails" 1 "quillon/comms/KRPBox.cpp:4: KRPBox::eventFilter"
 
 make_tree
-cat >> "$scratch/quillon/link/KRPBox.cpp" <<'EOF'
+cat >> "$scratch/quillon/comms/KRPBox.cpp" <<'EOF'
 
 bool KRPBox::dispatchEvent(QObject *watched, QEvent *event)
 {
@@ -63,7 +63,7 @@ EOF
 expect "an array of QPointer compared in the filter's helper fails" 1 "KRPBox::dispatchEvent compares the QPointer Fields[i]"
 
 make_tree
-cat >> "$scratch/quillon/link/KRPBox.cpp" <<'EOF'
+cat >> "$scratch/quillon/comms/KRPBox.cpp" <<'EOF'
 
 bool KRPBox::dispatchEvent(QObject* watched, QEvent*)
 {

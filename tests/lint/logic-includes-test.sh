@@ -10,7 +10,7 @@ failures=0
 # A tree with every checked folder and one logic and one window file.
 make_tree() {
     rm -rf "$scratch" && mkdir -p "$scratch"
-    for folder in common vxfile platform/ui platform/draw link chart analysis quillon/startup reports portwick/ui dunmere/ui marrowby/ui; do
+    for folder in common vxfile platform/ui platform/draw link chart analysiscore quillon/startup reports portwick/ui dunmere/ui marrowby/ui; do
         mkdir -p "$scratch/$folder"
     done
     printf '#include <QString>\n' > "$scratch/common/Units.cpp"
@@ -73,11 +73,11 @@ printf '#include "quillon/startup/FilterSettings.h"\n' > "$scratch/reports/Repor
 expect "a report page reaching into the main program fails" 1 "rule \"the shared report layers include no program\" broken by:" "  reports/ReportModule.h"
 
 make_tree
-printf '#include "quillon/analysis/KRPFFT.h"\n' > "$scratch/analysis/FourierCore.cpp"
-expect "the spectrum core reaching into the main program fails" 1 "rule \"the shared report layers include no program\" broken by:" "  analysis/FourierCore.cpp"
+printf '#include "quillon/analysis/KRPFFT.h"\n' > "$scratch/analysiscore/FourierCore.cpp"
+expect "the spectrum core reaching into the main program fails" 1 "rule \"the shared report layers include no program\" broken by:" "  analysiscore/FourierCore.cpp"
 
 make_tree
-printf '#include "analysis/FourierCore.h"\n' > "$scratch/common/Peaks.cpp"
+printf '#include "analysiscore/FourierCore.h"\n' > "$scratch/common/Peaks.cpp"
 expect "event data reaching up into the spectrum core fails" 1 "rule \"lower layers include no higher one\" broken by:" "  common/Peaks.cpp"
 
 make_tree

@@ -44,8 +44,8 @@ rule() {
 # The printer belongs to the windows too: the report pages and the chart
 # draw on the document layer, so they run headless.
 rule "logic files include no window code" \
-    "common vxfile platform link chart analysis reports quillon dunmere marrowby" \
-    '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/startup/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/report/CheckPrinter\.|^quillon/report/PrintVX200\.|^quillon/report/PP(Landscape|Portrait)\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
+    "common vxfile platform link chart analysiscore reports quillon dunmere marrowby" \
+    '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/startup/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/printing/CheckPrinter\.|^quillon/printing/PrintVX200\.|^quillon/printing/PP(Landscape|Portrait)\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox|QtPrintSupport|QPrinter'
 
 # The drawing surfaces are logic too (logic code draws on them, the sanitizer
@@ -60,14 +60,14 @@ rule "the drawing surfaces stand on Qt Gui alone" \
 # and the report pages) serve the main program and the background service
 # alike, so they include nothing of any program.
 rule "lower layers include no higher one" \
-    "platform vxfile common" '^$' 'link/|chart/|analysis/|reports/|quillon/|dunmere/|marrowby/'
+    "platform vxfile common" '^$' 'link/|chart/|analysiscore/|reports/|quillon/|dunmere/|marrowby/'
 rule "the shared report layers include no program" \
-    "chart analysis reports" '^$' 'quillon/|dunmere/|marrowby/|portwick/'
+    "chart analysiscore reports" '^$' 'quillon/|dunmere/|marrowby/|portwick/'
 # The chart logic (the standards chart and the scaled-distance regression)
 # stands on the event data and the platform alone: of the project's headers it
 # includes only chart/, common/ and platform/ ones.
 rule "the chart logic includes only the chart, the event data and the platform" \
-    "chart" '^$' 'link/|vxfile/|analysis/|reports/|quillon/|dunmere/|marrowby/|portwick/|tests/'
+    "chart" '^$' 'link/|vxfile/|analysiscore/|reports/|quillon/|dunmere/|marrowby/|portwick/|tests/'
 
 # The background service stands on the shared layers alone: it reuses the
 # report pages, the chart logic, the event data and the call database, and

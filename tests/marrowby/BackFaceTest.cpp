@@ -343,9 +343,9 @@ TEST_F(BackFaceStartUp, AFailedFirstPublicationAtTheSetUpShowsRed)
     ASSERT_TRUE(QDir().mkpath(share));
     marrowby::saveStartupSetting("SitesShare", share);
     marrowby::saveStartupSetting(marrowby::WebServerKey, "127.0.0.1 1");  // nothing listens there
-    testsupport::answerButton(ui::vbYes);  // "Will this computer be running Web Services?"
+    testsupport::answerButton(platform::dialogs::vbYes);  // "Will this computer be running Web Services?"
     testsupport::answerText("AB1");
-    testsupport::answerButton(ui::vbYes);  // "You keyed: AB1"
+    testsupport::answerButton(platform::dialogs::vbYes);  // "You keyed: AB1"
     BackFace &w = started();
     EXPECT_EQ(marrowby::Site_Code, "AB1");
     EXPECT_EQ(w.lblUrgent->text(), "Web / Email Mode - posting failed");

@@ -65,14 +65,14 @@ TEST_F(StartupTest, TheCallersFolderIsTheOwnFolderElseTheRecordedOne)
 
 TEST_F(StartupTest, NoFolderAndNothingRecordedShowsDunmereIsNotInstalled)
 {
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     EXPECT_FALSE(findCallerFolder(QString()));
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    const ui::DialogRecord &m = testsupport::messages()[0];
+    const platform::dialogs::DialogRecord &m = testsupport::messages()[0];
     EXPECT_EQ(m.text, "Dunmere is not installed.\r\nDNPath = ");
     EXPECT_EQ(m.title, "Critical Error");
-    EXPECT_EQ(ui::iconOf(m.style), ui::vbCritical);
-    EXPECT_EQ(ui::buttonSet(m.style), ui::vbOKOnly);
+    EXPECT_EQ(platform::dialogs::iconOf(m.style), platform::dialogs::vbCritical);
+    EXPECT_EQ(platform::dialogs::buttonSet(m.style), platform::dialogs::vbOKOnly);
 }
 
 TEST_F(StartupTest, TheMailFailureLogIsDeletedAndNothingElse)
@@ -227,15 +227,15 @@ TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
     } cases[] = {
         {"0, unreachable", "0", "", false, std::nullopt, nullptr, "", "0", "", "Email Mode"},
         {"0, unreachable, a code stored", "0", "AB1", false, std::nullopt, nullptr, "", "0", "AB1", "Email Mode"},
-        {"0, reachable, No", "0", "", true, ui::vbNo, nullptr, "", "7", "", "Email Mode"},
-        {"0, reachable, Yes, the site code cancelled: the program ends", "0", "", true, ui::vbYes, nullptr, "", "6",
+        {"0, reachable, No", "0", "", true, platform::dialogs::vbNo, nullptr, "", "7", "", "Email Mode"},
+        {"0, reachable, Yes, the site code cancelled: the program ends", "0", "", true, platform::dialogs::vbYes, nullptr, "", "6",
          "", "Email Mode"},
-        {"0, reachable, Yes and a site code", "0", "", true, ui::vbYes, "ab2", "AB2", "6", "AB2", "Web / Email Mode"},
+        {"0, reachable, Yes and a site code", "0", "", true, platform::dialogs::vbYes, "ab2", "AB2", "6", "AB2", "Web / Email Mode"},
         {"0, reachable, a code stored: no question", "0", "AB1", true, std::nullopt, nullptr, "AB1", "0", "AB1",
          "Web / Email Mode"},
         {"6, unreachable", "6", "", false, std::nullopt, nullptr, "", "6", "", "Email Mode"},
         {"6, unreachable, a code stored", "6", "AB1", false, std::nullopt, nullptr, "", "6", "AB1", "Email Mode"},
-        {"6, reachable, no code: asked again", "6", "", true, ui::vbNo, nullptr, "", "7", "", "Email Mode"},
+        {"6, reachable, no code: asked again", "6", "", true, platform::dialogs::vbNo, nullptr, "", "7", "", "Email Mode"},
         {"6, reachable, a code stored", "6", "AB1", true, std::nullopt, nullptr, "AB1", "6", "AB1", "Web / Email Mode"},
         {"7, unreachable", "7", "", false, std::nullopt, nullptr, "", "7", "", "Email Mode"},
         {"7, unreachable, a code stored", "7", "AB1", false, std::nullopt, nullptr, "", "7", "AB1", "Email Mode"},
@@ -245,12 +245,12 @@ TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
     for (const auto &c : cases) {
         store(c.webServices, c.siteCode, c.reachable);
         testsupport::clearMessages();
-        const bool siteCodeAsked = c.answer == ui::vbYes;
+        const bool siteCodeAsked = c.answer == platform::dialogs::vbYes;
         if (c.answer)
             testsupport::answerButton(*c.answer);
         if (siteCodeAsked && c.typedCode) {
             testsupport::answerText(QString::fromLatin1(c.typedCode));
-            testsupport::answerButton(ui::vbYes);  // "You keyed: "
+            testsupport::answerButton(platform::dialogs::vbYes);  // "You keyed: "
         } else if (siteCodeAsked) {
             testsupport::answerCancel();
         }
@@ -259,10 +259,10 @@ TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
         const size_t dialogs = (c.answer ? 1 : 0) + (siteCodeAsked ? (c.typedCode ? 2 : 1) : 0);
         ASSERT_EQ(testsupport::messages().size(), dialogs) << c.name;
         if (c.answer) {
-            const ui::DialogRecord &m = testsupport::messages()[0];
+            const platform::dialogs::DialogRecord &m = testsupport::messages()[0];
             EXPECT_EQ(m.text, "Remote Web Server detected. Will this computer be running Web Services?");
             EXPECT_EQ(m.title, "New Marrowby Setup");
-            EXPECT_EQ(ui::buttonSet(m.style), ui::vbYesNo);
+            EXPECT_EQ(platform::dialogs::buttonSet(m.style), platform::dialogs::vbYesNo);
         }
         if (siteCodeAsked) {
             EXPECT_EQ(testsupport::messages()[1].title, "New Marrowby Setup") << c.name << ": Get_Site_Code asks";

@@ -544,19 +544,19 @@ TEST_F(WebCase, SiteCodeSetUpChecksStoresAndPublishes)
     MWFunctions::Map_Sites_Drive(drive);
     ASSERT_FALSE(drive.isEmpty());
     testsupport::answerText(QStringLiteral("AB-1"));
-    testsupport::answerButton(ui::vbOK);  // the illegal-characters message
+    testsupport::answerButton(platform::dialogs::vbOK);  // the illegal-characters message
     testsupport::answerText(QStringLiteral("ABCDEF"));
     testsupport::answerText(QStringLiteral("ab1"));
-    testsupport::answerButton(ui::vbNo);
+    testsupport::answerButton(platform::dialogs::vbNo);
     testsupport::answerText(QStringLiteral("zz9"));
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);  // duplicate
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);  // duplicate
     testsupport::answerText(QStringLiteral("ab1"));
-    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(platform::dialogs::vbYes);
     EXPECT_EQ(Get_Site_Code(drive, {QStringLiteral("ab1"), QStringLiteral("ZZ9")}), QStringLiteral("AB1"));
     MWFunctions::Unmap_Sites_Drive(drive);
     QStringList titles;
-    for (const ui::DialogRecord &m : testsupport::messages())
+    for (const platform::dialogs::DialogRecord &m : testsupport::messages())
         titles << m.title + QLatin1Char('|') + m.text.left(20);
     EXPECT_EQ(titles.join(QLatin1Char('/')).toStdString(), (QStringList{"New Marrowby Setup|Please enter a SITE ", "Error!|Illegal characters u",
                                    "New Marrowby Setup|Please enter a SITE ", "New Marrowby Setup|Please enter a SITE ",
@@ -584,7 +584,7 @@ TEST_F(WebCase, AnEmptySiteCodeOrCancelReleasesTheShare)
         ASSERT_FALSE(drive.isEmpty());
         if (quit == Quit::CancelAtConfirm) {
             testsupport::answerText(QStringLiteral("AB2"));
-            testsupport::answerButton(ui::vbCancel);
+            testsupport::answerButton(platform::dialogs::vbCancel);
         } else if (quit == Quit::EmptyCode) {
             testsupport::answerText(QString());
         } else {

@@ -219,7 +219,7 @@ TEST_F(MailWindow, AddressCheckAndTheCheckBoxesSavedAtOnce)
     for (const auto &[address, accepted] : addresses) {
         testsupport::clearMessages();
         w.Text6->setText(QString::fromLatin1(address));
-        if (!accepted) answerButton(ui::vbOK);
+        if (!accepted) answerButton(platform::dialogs::vbOK);
         EXPECT_EQ(w.Text6_LostFocus(), accepted) << address;
         if (!accepted) {
             ASSERT_EQ(messages().size(), 1u) << address;
@@ -254,7 +254,7 @@ TEST_F(MailWindow, FocusMovesEmptyLogonBoxesAndCheckTheAddress)
 
     w.Text6->setFocus();
     w.Text6->setText(QStringLiteral("no-at-sign"));
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.Text5->setFocus();
     QTest::qWait(20);
     ASSERT_EQ(messages().size(), 1u);
@@ -352,8 +352,8 @@ TEST_F(MailWindow, TestSendsThroughTheStoredAccount)
     ASSERT_TRUE(server.running());
     storeAccount(server.address(), QStringLiteral("alarms"), QStringLiteral("s3cret-pw"));
     frmEmail &w = opened();
-    answerButton(ui::vbOK);
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.cmdtest_Click();
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[0].text, QStringLiteral("A test email will be sent to your reply address - Click OK to send test ..."));
@@ -388,13 +388,13 @@ TEST_F(MailWindow, TestReportsFailuresAndKeepsTheWindow)
     testsupport::SmtpTestServer failing({QStringLiteral("alarms"), QStringLiteral("pw"), {}, 1, 554});
     storeAccount(failing.address(), QStringLiteral("alarms"), QStringLiteral("pw"));
     frmEmail *w = &opened();
-    answerButton(ui::vbOK);
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w->cmdtest_Click();
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_TRUE(messages()[1].text.startsWith(QStringLiteral("Failed to send email with the following error:")));
     EXPECT_TRUE(messages()[1].text.contains(QStringLiteral("554")));
-    EXPECT_EQ(ui::iconOf(messages()[1].style), ui::vbCritical);
+    EXPECT_EQ(platform::dialogs::iconOf(messages()[1].style), platform::dialogs::vbCritical);
     EXPECT_EQ(messages()[1].title, QStringLiteral("Please re-try."));
 
     // SSL against a server without TLS: no login is ever offered.
@@ -403,8 +403,8 @@ TEST_F(MailWindow, TestReportsFailuresAndKeepsTheWindow)
     save(QStringLiteral("SSL"), QStringLiteral("1"));
     w = &reopened();
     testsupport::clearMessages();
-    answerButton(ui::vbOK);
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w->cmdtest_Click();
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_TRUE(messages()[1].text.startsWith(QStringLiteral("Failed to send email")));
@@ -415,8 +415,8 @@ TEST_F(MailWindow, TestReportsFailuresAndKeepsTheWindow)
     marrowby::Scramble_Logon(QStringLiteral("Zm9v-Zm9"), QString(), QString());
     w = &reopened();
     testsupport::clearMessages();
-    answerButton(ui::vbOK);
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w->cmdtest_Click();
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[1].text.toStdString(),

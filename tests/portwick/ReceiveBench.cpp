@@ -89,9 +89,9 @@ int main(int argc, char** argv)
     const long bytes = optionValue(argc, argv, "bytes", 2L * 1024 * 1024);
     const long baud = optionValue(argc, argv, "baud", 115200);
 
-    auto dialogs = std::make_unique<ui::ScriptedDialogs>();
+    auto dialogs = std::make_unique<platform::dialogs::ScriptedDialogs>();
     dialogs->answerText(QStringLiteral("192.0.2.10"));
-    ui::setDialogs(std::move(dialogs));
+    platform::dialogs::setDialogs(std::move(dialogs));
     serial::CommPort::setSettingsApplication(QString::fromLatin1(portwick::SettingsApp));
     serial::CommPort::setDeviceRoot(sandbox.path());
 

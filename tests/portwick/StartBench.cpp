@@ -69,7 +69,7 @@ int main(int argc, char **argv)
     QTemporaryDir sandbox;  // its own settings
     qputenv("XDG_CONFIG_HOME", sandbox.filePath(QStringLiteral("config")).toLocal8Bit());
     QApplication app(argc, argv);
-    ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());
+    platform::dialogs::setDialogs(std::make_unique<platform::dialogs::ScriptedDialogs>());
     serial::CommPort::setSettingsApplication(QString::fromLatin1(portwick::SettingsApp));
 
     std::vector<double> terminal, bare, ratios;

@@ -82,7 +82,7 @@ protected:
     std::string received() { return console([](IpConsole& c) { return c.receivedText(); }); }
     std::vector<std::int64_t> dtrDrops() { return console([](IpConsole& c) { return c.dtrDrops(); }); }
     qint64 now() const { return sim->clock.steadyMs(); }
-    static void runFor(double seconds) { platform::clock::waitSeconds(seconds, [] { vb::DoEvents(); }); }
+    static void runFor(double seconds) { platform::clock::waitSeconds(seconds, [] { ui::DoEvents(); }); }
 
     // Connect, answering the input box with `call`.
     Form1& call(const QString& text = CallString)
@@ -173,7 +173,7 @@ TEST_F(TerminalE2E, ConnectSendsTheCallAndShowsConnectedWhenTheCarrierComesUp)
     Form1& w = call(QStringLiteral("192.0.2.77"));
 
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    const ui::DialogRecord& box = testsupport::messages()[0];
+    const platform::dialogs::DialogRecord& box = testsupport::messages()[0];
     EXPECT_EQ(box.text, QStringLiteral("Call IP string:"));
     EXPECT_EQ(box.title, QStringLiteral("Place call"));
     EXPECT_EQ(box.defaultText, QStringLiteral("192.0.2.1")) << "the stored call string is proposed";

@@ -206,9 +206,9 @@ TEST_F(ChartMedia, OneTableOfStandardsDrawsTheSameChartOnScreenAndPage)
         ScreenCharts screen;
         const Picture &r = screen.r;
         testsupport::clearMessages();
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         const bool screenDrawn = drawScreen(screen, c.key);
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         drawPage(c.key);
         const std::vector<UnitSegment> onPage = pageSegments();
 

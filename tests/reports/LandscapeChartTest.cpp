@@ -508,7 +508,7 @@ TEST_F(LandscapeChartTest, AMissingOrUnopenableStandardEndsAfterTheFrameWithoutT
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.make();
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         drawPlot();
         ASSERT_EQ(testsupport::messages().size(), 1u);
         EXPECT_EQ(testsupport::messages()[0].text, caption(1327));

@@ -7,9 +7,9 @@
 // and both VX300 bar-graph previews of 2000 intervals. The figures are
 // printed beside their targets. Run by hand; never a test.
 
-#include "quillon/report/PPLandscape.h"
-#include "quillon/report/PPPortrait.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/PPLandscape.h"
+#include "quillon/printing/PPPortrait.h"
+#include "quillon/printing/ui/ReportWindows.h"
 
 #include "reports/scaled/PreviewPages.h"
 #include "reports/scaled/Vx200Pages.h"
@@ -78,7 +78,7 @@ void measure(const char *title, reports::PreviewPage pageFunction)
     const double show = showToPaint<Window>(Rounds);
     Window &w = ui::form<Window>();
     w.Show(ui::vbModeless);
-    reports::ReportModule &module = report::Report_Module();
+    reports::ReportModule &module = printing::Report_Module();
     std::vector<double> page, replay;
     draw::RecordingSurface recording(w.Picture1->WidthTwips(), w.Picture1->HeightTwips());
     {

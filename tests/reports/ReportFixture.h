@@ -106,7 +106,7 @@ protected:
         in.text = [this](int number) { return common::tableText(language, number); };
         // As the print driver: a standard that cannot be read shows text 1327.
         in.standardUnreadable = [](const reports::PageInputs &i, const chart::StandardLookup &) {
-            ui::MsgBox(i.caption(1327), ui::vbOKOnly);
+            platform::dialogs::MsgBox(i.caption(1327), platform::dialogs::vbOKOnly);
         };
         in.browsedFolder = QStringLiteral("/data/events");
         in.program.versionLine = QStringLiteral("Version 3.2.1 test build");

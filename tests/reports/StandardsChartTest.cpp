@@ -296,7 +296,7 @@ TEST_F(StandardsChartTest, AMissingOrUnreadableStandardEndsAfterTheFrames)
         QFile::remove(dbPath);
         module->inputs().standardsDbPath = dbPath;
         c.make();
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         draw();
         ASSERT_EQ(testsupport::messages().size(), 1u);
         EXPECT_EQ(testsupport::messages()[0].text, caption(1327));

@@ -250,7 +250,7 @@ TEST_F(Vx200Charts, AMissingStandardTellsOnceAndDrawsTheRestWithoutCurve)
         SCOPED_TRACE(c.name);
         module->inputs().standardsDbPath = dbPath;
         c.make();
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         ASSERT_EQ(loadRadial(halfCycle(8, 100)), 0);
         const auto &page = drawn();
         ASSERT_EQ(testsupport::messages().size(), 1u);

@@ -523,7 +523,7 @@ TEST_F(Vx200Landscape, ChartLabelsByTheFileAndDisplayUnits)
 TEST_F(Vx200Landscape, AMissingStandardShowsItsMessageOnceAndTheRestOfTheChart)
 {
     common::Settings_Cache.FreqPlot = QStringLiteral("NO SUCH STANDARD");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     const reports::RunResult r = reports::Print_Landscape_VX200(*module);
     EXPECT_TRUE(r.succeeded());
     ASSERT_EQ(testsupport::messages().size(), 1u);

@@ -12,10 +12,10 @@
 // test.
 
 #include "quillon/browse/KRPPresentVX200.h"
-#include "quillon/report/PPLandscape.h"
-#include "quillon/report/PrintVX200.h"
+#include "quillon/printing/PPLandscape.h"
+#include "quillon/printing/PrintVX200.h"
 
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/ui/ReportWindows.h"
 #include "reports/scaled/PreviewPages.h"
 #include "reports/scaled/Vx200LandscapePage.h"
 #include "reports/scaled/Vx200Pages.h"
@@ -122,7 +122,7 @@ void writeBare(const print::Page &page, const QString &path)
 // replaying the page's own primitives; medians of `Rounds`.
 void pageAgainstWriter(const PrintedPage &p, const QString &folder)
 {
-    reports::ReportModule &module = report::Report_Module();
+    reports::ReportModule &module = printing::Report_Module();
     std::vector<double> page, bare;
     print::PrintPreview5 sheet;
     p.draw(sheet, module, {p.orientation, reports::PageDevice::Preview, reports::PageVariant::Main}, {});
@@ -153,7 +153,7 @@ void pageAgainstWriter(const PrintedPage &p, const QString &folder)
 // pump, in which the finished job is written to file by the printer sink.
 void largestPrinted(const PrintedPage &p)
 {
-    auto &progress = dynamic_cast<report::ProgressWindow &>(*report::Report_Module().inputs().progress);
+    auto &progress = dynamic_cast<printing::ProgressWindow &>(*printing::Report_Module().inputs().progress);
     QElapsedTimer sincePump;
     qint64 longest = 0;
     progress.onPump = [&] {
@@ -161,7 +161,7 @@ void largestPrinted(const PrintedPage &p)
         sincePump.start();
     };
     sincePump.start();
-    const double s = seconds([&] { p.print(report::Report_Module()); });
+    const double s = seconds([&] { p.print(printing::Report_Module()); });
     const qint64 afterLast = sincePump.nsecsElapsed();
     progress.onPump = nullptr;
     progress.hide();
@@ -189,7 +189,7 @@ void previewAgainstReplay()
 {
     PPLandscape &w = Forms::PPLandscape();
     w.Show(ui::vbModeless);
-    reports::ReportModule &module = report::Report_Module();
+    reports::ReportModule &module = printing::Report_Module();
     draw::RecordingSurface recording(w.Picture1->WidthTwips(), w.Picture1->HeightTwips());
     {
         print::SurfaceDoc doc(recording);
@@ -235,8 +235,8 @@ int main(int argc, char** argv)
     w.Show();
     paintNow();
 
-    report::RunResult result;
-    const double s = seconds([&result] { result = report::Print_All_VX200(); });
+    printing::RunResult result;
+    const double s = seconds([&result] { result = printing::Print_All_VX200(); });
     const int files = int(QDir(jobs).entryList({QStringLiteral("Print-*.pdf")}, QDir::Files).size());
     std::printf("VX200 portrait pages, %d events through Print_All_VX200 to file: %d pages, %d files\n", Events,
                 result.pages, files);
@@ -249,8 +249,8 @@ int main(int argc, char** argv)
     w.lstfolders->setPath(largest);
     w.listFolder();
     paintNow();
-    report::RunResult big;
-    const double t = seconds([&big] { big = report::Print_All_VX200(); });
+    printing::RunResult big;
+    const double t = seconds([&big] { big = printing::Print_All_VX200(); });
     std::printf("the largest .ETC event (4 x 920000 samples) to file: %d page\n", big.pages);
     reportTime("largest event, reading included", t, TargetLargest);
 

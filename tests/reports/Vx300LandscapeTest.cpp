@@ -554,7 +554,7 @@ TEST_F(Vx300LandscapeChart, LabelsAndAccelerationMarksWhateverTheUnits)
 TEST_F(Vx300LandscapeChart, MissingStandardToldOnceChartWithoutIt)
 {
     common::Settings_Cache.FreqPlot = QStringLiteral("No such standard");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     drawn(radialOnly(1000, 32));
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, caption(1327));

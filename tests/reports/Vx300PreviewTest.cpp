@@ -469,7 +469,7 @@ TEST_F(Vx300PreviewChart, CurveAsStoredAndElevenLowTicks)
 TEST_F(Vx300PreviewChart, MissingStandardToldOnceChartWithoutIt)
 {
     common::Settings_Cache.FreqPlot = QStringLiteral("No such standard");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     drawn({});
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, caption(1327));

@@ -9,7 +9,7 @@
 #include "link/Requests.h"
 #include "link/Unlock.h"
 #include "platform/serial/CommPort.h"
-#include "quillon/link/WorkbenchLine.h"
+#include "quillon/comms/WorkbenchLine.h"
 #include "sim/PtyServer.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ protected:
         port = std::make_unique<serial::CommPort>();
         ASSERT_TRUE(port->setCommPort(1));
         ASSERT_TRUE(port->setPortOpen(true));
-        vxlink::bindWorkbenchState(line);
+        comms::bindWorkbenchState(line);
         line.port = [this] { return port.get(); };
         line.pump = [this] {
             if (pump) pump();

@@ -5,8 +5,8 @@
 // N is the record length of the large events in seconds (default 8).
 
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/link/KRPDialog.h"
-#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());
+    platform::dialogs::setDialogs(std::make_unique<platform::dialogs::ScriptedDialogs>());
     QDir().mkpath(platform::fs::Paths::workFolder());
     std::printf("large events: %u s records%s\n", largeSeconds, largeSeconds == 8 ? " (the default)" : "");
     for (int baud : {115200, 38400}) {

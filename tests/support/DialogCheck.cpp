@@ -6,10 +6,10 @@ namespace testsupport {
 
 namespace {
 
-ui::ScriptedDialogs* scripted = nullptr;
+platform::dialogs::ScriptedDialogs* scripted = nullptr;
 bool unexpectedAllowed = false;
 
-QString describe(const ui::DialogRecord& r) {
+QString describe(const platform::dialogs::DialogRecord& r) {
     static const char* kinds[] = {"message box", "input box", "open-file chooser",
                                   "save-file chooser", "folder chooser"};
     return QStringLiteral("%1 \"%2\": \"%3\" (style %4)")
@@ -72,21 +72,21 @@ private:
 
 }  // namespace
 
-ui::ScriptedDialogs& dialogs() { return *scripted; }
+platform::dialogs::ScriptedDialogs& dialogs() { return *scripted; }
 
 void clearMessages() { scripted->clear(); }
 
 void expectUnexpected(bool on) { unexpectedAllowed = on; }
 
 void installDialogCheck(std::function<void()> beforeCheck, std::function<void()> afterCheck) {
-    auto installed = std::make_unique<ui::ScriptedDialogs>();
+    auto installed = std::make_unique<platform::dialogs::ScriptedDialogs>();
     scripted = installed.get();
-    scripted->setUnexpectedHandler([](const ui::DialogRecord& r) {
+    scripted->setUnexpectedHandler([](const platform::dialogs::DialogRecord& r) {
         if (!unexpectedAllowed)
             ADD_FAILURE() << "unexpected " << describe(r).toStdString() << " answered "
                           << r.answer.toStdString() << " by default";
     });
-    ui::setDialogs(std::move(installed));
+    platform::dialogs::setDialogs(std::move(installed));
 
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     ::testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
@@ -96,7 +96,7 @@ void installDialogCheck(std::function<void()> beforeCheck, std::function<void()>
 }
 
 void removeDialogCheck() {
-    ui::setDialogs(nullptr);
+    platform::dialogs::setDialogs(nullptr);
     scripted = nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scripted dialogs of every test program, logic and window tests alike.
 //
-// The test mains install ui::ScriptedDialogs before the first test; any
+// The test mains install platform::dialogs::ScriptedDialogs before the first test; any
 // message (or other dialog) nobody queued an answer for fails the running
 // test, and so, at the end of a test, does any queued answer that no dialog
 // took. After each test every record is forgotten.
@@ -12,12 +12,12 @@
 
 namespace testsupport {
 
-ui::ScriptedDialogs& dialogs();                        // the installed scripted dialogs
+platform::dialogs::ScriptedDialogs& dialogs();                        // the installed scripted dialogs
 inline void answerButton(int result) { dialogs().answerButton(result); }
 inline void answerText(const QString& text) { dialogs().answerText(text); }
 inline void answerCancel() { dialogs().answerCancel(); }
 inline void answerPath(const QString& path) { dialogs().answerPath(path); }
-inline const std::vector<ui::DialogRecord>& messages() { return dialogs().records(); }
+inline const std::vector<platform::dialogs::DialogRecord>& messages() { return dialogs().records(); }
 void clearMessages();                                  // records and queued answers
 void expectUnexpected(bool on);  // a test of a failure path: unexpected messages do not fail
 

@@ -3,7 +3,7 @@
 // time for timers, and finding controls by name.
 //
 // The Qt test main (quillon_test_qt_main) creates the QApplication on the
-// offscreen platform, installs ui::ScriptedDialogs and manual timer time,
+// offscreen platform, installs platform::dialogs::ScriptedDialogs and manual timer time,
 // lets only Form::Show and Screen::setActiveForm change the active window (the
 // offscreen platform's own activation comes late and in no fixed order), and
 // fails the running test on any message nobody queued an answer for, and at

@@ -202,7 +202,7 @@ void PreviewWindow::cmdPrint_Click()
 {
     const Result result = printPages(document_);
     if (!result.ok)
-        ui::MsgBox(result.error, ui::vbOKOnly | ui::vbExclamation, captions_.printError);
+        platform::dialogs::MsgBox(result.error, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, captions_.printError);
 }
 
 // Closing waits for the click to return: the button is not deleted in its own handler.

@@ -1,9 +1,9 @@
 #include "quillon/browse/ui/EventSummary.h"
 
 #include "quillon/browse/ExportNames.h"
-#include "quillon/report/EventTextReport.h"
-#include "quillon/report/EventWriters.h"
-#include "quillon/report/KRPExportSL.h"
+#include "quillon/printing/EventTextReport.h"
+#include "quillon/printing/EventWriters.h"
+#include "quillon/printing/KRPExportSL.h"
 
 #include "common/EventRecord.h"
 
@@ -19,11 +19,11 @@ void showEventSummary(const QStringList& eventFiles, const std::function<bool()>
         common::Current_File = file;
         common::Summary_Only = QStringLiteral("Yes");
         if (!readSummary()) {
-            report::appendUnreadableBlock(listing, file);
+            printing::appendUnreadableBlock(listing, file);
             continue;
         }
         takeHeaderDetails(header, common::Event_Details);
-        report::Build_Event_Text_Report(listing);
+        printing::Build_Event_Text_Report(listing);
     }
     listing += summaryEndLine();
     summary.Text1->setText(header.company);

@@ -153,7 +153,7 @@ TEST_F(PreviewWindowTest, PrintSendsItsOwnCopyToThePrinterChoiceInTheCallersLang
     // A job that fails says why, under the caller's title.
     ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(job("gone"))));
     testsupport::clearMessages();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w->cmdPrint->click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].title, "Druckerfehler");

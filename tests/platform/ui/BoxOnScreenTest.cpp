@@ -47,7 +47,7 @@ protected:
     void Form_Activate() override {
         if (kind == BoxKind::Message)
             ui::QtDialogs().msgBox(QStringLiteral("The instrument must show its main menu - then click OK"),
-                                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Connecting....."));
+                                   platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, QStringLiteral("Connecting....."));
         else
             ui::QtDialogs().inputBox(QStringLiteral("Enter the unlock code"), QStringLiteral("Unlock"),
                                      QStringLiteral("1234"), false, {});

@@ -105,7 +105,7 @@ TEST_F(NavigatorFixture, ChangedBoxesAreWrittenBackOnLeavingTheRow)
 TEST_F(NavigatorFixture, RefusedValueIsReportedAndTheRowStays)
 {
     serial.setText("");
-    testsupport::answerButton(vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     EXPECT_FALSE(nav.MoveNext());
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_TRUE(testsupport::messages()[0].text.contains("Serial")) << testsupport::messages()[0].text.toStdString();
@@ -127,7 +127,7 @@ TEST_F(NavigatorFixture, AddNewDeleteAndTheMovesAroundThem)
     EXPECT_EQ(serial.text(), "D4");
     EXPECT_EQ(nav.RecordCount(), 4);
 
-    testsupport::answerButton(vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     EXPECT_FALSE(nav.AddNew({{"Serial", ""}})) << "a refused new row is reported";
 
     nav.setAbsolutePosition(1);
@@ -195,7 +195,7 @@ TEST_F(NavigatorFixture, TheRefusalCheckAnswersBeforeTheDatabase)
     });
     phone.setText("changed");
     serial.setText("");
-    testsupport::answerButton(vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     EXPECT_FALSE(nav.MoveNext());
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, "The serial is needed.");
@@ -287,7 +287,7 @@ TEST_F(DataFixture, GridTellsItsCurrentCellAsksBeforeDeletingAndRefusesRows)
     EXPECT_EQ(grid.Col(), 1);
 
     // The new line refuses a row without a serial, with the check's message.
-    testsupport::answerButton(vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     EXPECT_FALSE(grid.model()->setData(grid.model()->index(3, 2), "555-0", Qt::EditRole));
     EXPECT_EQ(testsupport::messages().back().text, "A serial first");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Call List\"").toInt(), 3);
@@ -307,11 +307,11 @@ TEST_F(DataFixture, GridTellsItsCurrentCellAsksBeforeDeletingAndRefusesRows)
     QTest::keyClick(editor, Qt::Key_Escape);
 
     // Delete asks; No keeps the row, Yes removes it.
-    testsupport::answerButton(vbNo);
+    testsupport::answerButton(platform::dialogs::vbNo);
     QTest::keyClick(&grid, Qt::Key_Delete);
     EXPECT_EQ(testsupport::messages().back().text, "Delete the row?");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Call List\"").toInt(), 3);
-    testsupport::answerButton(vbYes);
+    testsupport::answerButton(platform::dialogs::vbYes);
     QTest::keyClick(&grid, Qt::Key_Delete);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Call List\" WHERE Serial = 'B2'").toInt(), 0);
     EXPECT_EQ(grid.RowCount(), 2);
@@ -338,7 +338,7 @@ TEST_F(DataFixture, TheNewLineKeepsItsValuesUntilTheTableTakesTheRow)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Customers").toInt(), 1) << "no code yet";
     EXPECT_EQ(m.data(m.index(1, 3)).toString(), "IN") << "the new line shows what was typed";
 
-    testsupport::answerButton(vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     grid.setCurrentIndex(m.index(0, 1));
     QCoreApplication::processEvents();
     EXPECT_TRUE(testsupport::messages().back().text.startsWith("Not stored yet: "));

@@ -11,46 +11,46 @@ using namespace ui;
 TEST(Dialogs, StyleButtonsDefaultsAndEscape) {
     struct Case { int style; std::vector<int> buttons; int def; int esc; };
     const Case cases[] = {
-        {vbOKOnly, {vbOK}, vbOK, vbOK},
-        {vbOKCancel + vbExclamation, {vbOK, vbCancel}, vbOK, vbCancel},
-        {vbAbortRetryIgnore + vbDefaultButton3, {vbAbort, vbRetry, vbIgnore}, vbIgnore, vbIgnore},
-        {vbYesNoCancel + vbDefaultButton2, {vbYes, vbNo, vbCancel}, vbNo, vbCancel},
-        {vbYesNo + vbQuestion + vbDefaultButton2, {vbYes, vbNo}, vbNo, vbNo},
-        {vbRetryCancel + vbCritical + vbSystemModal, {vbRetry, vbCancel}, vbRetry, vbCancel},
-        {vbOKOnly + vbDefaultButton3, {vbOK}, vbOK, vbOK},  // no third button: the only one
+        {platform::dialogs::vbOKOnly, {platform::dialogs::vbOK}, platform::dialogs::vbOK, platform::dialogs::vbOK},
+        {platform::dialogs::vbOKCancel + platform::dialogs::vbExclamation, {platform::dialogs::vbOK, platform::dialogs::vbCancel}, platform::dialogs::vbOK, platform::dialogs::vbCancel},
+        {platform::dialogs::vbAbortRetryIgnore + platform::dialogs::vbDefaultButton3, {platform::dialogs::vbAbort, platform::dialogs::vbRetry, platform::dialogs::vbIgnore}, platform::dialogs::vbIgnore, platform::dialogs::vbIgnore},
+        {platform::dialogs::vbYesNoCancel + platform::dialogs::vbDefaultButton2, {platform::dialogs::vbYes, platform::dialogs::vbNo, platform::dialogs::vbCancel}, platform::dialogs::vbNo, platform::dialogs::vbCancel},
+        {platform::dialogs::vbYesNo + platform::dialogs::vbQuestion + platform::dialogs::vbDefaultButton2, {platform::dialogs::vbYes, platform::dialogs::vbNo}, platform::dialogs::vbNo, platform::dialogs::vbNo},
+        {platform::dialogs::vbRetryCancel + platform::dialogs::vbCritical + platform::dialogs::vbSystemModal, {platform::dialogs::vbRetry, platform::dialogs::vbCancel}, platform::dialogs::vbRetry, platform::dialogs::vbCancel},
+        {platform::dialogs::vbOKOnly + platform::dialogs::vbDefaultButton3, {platform::dialogs::vbOK}, platform::dialogs::vbOK, platform::dialogs::vbOK},  // no third button: the only one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
-        EXPECT_EQ(buttonsOf(c.style), c.buttons);
-        EXPECT_EQ(defaultResult(c.style), c.def);
-        EXPECT_EQ(cancelResult(c.style), c.esc);
+        EXPECT_EQ(platform::dialogs::buttonsOf(c.style), c.buttons);
+        EXPECT_EQ(platform::dialogs::defaultResult(c.style), c.def);
+        EXPECT_EQ(platform::dialogs::cancelResult(c.style), c.esc);
     }
-    EXPECT_EQ(iconOf(vbYesNo + vbQuestion + vbDefaultButton2), vbQuestion);
-    EXPECT_EQ(buttonSet(vbRetryCancel + vbCritical + vbSystemModal), vbRetryCancel);
+    EXPECT_EQ(platform::dialogs::iconOf(platform::dialogs::vbYesNo + platform::dialogs::vbQuestion + platform::dialogs::vbDefaultButton2), platform::dialogs::vbQuestion);
+    EXPECT_EQ(platform::dialogs::buttonSet(platform::dialogs::vbRetryCancel + platform::dialogs::vbCritical + platform::dialogs::vbSystemModal), platform::dialogs::vbRetryCancel);
 }
 
 TEST(Dialogs, ScriptedAnswersInOrderAndRecordsEveryMessage) {
-    testsupport::answerButton(vbNo);
+    testsupport::answerButton(platform::dialogs::vbNo);
     testsupport::answerText("1234");
     testsupport::answerCancel();
     testsupport::answerPath("/data/1.vxz");
-    EXPECT_EQ(MsgBox("Delete the file?", vbYesNo + vbQuestion, "Delete"), vbNo);
-    EXPECT_EQ(InputBoxMasked("Unlock code", "Unlock", "0000"), "1234");
-    EXPECT_EQ(InputBox("Name"), "");
-    EXPECT_EQ(OpenFileName("Open", "Events (*.vxz)|*.vxz"), "/data/1.vxz");
+    EXPECT_EQ(platform::dialogs::MsgBox("Delete the file?", platform::dialogs::vbYesNo + platform::dialogs::vbQuestion, "Delete"), platform::dialogs::vbNo);
+    EXPECT_EQ(platform::dialogs::InputBoxMasked("Unlock code", "Unlock", "0000"), "1234");
+    EXPECT_EQ(platform::dialogs::InputBox("Name"), "");
+    EXPECT_EQ(platform::dialogs::OpenFileName("Open", "Events (*.vxz)|*.vxz"), "/data/1.vxz");
 
     const auto& m = testsupport::messages();
     ASSERT_EQ(m.size(), 4u);
-    EXPECT_EQ(m[0].kind, DialogRecord::Kind::MsgBox);
+    EXPECT_EQ(m[0].kind, platform::dialogs::DialogRecord::Kind::MsgBox);
     EXPECT_EQ(m[0].title, "Delete");
     EXPECT_EQ(m[0].text, "Delete the file?");
-    EXPECT_EQ(m[0].style, vbYesNo + vbQuestion);
-    EXPECT_EQ(m[0].answer, QString::number(vbNo));
+    EXPECT_EQ(m[0].style, platform::dialogs::vbYesNo + platform::dialogs::vbQuestion);
+    EXPECT_EQ(m[0].answer, QString::number(platform::dialogs::vbNo));
     EXPECT_TRUE(m[1].masked);
     EXPECT_EQ(m[1].defaultText, "0000");
     EXPECT_EQ(m[2].title, "Quillon");  // no title: the program's name
     EXPECT_FALSE(m[2].masked);
-    EXPECT_EQ(m[3].kind, DialogRecord::Kind::OpenFile);
+    EXPECT_EQ(m[3].kind, platform::dialogs::DialogRecord::Kind::OpenFile);
     EXPECT_EQ(m[3].filter, "Events (*.vxz)|*.vxz");
     for (const auto& r : m)
         EXPECT_FALSE(r.unexpected);
@@ -58,25 +58,25 @@ TEST(Dialogs, ScriptedAnswersInOrderAndRecordsEveryMessage) {
 
 TEST(Dialogs, UnexpectedMessageFailsTheTestAndGetsTheDefaultButton) {
     int result = 0;
-    EXPECT_NONFATAL_FAILURE(result = MsgBox("Overwrite?", vbYesNo + vbDefaultButton2, "Save"),
+    EXPECT_NONFATAL_FAILURE(result = platform::dialogs::MsgBox("Overwrite?", platform::dialogs::vbYesNo + platform::dialogs::vbDefaultButton2, "Save"),
                             "unexpected message box \"Save\": \"Overwrite?\"");
-    EXPECT_EQ(result, vbNo);
+    EXPECT_EQ(result, platform::dialogs::vbNo);
     ASSERT_EQ(testsupport::dialogs().unexpected().size(), 1u);
     QString text;
-    EXPECT_NONFATAL_FAILURE(text = InputBox("Code?"), "unexpected input box");
+    EXPECT_NONFATAL_FAILURE(text = platform::dialogs::InputBox("Code?"), "unexpected input box");
     EXPECT_EQ(text, "");
-    EXPECT_NONFATAL_FAILURE(BrowseFolder("Folder"), "unexpected folder chooser");
+    EXPECT_NONFATAL_FAILURE(platform::dialogs::BrowseFolder("Folder"), "unexpected folder chooser");
 }
 
 TEST(Dialogs, AnswerOfTheWrongKindIsNotTaken) {
     // A Retry queued for a Yes/No box means the box came with other buttons
     // than the test expected: unexpected, and the answer stays queued.
-    testsupport::answerButton(vbRetry);
-    EXPECT_NONFATAL_FAILURE(MsgBox("Again?", vbYesNo), "unexpected message box");
+    testsupport::answerButton(platform::dialogs::vbRetry);
+    EXPECT_NONFATAL_FAILURE(platform::dialogs::MsgBox("Again?", platform::dialogs::vbYesNo), "unexpected message box");
     EXPECT_EQ(testsupport::dialogs().pendingAnswers(), 1u);
     testsupport::clearMessages();
     testsupport::answerText("x");
-    EXPECT_NONFATAL_FAILURE(MsgBox("Hello"), "unexpected message box");
+    EXPECT_NONFATAL_FAILURE(platform::dialogs::MsgBox("Hello"), "unexpected message box");
     testsupport::clearMessages();
 }
 
@@ -89,7 +89,7 @@ TEST(Dialogs, VbFiltersBecomeQtFilters) {
         {"*.pdf", "*.pdf"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(qtFilterOf(c.vb), c.qt) << c.vb;
+        EXPECT_EQ(platform::dialogs::qtFilterOf(c.vb), c.qt) << c.vb;
 }
 
 // The test main itself: a test that leaves a message unanswered or an answer

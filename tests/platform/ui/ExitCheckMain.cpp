@@ -38,6 +38,6 @@ int main(int argc, char** argv) {
         ui::Forms::destroyAll();
         return rc;
     }
-    vb::DoEvents();
+    ui::DoEvents();
     return 0;
 }

@@ -367,7 +367,7 @@ TEST(Form, ProgramEndingWithLoadedWindowsEndsCleanly) {
 TEST(Form, DoEventsRunsQueuedWork) {
     bool ran = false;
     QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
-    vb::DoEvents();
+    ui::DoEvents();
     EXPECT_TRUE(ran);
 }
 

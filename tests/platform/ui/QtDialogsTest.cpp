@@ -51,8 +51,8 @@ TEST(QtDialogs, MessageBoxShowsTheStyleAndReturnsThePressedButton) {
         EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
         box->button(QMessageBox::No)->click();
     });
-    EXPECT_EQ(qt.msgBox("Overwrite the file?", vbYesNoCancel + vbExclamation + vbDefaultButton2, "Save"),
-              vbNo);
+    EXPECT_EQ(qt.msgBox("Overwrite the file?", platform::dialogs::vbYesNoCancel + platform::dialogs::vbExclamation + platform::dialogs::vbDefaultButton2, "Save"),
+              platform::dialogs::vbNo);
 }
 
 namespace {
@@ -79,7 +79,7 @@ TEST(QtDialogs, AMessageBoxBelongsToTheProgramsActiveWindow) {
         EXPECT_EQ(box->parentWidget(), &asking);
         box->button(QMessageBox::Ok)->click();
     });
-    EXPECT_EQ(qt.msgBox("Sorry", vbOKOnly, "Quillon"), vbOK);
+    EXPECT_EQ(qt.msgBox("Sorry", platform::dialogs::vbOKOnly, "Quillon"), platform::dialogs::vbOK);
     asking.Unload();
 }
 
@@ -89,7 +89,7 @@ TEST(QtDialogs, EscapeOnAYesNoBoxMeansNo) {
         EXPECT_EQ(box->icon(), QMessageBox::Question);
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    EXPECT_EQ(qt.msgBox("Continue?", vbYesNo + vbQuestion, "Quillon"), vbNo);
+    EXPECT_EQ(qt.msgBox("Continue?", platform::dialogs::vbYesNo + platform::dialogs::vbQuestion, "Quillon"), platform::dialogs::vbNo);
 }
 
 TEST(QtDialogs, MaskedInputBoxHidesTheTextAndCancelGivesNothing) {

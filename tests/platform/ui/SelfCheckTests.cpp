@@ -20,16 +20,16 @@ public:
 protected:
     void buildControls() override { ui::makeControl<QLabel>(this, "Label1"); }
     void Form_Load() override {
-        if (ui::MsgBox("Connect now?", ui::vbYesNo + ui::vbQuestion) == ui::vbNo)
+        if (platform::dialogs::MsgBox("Connect now?", platform::dialogs::vbYesNo + platform::dialogs::vbQuestion) == platform::dialogs::vbNo)
             Hide();
     }
 };
 
 }  // namespace
 
-TEST(SelfCheck, UnexpectedMessage) { ui::MsgBox("Nobody answers this", ui::vbOKOnly); }
+TEST(SelfCheck, UnexpectedMessage) { platform::dialogs::MsgBox("Nobody answers this", platform::dialogs::vbOKOnly); }
 
-TEST(SelfCheck, AnswerNeverTaken) { testsupport::answerButton(ui::vbYes); }
+TEST(SelfCheck, AnswerNeverTaken) { testsupport::answerButton(platform::dialogs::vbYes); }
 
 TEST(SelfCheck, ModalWindowAsksUnexpectedly) {
     // The box in Form_Load is answered Yes by default and the window hides
@@ -47,6 +47,6 @@ TEST(SelfCheck, UnexpectedPopup) {
 TEST(SelfCheck, PopupChoiceNeverTaken) { testsupport::choosePopupAction("popOpen"); }
 
 TEST(SelfCheck, Clean) {
-    testsupport::answerButton(ui::vbNo);
-    EXPECT_EQ(ui::MsgBox("Continue?", ui::vbYesNo), ui::vbNo);
+    testsupport::answerButton(platform::dialogs::vbNo);
+    EXPECT_EQ(platform::dialogs::MsgBox("Continue?", platform::dialogs::vbYesNo), platform::dialogs::vbNo);
 }

@@ -159,7 +159,7 @@ TEST(VbTimer, WaitLoopInVirtualTimeSeesTheTicks) {
     int ticks = 0;
     t.Timer = [&] { ++ticks; };
     t.setInterval(100);
-    vb::DoEvents();  // marks where the clock stands
-    platform::clock::waitSeconds(0.35, [] { vb::DoEvents(); });
+    ui::DoEvents();  // marks where the clock stands
+    platform::clock::waitSeconds(0.35, [] { ui::DoEvents(); });
     EXPECT_EQ(ticks, 3);
 }

@@ -137,6 +137,6 @@ TEST(WindowManager, AMessageBoxIsWideEnoughForItsTitle) {
         box->button(QMessageBox::Ok)->click();
     });
     poll->start();
-    ui::QtDialogs().msgBox(QStringLiteral("Done."), ui::vbOKOnly, title);
+    ui::QtDialogs().msgBox(QStringLiteral("Done."), platform::dialogs::vbOKOnly, title);
     EXPECT_GT(frameWidth, titleWidth + 60);  // the title with the title bar's buttons beside it
 }

@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     BenchSandbox sandbox;
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    ui::ScriptedDialogs* dialogs = nullptr;
+    platform::dialogs::ScriptedDialogs* dialogs = nullptr;
     showBenchBrowser(dialogs);
     for (const LargeEvent& e : LargestEvents) largestEvent(e);
     ui::Forms::unloadAll();

@@ -13,7 +13,7 @@
 #include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/KRPFilter.h"
 
-#include "analysis/FourierCore.h"
+#include "analysiscore/FourierCore.h"
 #include "common/AnalysisState.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
@@ -283,9 +283,9 @@ TEST_F(AnalysisFilter, RefusalsShowTheirMessageAndChangeNothing)
             w.ZoomPrint->setChecked(c.zoomOfOne);
             w.ZoomLPrint->setText(QStringLiteral("10"));
             w.ZoomRPrint->setText(QStringLiteral("11"));
-            testsupport::answerButton(ui::vbOK);
+            testsupport::answerButton(platform::dialogs::vbOK);
             submit(c.choice);
-            const ui::DialogRecord &m = testsupport::messages().back();
+            const platform::dialogs::DialogRecord &m = testsupport::messages().back();
             EXPECT_EQ(m.text, common::LoadResString(c.text));
             EXPECT_EQ(m.title, common::LoadResString(1340));
             EXPECT_TRUE(w.FilterMode->isHidden());

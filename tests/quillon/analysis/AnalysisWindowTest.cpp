@@ -5,7 +5,7 @@
 
 #include "../browse/EventFolderFixture.h"
 
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/printing/KRPMultiUse.h"
 #include "platform/ui/DataGrid.h"
 #include "quillon/startup/ConfigDatabase.h"
 #include "quillon/startup/FilterSettings.h"
@@ -62,7 +62,7 @@ protected:
         w.Show(ui::vbModeless);
         return w;
     }
-    static const ui::DialogRecord &lastMessage() { return testsupport::messages().back(); }
+    static const platform::dialogs::DialogRecord &lastMessage() { return testsupport::messages().back(); }
 };
 
 } // namespace
@@ -173,11 +173,11 @@ TEST_F(AnalysisWindow, RefusalTableOnPulseAndBarEvents)
             {[&] { w.Toolbar1_ButtonClick(3); }, invalidFile, invalidRequest},
         };
         for (const auto &c : cases) {
-            testsupport::answerButton(ui::vbOK);
+            testsupport::answerButton(platform::dialogs::vbOK);
             c.command();
             EXPECT_EQ(lastMessage().text, c.text);
             EXPECT_EQ(lastMessage().title, c.title);
-            EXPECT_EQ(lastMessage().style, ui::vbOKOnly);
+            EXPECT_EQ(lastMessage().style, platform::dialogs::vbOKOnly);
         }
         EXPECT_EQ(ui::formIfLoaded<KRPFilter>(), nullptr);
         ui::unload<KRPAnalyzeVX300>();

@@ -252,7 +252,7 @@ TEST_F(DetailsEdit, AFileWithoutABackupPlaceIsNotWrittenAndIsReported)
 {
     const QString path = write(QStringLiteral("00012.VXH"), waveformEvent(), fx::Kind::Vxh);
     const QByteArray before = fileBytes(path);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     const analysis::WriteResult r = analysis::writeHexDetails(path, typed(), temp + QStringLiteral("/missing"));
     EXPECT_EQ(r.failure, analysis::WriteFailure::Locked);
     ASSERT_EQ(testsupport::messages().size(), 1u);

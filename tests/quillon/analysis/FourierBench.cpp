@@ -16,12 +16,12 @@
 
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/TestGraphics.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/ui/ReportWindows.h"
 
 #include "tests/quillon/browse/BenchSupport.h"
 
-#include "analysis/MotionDerivation.h"
-#include "analysis/FourierCsv.h"
+#include "analysiscore/MotionDerivation.h"
+#include "analysiscore/FourierCsv.h"
 #include "common/AnalysisState.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/draw/PainterSurface.h"
@@ -108,7 +108,7 @@ double bareRealTransforms(int count)
 using PageRoutine = void (*)(reports::ReportModule &, bool, bool);
 void pageToPdf(const char *name, PageRoutine page, double bareTransforms)
 {
-    reports::ReportModule &module = report::Report_Module();
+    reports::ReportModule &module = printing::Report_Module();
     QTemporaryDir out;
     const QString pdf = QDir(out.path()).filePath(QStringLiteral("page.pdf"));
     std::vector<double> full, replay;

@@ -8,7 +8,7 @@
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/startup/KRPProgressBar.h"
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/ui/ReportWindows.h"
 #include "platform/print/ui/PrinterSetup.h"
 
 #include "common/AnalysisState.h"
@@ -250,7 +250,7 @@ TEST_F(SpectrumWindow, PrintSaysCompletedUnlessAbortedOrWithoutAPrinter)
     const print::PrinterChoice before = print::PrinterSetup::choice();
     const QString jobs = dir.path() + QStringLiteral("/Printed");
     QDir().mkpath(jobs);
-    auto *progress = dynamic_cast<report::ProgressWindow *>(report::Report_Module().inputs().progress);
+    auto *progress = dynamic_cast<printing::ProgressWindow *>(printing::Report_Module().inputs().progress);
     ASSERT_NE(progress, nullptr);
     struct Case {
         const char *name;
@@ -270,7 +270,7 @@ TEST_F(SpectrumWindow, PrintSaysCompletedUnlessAbortedOrWithoutAPrinter)
             if (c.abort) Forms::KRPProgressBar().Command1->setText(QStringLiteral("Stopped"));
         };
         testsupport::clearMessages();
-        for (std::size_t i = 0; i < c.messages.size(); ++i) testsupport::answerButton(ui::vbOK);
+        for (std::size_t i = 0; i < c.messages.size(); ++i) testsupport::answerButton(platform::dialogs::vbOK);
         w.FFTPrint->click();
         std::vector<int> shown;
         for (const auto &m : testsupport::messages())
@@ -299,8 +299,8 @@ TEST_F(SpectrumWindow, ExportAsksOnceThenWritesBesideTheEventAndSaysWhere)
 {
     KRPFFT &w = open();
     testsupport::clearMessages();
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.FFTExcel_Click();
     const QString result = dir.path() + QStringLiteral("/12.CSV");
     const auto &m = testsupport::messages();
@@ -327,17 +327,17 @@ TEST_F(SpectrumWindow, AnExistingResultIsReplacedOnlyAfterYes)
     }
     KRPFFT &w = open();
     testsupport::clearMessages();
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbNo);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbNo);
     w.FFTExcel_Click();
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[1].text, result + QStringLiteral(" already exists. Replace it?"));
     EXPECT_EQ(fileBytes(result), QByteArray("earlier export"));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/QUILLON.TMP/FFT1.csv")));
 
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.FFTExcel_Click();
     EXPECT_TRUE(fileBytes(result).startsWith('"'));
 }
@@ -347,8 +347,8 @@ TEST_F(SpectrumWindow, AMissingWorkFolderIsReportedWithItsPathAndNothingIsWritte
     KRPFFT &w = open();
     ASSERT_TRUE(QDir(dir.path() + QStringLiteral("/QUILLON.TMP")).removeRecursively());
     testsupport::clearMessages();
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.FFTExcel_Click();
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[1].text,

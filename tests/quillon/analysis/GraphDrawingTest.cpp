@@ -20,9 +20,9 @@ namespace {
 
 constexpr double W = 1000, H = 700;
 
-graphs::GraphInputs record(double seconds, double rate = 1024, int extra = 0)
+analysis::graphs::GraphInputs record(double seconds, double rate = 1024, int extra = 0)
 {
-    graphs::GraphInputs in;
+    analysis::graphs::GraphInputs in;
     in.eventType = QStringLiteral("0A");
     in.sampleRate = rate;
     in.recordTime = seconds;
@@ -43,11 +43,11 @@ struct Axis {
     std::vector<std::pair<double, QString>> labels;
 };
 
-Axis axisOf(const graphs::GraphInputs &in)
+Axis axisOf(const analysis::graphs::GraphInputs &in)
 {
     draw::RecordingSurface s(W * 15, H * 15);
     s.Scale(0, 0, W, H);
-    graphs::drawTimeAxis(s, W, H, in);
+    analysis::graphs::drawTimeAxis(s, W, H, in);
     Axis a;
     for (const auto &l : s.lines()) {
         if (std::abs(l.y2 - 0.95 * H) > 1e-9 && std::abs(l.y1 - 0.95 * H) > 1e-9) continue;
@@ -75,7 +75,7 @@ TEST(GraphDrawing, PreTriggerTicksAndHalfSecondTicks)
     EXPECT_EQ(a.labels[0].second, QStringLiteral(" 0s"));  // under 8 s the 0 s label stands
     EXPECT_NEAR(a.labels[0].first, x(0), 1e-9);
     // A pulse event steps its pre-trigger ticks by a second.
-    graphs::GraphInputs pulse = record(2, 1024, 256);
+    analysis::graphs::GraphInputs pulse = record(2, 1024, 256);
     pulse.eventType = QStringLiteral("0D");
     EXPECT_EQ(axisOf(pulse).shortTicks.size(), 2u);  // -0.25 and 0.75
     // No samples before the trigger: no step, no endless loop.
@@ -98,15 +98,15 @@ TEST(GraphDrawing, LabelIntervalsByRecordLength)
         const Axis a = axisOf(record(c.seconds, 64));
         ASSERT_GE(a.labels.size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(a.labels[i].second, c.first[i]);
-        EXPECT_EQ(a.labels.back().second, graphs::axisLabel(c.seconds));  // the record's end
+        EXPECT_EQ(a.labels.back().second, analysis::graphs::axisLabel(c.seconds));  // the record's end
     }
-    EXPECT_EQ(graphs::labelInterval(29.9), 1);
-    EXPECT_EQ(graphs::labelInterval(60), 3);
+    EXPECT_EQ(analysis::graphs::labelInterval(29.9), 1);
+    EXPECT_EQ(analysis::graphs::labelInterval(60), 3);
 }
 
 TEST(GraphDrawing, ZoomAxisSpansTheZoomWindow)
 {
-    graphs::GraphInputs in = record(2, 1024, 256);
+    analysis::graphs::GraphInputs in = record(2, 1024, 256);
     in.view.zoomPrint = 1;
     in.view.zoomLPrint = QStringLiteral("513");
     in.view.zoomRPrint = QStringLiteral("1536");
@@ -126,7 +126,7 @@ TEST(GraphDrawing, FrameLettersAndLines)
 {
     draw::RecordingSurface s(W * 15, H * 15);
     s.Scale(0, 0, W, H);
-    graphs::drawGraphFrame(s, W, H);
+    analysis::graphs::drawGraphFrame(s, W, H);
     std::vector<QString> letters;
     for (const auto &t : s.texts()) letters.push_back(t.text);
     EXPECT_EQ(letters, (std::vector<QString>{"R", "T", "V", "R", "T", "V"}));
@@ -138,7 +138,7 @@ TEST(GraphDrawing, FrameLettersAndLines)
 TEST(GraphDrawing, TracesAndPulsesStayInsideTheirArrays)
 {
     std::vector<std::int32_t> samples(2049, 1000), pulse(common::PulseArraySize, 500);
-    graphs::GraphInputs in = record(2);
+    analysis::graphs::GraphInputs in = record(2);
     in.validSamples = 2048;
     in.channels = {samples.data(), samples.data(), samples.data()};
     in.pulses = {pulse.data(), pulse.data(), pulse.data()};
@@ -147,8 +147,8 @@ TEST(GraphDrawing, TracesAndPulsesStayInsideTheirArrays)
     in.gainSetting = 1;       // a divisor of 1, not 0
     draw::RecordingSurface s(W * 15, H * 15);
     s.Scale(0, 0, W, H);
-    graphs::drawVelocityTraces(s, W, H, in);
-    graphs::drawCalibrationColumn(s, W, H, in);
+    analysis::graphs::drawVelocityTraces(s, W, H, in);
+    analysis::graphs::drawCalibrationColumn(s, W, H, in);
     const auto polys = s.polylines();
     ASSERT_EQ(polys.size(), 6u);
     EXPECT_EQ(polys[0].points.size(), 2048u);
@@ -161,13 +161,13 @@ TEST(GraphDrawing, TracesAndPulsesStayInsideTheirArrays)
     in.view.zoomPrint = 1;
     in.view.zoomLPrint = in.view.zoomRPrint = QStringLiteral("100");
     s.clear();
-    graphs::drawVelocityTraces(s, W, H, in);
+    analysis::graphs::drawVelocityTraces(s, W, H, in);
     EXPECT_TRUE(s.polylines().empty());
     in.sampleRate = 0;
     in.adcCounts = 0;
     s.clear();
-    graphs::drawTimeAxis(s, W, H, in);
-    graphs::drawCalibrationColumn(s, W, H, in);
+    analysis::graphs::drawTimeAxis(s, W, H, in);
+    analysis::graphs::drawCalibrationColumn(s, W, H, in);
     EXPECT_TRUE(s.ops().empty());
 }
 
@@ -177,7 +177,7 @@ TEST(GraphDrawing, DerivedRowsAndTheirLabels)
     // three labels at 0.87 W.
     std::vector<std::int32_t> samples(4097, 0);
     for (int i = 1; i <= 4096; ++i) samples[std::size_t(i)] = std::int32_t(std::lround(3000 * std::sin(2 * std::numbers::pi * 10 * i / 1024)));
-    graphs::GraphInputs in = record(4);
+    analysis::graphs::GraphInputs in = record(4);
     in.validSamples = 4096;
     in.channels = {samples.data(), samples.data(), samples.data()};
     in.peak = {1, 2, 0};
@@ -185,7 +185,7 @@ TEST(GraphDrawing, DerivedRowsAndTheirLabels)
     fft::FFTX fftx;
     draw::RecordingSurface s(W * 15, H * 15);
     s.setMergeLines(true);
-    graphs::drawGraphPicture(s, W, H, in, QStringLiteral("Acceleration"), fftx);
+    analysis::graphs::drawGraphPicture(s, W, H, in, QStringLiteral("Acceleration"), fftx);
     std::vector<QString> labels;
     for (const auto &t : s.texts())
         if (t.state.text.value_or(t.state.fore) == draw::vbRed) labels.push_back(t.text);
@@ -202,14 +202,14 @@ TEST(GraphDrawing, DerivedRowsAndTheirLabels)
     in.storedDisplacement = {0.01, 0.02, 0.03};
     in.velFactor = 25.4;
     in.units = QStringLiteral("MM");
-    EXPECT_EQ(graphs::derivedLabel(in, analysiscore::Motion::Displacement, 0), QStringLiteral(".2540 mm"));
+    EXPECT_EQ(analysis::graphs::derivedLabel(in, analysiscore::Motion::Displacement, 0), QStringLiteral(".2540 mm"));
     in.storedAcceleration = {0.05, 0, 0};
-    EXPECT_EQ(graphs::derivedLabel(in, analysiscore::Motion::Acceleration, 0), QStringLiteral(".050 g's"));
+    EXPECT_EQ(analysis::graphs::derivedLabel(in, analysiscore::Motion::Acceleration, 0), QStringLiteral(".050 g's"));
 }
 
 TEST(GraphDrawing, PageByModeAndPrintMode)
 {
-    using graphs::motionPageFor;
+    using analysis::graphs::motionPageFor;
     EXPECT_EQ(motionPageFor(QStringLiteral("Displacement"), QStringLiteral("Portrait")),
               &reports::Print_Displacement_Portrait);
     EXPECT_EQ(motionPageFor(QStringLiteral("Displacement"), QStringLiteral("Landscape")),
@@ -227,12 +227,12 @@ TEST(GraphDrawing, LargePulsesStayInTheirOwnRows)
 {
     std::vector<std::int32_t> pulse(common::PulseArraySize);
     for (std::size_t i = 0; i < pulse.size(); ++i) pulse[i] = i % 20 < 10 ? 30000 : -30000;
-    graphs::GraphInputs in = record(2);
+    analysis::graphs::GraphInputs in = record(2);
     in.pulses = {pulse.data(), pulse.data(), pulse.data()};
     in.pulseCapacity = common::PulseArraySize;
     draw::RecordingSurface s(W * 15, H * 15);
     s.Scale(0, 0, W, H);
-    graphs::drawCalibrationColumn(s, W, H, in);
+    analysis::graphs::drawCalibrationColumn(s, W, H, in);
     const auto polys = s.polylines();
     ASSERT_EQ(polys.size(), 3u);
     double previousBottom = 0;
@@ -253,7 +253,7 @@ TEST(GraphDrawing, TimeLabelsStartInsideThePicture)
     for (const int extra : {0, 256}) {
         draw::RecordingSurface s(W * 15, H * 15);
         s.Scale(0, 0, W, H);
-        graphs::drawTimeAxis(s, W, H, record(2, 1024, extra));
+        analysis::graphs::drawTimeAxis(s, W, H, record(2, 1024, extra));
         ASSERT_FALSE(s.texts().empty());
         for (const auto &t : s.texts()) EXPECT_GE(t.x, 0) << t.text.toStdString();
     }
@@ -267,7 +267,7 @@ TEST(GraphDrawing, DerivedTracesStayInsideTheirRows)
     std::vector<std::int32_t> samples(4097, 0);
     for (int i = 1; i <= 4096; ++i)
         samples[std::size_t(i)] = std::int32_t(std::lround(3000 * std::sin(2 * std::numbers::pi * 10 * i / 1024)));
-    graphs::GraphInputs in = record(4);
+    analysis::graphs::GraphInputs in = record(4);
     in.adcCounts = 2048;  // the largest excursion at the whole magnification: about 0.7 row
     in.validSamples = 4096;
     in.channels = {samples.data(), samples.data(), samples.data()};
@@ -277,7 +277,7 @@ TEST(GraphDrawing, DerivedTracesStayInsideTheirRows)
         SCOPED_TRACE(mode);
         draw::RecordingSurface s(W * 15, H * 15);
         s.setMergeLines(true);
-        graphs::drawGraphPicture(s, W, H, in, QString::fromLatin1(mode), fftx);
+        analysis::graphs::drawGraphPicture(s, W, H, in, QString::fromLatin1(mode), fftx);
         int row = 4;
         for (const auto &p : s.polylines()) {
             if (p.color != draw::vbRed) continue;

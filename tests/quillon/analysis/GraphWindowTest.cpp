@@ -10,7 +10,7 @@
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/AnalysisState.h"
@@ -201,7 +201,7 @@ TEST_F(GraphWindow, PrintWithoutAPrinterShowsOnlyThePrinterMessage)
     browser.PDFName->setText(pdf);
     TestGraphics &w = open(QStringLiteral("Displacement"));
     testsupport::clearMessages();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.cmdPrint_Click();
     print::PrinterSetup::setChoice(before);
     EXPECT_FALSE(QFileInfo::exists(pdf));

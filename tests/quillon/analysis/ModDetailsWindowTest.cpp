@@ -6,7 +6,7 @@
 #include "../browse/EventFolderFixture.h"
 #include "../browse/BrowserWindowFixture.h"
 
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/printing/KRPMultiUse.h"
 #include "platform/ui/DataGrid.h"
 #include "quillon/startup/ConfigDatabase.h"
 
@@ -37,7 +37,7 @@ std::ostream &operator<<(std::ostream &os, const Asked &a)
 std::vector<Asked> asked()
 {
     std::vector<Asked> out;
-    for (const ui::DialogRecord &r : testsupport::messages())
+    for (const platform::dialogs::DialogRecord &r : testsupport::messages())
         out.push_back({r.text, r.title});
     return out;
 }
@@ -193,7 +193,7 @@ TEST_F(ModDetailsWindow, OneHexEventWrittenAfterBothQuestionsKeepsAnUnchangedDis
     KRPModDetails &w = openEditor("SS");
     w.txtCompany->setText(QStringLiteral("New Co"));
     w.txtNotes->setPlainText(QStringLiteral("two\nlines"));
-    answer({ui::vbYes, ui::vbYes, ui::vbOK});
+    answer({platform::dialogs::vbYes, platform::dialogs::vbYes, platform::dialogs::vbOK});
     w.Command1->click();
 
     EXPECT_EQ(asked(), (std::vector<Asked>{text(1358, 1224), text(1359, 1338), text(1232, 1222)}));
@@ -214,8 +214,8 @@ TEST_F(ModDetailsWindow, NoAtEitherQuestionWritesNothingAndClosesWithoutComplete
     const QByteArray before = fileBytes(file);
     struct Case { std::vector<int> answers; std::vector<Asked> asked; };
     const Case cases[] = {
-        {{ui::vbNo}, {text(1358, 1224)}},
-        {{ui::vbYes, ui::vbNo}, {text(1358, 1224), text(1359, 1338)}},
+        {{platform::dialogs::vbNo}, {text(1358, 1224)}},
+        {{platform::dialogs::vbYes, platform::dialogs::vbNo}, {text(1358, 1224), text(1359, 1338)}},
     };
     for (const Case &c : cases) {
         testsupport::clearMessages();
@@ -253,7 +253,7 @@ TEST_F(ModDetailsWindow, MarkedEventsTakeTheChangedBoxAndKeepTheirOwnValuesOfThe
     ASSERT_EQ(w.txtWeightPD->text(), QStringLiteral("181"));  // 400 lb of the event last read
     w.txtDistance->setText(QStringLiteral("100"));            // 328.08 ft
     w.txtCompany->setText(QStringLiteral("Marked Co"));
-    answer({ui::vbYes, ui::vbYes, ui::vbOK});
+    answer({platform::dialogs::vbYes, platform::dialogs::vbYes, platform::dialogs::vbOK});
     w.Command1->click();
 
     EXPECT_EQ(asked(), (std::vector<Asked>{text(1358, 1360), text(1361, 1338), text(1232, 1222)}));
@@ -279,7 +279,7 @@ TEST_F(ModDetailsWindow, AFileThatCouldNotBeWrittenIsListedInPlaceOfCompleted)
     browserListing({QStringLiteral("00001.VXZ"), QStringLiteral("short.VXH")}, {1, 2});
     KRPModDetails &w = openEditor("SM");
     w.txtCompany->setText(QStringLiteral("Marked Co"));
-    answer({ui::vbYes, ui::vbYes, ui::vbOK});
+    answer({platform::dialogs::vbYes, platform::dialogs::vbYes, platform::dialogs::vbOK});
     w.Command1->click();
 
     const std::vector<Asked> a = asked();

@@ -178,11 +178,11 @@ private:
 // Once the application stands: scripted dialogs (any message answered by
 // default), the work folder, and the configuration of the model `vxType`
 // in inches, printing portrait, starting in the work folder.
-inline ui::ScriptedDialogs* prepareBench(const char* vxType)
+inline platform::dialogs::ScriptedDialogs* prepareBench(const char* vxType)
 {
-    auto scripted = std::make_unique<ui::ScriptedDialogs>();
-    ui::ScriptedDialogs* dialogs = scripted.get();
-    ui::setDialogs(std::move(scripted));
+    auto scripted = std::make_unique<platform::dialogs::ScriptedDialogs>();
+    platform::dialogs::ScriptedDialogs* dialogs = scripted.get();
+    platform::dialogs::setDialogs(std::move(scripted));
     QDir().mkpath(Paths::workFolder());
     auto& c = common::Settings_Cache;
     c.VXType = QLatin1String(vxType);
@@ -193,7 +193,7 @@ inline ui::ScriptedDialogs* prepareBench(const char* vxType)
 }
 
 // The bench's set-up for a VX300, and the browser shown at 1920 x 1080.
-inline KRPPresentVX300& showBenchBrowser(ui::ScriptedDialogs*& dialogs)
+inline KRPPresentVX300& showBenchBrowser(platform::dialogs::ScriptedDialogs*& dialogs)
 {
     dialogs = prepareBench("VX300");
     auto& c = common::Settings_Cache;

@@ -181,7 +181,7 @@ int main(int argc, char** argv)
     BenchSandbox sandbox;
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    ui::ScriptedDialogs* dialogs = nullptr;
+    platform::dialogs::ScriptedDialogs* dialogs = nullptr;
     KRPPresentVX300& w = showBenchBrowser(dialogs);
     gridFill(w, Paths::root());
     gridGrowth(w, Paths::root());

@@ -16,7 +16,7 @@
 
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/ui/ReportWindows.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -49,7 +49,7 @@ using namespace browsebench;
 
 namespace {
 
-ui::ScriptedDialogs* dialogs = nullptr;
+platform::dialogs::ScriptedDialogs* dialogs = nullptr;
 
 void reportRatio(const char* what, double s, double base, double maxRatio)
 {
@@ -125,8 +125,8 @@ void deleteAndRebuild(KRPPresentVX300& w)
 {
     markRows(w, 1, 500);
     common::Selection_Mode = QStringLiteral("SM");
-    dialogs->answerButton(ui::vbYes);
-    dialogs->answerButton(ui::vbYes);
+    dialogs->answerButton(platform::dialogs::vbYes);
+    dialogs->answerButton(platform::dialogs::vbYes);
     const double s = seconds([&] {
         w.mnuDelFile_Click();
         paintNow();
@@ -142,7 +142,7 @@ void pdf(KRPPresentVX300& w, const QString& root)
     browse(w, folder);
     markRows(w, 1, 50);
     w.PDFName->setText(Paths::join(root, QStringLiteral("driver.pdf")));
-    const double driver = seconds([] { report::Print_Driver().Print_Selected_VX300(true); });
+    const double driver = seconds([] { printing::Print_Driver().Print_Selected_VX300(true); });
     w.PDFName->clear();
     dialogs->answerPath(Paths::join(root, QStringLiteral("command.pdf")));
     const double command = seconds([&] { w.PDFTSE_Click(); });

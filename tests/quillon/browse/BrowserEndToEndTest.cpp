@@ -4,11 +4,11 @@
 
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
-#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
 
 #include "common/LinkBuffers.h"
 #include "sim/SimSession.h"
-#include "tests/quillon/link/LinkWindowSim.h"
+#include "tests/quillon/comms/LinkWindowSim.h"
 
 namespace {
 
@@ -53,11 +53,11 @@ TEST_F(BrowserEndToEnd, DownloadedEventsAreListedWhenTheDownloadWindowCloses)
     KRPPresentVX300& browser = open();
     ASSERT_EQ(common::Event_List_Count, 0);
 
-    testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+    testsupport::answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
     browser.Toolbar1_ButtonClick(KRPPresentVX300::ContactButton);
     KRPPresentVX300Data& download = Forms::KRPPresentVX300Data();
     ASSERT_TRUE(download.Visible());
-    testsupport::answerButton(ui::vbOK);  // the download log
+    testsupport::answerButton(platform::dialogs::vbOK);  // the download log
     download.DLAll_Click();
     ASSERT_TRUE(download.Unload());
     ASSERT_EQ(common::Event_List_Count, 3);

@@ -197,14 +197,14 @@ TEST_F(BrowserGrid, MissingDriveAsksRetryOrCancelAndCancelKeepsTheFolder)
     KRPPresentVX300& w = open();
     const QString before = w.lstfolders->Path();
     testsupport::clearMessages();
-    testsupport::answerButton(ui::vbRetry);
-    testsupport::answerButton(ui::vbCancel);
+    testsupport::answerButton(platform::dialogs::vbRetry);
+    testsupport::answerButton(platform::dialogs::vbCancel);
     w.lstdrives->setDrive(QStringLiteral("q:"));
     const auto& asked = testsupport::messages();
     ASSERT_EQ(asked.size(), 2u);
     for (const auto& m : asked) {
         EXPECT_EQ(m.text, QStringLiteral("q: is not accessible "));
-        EXPECT_EQ(m.style, ui::vbRetryCancel | ui::vbCritical);
+        EXPECT_EQ(m.style, platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
     }
     EXPECT_EQ(w.lstfolders->Path(), before);
     EXPECT_EQ(w.lstdrives->Drive(), ui::DriveListBox::driveOf(before));

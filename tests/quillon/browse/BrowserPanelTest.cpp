@@ -197,7 +197,7 @@ TEST_F(BrowserPanel, CalculatorAnswersAndRefusesQuietly)
         testsupport::clearMessages();
         if (c.entry) testsupport::answerText(QString::fromLatin1(c.entry));
         else testsupport::answerCancel();
-        if (c.message) testsupport::answerButton(ui::vbOK);
+        if (c.message) testsupport::answerButton(platform::dialogs::vbOK);
         w.Command1->click();
         const auto& records = testsupport::messages();
         ASSERT_EQ(records.size(), c.message ? 2u : 1u);

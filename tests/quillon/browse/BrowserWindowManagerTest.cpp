@@ -4,7 +4,7 @@
 
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/printing/KRPMultiUse.h"
 #include "quillon/startup/ConfigDatabase.h"
 #include "quillon/startup/KRPCONFIG.h"
 
@@ -68,8 +68,8 @@ TEST_F(BrowserOnWindowManager, AfterAFileCopyTheToolbarsConfigurationOpensTheSet
     const QString to = folder + QStringLiteral("/Copies");
     ASSERT_TRUE(QDir().mkdir(to));
     ASSERT_TRUE(m.lstfolders[1]->setPath(to));
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);
     m.Command1[0]->click();
     ASSERT_FALSE(m.isLoaded());
     QTest::qWait(500);  // the window manager hands the focus on

@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     BenchSandbox sandbox;
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    ui::ScriptedDialogs *dialogs = nullptr;
+    platform::dialogs::ScriptedDialogs *dialogs = nullptr;
     KRPPresentVX300 &w = showBenchBrowser(dialogs);
     common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
     chart::ensureStandardsDb();

@@ -182,7 +182,7 @@ TEST_F(ChartWindows, Vx200WindowScansItsOwnHalfCycles)
     common::Channel_Data.touch(10);
     common::Settings_Cache.Units = QStringLiteral("MM");
     common::Settings_Cache.FreqPlot = QStringLiteral("NO SUCH STANDARD");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
 
     KRPBOMVX200 &w = Forms::KRPBOMVX200();
     w.Show(ui::vbModeless);
@@ -213,7 +213,7 @@ TEST_F(ChartWindows, EditorAddsReAsksAndConfirms)
         {true, Usbm}, {false, {}}, {true, "NEW"}, {true, "New standard"}, {true, "abc"}, {false, {}},
         {true, "2.5"}, {true, "5"}, {true, "4"}, {false, {}}, {true, "2"}, {false, {}}};
     for (const auto &[text, answer] : script)
-        text ? testsupport::answerText(answer) : testsupport::answerButton(ui::vbOK);
+        text ? testsupport::answerText(answer) : testsupport::answerButton(platform::dialogs::vbOK);
     page.AddBOM_Click();
 
     const auto &m = testsupport::messages();
@@ -247,7 +247,7 @@ TEST_F(ChartWindows, EditorAddsReAsksAndConfirms)
     testsupport::clearMessages();
     for (const char *answer : {"", "", "1", "100", "1"})
         testsupport::answerText(QString::fromUtf8(answer));
-    testsupport::answerButton(ui::vbCancel);
+    testsupport::answerButton(platform::dialogs::vbCancel);
     page.AddBOM_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM BOMTITLES"), 5);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"BOMSET 1\" WHERE \"Index\" = 6"), 0);
@@ -262,7 +262,7 @@ TEST_F(ChartWindows, EditorReadsFrequenciesTypedWithTheUsersComma)
     page.FillGrid();
     for (const char *answer : {"NEW", "New standard", "2,5", "7.5", "1"})
         testsupport::answerText(QString::fromUtf8(answer));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     page.AddBOM_Click();
     vb::resetShownNumberLocale();
     const auto &m = testsupport::messages();
@@ -280,7 +280,7 @@ TEST_F(ChartWindows, EditorDeletesTheSelectedStandardInGerman)
     page.KRPBOMGrid_Click();
     EXPECT_EQ(common::Settings_Cache.FreqPlot, "DIN 4150-3");
 
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     page.DelBOM_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1097) + ": DIN 4150-3 " + LoadResString(1405));
@@ -343,7 +343,7 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
         put(good);
         c.damage();
         testsupport::clearMessages();
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         startup::StandardsPage page;
         page.FillGrid();
         holder.close();
@@ -363,7 +363,7 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
     change("ALTER TABLE BOMTITLES DROP COLUMN BOMSTAND");
     common::setTableLanguage(common::Language::German);
     testsupport::clearMessages();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     startup::StandardsPage page;
     page.show();
     page.FillGrid();
@@ -373,12 +373,12 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
               "Die Normendatenbank " + file + " kann nicht gelesen werden:\r\nBOMTITLES has no field BOMSTAND");
     page.hide();
     page.show();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     page.FillGrid();
     EXPECT_EQ(testsupport::messages().size(), 2u) << "a new showing says it again";
     // Adding to it asks nothing that could not be stored.
     testsupport::clearMessages();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     page.AddBOM_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1520) + "\r\nBOMTITLES has no field BOMSTAND");

@@ -5,8 +5,8 @@
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/browse/EventGrid.h"
-#include "quillon/report/KRPExportSL.h"
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/printing/KRPExportSL.h"
+#include "quillon/printing/KRPMultiUse.h"
 
 #include "common/Texts.h"
 #include "tests/support/DialogCheck.h"
@@ -126,7 +126,7 @@ TEST_F(ExportCommands, EveryMarkedEventGetsItsOwnCsvAndEveryMarkIsCleared)
     mark(w, {"00012.VXZ", "00012.VXC", "00021.VXZ"});
     w.KRPDataDetail->setTextMatrix(rowOf(w, QStringLiteral("00020.VXZ")), browse::ColMark, QStringLiteral(" "));
     const QStringList order = markedNames(w);
-    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(platform::dialogs::vbYes);
 
     w.OPTEDE->trigger();
 
@@ -165,7 +165,7 @@ TEST_F(ExportCommands, TheNoticeNamesTheFolderCentredOverTheGrid)
 
     common::setTableLanguage(common::Language::German);
     mark(w, {"00012.VXZ"});
-    testsupport::answerButton(ui::vbYes);  // the first export's file is there
+    testsupport::answerButton(platform::dialogs::vbYes);  // the first export's file is there
     w.OPTEDE_Click();
     EXPECT_EQ(w.Text1->text(), QStringLiteral("Ihre Dateien befinden sich in: ") + folder);
     EXPECT_TRUE(bytesOf(QStringLiteral("00012.CSV")).endsWith("\" \"\r\n\"Ende der Daten\"\r\n"));
@@ -194,12 +194,12 @@ TEST_F(ExportCommands, OnlyCalibrationPulsesOrAnEmptyGridGiveCouldNotFind)
     putPulse(QStringLiteral("00022.VXZ"), 22);
     KRPPresentVX300& w = open();
     mark(w, {"00021.VXZ", "00022.VXZ"});
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.OPTEDE_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Could not find"));
     EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Error!"));
-    EXPECT_EQ(testsupport::messages()[0].style, ui::vbOKOnly);
+    EXPECT_EQ(testsupport::messages()[0].style, platform::dialogs::vbOKOnly);
     EXPECT_EQ(folderEntries(), QStringList({"00021.VXZ", "00022.VXZ"}));
     EXPECT_TRUE(w.Text1->isHidden());
 
@@ -207,7 +207,7 @@ TEST_F(ExportCommands, OnlyCalibrationPulsesOrAnEmptyGridGiveCouldNotFind)
     QFile::remove(path(QStringLiteral("00022.VXZ")));
     w.lstfolders_Change();
     ASSERT_EQ(common::Event_List_Count, 0);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.OPTEDE_Click();
     EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("Could not find"));
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, browse::ColMark), QString());  // the empty row is not marked
@@ -264,16 +264,16 @@ TEST_F(ExportCommands, AFileThatCannotBeReadIsSkippedAndNamed)
     // Damaged after it was listed.
     putBytes(QStringLiteral("00007.VXZ"), QByteArray(3000, '\x5A'));
     QFile::remove(path(QStringLiteral("00009.VXZ")));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
 
     w.OPTEDE_Click();
 
     EXPECT_EQ(writtenBy(QStringLiteral("00008.CSV")), QStringLiteral("waveform #8"));
     EXPECT_EQ(folderEntries(), QStringList({"00007.VXZ", "00008.CSV", "00008.VXZ"}));
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    const ui::DialogRecord& m = testsupport::messages()[0];
+    const platform::dialogs::DialogRecord& m = testsupport::messages()[0];
     EXPECT_EQ(m.title, QStringLiteral("Error!"));
-    EXPECT_EQ(m.style, ui::vbOKOnly);
+    EXPECT_EQ(m.style, platform::dialogs::vbOKOnly);
     const QStringList lines = m.text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3) << m.text.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("These files could not be exported:"));
@@ -299,8 +299,8 @@ TEST_F(ExportCommands, ACsvAlreadyThereIsReplacedOnlyAfterAYes)
         int answer;
     };
     const QString a = QStringLiteral("00012.CSV"), b = QStringLiteral("00020.CSV");
-    for (const Case &c : {Case{"one, kept", {a}, ui::vbNo}, Case{"two, kept", {a, b}, ui::vbNo},
-                          Case{"two, replaced", {a, b}, ui::vbYes}}) {
+    for (const Case &c : {Case{"one, kept", {a}, platform::dialogs::vbNo}, Case{"two, kept", {a, b}, platform::dialogs::vbNo},
+                          Case{"two, replaced", {a, b}, platform::dialogs::vbYes}}) {
         SCOPED_TRACE(c.what);
         for (const QString &csv : {a, b, QStringLiteral("00021.CSV")}) QFile::remove(path(csv));
         for (const QString &csv : c.existing) putBytes(csv, spectrum);
@@ -318,7 +318,7 @@ TEST_F(ExportCommands, ACsvAlreadyThereIsReplacedOnlyAfterAYes)
                                            QLatin1Char('\n') + path(b);
         EXPECT_EQ(testsupport::messages()[0].text, question);
         for (const QString &csv : c.existing) {
-            if (c.answer == ui::vbNo) EXPECT_EQ(bytesOf(csv), spectrum) << csv.toStdString();
+            if (c.answer == platform::dialogs::vbNo) EXPECT_EQ(bytesOf(csv), spectrum) << csv.toStdString();
             else EXPECT_TRUE(writtenBy(csv).startsWith(QStringLiteral("waveform #"))) << csv.toStdString();
         }
         EXPECT_EQ(writtenBy(QStringLiteral("00021.CSV")), QStringLiteral("waveform #21"));
@@ -337,7 +337,7 @@ TEST_F(ExportCommands, ACsvThatCannotBePutInPlaceIsNamedAndTheOthersAreWhole)
     KRPPresentVX300& w = open();
     ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("00008.CSV"))));
     mark(w, {"00007.VXZ", "00008.VXZ", "00009.VXZ"});
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
 
     w.OPTEDE_Click();
 

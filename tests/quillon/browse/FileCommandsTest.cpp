@@ -8,7 +8,7 @@
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/browse/KRPPresentVX200.h"
-#include "quillon/report/KRPMultiUse.h"
+#include "quillon/printing/KRPMultiUse.h"
 #include "quillon/startup/KRPChangeAmp.h"
 
 #include "common/LinkBuffers.h"
@@ -36,7 +36,7 @@ std::ostream& operator<<(std::ostream& os, const Message& m)
 std::vector<Message> asked()
 {
     std::vector<Message> out;
-    for (const ui::DialogRecord& r : testsupport::messages()) out.push_back({r.text, r.title});
+    for (const platform::dialogs::DialogRecord& r : testsupport::messages()) out.push_back({r.text, r.title});
     return out;
 }
 
@@ -118,7 +118,7 @@ TEST_F(FileCommands, RenameKeepsTheOldExtensionAndRefusesUnsoundNames)
         SCOPED_TRACE(c.answer.value_or(QStringLiteral("<cancel>")).toStdString());
         testsupport::clearMessages();
         c.answer ? testsupport::answerText(*c.answer) : testsupport::answerCancel();
-        if (!c.refusal.isEmpty()) testsupport::answerButton(ui::vbOK);
+        if (!c.refusal.isEmpty()) testsupport::answerButton(platform::dialogs::vbOK);
         rightClick(w, 1, "mnurename");
         std::vector<Message> want{prompt};
         if (!c.refusal.isEmpty()) want.push_back({c.refusal, QStringLiteral("Error!")});
@@ -140,7 +140,7 @@ TEST_F(FileCommands, RenameOfMarkedEventsIsRefusedByThePopupAndIgnoredByTheMenu)
 {
     KRPPresentVX300& w = open();
     mark(*w.KRPDataDetail, {1, 2});
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     rightClick(w, 3, "mnurename");
     EXPECT_EQ(asked(), std::vector<Message>({{QStringLiteral("Cannot rename more than one file to the same name!"),
                                               QStringLiteral("Error!")}}));
@@ -219,8 +219,8 @@ TEST_F(FileCommands, MovedFilesLeaveTheBrowsersGrid)
     KRPMultiUse& m = Forms::KRPMultiUse();
     EXPECT_EQ(m.lstfolders[0]->Path(), folder);  // the source side starts at the browser's folder
     ASSERT_TRUE(m.lstfolders[1]->setPath(to));
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);  // 2 file(s) moved
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);  // 2 file(s) moved
     m.Command1[1]->click();
 
     EXPECT_FALSE(ui::formIfLoaded<KRPMultiUse>());
@@ -258,7 +258,7 @@ TEST_F(FileCommands, OverTheVX200BrowserThePopupWorksOnItsFolder)
     EXPECT_EQ(b.lstfiles->List(2), QStringLiteral("North.VXZ"));
     EXPECT_TRUE(common::Selection_Mode.isEmpty());
 
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     popup.popMED_Click();
     EXPECT_EQ(asked().back(), (Message{QStringLiteral("This feature is not available for VX200 events."),
                                        QStringLiteral("Our Apologies")}));
@@ -322,8 +322,8 @@ TEST_F(FileDelete, AsksTwiceAndNoAtEitherQuestionKeepsEveryFile)
             SCOPED_TRACE(std::to_string(int(v.where)) + (v.marked ? " SM" : " SS") + " No at " + std::to_string(noAt));
             prepare(v.where, v.marked);
             testsupport::clearMessages();
-            if (noAt == 2) testsupport::answerButton(ui::vbYes);
-            testsupport::answerButton(ui::vbNo);
+            if (noAt == 2) testsupport::answerButton(platform::dialogs::vbYes);
+            testsupport::answerButton(platform::dialogs::vbNo);
             run(v.where);
             const Message first{QStringLiteral("Are you sure about this?"), QString::fromUtf8(v.firstTitle)};
             const Message second{v.marked ? QStringLiteral("Really?") : QStringLiteral("Really? ") + path(name(12)),
@@ -331,7 +331,7 @@ TEST_F(FileDelete, AsksTwiceAndNoAtEitherQuestionKeepsEveryFile)
             std::vector<Message> want{first};
             if (noAt == 2) want.push_back(second);
             EXPECT_EQ(asked(), want);
-            for (const ui::DialogRecord& r : testsupport::messages()) EXPECT_EQ(r.style, ui::vbYesNo);
+            for (const platform::dialogs::DialogRecord& r : testsupport::messages()) EXPECT_EQ(r.style, platform::dialogs::vbYesNo);
             EXPECT_EQ(files(), QStringList({name(12), name(13), name(14)}));
             EXPECT_TRUE(common::Selection_Mode.isEmpty());
         }
@@ -344,9 +344,9 @@ TEST_F(FileDelete, YesToBothDeletesReportsAndListsAgain)
         putEvents();
         prepare(v.where, v.marked);
         testsupport::clearMessages();
-        testsupport::answerButton(ui::vbYes);
-        testsupport::answerButton(ui::vbYes);
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbYes);
+        testsupport::answerButton(platform::dialogs::vbYes);
+        testsupport::answerButton(platform::dialogs::vbOK);
         common::Receive_Buffer = QStringLiteral("AABBBBAA");
         run(v.where);
         const QStringList left = v.marked ? QStringList{name(12)} : QStringList{name(13), name(14)};
@@ -376,10 +376,10 @@ TEST_F(FileDelete, AFileThatCannotGoIsReportedAndCounted)
     QFile::remove(path(name(13)));
     QDir().mkpath(path(name(13)));
     putBytes(name(13) + QStringLiteral("/inside"), "x");
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     Forms::KRPPopupMenu().popCEF_Click();
     browser->mnuDelFile->trigger();
     ASSERT_EQ(asked().size(), 4u);
@@ -396,9 +396,9 @@ TEST_F(FileDelete, ARemoveRefusedByTheFolderIsReported)
     if (geteuid() == 0) GTEST_SKIP() << "root may remove files from a read-only folder";
     prepare(Where::PopupVX300, false);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);
     rightClick(*browser, 1, "popDEF");
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(asked().size(), 3u);  // no "Deleted"
@@ -479,7 +479,7 @@ TEST_F(FileCommands, MailHandsTheEventAndTheNotesToTheComposer)
     testsupport::answerText(QStringLiteral("Crack in the wall; \"see\" $HOME"));
     w.MTE->trigger();
     EXPECT_EQ(asked(), std::vector<Message>{prompt});
-    const ui::DialogRecord& box = testsupport::messages().front();
+    const platform::dialogs::DialogRecord& box = testsupport::messages().front();
     EXPECT_EQ(box.position.left, 1.0);  // the screen's left edge
     EXPECT_FALSE(box.position.top.has_value());
     EXPECT_EQ(mailer.argv(), QStringList({"--subject", "Please investigate the attached event", "--body",
@@ -508,7 +508,7 @@ TEST_F(FileCommands, MailHandsTheEventAndTheNotesToTheComposer)
         c.status ? mailer.install(*c.status) : mailer.uninstall();
         testsupport::clearMessages();
         testsupport::answerText(c.notes);
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         w.MTE->trigger();
         EXPECT_EQ(asked(), std::vector<Message>({prompt, c.message}));
         if (c.notes.isEmpty()) {  // the composer is not started
@@ -520,7 +520,7 @@ TEST_F(FileCommands, MailHandsTheEventAndTheNotesToTheComposer)
     startuptest::saveSetting("ServiceAddress", QString());
     testsupport::clearMessages();
     testsupport::answerText(QStringLiteral("n"));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.MTE->trigger();
     EXPECT_EQ(asked(), std::vector<Message>({prompt, failed}));
     EXPECT_FALSE(mailer.argv().has_value());

@@ -163,7 +163,7 @@ TEST_F(BrowserLayoutTest, ChartAreaFollowsTheTraces)
         SCOPED_TRACE(std::string(c.mode) + " " + c.eventType);
         common::Event_Header.Event_Type = QString::fromLatin1(c.eventType);
         KRPPresentVX300& w = shown();
-        if (std::string(c.mode) == "RGR") testsupport::answerButton(ui::vbOK);
+        if (std::string(c.mode) == "RGR") testsupport::answerButton(platform::dialogs::vbOK);
         w.Show_ALT_Screen(QString::fromLatin1(c.mode));
         resizeOuter(w, 14000, 11500);
         EXPECT_FALSE(w.BOMPIC->isHidden());

@@ -3,8 +3,8 @@
 // sort and ends the program without any other window's closing steps.
 
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/link/KRPDialog.h"
-#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
 #include "quillon/startup/WindowPlacement.h"
 
 #include "common/AnalysisState.h"
@@ -16,7 +16,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbColor.h"
 #include "tests/quillon/browse/BrowserWindowFixture.h"
-#include "tests/quillon/link/LinkWindowSim.h"
+#include "tests/quillon/comms/LinkWindowSim.h"
 #include "tests/support/QtTestSupport.h"
 #include "sim/SimSession.h"
 
@@ -106,7 +106,7 @@ TEST_F(BrowserLife, CommandLineNamesTheFolderAndTheRowToShow)
 TEST_F(BrowserLife, BareNameOnTheCommandLineStartsNormally)
 {
     common::setCommandLineForTests(QStringLiteral("00012.VXZ"));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     KRPPresentVX300& w = Forms::KRPPresentVX300();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Command line failed. Starting normally."));
@@ -125,7 +125,7 @@ TEST_F(BrowserLife, LostFolderIsReportedAndTheStoredFolderReset)
         startuptest::saveSetting("Folder", QStringLiteral("C:\\Gone"));
         common::Settings_Cache.Folder = QStringLiteral("C:\\Gone");
         common::setCommandLineForTests(fromCommandLine ? QStringLiteral("E:\\Gone\\00001.VXZ") : QString());
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         KRPPresentVX300& w = Forms::KRPPresentVX300();
         ASSERT_EQ(testsupport::messages().size(), 1u);
         EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1333));
@@ -184,7 +184,7 @@ TEST_F(BrowserLife, WindowSurfaceAndAboutEntry)
     w.lstfolders->resize(ui::toPixelsX(5000), w.lstfolders->height());
     emit w.FormSurface->MouseMove(0, 0, 100, 100);
     EXPECT_EQ(w.lstfolders->width(), w.FFiles->width() - ui::toPixelsX(200));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.AQLN->trigger();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, common::aboutText());
@@ -344,7 +344,7 @@ TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
 
         KRPPresentVX300& w = Forms::KRPPresentVX300();
         w.Show();
-        testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+        testsupport::answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
         w.Toolbar1_ButtonClick(KRPPresentVX300::ContactButton);
         ASSERT_TRUE(sim->server->with([](vxsim::Instrument& in) { return in.unlocked; }));
         const QPointer<KRPDialog> link(ui::formIfLoaded<KRPDialog>());
@@ -360,7 +360,7 @@ TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
             // The second event comes late: the close lands while the download waits for it.
             sim->addFault({vxsim::FaultKind::Delay, "DEM", 1, 0.5, 0, 1, 1});
             sim->during([&] { return folder.entryList(QDir::Files).size() == 1; }, close);
-            testsupport::answerButton(ui::vbOK);  // the log: the first event stored, the rest aborted
+            testsupport::answerButton(platform::dialogs::vbOK);  // the log: the first event stored, the rest aborted
             Forms::KRPPresentVX300Data().DLAll_Click();
             EXPECT_EQ(QDir(site).entryList(QDir::Files).size(), 1u);
         } else {
@@ -388,7 +388,7 @@ TEST_F(BrowserLife, ContactCommandOpensTheDownloadWindow)
     common::Settings_Cache.comPort = QStringLiteral("1");
     common::Settings_Cache.comSpeed = QStringLiteral("38400");
     common::Abort_Flag = QStringLiteral("Yes");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
 
     KRPPresentVX300& w = Forms::KRPPresentVX300();
     w.Show();

@@ -3,14 +3,14 @@
 // Printer runs go through "Print to File" into a folder of the test, previews
 // to the preview window; VX200 events come from the VX200 fixture builder.
 
-#include "tests/quillon/report/DriverFixture.h"
+#include "tests/quillon/printing/DriverFixture.h"
 
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/browse/KRPPresentVX200.h"
-#include "quillon/report/KRPMultiUse.h"
-#include "quillon/report/PrintVX200.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/KRPMultiUse.h"
+#include "quillon/printing/PrintVX200.h"
+#include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/KRPChangeAmp.h"
 
 #include "chart/StandardsDb.h"
@@ -56,9 +56,9 @@ protected:
         DriverTest::TearDown();
     }
 
-    static report::ProgressWindow& programProgress()
+    static printing::ProgressWindow& programProgress()
     {
-        return dynamic_cast<report::ProgressWindow&>(*report::Report_Module().inputs().progress);
+        return dynamic_cast<printing::ProgressWindow&>(*printing::Report_Module().inputs().progress);
     }
 
     // The VX300 browser on `n` waveform events.
@@ -284,7 +284,7 @@ TEST_F(PopupMenu, WithoutAnEventAnalysisAndThisEventPrintsSayThereIsNone)
         SCOPED_TRACE(item);
         common::Settings_Cache.VXType = VX300;
         testsupport::clearMessages();
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         trigger(item);
         EXPECT_EQ(messageTexts(), QStringList({noEventShowing()}));
         EXPECT_EQ(printJobs(), QStringList());
@@ -296,7 +296,7 @@ TEST_F(PopupMenu, WithoutAnEventAnalysisAndThisEventPrintsSayThereIsNone)
     common::Settings_Cache.VXType = VX200;
     common::Receive_Buffer.clear();
     testsupport::clearMessages();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     trigger("popAnal");
     EXPECT_EQ(messageTexts(), QStringList({noEventShowing()}));
     EXPECT_EQ(ui::formIfLoaded<KRPAnalyzeVX300>(), nullptr);
@@ -357,7 +357,7 @@ TEST_F(PopupMenu, PrintItemsRunTheirDriverEntryAndKeepTheMarks)
         setMarks(grid, {});
         for (int r : c.marked) grid.setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
         const QStringList marksBefore = marks(grid);
-        if (c.completed) testsupport::answerButton(ui::vbOK);
+        if (c.completed) testsupport::answerButton(platform::dialogs::vbOK);
 
         rightClick(w, 2, c.item);
 
@@ -400,7 +400,7 @@ TEST_F(PopupMenu, AnAbortedOrFailedPrintIsNotReportedComplete)
     // The printer's folder is gone: the driver gives its reason, the command
     // adds no success.
     QDir(jobs).removeRecursively();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     rightClick(w, 2, "popPSE");
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_NE(testsupport::messages()[0].text, common::LoadResString(1317));
@@ -416,7 +416,7 @@ protected:
         if (IsSkipped()) return;
         // The pages find the shipped standards, so no standard's message comes.
         ASSERT_TRUE(chart::ensureStandardsDb());
-        report::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
+        printing::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
         common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
         for (int n = 1; n <= 3; ++n) putVx200(QStringLiteral("EVENT%1.ETB").arg(n), n);
         putBytes(QStringLiteral("EVENT4.ETC"), "not a binary record");  // cannot be read
@@ -456,7 +456,7 @@ TEST_F(VX200Printing, PrintLoopsPrintEveryRowOrTheMarkedOnesAndCountTheFilesNotR
         forgetJobs();
         testsupport::clearMessages();
         setMarks(*w->KRPDataDetail, c.marked);
-        for (qsizetype k = 0; k < c.messages.size(); ++k) testsupport::answerButton(ui::vbOK);
+        for (qsizetype k = 0; k < c.messages.size(); ++k) testsupport::answerButton(platform::dialogs::vbOK);
         rightClick(*w, 1, c.item);
         EXPECT_EQ(printedFiles, c.printed);
         EXPECT_EQ(marks(*w->KRPDataDetail), QStringList({"", "", "", ""}));
@@ -492,7 +492,7 @@ TEST_F(VX200Printing, ThePrintEntrySetsTheAbortCaptionPrintsTheEventAndHidesTheP
     ASSERT_EQ(common::Read_VX200_Event(), 0);
     Forms::KRPProgressBar().Show(ui::vbModeless);
     Forms::KRPProgressBar().Command1->click();
-    const report::RunResult r = report::Print_This_VX200();
+    const printing::RunResult r = printing::Print_This_VX200();
     EXPECT_EQ(Forms::KRPProgressBar().Command1->text(), common::LoadResString(1214));
     EXPECT_FALSE(Forms::KRPProgressBar().Visible());
     EXPECT_EQ(r.pages, 1);

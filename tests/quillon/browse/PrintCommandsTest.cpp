@@ -2,7 +2,7 @@
 // print driver and real pages: printer jobs go to "Print to File" in a
 // folder of the test, previews to preview windows, PDFs to files, each read
 // back for the event numbers on its pages.
-#include "tests/quillon/report/DriverFixture.h"
+#include "tests/quillon/printing/DriverFixture.h"
 
 #include "quillon/browse/PrintCommands.h"
 #include "chart/StandardsDb.h"
@@ -80,12 +80,12 @@ struct Msg {
     int text, title, style;  // title 0: the program's name
     bool operator==(const Msg&) const = default;
 };
-const Msg Completed{1317, 1347, ui::vbOKOnly};
-const Msg NoPrinter{1322, 1324, ui::vbOKOnly};
-const Msg NoEvent{1339, 1340, ui::vbOKOnly};
-const Msg EmptyGrid{1339, 1212, ui::vbCritical};
-const Msg NothingPrinted{1502, 0, ui::vbInformation};
-const Msg InvalidFile{1285, 1263, ui::vbOKOnly};
+const Msg Completed{1317, 1347, platform::dialogs::vbOKOnly};
+const Msg NoPrinter{1322, 1324, platform::dialogs::vbOKOnly};
+const Msg NoEvent{1339, 1340, platform::dialogs::vbOKOnly};
+const Msg EmptyGrid{1339, 1212, platform::dialogs::vbCritical};
+const Msg NothingPrinted{1502, 0, platform::dialogs::vbInformation};
+const Msg InvalidFile{1285, 1263, platform::dialogs::vbOKOnly};
 
 // A command as the user gives it: a menu item or a toolbar button.
 struct Command {
@@ -119,7 +119,7 @@ protected:
         ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(jobs)));
         common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");  // the pages' chart
         // The program's module was made in an earlier test's sandbox.
-        report::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
+        printing::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
         useFolder(QStringLiteral("full"));
         full = folder;
         putWaveforms(3);
@@ -134,9 +134,9 @@ protected:
 
 public:  // also for the cases' lambdas
 
-    static report::ProgressWindow& programProgress()
+    static printing::ProgressWindow& programProgress()
     {
-        return *dynamic_cast<report::ProgressWindow*>(report::Report_Module().inputs().progress);
+        return *dynamic_cast<printing::ProgressWindow*>(printing::Report_Module().inputs().progress);
     }
 
     KRPPresentVX300& browse(const QString& which)
@@ -200,14 +200,14 @@ public:  // also for the cases' lambdas
 
     static void queue(const std::vector<Msg>& messages)
     {
-        for (std::size_t i = 0; i < messages.size(); ++i) testsupport::answerButton(ui::vbOK);
+        for (std::size_t i = 0; i < messages.size(); ++i) testsupport::answerButton(platform::dialogs::vbOK);
     }
     // The message boxes shown, as the expected list reads them.
     static void expectMessages(const std::vector<Msg>& expected)
     {
-        std::vector<ui::DialogRecord> shown;
-        for (const ui::DialogRecord& r : testsupport::messages())
-            if (r.kind == ui::DialogRecord::Kind::MsgBox) shown.push_back(r);
+        std::vector<platform::dialogs::DialogRecord> shown;
+        for (const platform::dialogs::DialogRecord& r : testsupport::messages())
+            if (r.kind == platform::dialogs::DialogRecord::Kind::MsgBox) shown.push_back(r);
         ASSERT_EQ(shown.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(i);
@@ -342,8 +342,8 @@ TEST_F(PrintCommandsTest, EachCommandsOutputMarksAndMessages)
                 EXPECT_EQ(markedRows(w), c.after == Kept ? marked : QList<int>{});
                 expectMessages(c.messages);
                 if (asksName) {
-                    const ui::DialogRecord& d = testsupport::messages().front();
-                    EXPECT_EQ(d.kind, ui::DialogRecord::Kind::SaveFile);
+                    const platform::dialogs::DialogRecord& d = testsupport::messages().front();
+                    EXPECT_EQ(d.kind, platform::dialogs::DialogRecord::Kind::SaveFile);
                     EXPECT_EQ(d.title, QStringLiteral("Create PDF"));
                     EXPECT_EQ(d.filter, QStringLiteral("Adobe PDF (*.PDF) |*.PDF"));
                     EXPECT_EQ(d.defaultText, w.lstfolders->Path());
@@ -452,7 +452,7 @@ TEST_F(PrintCommandsTest, AfterAnyPdfCommandTheNextPrintGoesToThePrinter)
         testsupport::answerPath(sub + QStringLiteral("/x.PDF"));
         programProgress().onPump = [sub] { QDir(sub).removeRecursively(); };
     };
-    const Msg PdfFailed{1572, 0, ui::vbCritical};
+    const Msg PdfFailed{1572, 0, platform::dialogs::vbCritical};
     for (const Case& c : {Case{"written", PDFTSE, nothing, {Completed}}, Case{"written", Toolbar7, nothing, {Completed}},
                           Case{"aborted", PDFAll, abort, {}}, Case{"cancelled", Toolbar7, cancel, {InvalidFile}},
                           Case{"failed", PDFAll, removeFolder, {PdfFailed}}}) {

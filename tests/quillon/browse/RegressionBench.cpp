@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
     fitOf1000Events();
-    ui::ScriptedDialogs* dialogs = nullptr;
+    platform::dialogs::ScriptedDialogs* dialogs = nullptr;
     KRPPresentVX300& w = showBenchBrowser(dialogs);
     regressionScreenOf25Events(w);
     ui::Forms::unloadAll();

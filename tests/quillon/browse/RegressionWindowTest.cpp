@@ -83,7 +83,7 @@ TEST_F(RegressionScreens, SwitchBetweenTheScreens)
         {"chart after the regression", [&] { w.Show_ALT_Screen("BOM"); }, Screen::Chart},
         {"a failing fit ends in the grid", [&] {
              fill(w, 2);
-             testsupport::answerButton(ui::vbOK);
+             testsupport::answerButton(platform::dialogs::vbOK);
              w.Show_ALT_Screen("RGR");
          }, Screen::Grid},
     };
@@ -271,7 +271,7 @@ TEST_F(RegressionScreens, StoresAndRetrievesFiles)
     // Replacing asks first; No keeps the file.
     fill(w, 2);
     testsupport::answerPath(file + ".rgr");
-    testsupport::answerButton(ui::vbNo);
+    testsupport::answerButton(platform::dialogs::vbNo);
     w.RegrFuncs_Click(2);
     EXPECT_EQ(chart::readRgrFile(file + ".rgr")->rows.size(), 3u);
     EXPECT_TRUE(testsupport::messages().back().text.contains("already exists"));
@@ -298,7 +298,7 @@ TEST_F(RegressionScreens, FaultyFilesLeaveTheGridAsItWas)
     putBytes("short.rgr", "\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\"\r\n\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\"\r\n");
 
     testsupport::answerPath(path("short.rgr"));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.RegrFuncs_Click(3);
     EXPECT_EQ(testsupport::messages().back().text,
               "Line 2 of the regression file " + path("short.rgr") + " does not hold eight fields. Nothing was loaded.");
@@ -306,13 +306,13 @@ TEST_F(RegressionScreens, FaultyFilesLeaveTheGridAsItWas)
     EXPECT_EQ(w.RGrid->TextMatrix(1, 4), Example[0][3]);
 
     testsupport::answerPath(path("missing.rgr"));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.RegrFuncs_Click(3);
     EXPECT_EQ(testsupport::messages().back().text, "The regression file could not be read: " + path("missing.rgr"));
     EXPECT_EQ(w.txtRNum->text(), "2");
 
     testsupport::answerPath(path("many.rgr"));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.RegrFuncs_Click(3);
     EXPECT_EQ(testsupport::messages().back().text, "The regression file holds 26 events: the first 25 were loaded.");
     EXPECT_EQ(w.txtRNum->text(), "25");

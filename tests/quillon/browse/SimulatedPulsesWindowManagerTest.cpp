@@ -9,11 +9,11 @@
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/EventGrid.h"
-#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
 
 #include "sim/SimEvents.h"
 #include "sim/SimSession.h"
-#include "tests/quillon/link/LinkWindowSim.h"
+#include "tests/quillon/comms/LinkWindowSim.h"
 #include "tests/support/DialogCheck.h"
 
 #include <QtTest/QTest>
@@ -44,10 +44,10 @@ protected:
         ASSERT_TRUE(sim.start());
         testsupport::pointLinkPortAtSimulator(QStringLiteral("Serial"));
         common::Settings_Cache.TDelay = QStringLiteral("5");
-        testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+        testsupport::answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
         browser.Toolbar1_ButtonClick(KRPPresentVX300::ContactButton);
         KRPPresentVX300Data& window = Forms::KRPPresentVX300Data();
-        testsupport::answerButton(ui::vbOK);  // the download log
+        testsupport::answerButton(platform::dialogs::vbOK);  // the download log
         window.DLAll_Click();
         ASSERT_TRUE(window.Unload());
         ASSERT_EQ(common::Event_List_Count, 5);

@@ -44,7 +44,7 @@ protected:
     void SetUp() override { common::setTableLanguage(Language::English); }
     void TearDown() override { common::setTableLanguage(Language::English); }
     static QString text(int n) { return common::LoadResString(n); }
-    static CommandMessage ok(const QString& t, const QString& title) { return {t, title, ui::vbOKOnly}; }
+    static CommandMessage ok(const QString& t, const QString& title) { return {t, title, platform::dialogs::vbOKOnly}; }
 };
 
 // After a listing the buttons that act on the event only ask to reselect it;
@@ -52,7 +52,7 @@ protected:
 TEST_F(ToolbarLogic, AfterAListingTheEventButtonsOnlyAskToReselectTheEvent)
 {
     const CommandMessage reselect{QStringLiteral("Please re-select the event you wish to view."),
-                                  QStringLiteral("Empty Data"), ui::vbInformation};
+                                  QStringLiteral("Empty Data"), platform::dialogs::vbInformation};
     const std::map<int, A> withoutEvent{{9, A::Sensitivity}, {10, A::Contact}, {13, A::Configuration}};
     for (int button = 1; button <= 15; ++button)
         for (const EventCase& e : Events) {

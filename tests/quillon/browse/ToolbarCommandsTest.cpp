@@ -79,14 +79,14 @@ protected:
     Seen run(KRPPresentVX300& w, const std::function<void()>& command, int okAnswers = 1)
     {
         testsupport::clearMessages();
-        for (int i = 0; i < okAnswers; ++i) testsupport::answerButton(ui::vbOK);
+        for (int i = 0; i < okAnswers; ++i) testsupport::answerButton(platform::dialogs::vbOK);
         command();
         Seen seen;
         for (ui::Form* f : ui::Forms::loaded())
             if (f != &w && f->Visible()) seen.windows.insert(f->objectName());
         seen.chart = !w.BOMPIC->isHidden();
         seen.regressionGrid = !w.RGrid->isHidden();
-        for (const ui::DialogRecord& r : testsupport::messages())
+        for (const platform::dialogs::DialogRecord& r : testsupport::messages())
             seen.messages.emplace_back(r.text, r.title);
         // The next command starts from a bare browser; answers nobody took are dropped.
         for (ui::Form* f : ui::Forms::loaded())
@@ -132,13 +132,13 @@ TEST_F(ToolbarCommands, AfterAListingEveryButtonOnlyAsksToReselectTheEvent)
         if (browse::toolbarActsWithoutEvent(i)) continue;  // their own tests
         common::Summary_Only = QStringLiteral("Yes");
         testsupport::clearMessages();
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         w.Toolbar1Button(i)->trigger();
         ASSERT_EQ(testsupport::messages().size(), 1u) << i;
-        const ui::DialogRecord& m = testsupport::messages().front();
+        const platform::dialogs::DialogRecord& m = testsupport::messages().front();
         EXPECT_EQ(m.text, QStringLiteral("Please re-select the event you wish to view.")) << i;
         EXPECT_EQ(m.title, QStringLiteral("Empty Data")) << i;
-        EXPECT_EQ(m.style, ui::vbOKOnly | ui::vbInformation) << i;
+        EXPECT_EQ(m.style, platform::dialogs::vbOKOnly | platform::dialogs::vbInformation) << i;
         EXPECT_EQ(common::Summary_Only, QStringLiteral("Yes")) << i;  // nothing was read
     }
     for (ui::Form* f : ui::Forms::loaded())
@@ -187,7 +187,7 @@ TEST_F(ToolbarCommands, EachButtonOnEachKindOfEvent)
         // The settings window opens and the chart area closes, whichever view
         // showed: the traces are back.
         for (const char* view : {"", "BOM", "RGR", "RGRID"}) {
-            testsupport::answerButton(ui::vbOK);  // a regression of no events says so
+            testsupport::answerButton(platform::dialogs::vbOK);  // a regression of no events says so
             if (*view) w.Show_ALT_Screen(QString::fromLatin1(view));
             s = button(w, 13, 0);
             EXPECT_EQ(s.windows, std::set<QString>{QStringLiteral("KRPCONFIG")}) << view;
@@ -331,15 +331,15 @@ TEST_F(NewFolder, YesCreatesTheFolderAndBrowsesIt)
     putThreeKinds();
     KRPPresentVX300& w = open();
     const QString made = path(QStringLiteral("Quarry 7"));
-    create(w, QStringLiteral("Quarry 7"), {ui::vbYes});
+    create(w, QStringLiteral("Quarry 7"), {platform::dialogs::vbYes});
     ASSERT_EQ(testsupport::messages().size(), 2u);
-    const ui::DialogRecord& ask = testsupport::messages()[0];
-    EXPECT_EQ(ask.kind, ui::DialogRecord::Kind::InputBox);
+    const platform::dialogs::DialogRecord& ask = testsupport::messages()[0];
+    EXPECT_EQ(ask.kind, platform::dialogs::DialogRecord::Kind::InputBox);
     EXPECT_EQ(ask.text, LoadResString(1341));
-    const ui::DialogRecord& confirm = testsupport::messages()[1];
+    const platform::dialogs::DialogRecord& confirm = testsupport::messages()[1];
     EXPECT_EQ(confirm.text, LoadResString(1342) + QLatin1Char(' ') + made + QLatin1Char('?'));
     EXPECT_EQ(confirm.title, LoadResString(1224));
-    EXPECT_EQ(confirm.style, ui::vbYesNo);
+    EXPECT_EQ(confirm.style, platform::dialogs::vbYesNo);
     EXPECT_TRUE(QFileInfo(made).isDir());
     EXPECT_EQ(w.lstfolders->Path(), made);
     EXPECT_EQ(w.lstfiles->Path(), made);
@@ -350,7 +350,7 @@ TEST_F(NewFolder, AtTheRootTheNameFollowsOneSeparator)
 {
     KRPPresentVX300& w = open();
     ASSERT_TRUE(w.moveListsTo(QStringLiteral("/")));
-    create(w, QStringLiteral("NewFolder"), {ui::vbNo});
+    create(w, QStringLiteral("NewFolder"), {platform::dialogs::vbNo});
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1342) + QStringLiteral(" /NewFolder?"));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/NewFolder")));
@@ -366,10 +366,10 @@ TEST_F(NewFolder, NoCancelAndRefusedNamesChangeNothing)
 
     testsupport::answerCancel();
     w.PDCD->trigger();
-    create(w, QStringLiteral("Later"), {ui::vbNo});
+    create(w, QStringLiteral("Later"), {platform::dialogs::vbNo});
     for (const char* bad : {"../Escaped", "sub/x", "sub\\x", ".hidden", "..", "tab\there"}) {
         testsupport::clearMessages();
-        create(w, QString::fromLatin1(bad), {ui::vbOK});
+        create(w, QString::fromLatin1(bad), {platform::dialogs::vbOK});
         ASSERT_EQ(testsupport::messages().size(), 2u) << bad;
         EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1285)) << bad;
         EXPECT_EQ(testsupport::messages()[1].title, LoadResString(1263)) << bad;
@@ -390,9 +390,9 @@ TEST_F(NewFolder, AFolderThatExistsOrCannotBeMadeIsReportedAndTheBrowsedFolderSt
     putBytes(QStringLiteral("Plain"), "x");
     for (const char* name : {"Old", "Plain"}) {
         testsupport::clearMessages();
-        create(w, QString::fromLatin1(name), {ui::vbYes, ui::vbOK});
+        create(w, QString::fromLatin1(name), {platform::dialogs::vbYes, platform::dialogs::vbOK});
         ASSERT_EQ(testsupport::messages().size(), 3u) << name;
-        const ui::DialogRecord& report = testsupport::messages()[2];
+        const platform::dialogs::DialogRecord& report = testsupport::messages()[2];
         EXPECT_EQ(report.text, common::tableText(common::Language::German, 1513) + QLatin1Char(' ') +
                                    path(QString::fromLatin1(name)))
             << name;

@@ -23,7 +23,7 @@
 namespace {
 
 using namespace instrument;
-namespace fld = instrumentcfg::field;
+namespace fld = instrument::cfg::field;
 
 struct Read {
     ConfigFields fields;

@@ -7,7 +7,7 @@
 #include "quillon/instrument/KRPQNConfig.h"
 
 #include "quillon/instrument/ProfileStore.h"
-#include "quillon/link/KRPDialog.h"
+#include "quillon/comms/KRPDialog.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -19,8 +19,8 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/instrument/ConfigWindowSim.h"
-#include "tests/quillon/link/AddressBookCallSim.h"
-#include "tests/quillon/link/LinkWindowSim.h"
+#include "tests/quillon/comms/AddressBookCallSim.h"
+#include "tests/quillon/comms/LinkWindowSim.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -184,7 +184,7 @@ TEST_F(MonitorE2E, AHaltNeverAnsweredTakesTheWindowOfflineAfter45Seconds)
 {
     start(vxsim::Model::VX300, [](vxsim::Instrument& in) { in.config.haltAnswerFromCycle = 0; });
     KRPQNConfig& w = open();
-    testsupport::answerButton(ui::vbOK);  // "Communications failed!"
+    testsupport::answerButton(platform::dialogs::vbOK);  // "Communications failed!"
     w.cmdSS->click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1302));
@@ -214,7 +214,7 @@ TEST_F(MonitorE2E, AFailedStartAsksToTryAgainAndTheNextClickStartsAgain)
         common::setTableLanguage(language);
         KRPQNConfig& w = open();
         ASSERT_EQ(w.sys[2]->text(), LoadResString(1255));
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         w.cmdSS->click();
         ASSERT_EQ(testsupport::messages().size(), 1u);
         EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1262));
@@ -244,7 +244,7 @@ TEST_F(MonitorE2E, AStartWithUnsavedEditsAsksAndNoStartsWithoutWriting)
     start(vxsim::Model::VX300, idle);
     KRPQNConfig& w = open();
     w.txtChanges->setText(QStringLiteral("CHANGED"));
-    testsupport::answerButton(ui::vbNo);
+    testsupport::answerButton(platform::dialogs::vbNo);
     w.cmdSS->click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1259));
@@ -261,7 +261,7 @@ TEST_F(MonitorE2E, AStartWithUnsavedEditsWritesFirstOnYes)
     w.Text4->setText(QStringLiteral("North Pit"));
     w.txtChanges->setText(QStringLiteral("CHANGED"));
     // Write first, the write's confirmation and its verdict.
-    for (int answer : {ui::vbYes, ui::vbYes, ui::vbOK}) testsupport::answerButton(answer);
+    for (int answer : {platform::dialogs::vbYes, platform::dialogs::vbYes, platform::dialogs::vbOK}) testsupport::answerButton(answer);
     w.cmdSS->click();
     EXPECT_EQ(testsupport::messages().back().text, LoadResString(1287));
     const std::string wire = raw();
@@ -278,7 +278,7 @@ TEST_F(MonitorE2E, ClosingADirectLinkAsksAboutEditsThenEndsTheCall)
     start(vxsim::Model::VX300);  // sampling: no start is offered
     KRPQNConfig& w = open();
     w.txtChanges->setText(QStringLiteral("CHANGED"));
-    testsupport::answerButton(ui::vbNo);
+    testsupport::answerButton(platform::dialogs::vbNo);
     w.Unload();
     sim->settle();  // the simulator has read what the unload wrote
     ASSERT_EQ(testsupport::messages().size(), 1u);
@@ -292,8 +292,8 @@ TEST_F(MonitorE2E, ClosingADirectLinkAsksAboutEditsThenEndsTheCall)
 
 TEST_F(MonitorE2E, ClosingOnAnIdleInstrumentOffersTheStart)
 {
-    for (const int answer : {ui::vbNo, ui::vbYes}) {
-        SCOPED_TRACE(answer == ui::vbYes ? "Yes" : "No");
+    for (const int answer : {platform::dialogs::vbNo, platform::dialogs::vbYes}) {
+        SCOPED_TRACE(answer == platform::dialogs::vbYes ? "Yes" : "No");
         start(vxsim::Model::VX400, idle);
         KRPQNConfig& w = open();
         testsupport::answerButton(answer);
@@ -303,9 +303,9 @@ TEST_F(MonitorE2E, ClosingOnAnIdleInstrumentOffersTheStart)
         ASSERT_EQ(testsupport::messages().size(), before + 1);
         EXPECT_EQ(testsupport::messages().back().text, LoadResString(1253));
         EXPECT_EQ(testsupport::messages().back().title, LoadResString(1257));
-        EXPECT_EQ(linesOf("GMN").size(), answer == ui::vbYes ? 1u : 0u);
+        EXPECT_EQ(linesOf("GMN").size(), answer == platform::dialogs::vbYes ? 1u : 0u);
         const std::string wire = raw();
-        if (answer == ui::vbYes) {
+        if (answer == platform::dialogs::vbYes) {
             EXPECT_LT(wire.find("GMNx"), wire.find("MRS0000"));
         }
         EXPECT_NE(wire.find("MRS0000"), std::string::npos);
@@ -336,7 +336,7 @@ TEST_F(MonitorE2E, ClosingWithEditsWritesThemOnYes)
     w.txtChanges->setText(QStringLiteral("CHANGED"));
     // Write them, the write's confirmation and verdict; the instrument, halted
     // by the write, is left idle.
-    for (int answer : {ui::vbYes, ui::vbYes, ui::vbOK, ui::vbNo}) testsupport::answerButton(answer);
+    for (int answer : {platform::dialogs::vbYes, platform::dialogs::vbYes, platform::dialogs::vbOK, platform::dialogs::vbNo}) testsupport::answerButton(answer);
     w.Unload();
     sim->settle();  // the simulator has read what the unload wrote
     const std::string wire = raw();
@@ -358,7 +358,7 @@ protected:
         KRPQNConfig& w = Forms::KRPQNConfig();
         w.Show();
         KRPAddressBook& book = dialRow(QStringLiteral("RC"));
-        testsupport::answerButton(ui::vbYes);
+        testsupport::answerButton(platform::dialogs::vbYes);
         testsupport::answerText(QStringLiteral("7319"));
         sim->during([this] { return plays() >= 1; }, [&w] { callsim::movePointerOver(w); });
         book.Dial_Graph();
@@ -437,7 +437,7 @@ TEST_F(MonitorE2E, ARefusedBuildWritesNoFileAndKeepsAnExistingProfile)
     w.cmbFields[3]->setEditText(QStringLiteral("abc"));  // a bar interval that is no number
     testsupport::expectUnexpected(true);                  // the refusal's own message
     testsupport::answerText(QStringLiteral("pit"));
-    testsupport::answerButton(ui::vbYes);  // "Overwrite existing profile?"
+    testsupport::answerButton(platform::dialogs::vbYes);  // "Overwrite existing profile?"
     w.cmdSaveProfile->click();
     ASSERT_FALSE(testsupport::messages().empty());
     EXPECT_EQ(testsupport::messages().back().text, instrument::ProfileNotSaved);

@@ -189,7 +189,7 @@ TEST_F(ProfilePrompt, AnEmptyOrCancelledNameStopsAndABadNameWritesNothing)
         SCOPED_TRACE(bad);
         testsupport::clearMessages();
         testsupport::answerText(QString::fromLatin1(bad));
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         w.cmdSaveProfile_Click();
         ASSERT_EQ(testsupport::messages().size(), 2u);
         EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1285));
@@ -209,7 +209,7 @@ TEST_F(ProfilePrompt, AnExistingNameInAnyCaseAsksAndNoKeepsItsFiles)
     KRPQNConfig& w = Forms::KRPQNConfig();
     w.Load();
     testsupport::answerText(QStringLiteral("QUARRY"));
-    testsupport::answerButton(ui::vbNo);
+    testsupport::answerButton(platform::dialogs::vbNo);
     w.cmdSaveProfile_Click();
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[1].text, "Overwrite existing profile?");

@@ -10,7 +10,7 @@
 // A benchmark, run by hand: build/bin/config_read_bench [--runs=N]
 
 #include "quillon/instrument/KRPQNConfig.h"
-#include "quillon/link/KRPDialog.h"
+#include "quillon/comms/KRPDialog.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -83,7 +83,7 @@ Need needOf(const std::vector<CountingInstrument::Exchange> &exchanges, double b
     return n;
 }
 
-bool run(ui::ScriptedDialogs &dialogs)
+bool run(platform::dialogs::ScriptedDialogs &dialogs)
 {
     auto device = std::make_unique<CountingInstrument>();
     CountingInstrument *instrument = device.get();
@@ -105,7 +105,7 @@ bool run(ui::ScriptedDialogs &dialogs)
     common::Abort_Flag = QStringLiteral("No");
 
     const auto outBase = serial::CommPort::processBytesOut(), inBase = serial::CommPort::processBytesIn();
-    dialogs.answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+    dialogs.answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
     QElapsedTimer t;
     t.start();
     KRPQNConfig &w = Forms::KRPQNConfig();
@@ -146,9 +146,9 @@ int main(int argc, char **argv)
     qputenv("QUILLON_ROOT", sandbox.path().toUtf8());
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    auto owned = std::make_unique<ui::ScriptedDialogs>();
-    ui::ScriptedDialogs &dialogs = *owned;
-    ui::setDialogs(std::move(owned));
+    auto owned = std::make_unique<platform::dialogs::ScriptedDialogs>();
+    platform::dialogs::ScriptedDialogs &dialogs = *owned;
+    platform::dialogs::setDialogs(std::move(owned));
     QDir().mkpath(platform::fs::Paths::workFolder());
     QDir().mkpath(platform::fs::Paths::programFolder());
     for (int r = 0; r < runs; ++r)

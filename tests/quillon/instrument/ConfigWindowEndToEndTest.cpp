@@ -7,8 +7,8 @@
 
 #include "quillon/instrument/InstrumentFields.h"
 #include "quillon/instrument/ProfileStore.h"
-#include "quillon/link/KRPDialog.h"
-#include "quillon/link/KRPPresentVX300Data.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
 
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
@@ -26,8 +26,8 @@
 #include "support/TextFit.h"
 #include "tests/quillon/instrument/ConfigWindowSim.h"
 #include "tests/quillon/instrument/RecordWriter.h"
-#include "tests/quillon/link/AddressBookCallSim.h"
-#include "tests/quillon/link/LinkWindowSim.h"
+#include "tests/quillon/comms/AddressBookCallSim.h"
+#include "tests/quillon/comms/LinkWindowSim.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -56,7 +56,7 @@ void expectEveryPageFits(KRPQNConfig& w)
 {
     for (int page = 0; page < w.TabStrip1->count(); ++page) {
         w.TabStrip1->setCurrentIndex(page);
-        vb::DoEvents();
+        ui::DoEvents();
         const auto cuts = testsupport::textCuts(w);
         EXPECT_TRUE(cuts.empty()) << "page " << page << ":\n" << testsupport::describe(cuts).toStdString();
     }
@@ -66,7 +66,7 @@ void expectEveryPageFits(KRPQNConfig& w)
 using common::LoadResString;
 using platform::fs::Paths;
 using vxsim::FaultKind;
-namespace f = instrumentcfg::field;
+namespace f = instrument::cfg::field;
 
 class ConfigE2E : public configsim::ConfigWindowSim {};
 
@@ -116,10 +116,10 @@ TEST_F(ConfigE2E, TheDownloadWindowsConfigurationButtonOpensAWindowThatReads)
     EXPECT_FALSE(d.Command2->icon().isNull());
     EXPECT_TRUE(d.Command2->text().isEmpty());
     ui::setBackColor(d.text5, ui::vbYellow);
-    testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+    testsupport::answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
     d.Show();
     ASSERT_EQ(ui::backColor(d.text5), ui::vbGreen);
-    testsupport::answerButton(ui::vbOK);  // the same, for the configuration window's own connection
+    testsupport::answerButton(platform::dialogs::vbOK);  // the same, for the configuration window's own connection
     d.Command2->click();
     KRPQNConfig& w = Forms::KRPQNConfig();
     EXPECT_FALSE(d.isVisible());
@@ -277,7 +277,7 @@ TEST_F(ConfigE2E, AWrongCrcIsAskedAgainAndTheThirdFailureEndsTheRead)
     // Three times: the message, the commands disabled, the count stays on white.
     start();
     fault(FaultKind::WrongCrc, "DCM", -1);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     KRPQNConfig& failed = open();
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[1].text, "CRC failure retrieving remote configuration.");
@@ -297,7 +297,7 @@ TEST_F(ConfigE2E, TheModemRecordFailingLeavesTheMainFieldsAndHidesTheTabs)
         SCOPED_TRACE(kind == FaultKind::NoHeader ? "no header" : "line dropped mid-reply");
         start(vxsim::Model::VX400, vxsim::Form::Hex);
         fault(kind, "DMM", -1, 30);
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         KRPQNConfig& w = open();
         EXPECT_EQ(w.sys[0]->text(), "Waveform") << "the main record stays decoded";
         EXPECT_EQ(w.sys[7]->text(), "14");
@@ -346,7 +346,7 @@ TEST_F(ConfigE2E, ASilentInstrumentTimesOutCleanly)
     start();
     common::Settings_Cache.TDelay = QStringLiteral("1");  // shorter than the 2 s silence allowance
     fault(FaultKind::Silence, "DCM", -1);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     KRPQNConfig& w = open();
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1302));
@@ -378,7 +378,7 @@ TEST_F(ConfigE2E, FirmwareZeroIsAcceptedUncheckedAndReadsNoFurtherRecord)
 TEST_F(ConfigE2E, AFailedUnlockIsReportedAndNothingIsRead)
 {
     start(vxsim::Model::VX300, vxsim::Form::Binary, [](vxsim::Instrument& in) { in.config.unlockCode = "1111"; });
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     KRPQNConfig& w = open();
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1171) + ": " + LoadResString(1211));
@@ -413,7 +413,7 @@ TEST_F(ConfigE2E, TheCarrierComingUpOnACableReadsTheInstrument)
     KRPDialog& dlg = Forms::KRPDialog();
     ASSERT_TRUE(dlg.VXInstrument->portOpen());
     EXPECT_EQ(requestsOf("UNL"), 0);
-    testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+    testsupport::answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
     lines->carrier = true;
     double settleSeconds = 3;
     w.DelayTimer(settleSeconds);
@@ -448,7 +448,7 @@ TEST_F(ConfigE2E, TheCarrierLostInTheMiddleOfAReadAsksNothingMore)
         start(vxsim::Model::VX400, vxsim::Form::Hex, {}, true);
         fault(FaultKind::Pieces, c.record, 1, 0, 4, 1);  // four pieces, 1 s apart
         sim->during([this, &c] { return requestsOf(c.record) == 1; }, [this] { lines->carrier = false; });
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         KRPQNConfig& w = open();
         EXPECT_EQ(messageTexts(),
                   (std::vector<QString>{LoadResString(1167), "CRC failure retrieving remote configuration."}));
@@ -626,7 +626,7 @@ TEST_F(ConfigE2E, ADamagedProfileChangesNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t shown = testsupport::messages().size();
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         ASSERT_GE(row(c.name), 0);
         w.List1->setCurrentRow(row(c.name));
         w.List1_Click();
@@ -648,7 +648,7 @@ TEST_F(ConfigE2E, RestartSendsItsCommandClosesThePortAndTheWindow)
 {
     start();
     KRPQNConfig& w = open();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.Command2_Click();
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1274));
@@ -661,7 +661,7 @@ TEST_F(ConfigE2E, RestartSendsItsCommandClosesThePortAndTheWindow)
     // With the port closed: nothing is sent.
     KRPQNConfig& again = Forms::KRPQNConfig();
     again.Show();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     again.Command2_Click();
     EXPECT_EQ(testsupport::messages().back().text, LoadResString(1276));
     EXPECT_EQ(testsupport::messages().back().title, LoadResString(1263));
@@ -676,8 +676,8 @@ TEST_F(ConfigE2E, EraseAsksThreeTimesAndAnyNoSendsNothing)
     const std::size_t sentBefore = raw().size();
     for (int no = 0; no < 3; ++no) {
         SCOPED_TRACE(no);
-        for (int yes = 0; yes < no; ++yes) testsupport::answerButton(ui::vbYes);
-        testsupport::answerButton(ui::vbNo);
+        for (int yes = 0; yes < no; ++yes) testsupport::answerButton(platform::dialogs::vbYes);
+        testsupport::answerButton(platform::dialogs::vbNo);
         const std::size_t shown = testsupport::messages().size();
         w.Command3_Click();
         EXPECT_EQ(testsupport::messages().size(), shown + std::size_t(no) + 1);
@@ -727,8 +727,8 @@ TEST_F(ConfigE2E, EraseWaitsForTheInstrumentsConfirmation)
             EXPECT_FALSE(cw.Command1->isEnabled());
             EXPECT_FALSE(cw.TabStrip1->isVisible());
         });
-        for (int i = 0; i < 3; ++i) testsupport::answerButton(ui::vbYes);
-        testsupport::answerButton(ui::vbOK);
+        for (int i = 0; i < 3; ++i) testsupport::answerButton(platform::dialogs::vbYes);
+        testsupport::answerButton(platform::dialogs::vbOK);
         const qint64 began = sim->clock.steadyMs();
         w.Command3_Click();
         const auto& m = testsupport::messages();
@@ -767,7 +767,7 @@ TEST_F(ConfigE2E, TypedLevelsAreCheckedConvertedAndSteppedOneCount)
     w.txtEST_GotFocus(1);
     EXPECT_EQ(w.txtEST[1]->text(), "");
     w.txtEST[1]->setText("-1");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.txtEST_Validate(1, cancel);
     EXPECT_TRUE(cancel);
     EXPECT_EQ(testsupport::messages().back().text, shown("Please enter a PPV value within 0 and 5.12") + ".");
@@ -790,7 +790,7 @@ TEST_F(ConfigE2E, TypedLevelsAreCheckedConvertedAndSteppedOneCount)
     // An air level out of range: the previous text comes back.
     w.txtEAT_GotFocus(1);
     w.txtEAT[1]->setText("91");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.txtEAT_Validate(1, cancel);
     EXPECT_TRUE(cancel);
     EXPECT_EQ(testsupport::messages().back().text, "Please enter a dBL value within 92 and 148.");
@@ -829,7 +829,7 @@ TEST_F(ConfigE2E, ClosingTheWindowDuringAReadOrAnEraseEndsTheWait)
           [](vxsim::Instrument& in) { in.config.eraseAnswer = vxsim::EraseAnswer::Nothing; });
     KRPQNConfig& w = open();
     sim->during([this] { return requestsOf("EEM") == 1; }, [] { callsim::closeByUser(Forms::KRPQNConfig()); });
-    for (int i = 0; i < 3; ++i) testsupport::answerButton(ui::vbYes);
+    for (int i = 0; i < 3; ++i) testsupport::answerButton(platform::dialogs::vbYes);
     const qint64 began = sim->clock.steadyMs();
     w.Command3_Click();
     QCoreApplication::processEvents();
@@ -850,7 +850,7 @@ TEST_F(ConfigWindowCall, ARemoteConfigurationCallReadsTheInstrument)
     });
     KRPQNConfig& w = Forms::KRPQNConfig();
     KRPAddressBook& book = dialRow(QStringLiteral("RC"));
-    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(platform::dialogs::vbYes);
     testsupport::answerText(QStringLiteral("7319"));
     sim->during([this] { return plays() >= 1; }, [] { Forms::KRPQNConfig().MouseMove(); });
     book.Dial_Graph();

@@ -15,7 +15,7 @@
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
-#include "tests/quillon/link/LinkWindowSim.h"
+#include "tests/quillon/comms/LinkWindowSim.h"
 
 #include <QDir>
 
@@ -91,7 +91,7 @@ protected:
     {
         KRPQNConfig& w = Forms::KRPQNConfig();
         ui::setBackColor(w.text5, ui::vbYellow);
-        testsupport::answerButton(ui::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+        testsupport::answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
         w.Show();
         return w;
     }

@@ -7,7 +7,7 @@
 #include "quillon/instrument/KRPQNConfig.h"
 
 #include "quillon/instrument/InstrumentFields.h"
-#include "quillon/link/KRPDialog.h"
+#include "quillon/comms/KRPDialog.h"
 
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
@@ -243,11 +243,11 @@ TEST_F(ConfigWindow, AHeldStepButtonRepeatsEvery300MsAndTheReleaseStepsOnceMore)
 {
     KRPQNConfig& w = shown();
     w.TabStrip1->setCurrentIndex(1);
-    w.txtChanges->setText(instrumentcfg::Unedited);
+    w.txtChanges->setText(instrument::cfg::Unedited);
     QComboBox* scale = w.cmbFields[35];
     ASSERT_EQ(scale->currentIndex(), -1);
     QTest::mousePress(w.add1[35], Qt::LeftButton);
-    EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed);
+    EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed);
     EXPECT_EQ(w.FormDex->text(), "35");
     EXPECT_EQ(w.ButtCounter->text(), "1");
     ui::VbTimer::advanceAll(1000);
@@ -302,28 +302,28 @@ TEST_F(ConfigWindow, OnlyAMousePressOnAnOptionMarksAChange)
     KRPQNConfig& w = shown();
     w.TabStrip1->setCurrentIndex(4);
     w.Option1[0]->setChecked(true);
-    w.txtChanges->setText(instrumentcfg::Unedited);
+    w.txtChanges->setText(instrument::cfg::Unedited);
     // The keyboard moves the choice but marks nothing; so does code.
     w.Option1[0]->setFocus();
     QTest::keyClick(w.Option1[0], Qt::Key_Right);
     w.Option3[1]->setChecked(true);
-    EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Unedited);
+    EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Unedited);
     // The flash wrapping option and the air unit mark nothing, even by mouse.
     w.TabStrip1->setCurrentIndex(5);
     QTest::mouseClick(w.FlashOnOff[1], Qt::LeftButton);
     w.TabStrip1->setCurrentIndex(1);
     QTest::mouseClick(w.optmb, Qt::LeftButton);
-    EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Unedited);
+    EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Unedited);
     // A press on the option already chosen does.
     w.TabStrip1->setCurrentIndex(4);
     QTest::mouseClick(w.Option3[1], Qt::LeftButton);
-    EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed);
+    EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed);
     EXPECT_EQ(w.txtActive->text(), "Modified");
     // The sensitivity options mark and set the range.
-    w.txtChanges->setText(instrumentcfg::Unedited);
+    w.txtChanges->setText(instrument::cfg::Unedited);
     w.TabStrip1->setCurrentIndex(1);
     QTest::mouseClick(w.optSAMP[1], Qt::LeftButton);
-    EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed);
+    EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed);
     EXPECT_EQ(common::Event_Header.Gain_Setting, 2);
 }
 
@@ -331,18 +331,18 @@ TEST_F(ConfigWindow, KeysInTheTextBoxesMarkAndEnterInTheNotesLeavesTwoSpaces)
 {
     KRPQNConfig& w = shown();
     w.TabStrip1->setCurrentIndex(1);
-    w.txtChanges->setText(instrumentcfg::Unedited);
+    w.txtChanges->setText(instrument::cfg::Unedited);
     w.Text1->setFocus();
     QTest::keyClick(w.Text1, Qt::Key_Shift);
-    EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed);
+    EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed);
     QTest::keyClicks(w.Text1, "ab");
     QTest::keyClick(w.Text1, Qt::Key_Return);
     QTest::keyClicks(w.Text1, "cd");
     EXPECT_EQ(w.Text1->toPlainText(), "ab  cd");
     for (QWidget* box : std::initializer_list<QWidget*>{w.Text2, w.Text4, w.Text7[2], w.ModemUnlock}) {
-        w.txtChanges->setText(instrumentcfg::Unedited);
+        w.txtChanges->setText(instrument::cfg::Unedited);
         QTest::keyClick(box, Qt::Key_Left);
-        EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed) << box->objectName().toStdString();
+        EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed) << box->objectName().toStdString();
     }
     QTest::keyClicks(w.ModemUnlock, "12345");
     EXPECT_EQ(w.ModemUnlock->text(), "1234");
@@ -353,7 +353,7 @@ TEST_F(ConfigWindow, ListFieldFocusTracksChangesAndTheDateIsMendedOnLeaving)
 {
     KRPQNConfig& w = shown();
     w.TabStrip1->setCurrentIndex(3);
-    w.txtChanges->setText(instrumentcfg::Unedited);
+    w.txtChanges->setText(instrument::cfg::Unedited);
     choose(w.cmbFields[18], "24");
     focus(w.cmbFields[18], QEvent::FocusIn);
     EXPECT_EQ(w.txtChanges->text(), "24");
@@ -367,13 +367,13 @@ TEST_F(ConfigWindow, ListFieldFocusTracksChangesAndTheDateIsMendedOnLeaving)
     focus(w.cmbFields[29], QEvent::FocusIn);
     focus(w.cmbFields[29], QEvent::FocusOut);
     EXPECT_EQ(w.cmbFields[29]->currentText(), "29");
-    EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed);
+    EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed);
     // Leaving a clock field sets the clock mark, changed or not.
-    w.txtChanges->setText(instrumentcfg::Unedited);
-    w.txtChangeDT->setText(instrumentcfg::Unedited);
+    w.txtChanges->setText(instrument::cfg::Unedited);
+    w.txtChangeDT->setText(instrument::cfg::Unedited);
     focus(w.cmbFields[51], QEvent::FocusIn);
     focus(w.cmbFields[51], QEvent::FocusOut);
-    EXPECT_EQ(w.txtChangeDT->text(), instrumentcfg::Changed);
+    EXPECT_EQ(w.txtChangeDT->text(), instrument::cfg::Changed);
     EXPECT_EQ(w.txtChanges->text(), "");
 }
 
@@ -409,7 +409,7 @@ TEST_F(ConfigWindow, TheReplyTimeOutPutsTheWindowOffline)
     w.Timer1->setEnabled(false);
     w.Timer1->setInterval(5000);
     w.Timer1->setEnabled(true);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     ui::VbTimer::advanceAll(5000);
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1302));
@@ -465,7 +465,7 @@ TEST_F(ConfigWindow, ActivationWaitsTwoSecondsAndAPortThatWillNotOpenTurnsTheSta
     KRPQNConfig& w = Forms::KRPQNConfig();
     ui::setBackColor(w.text5, ui::vbYellow);
     const qint64 before = clock.steadyMs();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.Show();
     EXPECT_GE(clock.steadyMs() - before, 2000);
     ASSERT_EQ(testsupport::messages().size(), 1u);

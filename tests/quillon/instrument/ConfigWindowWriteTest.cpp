@@ -8,15 +8,15 @@
 
 #include "quillon/instrument/ConfigBuild.h"
 #include "quillon/instrument/InstrumentFields.h"
-#include "quillon/link/KRPAddressBook.h"
-#include "quillon/link/KRPDialog.h"
+#include "quillon/comms/KRPAddressBook.h"
+#include "quillon/comms/KRPDialog.h"
 
 #include "common/Helpers.h"
 #include "common/Texts.h"
 #include "platform/serial/CommPort.h"
 #include "platform/vb/Convert.h"
 #include "tests/quillon/instrument/ConfigWindowSim.h"
-#include "tests/quillon/link/AddressBookCallSim.h"
+#include "tests/quillon/comms/AddressBookCallSim.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -35,7 +35,7 @@ using common::LoadResString;
 using instrument::Field;
 using platform::fs::Paths;
 using vxsim::FaultKind;
-namespace f = instrumentcfg::field;
+namespace f = instrument::cfg::field;
 
 constexpr ui::ColorNumber Magenta = 0xFF00FF;
 
@@ -132,20 +132,20 @@ protected:
 
     // Presses the write button; the confirmation is answered, then every
     // message after it with OK.
-    void write(KRPQNConfig& w, int confirmation = ui::vbYes, int messagesAfter = 1)
+    void write(KRPQNConfig& w, int confirmation = platform::dialogs::vbYes, int messagesAfter = 1)
     {
         testsupport::answerButton(confirmation);
-        for (int i = 0; i < messagesAfter; ++i) testsupport::answerButton(ui::vbOK);
+        for (int i = 0; i < messagesAfter; ++i) testsupport::answerButton(platform::dialogs::vbOK);
         w.Command1->click();
     }
 
-    const ui::DialogRecord& lastMessage() { return testsupport::messages().back(); }
+    const platform::dialogs::DialogRecord& lastMessage() { return testsupport::messages().back(); }
 
     // An edit as the user makes one: the change mark is set.
     static void edit(KRPQNConfig& w, QLineEdit* box, const QString& text)
     {
         box->setText(text);
-        w.txtChanges->setText(instrumentcfg::Changed);
+        w.txtChanges->setText(instrument::cfg::Changed);
     }
 };
 
@@ -156,7 +156,7 @@ void expectTidyEnd(KRPQNConfig& w, const QString& mode)
     EXPECT_TRUE(w.Command1->isEnabled());
     EXPECT_EQ(w.sys[0]->text(), mode);
     EXPECT_EQ(ui::backColor(w.sys[0]), ui::vbWhite);
-    EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed) << "the edits are still to be written";
+    EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed) << "the edits are still to be written";
     EXPECT_FALSE(Forms::KRPDialog().isVisible());
 }
 
@@ -224,7 +224,7 @@ TEST_F(ConfigWriteE2E, ReadEditWriteAndReadAgain)
         const QString trigger = w.txtEST[1]->text();
         write(w);
         EXPECT_EQ(lastMessage().text, LoadResString(1287));
-        EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Unedited);
+        EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Unedited);
         w.Text4->clear();
         w.UnlockandConfig();
         EXPECT_EQ(w.Text4->text(), QStringLiteral("Carrière Sud"));
@@ -239,7 +239,7 @@ TEST_F(ConfigWriteE2E, WithoutALinkNothingIsSent)
     // A cable: the user is told to connect.
     KRPQNConfig& w = read();
     ui::setBackColor(w.text5, ui::vbRed);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.Command1->click();
     EXPECT_EQ(lastMessage().text,
               QStringLiteral("Your graph is not connected. Click OK then turn it on or re-connect it."));
@@ -269,7 +269,7 @@ TEST_F(ConfigWriteE2E, AnEditedClockIsWrittenAndShown)
     w.cmbFields[f::ClockHour]->setEditText(QStringLiteral("10"));
     w.cmbFields[f::ClockMinute]->setEditText(QStringLiteral("30"));
     w.cmbFields_LostFocus(f::ClockMinute);
-    ASSERT_EQ(w.txtChangeDT->text(), instrumentcfg::Changed);
+    ASSERT_EQ(w.txtChangeDT->text(), instrument::cfg::Changed);
     write(w);
     const vxsim::Stamp clock = instrument([](vxsim::Instrument& in) { return in.config.clock; });
     EXPECT_EQ(std::vector<int>({clock.year, clock.month, clock.day, clock.hour, clock.minute}),
@@ -278,8 +278,8 @@ TEST_F(ConfigWriteE2E, AnEditedClockIsWrittenAndShown)
     EXPECT_EQ(w.GraphDateSet->text(), QStringLiteral("3-5-2026"));
     EXPECT_TRUE(w.GraphTime->text().contains(QStringLiteral("2026"))) << w.GraphTime->text().toStdString();
     EXPECT_TRUE(w.GraphTime->text().contains(QStringLiteral("10:30"))) << w.GraphTime->text().toStdString();
-    EXPECT_EQ(w.txtChangeDT->text(), instrumentcfg::Unedited);
-    EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Unedited);
+    EXPECT_EQ(w.txtChangeDT->text(), instrument::cfg::Unedited);
+    EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Unedited);
 }
 
 // The instrument's answers: how many records went, what the user is told,
@@ -341,7 +341,7 @@ TEST_F(ConfigWriteE2E, TheInstrumentsAnswersAndTheirMessages)
         EXPECT_EQ(w.sys[0]->text(), QStringLiteral("Waveform"));
         EXPECT_EQ(ui::backColor(w.sys[0]), ui::vbWhite);
         EXPECT_EQ(w.sys[2]->text(), LoadResString(1255));
-        EXPECT_EQ(w.txtChanges->text(), c.taken ? instrumentcfg::Unedited : instrumentcfg::Changed);
+        EXPECT_EQ(w.txtChanges->text(), c.taken ? instrument::cfg::Unedited : instrument::cfg::Changed);
         EXPECT_TRUE(w.Command1->isEnabled());
         TearDown();
     }
@@ -383,7 +383,7 @@ TEST_F(ConfigWriteE2E, SilenceAbortAndADroppedLineEndTheWriteTidily)
                      [] { Forms::KRPDialog().Abort_Click(); });
         }
         const qint64 began = sim->clock.steadyMs();
-        write(w, ui::vbYes, c.timeOut ? 1 : 0);
+        write(w, platform::dialogs::vbYes, c.timeOut ? 1 : 0);
         if (c.timeOut) {
             EXPECT_EQ(lastMessage().text, LoadResString(1302));
             EXPECT_EQ(lastMessage().title, LoadResString(1079));
@@ -431,8 +431,8 @@ TEST_F(ConfigWriteE2E, ARefusedBuildSendsNothingAndBringsItsTabForward)
         SCOPED_TRACE(c.what);
         KRPQNConfig& w = read();
         c.edit(w);
-        w.txtChanges->setText(instrumentcfg::Changed);
-        testsupport::answerButton(ui::vbOK);
+        w.txtChanges->setText(instrument::cfg::Changed);
+        testsupport::answerButton(platform::dialogs::vbOK);
         w.Command1->click();
         EXPECT_EQ(lastMessage().text, c.message());
         EXPECT_EQ(lastMessage().title, LoadResString(c.title));
@@ -452,9 +452,9 @@ TEST_F(ConfigWriteE2E, TheBarGraphRateAndTheConfirmationAnsweredNo)
     KRPQNConfig& w = read();
     w.sys[0]->setText(QStringLiteral("BarGraph"));
     setField(w.cmbFields[f::SampleRate], QStringLiteral("512"));
-    w.txtChanges->setText(instrumentcfg::Changed);
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbNo);
+    w.txtChanges->setText(instrument::cfg::Changed);
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbNo);
     w.Command1->click();
     const auto& m = testsupport::messages();
     ASSERT_EQ(m.size(), 3u);
@@ -466,7 +466,7 @@ TEST_F(ConfigWriteE2E, TheBarGraphRateAndTheConfirmationAnsweredNo)
     EXPECT_TRUE(w.Command1->isEnabled());
     EXPECT_EQ(w.focusWidget(), w.cmdSS.data());
     EXPECT_EQ(w.sys[0]->text(), QStringLiteral("BarGraph"));
-    EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed) << "the edits are still to be written";
+    EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed) << "the edits are still to be written";
 }
 
 // A modem record the builder refuses: the main record went, the modem
@@ -500,7 +500,7 @@ TEST_F(ConfigWriteE2E, ARefusedModemRecordIsNotSent)
         if (c.recordChars) {
             EXPECT_EQ(w.Record_Text.size(), c.recordChars);
         }
-        EXPECT_EQ(w.txtChanges->text(), instrumentcfg::Changed);
+        EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed);
         EXPECT_TRUE(w.Command1->isEnabled());
         EXPECT_FALSE(Forms::KRPDialog().isVisible());
         TearDown();
@@ -517,7 +517,7 @@ TEST_F(ConfigWriteE2E, CorrectionsComeBackIntoTheBoxesAlsoAfterARefusal)
     w.Option2[0]->setChecked(true);
     setField(w.cmbFields[f::TimerFrequency], QStringLiteral("Daily"));
     setField(w.cmbFields[f::StopYear], QStringLiteral("2020"));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.Command1->click();
     EXPECT_EQ(lastMessage().text, LoadResString(1269));
     EXPECT_EQ(lastMessage().title, LoadResString(1270));
@@ -609,7 +609,7 @@ TEST_F(ConfigWriteE2E, TheWriteSpeaksTheUsersLanguage)
         ASSERT_NE(fr(n), common::tableText(common::Language::English, n)) << n;
     KRPQNConfig& w = read();
     w.DistField->setText(QStringLiteral("abc"));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.Command1->click();
     EXPECT_EQ(lastMessage().text, fr(1056) + QStringLiteral(": abc - ") + fr(1262));
     EXPECT_EQ(lastMessage().title, fr(1263));

@@ -46,7 +46,7 @@ constexpr int AnswerWaits = 6;  // the unlock, three reads, two records
 // The edits of a user: a trigger, an alarm level, a text and the clock.
 void editFourFields(KRPQNConfig& w)
 {
-    namespace f = instrumentcfg::field;
+    namespace f = instrument::cfg::field;
     w.txtEST_GotFocus(1);
     w.txtEST[1]->setText(QStringLiteral("0.05"));
     w.txtEST_LostFocus(1);
@@ -74,10 +74,10 @@ int main(int argc, char** argv)
     QDir().mkpath(platform::fs::Paths::programFolder());
 
     // The cable message, the confirmation, the verdict.
-    auto dialogs = std::make_unique<ui::ScriptedDialogs>();
-    ui::ScriptedDialogs& answers = *dialogs;
-    for (int answer : {ui::vbOK, ui::vbYes, ui::vbOK}) answers.answerButton(answer);
-    ui::setDialogs(std::move(dialogs));
+    auto dialogs = std::make_unique<platform::dialogs::ScriptedDialogs>();
+    platform::dialogs::ScriptedDialogs& answers = *dialogs;
+    for (int answer : {platform::dialogs::vbOK, platform::dialogs::vbYes, platform::dialogs::vbOK}) answers.answerButton(answer);
+    platform::dialogs::setDialogs(std::move(dialogs));
 
     vxsim::PtyServer server(nullptr, Baud);
     server.with([](vxsim::Instrument& in) {

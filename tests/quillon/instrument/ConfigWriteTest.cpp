@@ -33,7 +33,7 @@ namespace {
 
 using namespace instrument;
 using vxsim::FaultKind;
-namespace fld = instrumentcfg::field;
+namespace fld = instrument::cfg::field;
 
 class ConfigWrite : public configport::ConfigPortSim {
 protected:

@@ -44,7 +44,7 @@ inline instrument::ConfigFields fieldsOf(const instrument::MainRecord& m, const 
                                          const ReadContext& c)
 {
     using namespace instrument;
-    namespace fld = instrumentcfg::field;
+    namespace fld = instrument::cfg::field;
     const bool vx400 = c.instrumentCode == QLatin1String("VX4");
     ConfigFields f;
     f.instrumentCode = c.instrumentCode;

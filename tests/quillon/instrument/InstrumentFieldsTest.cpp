@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace instrumentcfg;
+using namespace instrument::cfg;
 
 QStringList listOf(const std::vector<FieldChoices>& lists, int f)
 {

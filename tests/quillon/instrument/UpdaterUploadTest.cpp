@@ -5,7 +5,7 @@
 
 #include "UpdaterFixture.h"
 
-#include "quillon/link/KRPDialog.h"
+#include "quillon/comms/KRPDialog.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -94,7 +94,7 @@ protected:
         std::function<bool()> when;
         std::function<void()> what;
     } step_;
-    const ui::DialogRecord &lastMessage() { return testsupport::messages().back(); }
+    const platform::dialogs::DialogRecord &lastMessage() { return testsupport::messages().back(); }
     bool statusEndsWith(KRPUpdater &w, int text) { return w.txtStatus->text().endsWith(LoadResString(text)); }
 
     vxsim::SimClock clock;
@@ -114,11 +114,11 @@ TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
     poweredVx300(3, std::move(loader));
     KRPUpdater &w = pick("fw430.s");
     ASSERT_EQ(w.RECType->text(), QStringLiteral("430"));
-    testsupport::answerButton(ui::vbOK);  // power on
-    testsupport::answerButton(ui::vbOK);  // point of no return
-    testsupport::answerButton(ui::vbOK);  // the result box
+    testsupport::answerButton(platform::dialogs::vbOK);  // power on
+    testsupport::answerButton(platform::dialogs::vbOK);  // point of no return
+    testsupport::answerButton(platform::dialogs::vbOK);  // the result box
     w.BeginVX300();
-    const ui::DialogRecord &result = lastMessage();
+    const platform::dialogs::DialogRecord &result = lastMessage();
     EXPECT_EQ(result.title, LoadResString(1390));
     EXPECT_TRUE(result.text.contains(QStringLiteral("430 update"))) << result.text.toStdString();
     EXPECT_TRUE(result.text.endsWith(QStringLiteral("\r\n\r\nNAK count = 2")));
@@ -165,9 +165,9 @@ TEST_F(UpdaterUpload, Vx300LineRefusedForEverStopsAfterItsTenthSend)
         loader->faults.naks.push_back({3, -1});
         poweredVx300(1, std::move(loader));
         KRPUpdater &w = pick("fw.s");
-        testsupport::answerButton(ui::vbOK);
-        testsupport::answerButton(ui::vbOK);
-        testsupport::answerButton(ui::vbOK);  // refused 10 times
+        testsupport::answerButton(platform::dialogs::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);  // refused 10 times
         w.BeginVX300();
         EXPECT_EQ(lastMessage().text, c.message);
         EXPECT_EQ(lastMessage().title, LoadResString(1387));
@@ -189,9 +189,9 @@ TEST_F(UpdaterUpload, Vx300SilentBeforeThePromptTimesOut)
     loader->faults.silent = {BootStage::FilePrompt};
     poweredVx300(1, std::move(loader));
     KRPUpdater &w = pick("fw.s");
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);  // the time-out
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);  // the time-out
     w.BeginVX300();
     EXPECT_EQ(lastMessage().text, LoadResString(1079));
     EXPECT_EQ(lastMessage().title, LoadResString(1387));
@@ -205,7 +205,7 @@ TEST_F(UpdaterUpload, Vx300SearchWithNoBootLoaderEndsAfterThreeRounds)
     ports->silent(2);
     begin();
     KRPUpdater &w = pick("fw.s");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.BeginVX300();
     EXPECT_EQ(w.txtStatus->text(), LoadResString(1398)) << "\"NoGraph\"";
     at<vxsim::SilentTerminal>(2, [](auto &t) { EXPECT_EQ(t.receivedText(), "\x02\r\n\x02\r\n\x02\r\n"); });
@@ -221,11 +221,11 @@ TEST_F(UpdaterUpload, Vx400SwitchedOffTakesTheBinaryImageAndReports)
     begin();
     KRPUpdater &w = pick("fw.bin");
     ASSERT_EQ(w.RECType->text(), QStringLiteral("VX400B"));
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.BeginVX400();
-    const ui::DialogRecord &result = lastMessage();
+    const platform::dialogs::DialogRecord &result = lastMessage();
     EXPECT_EQ(result.title, LoadResString(1390));
     EXPECT_TRUE(result.text.endsWith(QStringLiteral("\r\n\r\nNAK count = 0")));
     EXPECT_TRUE(result.text.contains(QStringLiteral("Image validated")));
@@ -244,7 +244,7 @@ TEST_F(UpdaterUpload, Vx400WithoutBannerIsNotFoundAndThePortStaysOpen)
     ports->serve(5, std::move(loader));
     begin();
     KRPUpdater &w = pick("fw.s");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.BeginVX400();
     EXPECT_EQ(w.txtStatus->text(), LoadResString(1398));
     EXPECT_TRUE(Forms::KRPDialog().VXInstrument->portOpen());
@@ -262,7 +262,7 @@ TEST_F(UpdaterUpload, ARefusedImageOffersNoRoadAndSendsNothing)
         SCOPED_TRACE(name);
         KRPUpdater &w = pick(name);
         EXPECT_TRUE(w.FrameComms->isHidden());
-        testsupport::answerButton(ui::vbOK);  // incompatible file
+        testsupport::answerButton(platform::dialogs::vbOK);  // incompatible file
         w.BeginVX300();
         EXPECT_EQ(lastMessage().text, QStringLiteral("You have selected an incompatible upload file."));
     }
@@ -276,9 +276,9 @@ TEST_F(UpdaterUpload, AnImageChangedOnDiskAfterTheClickIsSentAsChecked)
     poweredVx300(1);
     KRPUpdater &w = pick("fw.s");
     put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 96, 7)));
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.BeginVX300();
     at<Vx300BootLoader>(1, [&](Vx300BootLoader &b) { EXPECT_EQ(b.image().acceptedText(), image); });
 }
@@ -303,7 +303,7 @@ TEST_F(UpdaterUpload, RunningInstrumentIsUnlockedThenTakesTheImage)
         begin();
         Forms::KRPDialog().UnlockCode->setText(KRPDialog::defaultUnlockCode());
         KRPUpdater &w = pick(c.file);
-        testsupport::answerButton(ui::vbOK);  // the result box, or the incompatible file
+        testsupport::answerButton(platform::dialogs::vbOK);  // the result box, or the incompatible file
         w.optRun_Click();
         at<vxsim::Instrument>(5, [&](vxsim::Instrument &i) {
             EXPECT_EQ(i.inUploadMode(), c.fits);
@@ -334,8 +334,8 @@ TEST_F(UpdaterUpload, RunningVx400TakesItsCommandThenTheStream)
     begin();
     KRPUpdater &w = pick("vx400.s");
     ASSERT_EQ(w.RECType->text(), QStringLiteral("VX400S"));
-    testsupport::answerButton(ui::vbOK);  // point of no return
-    testsupport::answerButton(ui::vbOK);  // the result box
+    testsupport::answerButton(platform::dialogs::vbOK);  // point of no return
+    testsupport::answerButton(platform::dialogs::vbOK);  // the result box
     w.optRun_Click();
     EXPECT_TRUE(lastMessage().text.endsWith(QStringLiteral("NAK count = 0"))) << lastMessage().text.toStdString();
     at<vxsim::Instrument>(5, [&](vxsim::Instrument &i) {
@@ -351,7 +351,7 @@ TEST_F(UpdaterUpload, AFailedUnlockSendsNoUploadCommand)
     ports->serve(5, std::move(device));
     begin();
     KRPUpdater &w = pick("fw.s");
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.optRun_Click();
     EXPECT_EQ(lastMessage().text, LoadResString(1171) + QStringLiteral(": ") + LoadResString(1211));
     EXPECT_EQ(lastMessage().title, LoadResString(1302));
@@ -369,8 +369,8 @@ TEST_F(UpdaterUpload, AbortDuringTheTransferEndsItAtTheNextWait)
     loader->faults.lateAckLine = 3;
     poweredVx300(1, std::move(loader));
     KRPUpdater &w = pick("fw.s");
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     std::size_t linesAtAbort = 0;
     during([this] { return at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().accepted.size(); }) >= 3; },
            [&] {
@@ -419,7 +419,7 @@ TEST_F(UpdaterUpload, AbortDuringABusyWaitIsSeenAfterIt)
     };
     const auto run = [&](int answers) {
         window = &pick("fw.s");
-        for (int i = 0; i < answers; ++i) testsupport::answerButton(ui::vbOK);
+        for (int i = 0; i < answers; ++i) testsupport::answerButton(platform::dialogs::vbOK);
         window->BeginVX300();
         QCoreApplication::processEvents();  // a click still queued
         ASSERT_GE(clickedAt, 0) << "Abort was pressed";
@@ -494,7 +494,7 @@ TEST_F(UpdaterUpload, RunningVx400WithoutItsMenuEndsAfterTheTwentySecondRead)
     ASSERT_GE(commandAt, 0) << "the upload command was taken";
     EXPECT_GE(clock.steadyMs() - commandAt, 19900) << "the whole 20 s read";
     EXPECT_EQ(w.txtStatus->text(), LoadResString(1398)) << "\"NoGraph\"";
-    for (const ui::DialogRecord &m : testsupport::messages()) EXPECT_NE(m.text, LoadResString(1079));
+    for (const platform::dialogs::DialogRecord &m : testsupport::messages()) EXPECT_NE(m.text, LoadResString(1079));
     at<vxsim::Instrument>(5, [](vxsim::Instrument &i) {
         EXPECT_EQ(i.uploadLoader().receivedText().find('1'), std::string::npos) << "no menu choice";
     });
@@ -523,7 +523,7 @@ TEST_F(UpdaterUpload, AbortDuringTheTwentySecondReadIsSeenAfterIt)
                clickedAt = clock.steadyMs();
                w.VFUAbort->click();
            });
-    testsupport::answerButton(ui::vbOK);  // point of no return
+    testsupport::answerButton(platform::dialogs::vbOK);  // point of no return
     w.optRun_Click();
     ASSERT_GE(clickedAt, 0);
     EXPECT_GE(clickedAt - commandAt, 12000 + 2000) << "the menu at 12 s, then the 2 s pause";
@@ -548,12 +548,12 @@ TEST_F(UpdaterUpload, PortFailuresEndTheUpdateWithTheirMessage)
         common::Settings_Cache.comPort = QStringLiteral("9");  // not mapped: no such device
         begin();
         KRPUpdater &w = pick("vx400.s");
-        testsupport::answerButton(ui::vbOK);  // power on
-        testsupport::answerButton(ui::vbOK);  // the port's error
+        testsupport::answerButton(platform::dialogs::vbOK);  // power on
+        testsupport::answerButton(platform::dialogs::vbOK);  // the port's error
         w.BeginVX400();
         EXPECT_EQ(lastMessage().text, LoadResString(1303));
         EXPECT_EQ(lastMessage().title, LoadResString(1254));
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         pick("fw.s").optRun_Click();
         EXPECT_EQ(lastMessage().text, LoadResString(1303));
         EXPECT_EQ(lastMessage().title, LoadResString(1254));
@@ -566,7 +566,7 @@ TEST_F(UpdaterUpload, PortFailuresEndTheUpdateWithTheirMessage)
         loader->faults.dropAfterLines = 2;
         poweredVx300(1, std::move(loader));
         KRPUpdater &w = pick("fw.s");
-        for (int i = 0; i < 3; ++i) testsupport::answerButton(ui::vbOK);
+        for (int i = 0; i < 3; ++i) testsupport::answerButton(platform::dialogs::vbOK);
         w.BeginVX300();
         EXPECT_EQ(lastMessage().text, LoadResString(1302));
         EXPECT_EQ(lastMessage().title, LoadResString(1387));
@@ -584,8 +584,8 @@ TEST_F(UpdaterUpload, AVx400BannerEndsTheVx300Search)
     ports->serve(1, std::move(loader));
     begin();
     KRPUpdater &w = pick("fw.s");
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);  // incompatible file
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);  // incompatible file
     w.BeginVX300();
     EXPECT_EQ(lastMessage().text, QStringLiteral("You have selected an incompatible upload file."));
     EXPECT_EQ(lastMessage().title, QStringLiteral("Try again! Click ABORT"));
@@ -604,9 +604,9 @@ TEST_F(UpdaterUpload, HalfwayThroughATransferTheBarCoversHalfTheBox)
     loader->faults.lateAckLine = 22;
     poweredVx300(1, std::move(loader));
     KRPUpdater &w = pick("fw.s");
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     QImage window, box;
     bool framesHidden = false;
     during([this] { return at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().accepted.size(); }) >= 22; },

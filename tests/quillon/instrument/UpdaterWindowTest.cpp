@@ -87,13 +87,13 @@ TEST_F(UpdaterWindow, TitleTitleLineAndStateOptionsInTheUsersLanguage)
 TEST_F(UpdaterWindow, DriveThatCannotBeReachedAsksRetryOrCancel)
 {
     KRPUpdater &w = open();
-    testsupport::answerButton(ui::vbRetry);
-    testsupport::answerButton(ui::vbCancel);
+    testsupport::answerButton(platform::dialogs::vbRetry);
+    testsupport::answerButton(platform::dialogs::vbCancel);
     w.lstdrives->setDrive(QStringLiteral("q:"));  // no folder q under the root
     ASSERT_EQ(testsupport::messages().size(), 2u) << "asked again after Retry";
-    for (const ui::DialogRecord &m : testsupport::messages()) {
+    for (const platform::dialogs::DialogRecord &m : testsupport::messages()) {
         EXPECT_EQ(m.text, QStringLiteral("q: ") + common::LoadResString(1331) + QLatin1Char(' '));
-        EXPECT_EQ(m.style & 0xF, ui::vbRetryCancel);
+        EXPECT_EQ(m.style & 0xF, platform::dialogs::vbRetryCancel);
     }
     EXPECT_EQ(w.lstfolders->Path(), QDir::cleanPath(folder_)) << "the folder list stays";
 
@@ -175,7 +175,7 @@ TEST_F(UpdaterWindow, RefusedImagesLeaveTheListsUsable)
     EXPECT_EQ(w.RECType->text(), QStringLiteral("VX400B"));
     EXPECT_FALSE(w.FrameComms->isHidden());
     // a VX400 image takes no remote road
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.OptRemote_Click();
     EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("Remote Upgrade is not a feature of the VX400."));
     EXPECT_EQ(testsupport::messages().back().title, QStringLiteral("Try again! Click ABORT"));
@@ -185,7 +185,7 @@ TEST_F(UpdaterWindow, RefusedImagesLeaveTheListsUsable)
 TEST_F(UpdaterWindow, UnknownKeysAbortDuringASearchAndGerman)
 {
     KRPUpdater &w = open();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.Display_Functions(QStringLiteral("start"));
     EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("Did not specify: start"));
 

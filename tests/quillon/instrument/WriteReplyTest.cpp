@@ -254,7 +254,7 @@ TEST_F(ProfileSave, ASaveIsWholeOrNothing)
 
     // A refused build writes nothing and leaves the profile as it was.
     ConfigFields broken = fields;
-    broken.combo[instrumentcfg::field::FirstAlarmMode] = QStringLiteral("Both");
+    broken.combo[instrument::cfg::field::FirstAlarmMode] = QStringLiteral("Both");
     broken.seismic[2] = QStringLiteral("N");
     auto r = saveShownProfile(folder, QStringLiteral("pit 3"), broken, [] { return true; });
     EXPECT_EQ(r.end, ProfileSaveEnd::Refused);

@@ -68,7 +68,7 @@ TEST_F(KRPProgressBarTest, JobEndsAtItsNextTestAfterThePress)
     w.Show();
     int stepsDone = 0;
     for (int step = 1; step <= 10; ++step) {
-        vb::DoEvents();
+        ui::DoEvents();
         if (w.abortRequested())
             break;
         w.setProgress(QStringLiteral("Step %1").arg(step), step * 10);

@@ -85,7 +85,7 @@ TEST_F(KRPSLangTest, UnwritableRowKeepsTheChoiceForThisRunAndSaysSo)
     QFile::remove(startup::configDatabasePath());
     KRPSLang &w = Forms::KRPSLang();
     w.KRPFrench->click();
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.Command1_Click();
     EXPECT_EQ(common::Settings_Cache.DLang, "French");
     ASSERT_EQ(testsupport::messages().size(), 1u);

@@ -140,7 +140,7 @@ TEST_F(KRPSplashTest, ALockThatCannotBeTakenStopsWithAMessage)
     // A file where the work folder should be: no lock can be made in it.
     QDir().mkpath(platform::fs::Paths::root());
     ASSERT_TRUE(writeBytes(platform::fs::Paths::workFolder(), QByteArray("not a folder")));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     KRPSplash &s = Forms::KRPSplash();
     EXPECT_EQ(s.startState(), KRPSplash::StartState::Failed);
     ASSERT_EQ(testsupport::messages().size(), 1u);
@@ -232,13 +232,13 @@ TEST_F(KRPSplashTest, HandOverByModel)
     } unknown[] = {{"'VX120'", "VXType is \"VX120\""}, {"NULL", "VXType holds no value"}};
     for (const auto &c : unknown) {
         sql(QStringLiteral("UPDATE Configuration SET VXType = %1").arg(QString::fromUtf8(c.sqlValue)));
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         KRPSplash &s = start();
         testsupport::advanceTimers(5100);
         EXPECT_FALSE(s.isLoaded());
         EXPECT_EQ(programEnds, 1);
         ASSERT_EQ(testsupport::messages().size(), 1u);
-        const ui::DialogRecord &m = testsupport::messages().front();
+        const platform::dialogs::DialogRecord &m = testsupport::messages().front();
         EXPECT_EQ(m.title, "Fatal Error!");
         EXPECT_TRUE(m.text.contains(startup::configDatabasePath())) << m.text.toStdString();
         EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.shown))) << m.text.toStdString();
@@ -332,14 +332,14 @@ TEST_F(KRPSplashTest, StartCloseCyclesKeepTheStoredGeometry)
 TEST_F(KRPSplashTest, UnreadableDatabaseStopsWithAMessageNamingTheFile)
 {
     ASSERT_TRUE(writeBytes(startup::configDatabasePath(), QByteArray(4096, 'x')));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     KRPSplash &s = Forms::KRPSplash();
     EXPECT_EQ(s.startState(), KRPSplash::StartState::Failed);
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    const ui::DialogRecord &m = testsupport::messages().front();
+    const platform::dialogs::DialogRecord &m = testsupport::messages().front();
     EXPECT_EQ(m.title, "Fatal Error!");
     EXPECT_TRUE(m.text.contains(startup::configDatabasePath())) << m.text.toStdString();
-    EXPECT_EQ(ui::iconOf(m.style), ui::vbCritical);
+    EXPECT_EQ(platform::dialogs::iconOf(m.style), platform::dialogs::vbCritical);
     // Nothing opens afterwards.
     testsupport::advanceTimers(6000);
     EXPECT_EQ(ui::formIfLoaded<KRPPresentVX300>(), nullptr);

@@ -68,7 +68,7 @@ TEST_F(RunQuillonTest, ModelWithoutAMainWindowEndsWithCode1AfterSayingWhy)
         SCOPED_TRACE(m.sqlValue);
         configured("VX300");
         sql(QStringLiteral("UPDATE Configuration SET VXType = %1").arg(QString::fromUtf8(m.sqlValue)));
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         EXPECT_EQ(run(), 1);
         ASSERT_EQ(testsupport::messages().size(), 1u);
         const QString text = testsupport::messages().front().text;

@@ -56,15 +56,15 @@ TEST_F(ToolkitLanguage, TheStandardButtonsSpeakTheTablesLanguage)
     for (const auto& c : cases) {
         SCOPED_TRACE(common::displayLanguageName(c.language).toStdString());
         common::setTableLanguage(c.language);
-        EXPECT_EQ(captionsOfTheNextBox(ui::vbYesNoCancel).join(u'|').toStdString(), c.yesNoCancel.join(u'|').toStdString());
-        EXPECT_EQ(captionsOfTheNextBox(ui::vbOKCancel).join(u'|').toStdString(), c.okCancel.join(u'|').toStdString());
+        EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbYesNoCancel).join(u'|').toStdString(), c.yesNoCancel.join(u'|').toStdString());
+        EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbOKCancel).join(u'|').toStdString(), c.okCancel.join(u'|').toStdString());
     }
     // A program's start puts the words of the table in use in force.
     common::setTableLanguage(Language::German);
     platform::app::useToolkitLanguage(QStringLiteral("en"));
-    ASSERT_EQ(captionsOfTheNextBox(ui::vbOKCancel).join(u'|').toStdString(), "OK|Cancel");
+    ASSERT_EQ(captionsOfTheNextBox(platform::dialogs::vbOKCancel).join(u'|').toStdString(), "OK|Cancel");
     common::useTableLanguageForToolkit();
-    EXPECT_EQ(captionsOfTheNextBox(ui::vbYesNoCancel).join(u'|').toStdString(), "Ja|Nein|Abbrechen");
+    EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbYesNoCancel).join(u'|').toStdString(), "Ja|Nein|Abbrechen");
 }
 
 } // namespace

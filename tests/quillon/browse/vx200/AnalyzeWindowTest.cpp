@@ -224,7 +224,7 @@ TEST_F(AnalyzeWindow, WithoutAnEvent)
     common::Clear_Event_Data();
     KRPAnalyzeVX200 &w = open();
     w.Toolbar1_ButtonClick(3);  // silent
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.AVF_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("There is no *valid* event showing!"));

@@ -102,8 +102,8 @@ TEST_F(DeCompressWindow, ConvertsTheMarkedFilesIntoTheOutputFolder)
     w.KRPDataDetail_Click();
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(2, 0), QStringLiteral("X"));
     const QString out = Paths::root() + QStringLiteral("/D/OUT");
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.DC_Click();
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Decompress all selected files to ") + out +
@@ -120,8 +120,8 @@ TEST_F(DeCompressWindow, ConvertsTheMarkedFilesIntoTheOutputFolder)
     outputTo(w, QStringLiteral("D:\\"));
     w.SelAll_Click();
     EXPECT_EQ(w.SelAll->text(), QStringLiteral("Desel All"));
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.DC_Click();
     EXPECT_TRUE(QFile::exists(Paths::root() + QStringLiteral("/D/EVENTB.ETB")));
     EXPECT_TRUE(QFile::exists(Paths::root() + QStringLiteral("/D/EVENTA.ETB")));
@@ -147,19 +147,19 @@ TEST_F(DeCompressWindow, NothingMarkedNoAnswerAndAVanishedFile)
 {
     KRPDeCompress &w = open();
     outputTo(w, QStringLiteral("D:\\OUT"));
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.DC_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("No files are marked for conversion."));
 
     w.SelAll_Click();
-    testsupport::answerButton(ui::vbNo);
+    testsupport::answerButton(platform::dialogs::vbNo);
     w.DC_Click();
     EXPECT_TRUE(QDir(Paths::root() + QStringLiteral("/D/OUT")).entryList(QDir::Files).isEmpty());
 
     ASSERT_TRUE(QFile::remove(in + QStringLiteral("/A.VXB")));
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.DC_Click();
     const QString report = testsupport::messages().back().text;
     EXPECT_TRUE(report.contains(QStringLiteral("Files converted: 1"))) << report.toStdString();
@@ -176,7 +176,7 @@ TEST_F(DeCompressWindow, CreateFolderKeepsToOneNameUnderTheOutputFolder)
         SCOPED_TRACE(refused.toStdString());
         testsupport::clearMessages();
         testsupport::answerText(refused);
-        testsupport::answerButton(ui::vbOK);
+        testsupport::answerButton(platform::dialogs::vbOK);
         w.MakeDir_Click();
         ASSERT_EQ(testsupport::messages().size(), 2u);  // the prompt, the refusal; no question
         EXPECT_EQ(testsupport::messages()[1].text, common::LoadResString(1285));
@@ -187,7 +187,7 @@ TEST_F(DeCompressWindow, CreateFolderKeepsToOneNameUnderTheOutputFolder)
               QStringList({"OUT"}));
 
     testsupport::answerText(QStringLiteral("Blast7"));
-    testsupport::answerButton(ui::vbYes);
+    testsupport::answerButton(platform::dialogs::vbYes);
     w.MakeDir_Click();
     EXPECT_EQ(w.OutFolders->Path(), out + QStringLiteral("/Blast7"));
     EXPECT_EQ(w.OutFiles->Path(), out + QStringLiteral("/Blast7"));
@@ -195,8 +195,8 @@ TEST_F(DeCompressWindow, CreateFolderKeepsToOneNameUnderTheOutputFolder)
     outputTo(w, QStringLiteral("D:\\OUT"));
     testsupport::clearMessages();
     testsupport::answerText(QStringLiteral("Blast7"));
-    testsupport::answerButton(ui::vbYes);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbYes);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.MakeDir_Click();
     EXPECT_EQ(testsupport::messages().back().text,
               common::LoadResString(1513) + QLatin1Char(' ') + out + QStringLiteral("/Blast7"));

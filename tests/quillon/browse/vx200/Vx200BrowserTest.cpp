@@ -9,9 +9,9 @@
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "chart/StandardsDb.h"
-#include "quillon/report/KRPExportSL.h"
-#include "quillon/report/PrintVX200.h"
-#include "quillon/report/ui/ReportWindows.h"
+#include "quillon/printing/KRPExportSL.h"
+#include "quillon/printing/PrintVX200.h"
+#include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 #include "platform/print/ui/PrinterSetup.h"
 
@@ -198,7 +198,7 @@ TEST_F(Vx200Browser, GermanPanelCaptionsEndBeforeTheirBoxes)
         {w.Label7, w.SampleRate}, {w.Label6, w.SeismicTrigger}, {w.Label8, w.AcousticTrigger}, {w.Label12, w.LastCal}};
     for (const int width : {ui::toPixelsX(browse::DesignClientWidth), 1400}) {
         w.resize(width, w.height());
-        vb::DoEvents();
+        ui::DoEvents();
         for (const auto& [label, box] : pairs) {
             const int end = label->x() + label->fontMetrics().horizontalAdvance(label->text());
             EXPECT_LE(end, box->x()) << label->text().toStdString() << " at " << width << " px";
@@ -256,7 +256,7 @@ TEST_F(Vx200Browser, VanishedStartFolderFallsBackToTheWorkFolder)
 {
     common::Settings_Cache.Folder = path(QStringLiteral("gone"));
     KRPPresentVX200& w = Forms::KRPPresentVX200();
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.Show();
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().front().text, common::LoadResString(1333));
@@ -272,13 +272,13 @@ TEST_F(Vx200Browser, UnavailableDriveAsksRetryOrCancelAndADriveRootJoinsNamesOnc
     KRPPresentVX200& w = open();
     const QString shownDrive = w.lstdrives->Drive();
     testsupport::clearMessages();
-    answerButton(ui::vbRetry);
-    answerButton(ui::vbCancel);
+    answerButton(platform::dialogs::vbRetry);
+    answerButton(platform::dialogs::vbCancel);
     w.lstdrives->setDrive(QStringLiteral("d:"));  // no folder stands for drive d:
     ASSERT_EQ(messages().size(), 2u);  // asked again after Retry
     for (const auto& m : messages()) {
         EXPECT_EQ(m.text, QStringLiteral("d: ") + common::LoadResString(1331) + QLatin1Char(' '));
-        EXPECT_EQ(m.style, ui::vbRetryCancel | ui::vbCritical);
+        EXPECT_EQ(m.style, platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
     }
     EXPECT_EQ(QDir(w.lstfolders->Path()), QDir(folder));
     EXPECT_EQ(w.lstdrives->Drive(), shownDrive);
@@ -371,7 +371,7 @@ TEST_F(Vx200Browser, ADrawingKeepsNothingOfTheEventBeforeIt)
     for (const int width : {1000, 1600}) {
         SCOPED_TRACE(width);
         w.Move(0, 0, ui::toTwipsX(width), ui::toTwipsY(700));
-        vb::DoEvents();
+        ui::DoEvents();
         const int rows = common::Event_List_Count;
         ASSERT_EQ(rows, 5);
         const auto drawing = [&] {
@@ -424,7 +424,7 @@ TEST_F(Vx200Browser, DbButtonAnswers)
     vx200files::writeText(path(QStringLiteral("EVENT0001")), fx::vx200Text(e));
     KRPPresentVX200& w = open();
     testsupport::clearMessages();
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.Command1->click();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, vb::shownNumberText(QStringLiteral("0.0145")) + QStringLiteral(" psi = 134 dBL"));
@@ -444,8 +444,8 @@ TEST_F(Vx200Browser, CsvExportWritesMarkedEventsAndClearsEveryMark)
     }
     for (int r : {a1, a2, ev}) w.KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
     testsupport::clearMessages();
-    answerButton(ui::vbYes);
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbYes);
+    answerButton(platform::dialogs::vbOK);
     w.optEDE->trigger();
     for (const char* n : {"A.CSV", "A(1).CSV", "EVENT0001.CSV"}) {
         QFile f(path(QLatin1String(n)));
@@ -465,8 +465,8 @@ TEST_F(Vx200Browser, CsvExportWritesMarkedEventsAndClearsEveryMark)
     EXPECT_EQ(messages()[1].text, common::LoadResString(1233) + QStringLiteral(": ") + w.lstfolders->Path());
     // nothing marked: said so, no completion
     testsupport::clearMessages();
-    answerButton(ui::vbYes);
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbYes);
+    answerButton(platform::dialogs::vbOK);
     w.optEDE->trigger();
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[1].text, common::LoadResString(1526));
@@ -493,7 +493,7 @@ TEST_F(Vx200Browser, CreateFolderOpensItAndRefusesPathNames)
     KRPPresentVX200& w = open();
     testsupport::clearMessages();
     answerText(QStringLiteral("../out"));
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.PDCD->trigger();
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[1].text, common::LoadResString(1285));
@@ -501,7 +501,7 @@ TEST_F(Vx200Browser, CreateFolderOpensItAndRefusesPathNames)
 
     testsupport::clearMessages();
     answerText(QStringLiteral("New"));
-    answerButton(ui::vbYes);
+    answerButton(platform::dialogs::vbYes);
     w.PDCD->trigger();
     EXPECT_TRUE(QDir(path(QStringLiteral("New"))).exists());
     EXPECT_EQ(QDir(w.lstfolders->Path()), QDir(path(QStringLiteral("New"))));
@@ -512,7 +512,7 @@ TEST_F(Vx200Browser, FilteringWithoutAnEventSaysSo)
     KRPPresentVX200& w = open();
     common::Clear_Event_Data();
     testsupport::clearMessages();
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.PDFILT->trigger();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, QStringLiteral("There is no *valid* event showing!"));
@@ -620,7 +620,7 @@ TEST_F(Vx200Browser, MailHandsTheEventToTheComposer)
     QFile::remove(argv.fileName());
     testsupport::clearMessages();
     answerText(QString());
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.MTE->trigger();
     EXPECT_EQ(messages().back().text, QStringLiteral("Abort"));
     EXPECT_FALSE(QFile::exists(argv.fileName()));
@@ -642,7 +642,7 @@ protected:
         if (IsSkipped()) return;
         // The pages find the shipped standards, so no standard's message comes.
         ASSERT_TRUE(chart::ensureStandardsDb());
-        report::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
+        printing::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
         common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
         vx200files::writeEveryKind(folder);
         w = &open();
@@ -664,9 +664,9 @@ protected:
         if (!IsSkipped()) progress().onPump = nullptr;
         Vx200Browser::TearDown();
     }
-    static report::ProgressWindow& progress()
+    static printing::ProgressWindow& progress()
     {
-        return dynamic_cast<report::ProgressWindow&>(*report::Report_Module().inputs().progress);
+        return dynamic_cast<printing::ProgressWindow&>(*printing::Report_Module().inputs().progress);
     }
     // The browser on another folder.
     void browse(const QString& dir)
@@ -749,7 +749,7 @@ TEST_F(Vx200Printing, EachCommandPrintsItsRowsOneJobEachAndReportsTheOrderComple
         printed.clear();
         forgetJobs();
         testsupport::clearMessages();
-        answerButton(ui::vbOK);
+        answerButton(platform::dialogs::vbOK);
         item(c.item)->trigger();
         const QStringList want = c.printed == std::vector<int>{0} ? names({3}) : names(c.printed);
         EXPECT_EQ(printed, want);
@@ -784,7 +784,7 @@ TEST_F(Vx200Printing, MarkedRowsPrintInRowOrderAndOnlyAnExactCapitalXMarks)
         printed.clear();
         forgetJobs();
         testsupport::clearMessages();
-        const report::RunResult r = c.all ? report::Print_All_VX200() : report::Print_Selected_VX200();
+        const printing::RunResult r = c.all ? printing::Print_All_VX200() : printing::Print_Selected_VX200();
         EXPECT_EQ(r.pages, int(c.printed.size()));
         EXPECT_EQ(printed, names(c.printed));
         QStringList want;
@@ -797,18 +797,18 @@ TEST_F(Vx200Printing, MarkedRowsPrintInRowOrderAndOnlyAnExactCapitalXMarks)
 TEST_F(Vx200Printing, EveryJobIsOnePortraitLetterPageWithItsHeaderWhereThePageUnitsPutIt)
 {
     // a landscape job through the same printer first
-    print::PageDoc& sideways = report::Report_Module().newDocument();
+    print::PageDoc& sideways = printing::Report_Module().newDocument();
     sideways.AddFirstPage("1 cm", "1 cm", "1 cm", "1 cm");
     sideways.setOrientation(print::OrientationLandscape);
     sideways.AddText(QStringLiteral("landscape"));
     ASSERT_TRUE(sideways.EndDocument(print::DestinationPrinter).ok);
-    report::Report_Module().dropDocument();
+    printing::Report_Module().dropDocument();
     ASSERT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
     EXPECT_TRUE(poppler("pdfinfo", {job("Print-001.pdf")}).contains(QRegularExpression("Page size:\\s+792 x 612 pts")));
     forgetJobs();
 
     setMarks({2});
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w->PDPSE->trigger();
     ASSERT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
     const QString pdf = job(QStringLiteral("Print-001.pdf"));
@@ -855,7 +855,7 @@ TEST_F(Vx200Printing, ALandscapeJobIsOneSidewaysLetterPageWithItsTextsWhereThePa
 {
     common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
     setMarks({2});
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w->PDPSE->trigger();
     ASSERT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
     const QString pdf = job(QStringLiteral("Print-001.pdf"));
@@ -914,7 +914,7 @@ TEST_F(Vx200Printing, TheLandscapePagePrintsTheStoredFiguresAndNotGivenForTheOth
         SCOPED_TRACE(c.row);
         forgetJobs();
         ASSERT_TRUE(click(*w, c.row, 2));
-        ASSERT_EQ(report::Print_This_VX200().pages, 1);
+        ASSERT_EQ(printing::Print_This_VX200().pages, 1);
         ASSERT_EQ(printJobs().size(), 1);
         const QString boxes = poppler("pdftotext", {"-bbox", job(printJobs().front()), "-"});
         // The word whose box starts nearest the page units (x, y), within a unit.
@@ -953,7 +953,7 @@ TEST_F(Vx200Printing, OnlyPrintModePortraitExactlyChoosesThePortraitPage)
         common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
         forgetJobs();
         ASSERT_TRUE(click(*w, 1, 2));
-        const report::RunResult r = report::Print_This_VX200();
+        const printing::RunResult r = printing::Print_This_VX200();
         EXPECT_EQ(r.pages, 1);
         ASSERT_EQ(printJobs().size(), 1);
         const QString info = poppler("pdfinfo", {job(printJobs().front())});
@@ -970,7 +970,7 @@ TEST_F(Vx200Printing, ADriveRootFolderJoinsItsNamesWithOneSeparator)
     ASSERT_GE(common::Event_List_Count, 2);
     setMarks({1});
     printed.clear();
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w->PDPSE->trigger();
     ASSERT_EQ(printed, names({1}));
     EXPECT_EQ(common::Current_File, platform::fs::Paths::join(root, names({1}).front()));
@@ -1005,7 +1005,7 @@ TEST_F(Vx200Printing, AbortDuringTheSecondEventCancelsItsPageAndStopsThePrintKee
     abortDuring = 2;
     printed.clear();
     forgetJobs();
-    const report::RunResult r = report::Print_All_VX200();
+    const printing::RunResult r = printing::Print_All_VX200();
     EXPECT_TRUE(r.aborted);
     EXPECT_EQ(r.pages, 1);
 }
@@ -1027,8 +1027,8 @@ TEST_F(Vx200Printing, UnreadableFilesAreSkippedAndCountedInOneMessageAtTheEnd)
         forgetJobs();
         testsupport::clearMessages();
         w->PDSelect->trigger();
-        answerButton(ui::vbOK);
-        answerButton(ui::vbOK);
+        answerButton(platform::dialogs::vbOK);
+        answerButton(platform::dialogs::vbOK);
         w->PDPSE->trigger();
         EXPECT_EQ(printJobs().size(), 2);
         EXPECT_EQ(messageTexts(), QStringList({unreadable.arg(1), completedText()}));
@@ -1042,8 +1042,8 @@ TEST_F(Vx200Printing, UnreadableFilesAreSkippedAndCountedInOneMessageAtTheEnd)
     for (int r = 1; r <= 3; ++r)
         if (w->KRPDataDetail->TextMatrix(r, 1) == QLatin1String("EV0000.ETC")) bad = r;
     setMarks({bad});
-    answerButton(ui::vbOK);
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w->PDPSE->trigger();
     EXPECT_TRUE(printJobs().isEmpty());
     ASSERT_FALSE(messageTexts().isEmpty());
@@ -1061,7 +1061,7 @@ TEST_F(Vx200Printing, ARefusedJobIsToldWithItsReasonAndStopsTheRunUnreported)
         setMarks({1, 2});
         printed.clear();
         testsupport::clearMessages();
-        answerButton(ui::vbOK);
+        answerButton(platform::dialogs::vbOK);
         item(name)->trigger();
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_TRUE(messages()[0].text.startsWith(refused)) << messages()[0].text.toStdString();
@@ -1079,7 +1079,7 @@ TEST_F(Vx200Printing, WithoutAPrinterEveryPrintCommandStopsAtTheProbe)
         SCOPED_TRACE(name);
         printed.clear();
         testsupport::clearMessages();
-        answerButton(ui::vbOK);
+        answerButton(platform::dialogs::vbOK);
         item(name)->trigger();
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0].text, common::LoadResString(1322));
@@ -1091,7 +1091,7 @@ TEST_F(Vx200Printing, WithoutAPrinterEveryPrintCommandStopsAtTheProbe)
 TEST_F(Vx200Printing, PrintThisEventNeedsAnEvent)
 {
     common::Clear_Event_Data();
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w->PDPTE->trigger();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, common::LoadResString(1339));

@@ -141,7 +141,7 @@ TEST_F(KRPCONFIGTest, PleaseChooseAndZeroPortsAreRefusedAndTheWindowStays)
     KRPCONFIG &w = Forms::KRPCONFIG();
     EXPECT_EQ(w.comport->currentText(), "Please Choose");
     w.CustName->setText("Edited");
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.Command1->click();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "Your parameters are invalid and these settings cannot be saved.");
@@ -151,7 +151,7 @@ TEST_F(KRPCONFIGTest, PleaseChooseAndZeroPortsAreRefusedAndTheWindowStays)
     EXPECT_NE(scalar("SELECT \"Customer Name\" FROM Configuration").toString(), "Edited");
 
     w.comport->setCurrentText("0");
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.Command1->click();
     EXPECT_EQ(messages().size(), 2u);
     EXPECT_EQ(scalar("SELECT comPort FROM Configuration").toString(), "255");
@@ -170,7 +170,7 @@ TEST_F(KRPCONFIGTest, TimingValuesThatAreNoNumbersAreRefusedNamingTheField)
         const QString keep = c.box->currentText();
         c.box->setCurrentText(c.text);
         testsupport::clearMessages();
-        answerButton(ui::vbOK);
+        answerButton(platform::dialogs::vbOK);
         w.Command1->click();
         ASSERT_EQ(messages().size(), 1u) << c.label;
         EXPECT_TRUE(messages()[0].text.startsWith("Your parameters are invalid"));
@@ -207,7 +207,7 @@ TEST_F(KRPCONFIGTest, CancelShowsTheStoredValuesAgain)
     w.CustName->setText("Not saved");
     w.Check10->click();  // stored at once: stays after Cancel
     w.comModem->click();
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.cmdCancel->click();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "Restored");
@@ -265,7 +265,7 @@ TEST_F(KRPCONFIGTest, DecompressButtonByModel)
 {
     KRPCONFIG &w = Forms::KRPCONFIG();
     common::Settings_Cache.VXType = "VX300";
-    answerButton(ui::vbCancel);
+    answerButton(platform::dialogs::vbCancel);
     w.Command9->click();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "Only VX200.");
@@ -330,10 +330,10 @@ TEST_F(KRPCONFIGTest, AFailedSaveWritesNothingAndKeepsTheWindowOpen)
     sql("ALTER TABLE Configuration DROP COLUMN DDD");  // the last field OK writes
     w.CustName->setText("Half saved?");
     w.Check7->setChecked(true);
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.Command1->click();
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(ui::iconOf(messages()[0].style), ui::vbCritical);
+    EXPECT_EQ(platform::dialogs::iconOf(messages()[0].style), platform::dialogs::vbCritical);
     EXPECT_TRUE(messages()[0].text.contains("KRPCONFIG.mdb", Qt::CaseInsensitive)) << messages()[0].text.toStdString();
     EXPECT_TRUE(w.isLoaded());
     EXPECT_EQ(scalar("SELECT \"Customer Name\" FROM Configuration").toString(), row_.Customer_Name);
@@ -354,12 +354,12 @@ TEST_F(KRPCONFIGTest, DriveWithoutItsFolderAsksRetryOrCancel)
     const QString folder = ui::DriveListBox::driveFolder("x:");
     QDir(folder).removeRecursively();
     // Cancel: the drive list goes on showing the drive, the folder list keeps its folder.
-    answerButton(ui::vbCancel);
+    answerButton(platform::dialogs::vbCancel);
     w.lstdrives->setDrive("x:");
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "x: is not accessible ");
-    EXPECT_EQ(ui::buttonSet(messages()[0].style), ui::vbRetryCancel);
-    EXPECT_EQ(ui::iconOf(messages()[0].style), ui::vbCritical);
+    EXPECT_EQ(platform::dialogs::buttonSet(messages()[0].style), platform::dialogs::vbRetryCancel);
+    EXPECT_EQ(platform::dialogs::iconOf(messages()[0].style), platform::dialogs::vbCritical);
     EXPECT_EQ(w.lstfolders->Path(), before);
     EXPECT_EQ(w.lstdrives->Drive(), "x:");
     // With its folder there, the folder list moves to the drive.
@@ -392,7 +392,7 @@ TEST_F(KRPCONFIGTest, ConfigurationButtonShowsTheConfigurationWindowWhichTriesTh
     KRPCONFIG &w = Forms::KRPCONFIG();
     w.Show();
     ui::Forms::activate(&w);
-    testsupport::answerButton(ui::vbOK);
+    testsupport::answerButton(platform::dialogs::vbOK);
     w.Command2->click();
     QCoreApplication::processEvents();
     ASSERT_NE(ui::formIfLoaded<KRPQNConfig>(), nullptr);

@@ -95,7 +95,7 @@ TEST_F(FilterTest, ChoicesReachFilterSettingsAndTheStore)
     EXPECT_EQ(setting("FilterA"), "1");
     w.Combo1->setCurrentText("Infinity");
     EXPECT_EQ(setting("FilterO"), "Infinity");
-    answerButton(ui::vbOK);  // no event in memory: the procedure changes nothing
+    answerButton(platform::dialogs::vbOK);  // no event in memory: the procedure changes nothing
     w.KRPSubmit->click();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, common::LoadResString(1514));
@@ -121,12 +121,12 @@ TEST_F(FilterTest, ZeroCutoffIsRefusedAndTheWindowStays)
     w.Show();
     w.Option1[1]->click();
     w.Text3->setText("0");
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbOK);
     w.KRPSubmit->click();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "Zero (0) not allowed.");
     EXPECT_EQ(messages()[0].title, "Invalid request");
-    EXPECT_EQ(ui::iconOf(messages()[0].style), ui::vbCritical);
+    EXPECT_EQ(platform::dialogs::iconOf(messages()[0].style), platform::dialogs::vbCritical);
     EXPECT_TRUE(w.isLoaded());
     EXPECT_EQ(ui::formIfLoaded<KRPAnalyzeVX300>(), nullptr);
 }
@@ -138,7 +138,7 @@ TEST_F(FilterTest, ZoomPrintDisablesTheAnalysisControlsAndVX200GetsItsWindow)
     w.Show();
     w.Option1[0]->click();
     w.Text1->setText("45");
-    answerButton(ui::vbOK);  // no event in memory: the procedure changes nothing
+    answerButton(platform::dialogs::vbOK);  // no event in memory: the procedure changes nothing
     w.KRPSubmit->click();
     EXPECT_EQ(startup::Filter_Settings.Filter_Low, 1);
     EXPECT_EQ(startup::Filter_Settings.Filter_High, 45);
@@ -152,7 +152,7 @@ TEST_F(FilterTest, ZoomPrintDisablesTheAnalysisControlsAndVX200GetsItsWindow)
     v.Option1[3]->click();
     EXPECT_FALSE(v.KRPValues->isVisible());
     EXPECT_FALSE(v.Check1->isVisible());
-    testsupport::answerButton(ui::vbOK);  // no VX200 event is in memory to filter
+    testsupport::answerButton(platform::dialogs::vbOK);  // no VX200 event is in memory to filter
     v.KRPSubmit->click();
     ASSERT_NE(ui::formIfLoaded<KRPAnalyzeVX200>(), nullptr);
     EXPECT_TRUE(ui::formIfLoaded<KRPAnalyzeVX200>()->isVisible());
@@ -172,7 +172,7 @@ protected:
 
 TEST_F(BackupWindowTest, NoCopiesNothingYesBacksUpBoth)
 {
-    answerButton(ui::vbNo);
+    answerButton(platform::dialogs::vbNo);
     Forms::KRPBackups().Command1->click();
     EXPECT_FALSE(QFile::exists(startup::programFile("krpconfig.sav")));
     EXPECT_FALSE(ui::formIfLoaded<KRPBackups>());
@@ -180,7 +180,7 @@ TEST_F(BackupWindowTest, NoCopiesNothingYesBacksUpBoth)
     EXPECT_EQ(messages()[0].text, "Backup the data?");
     EXPECT_EQ(messages()[0].title, "Confirm");
 
-    answerButton(ui::vbYes);
+    answerButton(platform::dialogs::vbYes);
     Forms::KRPBackups().Command1->click();
     EXPECT_TRUE(QFile::exists(startup::programFile("krpconfig.sav")));
     EXPECT_TRUE(QFile::exists(startup::programFile("krpbomi.sav")));
@@ -188,8 +188,8 @@ TEST_F(BackupWindowTest, NoCopiesNothingYesBacksUpBoth)
 
 TEST_F(BackupWindowTest, RestoreWithoutCopiesSaysWhichFile)
 {
-    answerButton(ui::vbYes);
-    answerButton(ui::vbOK);
+    answerButton(platform::dialogs::vbYes);
+    answerButton(platform::dialogs::vbOK);
     Forms::KRPBackups().Command2->click();
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[0].text, "Restore the data?");

@@ -1,0 +1,77 @@
+#include "quillon/comms/DownloadRun.h"
+
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/Texts.h"
+#include "link/Exchange.h"
+#include "link/ReplyHeaders.h"
+#include "link/Requests.h"
+#include "link/VxFrames.h"
+
+namespace comms {
+
+namespace {
+
+// A reply shorter than this from its header on holds no event.
+constexpr int MinReplyChars = 35;
+
+// The reply from its event header on, less its last character; a reply
+// without the header stays as it is.
+void keepFromEventHeader(const QString& replyMode)
+{
+    QString& buffer = common::Receive_Buffer;
+    const QString header = QString::fromLatin1(replyMode == QLatin1String(".VXH") ? vxlink::DemReply.hex : vxlink::DemReply.binary);
+    const qsizetype p = buffer.indexOf(header);
+    if (p >= 0) buffer = buffer.mid(p, buffer.size() - p - 1);
+}
+
+int markedCount(const DownloadView& view)
+{
+    int marked = 0;
+    for (int r = 1; r <= view.eventCount(); ++r) marked += view.marked(r);
+    return marked;
+}
+
+} // namespace
+
+DownloadTally downloadEvents(DownloadView& view, bool all)
+{
+    const int n = view.eventCount();
+    if (all)
+        for (int r = 1; r <= n; ++r)
+            if (!view.incomplete(r)) view.mark(r);
+    const int marked = markedCount(view);
+    DownloadTally tally;
+    int k = 0;
+    for (int r = 1; r <= n && !view.aborted() && !view.listGone(); ++r) {
+        if (!all && !view.marked(r)) continue;
+        view.showRow(r);
+        const QString eventNo = view.eventNumber(r);
+        ++k;
+        view.showProgress(vxlink::progressText(common::LoadResString(1182), eventNo, all ? r : k, all ? n : marked));
+        if (all && view.incomplete(r)) continue;
+        ++tally.requested;
+        view.requestEvent(eventNo);
+        if (view.aborted()) {
+            view.logSkipped(eventNo, common::LoadResString(1214));
+            ++tally.failed;
+            break;
+        }
+        keepFromEventHeader(view.replyMode());
+        if (common::Receive_Buffer.size() < MinReplyChars) {
+            view.logSkipped(eventNo, QStringLiteral("No reply"));
+            ++tally.failed;
+            continue;
+        }
+        common::Process_Downloaded_Events(r, common::Instrument_Code, view.target(eventNo));
+    }
+    return tally;
+}
+
+void requestEventReply(const vxlink::Line& line, const QString& eventNo)
+{
+    common::Abort_Flag = QStringLiteral("No");
+    vxlink::exchange(line, vxlink::eventRequest(eventNo.toInt(), line.replyMode));
+}
+
+} // namespace comms

@@ -1,0 +1,62 @@
+#pragma once
+// The download window's run over the listed events as a loop over a small
+// view: the marked rows, the progress line, the skip log, the folder and
+// naming of each file, the event request and the abort. The window
+// implements the view on its grid, its dialogue box and its lists; the
+// logic tests use a recording view over the simulator's line.
+
+#include "common/Downloads.h"
+
+#include <QString>
+
+namespace vxlink {
+struct Line;
+}  // namespace vxlink
+
+namespace comms {
+
+class DownloadView {
+public:
+    virtual ~DownloadView() = default;
+
+    // The listed events, rows 1 .. eventCount().
+    virtual int eventCount() const = 0;
+    // The list went away (the window closed): the run ends.
+    virtual bool listGone() const = 0;
+    virtual QString eventNumber(int row) const = 0;
+    // The summary found the event incomplete ("INC" in its date column).
+    virtual bool incomplete(int row) const = 0;
+    virtual bool marked(int row) const = 0;
+    virtual void mark(int row) = 0;
+    // The row being downloaded becomes the current one.
+    virtual void showRow(int row) = 0;
+    virtual void showProgress(const QString& text) = 0;
+    virtual void logSkipped(const QString& eventNo, const QString& why) = 0;
+    // Where the event's file goes and how it is named.
+    virtual common::DownloadTarget target(const QString& eventNo) const = 0;
+    // Asks the instrument for the event: common::Receive_Buffer then holds
+    // its reply as collected.
+    virtual void requestEvent(const QString& eventNo) = 0;
+    // ".VXC" or ".VXH": the form the reply's header is searched in.
+    virtual QString replyMode() const = 0;
+    // The user or the reply timer stopped the run.
+    virtual bool aborted() const = 0;
+};
+
+struct DownloadTally {
+    int requested = 0;  // events asked for
+    int failed = 0;     // events skipped: no reply, or the run stopped on them
+};
+
+// Downloads every complete event (all, marking them) or the marked ones:
+// each is requested, its reply taken from its header on and converted into
+// its file; an event without a reply is logged and skipped, a stopped run
+// logs the event it stopped on and ends. Incomplete rows count in the
+// progress of a whole download but are not requested.
+DownloadTally downloadEvents(DownloadView& view, bool all);
+
+// One event request over a line, with any earlier abort cleared: the reply
+// stays in common::Receive_Buffer as collected.
+void requestEventReply(const vxlink::Line& line, const QString& eventNo);
+
+} // namespace comms

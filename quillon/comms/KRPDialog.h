@@ -1,0 +1,137 @@
+#pragma once
+// KRPDialog: the link window. It owns the program's one serial or modem
+// port, the status line, the unlock-code box (masked), the reply timer, the
+// inactivity watchdog and the Abort button, and carries the VX300/VX400 link
+// operations.
+
+#include "platform/serial/CommPort.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StatusLine.h"
+#include "platform/ui/VbTimer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+// How an unlock or lock ended.
+enum class UnlockResult { Unlocked, Locked, Failed, NotSent };
+
+class KRPDialog : public ui::Form {
+    Q_OBJECT
+public:
+    KRPDialog() : Form(QStringLiteral("KRPDialog")) {}
+
+    // After CONNECT the instrument's side settles this long.
+    static constexpr double AfterConnectSeconds = 3;
+
+    QPointer<QLineEdit> text5;
+    QPointer<QLineEdit> UnlockCode;   // shown masked; never logged
+    QPointer<ui::VbTimer> TimerReceive;
+    QPointer<ui::VbTimer> Timer1;
+    QPointer<QPushButton> Abort;
+    QPointer<ui::StatusLine> vxmessages;  // a long line (the redial pause) wraps
+    QPointer<serial::CommPort> VXInstrument;
+
+    // Link operations.
+    UnlockResult Unlock_VX300();
+    UnlockResult Lock_VX300();
+    void KRPGetVX300Summary();
+    void DelayTimer(double seconds);
+    // Dials phone through a Hayes modem (KRPDialog_Modem.cpp). Connected:
+    // Abort_Flag "No", the port open and the inactivity watchdog on. Failed:
+    // Abort_Flag "Yes", the port closed and result the failure's text.
+    void KRPDialVX300(const QString& phone, QString& result);
+
+    // The VX200 text dialogue (KRPDialog_Vx200.cpp). KRPGetVX200Summary wakes
+    // the instrument and reads its directory into the shared VX200 state;
+    // InstructVX200 types Command_Buffer with its echo checked and collects
+    // the answer up to the prompt into Receive_Buffer (Abort_Flag "Yes" when
+    // it failed).
+    void KRPGetVX200Summary();
+    void InstructVX200();
+    // Up to three directory reads while Summary_Retry stays true, as the
+    // contact command and the terminal do. True when one found its listing.
+    // Otherwise, unless the reply timer reported a time-out meanwhile, the
+    // user is told "Communications failed!".
+    bool ReadVX200Directory();
+    // Opens the port with the configured number and speed; when it cannot be
+    // opened, says so (text 1303) and returns false.
+    bool OpenConfiguredPort();
+    // The same without a word: false when the port would not open.
+    bool openConfiguredPortSilently();
+
+    // Handlers.
+    void VXInstrument_OnComm();
+    static void markDownloadWindowLost();
+    void Timer1_Timer();
+    void TimerReceive_Timer();
+    void Abort_Click();
+    void Abort_LostFocus();
+
+    // The default unlock code: a setting (application Quillon, section
+    // Startup, key DefaultUnlockCode) whose initial value is the factory code.
+    static QString defaultUnlockCode();
+    // The status line during the conversion of a summary reply of `length`
+    // characters: text 1413 and each whole percentage.
+    void showConversionProgress(qsizetype length);
+    // Sets the status line and repaints it at once; a run's line (see
+    // setRunLine) stays in front of it.
+    void setStatus(const QString& text);
+    // A run of several dialogues (the VX200 directory read, the VX200
+    // download) keeps its place, as "event 2 of 5", in front of every
+    // status; empty ends it.
+    void setRunLine(const QString& text);
+    // The caption of the model the settings hold now (the window may have
+    // loaded for another model before the settings changed).
+    void showModelCaption();
+
+protected:
+    void buildControls() override;
+    void Form_Load() override;
+    // A modem call still up when the window goes (at the program's end) is
+    // hung up before the port closes.
+    void Form_Unload(int& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    UnlockResult unlockOrLock(bool lock);
+    bool portIsOpen() const;
+    bool modemCallUp() const;
+    void writeToPort(const QByteArray& bytes);
+    void armReplyTimer();
+    void wakeVx200();
+    // The directory command and its answer parsed into the shared VX200 state.
+    void listVx200Directory();
+    QString typeVx200Command(double echoWait);
+    void collectVx200Answer();
+
+    // How often the user was told that the link ended (a reply time-out, a
+    // port that would not open) or ended it (Abort).
+    int linkEndNotices_ = 0;
+
+    const QObject* abortButton_ = nullptr;  // the Abort button the filter watches
+
+private:
+    static QString modelCaption();
+    QString runLine_;
+};
+
+namespace Forms {
+inline KRPDialog& KRPDialog() { return ui::form<::KRPDialog>(); }
+} // namespace Forms
+
+namespace comms {
+// Shared state of the link (program-wide).
+extern bool Summary_Retry;
+extern bool Redial_Wait;
+extern int Instrument_Event_Count;
+// The last VX200 directory read: its event lines, the instrument's name (15
+// characters) and whether it found its listing. Each read clears them first.
+extern QString VX200_Listing;
+extern QString VX200_Instrument_Name;
+extern bool VX200_Directory_Found;
+// The link window's port while the window is loaded and the port open, else
+// null; it never loads the link window.
+serial::CommPort* openLinkPort();
+} // namespace comms

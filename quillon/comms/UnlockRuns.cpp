@@ -1,0 +1,85 @@
+#include "quillon/comms/UnlockRuns.h"
+
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+
+#include <optional>
+
+namespace comms {
+
+using common::LoadResString;
+
+bool unlockOrStop(UnlockView &view)
+{
+    view.setAborted(false);
+    if (!view.unlock() && !view.aborted()) {
+        view.showFailure(LoadResString(1171) + QStringLiteral(": ") + LoadResString(1211),
+                         LoadResString(1302));
+        view.setAborted(true);
+    }
+    return !view.aborted();
+}
+
+bool unlockAndSummary(SummaryView &view)
+{
+    if (unlockOrStop(view))
+        view.requestSummary();
+    std::optional<vxlink::Summary> summary;
+    if (!view.aborted())
+        summary = vxlink::parseSummary(common::Receive_Buffer, LoadResString(1354), LoadResString(1355));
+    const bool shown = !view.aborted() && summary;
+    if (shown) {
+        view.showSummary(*summary);
+        if (common::Settings_Cache.DisplayTime)
+            view.readClock();
+        else
+            view.showClockNotShown();
+    } else {
+        if (!view.aborted())
+            view.setAborted(true);
+        view.showNotConnected();
+    }
+    view.hideLinkWindow();
+    return shown;
+}
+
+namespace {
+
+// The modem and flash records after the main one, while each is accepted.
+bool readFollowingRecords(ConfigReadView &view)
+{
+    for (ConfigPart part : {ConfigPart::Modem, ConfigPart::Flash}) {
+        if (!view.readRecord(part))
+            return false;
+        view.showRecord(part);
+    }
+    return true;
+}
+
+} // namespace
+
+ReadEnd unlockAndConfig(ConfigReadView &view)
+{
+    bool read = false;
+    if (unlockOrStop(view))
+        read = view.readRecord(ConfigPart::Main);
+    if (!view.aborted()) {
+        if (read)
+            view.showRecord(ConfigPart::Main);
+        if (view.firmwareKnown() && read)
+            read = readFollowingRecords(view);
+    }
+    view.releaseCommands(!view.aborted());
+    const bool aborted = view.aborted();
+    if (!aborted)
+        view.showReadEnd(read);
+    if (view.aborted())
+        view.showAborted();
+    view.hideLinkWindow();
+    if (aborted)
+        return ReadEnd::Aborted;
+    return read ? ReadEnd::Read : ReadEnd::Failed;
+}
+
+} // namespace comms

@@ -1,0 +1,83 @@
+#pragma once
+// The dialogues that start with the instrument's unlock, as runs over a small
+// view: the download window's unlock and summary, and the configuration
+// window's unlock and record reads. A run drives the link through its view
+// and tells it what to show; the windows implement the views on their
+// controls and the link window, the logic tests with recording views over
+// the simulator's line.
+
+#include "link/VxFrames.h"
+
+#include <QString>
+
+namespace comms {
+
+// What every unlocking run asks of its window.
+class UnlockView {
+public:
+    virtual ~UnlockView() = default;
+
+    // Unlocks the instrument: true once it answered unlocked.
+    virtual bool unlock() = 0;
+    // The user, the reply timer or a failure stopped the dialogue.
+    virtual bool aborted() const = 0;
+    // Clears (false) or raises (true) the dialogue's abort.
+    virtual void setAborted(bool stopped) = 0;
+    // A box the user confirms: the text, its title.
+    virtual void showFailure(const QString &text, const QString &title) = 0;
+    // The link window's status goes away.
+    virtual void hideLinkWindow() = 0;
+};
+
+// The unlock that opens each run, with any earlier abort cleared: a refused
+// or unanswered unlock that nobody stopped is shown as a failure and stops
+// the dialogue. True when the run may go on.
+bool unlockOrStop(UnlockView &view);
+
+class SummaryView : public UnlockView {
+public:
+    // Asks for the summary: common::Receive_Buffer then holds its checked
+    // reply as hex text, or the view stopped the dialogue.
+    virtual void requestSummary() = 0;
+    // The summary's rows, the model and the event count on the window.
+    virtual void showSummary(const vxlink::Summary &summary) = 0;
+    // The instrument's clock is read and shown, or the window says it is not shown.
+    virtual void readClock() = 0;
+    virtual void showClockNotShown() = 0;
+    // No summary: the window's status turns red and empty.
+    virtual void showNotConnected() = 0;
+};
+
+// Unlocks and lists the instrument's events; without a summary the dialogue
+// ends stopped. True when the summary is shown.
+bool unlockAndSummary(SummaryView &view);
+
+// The configuration records in the order they are read.
+enum class ConfigPart { Main, Modem, Flash };
+
+// How a configuration read ended.
+enum class ReadEnd { Read, Failed, Aborted };
+
+class ConfigReadView : public UnlockView {
+public:
+    // Reads one record with its tries: true when it was accepted;
+    // common::Receive_Buffer then holds it.
+    virtual bool readRecord(ConfigPart part) = 0;
+    virtual void showRecord(ConfigPart part) = 0;
+    // The main record shown named its firmware: the modem and flash records follow.
+    virtual bool firmwareKnown() const = 0;
+    // The request commands held during the read come back as they were, or
+    // (false) stay disabled after a read that was aborted.
+    virtual void releaseCommands(bool restore) = 0;
+    // The window's state once the commands are back: a read or failed read
+    // (not aborted), then an aborted one.
+    virtual void showReadEnd(bool read) = 0;
+    virtual void showAborted() = 0;
+};
+
+// Unlocks and reads the main record and, for an instrument that names its
+// firmware, the modem and flash records, each shown as it is accepted; a
+// record that fails its tries ends the reads.
+ReadEnd unlockAndConfig(ConfigReadView &view);
+
+} // namespace comms

@@ -1,0 +1,26 @@
+#include "quillon/printing/CheckPrinter.h"
+
+#include "common/Texts.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/print/ui/PrinterSetup.h"
+
+namespace printing {
+
+void Check_Printer(QString &Answer)
+{
+    if (print::PrinterSetup::canPrint(print::PrinterSetup::choice())) {
+        Answer = QStringLiteral("On");
+        return;
+    }
+    platform::dialogs::MsgBox(common::LoadResString(1322), platform::dialogs::vbOKOnly, common::LoadResString(1324));
+    Answer = QStringLiteral("Off");
+}
+
+QString Check_Printer()
+{
+    QString answer;
+    Check_Printer(answer);
+    return answer;
+}
+
+}  // namespace printing

@@ -1,0 +1,97 @@
+// The download window's destination picker on a real display, clicked as a
+// user does: the folder a click highlights is the one the commands use, and
+// neither the pointer over the list nor a double click moves anything else.
+
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
+
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/VbColor.h"
+#include "support/CaseSandbox.h"
+#include "support/QtTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::fs::Paths;
+
+// The list entry of a folder, in the list's own order.
+QListWidgetItem* entryOf(ui::FolderListBox& list, const QString& folder)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->data(Qt::UserRole).toString() == folder) return list.item(i);
+    return nullptr;
+}
+
+// Moves the real pointer to the middle of a folder's entry and clicks it
+// `clicks` times.
+bool clickEntry(ui::FolderListBox& list, const QString& folder, int clicks)
+{
+    QListWidgetItem* entry = entryOf(list, folder);
+    if (!entry) return false;
+    // The row's middle height, the visible list's middle width.
+    const QPoint at = list.viewport()->mapToGlobal(
+        QPoint(list.viewport()->width() / 2, list.visualItemRect(entry).center().y()));
+    return testsupport::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())})
+           && testsupport::xdotool({"click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
+}
+
+TEST(DownloadPicker, TheHighlightedFolderIsTheDestinationAndNothingElseMoves)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    settingstest::useCaseRoot(QStringLiteral("dp-"));
+    QDir(Paths::root()).removeRecursively();
+    QDir().mkpath(Paths::workFolder());
+    const QString site = Paths::join(Paths::root(), QStringLiteral("Site1"));
+    const QString blast = Paths::join(site, QStringLiteral("Blast2"));
+    QDir().mkpath(Paths::join(site, QStringLiteral("Blast1")));
+    QDir().mkpath(blast);
+    ASSERT_TRUE(Forms::KRPPresentVX300().moveListsTo(site));
+    common::Settings_Cache.comType = QStringLiteral("Serial");
+    common::Abort_Flag = QStringLiteral("No");
+
+    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    w.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
+    QTest::qWait(200);
+    const QRect window = w.frameGeometry();
+    const QRect grid = w.KRPDataDetail->geometry();
+    auto nothingElseMoved = [&] {
+        EXPECT_EQ(w.frameGeometry().size(), window.size());
+        EXPECT_EQ(w.KRPDataDetail->geometry(), grid);
+        EXPECT_EQ(ui::foreColor(w.OutFolders), 0);
+        EXPECT_EQ(ui::foreColor(w.FFiles), ui::vbButtonText);
+    };
+
+    // One click: the highlighted folder is the destination at once.
+    ASSERT_TRUE(clickEntry(*w.OutFolders, blast, 1));
+
+    QTest::qWaitFor([&] { return w.OutFolders->Path() == blast; }, 2000);
+    EXPECT_EQ(w.OutFolders->Path().toStdString(), (blast).toStdString());
+    EXPECT_EQ(w.OutFolders->currentItem(), entryOf(*w.OutFolders, blast));
+    nothingElseMoved();
+
+    // A new folder goes under the highlighted one.
+    testsupport::answerText(QStringLiteral("Shot9"));
+    testsupport::answerButton(platform::dialogs::vbYes);
+    w.MakeDir_Click();
+    EXPECT_TRUE(QFileInfo(Paths::join(blast, QStringLiteral("Shot9"))).isDir());
+    EXPECT_EQ(w.OutFolders->Path().toStdString(), (Paths::join(blast, QStringLiteral("Shot9"))).toStdString());
+
+    // A double click opens a folder and changes nothing else.
+    ASSERT_TRUE(clickEntry(*w.OutFolders, site, 2));
+    QTest::qWaitFor([&] { return w.OutFolders->Path() == site && entryOf(*w.OutFolders, blast); }, 2000);
+    EXPECT_EQ(w.OutFolders->Path().toStdString(), (site).toStdString());
+    EXPECT_NE(entryOf(*w.OutFolders, blast), nullptr);  // opened: its sub-folders are listed
+    nothingElseMoved();
+    w.Unload();
+}
+
+} // namespace

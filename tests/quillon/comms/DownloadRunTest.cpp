@@ -1,0 +1,199 @@
+// The download window's run over its listed events without the window: a
+// recording view over the host's real port and the simulated VX300 on a
+// pseudo-terminal, in virtual time, with events from the fixture builder.
+
+#include "quillon/comms/DownloadRun.h"
+
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/Texts.h"
+#include "platform/fs/Paths.h"
+#include "sim/HostLine.h"
+#include "sim/SimSession.h"
+#include "support/CaseSandbox.h"
+#include "vxfile/fixture/Fixture.h"
+#include "vxfile/vexal.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fx = vxfile::fixture;
+using platform::fs::Paths;
+
+// The run as the window would show it: marks, current rows, progress texts,
+// skipped events and requests in order; the run stops once `stopAfter`
+// events were requested.
+class RecordingDownloadView : public comms::DownloadView {
+public:
+    struct Row {
+        QString eventNo;
+        bool incomplete = false;
+        bool marked = false;
+    };
+
+    RecordingDownloadView(const vxlink::Line& line, QString folder) : line_(line), folder_(std::move(folder)) {}
+
+    int eventCount() const override { return int(rows.size()); }
+    bool listGone() const override { return false; }
+    QString eventNumber(int row) const override { return at(row).eventNo; }
+    bool incomplete(int row) const override { return at(row).incomplete; }
+    bool marked(int row) const override { return at(row).marked; }
+    void mark(int row) override { rows[std::size_t(row - 1)].marked = true; }
+    void showRow(int row) override { shownRows.push_back(row); }
+    void showProgress(const QString& text) override { progress << text; }
+    void logSkipped(const QString& eventNo, const QString& why) override { skipped.emplace_back(eventNo, why); }
+    common::DownloadTarget target(const QString& eventNo) const override
+    {
+        common::DownloadTarget t;
+        t.folder = folder_;
+        t.gridEventNumber = eventNo;
+        return t;
+    }
+    void requestEvent(const QString& eventNo) override
+    {
+        requested << eventNo;
+        comms::requestEventReply(line_, eventNo);
+    }
+    QString replyMode() const override { return line_.replyMode; }
+    bool aborted() const override { return stopAfter > 0 && requested.size() >= stopAfter; }
+
+    std::vector<Row> rows;
+    std::vector<int> shownRows;
+    QStringList progress, requested;
+    std::vector<std::pair<QString, QString>> skipped;
+    int stopAfter = 0;
+
+private:
+    const Row& at(int row) const { return rows.at(std::size_t(row - 1)); }
+    const vxlink::Line& line_;
+    QString folder_;
+};
+
+class DownloadRun : public ::testing::Test, protected vxsim::HostLine {
+protected:
+    void SetUp() override
+    {
+        settingstest::useCaseRoot(QStringLiteral("root-"));
+        common::setTableLanguage(common::Language::English);
+        QDir().mkpath(Paths::workFolder());
+        dest = Paths::join(Paths::root(), QStringLiteral("Site1"));
+        QDir(dest).removeRecursively();
+        QDir().mkpath(dest);
+        sim = std::make_unique<vxsim::SimSession>();
+        server = sim->server.get();
+        server->with([&](vxsim::Instrument& in) {
+            in.config.model = vxsim::Model::VX300;
+            in.config.form = vxsim::Form::Binary;
+            for (int n = 1; n <= 4; ++n) {
+                fx::WaveformSpec w;
+                w.model = fx::Model::VX300;
+                w.eventNumber = std::uint16_t(n);
+                w.recordSeconds = 1;
+                w.eventTime = fx::Stamp{21, 3, std::uint8_t(n), 14, 7, 0};
+                events.push_back(fx::makeWaveform(w));
+                in.addEvent(events.back(), n == 2);
+            }
+            return 0;
+        });
+        sim->hostPort = [this] { return port.get(); };
+        ASSERT_TRUE(sim->start());
+        ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC")));
+        ASSERT_NO_FATAL_FAILURE(unlockAndForget(*server, true));
+        common::Instrument_Code = QStringLiteral("VX3");
+        view = std::make_unique<RecordingDownloadView>(line, dest);
+        view->rows = {{"1"}, {"2", true}, {"3"}, {"4"}};
+    }
+
+    void TearDown() override
+    {
+        closeHostLine();
+        if (sim) sim->stop();
+    }
+
+    QStringList files() const { return QDir(dest).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    int requestsOf(const std::string& mnemonic)
+    {
+        return server->with([&](vxsim::Instrument& in) {
+            int n = 0;
+            for (const auto& r : in.requests()) n += r.mnemonic == mnemonic;
+            return n;
+        });
+    }
+    void expectSameEvent(const QString& file, std::size_t n)
+    {
+        const QString flat = Paths::join(Paths::workFolder(), QStringLiteral("check.tmp"));
+        ASSERT_EQ(vexal_ReadVexalCreateTmp(QFile::encodeName(Paths::join(dest, file)).constData(),
+                                           QFile::encodeName(flat).constData()), 0);
+        EXPECT_EQ(fx::readFile(flat.toStdString()), fx::flatFile(events[n]));
+    }
+
+    std::unique_ptr<vxsim::SimSession> sim;
+    vxsim::PtyServer* server = nullptr;
+    std::vector<fx::Event> events;
+    QString dest;
+    std::unique_ptr<RecordingDownloadView> view;
+};
+
+TEST_F(DownloadRun, AllMarksAndStoresEveryCompleteEventAndCountsTheIncompleteInItsProgress)
+{
+    const comms::DownloadTally tally = comms::downloadEvents(*view, true);
+    EXPECT_EQ(tally.requested, 3);
+    EXPECT_EQ(tally.failed, 0);
+    EXPECT_EQ(view->requested, QStringList({"1", "3", "4"}));
+    EXPECT_EQ(view->progress, QStringList({"Downloading Event #1 (1/4)", "Downloading Event #2 (2/4)",
+                                           "Downloading Event #3 (3/4)", "Downloading Event #4 (4/4)"}));
+    EXPECT_EQ(view->shownRows, std::vector<int>({1, 2, 3, 4}));
+    EXPECT_FALSE(view->rows[1].marked);
+    EXPECT_TRUE(view->rows[3].marked);
+    EXPECT_TRUE(view->skipped.empty());
+    EXPECT_EQ(files(), QStringList({"00001.VXZ", "00003.VXZ", "00004.VXZ"}));
+    expectSameEvent(QStringLiteral("00003.VXZ"), 2);
+    EXPECT_EQ(requestsOf("DEM"), 3);
+}
+
+TEST_F(DownloadRun, MarkedRowsCountTheirOwnProgressAndAnIncompleteMarkedRowIsAskedFor)
+{
+    view->rows[1].marked = true;
+    view->rows[3].marked = true;
+    const comms::DownloadTally tally = comms::downloadEvents(*view, false);
+    EXPECT_EQ(tally.requested, 2);
+    EXPECT_EQ(view->requested, QStringList({"2", "4"}));
+    EXPECT_EQ(view->progress, QStringList({"Downloading Event #2 (1/2)", "Downloading Event #4 (2/2)"}));
+    EXPECT_EQ(view->shownRows, std::vector<int>({2, 4}));
+    EXPECT_TRUE(files().contains(QStringLiteral("00004.VXZ")));
+    expectSameEvent(QStringLiteral("00004.VXZ"), 3);
+}
+
+TEST_F(DownloadRun, AnEventWithoutReplyIsLoggedAndTheRunGoesOn)
+{
+    // Silent to every try of the first request only.
+    sim->addFault({.kind = vxsim::FaultKind::Silence, .mnemonic = "DEM", .times = 4});
+    const comms::DownloadTally tally = comms::downloadEvents(*view, true);
+    EXPECT_EQ(tally.requested, 3);
+    EXPECT_EQ(tally.failed, 1);
+    ASSERT_EQ(view->skipped.size(), 1u);
+    EXPECT_EQ(view->skipped[0], std::make_pair(QStringLiteral("1"), QStringLiteral("No reply")));
+    EXPECT_EQ(files(), QStringList({"00003.VXZ", "00004.VXZ"}));
+}
+
+TEST_F(DownloadRun, AStoppedRunLogsTheEventItStoppedOnAndEnds)
+{
+    view->stopAfter = 2;
+    const comms::DownloadTally tally = comms::downloadEvents(*view, true);
+    EXPECT_EQ(view->requested, QStringList({"1", "3"}));
+    EXPECT_EQ(tally.failed, 1);
+    ASSERT_EQ(view->skipped.size(), 1u);
+    EXPECT_EQ(view->skipped[0], std::make_pair(QStringLiteral("3"), QStringLiteral("Abort")));
+    EXPECT_EQ(files(), QStringList({"00001.VXZ"}));
+    EXPECT_EQ(view->progress.size(), 3);  // rows 1 to 3; row 4 never starts
+}
+
+} // namespace

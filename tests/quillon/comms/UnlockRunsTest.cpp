@@ -1,0 +1,275 @@
+// The runs that start with the unlock, without a window: recording views over
+// the host's real port and the simulated VX300 on a pseudo-terminal, in
+// virtual time. Each view keeps its calls in order and what the run showed.
+
+#include "quillon/comms/UnlockRuns.h"
+
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "common/Texts.h"
+#include "link/Exchange.h"
+#include "link/Requests.h"
+#include "link/Unlock.h"
+#include "quillon/instrument/ConfigRead.h"
+#include "quillon/instrument/ConfigRecord.h"
+#include "sim/HostLine.h"
+#include "sim/SimSession.h"
+#include "support/CaseSandbox.h"
+#include "vxfile/fixture/Fixture.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fx = vxfile::fixture;
+using vxsim::FaultKind;
+
+QString partName(comms::ConfigPart part)
+{
+    switch (part) {
+    case comms::ConfigPart::Main:
+        return QStringLiteral("main");
+    case comms::ConfigPart::Modem:
+        return QStringLiteral("modem");
+    case comms::ConfigPart::Flash:
+        return QStringLiteral("flash");
+    }
+    return {};
+}
+
+// The unlock every view shares: the code the window would send, the abort as
+// the workbench's flag, and the boxes shown.
+template <class View> class RecordingUnlock : public View {
+public:
+    explicit RecordingUnlock(const vxlink::Line &line) : line_(line) {}
+
+    bool unlock() override
+    {
+        calls << QStringLiteral("unlock");
+        return vxlink::unlockInstrument(line_, code, vxlink::LockState::Unlocked).reached;
+    }
+    bool aborted() const override { return common::Abort_Flag == QLatin1String("Yes"); }
+    void setAborted(bool stopped) override
+    {
+        common::Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No");
+    }
+    void showFailure(const QString &text, const QString &title) override
+    {
+        boxes << title + QStringLiteral(" | ") + text;
+    }
+    void hideLinkWindow() override { calls << QStringLiteral("hide"); }
+
+    QString code = QStringLiteral("6194");
+    QStringList calls, boxes;
+
+protected:
+    const vxlink::Line &line_;
+};
+
+class RecordingSummaryView : public RecordingUnlock<comms::SummaryView> {
+public:
+    using RecordingUnlock::RecordingUnlock;
+
+    void requestSummary() override
+    {
+        calls << QStringLiteral("summary");
+        const vxlink::Outcome o = vxlink::exchange(line_, vxlink::quickSummaryRequest());
+        if (o.status == vxlink::Status::Ok)
+            common::Receive_Buffer = o.reply;
+        else
+            setAborted(true);
+    }
+    void showSummary(const vxlink::Summary &s) override
+    {
+        calls << QStringLiteral("show");
+        shown = s;
+    }
+    void readClock() override { calls << QStringLiteral("clock"); }
+    void showClockNotShown() override { calls << QStringLiteral("no clock"); }
+    void showNotConnected() override { calls << QStringLiteral("not connected"); }
+
+    std::optional<vxlink::Summary> shown;
+};
+
+class RecordingConfigView : public RecordingUnlock<comms::ConfigReadView> {
+public:
+    using RecordingUnlock::RecordingUnlock;
+
+    bool readRecord(comms::ConfigPart part) override
+    {
+        calls << QStringLiteral("read ") + partName(part);
+        const auto kind = part == comms::ConfigPart::Main    ? instrument::RecordKind::Main
+                          : part == comms::ConfigPart::Modem ? instrument::RecordKind::Modem
+                                                              : instrument::RecordKind::Flash;
+        return instrument::readRecord(line_, kind, {}).outcome == instrument::ReadOutcome::Accepted;
+    }
+    void showRecord(comms::ConfigPart part) override
+    {
+        calls << QStringLiteral("show ") + partName(part);
+        if (part == comms::ConfigPart::Main)
+            main = instrument::decodeMain(common::Receive_Buffer, instrument::Model::Vx300);
+    }
+    bool firmwareKnown() const override { return main && main->firmwareMajor != 0; }
+    void releaseCommands(bool restore) override
+    {
+        calls << (restore ? QStringLiteral("release") : QStringLiteral("keep disabled"));
+    }
+    void showReadEnd(bool read) override
+    {
+        calls << (read ? QStringLiteral("read end") : QStringLiteral("failed end"));
+    }
+    void showAborted() override { calls << QStringLiteral("aborted"); }
+
+    std::optional<instrument::MainRecord> main;
+};
+
+const QString RefusedBox =
+    QStringLiteral("Communications failed! | Unlocking instrument - PLEASE WAIT: failed!");
+
+class UnlockRuns : public ::testing::Test, protected vxsim::HostLine {
+protected:
+    void SetUp() override
+    {
+        settingstest::useCaseRoot(QStringLiteral("root-"));
+        common::setTableLanguage(common::Language::English);
+        common::Settings_Cache.DisplayTime = false;
+        sim = std::make_unique<vxsim::SimSession>();
+        server = sim->server.get();
+        server->with([&](vxsim::Instrument &in) {
+            in.config.model = vxsim::Model::VX300;
+            in.config.form = vxsim::Form::Binary;
+            for (int n = 1; n <= 3; ++n) {
+                fx::WaveformSpec w;
+                w.model = fx::Model::VX300;
+                w.eventNumber = std::uint16_t(n);
+                w.recordSeconds = 1;
+                w.eventTime = fx::Stamp{21, 3, std::uint8_t(n), 14, 7, 0};
+                in.addEvent(fx::makeWaveform(w), n == 2);
+            }
+            return 0;
+        });
+        sim->hostPort = [this] { return port.get(); };
+        ASSERT_TRUE(sim->start());
+        ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC")));
+        common::Abort_Flag = QStringLiteral("Yes"); // a stop left from before: the run clears it
+    }
+
+    void TearDown() override
+    {
+        closeHostLine();
+        if (sim)
+            sim->stop();
+    }
+
+    QStringList mnemonicsHeard()
+    {
+        return server->with([](vxsim::Instrument &in) {
+            QStringList heard;
+            for (const auto &r : in.requests())
+                if (!r.mnemonic.empty() &&
+                    (heard.isEmpty() || heard.last() != QString::fromStdString(r.mnemonic)))
+                    heard << QString::fromStdString(r.mnemonic);
+            return heard;
+        });
+    }
+
+    std::unique_ptr<vxsim::SimSession> sim;
+    vxsim::PtyServer *server = nullptr;
+};
+
+TEST_F(UnlockRuns, TheSummaryFollowsTheUnlockAndListsTheEventsThenTheClockSetting)
+{
+    RecordingSummaryView view(line);
+    EXPECT_TRUE(comms::unlockAndSummary(view));
+    EXPECT_EQ(view.calls, QStringList({"unlock", "summary", "show", "no clock", "hide"}));
+    EXPECT_TRUE(view.boxes.isEmpty());
+    ASSERT_TRUE(view.shown);
+    ASSERT_EQ(view.shown->rows.size(), 3u);
+    EXPECT_EQ(view.shown->rows[0].number, QStringLiteral("1"));
+    EXPECT_TRUE(view.shown->rows[1].incomplete);
+    EXPECT_FALSE(view.shown->rows[2].incomplete);
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+
+    common::Settings_Cache.DisplayTime = true;
+    view.calls.clear();
+    EXPECT_TRUE(comms::unlockAndSummary(view));
+    EXPECT_EQ(view.calls, QStringList({"unlock", "summary", "show", "clock", "hide"}));
+}
+
+TEST_F(UnlockRuns, ARefusedUnlockIsShownAndNothingIsAskedFor)
+{
+    for (bool summary : {true, false}) {
+        SCOPED_TRACE(summary ? "summary" : "configuration");
+        server->with([](vxsim::Instrument &in) {
+            in.clearRecord();
+            return 0;
+        });
+        if (summary) {
+            RecordingSummaryView view(line);
+            view.code = QStringLiteral("1111");
+            EXPECT_FALSE(comms::unlockAndSummary(view));
+            EXPECT_EQ(view.calls, QStringList({"unlock", "not connected", "hide"}));
+            EXPECT_EQ(view.boxes, QStringList{RefusedBox});
+        } else {
+            RecordingConfigView view(line);
+            view.code = QStringLiteral("1111");
+            EXPECT_EQ(comms::unlockAndConfig(view), comms::ReadEnd::Aborted);
+            EXPECT_EQ(view.calls, QStringList({"unlock", "keep disabled", "aborted", "hide"}));
+            EXPECT_EQ(view.boxes, QStringList{RefusedBox});
+        }
+        EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL"}));
+        EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
+    }
+}
+
+TEST_F(UnlockRuns, ASummaryWithoutReplyStopsTheDialogue)
+{
+    sim->addFault({.kind = FaultKind::Silence, .mnemonic = "DQM", .times = -1});
+    sim->addFault({.kind = FaultKind::Silence, .mnemonic = "DSM", .times = -1});
+    RecordingSummaryView view(line);
+    EXPECT_FALSE(comms::unlockAndSummary(view));
+    EXPECT_EQ(view.calls, QStringList({"unlock", "summary", "not connected", "hide"}));
+    EXPECT_FALSE(view.shown);
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
+}
+
+TEST_F(UnlockRuns, TheConfigurationReadsTheThreeRecordsInOrderAndShowsEach)
+{
+    RecordingConfigView view(line);
+    EXPECT_EQ(comms::unlockAndConfig(view), comms::ReadEnd::Read);
+    EXPECT_EQ(view.calls,
+              QStringList({"unlock", "read main", "show main", "read modem", "show modem",
+                           "read flash", "show flash", "release", "read end", "hide"}));
+    EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DCM", "DMM", "GFS"}));
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+}
+
+TEST_F(UnlockRuns, WithoutFirmwareOnlyTheMainRecordIsRead)
+{
+    server->with([](vxsim::Instrument &in) {
+        in.configuration().setFirmware(0, 9);
+        return 0;
+    });
+    RecordingConfigView view(line);
+    EXPECT_EQ(comms::unlockAndConfig(view), comms::ReadEnd::Read);
+    EXPECT_EQ(view.calls,
+              QStringList({"unlock", "read main", "show main", "release", "read end", "hide"}));
+}
+
+TEST_F(UnlockRuns, ARecordThatFailsItsTriesEndsTheReadsAsFailed)
+{
+    sim->addFault({.kind = FaultKind::WrongCrc, .mnemonic = "DMM", .times = -1});
+    RecordingConfigView view(line);
+    EXPECT_EQ(comms::unlockAndConfig(view), comms::ReadEnd::Failed);
+    EXPECT_EQ(view.calls, QStringList({"unlock", "read main", "show main", "read modem", "release",
+                                       "failed end", "hide"}));
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+}
+
+} // namespace
