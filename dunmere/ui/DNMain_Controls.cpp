@@ -25,8 +25,8 @@
 
 namespace {
 
-using dnmain::RestoredHeight;
-using dnmain::RestoredWidth;
+using dunmere::dnmain::RestoredHeight;
+using dunmere::dnmain::RestoredWidth;
 
 QStringList numbers(std::initializer_list<int> values, int width = 0)
 {

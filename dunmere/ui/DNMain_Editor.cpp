@@ -23,7 +23,7 @@
 
 namespace {
 
-using dnmain::None;
+using dunmere::dnmain::None;
 const QString Yes = QStringLiteral("Yes");
 
 } // namespace

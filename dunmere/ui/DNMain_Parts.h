@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace dnmain {
+namespace dunmere::dnmain {
 
 // The customer code of a record without a customer.
 inline const QString None = QStringLiteral("NONE");
@@ -12,4 +12,4 @@ inline const QString None = QStringLiteral("NONE");
 inline constexpr int RestoredHeight = 11550;
 inline constexpr int RestoredWidth = 7665;
 
-} // namespace dnmain
+} // namespace dunmere::dnmain

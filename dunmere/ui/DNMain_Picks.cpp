@@ -25,7 +25,7 @@ void DNMain::applyCustomerPick(const QString &code)
 {
     static const QRegularExpression lettersAndDigits(QStringLiteral("^[A-Z0-9]+$"));
     if (!lettersAndDigits.match(code).hasMatch()) {
-        Text1[4]->setText(dnmain::None);
+        Text1[4]->setText(dunmere::dnmain::None);
         return;
     }
     txtPrevCust->setText(Text1[4]->text().toUpper());

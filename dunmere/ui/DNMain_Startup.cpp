@@ -31,8 +31,8 @@
 
 namespace {
 
-using dnmain::RestoredHeight;
-using dnmain::RestoredWidth;
+using dunmere::dnmain::RestoredHeight;
+using dunmere::dnmain::RestoredWidth;
 
 std::function<int(const QString &)> &documentOpener()
 {

@@ -18,9 +18,6 @@ that of quillon/comms). The check, over the source folders below the root
   anonymous namespace and the program-wide window registry `Forms` (each
   window's accessor `Forms::frmX()` beside its class) are not a header's own.
 
-The folders in MOVING are being emptied into another folder by a change of
-their own; the check passes over them until they are gone.
-
 Exits 0 when every rule holds, 1 when a header or README breaks one (each
 listed with its file), 2 when the root holds no header at all.
 """
@@ -29,10 +26,6 @@ import sys
 from pathlib import Path
 
 SKIPPED_TOP = {"tests", "build", "cmake", "docs", "scripts"}
-# Folders on their way into another one (their files keep the namespace they
-# will have there): quillon/chart/ into chart/, quillon/link/'s last rules
-# into link/.
-MOVING = {"quillon/chart", "quillon/link"}
 # Namespaces any header may open besides its folder's.
 SHARED = {"Forms"}
 NAMESPACE_LINE = re.compile(r"^Namespace:\s*`([A-Za-z_][\w:]*)`\s*$", re.MULTILINE)
@@ -165,8 +158,6 @@ def main():
     headers = 0
     for folder in source_folders(root):
         rel = folder.relative_to(root).as_posix()
-        if any(rel == m or rel.startswith(m + "/") for m in MOVING):
-            continue
         check_readme(folder, rel, named, owners, problems)
         files = sorted(folder.glob("*.h"))
         if not files:
