@@ -1,6 +1,6 @@
 #pragma once
-// The numbers of the texts the report pages and the background service look
-// up in the text tables (common/Texts.h), each named once. The comments give
+// The numbers of the texts the programs look up in the text tables
+// (common/Texts.h) by name, each named once. The comments give
 // the English table's text.
 
 namespace common::texts {
@@ -69,6 +69,16 @@ inline constexpr int TextNoConfigTable = 1583;
 inline constexpr int TextNoConfigRow = 1584;
 inline constexpr int TextNoConfigField = 1585;
 // The background service's missing call database and standards database.
+inline constexpr int TextStandardFault = 1327;       // "There is something wrong in the data for this standard!"
+inline constexpr int TextUnreadable = 1501;          // "%1 event(s) could not be read ..."
+inline constexpr int TextNothingPrinted = 1502;
+inline constexpr int TextPrinterFailed = 1504;       // "... printer did not take the report: %1"
+inline constexpr int TextPdfFailed = 1572;           // "The PDF file %1 could not be written: %2"
+inline constexpr int TextFileUnreadable = 1586;
+inline constexpr int TextNotWritten = 1587;          // "The summary file %1 could not be written: %2"
+inline constexpr int TextTooFewSamples = 1591;
+inline constexpr int TextReplaceSpectrumCsv = 1592;
+inline constexpr int TextSpectrumCsvFailed = 1593;
 inline constexpr int TextNoCallDatabase = 1594;
 inline constexpr int TextNoStandardsDatabase = 1595;
 inline constexpr int TextPreviewingEvents = 1621;  // "Previewing Event(s)"

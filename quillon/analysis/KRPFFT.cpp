@@ -13,6 +13,7 @@
 #include "analysiscore/FourierCsv.h"
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
+#include "common/TextNumbers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
@@ -34,9 +35,9 @@ constexpr double SpectrumClientWidth = 8955, SpectrumClientHeight = 9240;
 // The Hanning switch's captions, which also tell its state.
 QString hanningOn() { return LoadResString(1684); }
 QString hanningOff() { return LoadResString(1683); }
-constexpr int TextTooFewSamples = 1591;
-constexpr int TextReplaceSpectrumCsv = 1592;
-constexpr int TextSpectrumCsvFailed = 1593;
+using common::texts::TextReplaceSpectrumCsv;
+using common::texts::TextSpectrumCsvFailed;
+using common::texts::TextTooFewSamples;
 
 // The button's picture: a small drawing of its own (a table, a page, a
 // printer), so the program needs no picture files.

@@ -6,6 +6,7 @@
 
 #include "common/CsvLines.h"
 #include "common/EventRecord.h"
+#include "common/TextNumbers.h"
 #include "common/RecordSpan.h"
 #include "common/Texts.h"
 #include "common/Units.h"
@@ -27,7 +28,7 @@ namespace {
 using common::CsvLines;
 using common::LoadResString;
 
-constexpr int TextNotWritten = 1587;  // "The summary file %1 could not be written: %2"
+using common::texts::TextNotWritten;
 
 // " (in/s)", " (mm/s)" or " mg" after a velocity heading.
 QString headingUnit()

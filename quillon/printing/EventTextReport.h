@@ -16,13 +16,15 @@
 // the user's decimal separator; air values are shown as Convert_Air_Units
 // gives them (the psimb and Units settings).
 
+#include "common/TextNumbers.h"
+
 #include <QString>
 
 namespace printing {
 
 // "File could not be read": the unreadable event's text of the listing and
 // the summary report.
-inline constexpr int TextFileUnreadable = 1586;
+using common::texts::TextFileUnreadable;
 
 // The velocity unit of the event in memory: "mg" for an acceleration event
 // (Sample_Kind 51200), else "in/s" when Vel_Factor is 1, "mm/s" otherwise.

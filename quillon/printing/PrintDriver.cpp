@@ -2,6 +2,7 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
+#include "common/TextNumbers.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
@@ -13,10 +14,10 @@ namespace printing {
 
 namespace {
 
-constexpr int TextUnreadable = 1501;      // "%1 event(s) could not be read ..."
-constexpr int TextPdfFailed = 1572;       // "The PDF file %1 could not be written: %2"
-constexpr int TextPrinterFailed = 1504;   // "... printer did not take the report: %1"
-constexpr int TextStandardFault = 1327;   // "There is something wrong in the data for this standard!"
+using common::texts::TextPdfFailed;
+using common::texts::TextPrinterFailed;
+using common::texts::TextStandardFault;
+using common::texts::TextUnreadable;
 
 bool isWaveform(const QString &type)
 {

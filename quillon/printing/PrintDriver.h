@@ -26,6 +26,7 @@
 // - Cell texts are read without moving the grid's current cell (moving it
 //   would make the browser show, and read, that event).
 
+#include "common/TextNumbers.h"
 #include "reports/ReportModule.h"
 #include "reports/RunResult.h"
 
@@ -54,7 +55,7 @@ using RunResult = reports::RunResult;
 
 // The text that says a run drew no page; a run ended so that the user is
 // told (neither aborted nor refused, no page drawn).
-inline constexpr int TextNothingPrinted = 1502;
+using common::texts::TextNothingPrinted;
 inline bool printedNothing(const RunResult &r) { return r.pages == 0 && !r.aborted && !r.failed; }
 
 // The messages of a run's problems: a failure with its reason (text 1504 for
